@@ -1,0 +1,69 @@
+// The diagnostic log: ConsoleOut.txt in the game folder, UTF-16LE, one CR LF line per message.
+#include "framework/console.h"
+
+#include <fcntl.h>
+#include <unistd.h>
+
+#include "framework/paths.h"
+#include "framework/text_codec.h"
+
+#include "framework/poison.h"
+
+constinit cConsole gConsole;
+
+namespace {
+// The file exists from static start-up on, as the log of a run must.
+struct OpenAtStartup {
+    OpenAtStartup() { gConsole.Open(); }
+} gOpenAtStartup;
+}  // namespace
+
+cConsole::~cConsole() {
+    std::lock_guard lock(busy_);
+    if (fd_ >= 0) ::close(fd_);
+    fd_ = -1;
+}
+
+void cConsole::Open() {
+    std::lock_guard lock(busy_);
+    if (opened_) return;
+    path_ = ExecutableFolder() + "/ConsoleOut.txt";
+    CreateLocked(false);
+}
+
+void cConsole::OpenAt(const std::string& path) {
+    std::lock_guard lock(busy_);
+    path_ = path;
+    CreateLocked(false);
+}
+
+void cConsole::Reopen() {
+    std::lock_guard lock(busy_);
+    if (path_.empty()) path_ = ExecutableFolder() + "/ConsoleOut.txt";
+    CreateLocked(true);
+}
+
+void cConsole::CreateLocked(bool withBom) {
+    if (fd_ >= 0) ::close(fd_);
+    opened_ = true;
+    fd_ = ::open(path_.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0644);
+    if (fd_ >= 0 && withBom) {
+        [[maybe_unused]] ssize_t n = ::write(fd_, "\xFF\xFE", 2);
+    }
+}
+
+void cConsole::Write(std::wstring_view text) {
+    if (!enabled_) return;
+    if (!opened_) Open();
+    // One write call per line, so a line is whole in the file even if the process dies right after.
+    std::string bytes = EncodeUtf16le(text);
+    bytes.append("\r\0\n\0", 4);
+    std::lock_guard lock(busy_);
+    if (fd_ < 0) return;
+    size_t done = 0;
+    while (done < bytes.size()) {
+        ssize_t n = ::write(fd_, bytes.data() + done, bytes.size() - done);
+        if (n <= 0) break;  // a failed write is ignored, as the log must never stop the game
+        done += static_cast<size_t>(n);
+    }
+}

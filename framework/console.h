@@ -1,0 +1,49 @@
+// The diagnostic log: ConsoleOut.txt in the game folder, UTF-16LE, one CR LF line per message.
+#pragma once
+
+#include <atomic>
+#include <mutex>
+#include <string>
+#include <string_view>
+
+#include "framework/format.h"
+
+class cConsole {
+public:
+    constexpr cConsole() = default;
+    ~cConsole();
+    cConsole(const cConsole&) = delete;
+    cConsole& operator=(const cConsole&) = delete;
+
+    // Creates ConsoleOut.txt anew beside the program (no byte-order mark); done at static start-up.
+    void Open();
+    // Writes one message and CR LF. Does nothing when the file could not be created.
+    void Write(std::wstring_view text);
+    // Recreates the file and starts it with the byte-order mark; called at the end of each human turn.
+    void Reopen();
+
+    // Points the log at another file, created anew without a byte-order mark (tests and tools).
+    void OpenAt(const std::string& path);
+    const std::string& path() const { return path_; }
+    bool IsOpen() const { return fd_ >= 0; }
+
+private:
+    void CreateLocked(bool withBom);
+
+    std::mutex busy_;  // gLogBusy: one writer at a time, whole lines only
+    int fd_ = -1;
+    std::atomic<bool> opened_ = false;
+    bool enabled_ = true;
+    std::string path_;
+};
+
+extern cConsole gConsole;
+
+// Logs a formatted line: Log(L"Loading INI file %s ...", path).
+template <class... Args>
+void Log(std::wstring_view format, const Args&... args) {
+    if constexpr (sizeof...(Args) == 0)
+        gConsole.Write(format);
+    else
+        gConsole.Write(Format(format, args...));
+}

@@ -1,0 +1,192 @@
+// The one formatter: Windows wide-printf rules, checked against its arguments.
+#include "framework/format.h"
+
+#include <cstdio>
+
+#include "framework/console.h"
+#include "framework/text_codec.h"
+
+#include "framework/poison.h"
+
+thread_local wchar_t gTextBuffer[kTextBufferSize];
+
+namespace {
+
+struct Spec {
+    std::string flags;
+    int width = -1;
+    int precision = -1;
+    enum class Length { None, Short, Long, LongLong } length = Length::None;
+    wchar_t conversion = 0;
+};
+
+// Parses one conversion after '%'; returns false on a malformed or refused one.
+bool ParseSpec(std::wstring_view f, size_t& i, Spec& spec) {
+    while (i < f.size() && std::wstring_view(L"-+ #0").find(f[i]) != std::wstring_view::npos)
+        spec.flags.push_back(static_cast<char>(f[i++]));
+    auto number = [&](int& out) {
+        if (i < f.size() && f[i] == L'*') return false;  // widths from arguments are not allowed
+        int v = 0;
+        bool any = false;
+        while (i < f.size() && f[i] >= L'0' && f[i] <= L'9') {
+            v = v * 10 + (f[i++] - L'0');
+            if (v > 4096) return false;
+            any = true;
+        }
+        if (any) out = v;
+        return true;
+    };
+    if (!number(spec.width)) return false;
+    if (i < f.size() && f[i] == L'.') {
+        ++i;
+        spec.precision = 0;
+        if (!number(spec.precision)) return false;
+    }
+    if (f.substr(i, 3) == L"I64") {
+        spec.length = Spec::Length::LongLong;
+        i += 3;
+    } else if (f.substr(i, 2) == L"ll") {
+        spec.length = Spec::Length::LongLong;
+        i += 2;
+    } else if (i < f.size() && (f[i] == L'l' || f[i] == L'L' || f[i] == L'w')) {
+        spec.length = Spec::Length::Long;
+        ++i;
+    } else if (i < f.size() && f[i] == L'h') {
+        spec.length = Spec::Length::Short;
+        ++i;
+    }
+    if (i >= f.size()) return false;
+    spec.conversion = f[i++];
+    return true;
+}
+
+bool IsIntegerKind(FormatArg::Kind k) {
+    return k == FormatArg::Kind::Signed || k == FormatArg::Kind::Unsigned || k == FormatArg::Kind::Char;
+}
+
+void Pad(std::wstring& out, std::wstring_view text, const Spec& spec) {
+    size_t width = spec.width > 0 ? static_cast<size_t>(spec.width) : 0;
+    bool left = spec.flags.find('-') != std::string::npos;
+    if (!left && text.size() < width) out.append(width - text.size(), L' ');
+    out.append(text);
+    if (left && text.size() < width) out.append(width - text.size(), L' ');
+}
+
+std::string NumberFormat(const Spec& spec, const char* length, char conversion) {
+    std::string f = "%" + spec.flags;
+    if (spec.width >= 0) f += std::to_string(spec.width);
+    if (spec.precision >= 0) f += "." + std::to_string(spec.precision);
+    f += length;
+    f.push_back(conversion);
+    return f;
+}
+
+void AppendNarrow(std::wstring& out, const std::string& s) {
+    for (char c : s) out.push_back(static_cast<wchar_t>(static_cast<unsigned char>(c)));
+}
+
+// Appends one converted argument; false when the argument does not fit the conversion.
+bool Convert(std::wstring& out, const Spec& spec, const FormatArg& arg) {
+    char buffer[5000];
+    switch (spec.conversion) {
+    case L'd':
+    case L'i': {
+        if (!IsIntegerKind(arg.kind())) return false;
+        long long v = arg.AsSigned();
+        std::snprintf(buffer, sizeof buffer, NumberFormat(spec, "ll", 'd').c_str(), v);
+        AppendNarrow(out, buffer);
+        return true;
+    }
+    case L'u':
+    case L'x':
+    case L'X':
+    case L'o': {
+        if (!IsIntegerKind(arg.kind())) return false;
+        unsigned long long v = arg.AsUnsigned();
+        // A negative int printed unsigned shows its 32-bit pattern, as on the original platform.
+        if (spec.length != Spec::Length::LongLong && arg.kind() != FormatArg::Kind::Unsigned)
+            v = static_cast<uint32_t>(arg.AsSigned());
+        std::snprintf(buffer, sizeof buffer, NumberFormat(spec, "ll", static_cast<char>(spec.conversion)).c_str(), v);
+        AppendNarrow(out, buffer);
+        return true;
+    }
+    case L'c':
+    case L'C': {
+        if (!IsIntegerKind(arg.kind())) return false;
+        wchar_t c = static_cast<wchar_t>(arg.AsSigned());
+        Pad(out, std::wstring_view(&c, 1), spec);
+        return true;
+    }
+    case L'e':
+    case L'E':
+    case L'f':
+    case L'F':
+    case L'g':
+    case L'G': {
+        if (arg.kind() != FormatArg::Kind::Float) return false;
+        std::snprintf(buffer, sizeof buffer, NumberFormat(spec, "", static_cast<char>(spec.conversion)).c_str(),
+                      arg.AsFloat());
+        AppendNarrow(out, buffer);
+        return true;
+    }
+    case L's':
+    case L'S': {
+        bool wide = spec.conversion == L's';
+        if (spec.length == Spec::Length::Long || spec.length == Spec::Length::LongLong) wide = true;
+        if (spec.length == Spec::Length::Short) wide = false;
+        std::wstring text;
+        if (wide) {
+            if (arg.kind() != FormatArg::Kind::Wide) return false;
+            text.assign(arg.AsWide());
+        } else {
+            if (arg.kind() != FormatArg::Kind::Narrow) return false;
+            AppendNarrow(text, std::string(arg.AsNarrow()));
+        }
+        if (spec.precision >= 0 && text.size() > static_cast<size_t>(spec.precision)) text.resize(spec.precision);
+        Pad(out, text, spec);
+        return true;
+    }
+    default:
+        return false;  // %n, %p and anything unknown are refused
+    }
+}
+
+}  // namespace
+
+std::wstring FormatArgs(std::wstring_view format, std::span<const FormatArg> args, bool* ok) {
+    std::wstring out;
+    out.reserve(format.size() + 16 * args.size());
+    size_t next = 0;
+    bool good = true;
+    for (size_t i = 0; i < format.size() && good;) {
+        wchar_t c = format[i++];
+        if (c != L'%') {
+            out.push_back(c);
+            continue;
+        }
+        if (i < format.size() && format[i] == L'%') {
+            out.push_back(L'%');
+            ++i;
+            continue;
+        }
+        Spec spec;
+        if (!ParseSpec(format, i, spec) || next >= args.size() || !Convert(out, spec, args[next])) {
+            good = false;
+            break;
+        }
+        ++next;
+    }
+    if (next != args.size()) good = false;
+    if (ok) *ok = good;
+    if (!good) return std::wstring(format);
+    return out;
+}
+
+std::wstring FormatLogged(std::wstring_view format, std::span<const FormatArg> args) {
+    bool ok = true;
+    std::wstring text = FormatArgs(format, args, &ok);
+    if (!ok) {
+        gConsole.Write(L"WARNING: a text's format does not match its arguments, shown unformatted: " + text);
+    }
+    return text;
+}

@@ -1,0 +1,206 @@
+// Text conversions at the file boundary.
+#include "framework/text_codec.h"
+
+#include <fstream>
+#include <iterator>
+
+#include "framework/poison.h"
+
+namespace {
+
+constexpr wchar_t kReplacement = 0xFFFD;
+
+// Windows-1252 bytes 0x80..0x9F; 0 marks the five bytes the code page leaves undefined.
+constexpr char32_t kCp1252High[32] = {
+    0x20AC, 0,      0x201A, 0x0192, 0x201E, 0x2026, 0x2020, 0x2021,
+    0x02C6, 0x2030, 0x0160, 0x2039, 0x0152, 0,      0x017D, 0,
+    0,      0x2018, 0x2019, 0x201C, 0x201D, 0x2022, 0x2013, 0x2014,
+    0x02DC, 0x2122, 0x0161, 0x203A, 0x0153, 0,      0x017E, 0x0178};
+
+bool IsValidScalar(char32_t c) { return c <= 0x10FFFF && (c < 0xD800 || c > 0xDFFF); }
+
+template <class Char>
+std::vector<std::basic_string_view<Char>> SplitLinesImpl(std::basic_string_view<Char> text) {
+    std::vector<std::basic_string_view<Char>> lines;
+    size_t start = 0;
+    size_t i = 0;
+    while (i < text.size()) {
+        Char c = text[i];
+        if (c == Char('\r') || c == Char('\n')) {
+            lines.push_back(text.substr(start, i - start));
+            if (c == Char('\r') && i + 1 < text.size() && text[i + 1] == Char('\n')) ++i;
+            ++i;
+            start = i;
+        } else {
+            ++i;
+        }
+    }
+    if (start < text.size()) lines.push_back(text.substr(start));
+    return lines;
+}
+
+}  // namespace
+
+std::string EncodeUtf16le(std::wstring_view text) {
+    std::string out;
+    out.reserve(text.size() * 2);
+    auto put = [&out](uint32_t unit) {
+        out.push_back(static_cast<char>(unit & 0xFF));
+        out.push_back(static_cast<char>((unit >> 8) & 0xFF));
+    };
+    for (wchar_t wc : text) {
+        char32_t c = static_cast<char32_t>(wc);
+        if (!IsValidScalar(c)) c = kReplacement;
+        if (c >= 0x10000) {
+            c -= 0x10000;
+            put(0xD800 + (c >> 10));
+            put(0xDC00 + (c & 0x3FF));
+        } else {
+            put(c);
+        }
+    }
+    return out;
+}
+
+std::wstring DecodeUtf16le(std::string_view bytes) {
+    std::wstring out;
+    size_t n = bytes.size() / 2;
+    out.reserve(n);
+    auto unit = [&bytes](size_t i) {
+        return static_cast<uint32_t>(static_cast<uint8_t>(bytes[2 * i])) |
+               (static_cast<uint32_t>(static_cast<uint8_t>(bytes[2 * i + 1])) << 8);
+    };
+    for (size_t i = 0; i < n; ++i) {
+        uint32_t u = unit(i);
+        if (u >= 0xD800 && u <= 0xDBFF && i + 1 < n) {
+            uint32_t low = unit(i + 1);
+            if (low >= 0xDC00 && low <= 0xDFFF) {
+                out.push_back(static_cast<wchar_t>(0x10000 + ((u - 0xD800) << 10) + (low - 0xDC00)));
+                ++i;
+                continue;
+            }
+        }
+        out.push_back(u >= 0xD800 && u <= 0xDFFF ? kReplacement : static_cast<wchar_t>(u));
+    }
+    return out;
+}
+
+std::string EncodeCp1252(std::wstring_view text) {
+    std::string out;
+    out.reserve(text.size());
+    for (wchar_t wc : text) {
+        char32_t c = static_cast<char32_t>(wc);
+        if (c < 0x80 || (c >= 0xA0 && c <= 0xFF)) {
+            out.push_back(static_cast<char>(c));
+            continue;
+        }
+        char mapped = '?';
+        for (int i = 0; i < 32; ++i) {
+            // Undefined bytes round-trip as their own code point.
+            char32_t code = kCp1252High[i] ? kCp1252High[i] : char32_t(0x80 + i);
+            if (code == c) {
+                mapped = static_cast<char>(0x80 + i);
+                break;
+            }
+        }
+        out.push_back(mapped);
+    }
+    return out;
+}
+
+std::wstring DecodeCp1252(std::string_view bytes) {
+    std::wstring out;
+    out.reserve(bytes.size());
+    for (char ch : bytes) {
+        uint8_t b = static_cast<uint8_t>(ch);
+        if (b >= 0x80 && b < 0xA0 && kCp1252High[b - 0x80])
+            out.push_back(static_cast<wchar_t>(kCp1252High[b - 0x80]));
+        else
+            out.push_back(static_cast<wchar_t>(b));
+    }
+    return out;
+}
+
+std::string EncodeUtf8(std::wstring_view text) {
+    std::string out;
+    out.reserve(text.size());
+    for (wchar_t wc : text) {
+        char32_t c = static_cast<char32_t>(wc);
+        if (!IsValidScalar(c)) c = kReplacement;
+        if (c < 0x80) {
+            out.push_back(static_cast<char>(c));
+        } else if (c < 0x800) {
+            out.push_back(static_cast<char>(0xC0 | (c >> 6)));
+            out.push_back(static_cast<char>(0x80 | (c & 0x3F)));
+        } else if (c < 0x10000) {
+            out.push_back(static_cast<char>(0xE0 | (c >> 12)));
+            out.push_back(static_cast<char>(0x80 | ((c >> 6) & 0x3F)));
+            out.push_back(static_cast<char>(0x80 | (c & 0x3F)));
+        } else {
+            out.push_back(static_cast<char>(0xF0 | (c >> 18)));
+            out.push_back(static_cast<char>(0x80 | ((c >> 12) & 0x3F)));
+            out.push_back(static_cast<char>(0x80 | ((c >> 6) & 0x3F)));
+            out.push_back(static_cast<char>(0x80 | (c & 0x3F)));
+        }
+    }
+    return out;
+}
+
+std::wstring DecodeUtf8(std::string_view bytes) {
+    std::wstring out;
+    out.reserve(bytes.size());
+    size_t i = 0;
+    while (i < bytes.size()) {
+        uint8_t b = static_cast<uint8_t>(bytes[i]);
+        int extra = 0;
+        char32_t c = 0;
+        char32_t min = 0;
+        if (b < 0x80) {
+            out.push_back(b);
+            ++i;
+            continue;
+        } else if ((b & 0xE0) == 0xC0) {
+            extra = 1, c = b & 0x1F, min = 0x80;
+        } else if ((b & 0xF0) == 0xE0) {
+            extra = 2, c = b & 0x0F, min = 0x800;
+        } else if ((b & 0xF8) == 0xF0) {
+            extra = 3, c = b & 0x07, min = 0x10000;
+        } else {
+            out.push_back(kReplacement);
+            ++i;
+            continue;
+        }
+        if (i + extra >= bytes.size()) {
+            out.push_back(kReplacement);
+            ++i;
+            continue;
+        }
+        bool ok = true;
+        for (int k = 1; k <= extra; ++k) {
+            uint8_t cont = static_cast<uint8_t>(bytes[i + k]);
+            if ((cont & 0xC0) != 0x80) {
+                ok = false;
+                break;
+            }
+            c = (c << 6) | (cont & 0x3F);
+        }
+        if (!ok || c < min || !IsValidScalar(c)) {
+            out.push_back(kReplacement);
+            ++i;
+            continue;
+        }
+        out.push_back(static_cast<wchar_t>(c));
+        i += extra + 1;
+    }
+    return out;
+}
+
+std::vector<std::string_view> SplitLines(std::string_view text) { return SplitLinesImpl(text); }
+std::vector<std::wstring_view> SplitLines(std::wstring_view text) { return SplitLinesImpl(text); }
+
+bool ReadFileBytes(const std::string& path, std::string& out) {
+    std::ifstream in(path, std::ios::binary);
+    if (!in) return false;
+    out.assign(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
+    return !in.bad();
+}

@@ -1,0 +1,31 @@
+// Text conversions at the file boundary: UTF-16LE, Windows-1252, UTF-8, and line splitting.
+#pragma once
+
+#include <cstdint>
+#include <string>
+#include <string_view>
+#include <vector>
+
+// Wide text is UTF-32 inside the game; these are the only places where it meets bytes.
+
+// UTF-16LE bytes of the text (characters beyond the BMP as surrogate pairs); no byte-order mark.
+std::string EncodeUtf16le(std::wstring_view text);
+// Decodes UTF-16LE bytes; an odd last byte is dropped, a lone surrogate becomes U+FFFD.
+std::wstring DecodeUtf16le(std::string_view bytes);
+
+// Windows-1252 bytes of the text; a character the code page lacks becomes '?'.
+std::string EncodeCp1252(std::wstring_view text);
+// Every byte maps to one character (the five undefined bytes keep their own code point).
+std::wstring DecodeCp1252(std::string_view bytes);
+
+std::string EncodeUtf8(std::wstring_view text);
+// Malformed sequences become U+FFFD, one per bad byte.
+std::wstring DecodeUtf8(std::string_view bytes);
+
+// Splits text into lines ending at CR LF, LF or CR alike. A last line without a line end counts;
+// an empty text has no lines.
+std::vector<std::string_view> SplitLines(std::string_view text);
+std::vector<std::wstring_view> SplitLines(std::wstring_view text);
+
+// Reads a whole file into bytes; false when it cannot be opened or read.
+bool ReadFileBytes(const std::string& path, std::string& out);

@@ -1,0 +1,65 @@
+// The diagnostic log file: encoding, byte-order mark, whole lines under two threads.
+#include <gtest/gtest.h>
+
+#include <thread>
+
+#include "framework/console.h"
+#include "framework/game_lock.h"
+#include "framework/text_codec.h"
+#include "test_support.h"
+
+TEST(Console, FreshFileHasNoBomAndCrLfLines) {
+    CapturedLog log;
+    gConsole.Write(L"Hi");
+    gConsole.Write(L"");
+    EXPECT_EQ(ReadBytes(log.path()), std::string("H\0i\0\r\0\n\0\r\0\n\0", 12));
+}
+
+TEST(Console, ReopenStartsAnewWithBom) {
+    CapturedLog log;
+    gConsole.Write(L"before");
+    gConsole.Reopen();
+    gConsole.Write(L"after");
+    std::string bytes = ReadBytes(log.path());
+    EXPECT_EQ(bytes, "\xFF\xFE" + EncodeUtf16le(L"after\r\n"));
+}
+
+TEST(Console, LiteralTextsKeepTheirExactCodePoints) {
+    CapturedLog log;
+    SetSleepFunction([](std::chrono::milliseconds) {});
+    gConsole.Write(L"\U0001F600");
+    SleepLogged(11001, "gra_endturn", 7);
+    SetSleepFunction(nullptr);  // the warning keeps its mis-encoded letters as they stand
+    auto lines = log.Lines();
+    ASSERT_EQ(lines.size(), 3u);
+    EXPECT_EQ(ReadBytes(log.path()).substr(0, 4), std::string("\x3D\xD8\x00\xDE", 4));
+    EXPECT_EQ(lines[1], L"Oj chyba b\u00C4\u2122dzie zwis");
+    EXPECT_EQ(lines[2], L"S: gra_endturn : 7 : 11001 ms");
+}
+
+TEST(Console, TwoThreadsNeverInterleaveWithinALine) {
+    CapturedLog log;
+    constexpr int kLines = 2000;
+    auto writer = [](wchar_t c) {
+        std::wstring line(97, c);
+        for (int i = 0; i < kLines; ++i) gConsole.Write(line);
+    };
+    std::thread a(writer, L'a'), b(writer, L'b');
+    a.join();
+    b.join();
+    auto lines = log.Lines();
+    ASSERT_EQ(lines.size(), 2u * kLines);
+    for (const auto& line : lines) {
+        ASSERT_EQ(line.size(), 97u);
+        EXPECT_EQ(line.find_first_not_of(line[0]), std::wstring::npos);
+    }
+}
+
+TEST(Console, UncreatableFileIsSkippedSilently) {
+    TempDir dir;
+    std::string previous = gConsole.path();
+    gConsole.OpenAt(dir.path().string());  // a folder cannot be created as a file
+    EXPECT_FALSE(gConsole.IsOpen());
+    gConsole.Write(L"nowhere");
+    gConsole.OpenAt(previous);
+}

@@ -1,0 +1,68 @@
+// Shared test fixtures: temporary folders, a log that can be read back, fatal errors as exceptions.
+#include "test_support.h"
+
+#include <atomic>
+#include <fstream>
+#include <iterator>
+#include <random>
+#include <unistd.h>
+
+#include "framework/console.h"
+#include "framework/text_codec.h"
+
+FatalError::FatalError(std::wstring l, int c)
+    : std::runtime_error("fatal: " + EncodeUtf8(l)), line(std::move(l)), code(c) {}
+
+FatalAsException::FatalAsException() {
+    previous_ = SetFatalHandler([](const std::wstring& line, int code) { throw FatalError(line, code); });
+}
+
+FatalAsException::~FatalAsException() { SetFatalHandler(previous_); }
+
+TempDir::TempDir() {
+    static std::atomic<int> counter = 0;
+    std::random_device rd;
+    path_ = std::filesystem::temp_directory_path() /
+            ("brv-test-" + std::to_string(::getpid()) + "-" + std::to_string(counter++) + "-" +
+             std::to_string(rd()));
+    std::filesystem::create_directories(path_);
+}
+
+TempDir::~TempDir() {
+    std::error_code ec;
+    std::filesystem::remove_all(path_, ec);
+}
+
+CapturedLog::CapturedLog() : path_(dir_ / "ConsoleOut.txt"), previous_(gConsole.path()) { gConsole.OpenAt(path_); }
+
+CapturedLog::~CapturedLog() {
+    if (!previous_.empty()) gConsole.OpenAt(previous_);
+}
+
+std::vector<std::wstring> CapturedLog::Lines() const {
+    std::string bytes = ReadBytes(path_);
+    if (bytes.size() >= 2 && bytes[0] == '\xFF' && bytes[1] == '\xFE') bytes.erase(0, 2);
+    std::wstring text = DecodeUtf16le(bytes);
+    std::vector<std::wstring> lines;
+    for (auto line : SplitLines(std::wstring_view(text))) lines.emplace_back(line);
+    return lines;
+}
+
+bool CapturedLog::Contains(const std::wstring& fragment) const {
+    for (const auto& line : Lines())
+        if (line.find(fragment) != std::wstring::npos) return true;
+    return false;
+}
+
+std::string ReadBytes(const std::string& path) {
+    std::string out;
+    ReadFileBytes(path, out);
+    return out;
+}
+
+void WriteBytes(const std::string& path, const std::string& bytes) {
+    std::ofstream out(path, std::ios::binary | std::ios::trunc);
+    out.write(bytes.data(), static_cast<std::streamsize>(bytes.size()));
+}
+
+std::string TestData(const std::string& relative) { return std::string(BRV_TEST_DATA_DIR) + "/" + relative; }

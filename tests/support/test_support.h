@@ -1,0 +1,60 @@
+// Shared test fixtures: temporary folders, a log that can be read back, fatal errors as exceptions.
+#pragma once
+
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <stdexcept>
+#include <string>
+#include <vector>
+
+#include "framework/fatal.h"
+
+// Thrown in place of ending the process while a FatalAsException is alive.
+struct FatalError : std::runtime_error {
+    FatalError(std::wstring line, int code);
+    std::wstring line;
+    int code;
+};
+
+// Turns FatalExit into a FatalError exception for the scope.
+class FatalAsException {
+public:
+    FatalAsException();
+    ~FatalAsException();
+
+private:
+    FatalHandler previous_;
+};
+
+// A fresh folder removed at the end of the scope.
+class TempDir {
+public:
+    TempDir();
+    ~TempDir();
+    const std::filesystem::path& path() const { return path_; }
+    std::string operator/(const std::string& name) const { return (path_ / name).string(); }
+
+private:
+    std::filesystem::path path_;
+};
+
+// Points the log at a file of its own for the scope; Lines() reads back what was written.
+class CapturedLog {
+public:
+    CapturedLog();
+    ~CapturedLog();
+    std::vector<std::wstring> Lines() const;
+    bool Contains(const std::wstring& fragment) const;
+    const std::string& path() const { return path_; }
+
+private:
+    TempDir dir_;
+    std::string path_;
+    std::string previous_;
+};
+
+std::string ReadBytes(const std::string& path);
+void WriteBytes(const std::string& path, const std::string& bytes);
+// The path of a fixture under tests/data.
+std::string TestData(const std::string& relative);
