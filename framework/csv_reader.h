@@ -1,0 +1,42 @@
+// The ';'-separated table reader: the whole file in memory, handed out one record of wide fields at a time.
+#pragma once
+
+#include <cstdint>
+#include <string>
+#include <vector>
+
+class cCsvReader {
+public:
+    // Longest field kept, in bytes of the file; a longer field is cut to this length.
+    static constexpr size_t kMaxFieldBytes = 999;
+
+    cCsvReader() = default;
+    // Loads the file at once; the caller tests IsOpened().
+    explicit cCsvReader(const std::wstring& path);
+    ~cCsvReader();
+    cCsvReader(const cCsvReader&) = delete;
+    cCsvReader& operator=(const cCsvReader&) = delete;
+
+    // Reads the whole file into memory. Logs nothing: callers decide what a missing file means.
+    bool Load(const std::wstring& path);
+    // Splits off the next record and returns its number of fields (0 at the end of the data, for a
+    // '#' comment record and for an empty line without empty fields kept). A record ends at CR, LF or
+    // CR LF; ';' separates fields; there is no quoting. Fields are Windows-1252 text.
+    int ReadRecord(bool keepEmptyFields);
+    void Close();
+
+    bool IsOpened() const { return opened_; }
+    // The fields of the last record read.
+    const std::vector<std::wstring>& Fields() const { return fields_; }
+    // How many records have been read so far.
+    uint64_t RecordCount() const { return recordCount_; }
+    bool AtEnd() const { return position_ >= size_; }
+
+private:
+    bool opened_ = false;
+    std::vector<char> buffer_;
+    uint64_t position_ = 0;
+    uint64_t size_ = 0;
+    uint64_t recordCount_ = 0;
+    std::vector<std::wstring> fields_;
+};

@@ -1,0 +1,220 @@
+// The INI store.
+#include "framework/ini_file.h"
+
+#include <cstdio>
+#include <vector>
+
+#include "framework/console.h"
+#include "framework/paths.h"
+#include "framework/text_codec.h"
+
+#include "framework/poison.h"
+
+namespace {
+
+constexpr std::string_view kWhiteSpace = " \t\r\n\v\f";
+
+std::string_view Trim(std::string_view text) {
+    size_t first = text.find_first_not_of(kWhiteSpace);
+    if (first == std::string_view::npos) return {};
+    size_t last = text.find_last_not_of(kWhiteSpace);
+    return text.substr(first, last - first + 1);
+}
+
+// The section part of a key: the text before the first slash, or the whole key when it has no slash
+// or the slash is its first or last character.
+std::string_view SectionOf(std::string_view key) {
+    size_t slash = key.find('/');
+    if (slash == std::string_view::npos || slash == 0 || slash + 1 == key.size()) return key;
+    return key.substr(0, slash);
+}
+
+}  // namespace
+
+int ParseIniInteger(std::string_view text) {
+    size_t i = 0;
+    while (i < text.size() && kWhiteSpace.find(text[i]) != std::string_view::npos) ++i;
+    bool negative = false;
+    if (i < text.size() && (text[i] == '+' || text[i] == '-')) negative = text[i++] == '-';
+    long long value = 0;
+    for (; i < text.size() && text[i] >= '0' && text[i] <= '9'; ++i) {
+        value = value * 10 + (text[i] - '0');
+        if (value > 2147483648LL) value = 2147483648LL;
+    }
+    if (negative) value = -value;
+    if (value > 2147483647LL) value = 2147483647LL;
+    return static_cast<int>(value);
+}
+
+bool cIniFile::Load(const std::wstring& fileName) {
+    entries_.clear();
+    fileName_ = fileName;
+    loaded_ = false;
+    defaultInsertion_ = true;
+    Log(L"Loading INI file %s ...", fileName);
+    std::string bytes;
+    std::string path = ResolvePath(std::wstring_view(fileName));
+    std::FILE* file = std::fopen(path.c_str(), "rb");
+    bool ok = file != nullptr;
+    if (file) {
+        char chunk[4096];
+        size_t got;
+        while ((got = std::fread(chunk, 1, sizeof chunk, file)) > 0) bytes.append(chunk, got);
+        ok = !std::ferror(file);
+        std::fclose(file);
+    }
+    if (!ok) {
+        Log(L"ERROR during opening INI file %s", fileName);
+        return false;
+    }
+
+    std::string section;
+    bool inSection = false;
+    std::string pendingComment;
+    size_t start = 0;
+    while (start <= bytes.size()) {
+        size_t end = bytes.find('\n', start);
+        if (end == std::string::npos) end = bytes.size();
+        std::string_view line = Trim(std::string_view(bytes).substr(start, end - start));
+        start = end + 1;
+        if (line.empty()) continue;
+        if (line[0] == ';' || line[0] == '#') {
+            pendingComment.append(line);
+            pendingComment.append("\r\n");
+        } else if (line[0] == '[') {
+            // The name lies between the first and the last character, bracket or not.
+            section = line.size() >= 2 ? std::string(line.substr(1, line.size() - 2)) : std::string();
+            inSection = true;
+            sEntry& entry = entries_[section];
+            entry = sEntry{pendingComment, {}, true};
+            pendingComment.clear();
+        } else if (size_t equals = line.find('='); equals != std::string_view::npos) {
+            std::string key(Trim(line.substr(0, equals)));
+            std::string fullKey = inSection ? section + "/" + key : key;
+            entries_[fullKey] = sEntry{pendingComment, std::string(Trim(line.substr(equals + 1))), false};
+            pendingComment.clear();
+        }
+    }
+    Log(L"Loaded");
+    loaded_ = true;
+    return true;
+}
+
+std::string cIniFile::SaveText() const {
+    // Keys before any header come first; then each section's header with exactly its own keys. Written
+    // in plain key order, "Main/x" would land under "[Main-2]" ('-' sorts before '/') and move there on
+    // the next load.
+    std::string text;
+    std::map<std::string_view, std::vector<std::pair<std::string_view, const sEntry*>>> sections;
+    std::map<std::string_view, const sEntry*> headers;
+    for (const auto& [key, entry] : entries_) {
+        if (entry.isSection) {
+            headers[key] = &entry;
+            sections[key];
+            continue;
+        }
+        size_t slash = key.find('/');
+        if (slash == std::string::npos) {
+            text += entry.comment;
+            text += key;
+            text += " = ";
+            text += entry.value;
+            text += "\r\n";
+        } else {
+            std::string_view view(key);
+            sections[view.substr(0, slash)].emplace_back(view.substr(slash + 1), &entry);
+        }
+    }
+    for (const auto& [name, values] : sections) {
+        text += "\r\n";
+        if (auto header = headers.find(name); header != headers.end()) text += header->second->comment;
+        text += "[";
+        text += name;
+        text += "]\r\n";
+        for (const auto& [valueName, entry] : values) {
+            text += entry->comment;
+            text += valueName;
+            text += " = ";
+            text += entry->value;
+            text += "\r\n";
+        }
+    }
+    return text;
+}
+
+bool cIniFile::Save() {
+    if (!loaded_) return false;
+    std::string text = SaveText();
+    std::string path = ResolvePath(std::wstring_view(fileName_));
+    std::FILE* file = std::fopen(path.c_str(), "wb");
+    if (!file) {
+        Log(L"ERROR during saving INI file %s", fileName_);
+        return false;
+    }
+    bool ok = std::fwrite(text.data(), 1, text.size(), file) == text.size();
+    ok = std::fclose(file) == 0 && ok;
+    if (!ok) Log(L"ERROR during saving INI file %s", fileName_);
+    return ok;
+}
+
+cIniFile::sEntry* cIniFile::Find(std::string_view key) {
+    auto it = entries_.find(key);
+    return it == entries_.end() ? nullptr : &it->second;
+}
+
+void cIniFile::EnsureSection(std::string_view key) {
+    std::string_view section = SectionOf(key);
+    if (!defaultInsertion_ || entries_.contains(section)) return;
+    entries_.emplace(std::string(section), sEntry{{}, {}, true});
+}
+
+void cIniFile::Store(std::string_view key, std::string value) {
+    if (sEntry* entry = Find(key)) {
+        entry->value = std::move(value);
+        return;
+    }
+    entries_.emplace(std::string(key), sEntry{{}, std::move(value), false});
+}
+
+std::string cIniFile::GetNarrowString(std::string_view key, std::string_view defaultValue) {
+    EnsureSection(key);
+    if (const sEntry* entry = Find(key)) return entry->value;
+    if (defaultInsertion_) Store(key, std::string(defaultValue));
+    return std::string(defaultValue);
+}
+
+std::wstring cIniFile::GetString(std::string_view key, std::wstring_view defaultValue) {
+    EnsureSection(key);
+    if (const sEntry* entry = Find(key)) return DecodeCp1252(entry->value);
+    if (defaultInsertion_) Store(key, EncodeCp1252(defaultValue));
+    return std::wstring(defaultValue);
+}
+
+int cIniFile::GetInteger(std::string_view key, int defaultValue) {
+    EnsureSection(key);
+    if (const sEntry* entry = Find(key)) return ParseIniInteger(entry->value);
+    if (defaultInsertion_) Store(key, std::to_string(defaultValue));
+    return defaultValue;
+}
+
+bool cIniFile::GetBoolean(std::string_view key, bool defaultValue) {
+    EnsureSection(key);
+    if (const sEntry* entry = Find(key)) return entry->value == "true" || entry->value == "yes";
+    if (defaultInsertion_) Store(key, defaultValue ? "true" : "false");
+    return defaultValue;
+}
+
+void cIniFile::SetString(std::string_view key, std::wstring_view value) {
+    EnsureSection(key);
+    Store(key, EncodeCp1252(value));
+}
+
+void cIniFile::SetInteger(std::string_view key, int value) {
+    EnsureSection(key);
+    Store(key, std::to_string(value));
+}
+
+void cIniFile::SetBoolean(std::string_view key, bool value) {
+    EnsureSection(key);
+    Store(key, value ? "true" : "false");
+}

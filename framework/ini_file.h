@@ -1,0 +1,61 @@
+// The INI store: reads, queries, changes and writes Settings.ini and the Info.ini of scenarios and saves.
+#pragma once
+
+#include <map>
+#include <string>
+#include <string_view>
+
+// Values are addressed as "Section/Key". Texts are held as the file's bytes (Windows-1252); the wide
+// forms callers give and get are converted at the boundary.
+class cIniFile {
+public:
+    cIniFile() = default;
+    ~cIniFile() = default;
+    cIniFile(const cIniFile&) = delete;
+    cIniFile& operator=(const cIniFile&) = delete;
+
+    // Clears the store whatever the result; false (and an empty, unloaded store) when the file cannot
+    // be read.
+    bool Load(const std::wstring& fileName);
+    // Rewrites the loaded file whole; a store that was never loaded writes nothing and returns false.
+    bool Save();
+
+    // Adds the section of the key when it is missing (and default insertion is on).
+    void EnsureSection(std::string_view key);
+
+    // A missing key returns the default and, with default insertion on, is added with it.
+    std::wstring GetString(std::string_view key, std::wstring_view defaultValue);
+    std::string GetNarrowString(std::string_view key, std::string_view defaultValue);
+    int GetInteger(std::string_view key, int defaultValue);
+    // True exactly for "true" and "yes".
+    bool GetBoolean(std::string_view key, bool defaultValue);
+
+    void SetString(std::string_view key, std::wstring_view value);
+    void SetInteger(std::string_view key, int value);
+    void SetBoolean(std::string_view key, bool value);
+
+    bool IsLoaded() const { return loaded_; }
+    const std::wstring& FileName() const { return fileName_; }
+    // The whole text Save writes.
+    std::string SaveText() const;
+
+    struct sEntry {
+        std::string comment;  // the comment lines before the entry, each with CR LF
+        std::string value;
+        bool isSection = false;
+    };
+    const std::map<std::string, sEntry, std::less<>>& Entries() const { return entries_; }
+
+private:
+    sEntry* Find(std::string_view key);
+    void Store(std::string_view key, std::string value);
+
+    std::map<std::string, sEntry, std::less<>> entries_;
+    std::wstring fileName_;
+    bool loaded_ = false;
+    bool defaultInsertion_ = true;
+};
+
+// The integer of a text in the manner of atoi (leading white space, sign, digits up to the first other
+// character, 0 without digits), held to the range of int.
+int ParseIniInteger(std::string_view text);
