@@ -13,6 +13,8 @@ public:
     ~cIniFile() = default;
     cIniFile(const cIniFile&) = delete;
     cIniFile& operator=(const cIniFile&) = delete;
+    cIniFile(cIniFile&&) = default;
+    cIniFile& operator=(cIniFile&&) = default;
 
     // Clears the store whatever the result; false (and an empty, unloaded store) when the file cannot
     // be read.

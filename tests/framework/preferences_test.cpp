@@ -1,0 +1,153 @@
+// The preferences: defaults, limits and conversions of every key, and Settings.ini written back.
+#include <gtest/gtest.h>
+
+#include "framework/preferences.h"
+#include "framework/string_base.h"
+#include "framework/text_codec.h"
+#include "test_support.h"
+
+namespace {
+
+struct SettingsFixture {
+    TempDir dir;
+    std::string path = dir / "Settings.ini";
+    CapturedLog log;
+
+    SettingsFixture() { Settings::ResetToBuiltIns(); }
+    ~SettingsFixture() { Settings::ResetToBuiltIns(); }
+    bool Load(const std::string& bytes) {
+        WriteBytes(path, bytes);
+        return Settings::Load(DecodeUtf8(path));
+    }
+};
+
+std::string Shipped() { return ReadBytes(std::string(BRV_SOURCE_DIR) + "/data/Settings.ini"); }
+
+}  // namespace
+
+TEST(Preferences, EmptyFileTakesEveryDefaultAndSavesEveryKeyInOrder) {
+    SettingsFixture f;
+    ASSERT_TRUE(f.Load(""));
+    EXPECT_EQ(gResolutionX, 1024);
+    EXPECT_EQ(gResolutionY, 768);
+    EXPECT_TRUE(gWindowed);
+    EXPECT_EQ(gFrameDelay, 0);
+    EXPECT_TRUE(gShowUnit && gShowUnitName && gDynamicAppearance && gShowGrid && gShowCityName && gShowAPLeft &&
+                gShowWeather && gShowSeaZoneName && gShowSeaZonesBorders && gShowAlliesActions);
+    EXPECT_EQ(gUnitsSkin, L"Counters");
+    EXPECT_EQ(gMapSkin, L"Normal");
+    EXPECT_FLOAT_EQ(gZoomLevel, 1.0f);
+    EXPECT_EQ(gOwnershipMode, 0);
+    EXPECT_EQ(gMapMode, 0);
+    EXPECT_EQ(gBorderMode, 0);
+    EXPECT_EQ(gBorderColor, 0xFFFFFFFFu);
+    EXPECT_EQ(gFogOfWar, 0);
+    EXPECT_EQ(gMinimapOwnershipMode, 0);
+    EXPECT_FALSE(gSkipEndTurnConfirmation);
+    EXPECT_EQ(gSeaBattleTimeout, 2);
+    EXPECT_FLOAT_EQ(gMusicVolume, 1.0f);
+    EXPECT_FLOAT_EQ(gSfxVolume, 1.0f);
+    for (float delay : gDelays) EXPECT_FLOAT_EQ(delay, 1000.0f);
+    EXPECT_EQ(gStringBase.GetLanguageCode(), L"ENG");
+    EXPECT_TRUE(f.log.Contains(L"Loading settings..."));
+
+    ASSERT_TRUE(Settings::SaveZoom());
+    // The shipped file is exactly what the program writes, but for its frame limit.
+    std::string expected = Shipped();
+    size_t at = expected.find("FPSLimit = 60");
+    ASSERT_NE(at, std::string::npos);
+    expected.replace(at, 13, "FPSLimit = 0");
+    EXPECT_EQ(ReadBytes(f.path), expected);
+}
+
+TEST(Preferences, ShippedFileReloadsUnchanged) {
+    SettingsFixture f;
+    ASSERT_TRUE(f.Load(Shipped()));
+    EXPECT_EQ(gFrameDelay, 16);
+    ASSERT_TRUE(Settings::SaveZoom());
+    EXPECT_EQ(ReadBytes(f.path), Shipped());
+}
+
+TEST(Preferences, MissingFileKeepsBuiltInsButOpensAScreen) {
+    SettingsFixture f;
+    EXPECT_FALSE(Settings::Load(DecodeUtf8(f.path)));
+    EXPECT_TRUE(f.log.Contains(L"ERROR during opening INI file"));
+    EXPECT_EQ(gResolutionX, Settings::kDefaultResolutionX);
+    EXPECT_EQ(gResolutionY, Settings::kDefaultResolutionY);
+    EXPECT_TRUE(gWindowed);
+    EXPECT_EQ(gFogOfWar, 3);
+    EXPECT_EQ(gBorderMode, 2);
+    EXPECT_FLOAT_EQ(gMusicVolume, 0.0f);
+    EXPECT_FLOAT_EQ(gSfxVolume, 0.0f);
+    for (float delay : gDelays) EXPECT_FLOAT_EQ(delay, 0.0f);
+    EXPECT_FALSE(gShowCityName);
+    EXPECT_FALSE(Settings::SaveZoom());
+    EXPECT_FALSE(std::filesystem::exists(f.path));
+}
+
+TEST(Preferences, Conversions) {
+    struct Fps {
+        int value, delay;
+    } fps[] = {{60, 16}, {1000, 1}, {1001, 0}, {0, 0}, {-5, 0}, {1, 1000}};
+    for (const Fps& c : fps) EXPECT_EQ(Settings::FrameDelayOf(c.value), c.delay) << c.value;
+    EXPECT_EQ(Settings::BorderColorOf(128, 255, 0, 0), 0x80FF0000u);
+    EXPECT_EQ(Settings::BorderColorOf(0, 256, 0, 0), 0x01000000u);
+    EXPECT_EQ(Settings::BorderColorOf(255, 255, 255, 256), 0x00000000u);  // wraps, no clamping
+    EXPECT_EQ(Settings::ZoomPercentOf(0.753f), 76);
+    // Reading n and saving gives n back for every zoom a player can have.
+    for (int n = 1; n <= 1000; ++n) EXPECT_EQ(Settings::ZoomPercentOf(static_cast<float>(n) / 100.0f), n) << n;
+}
+
+TEST(Preferences, FileValuesAndLimits) {
+    SettingsFixture f;
+    ASSERT_TRUE(f.Load("[Main]\r\nResolutionX = 1280\r\nResolutionY = 1024\r\nFullscreen = yes\r\nFPSLimit = 60\r\n"
+                       "[MapDisplay]\r\nZoom = 150\r\nMode = 7\r\nShowGrid = TRUE\r\nSkin = Winter\r\n"
+                       "[Border]\r\nColorA = 128\r\nColorR = 255\r\nColorG = 0\r\nColorB = 0\r\n"
+                       "[InterfaceSettings]\r\nConfirmEndTurn = false\r\n"
+                       "[Delay]\r\nHumanMoveBetween = 120\r\nControlHint = -1\r\n[Audio]\r\nMusicVolume = 55\r\n"));
+    EXPECT_EQ(gResolutionX, 1280);
+    EXPECT_EQ(gResolutionY, 1024);
+    EXPECT_FALSE(gWindowed);
+    EXPECT_EQ(gFrameDelay, 16);
+    EXPECT_FLOAT_EQ(gZoomLevel, 1.5f);
+    EXPECT_EQ(gMapMode, 2);
+    EXPECT_FALSE(gShowGrid);
+    EXPECT_EQ(gMapSkin, L"Winter");
+    EXPECT_EQ(gBorderColor, 0x80FF0000u);
+    EXPECT_TRUE(gSkipEndTurnConfirmation);
+    EXPECT_FLOAT_EQ(gDelays[14], 120.0f);
+    EXPECT_FLOAT_EQ(gDelays[0], -1.0f);
+    EXPECT_FLOAT_EQ(gDelays[6], 1000.0f);
+    EXPECT_FLOAT_EQ(gMusicVolume, 0.55f);
+    // A lacking key takes its default and is written at its place.
+    EXPECT_EQ(gFogOfWar, 0);
+    gZoomLevel = 0.753f;
+    ASSERT_TRUE(Settings::SaveZoom());
+    std::string saved = ReadBytes(f.path);
+    EXPECT_NE(saved.find("\r\n[Gameplay]\r\nFogOfWar = 0\r\nShowAlliesActions = true\r\n"), std::string::npos);
+    EXPECT_NE(saved.find("\r\nZoom = 76\r\n"), std::string::npos);
+}
+
+TEST(Preferences, LowMapModeStaysAndUnusableScreenIsReplaced) {
+    SettingsFixture f;
+    ASSERT_TRUE(f.Load("[Main]\r\nResolutionX = 0\r\nResolutionY = -20\r\n[MapDisplay]\r\nMode = -3\r\n"));
+    EXPECT_EQ(gMapMode, -3);
+    EXPECT_EQ(gResolutionX, 1024);
+    EXPECT_EQ(gResolutionY, 768);
+}
+
+TEST(Preferences, DelayTableLabelsHaveEnglishTexts) {
+    std::string source = ReadBytes(std::string(BRV_SOURCE_DIR) + "/data/lang_ENG.txt");
+    std::vector<sStringRecord> records;
+    std::string error;
+    ASSERT_TRUE(ParseStringSource(source, records, error)) << error;
+    for (const sDelaySetting& row : DelaySettingsTable) {
+        bool found = false;
+        for (const sStringRecord& record : records) found = found || (record.key == row.textKey && !record.text.empty());
+        EXPECT_TRUE(found) << row.textKey;
+    }
+    // Each row owns three consecutive control ids.
+    for (size_t i = 0; i < kDelayCount; ++i)
+        for (size_t j = i + 1; j < kDelayCount; ++j)
+            EXPECT_GE(std::abs(DelaySettingsTable[i].controlId - DelaySettingsTable[j].controlId), 3);
+}
