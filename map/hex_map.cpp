@@ -1,0 +1,180 @@
+// The hex map's grid, its neighbour queries and the friend and war tests of a hex.
+#include "map/hex_map.h"
+
+#include "framework/fatal.h"
+#include "map/map_services.h"
+
+#include "framework/poison.h"
+
+sMapGlobals gMapGlobals;
+
+// ---- sHex ----
+
+cCountry* sHex::GetController() const { return controller ? MapServices().CountryById(controller) : nullptr; }
+cCountry* sHex::GetOwner() const { return owner ? MapServices().CountryById(owner) : nullptr; }
+cCountry* sHex::GetOriginalOwner() const {
+    return originalOwner ? MapServices().CountryById(originalOwner) : nullptr;
+}
+
+bool sHex::IsControlledByFriend(int countryId) const {
+    if (controller == countryId) return true;
+    if (controller == 0) return false;
+    return MapServices().IsAlliedWith(controller, countryId);
+}
+
+bool sHex::IsOwnedAndControlledByFriend(int countryId) const {
+    if (controller == countryId && owner == countryId) return true;
+    if (controller == 0 || owner == 0) return false;
+    const cMapServices& services = MapServices();
+    return services.IsAlliedWith(controller, countryId) && services.IsAlliedWith(owner, countryId);
+}
+
+bool sHex::IsNonNeutralLand(int countryId) const {
+    if (IsWater()) return false;
+    if (controller == countryId) return true;
+    const cMapServices& services = MapServices();
+    if (services.IsAlliedWith(controller, countryId)) return true;
+    return services.IsAtWar(countryId, controller);
+}
+
+bool sHex::CanAirborneLand(int countryId) const {
+    const cMapServices& services = MapServices();
+    if (unit && services.UnitSpottedLevel(*unit) != 0) return false;
+    if (IsWater() || terrain == TERRAIN_MOUNTAIN) return false;
+    if (controller == 0 || controller == countryId) return true;
+    if (services.IsAlliedWith(controller, countryId)) return true;
+    return services.IsAtWar(controller, countryId);
+}
+
+void sHex::ZwrocWektorRzek(std::array<uint8_t, kHexDirections>& flags) const {
+    for (int side = 0; side < kHexDirections; ++side)
+        flags[side] = riverSides < kRiverMouthMark ? static_cast<uint8_t>((riverSides >> side) & 1) : 0;
+}
+
+int sHex::HasRiverOnSide(int side) const {
+    if (riverSides >= kRiverMouthMark || !IsHexDirection(side)) return 0;
+    return (riverSides >> side) & 1;
+}
+
+// ---- cMap ----
+
+void cMap::SetWidth(int width) {
+    width_ = width;
+    view_.cameraMinX = 83;
+    view_.cameraMaxX = 83 * width;
+    view_.baseVisibleColumns = static_cast<int>(gMapGlobals.screenWidth / 41.5 + 2);
+}
+
+void cMap::SetHeight(int height) {
+    height_ = height;
+    view_.cameraMinY = 83;
+    view_.cameraMaxY = 98 * height;
+    view_.baseVisibleRows = static_cast<int>(gMapGlobals.screenHeight / 98.0 + 2);
+}
+
+void cMap::Reset(int width, int height) {
+    if (width < 0 || height < 0) width = height = 0;
+    SetWidth(width);
+    SetHeight(height);
+    hexes_.assign(static_cast<size_t>(width) * static_cast<size_t>(height), sHex{});
+    for (int row = 0; row < height; ++row)
+        for (int column = 0; column < width; ++column) {
+            sHex& hex = hexes_[static_cast<size_t>(column) + static_cast<size_t>(row) * width];
+            hex.column = static_cast<int16_t>(column);
+            hex.row = static_cast<int16_t>(row);
+        }
+    highlighted_.clear();
+    aiMarks_.clear();
+    frontlineSpacing_ = -1;
+    frontlineNodes_.clear();
+    coastalIndex_.clear();
+}
+
+sHex& cMap::FallbackHex() {
+    // A map always has hexes once loaded; asking an empty one is a fault of the caller.
+    if (hexes_.empty()) FatalExit(L"ERROR: Map has no hexes", 1);
+    return hexes_[0];
+}
+
+bool cMap::HasNeighbour(int column, int row, int direction) const {
+    if (!IsHexDirection(direction)) return false;
+    sHexCoord n = HexNeighbour(column, row, direction);
+    if (n.column != column && (n.column < 0 || n.column >= width_)) return false;
+    if (n.row != row && (n.row < 0 || n.row >= height_)) return false;
+    return true;
+}
+
+sHex* cMap::GetNeighbour(int column, int row, int direction) {
+    if (!IsHexDirection(direction)) return nullptr;
+    sHexCoord n = HexNeighbour(column, row, direction);
+    if (!IsInside(n.column, n.row)) return nullptr;
+    return &GetHex(n.column, n.row);
+}
+
+const sHex* cMap::GetNeighbour(int column, int row, int direction) const {
+    return const_cast<cMap*>(this)->GetNeighbour(column, row, direction);
+}
+
+int cMap::DirectionBetween(int column1, int row1, int column2, int row2) {
+    return HexDirectionTo(column1, row1, column2, row2) + 1;
+}
+
+bool cMap::IsNearEnemyUnit(int countryId, int column, int row) const {
+    const cMapServices& services = MapServices();
+    auto enemyOn = [&](const sHex* hex) {
+        return hex && hex->unit && services.IsAtWar(services.UnitOwner(*hex->unit), countryId);
+    };
+    if (IsInside(column, row) && enemyOn(&GetHex(column, row))) return true;
+    // North and south first, then the four sides.
+    for (int direction : {HEX_N, HEX_S, HEX_NE, HEX_SE, HEX_SW, HEX_NW})
+        if (enemyOn(GetNeighbour(column, row, direction))) return true;
+    return false;
+}
+
+sHexCoord cMap::GetPlayerDefinedPlace(int slot) const {
+    if (slot > kPlayerDefinedPlaces - 1) slot = kPlayerDefinedPlaces - 1;
+    if (slot < 0) slot = 0;
+    return playerPlaces_[slot];
+}
+
+int cMap::SetPlayerDefinedPlace(int slot, int column, int row) {
+    if (slot > kPlayerDefinedPlaces - 1) slot = kPlayerDefinedPlaces - 1;
+    if (slot < 0) {
+        playerPlaces_[0] = {column, row};
+        return 0;
+    }
+    playerPlaces_[slot] = {column, row};
+    return slot;
+}
+
+void cMap::MarkRiverMouths() {
+    // Column by column: a water hex may both spread its own sides and receive marks, so the order counts.
+    for (int column = 0; column < width_; ++column)
+        for (int row = 0; row < height_; ++row) {
+            sHex& hex = GetHex(column, row);
+            std::array<uint8_t, kHexDirections> rivers;
+            hex.ZwrocWektorRzek(rivers);
+            for (int side = 0; side < kHexDirections; ++side) {
+                if (!rivers[side]) continue;
+                // The two hexes that touch the ends of the river's edge.
+                if (sHex* n = GetNeighbour(column, row, (side + 5) % kHexDirections); n && n->IsWater())
+                    n->riverSides |= static_cast<uint8_t>((1 << side) | kRiverMouthMark);
+                if (sHex* n = GetNeighbour(column, row, (side + 1) % kHexDirections); n && n->IsWater())
+                    n->riverSides |= static_cast<uint8_t>((1 << OppositeDirection(side)) | kRiverMouthMark);
+            }
+            if (hex.IsWater()) {
+                hex.controller = 0;
+                hex.owner = 0;
+                hex.originalOwner = 0;
+                hex.fortLevel = 0;
+            }
+        }
+}
+
+void cMap::AllocAiMarks() { aiMarks_.assign(hexes_.size(), 0); }
+
+void cMap::BuildCoastalIndex() {
+    coastalIndex_.clear();
+    for (const sHex& hex : hexes_)
+        if (hex.IsCoastalLand()) coastalIndex_[hex.seaNode].push_back({hex.column, hex.row});
+}

@@ -1,0 +1,241 @@
+// The hex map: the hex record, the map object that owns the grid, and the plain queries on both.
+#pragma once
+
+#include <array>
+#include <cstdint>
+#include <map>
+#include <span>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "framework/helpers.h"
+#include "map/hex_coord.h"
+#include "map/weather.h"
+
+class cCity;
+class cCountry;
+class cUnit;
+
+enum eTerrain : int {
+    TERRAIN_WATER = 0,
+    TERRAIN_PLAIN = 1,
+    TERRAIN_FOREST = 2,
+    TERRAIN_ROUGH = 3,
+    TERRAIN_SWAMP = 4,
+    TERRAIN_HILL = 5,
+    TERRAIN_MOUNTAIN = 6,
+    TERRAIN_DESERT = 7,
+};
+
+// A river byte of this value or more marks a sea hex whose low bits name river-mouth sprites.
+constexpr uint8_t kRiverMouthMark = 64;
+
+// Border bits of a hex (owner, controller and sea zone differ across the NE, SE and S sides).
+enum eBorderBits : uint16_t {
+    BORDER_OWNER_NE = 1,
+    BORDER_OWNER_SE = 2,
+    BORDER_OWNER_S = 4,
+    BORDER_CONTROLLER_NE = 8,
+    BORDER_CONTROLLER_SE = 16,
+    BORDER_CONTROLLER_S = 32,
+    BORDER_SEA_NE = 64,
+    BORDER_SEA_SE = 128,
+    BORDER_SEA_S = 256,
+};
+
+constexpr int kHexFileRecordSize = 37;
+
+// One hex of the map. Country IDs start at 1 (0: none) and index the game's countries at ID - 1.
+struct sHex {
+    int16_t column = -1;  // -1 until the map places the hex
+    int16_t row = -1;
+    uint8_t terrain = TERRAIN_WATER;  // eTerrain
+    uint8_t riverSides = 0;           // bits 0-5: river on side 0-5; 64 and above: river-mouth marks of a sea hex
+    uint16_t borderBits = 0;          // eBorderBits
+    uint8_t tileVariant = 0;          // terrain picture: atlas column variant mod 6
+    uint8_t controller = 0;
+    uint8_t owner = 0;
+    uint8_t originalOwner = 0;
+    cCity* city = nullptr;          // owned by the game
+    uint8_t reserved = 0;           // byte 1 of the file record, written back unchanged
+    uint16_t seaNode = 0;           // sea: its zone or port; land: the zone its coast faces; 0 inland
+    uint8_t beach = 0;              // 1: troops can land here from the sea
+    uint16_t anchoredSeaNode = 0;   // the sea node whose symbol is drawn here
+    uint8_t fortLevel = 0;          // 0-9
+    int32_t weather = WEATHER_GOOD;  // eWeather
+    int32_t highlightBits = 0;
+    int32_t highlightValue = -1;    // -1: none
+    cUnit* unit = nullptr;          // owned by the game; at most one unit on a hex
+    std::array<uint8_t, kMonths> mudChance{};   // percent, January first
+    std::array<uint8_t, kMonths> snowChance{};  // percent, January first
+    uint8_t weatherRoll = 1;        // 1: the monthly roll sets the weather; 0: it stays as set
+
+    bool IsWater() const { return terrain == TERRAIN_WATER; }
+
+    // The country of the ID, or null for 0.
+    cCountry* GetController() const;
+    cCountry* GetOwner() const;
+    cCountry* GetOriginalOwner() const;
+
+    bool IsControlledByFriend(int countryId) const;
+    bool IsOwnedAndControlledByFriend(int countryId) const;
+    // False for water; true when the country or an ally controls the hex, else whether it is at war
+    // with the controller. Land hexes always have a controller (checked at load).
+    bool IsNonNeutralLand(int countryId) const;
+    bool IsCoastalLand() const { return !IsWater() && seaNode != 0; }
+    // Whether airborne troops of the country may land here.
+    bool CanAirborneLand(int countryId) const;
+
+    // The river flag of each side 0-5; all 0 on a sea hex with mouth marks.
+    void ZwrocWektorRzek(std::array<uint8_t, kHexDirections>& flags) const;
+    int HasRiverOnSide(int side) const;
+
+    // Fills the hex from one 37-byte record of the map file (column and row become -1; units, cities,
+    // markers, anchors and borders are cleared).
+    void DecodeFileRecord(std::span<const uint8_t, kHexFileRecordSize> record);
+    void EncodeFileRecord(std::span<uint8_t, kHexFileRecordSize> record) const;
+};
+
+// The view values the camera, the minimap and the drawing keep on the map.
+struct sMapView {
+    // Camera clamp box in map pixels.
+    int cameraMinX = 0;
+    int cameraMaxX = 0;
+    int cameraMinY = 0;
+    int cameraMaxY = 0;
+    float fitZoom = 1.0f;  // the zoom at which the whole map fits the screen
+    int centreColumn = 0;
+    int centreRow = 0;
+    int visibleColumns = 0;
+    int visibleRows = 0;
+    int baseVisibleColumns = 0;  // at zoom 1
+    int baseVisibleRows = 0;
+    std::array<float, 16> viewTransform{1, 0, 0, 0, 0, 1, 0, 0, 0, 0, 1, 0, 0, 0, 0, 1};
+    float minimapScale = 1.0f;
+    std::array<float, 16> minimapTransform{1, 0, 0, 0, 0, 1, 0, 0, 0, 0, 1, 0, 0, 0, 0, 1};
+    sIntRect minimapRect;
+    int minimapOffsetX = 0;
+    int minimapOffsetY = 0;
+    int minimapPictureWidth = 0;
+    int minimapPictureHeight = 0;
+    std::array<std::array<float, 2>, 5> viewOutline{};  // closed line strip on the minimap
+    float cameraY = 0;
+    float cameraTargetY = 0;
+    float zoomAnchorShiftY = 0;
+    float cameraX = 0;
+    float cameraTargetX = 0;
+    float zoomAnchorShiftX = 0;
+    float velocityX = 0;
+    float velocityY = 0;
+};
+
+// What every drawing and camera routine shares about the screen and the zoom.
+struct sMapGlobals {
+    float currentZoom = 1.0f;
+    float requestedZoom = 1.0f;
+    float zoomLevel = 0.0f;  // 0-1, chosen by the player
+    int screenWidth = 1024;
+    int screenHeight = 768;
+    int drawMode = 0;
+};
+extern sMapGlobals gMapGlobals;
+
+constexpr int kPlayerDefinedPlaces = 10;
+
+// Where SaveToFile writes: into a save folder ("<folder>\map.brv"), or through an output pattern whose
+// "%s" becomes "output_map.brv" (the map-building tool).
+enum class eMapSaveTarget { SaveFolder, OutputPattern };
+
+// The map of a game: a rectangle of hexes stored row-major (index = column + row * width). The hex
+// array never moves while the map lives, so pointers to hexes stay valid.
+class cMap {
+public:
+    cMap() = default;
+    // Loads map.brv through the path pattern (one "%s"); ends the program on a missing or bad file.
+    explicit cMap(std::wstring_view pathPattern) { LoadFromFile(pathPattern); }
+    cMap(const cMap&) = delete;
+    cMap& operator=(const cMap&) = delete;
+
+    void LoadFromFile(std::wstring_view pathPattern);
+    // Writes the map file; false (logged) when it cannot be written in full.
+    bool SaveToFile(std::wstring_view where, eMapSaveTarget target = eMapSaveTarget::SaveFolder) const;
+    // Writes the map file to a path of this file system; false when it cannot be written in full.
+    bool WriteFile(const std::string& path) const;
+    // The map-building tool: reads the scenario's map.brv and its weather tables into a map object of
+    // its own and writes output_map.brv beside them; true when that file was written.
+    static bool LoadWithWeather(std::wstring_view pathPattern);
+
+    // Gives the map a new size with default hexes placed at their coordinates (and no decorations,
+    // markers, AI marks or coastal index).
+    void Reset(int width, int height);
+    void SetWidth(int width);
+    void SetHeight(int height);
+
+    int GetWidth() const { return width_; }
+    int GetHeight() const { return height_; }
+    bool IsInside(int column, int row) const {
+        return column >= 0 && column < width_ && row >= 0 && row < height_;
+    }
+    // The hex at (column, row); the hex at (0, 0) when either lies off the map.
+    sHex& GetHex(int column, int row) {
+        if (!IsInside(column, row)) return FallbackHex();
+        return hexes_[static_cast<size_t>(column) + static_cast<size_t>(row) * static_cast<size_t>(width_)];
+    }
+    const sHex& GetHex(int column, int row) const { return const_cast<cMap*>(this)->GetHex(column, row); }
+    std::span<sHex> Hexes() { return hexes_; }
+    std::span<const sHex> Hexes() const { return hexes_; }
+
+    static sHexCoord NeighbourCoords(int column, int row, int direction) {
+        return HexNeighbour(column, row, direction);
+    }
+    static void NeighbourCoordsXY(int column, int row, int direction, int& outColumn, int& outRow) {
+        sHexCoord c = HexNeighbour(column, row, direction);
+        outColumn = c.column;
+        outRow = c.row;
+    }
+    // Whether the neighbour lies on the map, testing only the coordinates the step changes.
+    bool HasNeighbour(int column, int row, int direction) const;
+    // The neighbour's record, or null off the map or for a direction outside 0-5.
+    sHex* GetNeighbour(int column, int row, int direction);
+    const sHex* GetNeighbour(int column, int row, int direction) const;
+    // 1 + the direction from hex 1 to hex 2 when they are adjacent, else 0.
+    static int DirectionBetween(int column1, int row1, int column2, int row2);
+    // Whether a unit of a country at war with this one stands on the hex or next to it.
+    bool IsNearEnemyUnit(int countryId, int column, int row) const;
+
+    sHexCoord GetPlayerDefinedPlace(int slot) const;
+    int SetPlayerDefinedPlace(int slot, int column, int row);
+
+    // Post-load steps.
+    void MarkRiverMouths();
+    void AllocAiMarks();
+    void BuildCoastalIndex();
+
+    // The monthly weather roll (month 0-11) over the land hexes whose roll applies.
+    void RollWeather(int month);
+
+    sMapView& View() { return view_; }
+    const sMapView& View() const { return view_; }
+    std::vector<sHex*>& HighlightedHexes() { return highlighted_; }
+    std::vector<uint8_t>& AiMarks() { return aiMarks_; }
+    int& FrontlineSpacing() { return frontlineSpacing_; }
+    std::vector<sHexCoord>& FrontlineNodes() { return frontlineNodes_; }
+    // Sea node ID -> the land hexes whose coast faces it, in array order.
+    const std::map<int, std::vector<sHexCoord>>& CoastalIndex() const { return coastalIndex_; }
+
+private:
+    sHex& FallbackHex();
+    void ReadMapFile(std::wstring_view pathPattern, bool forTool, std::wstring& path);
+
+    int width_ = 0;
+    int height_ = 0;
+    std::vector<sHex> hexes_;
+    sMapView view_;
+    std::vector<sHex*> highlighted_;
+    std::vector<uint8_t> aiMarks_;
+    int frontlineSpacing_ = -1;  // -1: no lattice built
+    std::vector<sHexCoord> frontlineNodes_;
+    std::map<int, std::vector<sHexCoord>> coastalIndex_;
+    std::array<sHexCoord, kPlayerDefinedPlaces> playerPlaces_{};
+};

@@ -1,0 +1,27 @@
+// What the map asks of the countries and the units: a narrow seam, so that hex rules need no country internals.
+#pragma once
+
+class cCountry;
+class cUnit;
+
+// Implemented by the game over its countries, relations and units (and by fakes in tests).
+class cMapServices {
+public:
+    virtual ~cMapServices() = default;
+
+    // The country of an ID; null for 0 or an ID the game does not hold.
+    virtual cCountry* CountryById(int countryId) const = 0;
+    // Whether the first country counts the second as an ally. Ends the program when asked about ID 0.
+    virtual bool IsAlliedWith(int countryId, int otherId) const = 0;
+    // Whether the two countries are at war. Ends the program when asked about ID 0.
+    virtual bool IsAtWar(int countryId, int otherId) const = 0;
+    // The country ID that owns the unit.
+    virtual int UnitOwner(const cUnit& unit) const = 0;
+    // How well the unit has been spotted; 0 when not at all.
+    virtual int UnitSpottedLevel(const cUnit& unit) const = 0;
+};
+
+// Installs the services the hex rules use (the game at load, a fake in tests); returns the previous ones.
+const cMapServices* SetMapServices(const cMapServices* services);
+// The installed services; a fatal error when none are installed.
+const cMapServices& MapServices();
