@@ -156,6 +156,9 @@ public:
     explicit cMap(std::wstring_view pathPattern) { LoadFromFile(pathPattern); }
     cMap(const cMap&) = delete;
     cMap& operator=(const cMap&) = delete;
+    // Moving keeps the hex array where it is.
+    cMap(cMap&&) = default;
+    cMap& operator=(cMap&&) = default;
 
     void LoadFromFile(std::wstring_view pathPattern);
     // Writes the map file; false (logged) when it cannot be written in full.

@@ -212,13 +212,16 @@ void cMap::LoadFromFile(std::wstring_view pathPattern) {
 
 bool cMap::WriteFile(const std::string& path) const {
     const std::string image = EncodeMapFile(*this);
-    FilePtr file(std::fopen(path.c_str(), "wb"));
+    // Written beside the target and moved over it: a failed save never leaves a half-written map, and
+    // the map that was there before stays intact.
+    const std::string temporary = path + ".part";
+    FilePtr file(std::fopen(temporary.c_str(), "wb"));
     if (!file) return false;
     bool ok = std::fwrite(image.data(), 1, image.size(), file.get()) == image.size();
     ok = std::fflush(file.get()) == 0 && ok;
     ok = std::fclose(file.release()) == 0 && ok;
-    // A half-written map must not pass for a map.
-    if (!ok) std::remove(path.c_str());
+    ok = ok && std::rename(temporary.c_str(), path.c_str()) == 0;
+    if (!ok) std::remove(temporary.c_str());
     return ok;
 }
 
