@@ -3,6 +3,8 @@
 #include <filesystem>
 #include <string>
 
+#include <unistd.h>
+
 #include "framework/console.h"
 #include "framework/fatal.h"
 #include "framework/format.h"
@@ -25,8 +27,8 @@ void PrintUsage() {
 void EchoLog(const std::string& path) {
     std::string bytes;
     if (!ReadFileBytes(path, bytes)) return;
-    for (auto line : SplitLines(std::wstring_view(DecodeUtf16le(bytes))))
-        std::fprintf(stderr, "%s\n", EncodeUtf8(line).c_str());
+    const std::wstring text = DecodeUtf16le(bytes);
+    for (auto line : SplitLines(std::wstring_view(text))) std::fprintf(stderr, "%s\n", EncodeUtf8(line).c_str());
     std::remove(path.c_str());
 }
 
@@ -51,7 +53,7 @@ int Build(const std::string& sourcePath, const std::string& outputPath) {
 }
 
 int Weather(const std::string& folder) {
-    const std::string logPath = (std::filesystem::temp_directory_path() / "brvmap-log.txt").string();
+    const std::string logPath = (std::filesystem::temp_directory_path() / ("brvmap-log-" + std::to_string(::getpid()) + ".txt")).string();
     gConsole.OpenAt(logPath);
     SetFatalTeardown([logPath] { EchoLog(logPath); });
     const bool saved = cMap::LoadWithWeather(DecodeUtf8(folder) + L"/%s");
