@@ -9,6 +9,7 @@
 #include "framework/fatal.h"
 #include "framework/format.h"
 #include "framework/paths.h"
+#include "framework/string_base.h"
 #include "framework/text_codec.h"
 
 #include "framework/poison.h"
@@ -205,7 +206,8 @@ void cMap::LoadFromFile(std::wstring_view pathPattern) {
     const float fitY = static_cast<float>(gMapGlobals.screenHeight) / (98.0f * static_cast<float>(height_));
     view_.fitZoom = fitX < fitY ? fitX : fitY;
     gMapGlobals.currentZoom = view_.fitZoom;
-    Log(L"loading_map_from_%s..._ok", path);
+    // The text comes from the string base: Format checks it against the path.
+    gConsole.Write(Format(std::wstring_view(gStringBase.LookupText("loading_map_from_%s..._ok")), path));
 }
 
 // ---- saving ----

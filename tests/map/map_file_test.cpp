@@ -88,6 +88,8 @@ TEST(MapFile, LoadingDecodesEveryFieldAndPlacesHexes) {
     EXPECT_TRUE(log.Contains(L"------ Loading map ------"));
     EXPECT_TRUE(log.Contains(L"Map size: 2x1"));
     EXPECT_TRUE(log.Contains(L"Loading hexes data..."));
+    // The closing line is the string base's text (here the key itself, no base loaded) with the path.
+    EXPECT_TRUE(log.Contains(L"loading_map_from_" + DecodeUtf8(dir / "map.brv") + L"..._ok"));
 
     ASSERT_EQ(map.GetWidth(), 2);
     ASSERT_EQ(map.GetHeight(), 1);
