@@ -4,11 +4,11 @@
 #include <algorithm>
 #include <charconv>
 #include <cmath>
-#include <cstdio>
 #include <limits>
 #include <vector>
 
 #include "framework/console.h"
+#include "framework/csv_reader.h"
 #include "framework/fatal.h"
 #include "framework/paths.h"
 #include "framework/text_codec.h"
@@ -236,21 +236,6 @@ std::vector<std::string_view> Tokens(std::string_view text) {
     return tokens;
 }
 
-enum class eReadResult { Missing, Read, ReadError };
-
-// Reads the whole file; a failure part-way keeps what was read.
-eReadResult ReadWholeFile(const std::string& path, std::string& data) {
-    std::FILE* file = std::fopen(path.c_str(), "rb");
-    if (!file) return eReadResult::Missing;
-    data.clear();
-    char chunk[4096];
-    size_t n = 0;
-    while ((n = std::fread(chunk, 1, sizeof chunk, file)) > 0) data.append(chunk, n);
-    bool error = std::ferror(file) != 0;
-    std::fclose(file);
-    return error ? eReadResult::ReadError : eReadResult::Read;
-}
-
 // One WARNING line for a row that does not hold what its layout expects; the values are read all the same.
 void WarnAboutRow(const sConstsRow& row, const std::vector<std::string_view>& tokens) {
     int firstValue = row.label ? 1 : 0;
@@ -399,9 +384,10 @@ void cScenarioConstants::PrepareStepTables() {
     }
 }
 
-void cScenarioConstants::StoreRow(const sConstsRow& row, std::string_view line, bool hasLineEnd) {
+void cScenarioConstants::StoreRow(const sConstsRow& row, std::string_view line) {
+    // The line keeps its line end, as the last field does: after a trailing ';' it is a value of its own.
     std::string text(line);
-    if (hasLineEnd) text += '\n';
+    text += '\n';
 
     auto store = [&](int slot, std::string_view field) {
         switch (row.kind) {
@@ -494,32 +480,37 @@ bool cScenarioConstants::LoadFromPath(std::wstring_view path, bool missingIsNotF
     PrepareStepTables();
     Log(L"Opening consts.csv...");
     Log(path);
-    std::string data;
-    eReadResult result = ReadWholeFile(ResolvePath(path), data);
-    if (result == eReadResult::Missing) {
+    cCsvReader reader(std::wstring{path});
+    bool partlyRead = !reader.IsOpened() && !reader.AtEnd();
+    if (!reader.IsOpened() && !partlyRead) {
         if (missingIsNotFatal) return false;
         FatalExit(L"ERROR: unable to open consts.csv", 1);
     }
     Log(L"consts.csv opened. Reading values...");
-    if (result == eReadResult::ReadError) Log(L"ERROR: while reading consts.csv");
+    if (partlyRead) Log(L"ERROR: while reading consts.csv");
 
-    std::vector<std::string_view> lines = SplitLines(std::string_view(data));
-    bool lastHasEnd = !data.empty() && (data.back() == '\n' || data.back() == '\r');
     int row = 1;
-    for (size_t n = 0; n < lines.size(); ++n) {
-        std::string_view line = lines[n];
-        bool hasEnd = n + 1 < lines.size() || lastHasEnd;
+    for (;;) {
+        uint64_t before = reader.RecordCount();
+        int fieldCount = reader.ReadRecord(true);
+        if (reader.RecordCount() == before) break;  // the end of the data
+        if (fieldCount == 0) continue;               // a '#' comment
+        // Empty fields are kept, so the fields joined again are the line as it stood.
+        const std::vector<std::wstring>& fields = reader.Fields();
+        std::wstring wide = fields[0];
+        for (size_t i = 1; i < fields.size(); ++i) wide += L';' + fields[i];
+        std::string line = EncodeCp1252(wide);
+        int lineNo = static_cast<int>(reader.RecordCount());
         if (line.size() > static_cast<size_t>(kMaxLineLength)) {
-            // The rest of an overlong line is dropped rather than read as the next row, which would
+            // The rest of an overlong line is dropped rather than read as a row of its own, which would
             // shift every row after it.
-            Log(L"WARNING: line %i of consts.csv is longer than %i characters; the rest is ignored",
-                static_cast<int>(n + 1), kMaxLineLength);
-            line = line.substr(0, kMaxLineLength);
+            Log(L"WARNING: line %i of consts.csv is longer than %i characters; the rest is ignored", lineNo,
+                kMaxLineLength);
+            line.resize(kMaxLineLength);
         }
-        if (!line.empty() && line[0] == '#') continue;
         // A line of nothing but ';' is skipped; a blank line still counts as a row.
-        if (!line.empty() && line.find_first_not_of(';') == std::string_view::npos) continue;
-        if (row <= kRowCount) StoreRow(*ConstsRowLayout(row), line, hasEnd);
+        if (!line.empty() && line.find_first_not_of(';') == std::string::npos) continue;
+        if (row <= kRowCount) StoreRow(*ConstsRowLayout(row), line);
         ++row;
     }
     int rowsRead = row - 1;

@@ -98,7 +98,7 @@ public:
 private:
     static bool InBlock(int slot) { return slot >= 0 && slot < kSlotCount; }
     void PrepareStepTables();
-    void StoreRow(const sConstsRow& row, std::string_view line, bool hasLineEnd);
+    void StoreRow(const sConstsRow& row, std::string_view line);
     void BuildStepTables();
 
     std::array<uint32_t, kSlotCount> slots_{};
