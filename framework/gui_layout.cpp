@@ -1,0 +1,217 @@
+// The screen-layout table and the interface fonts.
+#include "framework/gui_layout.h"
+
+#include <map>
+#include <mutex>
+
+#include "framework/console.h"
+#include "framework/fatal.h"
+#include "framework/ini_file.h"
+#include "framework/paths.h"
+#include "framework/preferences.h"
+#include "framework/text_codec.h"
+
+#include "framework/poison.h"
+
+std::array<sLayoutRect, kLayoutCount> GuiLayout::table_ = {};
+std::array<sFontRecord, kFontCount> GuiLayout::fonts_ = {};
+sFrameRect gMinimapFrame;
+std::vector<sDisplayMode> gDisplayModes;
+
+namespace {
+
+// Lines of a text file read as text: at most 999 characters at a time.
+constexpr size_t kLinePiece = 999;
+
+struct sGroup {
+    int head, first, last;
+};
+constexpr sGroup kGroups[] = {
+    {82, 83, 171},    {252, 253, 258},  {480, 481, 505},  {550, 551, 578},  {630, 631, 640},  {667, 668, 673},
+    {675, 676, 677},  {678, 679, 680},  {681, 682, 683},  {684, 685, 688},  {689, 690, 693},  {694, 695, 700},
+    {701, 702, 707},  {708, 709, 714},  {715, 716, 721},  {722, 723, 728},  {730, 731, 733},  {740, 741, 757},
+    {790, 791, 800},  {810, 811, 826},  {840, 841, 852},  {860, 861, 871},  {880, 881, 894},  {900, 901, 919},
+    {930, 931, 938},  {940, 941, 956},  {960, 961, 968},  {1010, 1011, 1025},
+};
+
+constexpr int kPanelFrames[] = {350, 400, 450, 600};
+
+std::mutex gHooksLock;
+sFontFactory& FontFactory() {
+    static sFontFactory factory;
+    return factory;
+}
+std::map<int, std::function<void(int, int)>>& PanelShifters() {
+    static std::map<int, std::function<void(int, int)>> shifters;
+    return shifters;
+}
+
+// The non-empty fields of a line: runs of ';' count as one separator.
+std::vector<std::string_view> Fields(std::string_view line) {
+    std::vector<std::string_view> fields;
+    size_t start = 0;
+    while (start <= line.size()) {
+        size_t end = line.find(';', start);
+        if (end == std::string_view::npos) end = line.size();
+        if (end > start) fields.push_back(line.substr(start, end - start));
+        start = end + 1;
+    }
+    return fields;
+}
+
+int Int(std::string_view field) { return ParseIniInteger(field); }
+
+uint32_t Colour(int r, int g, int b) {
+    return 0xFF000000u + (static_cast<uint32_t>(r) & 0xFF) * 65536u + (static_cast<uint32_t>(g) & 0xFF) * 256u +
+           (static_cast<uint32_t>(b) & 0xFF);
+}
+
+}  // namespace
+
+bool IsCornerFormLayoutId(int id) { return id == 1 || (id >= 3 && id <= 9) || (id >= 16 && id <= 56); }
+
+void LayoutRectToCorners(sLayoutRect& rect) {
+    rect.width = static_cast<int32_t>(static_cast<uint32_t>(rect.x) + static_cast<uint32_t>(rect.width));
+    rect.height = static_cast<int32_t>(static_cast<uint32_t>(rect.y) + static_cast<uint32_t>(rect.height));
+}
+
+sLayoutRect GuiLayout::Get(int id) { return IsValidId(id) ? table_[static_cast<size_t>(id)] : sLayoutRect{-1, -1, -1, -1}; }
+
+void GuiLayout::Set(int id, const sLayoutRect& rect) {
+    if (IsValidId(id)) table_[static_cast<size_t>(id)] = rect;
+}
+
+void GuiLayout::Load() {
+    Load(Format(L"data\\GUI_%ix%i.csv", gResolutionX, gResolutionY));
+}
+
+void GuiLayout::Load(const std::wstring& fileName) {
+    std::string bytes;
+    if (!ReadFileBytes(ResolvePath(std::wstring_view(fileName)), bytes))
+        FatalExit(Format(L"Loading GUI coordinates from \"%s\"... FAILED", fileName), 1);
+
+    for (int id = 0; id < 1000; ++id) table_[static_cast<size_t>(id)] = {-1, -1, -1, -1};
+
+    enum { Header, Rectangles, FontRows } section = Header;
+    int lastFontIndex = 0;
+    int lineNumber = 0;
+    for (std::string_view wholeLine : SplitLines(bytes)) {
+        for (size_t at = 0; at == 0 || at < wholeLine.size(); at += kLinePiece) {
+            std::string_view line = wholeLine.substr(at, kLinePiece);
+            ++lineNumber;
+            bool mark = !line.empty() && line[0] == '#';
+            if (section == Header) {
+                if (mark) section = Rectangles;
+                continue;
+            }
+            if (section == Rectangles && mark) {
+                section = FontRows;
+                continue;
+            }
+            if (mark) continue;
+            std::vector<std::string_view> fields = Fields(line);
+            if (fields.empty()) continue;
+            int index = Int(fields[0]);
+            if (section == Rectangles) {
+                if (!IsValidId(index)) {
+                    Log(L"WARNING: %s line %i: layout id %i is outside the table, row skipped", fileName, lineNumber,
+                        index);
+                    continue;
+                }
+                sLayoutRect& rect = table_[static_cast<size_t>(index)];
+                int32_t* values[] = {&rect.x, &rect.y, &rect.width, &rect.height};
+                for (size_t i = 1; i < fields.size() && i <= 4; ++i) *values[i - 1] = Int(fields[i]);
+            } else {
+                if (index < 1 || index > kFontCount) {
+                    Log(L"WARNING: %s line %i: font %i is outside the table, row skipped", fileName, lineNumber, index);
+                    continue;
+                }
+                sFontRecord& font = fonts_[static_cast<size_t>(index - 1)];
+                lastFontIndex = index;
+                if (fields.size() > 1) font.face = DecodeCp1252(fields[1]);
+                if (fields.size() > 2) font.height = Int(fields[2]);
+                if (fields.size() > 3) font.weight = Int(fields[3]) * 8 + 100;
+                if (fields.size() > 6) font.color1 = Colour(Int(fields[4]), Int(fields[5]), Int(fields[6]));
+                if (fields.size() > 9) font.color2 = Colour(Int(fields[7]), Int(fields[8]), Int(fields[9]));
+            }
+        }
+    }
+
+    if (lastFontIndex <= 7) {
+        FontHandle own = fonts_[7].font;
+        fonts_[7] = fonts_[6];
+        fonts_[7].font = own;
+        fonts_[7].height = static_cast<int>(fonts_[6].height * 0.75);
+    }
+    Log(L"Loading GUI coordinates nad fonts from \"%s\"... OK", fileName);
+
+    for (int id = 0; id < kLayoutCount; ++id) {
+        sLayoutRect& rect = table_[static_cast<size_t>(id)];
+        // An unset entry stays marked as such.
+        if (IsCornerFormLayoutId(id) && rect != sLayoutRect{-1, -1, -1, -1}) LayoutRectToCorners(rect);
+    }
+    const sLayoutRect& minimap = table_[315];
+    gMinimapFrame = {minimap.x - 2, minimap.y - 2, minimap.x + minimap.width + 4, minimap.y + minimap.height + 4};
+}
+
+void SetFontFactory(sFontFactory factory) {
+    std::lock_guard guard(gHooksLock);
+    FontFactory() = std::move(factory);
+}
+
+void CreateLayoutFonts() {
+    sFontFactory factory;
+    {
+        std::lock_guard guard(gHooksLock);
+        factory = FontFactory();
+    }
+    if (!factory.create) return;
+    for (sFontRecord& record : GuiLayout::Fonts()) {
+        if (record.font != 0 && factory.release) factory.release(record.font);
+        record.font = factory.create(record.face, record.height, record.weight);
+    }
+}
+
+void ReleaseLayoutFonts() {
+    sFontFactory factory;
+    {
+        std::lock_guard guard(gHooksLock);
+        factory = FontFactory();
+    }
+    for (sFontRecord& record : GuiLayout::Fonts()) {
+        if (record.font != 0 && factory.release) factory.release(record.font);
+        record.font = 0;
+    }
+}
+
+void SetPanelShifter(int frameId, std::function<void(int dx, int dy)> shifter) {
+    std::lock_guard guard(gHooksLock);
+    if (shifter)
+        PanelShifters()[frameId] = std::move(shifter);
+    else
+        PanelShifters().erase(frameId);
+}
+
+bool LayoutControls(cLayoutDialog* dialog, int id, int left, int top, int right, int bottom, int dx, int dy) {
+    if (id <= 0 || id >= kLayoutCount || id == 780) return true;
+    // Entries kept as corners take the new rectangle as corners, or they would be read wrongly.
+    sLayoutRect stored = IsCornerFormLayoutId(id) ? sLayoutRect{left, top, right, bottom}
+                                                  : sLayoutRect{left, top, right - left, bottom - top};
+    for (int frame : kPanelFrames) {
+        if (id != frame) continue;
+        if (left < 0 || top < 0 || right > gResolutionX || bottom > gResolutionY) return false;
+        GuiLayout::Set(id, stored);
+        std::function<void(int, int)> shifter;
+        {
+            std::lock_guard guard(gHooksLock);
+            auto it = PanelShifters().find(id);
+            if (it != PanelShifters().end()) shifter = it->second;
+        }
+        if (shifter) shifter(dx, dy);
+        return true;
+    }
+    GuiLayout::Set(id, stored);
+    for (const sGroup& group : kGroups)
+        if (group.head == id && dialog) dialog->MoveControlsInRange(group.first, group.last, dx, dy);
+    return true;
+}

@@ -1,0 +1,112 @@
+// The screen-layout table: every control's rectangle by layout id, and the eight interface fonts,
+// loaded from data\GUI_<width>x<height>.csv.
+#pragma once
+
+#include <array>
+#include <cassert>
+#include <cstdint>
+#include <functional>
+#include <string>
+#include <string_view>
+#include <vector>
+
+// As the file gives it: x, y, width, height. The corner-form ids (IsCornerFormLayoutId) hold left, top,
+// right, bottom instead. -1 in all four: the file did not set the entry.
+struct sLayoutRect {
+    int32_t x = 0;
+    int32_t y = 0;
+    int32_t width = 0;
+    int32_t height = 0;
+    friend bool operator==(const sLayoutRect&, const sLayoutRect&) = default;
+};
+
+struct sFrameRect {
+    int left = 0;
+    int top = 0;
+    int right = 0;
+    int bottom = 0;
+    friend bool operator==(const sFrameRect&, const sFrameRect&) = default;
+};
+
+// A font object made by the platform from a record; 0 is none.
+using FontHandle = uint32_t;
+
+struct sFontRecord {
+    std::wstring face;
+    int height = 0;  // pixels
+    int weight = 0;  // 100..900
+    uint32_t color1 = 0;  // ARGB
+    uint32_t color2 = 0;
+    FontHandle font = 0;
+};
+
+constexpr int kLayoutCount = 1500;
+constexpr int kFontCount = 8;
+
+class GuiLayout {
+public:
+    // Loads data\GUI_<ResolutionX>x<ResolutionY>.csv; a missing file ends the program.
+    static void Load();
+    // Loads the named file. Rows naming an id or font outside the table are skipped with a WARNING.
+    static void Load(const std::wstring& fileName);
+
+    // The entry of a layout id; ids outside the table give an unset entry.
+    static sLayoutRect Get(int id);
+    static sLayoutRect& At(int id) {
+        assert(IsValidId(id));
+        return table_[static_cast<size_t>(id)];
+    }
+    static void Set(int id, const sLayoutRect& rect);
+    static bool IsValidId(int id) { return id >= 0 && id < kLayoutCount; }
+
+    // Record 1 (index 0) is the main font.
+    static sFontRecord& Font(int index) {
+        assert(index >= 0 && index < kFontCount);
+        return fonts_[static_cast<size_t>(index)];
+    }
+    static std::array<sFontRecord, kFontCount>& Fonts() { return fonts_; }
+
+private:
+    static std::array<sLayoutRect, kLayoutCount> table_;
+    static std::array<sFontRecord, kFontCount> fonts_;
+};
+
+// The ids whose entries are turned into left, top, right, bottom after loading.
+bool IsCornerFormLayoutId(int id);
+// right = x + width, bottom = y + height.
+void LayoutRectToCorners(sLayoutRect& rect);
+
+// The frame drawn about the minimap, from entry 315.
+extern sFrameRect gMinimapFrame;
+
+// The display modes that have a layout file; filled by the preferences screen.
+struct sDisplayMode {
+    int width = 0;
+    int height = 0;
+};
+extern std::vector<sDisplayMode> gDisplayModes;
+
+// The font objects are the platform's: it installs how one is made and released, and the device
+// callbacks create and release the fonts of the records through these.
+struct sFontFactory {
+    std::function<FontHandle(std::wstring_view face, int height, int weight)> create;
+    std::function<void(FontHandle)> release;
+};
+void SetFontFactory(sFontFactory factory);
+void CreateLayoutFonts();
+void ReleaseLayoutFonts();
+
+// What LayoutControls needs of a dialog: the toolkit's move of each of its controls whose id lies in
+// [first, last], which reports every moved control back through LayoutControls.
+class cLayoutDialog {
+public:
+    virtual ~cLayoutDialog() = default;
+    virtual void MoveControlsInRange(int first, int last, int dx, int dy) = 0;
+};
+
+// The side panels (unit 350, hex 400, attack 450, diplomacy 600) shift their own controls.
+void SetPanelShifter(int frameId, std::function<void(int dx, int dy)> shifter);
+
+// Records a dragged control's new rectangle and moves its group; false refuses the move (a side panel
+// leaving the screen).
+bool LayoutControls(cLayoutDialog* dialog, int id, int left, int top, int right, int bottom, int dx, int dy);

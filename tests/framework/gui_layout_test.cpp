@@ -1,0 +1,197 @@
+// The layout table: the file's sections, unset entries, corners, fonts and the dragging of controls.
+#include <gtest/gtest.h>
+
+#include "framework/gui_layout.h"
+#include "framework/preferences.h"
+#include "framework/text_codec.h"
+#include "test_support.h"
+
+namespace {
+
+const std::string kLayout =
+    "# header line: id;x;y;width;height\r\n"
+    "0;384;256;256;256\r\n"
+    "2;1;2;3;4\r\n"
+    "5;10;20;30;40\r\n"
+    "57;1;2;3;4\r\n"
+    ";;300;;1;;2;3;4;99;99\r\n"
+    "301;5;6\r\n"
+    "315;100;200;50;60\r\n"
+    "1100;7;8;9;10\r\n"
+    "# fonts: index;face;height;weight;r1;g1;b1;r2;g2;b2\r\n"
+    "1;DejaVu Sans;16;50;255;255;255;0;0;0\r\n"
+    "3;Serif Face;18;75;1;2;3;260;0;1\r\n"
+    "# a comment among the fonts\r\n"
+    "7;Small;20;50;10;20;30;40;50;60\r\n";
+
+struct LayoutFixture {
+    TempDir dir;
+    CapturedLog log;
+    std::string path = dir / "GUI_1024x768.csv";
+
+    void Load(const std::string& bytes) {
+        WriteBytes(path, bytes);
+        GuiLayout::Load(DecodeUtf8(path));
+    }
+};
+
+// A dialog that moves its controls as the toolkit does: each moved control reports back.
+struct FakeDialog : cLayoutDialog {
+    std::vector<int> controls;
+    std::vector<int> moved;
+    void MoveControlsInRange(int first, int last, int dx, int dy) override {
+        for (int id : controls) {
+            if (id < first || id > last) continue;
+            sLayoutRect r = GuiLayout::Get(id);
+            moved.push_back(id);
+            LayoutControls(this, id, r.x + dx, r.y + dy, r.x + r.width + dx, r.y + r.height + dy, dx, dy);
+        }
+    }
+};
+
+}  // namespace
+
+TEST(GuiLayout, SectionsUnsetEntriesAndCorners) {
+    LayoutFixture f;
+    f.Load(kLayout);
+    EXPECT_EQ(GuiLayout::Get(0), (sLayoutRect{384, 256, 256, 256}));
+    EXPECT_EQ(GuiLayout::Get(2), (sLayoutRect{1, 2, 3, 4}));
+    EXPECT_EQ(GuiLayout::Get(57), (sLayoutRect{1, 2, 3, 4}));
+    EXPECT_EQ(GuiLayout::Get(5), (sLayoutRect{10, 20, 40, 60}));  // kept as corners
+    EXPECT_EQ(GuiLayout::Get(16), (sLayoutRect{-1, -1, -1, -1}));  // unset stays marked
+    EXPECT_EQ(GuiLayout::Get(300), (sLayoutRect{1, 2, 3, 4}));     // runs of ';' are one separator
+    EXPECT_EQ(GuiLayout::Get(301), (sLayoutRect{5, 6, -1, -1}));   // missing fields keep the old values
+    EXPECT_EQ(GuiLayout::Get(200), (sLayoutRect{-1, -1, -1, -1}));
+    EXPECT_EQ(GuiLayout::Get(1200), (sLayoutRect{0, 0, 0, 0}));
+    EXPECT_EQ(GuiLayout::Get(1100), (sLayoutRect{7, 8, 9, 10}));
+    EXPECT_EQ(GuiLayout::Get(1500), (sLayoutRect{-1, -1, -1, -1}));
+    EXPECT_EQ(gMinimapFrame, (sFrameRect{98, 198, 154, 264}));
+    EXPECT_TRUE(f.log.Contains(L"Loading GUI coordinates nad fonts from \"" + DecodeUtf8(f.path) + L"\"... OK"));
+
+    // A reload resets the ids below 1000 only.
+    f.Load("#\r\n#\r\n");
+    EXPECT_EQ(GuiLayout::Get(0), (sLayoutRect{-1, -1, -1, -1}));
+    EXPECT_EQ(GuiLayout::Get(1100), (sLayoutRect{7, 8, 9, 10}));
+}
+
+TEST(GuiLayout, FontsAndTheDerivedEighth) {
+    LayoutFixture f;
+    f.Load(kLayout);
+    const sFontRecord& main = GuiLayout::Font(0);
+    EXPECT_EQ(main.face, L"DejaVu Sans");
+    EXPECT_EQ(main.height, 16);
+    EXPECT_EQ(main.weight, 500);
+    EXPECT_EQ(main.color1, 0xFFFFFFFFu);
+    EXPECT_EQ(main.color2, 0xFF000000u);
+    const sFontRecord& third = GuiLayout::Font(2);
+    EXPECT_EQ(third.weight, 700);
+    EXPECT_EQ(third.color1, 0xFF010203u);
+    EXPECT_EQ(third.color2, 0xFF040001u);  // each component its low byte
+    EXPECT_EQ(GuiLayout::Font(7).face, L"Small");
+    EXPECT_EQ(GuiLayout::Font(7).height, 15);
+    EXPECT_EQ(GuiLayout::Font(7).color2, GuiLayout::Font(6).color2);
+
+    f.Load(kLayout + "8;Own Eighth;11;40;0;0;0;0;0;0\n");
+    EXPECT_EQ(GuiLayout::Font(7).face, L"Own Eighth");
+    EXPECT_EQ(GuiLayout::Font(7).height, 11);
+    EXPECT_EQ(GuiLayout::Font(7).weight, 420);
+}
+
+TEST(GuiLayout, LineEndsAndLongLines) {
+    for (std::string end : {"\n", "\r"}) {
+        LayoutFixture f;
+        std::string text = kLayout;
+        for (size_t at; (at = text.find("\r\n")) != std::string::npos;) text.replace(at, 2, end);
+        f.Load(text);
+        EXPECT_EQ(GuiLayout::Get(5), (sLayoutRect{10, 20, 40, 60}));
+        EXPECT_EQ(GuiLayout::Font(7).height, 15);
+    }
+    // A line of more than 999 characters is read in pieces: the second piece is a row of its own.
+    LayoutFixture f;
+    f.Load("#\r\n400;1;2;3;4" + std::string(1000 - 12, ';') + "401;5;6;7;8\r\n");
+    EXPECT_EQ(GuiLayout::Get(400), (sLayoutRect{1, 2, 3, 4}));
+    EXPECT_EQ(GuiLayout::Get(401), (sLayoutRect{5, 6, 7, 8}));
+}
+
+TEST(GuiLayout, RowsOutsideTheTableAreSkippedWithAWarning) {
+    LayoutFixture f;
+    f.Load("#\r\n-1;1;2;3;4\r\n1500;1;2;3;4\r\n99999999999;1;1;1;1\r\n10;1;2;3;4\r\n#\r\n0;Bad;1;1;1;1;1;1;1;1\r\n"
+           "9;Bad;1;1;1;1;1;1;1;1\r\n2;Good;12;50;1;1;1;1;1;1\r\n");
+    EXPECT_EQ(GuiLayout::Get(10), (sLayoutRect{1, 2, 3, 4}));
+    EXPECT_EQ(GuiLayout::Font(1).face, L"Good");
+    int warnings = 0;
+    for (const std::wstring& line : f.log.Lines()) warnings += line.starts_with(L"WARNING:");
+    EXPECT_EQ(warnings, 5);
+}
+
+TEST(GuiLayout, MissingFileEndsTheProgram) {
+    FatalAsException fatal;
+    CapturedLog log;
+    gResolutionX = 123;
+    gResolutionY = 45;
+    try {
+        GuiLayout::Load();
+        FAIL() << "no fatal error";
+    } catch (const FatalError& error) {
+        EXPECT_EQ(error.line, L"Loading GUI coordinates from \"data\\GUI_123x45.csv\"... FAILED");
+        EXPECT_EQ(error.code, 1);
+    }
+}
+
+TEST(GuiLayout, DraggingPanelsAndGroups) {
+    LayoutFixture f;
+    f.Load("#\r\n350;700;100;300;500\r\n701;10;10;100;100\r\n702;20;20;5;5\r\n707;30;30;5;5\r\n780;1;1;1;1\r\n"
+           "5;10;20;30;40\r\n#\r\n");
+    gResolutionX = 1024;
+    gResolutionY = 768;
+    std::vector<std::pair<int, int>> shifts;
+    SetPanelShifter(350, [&shifts](int dx, int dy) { shifts.emplace_back(dx, dy); });
+
+    // The unit panel may not leave the screen.
+    EXPECT_FALSE(LayoutControls(nullptr, 350, 750, 100, 1050, 600, 50, 0));
+    EXPECT_EQ(GuiLayout::Get(350), (sLayoutRect{700, 100, 300, 500}));
+    EXPECT_FALSE(LayoutControls(nullptr, 350, -1, 100, 299, 600, -701, 0));
+    EXPECT_TRUE(shifts.empty());
+    EXPECT_TRUE(LayoutControls(nullptr, 350, 724, 90, 1024, 590, 24, -10));
+    EXPECT_EQ(GuiLayout::Get(350), (sLayoutRect{724, 90, 300, 500}));
+    EXPECT_EQ(shifts, (std::vector<std::pair<int, int>>{{24, -10}}));
+    SetPanelShifter(350, nullptr);
+
+    // A group head moves its children, whose entries follow.
+    FakeDialog dialog;
+    dialog.controls = {700, 702, 707, 708};
+    EXPECT_TRUE(LayoutControls(&dialog, 701, 15, 5, 115, 105, 5, -5));
+    EXPECT_EQ(GuiLayout::Get(701), (sLayoutRect{15, 5, 100, 100}));
+    EXPECT_EQ(dialog.moved, (std::vector<int>{702, 707}));
+    EXPECT_EQ(GuiLayout::Get(702), (sLayoutRect{25, 15, 5, 5}));
+    EXPECT_EQ(GuiLayout::Get(707), (sLayoutRect{35, 25, 5, 5}));
+
+    // 0, 780 and ids past the table change nothing.
+    for (int id : {0, 780, 1500, -3}) EXPECT_TRUE(LayoutControls(&dialog, id, 0, 0, 9, 9, 1, 1)) << id;
+    EXPECT_EQ(GuiLayout::Get(780), (sLayoutRect{1, 1, 1, 1}));
+    // A corner-form entry keeps its form.
+    EXPECT_TRUE(LayoutControls(nullptr, 5, 11, 21, 41, 61, 1, 1));
+    EXPECT_EQ(GuiLayout::Get(5), (sLayoutRect{11, 21, 41, 61}));
+}
+
+TEST(GuiLayout, FontObjectsComeFromThePlatform) {
+    LayoutFixture f;
+    f.Load(kLayout);
+    std::vector<std::wstring> made;
+    std::vector<FontHandle> released;
+    SetFontFactory({[&made](std::wstring_view face, int height, int weight) {
+                        made.push_back(std::wstring(face) + L"/" + std::to_wstring(height) + L"/" +
+                                       std::to_wstring(weight));
+                        return static_cast<FontHandle>(made.size());
+                    },
+                    [&released](FontHandle font) { released.push_back(font); }});
+    CreateLayoutFonts();
+    ASSERT_EQ(made.size(), 8u);
+    EXPECT_EQ(made[0], L"DejaVu Sans/16/500");
+    EXPECT_EQ(made[7], L"Small/15/500");
+    EXPECT_EQ(GuiLayout::Font(7).font, 8u);
+    ReleaseLayoutFonts();
+    EXPECT_EQ(released.size(), 8u);
+    EXPECT_EQ(GuiLayout::Font(0).font, 0u);
+    SetFontFactory({});
+}
