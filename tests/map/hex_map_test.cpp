@@ -71,6 +71,30 @@ TEST(HexGrid, NeighbourPropertiesOverNineByNine) {
         }
 }
 
+// HexDistance is the number of neighbour steps: breadth-first search over the table from every hex of a
+// 9x9 map (on a padded area, so that paths may leave the map) agrees with it for every target.
+TEST(HexGrid, HexDistanceCountsNeighbourSteps) {
+    constexpr int kPad = 10, kSpan = 9 + 2 * kPad;
+    for (int c0 = 0; c0 < 9; ++c0)
+        for (int r0 = 0; r0 < 9; ++r0) {
+            std::vector<int> dist(kSpan * kSpan, -1);
+            auto at = [&](int c, int r) -> int& { return dist[(c + kPad) + (r + kPad) * kSpan]; };
+            std::vector<sHexCoord> queue{{c0, r0}};
+            at(c0, r0) = 0;
+            for (size_t q = 0; q < queue.size(); ++q)
+                for (int d = 0; d < kHexDirections; ++d) {
+                    sHexCoord n = cMap::NeighbourCoords(queue[q].column, queue[q].row, d);
+                    if (n.column < -kPad || n.column >= 9 + kPad || n.row < -kPad || n.row >= 9 + kPad) continue;
+                    if (at(n.column, n.row) >= 0) continue;
+                    at(n.column, n.row) = at(queue[q].column, queue[q].row) + 1;
+                    queue.push_back(n);
+                }
+            for (int c = 0; c < 9; ++c)
+                for (int r = 0; r < 9; ++r)
+                    ASSERT_EQ(HexDistance(c0, r0, c, r), at(c, r)) << c0 << "," << r0 << " -> " << c << "," << r;
+        }
+}
+
 TEST(HexGrid, CornersAndDirectionExamples) {
     cMap map = MakeMap(9, 9);
     EXPECT_FALSE(map.HasNeighbour(0, 0, HEX_N));
