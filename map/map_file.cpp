@@ -192,6 +192,17 @@ void cMap::ReadMapFile(std::wstring_view pathPattern, bool forTool, std::wstring
             hex.column = static_cast<int16_t>(column);
             hex.row = static_cast<int16_t>(row);
             in += kHexFileRecordSize;
+            // Terrain, weather and fort pick table entries and pictures all over the game.
+            const wchar_t* field = hex.terrain > TERRAIN_DESERT    ? L"terrain"
+                                   : hex.weather >= kWeatherStates ? L"weather"
+                                   : hex.fortLevel > 9             ? L"fort level"
+                                                                   : nullptr;
+            if (field) {
+                const int value = hex.terrain > TERRAIN_DESERT ? hex.terrain
+                                  : hex.weather >= kWeatherStates ? hex.weather
+                                                                  : hex.fortLevel;
+                FatalExit(Format(L"ERROR: Map file %s: hex %i,%i has %s %i", path, column, row, field, value), 1);
+            }
         }
     MarkRiverMouths();
     if (!forTool) AllocAiMarks();

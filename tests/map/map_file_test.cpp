@@ -233,6 +233,11 @@ TEST(MapFile, BadFilesEndTheLoadWithTheirLine) {
         bytes[267] = static_cast<char>(height >> 8);
         return bytes;
     };
+    auto withRecordByte = [&](int hex, int offset, int value) {
+        std::string bytes = valid;
+        bytes[268 + hex * 37 + offset] = static_cast<char>(value);
+        return bytes;
+    };
     const std::wstring path = DecodeUtf8(dir / "map.brv");
     struct Case {
         const char* name;
@@ -250,6 +255,9 @@ TEST(MapFile, BadFilesEndTheLoadWithTheirLine) {
         {"short header", valid.substr(0, 100), L"ERROR: Map file " + path + L" is truncated"},
         {"short records", valid.substr(0, valid.size() - 1),
          L"ERROR: Map file " + path + L" is truncated (5 of 6 hexes)"},
+        {"terrain 8", withRecordByte(1, 0, 8), L"ERROR: Map file " + path + L": hex 1,0 has terrain 8"},
+        {"weather 3", withRecordByte(2, 34, 3), L"ERROR: Map file " + path + L": hex 2,0 has weather 3"},
+        {"fort 10", withRecordByte(4, 9, 10), L"ERROR: Map file " + path + L": hex 1,1 has fort level 10"},
         {"records announced, none there", withSize(4, 4).substr(0, 268),
          L"ERROR: Map file " + path + L" is truncated (0 of 16 hexes)"},
     };
