@@ -1,6 +1,9 @@
 // The map source: a readable text map becomes a map that the loader accepts; bad sources name their line.
 #include <gtest/gtest.h>
 
+#include <cstdlib>
+#include <filesystem>
+
 #include "framework/text_codec.h"
 #include "map/hex_map.h"
 #include "map/map_file.h"
@@ -195,4 +198,30 @@ TEST(MapSource, MalformedSourcesNameTheirLine) {
     sMapSourceError error;
     EXPECT_TRUE(BuildMapFromSource(crlf, map, error)) << EncodeUtf8(error.message);
     EXPECT_EQ(map.GetHex(0, 1).seaNode, 3);  // derived: its north-east neighbour (1, 1) is the water
+}
+
+// The brvmap program end to end: a good source becomes a map file, a bad one names its line, and the
+// weather merge writes output_map.brv.
+TEST(MapTool, BuildsAndMergesFromTheCommandLine) {
+    const std::string tool = std::string(BRV_TOOLS_DIR) + "/brvmap";
+    if (!std::filesystem::exists(tool)) GTEST_SKIP() << "brvmap is not built";
+    TempDir dir;
+    WriteBytes(dir / "island.txt", kIsland);
+    WriteBytes(dir / "bad.txt", "size 2 2\nterrain\n.x\n..\n");
+    const std::string quiet = " >" + (dir / "out.txt") + " 2>&1";
+    EXPECT_EQ(std::system((tool + " build " + (dir / "island.txt") + " " + (dir / "map.brv") + quiet).c_str()), 0);
+    cMap map(PatternIn(dir.path().string()));
+    EXPECT_EQ(map.GetWidth(), 6);
+
+    EXPECT_NE(std::system((tool + " build " + (dir / "bad.txt") + " " + (dir / "x.brv") + quiet).c_str()), 0);
+    EXPECT_NE(ReadBytes(dir / "out.txt").find("bad.txt:3: terrain \"x\" at column 1"), std::string::npos);
+    EXPECT_FALSE(std::filesystem::exists(dir / "x.brv"));
+
+    WriteBytes(dir / "winter_area.csv", "0;0;5;4;1;2;3;4;5;6;7;8;9;10;11;12\n");
+    EXPECT_EQ(std::system((tool + " weather " + dir.path().string() + quiet).c_str()), 0);
+    EXPECT_NE(ReadBytes(dir / "out.txt").find("Loading winter_area.csv"), std::string::npos);
+    cMap merged(DecodeUtf8(dir.path().string()) + L"/output_%s");
+    EXPECT_EQ(merged.GetHex(2, 2).snowChance[11], 12);
+
+    EXPECT_NE(std::system((tool + " build" + quiet).c_str()), 0);
 }
