@@ -86,3 +86,19 @@ static void BM_WeatherRoll512(benchmark::State& state) {
     state.SetItemsProcessed(state.iterations() * kSide * kSide);
 }
 BENCHMARK(BM_WeatherRoll512)->Unit(benchmark::kMillisecond);
+
+// Every neighbour of every hex: the inner loop of movement ranges, supply and the computer opponent.
+static void BM_NeighbourSweep512(benchmark::State& state) {
+    cMap map;
+    FillBenchMap(map);
+    for (auto _ : state) {
+        int water = 0;
+        for (int row = 0; row < kSide; ++row)
+            for (int column = 0; column < kSide; ++column)
+                for (int d = 0; d < kHexDirections; ++d)
+                    if (const sHex* n = map.GetNeighbour(column, row, d); n && n->IsWater()) ++water;
+        benchmark::DoNotOptimize(water);
+    }
+    state.SetItemsProcessed(state.iterations() * kSide * kSide * kHexDirections);
+}
+BENCHMARK(BM_NeighbourSweep512)->Unit(benchmark::kMillisecond);

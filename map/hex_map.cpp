@@ -96,25 +96,6 @@ sHex& cMap::FallbackHex() {
     return hexes_[0];
 }
 
-bool cMap::HasNeighbour(int column, int row, int direction) const {
-    if (!IsHexDirection(direction)) return false;
-    sHexCoord n = HexNeighbour(column, row, direction);
-    if (n.column != column && (n.column < 0 || n.column >= width_)) return false;
-    if (n.row != row && (n.row < 0 || n.row >= height_)) return false;
-    return true;
-}
-
-sHex* cMap::GetNeighbour(int column, int row, int direction) {
-    if (!IsHexDirection(direction)) return nullptr;
-    sHexCoord n = HexNeighbour(column, row, direction);
-    if (!IsInside(n.column, n.row)) return nullptr;
-    return &GetHex(n.column, n.row);
-}
-
-const sHex* cMap::GetNeighbour(int column, int row, int direction) const {
-    return const_cast<cMap*>(this)->GetNeighbour(column, row, direction);
-}
-
 int cMap::DirectionBetween(int column1, int row1, int column2, int row2) {
     return HexDirectionTo(column1, row1, column2, row2) + 1;
 }

@@ -198,10 +198,23 @@ public:
         outRow = c.row;
     }
     // Whether the neighbour lies on the map, testing only the coordinates the step changes.
-    bool HasNeighbour(int column, int row, int direction) const;
+    bool HasNeighbour(int column, int row, int direction) const {
+        if (!IsHexDirection(direction)) return false;
+        const sHexCoord n = HexNeighbour(column, row, direction);
+        if (n.column != column && (n.column < 0 || n.column >= width_)) return false;
+        if (n.row != row && (n.row < 0 || n.row >= height_)) return false;
+        return true;
+    }
     // The neighbour's record, or null off the map or for a direction outside 0-5.
-    sHex* GetNeighbour(int column, int row, int direction);
-    const sHex* GetNeighbour(int column, int row, int direction) const;
+    sHex* GetNeighbour(int column, int row, int direction) {
+        if (!IsHexDirection(direction)) return nullptr;
+        const sHexCoord n = HexNeighbour(column, row, direction);
+        if (!IsInside(n.column, n.row)) return nullptr;
+        return &hexes_[static_cast<size_t>(n.column) + static_cast<size_t>(n.row) * static_cast<size_t>(width_)];
+    }
+    const sHex* GetNeighbour(int column, int row, int direction) const {
+        return const_cast<cMap*>(this)->GetNeighbour(column, row, direction);
+    }
     // 1 + the direction from hex 1 to hex 2 when they are adjacent, else 0.
     static int DirectionBetween(int column1, int row1, int column2, int row2);
     // Whether a unit of a country at war with this one stands on the hex or next to it.
