@@ -45,6 +45,7 @@ enum eBorderBits : uint16_t {
 };
 
 constexpr int kHexFileRecordSize = 37;
+constexpr int kMaxFortLevel = 9;
 
 // One hex of the map. Country IDs start at 1 (0: none) and index the game's countries at ID - 1.
 struct sHex {

@@ -76,6 +76,7 @@ void ApplyWeatherTable(cMap& map, const std::wstring& path) {
 }
 
 void ApplyChanceAreas(cMap& map, const std::wstring& path, eChanceTable table) {
+    Log(table == eChanceTable::Snow ? L"Loading winter_area.csv" : L"Loading mud_area.csv");
     cCsvReader reader(path);
     if (!reader.IsOpened()) {
         Log(L"ERROR: file does not exist");
@@ -134,9 +135,7 @@ bool cMap::LoadWithWeather(std::wstring_view pathPattern) {
     std::wstring path;
     map.ReadMapFile(pathPattern, true, path);
     ApplyWeatherTable(map, Format(pathPattern, L"weather.csv"));
-    Log(L"Loading winter_area.csv");
     ApplyChanceAreas(map, Format(pathPattern, L"winter_area.csv"), eChanceTable::Snow);
-    Log(L"Loading mud_area.csv");
     ApplyChanceAreas(map, Format(pathPattern, L"mud_area.csv"), eChanceTable::Mud);
     return map.SaveToFile(pathPattern, eMapSaveTarget::OutputPattern);
 }

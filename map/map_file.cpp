@@ -90,6 +90,24 @@ constexpr int kHeaderWidthOffset = kHeaderScaleOffset + 4;
 constexpr int kHeaderHeightOffset = kHeaderWidthOffset + 2;
 static_assert(kHeaderHeightOffset + 2 == kMapFileHeaderSize, "the header fields must cover 268 bytes");
 
+// Terrain, weather and fort level pick table entries and pictures all over the game: a value none of
+// them has room for is found here, before the hex is used.
+bool FindValueOutOfRange(const sHex& hex, const wchar_t*& field, int& value) {
+    if (hex.terrain > TERRAIN_DESERT) {
+        field = L"terrain";
+        value = hex.terrain;
+    } else if (hex.weather < 0 || hex.weather >= kWeatherStates) {
+        field = L"weather";
+        value = hex.weather;
+    } else if (hex.fortLevel > kMaxFortLevel) {
+        field = L"fort level";
+        value = hex.fortLevel;
+    } else {
+        return false;
+    }
+    return true;
+}
+
 }  // namespace
 
 // ---- records and header ----
@@ -192,17 +210,10 @@ void cMap::ReadMapFile(std::wstring_view pathPattern, bool forTool, std::wstring
             hex.column = static_cast<int16_t>(column);
             hex.row = static_cast<int16_t>(row);
             in += kHexFileRecordSize;
-            // Terrain, weather and fort pick table entries and pictures all over the game.
-            const wchar_t* field = hex.terrain > TERRAIN_DESERT    ? L"terrain"
-                                   : hex.weather >= kWeatherStates ? L"weather"
-                                   : hex.fortLevel > 9             ? L"fort level"
-                                                                   : nullptr;
-            if (field) {
-                const int value = hex.terrain > TERRAIN_DESERT ? hex.terrain
-                                  : hex.weather >= kWeatherStates ? hex.weather
-                                                                  : hex.fortLevel;
+            const wchar_t* field = nullptr;
+            int value = 0;
+            if (FindValueOutOfRange(hex, field, value))
                 FatalExit(Format(L"ERROR: Map file %s: hex %i,%i has %s %i", path, column, row, field, value), 1);
-            }
         }
     MarkRiverMouths();
     if (!forTool) AllocAiMarks();

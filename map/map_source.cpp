@@ -293,7 +293,7 @@ private:
         }
         if (grids_.count("fort")) {
             std::vector<int> forts;
-            if (!NumberGrid("fort", 9, forts)) return false;
+            if (!NumberGrid("fort", kMaxFortLevel, forts)) return false;
             for (size_t k = 0; k < count; ++k) {
                 const int column = static_cast<int>(k % width_), row = static_cast<int>(k / width_);
                 if (forts[k] && map_.Hexes()[k].IsWater())
