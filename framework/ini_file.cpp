@@ -91,7 +91,8 @@ bool cIniFile::Load(const std::wstring& fileName) {
         } else if (size_t equals = line.find('='); equals != std::string_view::npos) {
             std::string key(Trim(line.substr(0, equals)));
             std::string fullKey = inSection ? section + "/" + key : key;
-            entries_[fullKey] = sEntry{pendingComment, std::string(Trim(line.substr(equals + 1))), false};
+            entries_[fullKey] = sEntry{pendingComment, std::string(Trim(line.substr(equals + 1))), false,
+                                       inSection ? section.size() : std::string::npos};
             pendingComment.clear();
         }
     }
@@ -103,41 +104,42 @@ bool cIniFile::Load(const std::wstring& fileName) {
 std::string cIniFile::SaveText() const {
     // Keys before any header come first; then each section's header with exactly its own keys. Written
     // in plain key order, "Main/x" would land under "[Main-2]" ('-' sorts before '/') and move there on
-    // the next load.
+    // the next load. A key that would not read back as itself under its section's header (no such
+    // section, or a name the reader would trim or take for a header or comment) stays with the bare keys.
     std::string text;
     std::map<std::string_view, std::vector<std::pair<std::string_view, const sEntry*>>> sections;
-    std::map<std::string_view, const sEntry*> headers;
+    auto line = [&text](const sEntry& entry, std::string_view name) {
+        text += entry.comment;
+        text += name;
+        text += " = ";
+        text += entry.value;
+        text += "\r\n";
+    };
+    for (const auto& [key, entry] : entries_)
+        if (entry.isSection) sections[key];
     for (const auto& [key, entry] : entries_) {
-        if (entry.isSection) {
-            headers[key] = &entry;
-            sections[key];
-            continue;
+        if (entry.isSection) continue;
+        std::string_view view(key);
+        size_t slash = entry.sectionLength;
+        if (slash < view.size()) {
+            std::string_view name = view.substr(slash + 1);
+            auto section = sections.find(view.substr(0, slash));
+            bool readsBack = name.empty() || (Trim(name) == name && name[0] != '[' && name[0] != ';' &&
+                                              name[0] != '#' && name.find('=') == std::string_view::npos);
+            if (section != sections.end() && readsBack) {
+                section->second.emplace_back(name, &entry);
+                continue;
+            }
         }
-        size_t slash = key.find('/');
-        if (slash == std::string::npos) {
-            text += entry.comment;
-            text += key;
-            text += " = ";
-            text += entry.value;
-            text += "\r\n";
-        } else {
-            std::string_view view(key);
-            sections[view.substr(0, slash)].emplace_back(view.substr(slash + 1), &entry);
-        }
+        line(entry, view);
     }
     for (const auto& [name, values] : sections) {
         text += "\r\n";
-        if (auto header = headers.find(name); header != headers.end()) text += header->second->comment;
+        text += entries_.find(name)->second.comment;
         text += "[";
         text += name;
         text += "]\r\n";
-        for (const auto& [valueName, entry] : values) {
-            text += entry->comment;
-            text += valueName;
-            text += " = ";
-            text += entry->value;
-            text += "\r\n";
-        }
+        for (const auto& [valueName, entry] : values) line(*entry, valueName);
     }
     return text;
 }
@@ -173,7 +175,9 @@ void cIniFile::Store(std::string_view key, std::string value) {
         entry->value = std::move(value);
         return;
     }
-    entries_.emplace(std::string(key), sEntry{{}, std::move(value), false});
+    size_t slash = key.find('/');
+    size_t sectionLength = SectionOf(key).size() == key.size() ? std::string::npos : slash;
+    entries_.emplace(std::string(key), sEntry{{}, std::move(value), false, sectionLength});
 }
 
 std::string cIniFile::GetNarrowString(std::string_view key, std::string_view defaultValue) {

@@ -45,6 +45,8 @@ public:
         std::string comment;  // the comment lines before the entry, each with CR LF
         std::string value;
         bool isSection = false;
+        // Length of the section part of a value's key (its header's name); npos for a key before any header.
+        size_t sectionLength = std::string::npos;
     };
     const std::map<std::string, sEntry, std::less<>>& Entries() const { return entries_; }
 

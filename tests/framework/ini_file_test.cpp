@@ -95,9 +95,10 @@ TEST(IniFile, SectionWhoseNameExtendsAnotherKeepsItsKeys) {
 }
 
 TEST(IniFile, BareKeysStayBeforeTheFirstHeader) {
-    IniFixture f("zz = 5\r\n[A]\r\nk = 1\r\n");  // "zz" sorts after "A/k"
+    // "zz" sorts after "A/k"; "A/ x" looks like a key of A but was read before any header.
+    IniFixture f("zz = 5\r\nA/ x = 2\r\n[A]\r\nk = 1\r\n");
     std::string saved = f.Saved();
-    EXPECT_EQ(saved, "zz = 5\r\n\r\n[A]\r\nk = 1\r\n");
+    EXPECT_EQ(saved, "A/ x = 2\r\nzz = 5\r\n\r\n[A]\r\nk = 1\r\n");
     IniFixture reloaded(saved);
     EXPECT_EQ(reloaded.ini.GetInteger("zz", 0), 5);
     EXPECT_EQ(reloaded.Saved(), saved);
