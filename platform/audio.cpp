@@ -1,0 +1,237 @@
+// The sound device, one-voice sound effects and file streams (WAV, OGG) on SDL2_mixer.
+#include "platform/audio.h"
+
+#include <SDL.h>
+#include <SDL_mixer.h>
+
+#include <cmath>
+#include <cstdlib>
+#include <mutex>
+#include <vector>
+
+#include "framework/console.h"
+#include "framework/text_codec.h"
+
+#include "framework/poison.h"
+
+namespace {
+
+constexpr int kSampleRate = 44100;
+constexpr int kChannelGrowth = 16;
+
+int gAudioRefs = 0;
+bool gDeviceOpen = false;
+bool gDeviceSilent = false;
+std::vector<bool> gChannelUsed;
+
+std::mutex gPullBusy;
+AudioPullFunction gPull;
+
+std::wstring Widen(const char* text) { return DecodeUtf8(text ? std::string_view(text) : std::string_view()); }
+
+bool OpenDevice() {
+    if (SDL_InitSubSystem(SDL_INIT_AUDIO) != 0) return false;
+    // One fixed format for everything: the mixer converts each sound to it, and the movie sound is
+    // written in it.
+    if (Mix_OpenAudioDevice(kSampleRate, AUDIO_S16SYS, 2, 1024, nullptr, 0) != 0) {
+        SDL_QuitSubSystem(SDL_INIT_AUDIO);
+        return false;
+    }
+    return true;
+}
+
+// The silent stand-in: SDL's dummy driver consumes the sound at the right pace, so everything that
+// polls for the end of a sound behaves as with a real device.
+bool OpenSilentDevice() {
+    const char* old = std::getenv("SDL_AUDIODRIVER");
+    std::string saved = old ? old : "";
+    SDL_setenv("SDL_AUDIODRIVER", "dummy", 1);
+    bool ok = OpenDevice();
+    if (old)
+        SDL_setenv("SDL_AUDIODRIVER", saved.c_str(), 1);
+    else
+        ::unsetenv("SDL_AUDIODRIVER");
+    return ok;
+}
+
+int TakeChannel() {
+    for (size_t i = 0; i < gChannelUsed.size(); ++i) {
+        if (!gChannelUsed[i]) {
+            gChannelUsed[i] = true;
+            return static_cast<int>(i);
+        }
+    }
+    int first = static_cast<int>(gChannelUsed.size());
+    gChannelUsed.resize(gChannelUsed.size() + kChannelGrowth, false);
+    Mix_AllocateChannels(static_cast<int>(gChannelUsed.size()));
+    gChannelUsed[first] = true;
+    return first;
+}
+
+void GiveChannel(int channel) {
+    if (channel < 0 || channel >= static_cast<int>(gChannelUsed.size())) return;
+    if (gDeviceOpen) Mix_HaltChannel(channel);
+    gChannelUsed[channel] = false;
+}
+
+int ToMixerVolume(float gain) {
+    if (!(gain > 0.0f)) return 0;
+    if (gain >= 1.0f) return MIX_MAX_VOLUME;
+    return static_cast<int>(std::lround(gain * MIX_MAX_VOLUME));
+}
+
+void PullHook(void*, Uint8* stream, int len) {
+    std::lock_guard lock(gPullBusy);
+    if (gPull) {
+        gPull(reinterpret_cast<int16_t*>(stream), len / 4);
+    } else {
+        SDL_memset(stream, 0, static_cast<size_t>(len));
+    }
+}
+
+}  // namespace
+
+bool AudioAcquire() {
+    if (gAudioRefs++ > 0) return gDeviceOpen;
+    Mix_Init(MIX_INIT_OGG);
+    gDeviceSilent = false;
+    gDeviceOpen = OpenDevice();
+    if (!gDeviceOpen) {
+        std::wstring why = Widen(SDL_GetError());
+        gDeviceOpen = OpenSilentDevice();
+        gDeviceSilent = gDeviceOpen;
+        Log(L"WARNING: no audio device could be opened (%s); the game runs without sound", why);
+    }
+    if (gDeviceOpen) {
+        gChannelUsed.assign(kChannelGrowth, false);
+        Mix_AllocateChannels(kChannelGrowth);
+    }
+    return gDeviceOpen;
+}
+
+void AudioRelease() {
+    if (gAudioRefs <= 0) return;
+    if (--gAudioRefs > 0) return;
+    if (gDeviceOpen) {
+        {
+            std::lock_guard lock(gPullBusy);
+            gPull = nullptr;
+        }
+        Mix_HookMusic(nullptr, nullptr);
+        Mix_HaltChannel(-1);
+        Mix_AllocateChannels(0);
+        Mix_CloseAudio();
+        SDL_QuitSubSystem(SDL_INIT_AUDIO);
+    }
+    Mix_Quit();
+    gChannelUsed.clear();
+    gDeviceOpen = false;
+    gDeviceSilent = false;
+}
+
+bool AudioDeviceOpen() { return gDeviceOpen; }
+bool AudioDeviceIsSilent() { return gDeviceSilent; }
+int AudioSampleRate() { return kSampleRate; }
+
+float MillibelsToGain(int millibels) {
+    if (millibels >= 0) return 1.0f;
+    if (millibels <= -10000) return 0.0f;
+    return static_cast<float>(std::pow(10.0, millibels / 2000.0));
+}
+
+void SetAudioPull(AudioPullFunction pull) {
+    if (!gDeviceOpen) return;
+    bool install = static_cast<bool>(pull);
+    {
+        std::lock_guard lock(gPullBusy);
+        gPull = std::move(pull);
+    }
+    Mix_HookMusic(install ? PullHook : nullptr, nullptr);
+}
+
+void AudioStopAllForTests() {
+    if (gDeviceOpen) Mix_HaltChannel(-1);
+}
+
+// ---- effects
+
+cSoundEffect::~cSoundEffect() {
+    GiveChannel(channel_);
+    if (chunk_ && gDeviceOpen) Mix_FreeChunk(static_cast<Mix_Chunk*>(chunk_));
+}
+
+bool cSoundEffect::Load(const std::string& path) {
+    if (!gDeviceOpen) return false;
+    Mix_Chunk* chunk = Mix_LoadWAV(path.c_str());
+    if (!chunk) return false;
+    if (chunk_) Mix_FreeChunk(static_cast<Mix_Chunk*>(chunk_));
+    chunk_ = chunk;
+    if (channel_ < 0) channel_ = TakeChannel();
+    return true;
+}
+
+void cSoundEffect::Play(int millibels) {
+    if (!chunk_ || !gDeviceOpen) return;
+    lastGain_ = MillibelsToGain(millibels);
+    Mix_HaltChannel(channel_);
+    Mix_Volume(channel_, ToMixerVolume(lastGain_));
+    Mix_SetPanning(channel_, 255, 255);
+    Mix_PlayChannel(channel_, static_cast<Mix_Chunk*>(chunk_), 0);
+}
+
+void cSoundEffect::Stop() {
+    if (chunk_ && gDeviceOpen) Mix_HaltChannel(channel_);
+}
+
+bool cSoundEffect::IsSounding() const {
+    return chunk_ && gDeviceOpen && Mix_Playing(channel_) &&
+           Mix_GetChunk(channel_) == static_cast<Mix_Chunk*>(chunk_);
+}
+
+// ---- streams
+
+std::unique_ptr<cAudioStream> cAudioStream::Open(const std::string& path) {
+    if (!gDeviceOpen) return nullptr;
+    // Checks the file by its header only; the samples are decoded when the stream is played, so that a
+    // playlist of long tracks holds in memory only the one that sounds.
+    Mix_Music* probe = Mix_LoadMUS(path.c_str());
+    if (!probe) return nullptr;
+    Mix_FreeMusic(probe);
+    std::unique_ptr<cAudioStream> stream(new (std::nothrow) cAudioStream());
+    if (!stream) return nullptr;
+    stream->path_ = path;
+    stream->channel_ = TakeChannel();
+    return stream;
+}
+
+cAudioStream::~cAudioStream() {
+    GiveChannel(channel_);
+    if (chunk_ && gDeviceOpen) Mix_FreeChunk(static_cast<Mix_Chunk*>(chunk_));
+}
+
+void cAudioStream::Play() {
+    if (!gDeviceOpen) return;
+    if (!chunk_) chunk_ = Mix_LoadWAV(path_.c_str());
+    if (!chunk_) return;
+    Mix_Volume(channel_, ToMixerVolume(volume_));
+    if (Mix_PlayChannel(channel_, static_cast<Mix_Chunk*>(chunk_), repeat_ ? -1 : 0) >= 0) ++plays_;
+}
+
+void cAudioStream::Stop() {
+    if (!gDeviceOpen) return;
+    Mix_HaltChannel(channel_);
+    if (chunk_) {
+        Mix_FreeChunk(static_cast<Mix_Chunk*>(chunk_));
+        chunk_ = nullptr;
+    }
+}
+
+bool cAudioStream::IsPlaying() const {
+    return chunk_ && gDeviceOpen && Mix_Playing(channel_) &&
+           Mix_GetChunk(channel_) == static_cast<Mix_Chunk*>(chunk_);
+}
+
+void cAudioStream::SetVolume(float volume) {
+    volume_ = volume < 0.0f ? 0.0f : (volume > 1.0f ? 1.0f : volume);
+    if (gDeviceOpen) Mix_Volume(channel_, ToMixerVolume(volume_));
+}
