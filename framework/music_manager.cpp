@@ -6,7 +6,7 @@
 #include "framework/console.h"
 #include "framework/helpers.h"
 #include "framework/paths.h"
-#include "framework/settings.h"
+#include "framework/preferences.h"
 #include "framework/string_base.h"
 #include "framework/text_codec.h"
 #include "platform/audio.h"
@@ -58,7 +58,7 @@ std::vector<std::string> MusicManager::ParsePlaylistFile(std::string_view text) 
 
 MusicManager::MusicManager() {
     device_ = AudioAcquire();
-    volume_ = Settings::MusicVolume;
+    volume_ = gMusicVolume;
     std::string bytes;
     if (!ReadFileBytes(ResolvePath(std::string_view(kPlaylistTable)), bytes)) {
         Log(gStringBase.LookupText("error:_could_not_open_file_data/music/playlists.csv"));

@@ -6,7 +6,7 @@
 
 #include "framework/console.h"
 #include "framework/paths.h"
-#include "framework/settings.h"
+#include "framework/preferences.h"
 #include "platform/audio.h"
 
 #include "framework/poison.h"
@@ -59,7 +59,7 @@ void ReleaseSounds() {
 }
 
 int SfxVolumeMillibels() {
-    return static_cast<int>(std::lround(static_cast<double>(Settings::SFXVolume) * 10000.0 - 10000.0));
+    return static_cast<int>(std::lround(static_cast<double>(gSfxVolume) * 10000.0 - 10000.0));
 }
 
 void PlaySoundEffect(eSoundEffect effect) {

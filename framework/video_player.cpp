@@ -5,6 +5,7 @@
 #include <string>
 
 #include "framework/console.h"
+#include "framework/helpers.h"
 #include "framework/paths.h"
 #include "framework/text_codec.h"
 #include "platform/audio.h"
