@@ -99,9 +99,6 @@ extern sSkinGameHooks gSkinGameHooks;
 std::wstring MapSkinFolder(const std::wstring& name);
 std::wstring UnitsSkinFolder(const std::wstring& name);
 
-void LoadMapSkin(const std::wstring& name);
-void LoadUnitsSkin(const std::wstring& name);
-
 // Text-to-integer as the skin files need it: leading blanks, a sign, the digits up to the first other
 // character; out of range values are held at the int bounds.
 int SkinToInt(std::wstring_view text);
@@ -134,6 +131,3 @@ void SelectCityAppearanceForZoom(float zoom);
 // The same for each unit category, only while "UnitsDisplay/DynamicAppearance" is on.
 void SelectUnitAppearanceForZoom(float zoom);
 
-// Create the label fonts of every record whose threshold is above 0 (and of the action-points label).
-void CreateCityAppearanceFonts();
-void CreateUnitAppearanceFonts();

@@ -22,6 +22,7 @@ constexpr int kChannelGrowth = 16;
 int gAudioRefs = 0;
 bool gDeviceOpen = false;
 bool gDeviceSilent = false;
+bool gFailNextOpen = false;
 std::vector<bool> gChannelUsed;
 
 std::mutex gPullBusy;
@@ -95,9 +96,10 @@ bool AudioAcquire() {
     if (gAudioRefs++ > 0) return gDeviceOpen;
     Mix_Init(MIX_INIT_OGG);
     gDeviceSilent = false;
-    gDeviceOpen = OpenDevice();
+    gDeviceOpen = !gFailNextOpen && OpenDevice();
     if (!gDeviceOpen) {
-        std::wstring why = Widen(SDL_GetError());
+        std::wstring why = gFailNextOpen ? L"none present" : Widen(SDL_GetError());
+        gFailNextOpen = false;
         gDeviceOpen = OpenSilentDevice();
         gDeviceSilent = gDeviceOpen;
         Log(L"WARNING: no audio device could be opened (%s); the game runs without sound", why);
@@ -153,11 +155,16 @@ void AudioStopAllForTests() {
     if (gDeviceOpen) Mix_HaltChannel(-1);
 }
 
+void AudioFailNextOpenForTests() { gFailNextOpen = true; }
+
+int AudioVoicesSounding() { return gDeviceOpen ? Mix_Playing(-1) : 0; }
+
 // ---- effects
 
 cSoundEffect::~cSoundEffect() {
     GiveChannel(channel_);
-    if (chunk_ && gDeviceOpen) Mix_FreeChunk(static_cast<Mix_Chunk*>(chunk_));
+    // Freed even after the device has closed: a chunk owns plain memory only.
+    if (chunk_) Mix_FreeChunk(static_cast<Mix_Chunk*>(chunk_));
 }
 
 bool cSoundEffect::Load(const std::string& path) {
@@ -206,7 +213,8 @@ std::unique_ptr<cAudioStream> cAudioStream::Open(const std::string& path) {
 
 cAudioStream::~cAudioStream() {
     GiveChannel(channel_);
-    if (chunk_ && gDeviceOpen) Mix_FreeChunk(static_cast<Mix_Chunk*>(chunk_));
+    // Freed even after the device has closed: a chunk owns plain memory only.
+    if (chunk_) Mix_FreeChunk(static_cast<Mix_Chunk*>(chunk_));
 }
 
 void cAudioStream::Play() {

@@ -88,3 +88,7 @@ int AudioSampleRate();
 
 // Tests: stops every voice, as if the sounds had played to their ends.
 void AudioStopAllForTests();
+// Tests: the next device open finds no real device.
+void AudioFailNextOpenForTests();
+// How many voices sound right now.
+int AudioVoicesSounding();

@@ -1,0 +1,170 @@
+// The sound device: millibel gains, the silent stand-in, one voice per effect, streams, a clean exit.
+#include <gtest/gtest.h>
+
+#include <chrono>
+#include <cmath>
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+#include <thread>
+
+#include "framework/console.h"
+#include "framework/music_manager.h"
+#include "framework/sound_effects.h"
+#include "platform/audio.h"
+#include "platform/audio_encode.h"
+#include "test_support.h"
+
+namespace {
+
+// A mono 16-bit WAV of a tone, `ms` long.
+void WriteToneWav(const std::string& path, int ms, int rate = 22050) {
+    int n = rate * ms / 1000;
+    std::string b = "RIFF";
+    auto u32 = [&](uint32_t v) { b.append({char(v), char(v >> 8), char(v >> 16), char(v >> 24)}); };
+    auto u16 = [&](uint16_t v) { b.append({char(v), char(v >> 8)}); };
+    u32(36 + n * 2);
+    b += "WAVEfmt ";
+    u32(16), u16(1), u16(1), u32(rate), u32(rate * 2), u16(2), u16(16);
+    b += "data";
+    u32(n * 2);
+    for (int i = 0; i < n; ++i) u16(static_cast<uint16_t>(static_cast<int16_t>(8000 * std::sin(i * 0.1))));
+    WriteBytes(path, b);
+}
+
+int ThreadCount() {
+    int n = 0;
+    for (auto& entry : std::filesystem::directory_iterator("/proc/self/task")) (void)entry, ++n;
+    return n;
+}
+
+// Waits (bounded) for a condition that the audio thread brings about.
+template <class F>
+bool Eventually(F f) {
+    for (int i = 0; i < 400; ++i) {
+        if (f()) return true;
+        std::this_thread::sleep_for(std::chrono::milliseconds(5));
+    }
+    return f();
+}
+
+struct AudioDevice {
+    AudioDevice() { AudioAcquire(); }
+    ~AudioDevice() { AudioRelease(); }
+};
+
+}  // namespace
+
+TEST(Audio, MillibelsBecomeGainOnTheDecibelScale) {
+    struct Case {
+        int mb;
+        float gain;
+    } cases[] = {{0, 1.0f}, {100, 1.0f}, {-2000, 0.1f}, {-4000, 0.01f}, {-5000, 0.0031623f}, {-10000, 0.0f},
+                 {-20000, 0.0f}};
+    for (const Case& c : cases) EXPECT_NEAR(MillibelsToGain(c.mb), c.gain, 1e-5f) << c.mb;
+}
+
+TEST(Audio, WithoutADeviceTheGameRunsSilentWithAWarning) {
+    CapturedLog log;
+    AudioFailNextOpenForTests();
+    ASSERT_TRUE(AudioAcquire());
+    EXPECT_TRUE(AudioDeviceIsSilent());
+    EXPECT_TRUE(log.Contains(L"WARNING: no audio device could be opened"));
+    // Everything works on the silent device: a sound plays and ends.
+    TempDir dir;
+    WriteToneWav(dir / "a.wav", 30);
+    cSoundEffect effect;
+    EXPECT_TRUE(effect.Load(dir / "a.wav"));
+    effect.Play(0);
+    EXPECT_TRUE(effect.IsSounding());
+    AudioRelease();
+    EXPECT_FALSE(AudioDeviceOpen());
+}
+
+TEST(Audio, AnEffectHasOneVoiceAndRestartsInsteadOfStacking) {
+    AudioDevice device;
+    TempDir dir;
+    WriteToneWav(dir / "long.wav", 2000);
+    cSoundEffect effect;
+    ASSERT_TRUE(effect.Load(dir / "long.wav"));
+    effect.Play(0);
+    effect.Play(-2000);
+    effect.Play(-2000);
+    EXPECT_TRUE(effect.IsSounding());
+    EXPECT_EQ(AudioVoicesSounding(), 1);
+    EXPECT_NEAR(effect.LastGain(), 0.1f, 1e-6f);
+    effect.Stop();
+    EXPECT_FALSE(effect.IsSounding());
+
+    cSoundEffect missing;
+    EXPECT_FALSE(missing.Load(dir / "none.wav"));
+    missing.Play(0);  // an empty effect does nothing
+    EXPECT_EQ(AudioVoicesSounding(), 0);
+}
+
+TEST(Audio, StreamsOpenWavAndOggPlayTogetherAndEnd) {
+    AudioDevice device;
+    TempDir dir;
+    WriteToneWav(dir / "short.wav", 40);
+    std::vector<int16_t> pcm(22050 / 20, 1000);
+    std::string why;
+    ASSERT_TRUE(EncodeOggVorbis(dir / "short.ogg", pcm, 22050, &why)) << why;
+    WriteBytes(dir / "junk.ogg", "OggS this is not a stream at all");
+
+    EXPECT_EQ(cAudioStream::Open(dir / "missing.wav"), nullptr);
+    EXPECT_EQ(cAudioStream::Open(dir / "junk.ogg"), nullptr);
+    auto wav = cAudioStream::Open(dir / "short.wav");
+    auto ogg = cAudioStream::Open(dir / "short.ogg");
+    ASSERT_NE(wav, nullptr);
+    ASSERT_NE(ogg, nullptr);
+    wav->Play();
+    ogg->Play();
+    EXPECT_TRUE(wav->IsPlaying());
+    EXPECT_TRUE(ogg->IsPlaying());
+    EXPECT_TRUE(Eventually([&] { return !wav->IsPlaying() && !ogg->IsPlaying(); }));
+    // Played again after its end, a stream starts from its beginning.
+    wav->Play();
+    EXPECT_TRUE(wav->IsPlaying());
+    EXPECT_EQ(wav->PlayCount(), 2);
+    wav->SetVolume(7.0f);
+    EXPECT_EQ(wav->Volume(), 1.0f);
+    wav->Stop();
+    EXPECT_FALSE(wav->IsPlaying());
+}
+
+TEST(Audio, ARepeatingStreamKeepsPlayingPastItsEnd) {
+    AudioDevice device;
+    TempDir dir;
+    WriteToneWav(dir / "loop.wav", 20);
+    auto loop = cAudioStream::Open(dir / "loop.wav");
+    ASSERT_NE(loop, nullptr);
+    loop->SetRepeat(true);
+    loop->Play();
+    std::this_thread::sleep_for(std::chrono::milliseconds(120));
+    EXPECT_TRUE(loop->IsPlaying());
+}
+
+// Run in a child process by the test below: the whole real sound path, then an ordinary exit.
+TEST(AudioChild, PlaysAnEffectAndMusicThenExits) {
+    if (!std::getenv("BRV_AUDIO_CHILD")) GTEST_SKIP() << "runs as a child of RealAudioPath";
+    ASSERT_EQ(::chdir(BRV_GAME_DIR), 0);
+    int before = ThreadCount();
+    InitSounds();
+    ASSERT_NE(gSoundEffects[SFX_BUTTON_CLICK], nullptr);
+    PlayGuiEventSound(0x101, 1, &before);
+    auto* music = new MusicManager();
+    music->PlayFile("data\\music\\IntroLogo.wav", false);
+    ASSERT_NE(music->SpecificStream(), nullptr);
+    EXPECT_TRUE(music->SpecificStream()->IsPlaying());
+    EXPECT_TRUE(gSoundEffects[SFX_BUTTON_CLICK]->IsSounding());
+    EXPECT_TRUE(music->SelectPlaylist(1));
+    delete music;
+    ReleaseSounds();
+    EXPECT_EQ(ThreadCount(), before);
+}
+
+TEST(Audio, RealAudioPathExitsCleanlyWithNoThreadLeft) {
+    std::string command = "BRV_AUDIO_CHILD=1 /proc/" + std::to_string(::getpid()) +
+                          "/exe --gtest_filter=AudioChild.PlaysAnEffectAndMusicThenExits > /dev/null 2>&1";
+    EXPECT_EQ(std::system(command.c_str()), 0);
+}
