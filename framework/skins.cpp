@@ -103,7 +103,8 @@ void ApplyCityLine(sCityAppearance& record, int line, const std::vector<std::wst
         else
             element.rect = ParseSkinRect(fields, false);
     } else if (line <= 15) {
-        needs(13);
+        // A label line of four fields is a box without a font (switched off); a font half there is not.
+        needs(fields.size() > 4 ? 13 : 4);
         record.elements[6 + line - 13].rect = ParseSkinRect(fields, true);
         ParseSkinFont(fields, record.fonts[line - 13], 4);
     } else {
@@ -358,7 +359,7 @@ bool ReadUnitSkinTable(eUnitSkinCategory category, const std::wstring& path) {
                 // The labels take the fonts in order.
                 int label = 0;
                 for (int k = 0; k < tail; ++k) label += layout.tail[k] == 'L' ? 1 : 0;
-                needs(13);
+                needs(fields.size() > 4 ? 13 : 4);
                 element.rect = ParseSkinRect(fields, true);
                 if (fields.size() > 12) ParseSkinFont(fields, entry.fonts[label], 4);
             } else {
