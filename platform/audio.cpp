@@ -124,6 +124,9 @@ void AudioRelease() {
         Mix_AllocateChannels(0);
         Mix_CloseAudio();
         SDL_QuitSubSystem(SDL_INIT_AUDIO);
+        // The last user of SDL also lets it release what it set up on the side (the D-Bus connection
+        // through which the audio thread asked for its priority).
+        if (SDL_WasInit(0) == 0) SDL_Quit();
     }
     Mix_Quit();
     gChannelUsed.clear();
