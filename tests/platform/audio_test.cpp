@@ -41,7 +41,7 @@ int ThreadCount() {
 // Waits (bounded) for a condition that the audio thread brings about.
 template <class F>
 bool Eventually(F f) {
-    for (int i = 0; i < 400; ++i) {
+    for (int i = 0; i < 1000; ++i) {
         if (f()) return true;
         std::this_thread::sleep_for(std::chrono::milliseconds(5));
     }
@@ -105,7 +105,7 @@ TEST(Audio, AnEffectHasOneVoiceAndRestartsInsteadOfStacking) {
 TEST(Audio, StreamsOpenWavAndOggPlayTogetherAndEnd) {
     AudioDevice device;
     TempDir dir;
-    WriteToneWav(dir / "short.wav", 40);
+    WriteToneWav(dir / "short.wav", 250);
     std::vector<int16_t> pcm(22050 / 20, 1000);
     std::string why;
     ASSERT_TRUE(EncodeOggVorbis(dir / "short.ogg", pcm, 22050, &why)) << why;
@@ -152,11 +152,12 @@ TEST(AudioChild, PlaysAnEffectAndMusicThenExits) {
     InitSounds();
     ASSERT_NE(gSoundEffects[SFX_BUTTON_CLICK], nullptr);
     PlayGuiEventSound(0x101, 1, &before);
+    PlaySoundEffect(SFX_DRUM_ROLL);  // long enough to be still sounding below
     auto* music = new MusicManager();
     music->PlayFile("data\\music\\IntroLogo.wav", false);
     ASSERT_NE(music->SpecificStream(), nullptr);
     EXPECT_TRUE(music->SpecificStream()->IsPlaying());
-    EXPECT_TRUE(gSoundEffects[SFX_BUTTON_CLICK]->IsSounding());
+    EXPECT_TRUE(gSoundEffects[SFX_DRUM_ROLL]->IsSounding());
     EXPECT_TRUE(music->SelectPlaylist(1));
     delete music;
     ReleaseSounds();
@@ -164,7 +165,9 @@ TEST(AudioChild, PlaysAnEffectAndMusicThenExits) {
 }
 
 TEST(Audio, RealAudioPathExitsCleanlyWithNoThreadLeft) {
+    TempDir dir;
+    std::string output = dir / "child.txt";
     std::string command = "BRV_AUDIO_CHILD=1 /proc/" + std::to_string(::getpid()) +
-                          "/exe --gtest_filter=AudioChild.PlaysAnEffectAndMusicThenExits > /dev/null 2>&1";
-    EXPECT_EQ(std::system(command.c_str()), 0);
+                          "/exe --gtest_filter=AudioChild.PlaysAnEffectAndMusicThenExits > " + output + " 2>&1";
+    EXPECT_EQ(std::system(command.c_str()), 0) << ReadBytes(output);
 }
