@@ -208,12 +208,16 @@ const sLayout& Layout() {
 bool IsBlank(char c) { return c == ' ' || c == '\t' || c == '\n' || c == '\v' || c == '\f' || c == '\r'; }
 bool IsDigit(char c) { return c >= '0' && c <= '9'; }
 
-float ToFloat(double value) {
+}  // namespace
+
+float NarrowToFloat(double value) {
     if (std::isnan(value)) return std::numeric_limits<float>::quiet_NaN();
     if (value > std::numeric_limits<float>::max()) return std::numeric_limits<float>::infinity();
     if (value < -std::numeric_limits<float>::max()) return -std::numeric_limits<float>::infinity();
     return static_cast<float>(value);
 }
+
+namespace {
 
 int TruncateToInt(double value) {
     if (std::isnan(value)) return 0;
@@ -395,13 +399,13 @@ void cScenarioConstants::StoreRow(const sConstsRow& row, std::string_view line) 
                 SetInt(slot, ParseConstInt(field));
                 break;
             case eConstKind::Float:
-                SetFloat(slot, ToFloat(ParseConstFloat(field)));
+                SetFloat(slot, NarrowToFloat(ParseConstFloat(field)));
                 break;
             case eConstKind::IntFromFloat:
                 SetInt(slot, TruncateToInt(ParseConstFloat(field)));
                 break;
             case eConstKind::FloatPercent:
-                SetFloat(slot, ToFloat(ParseConstFloat(field) * 0.01));
+                SetFloat(slot, NarrowToFloat(ParseConstFloat(field) * 0.01));
                 break;
         }
     };

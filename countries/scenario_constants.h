@@ -120,5 +120,7 @@ std::string ConstsRowSlotsText(const sConstsRow& row);
 // Out-of-range integers saturate; out-of-range floats become infinities.
 int ParseConstInt(std::string_view text);
 double ParseConstFloat(std::string_view text);
+// A double as a float; beyond the float range an infinity (the plain conversion would be undefined).
+float NarrowToFloat(double value);
 // True when the text begins (after blanks and a sign) with a number of that kind.
 bool ConstHasNumber(std::string_view text, bool isFloat);

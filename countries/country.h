@@ -1,0 +1,136 @@
+// One country of a scenario: its record, and the alliance, orientation and zone rules built on its codes.
+#pragma once
+
+#include <array>
+#include <cstdint>
+#include <optional>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "countries/country_texture.h"
+#include "countries/country_types.h"
+#include "countries/scenario_constants.h"
+
+class cJednostka;
+class cCountryList;
+class cRelationsMatrix;
+
+// A plain record: other subsystems read and write its fields directly. The fields countries.csv stores
+// come first, in its column order.
+class cCountry {
+public:
+    static constexpr int kNameLength = 100;  // characters with the terminator: 99 are kept
+    static constexpr int kUnitTypeNameSlots = 17;
+
+    // The view position (0, 0, -100), the constants' defaults; every other field 0 or empty.
+    cCountry();
+    ~cCountry() = default;
+    // A copy of a country holds no texture; CopyFrom is the copy that hands the textures over.
+    cCountry(const cCountry&) = default;
+    cCountry& operator=(const cCountry&) = default;
+
+    // Becomes a deep copy of the source and takes over its unit-skin and flag textures, which the
+    // source gives up at once, so that every texture keeps exactly one owning country.
+    void CopyFrom(cCountry& source);
+
+    // --- Alliances, orientations and zones of influence ---
+    // Both in the same alliance; a neutral country is allied with nobody, not even itself. An ID that
+    // names no country (0 comes from a hex without a controller) answers no and logs an ERROR line.
+    bool IsAlliedWith(const cCountryList& countries, int otherId) const;
+    // A member code 1-3 matches the member and the leader, a leader code 4-6 the leader and its members.
+    bool IsInAlliance(int allianceCode) const;
+    // Some country of the game (this one included) has a code of this country's alliance.
+    bool IsInAnyAlliance(const cCountryList& countries) const;
+    // Both orientations lean to the same alliance.
+    bool HasSimilarOrientation(const cCountry& other) const;
+    bool OrientationMatchesZoneOfInfluence() const;
+    // The member code 1-3 the orientation leans to; an unknown orientation ends the program.
+    int TargetAlliance() const;
+    // 1 Axis, 2 Allies, 3 Comintern, 4 any other country.
+    int TurnOrderGroup() const;
+    // Row (as attacker) and column (as target) of the declaration-of-war tables; an unknown code ends
+    // the program.
+    int DeclareWarTableRow() const;
+    int DeclareWarTableColumn() const;
+
+    // The string-base texts naming the codes, written into the caller's text; the flag picks the variant.
+    static void AllianceName(int allianceCode, std::wstring& text, bool variant = false);
+    static void TargetAllianceName(int orientation, std::wstring& text, bool variant = false);
+    // Writes nothing for an orientation above 5.
+    static void OrientationName(int orientation, std::wstring& text, bool variant = false);
+    // Writes nothing for an unknown zone.
+    static void ZoneOfInfluenceName(int zone, std::wstring& text, bool variant = false);
+
+    // Joins alliance A (1-3); the joiner's wars spread to the alliance and the leader's to the joiner.
+    // Refused (false, an ERROR line, nothing changed) when the alliance has no leader.
+    bool JoinAlliance(cCountryList& countries, cRelationsMatrix& relations, int allianceCode);
+    // War in both directions with every member and the leader of alliance A.
+    void DeclareWarOnAlliance(cCountryList& countries, cRelationsMatrix& relations, int allianceCode);
+    // The orientation after a successful coup staged by the other country.
+    void ShiftOrientationToward(const cCountry& other);
+
+    // --- countries.csv, columns 1-70 ---
+    int id = 0;
+    bool isActive = false;
+    std::wstring name;
+    std::array<uint32_t, 4> colors{};
+    int alliance = kAllianceNeutral;  // eAlliance
+    int orientation = 0;              // eOrientation
+    int zoneOfInfluence = 0;          // eZoneOfInfluence
+    int allianceEntry = 0;            // 0-100; 100 joins the alliance the orientation leans to
+    int politicalStrength = 0;        // -1: never defeated and outside the turn order
+    bool finishedTurn = false;
+    bool humanControlled = false;
+    std::array<int, kTechnologyCount> techLevel{};
+    double productionPoints = 0.0;
+    int diplomaticPoints = 0;
+    int strategicMovementPoints = 0;
+    int seaTransportPoints = 0;
+    int amphibiousInvasionPoints = 0;
+    int strategicMovementMax = 0;
+    int seaTransportInConvoys = 0;
+    int amphibiousInvasionMax = 0;
+    std::array<int, kTechnologyCount> researchInvestment{};  // the land-doctrine entry is -1 after reading
+    std::array<int, kTechnologyCount> researchProgress{};    // the same
+    int capitalX = 0;
+    int capitalY = 0;
+    bool DoneDelayWarEntry = false;
+    bool DoneHasteWarEntry = false;
+    bool DoneParliamentaryElections = false;  // once per game: never cleared
+    bool DoneTurnInOrientation = false;
+    float socialUnrest = 0.0f;  // 0-100
+    float warEconomy = 0.0f;    // per cent
+    int power = 0;              // settings screen only
+    int region = 0;             // settings screen only
+    int difficulty = 0;
+    int nuclearBombs = 0;
+    int diplomaticGrowth = 0;
+    std::array<int, 5> doctrineCountdown{};
+    bool DoneExertPressureAxis = false;
+    bool DoneExertPressureAllied = false;
+    bool DoneExertPressureComintern = false;
+    int pbemPlayer = 0;
+    float upkeepModifier = 0.0f;
+    float winterBattle = 0.0f;
+    float winterMove = 0.0f;
+    float mudBattle = 0.0f;
+    float mudMove = 0.0f;
+    int specialFlags = 0;  // 1: a special country
+    std::wstring skinName;
+
+    // --- not stored in countries.csv ---
+    // The country's own names of the unit types: types 0-6 in slots 0-6, 20-22 in 7-9, 40-45 in 10-15,
+    // 60 in 16.
+    std::array<std::optional<std::wstring>, kUnitTypeNameSlots> unitTypeNames;
+    std::array<float, 3> viewPosition{0.0f, 0.0f, -100.0f};
+    cCountryTexture unitSkinTexture;
+    cCountryTexture flagTexture;  // none: the default flag is drawn
+    std::vector<std::wstring> airAttackReports;
+    std::vector<cJednostka*> discoveredUnits;  // not owned; emptied at every end of impulse
+    cScenarioConstants constants;              // this country's copy of the rule constants
+};
+
+// A colour of the country tables: hexadecimal digits read as an unsigned 32-bit value, so that colours
+// with the top bit set (alpha 80 and above) keep it; digits beyond 32 bits saturate.
+uint32_t ParseCountryColor(std::wstring_view text);

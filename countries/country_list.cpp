@@ -1,0 +1,16 @@
+// The countries of a game in the order of countries.csv.
+#include "countries/country_list.h"
+
+#include "framework/memory_manager.h"
+
+#include "framework/poison.h"
+
+void cCountryList::sDestroy::operator()(cCountry* country) const { DestroyObject(country); }
+
+cCountry* cCountryList::AppendCopyOf(cCountry& record) {
+    cCountry* country = CreateObject<cCountry>();
+    if (!country) return nullptr;
+    country->CopyFrom(record);
+    countries_.emplace_back(country);
+    return country;
+}

@@ -1,0 +1,33 @@
+// A picture a country owns: release through the texture store's releaser, hand-over between records.
+#include "countries/country_texture.h"
+
+#include <mutex>
+#include <utility>
+
+#include "framework/poison.h"
+
+namespace {
+std::mutex gReleaserLock;
+CountryTextureReleaser gReleaser;
+}  // namespace
+
+CountryTextureReleaser SetCountryTextureReleaser(CountryTextureReleaser releaser) {
+    std::lock_guard lock(gReleaserLock);
+    return std::exchange(gReleaser, std::move(releaser));
+}
+
+void cCountryTexture::Reset(TextureHandle handle) {
+    TextureHandle old = std::exchange(handle_, handle);
+    if (old == kNoTexture || old == handle) return;
+    CountryTextureReleaser releaser;
+    {
+        std::lock_guard lock(gReleaserLock);
+        releaser = gReleaser;
+    }
+    if (releaser) releaser(old);
+}
+
+void cCountryTexture::TakeFrom(cCountryTexture& other) {
+    if (&other == this) return;
+    Reset(std::exchange(other.handle_, kNoTexture));
+}

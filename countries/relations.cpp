@@ -1,0 +1,140 @@
+// War or peace and the losses between countries: the two matrices, their files and the loss shares.
+#include "countries/relations.h"
+
+#include <string>
+
+#include "countries/scenario_constants.h"
+#include "framework/console.h"
+#include "framework/csv_reader.h"
+#include "framework/fatal.h"
+#include "framework/format.h"
+#include "framework/string_base.h"
+#include "framework/text_codec.h"
+
+#include "framework/poison.h"
+
+namespace {
+
+constexpr std::wstring_view kCheckingRelations = L"ERROR: Country ID parameter was 0 while checking relations";
+
+std::wstring Text(const char* key) { return gStringBase.LookupText(key); }
+
+// The folder a pattern names: the pattern without its final separator and "%s".
+std::wstring FolderOf(std::wstring_view pattern) {
+    std::wstring folder(pattern);
+    if (folder.size() >= 2 && folder.compare(folder.size() - 2, 2, L"%s") == 0) folder.resize(folder.size() - 2);
+    if (!folder.empty() && (folder.back() == L'\\' || folder.back() == L'/')) folder.pop_back();
+    return folder;
+}
+
+}  // namespace
+
+void cRelationsMatrix::Reset(int count) {
+    count_ = count > 0 ? count : 0;
+    size_t cells = static_cast<size_t>(count_) * static_cast<size_t>(count_);
+    cells_.assign(cells, sCell{});
+    shares_.assign(cells, 0.0f);
+}
+
+bool cRelationsMatrix::ReportBadIds(int a, int b) const {
+    int bad = Valid(a) ? b : a;
+    if (bad == 0)
+        Log(kCheckingRelations);
+    else
+        Log(L"ERROR: country ID %i names no country (%i countries) while checking relations", bad, count_);
+    return false;
+}
+
+void cRelationsMatrix::RequireIds(int a, int b, std::wstring_view zeroLine) const {
+    if (Valid(a) && Valid(b)) return;
+    int bad = Valid(a) ? b : a;
+    if (bad == 0) FatalExit(zeroLine, 1);
+    FatalExit(Format(L"ERROR: country ID %i names no country (%i countries)", bad, count_), 1);
+}
+
+void cRelationsMatrix::SetWar(int a, int b, bool war) {
+    RequireIds(a, b, Text("country_id_parameter_was_0_while_setting_war."));
+    cells_[Index(a, b)].war = war ? 1 : 0;
+}
+
+void cRelationsMatrix::EndAllWars(int c) {
+    RequireIds(c, c, kCheckingRelations);
+    for (int i = 1; i <= count_; ++i) {
+        if (i == c || !cells_[Index(c, i)].war) continue;
+        cells_[Index(c, i)].war = 0;
+        cells_[Index(i, c)].war = 0;
+    }
+}
+
+void cRelationsMatrix::AddLosses(int a, int b, float losses) {
+    RequireIds(a, b, Text("country_id_parameter_was_0_while_changing_losses"));
+    cells_[Index(a, b)].losses += losses;
+}
+
+float cRelationsMatrix::GetLosses(int a, int b) const {
+    RequireIds(a, b, Text("country_id_parameter_was_0_while_checking_losses"));
+    return cells_[Index(a, b)].losses;
+}
+
+float cRelationsMatrix::TotalLossesSuffered(int b) const {
+    if (!Valid(b)) return 0.0f;
+    float total = 0.0f;
+    for (int a = 1; a <= count_; ++a) total += cells_[Index(a, b)].losses;
+    return total;
+}
+
+void cRelationsMatrix::ComputeLossShares() {
+    for (int b = 1; b <= count_; ++b) {
+        float total = TotalLossesSuffered(b);
+        for (int a = 1; a <= count_; ++a) shares_[Index(a, b)] = total != 0.0f ? cells_[Index(a, b)].losses / total : 0.0f;
+    }
+}
+
+float cRelationsMatrix::GetLossShare(int a, int b) const {
+    RequireIds(a, b, Text("country_id_parameter_was_0_while_checking_losses'_share"));
+    return shares_[Index(a, b)];
+}
+
+void cRelationsMatrix::Load(std::wstring_view folderPattern, int count) {
+    Reset(count);
+    ReadFile(folderPattern, L"relations.csv", false);
+    ReadFile(folderPattern, L"losses.csv", true);
+}
+
+void cRelationsMatrix::ReadFile(std::wstring_view folderPattern, std::wstring_view fileName, bool losses) {
+    std::wstring path = Format(folderPattern, fileName);
+    Log(L"Loading %s", path);
+    cCsvReader reader(path);
+    if (!reader.IsOpened()) FatalExit(L"Blad otwarcia pliku! (nie istnieje?)", 1);
+    Log(L"Otwarcie OK");
+
+    for (;;) {
+        uint64_t before = reader.RecordCount();
+        int fieldCount = reader.ReadRecord(true);
+        if (reader.RecordCount() == before) break;  // the end of the data
+        if (fieldCount == 0) continue;               // a '#' comment
+        const std::vector<std::wstring>& fields = reader.Fields();
+        size_t length = fields.size() - 1;  // the separators
+        std::vector<std::string> tokens;    // empty fields do not count
+        for (const std::wstring& field : fields) {
+            length += field.size();
+            if (!field.empty()) tokens.push_back(EncodeCp1252(field));
+        }
+        // A line of at most two characters with its line end is skipped, and so is one of nothing but ';'.
+        if (length <= 1 || tokens.empty()) continue;
+        int row = ParseConstInt(tokens[0]);
+        if (!Valid(row)) {
+            if (!losses)
+                Log(L"Error in file %s\\relations.csv line no. %i", FolderOf(folderPattern),
+                    static_cast<int>(reader.RecordCount()));
+            FatalExit(Text("wrong_country_id"), 1);
+        }
+        for (int k = 1; k <= count_ && static_cast<size_t>(k + 1) < tokens.size(); ++k) {
+            sCell& cell = cells_[Index(row, k)];
+            if (losses)
+                cell.losses = NarrowToFloat(ParseConstFloat(tokens[k + 1]));
+            else
+                cell.war = ParseConstInt(tokens[k + 1]) != 0 ? 1 : 0;
+        }
+    }
+}

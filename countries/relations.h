@@ -1,0 +1,50 @@
+// War or peace, and the losses dealt, between every ordered pair of countries; the shares of the losses.
+#pragma once
+
+#include <cstdint>
+#include <string_view>
+#include <vector>
+
+class cRelationsMatrix {
+public:
+    // (Re)sizes the matrix for `count` countries, every cell at peace and without losses; the shares 0.
+    void Reset(int count);
+    // Reset, then relations.csv and losses.csv from the folder pattern (a format with one %s for the file
+    // name). A missing file or a row naming no country ends the program.
+    void Load(std::wstring_view folderPattern, int count);
+
+    int Count() const { return count_; }
+
+    // A is at war with B; never with itself. An ID that names no country answers no with an ERROR line.
+    bool IsAtWar(int a, int b) const {
+        if (!Valid(a) || !Valid(b)) return ReportBadIds(a, b);
+        return a != b && cells_[Index(a, b)].war != 0;
+    }
+    // Writes the one direction (a, b); every war starts with two calls.
+    void SetWar(int a, int b, bool war);
+    // Clears (c, i) and (i, c) for every country i that c is at war with.
+    void EndAllWars(int c);
+    void AddLosses(int a, int b, float losses);
+    // The casualties A has dealt to B.
+    float GetLosses(int a, int b) const;
+    float TotalLossesSuffered(int b) const;
+    // Share (A, B): A's part of all the losses B suffered; 0 for a B without losses.
+    void ComputeLossShares();
+    float GetLossShare(int a, int b) const;
+
+private:
+    struct sCell {
+        uint8_t war = 0;
+        float losses = 0.0f;
+    };
+    bool Valid(int id) const { return id >= 1 && id <= count_; }
+    size_t Index(int a, int b) const { return static_cast<size_t>(a - 1) * count_ + (b - 1); }
+    bool ReportBadIds(int a, int b) const;
+    // Ends the program unless both IDs name countries; the line for ID 0 is the operation's own.
+    void RequireIds(int a, int b, std::wstring_view zeroLine) const;
+    void ReadFile(std::wstring_view folderPattern, std::wstring_view fileName, bool losses);
+
+    int count_ = 0;
+    std::vector<sCell> cells_;
+    std::vector<float> shares_;
+};
