@@ -1,0 +1,136 @@
+// The country record: construction, the copy that hands the textures over, the list of countries, colours.
+#include <gtest/gtest.h>
+
+#include <map>
+
+#include "countries/country.h"
+#include "countries/country_list.h"
+#include "framework/memory_manager.h"
+#include "test_support.h"
+
+namespace {
+
+// Counts the releases of each texture handle for the scope.
+class TextureReleases {
+public:
+    TextureReleases() {
+        previous_ = SetCountryTextureReleaser([this](TextureHandle handle) { ++released[handle]; });
+    }
+    ~TextureReleases() { SetCountryTextureReleaser(previous_); }
+    std::map<TextureHandle, int> released;
+
+private:
+    CountryTextureReleaser previous_;
+};
+
+}  // namespace
+
+TEST(Country, ConstructionSetsTheViewPositionAndTheConstantsDefaultsOnly) {
+    cCountry country;
+    EXPECT_EQ(country.viewPosition, (std::array<float, 3>{0.0f, 0.0f, -100.0f}));
+    EXPECT_EQ(country.constants.Int(1226), 10);
+    EXPECT_FLOAT_EQ(country.constants.Float(1233), 0.2f);
+    EXPECT_EQ(country.constants.Int(381), 0);
+    for (const auto& name : country.unitTypeNames) EXPECT_FALSE(name.has_value());
+    EXPECT_FALSE(country.unitSkinTexture.IsSet());
+    EXPECT_FALSE(country.flagTexture.IsSet());
+    EXPECT_TRUE(country.airAttackReports.empty());
+    EXPECT_TRUE(country.discoveredUnits.empty());
+    EXPECT_EQ(country.id, 0);
+    EXPECT_EQ(country.alliance, kAllianceNeutral);
+    EXPECT_EQ(country.productionPoints, 0.0);
+}
+
+TEST(Country, CopyFromCopiesDeeplyAndHandsTheTexturesOver) {
+    TextureReleases releases;
+    cCountry source;
+    source.id = 3;
+    source.name = L"Cestria";
+    source.skinName = L"Cestria";
+    source.colors = {0x80FFFFFFu, 1, 2, 3};
+    source.researchInvestment[kTechLandDoctrine] = -1;
+    for (int slot : {0, 4, 9, 12, 16}) source.unitTypeNames[slot] = L"name " + std::to_wstring(slot);
+    source.airAttackReports = {L"raid on the capital"};
+    source.constants.SetInt(381, 30);
+    source.unitSkinTexture.Reset(7);
+    source.flagTexture.Reset(8);
+    {
+        cCountry copy;
+        copy.flagTexture.Reset(99);  // what the copy held before is released, not leaked
+        copy.CopyFrom(source);
+        EXPECT_EQ(copy.name, L"Cestria");
+        EXPECT_EQ(copy.colors[0], 0x80FFFFFFu);
+        EXPECT_EQ(copy.researchInvestment[kTechLandDoctrine], -1);
+        int set = 0;
+        for (int slot = 0; slot < cCountry::kUnitTypeNameSlots; ++slot) {
+            EXPECT_EQ(copy.unitTypeNames[slot], source.unitTypeNames[slot]) << slot;
+            set += copy.unitTypeNames[slot].has_value();
+        }
+        EXPECT_EQ(set, 5);
+        EXPECT_NE(copy.unitTypeNames[4]->data(), source.unitTypeNames[4]->data());
+        EXPECT_EQ(copy.airAttackReports, source.airAttackReports);
+        EXPECT_EQ(copy.constants.Int(381), 30);
+        EXPECT_EQ(copy.unitSkinTexture.Get(), 7u);
+        EXPECT_EQ(copy.flagTexture.Get(), 8u);
+        EXPECT_FALSE(source.unitSkinTexture.IsSet());
+        EXPECT_FALSE(source.flagTexture.IsSet());
+        EXPECT_EQ(releases.released, (std::map<TextureHandle, int>{{99, 1}}));
+    }
+    // Destroying the copy released its two textures once each and left the source's names alone.
+    EXPECT_EQ(releases.released, (std::map<TextureHandle, int>{{7, 1}, {8, 1}, {99, 1}}));
+    EXPECT_EQ(source.unitTypeNames[16], L"name 16");
+
+    // A plain copy of a record never shares its textures.
+    cCountry holder;
+    holder.flagTexture.Reset(11);
+    {
+        cCountry plain = holder;
+        EXPECT_FALSE(plain.flagTexture.IsSet());
+    }
+    EXPECT_EQ(releases.released.count(11), 0u);
+}
+
+TEST(Country, ARecordWithoutTexturesReleasesNothing) {
+    TextureReleases releases;
+    { cCountry country; }
+    {
+        cCountry a, b;
+        b.CopyFrom(a);
+    }
+    EXPECT_TRUE(releases.released.empty());
+}
+
+TEST(CountryList, HoldsCopiesInOrderAndFindsThemById) {
+    TextureReleases releases;
+    cCountryList countries;
+    cCountry record;
+    for (int id = 1; id <= 3; ++id) {
+        record.id = id;
+        record.name = L"C" + std::to_wstring(id);
+        record.flagTexture.Reset(100 + id);
+        ASSERT_NE(countries.AppendCopyOf(record), nullptr);
+        EXPECT_FALSE(record.flagTexture.IsSet());
+    }
+    EXPECT_EQ(countries.Count(), 3);
+    EXPECT_EQ(countries.ById(2)->name, L"C2");
+    EXPECT_EQ(countries[2].flagTexture.Get(), 103u);
+    EXPECT_EQ(countries.ById(0), nullptr);
+    EXPECT_EQ(countries.ById(4), nullptr);
+    EXPECT_EQ(countries.ById(-1), nullptr);
+
+    XMEMORY_MANAGER::FailNextAllocations(1);
+    EXPECT_EQ(countries.AppendCopyOf(record), nullptr);
+    EXPECT_EQ(countries.Count(), 3);
+
+    EXPECT_TRUE(releases.released.empty());
+    countries.Clear();
+    EXPECT_EQ(releases.released, (std::map<TextureHandle, int>{{101, 1}, {102, 1}, {103, 1}}));
+}
+
+TEST(Country, ColoursAreUnsigned32Bit) {
+    const std::pair<const wchar_t*, uint32_t> cases[] = {
+        {L"80FFFFFF", 0x80FFFFFFu}, {L"ffffffff", 0xFFFFFFFFu}, {L"003050C0", 0x003050C0u}, {L"7FFFFFFF", 0x7FFFFFFFu},
+        {L"1FFFFFFFF", 0xFFFFFFFFu}, {L"", 0u},                 {L"zz", 0u},                 {L" 12g4", 0x12u},
+    };
+    for (const auto& [text, value] : cases) EXPECT_EQ(ParseCountryColor(text), value) << text;
+}

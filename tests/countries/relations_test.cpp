@@ -1,0 +1,233 @@
+// The relations and losses matrix: war flags, losses and their shares, bad IDs, relations.csv and losses.csv.
+#include <gtest/gtest.h>
+
+#include <functional>
+#include <random>
+#include <string>
+#include <vector>
+
+#include "countries/relations.h"
+#include "framework/text_codec.h"
+#include "test_support.h"
+
+namespace {
+
+std::vector<std::wstring> LinesStartingWith(const CapturedLog& log, std::wstring_view prefix) {
+    std::vector<std::wstring> found;
+    for (const auto& line : log.Lines())
+        if (line.starts_with(prefix)) found.push_back(line);
+    return found;
+}
+
+// A scenario folder holding relations.csv and losses.csv.
+struct MatrixFolder {
+    TempDir dir;
+    std::wstring pattern = DecodeUtf8(dir.path().string()) + L"/%s";
+    MatrixFolder(const std::string& relations, const std::string& losses) {
+        if (!relations.empty()) WriteBytes(dir / "relations.csv", relations);
+        if (!losses.empty()) WriteBytes(dir / "losses.csv", losses);
+    }
+};
+
+const std::string kRelations =
+    "#Relations matrix [0=peace, 1=war]\r\n"
+    "#Country ID;Country Name;Relations with all countries [0=peace, 1=war]\r\n"
+    "1;Arland;0;1;0;0\r\n"
+    "2;Borvia;1;0;0;0\r\n"
+    "3;Cestria;0;;1;1;1\r\n"  // the empty field is skipped: (3,1) peace, (3,2) war, (3,3) set but never true
+    "4\r\n"                   // one character and its line end: skipped
+    "4;Dorn;0;0;1;0;9;9\r\n";  // fields beyond N + 2 are ignored
+const std::string kLosses =
+    "#Losses matrix:\r\n"
+    "#Country ID;Country Name;Casualties dealt against all countries\r\n"
+    "1;Arland;0.000000;12.500000;0.000000;0.000000;\r\n"
+    "2;Borvia;7.250000;0.000000;0.000000;0.000000;\r\n"
+    "3;Cestria;0.000000;0.000000;0.000000;0.000000;\r\n"
+    "4;Dorn;0.000000;0.000000;0.000000;0.000000;\r\n";
+
+}  // namespace
+
+TEST(Relations, WarFlagsOneDirectionAtATimeAndNeverWithItself) {
+    cRelationsMatrix m;
+    m.Reset(5);
+    m.SetWar(2, 5, true);
+    EXPECT_TRUE(m.IsAtWar(2, 5));
+    EXPECT_FALSE(m.IsAtWar(5, 2));
+    m.SetWar(3, 3, true);
+    EXPECT_FALSE(m.IsAtWar(3, 3));
+
+    // Ending every war of 2 clears both directions of its own wars only.
+    m.SetWar(5, 2, true);
+    m.SetWar(2, 4, true);
+    m.SetWar(4, 2, true);
+    m.EndAllWars(2);
+    EXPECT_FALSE(m.IsAtWar(2, 5));
+    EXPECT_FALSE(m.IsAtWar(5, 2));
+    EXPECT_FALSE(m.IsAtWar(4, 2));
+    m.SetWar(5, 2, true);
+    m.EndAllWars(2);
+    EXPECT_TRUE(m.IsAtWar(5, 2));
+}
+
+TEST(Relations, LossSharesOfTheLossesEachCountrySuffered) {
+    cRelationsMatrix m;
+    m.Reset(4);
+    m.AddLosses(1, 4, 30.0f);
+    m.AddLosses(2, 4, 4.0f);
+    m.AddLosses(2, 4, 6.0f);
+    m.AddLosses(4, 1, 5.0f);
+    EXPECT_FLOAT_EQ(m.GetLossShare(1, 4), 0.0f);  // nothing computed yet
+    EXPECT_FLOAT_EQ(m.GetLosses(2, 4), 10.0f);
+    EXPECT_FLOAT_EQ(m.GetLosses(4, 2), 0.0f);
+    EXPECT_FLOAT_EQ(m.TotalLossesSuffered(4), 40.0f);
+    m.ComputeLossShares();
+    EXPECT_FLOAT_EQ(m.GetLossShare(1, 4), 0.75f);
+    EXPECT_FLOAT_EQ(m.GetLossShare(2, 4), 0.25f);
+    EXPECT_FLOAT_EQ(m.GetLossShare(4, 1), 1.0f);
+    for (int a = 1; a <= 4; ++a) EXPECT_EQ(m.GetLossShare(a, 3), 0.0f);
+}
+
+TEST(Relations, WarTestsOnIdsThatNameNoCountryAnswerNoWithAnErrorLine) {
+    CapturedLog log;
+    FatalAsException fatal;  // a fatal exit would throw here
+    cRelationsMatrix m;
+    m.Reset(3);
+    m.SetWar(1, 2, true);
+    EXPECT_FALSE(m.IsAtWar(0, 2));
+    EXPECT_FALSE(m.IsAtWar(1, 0));
+    EXPECT_FALSE(m.IsAtWar(1, 4));
+    EXPECT_FALSE(m.IsAtWar(-2, 1));
+    EXPECT_EQ(LinesStartingWith(log, L"ERROR"),
+              (std::vector<std::wstring>{
+                  L"ERROR: Country ID parameter was 0 while checking relations",
+                  L"ERROR: Country ID parameter was 0 while checking relations",
+                  L"ERROR: country ID 4 names no country (3 countries) while checking relations",
+                  L"ERROR: country ID -2 names no country (3 countries) while checking relations",
+              }));
+    EXPECT_TRUE(m.IsAtWar(1, 2));
+}
+
+TEST(Relations, ChangesAndLossQueriesOnBadIdsEndTheProgram) {
+    FatalAsException fatal;
+    cRelationsMatrix m;
+    m.Reset(3);
+    struct Case {
+        std::function<void()> call;
+        std::wstring line;
+    };
+    const Case cases[] = {
+        {[&] { m.SetWar(0, 1, true); }, L"country_id_parameter_was_0_while_setting_war."},
+        {[&] { m.EndAllWars(0); }, L"ERROR: Country ID parameter was 0 while checking relations"},
+        {[&] { m.AddLosses(2, 0, 1.0f); }, L"country_id_parameter_was_0_while_changing_losses"},
+        {[&] { m.GetLosses(0, 0); }, L"country_id_parameter_was_0_while_checking_losses"},
+        {[&] { m.GetLossShare(0, 3); }, L"country_id_parameter_was_0_while_checking_losses'_share"},
+        {[&] { m.SetWar(1, 4, true); }, L"ERROR: country ID 4 names no country (3 countries)"},
+        {[&] { m.AddLosses(9, 1, 1.0f); }, L"ERROR: country ID 9 names no country (3 countries)"},
+    };
+    for (const Case& c : cases) {
+        try {
+            c.call();
+            ADD_FAILURE() << "no fatal exit for " << EncodeUtf8(c.line);
+        } catch (const FatalError& e) {
+            EXPECT_EQ(e.line, c.line);
+            EXPECT_EQ(e.code, 1);
+        }
+    }
+}
+
+TEST(Relations, LoadReadsBothFiles) {
+    for (const char* lineEnd : {"\r\n", "\n"}) {
+        std::string relations = kRelations, losses = kLosses;
+        for (std::string* text : {&relations, &losses})
+            for (size_t at = 0; (at = text->find("\r\n", at)) != std::string::npos; at += std::string(lineEnd).size())
+                text->replace(at, 2, lineEnd);
+        MatrixFolder folder(relations, losses);
+        CapturedLog log;
+        cRelationsMatrix m;
+        m.Reset(2);
+        m.SetWar(1, 2, true);  // nothing of an earlier game survives a load
+        m.AddLosses(2, 2, 5.0f);
+        m.Load(folder.pattern, 4);
+        ASSERT_EQ(m.Count(), 4);
+        std::vector<std::vector<int>> wars(5, std::vector<int>(5));
+        for (int a = 1; a <= 4; ++a)
+            for (int b = 1; b <= 4; ++b) wars[a][b] = m.IsAtWar(a, b);
+        EXPECT_EQ(wars, (std::vector<std::vector<int>>{
+                            {0, 0, 0, 0, 0}, {0, 0, 1, 0, 0}, {0, 1, 0, 0, 0}, {0, 0, 1, 0, 1}, {0, 0, 0, 1, 0}}))
+            << "line end " << (lineEnd[0] == '\r' ? "CR LF" : "LF");
+        EXPECT_FLOAT_EQ(m.GetLosses(1, 2), 12.5f);
+        EXPECT_FLOAT_EQ(m.GetLosses(2, 1), 7.25f);
+        EXPECT_FLOAT_EQ(m.GetLosses(3, 1), 0.0f);
+        auto lines = log.Lines();
+        ASSERT_EQ(lines.size(), 4u);
+        EXPECT_EQ(lines[0], L"Loading " + DecodeUtf8(folder.dir / "relations.csv"));
+        EXPECT_EQ(lines[1], L"Otwarcie OK");
+        EXPECT_EQ(lines[2], L"Loading " + DecodeUtf8(folder.dir / "losses.csv"));
+        EXPECT_EQ(lines[3], L"Otwarcie OK");
+    }
+}
+
+TEST(Relations, LoadEndsTheProgramOnAMissingFileOrARowForNoCountry) {
+    struct Case {
+        std::string relations;
+        std::string losses;
+        std::wstring fatalLine;
+        std::wstring lineBefore;  // the line logged just before, when there is one
+    };
+    const Case cases[] = {
+        {"", kLosses, L"Blad otwarcia pliku! (nie istnieje?)", L""},
+        {kRelations, "", L"Blad otwarcia pliku! (nie istnieje?)", L""},
+        {kRelations + "0;Nobody;0;0;0;0\r\n", kLosses, L"wrong_country_id", L"relations.csv line no. 8"},
+        {"#\r\n5;Erlen;0;0;0;0\r\n", kLosses, L"wrong_country_id", L"relations.csv line no. 2"},
+        {kRelations, kLosses + "5;Erlen;0.0;0.0;0.0;0.0;\r\n", L"wrong_country_id", L""},
+    };
+    for (const Case& c : cases) {
+        MatrixFolder folder(c.relations, c.losses);
+        CapturedLog log;
+        FatalAsException fatal;
+        cRelationsMatrix m;
+        try {
+            m.Load(folder.pattern, 4);
+            ADD_FAILURE() << "no fatal exit";
+        } catch (const FatalError& e) {
+            EXPECT_EQ(e.line, c.fatalLine);
+            EXPECT_EQ(e.code, 1);
+        }
+        if (!c.lineBefore.empty()) {
+            auto lines = log.Lines();
+            ASSERT_GE(lines.size(), 2u);
+            std::wstring expected = L"Error in file " + DecodeUtf8(folder.dir.path().string()) + L"\\" + c.lineBefore;
+            EXPECT_EQ(lines[lines.size() - 2], expected);
+        }
+    }
+}
+
+TEST(Relations, RandomMatrixFilesNeverCrashTheReader) {
+    std::mt19937 random(7);
+    const std::string alphabet = "0123456789;;;;#.-\r\n\nxy ";
+    FatalAsException fatal;
+    int loaded = 0;
+    for (int round = 0; round < 200; ++round) {
+        std::string relations, losses;
+        if (round % 2 == 0) {
+            for (size_t i = random() % 400; i > 0; --i) relations += alphabet[random() % alphabet.size()];
+            losses = kLosses;
+        } else {
+            relations = kRelations.substr(0, random() % kRelations.size());
+            losses = kLosses;
+            for (int edits = random() % 10; edits > 0; --edits) losses[random() % losses.size()] = static_cast<char>(random() % 256);
+        }
+        MatrixFolder folder(relations.empty() ? "#" : relations, losses);
+        CapturedLog log;
+        cRelationsMatrix m;
+        try {
+            m.Load(folder.pattern, 4);
+            ++loaded;
+            for (int a = 1; a <= 4; ++a)
+                for (int b = 1; b <= 4; ++b) (void)m.IsAtWar(a, b);
+        } catch (const FatalError& e) {
+            EXPECT_EQ(e.line, L"wrong_country_id");
+        }
+    }
+    EXPECT_GT(loaded, 20);
+}
