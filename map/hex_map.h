@@ -15,6 +15,8 @@
 
 class cCity;
 class cCountry;
+class cMap;
+class cSeaGraph;
 class cUnit;
 
 enum eTerrain : int {
@@ -87,6 +89,10 @@ struct sHex {
     bool IsCoastalLand() const { return !IsWater() && seaNode != 0; }
     // Whether airborne troops of the country may land here.
     bool CanAirborneLand(int countryId) const;
+
+    // Marker bits (marked_hexes.cpp): a hex enters the map's list with its first bit.
+    void SetHighlight(cMap& map, int32_t bits, int32_t value);
+    void ClearHighlight(cMap& map, int32_t bits, bool removeFromList);
 
     // The river flag of each side 0-5; all 0 on a sea hex with mouth marks.
     void ZwrocWektorRzek(std::array<uint8_t, kHexDirections>& flags) const;
@@ -231,6 +237,23 @@ public:
 
     // The monthly weather roll (month 0-11) over the land hexes whose roll applies.
     void RollWeather(int month);
+
+    // Marked hexes and the computer opponent's scratch services (marked_hexes.cpp, map_queries.cpp).
+    void AddHighlighted(sHex& hex);
+    void RemoveHighlighted(sHex& hex);
+    void ClearHighlights(int32_t bits, bool clearDimmed);
+    // Marks the sea hexes of a node for the country the player plays; with `linked` also the sea hexes
+    // of nodes with a passable edge to it.
+    void HighlightSeaZone(const cSeaGraph& graph, int countryId, int seaNode, int32_t bits, bool linked);
+    void SetAiMark(int column, int row, uint8_t mark);
+    uint8_t GetAiMark(int column, int row) const;
+    void ClearAiMarks();
+    const std::vector<sHexCoord>& GetFrontlineNodes(int spacing);
+    void BuildFrontlineLattice(int spacing);
+    bool FindLandingHex(int countryId, int column, int row, int seaNode, int radius, int& outColumn, int& outRow,
+                        bool ownOnly) const;
+    bool FindWeakestEnemyNear(int countryId, int column, int row, int radius, int& outColumn, int& outRow) const;
+    const std::vector<sHexCoord>& GetCoastalHexes(int seaNode) const;
 
     sMapView& View() { return view_; }
     const sMapView& View() const { return view_; }

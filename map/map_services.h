@@ -19,6 +19,8 @@ public:
     virtual int UnitOwner(const cUnit& unit) const = 0;
     // How well the unit has been spotted; 0 when not at all.
     virtual int UnitSpottedLevel(const cUnit& unit) const = 0;
+    // The unit's effective strength (its strength after effectiveness).
+    virtual float UnitEffectiveStrength(const cUnit& unit) const = 0;
 };
 
 // Installs the services the hex rules use (the game at load, a fake in tests); returns the previous ones.

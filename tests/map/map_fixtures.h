@@ -26,9 +26,10 @@ public:
         war_.insert({b, a});
     }
     // A unit handle of the given owner; the map never looks inside a unit.
-    cUnit* AddUnit(int owner, int spotted = 0) {
+    cUnit* AddUnit(int owner, int spotted = 0, float strength = 1.0f) {
         cUnit* unit = reinterpret_cast<cUnit*>(&unitStorage_[nextUnit_++]);
         units_[unit] = {owner, spotted};
+        strength_[unit] = strength;
         return unit;
     }
 
@@ -47,6 +48,7 @@ public:
     }
     int UnitOwner(const cUnit& unit) const override { return units_.at(&unit).first; }
     int UnitSpottedLevel(const cUnit& unit) const override { return units_.at(&unit).second; }
+    float UnitEffectiveStrength(const cUnit& unit) const override { return strength_.at(&unit); }
 
 private:
     const cMapServices* previous_ = nullptr;
@@ -56,6 +58,7 @@ private:
     std::array<long, 64> unitStorage_{};
     int nextUnit_ = 0;
     std::map<const cUnit*, std::pair<int, int>> units_;
+    std::map<const cUnit*, float> strength_;
 };
 
 // A map of random content that follows the file's rules (water without owners or rivers).

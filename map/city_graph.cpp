@@ -1,0 +1,192 @@
+// The city graph: building the nodes, reading cities_diagram.csv, hop tables and the friendly walks.
+#include "map/city_graph.h"
+
+#include <optional>
+#include <string>
+
+#include "framework/console.h"
+#include "framework/fatal.h"
+#include "framework/format.h"
+#include "framework/paths.h"
+#include "framework/string_base.h"
+#include "framework/text_codec.h"
+#include "map/cities.h"
+#include "map/hex_map.h"
+#include "map/map_builder.h"
+#include "map/map_services.h"
+
+#include "framework/poison.h"
+
+void cCitiesDiagram::Build(const std::vector<cCity*>& cities) {
+    nodes_.clear();
+    index_.clear();
+    for (cCity* city : cities) {
+        if (!city || city->type == CITY_RESOURCES) continue;
+        sCityNode node;
+        node.city = city;
+        nodes_.push_back(std::move(node));
+        const int index = static_cast<int>(nodes_.size()) - 1;
+        index_.push_back({index, city});
+        city->nodeIndex = index;
+    }
+}
+
+int cCitiesDiagram::NodeIndexOf(const cCity* city) const {
+    for (auto it = index_.rbegin(); it != index_.rend(); ++it)
+        if (it->second == city) return it->first;
+    return -1;
+}
+
+namespace {
+
+// Five whole numbers "column;row;column;row;type" (a trailing ';' allowed).
+bool ParseLinkLine(std::wstring_view line, int (&values)[5]) {
+    std::vector<std::wstring_view> fields;
+    size_t start = 0;
+    for (size_t i = 0; i <= line.size(); ++i)
+        if (i == line.size() || line[i] == L';') {
+            fields.push_back(line.substr(start, i - start));
+            start = i + 1;
+        }
+    if (fields.size() == 6 && fields[5].find_first_not_of(L" \t") == std::wstring_view::npos) fields.pop_back();
+    if (fields.size() != 5) return false;
+    for (size_t k = 0; k < 5; ++k) {
+        const std::optional<int> value = ParseTableInt(fields[k]);
+        if (!value) return false;
+        values[k] = *value;
+    }
+    return true;
+}
+
+}  // namespace
+
+void cCitiesDiagram::LoadCitiesDiagram(std::wstring_view scenarioName, const cMap* map) {
+    if (!map) {
+        FatalExit(gStringBase.LookupText("error_while_reading_cities_diagram._cannot_retrieve_map_pointer._end."), 1);
+    }
+    const std::wstring path = Format(L"data\\scenarios\\%s\\cities_diagram.csv", scenarioName);
+    Log(L"Otwieram plik z diagramem miast ze \u010f\u017c\u02ddcie\u010f\u017c\u02ddk\u010f\u017c\u02dd...");
+    Log(path);
+    std::string bytes;
+    if (!IsSafeComponent(scenarioName) || !ReadFileBytes(ResolvePath(path), bytes)) {
+        nodes_.clear();
+        index_.clear();
+        FatalExit(L"Blad otwarcia pliku! (nie istnieje?)", 1);
+    }
+    Log(L"Otwarcie OK");
+
+    const std::wstring text = DecodeCp1252(bytes);
+    int lineNumber = 0;
+    // Every line counts, the last one too when the file does not end in a line break.
+    for (std::wstring_view line : SplitLines(std::wstring_view(text))) {
+        ++lineNumber;
+        line = line.substr(0, 500);
+        if (line.size() <= 2 || line[0] == L'#') continue;
+        int v[5];
+        if (!ParseLinkLine(line, v))
+            FatalExit(Format(gStringBase.LookupText("critical_error_at_line_%i._malformed_city_link"), lineNumber), 1);
+        const cCity* first = map->IsInside(v[0], v[1]) ? map->GetHex(v[0], v[1]).city : nullptr;
+        const cCity* second = map->IsInside(v[2], v[3]) ? map->GetHex(v[2], v[3]).city : nullptr;
+        if (!first || !second)
+            FatalExit(Format(gStringBase.LookupText("critical_error_at_line_%i._no_city_at_given_coordinates"),
+                             lineNumber),
+                      1);
+        const int target = NodeIndexOf(second);
+        if (target < 0)
+            FatalExit(Format(gStringBase.LookupText("critical_error._cannot_find_node_index_for_city_%s_(line_%i)"),
+                             second->GetName(), lineNumber),
+                      1);
+        // A resources city as the first city has no node: the line changes nothing.
+        for (sCityNode& node : nodes_)
+            if (node.city == first) node.links.push_back({target, v[4]});
+    }
+}
+
+void cCity::ComputeHops(cCitiesDiagram& diagram) {
+    auto& nodes = diagram.Nodes();
+    hopTable.assign(nodes.size(), -1);
+    for (sCityNode& node : nodes)
+        if (node.city) node.city->visited = 0;
+    if (nodeIndex < 0 || nodeIndex >= static_cast<int>(nodes.size())) return;
+
+    std::vector<std::pair<int, int>> walk{{nodeIndex, 0}};
+    visited = 1;
+    for (size_t i = 0; i < walk.size(); ++i) {
+        const auto [index, distance] = walk[i];
+        for (const sCityLink& link : nodes[static_cast<size_t>(index)].links) {
+            if (link.type != 0) continue;
+            cCity* target = nodes[static_cast<size_t>(link.node)].city;
+            if (!target || target->visited) continue;
+            target->visited = 1;
+            walk.push_back({link.node, distance + 1});
+        }
+    }
+    for (const auto& [index, distance] : walk) hopTable[static_cast<size_t>(index)] = distance;
+}
+
+int cCity::HopsTo(const cCity& other) const {
+    // A resources city has no node and no table: no hops either way.
+    if (other.nodeIndex < 0 || other.nodeIndex >= static_cast<int>(hopTable.size())) return -1;
+    return hopTable[static_cast<size_t>(other.nodeIndex)];
+}
+
+namespace {
+
+bool HeldByFriendOf(const cMap& map, const cCity& city, int countryId) {
+    const int controller = city.GetController(map);
+    if (controller == 0) return false;
+    return controller == countryId || MapServices().IsAlliedWith(countryId, controller);
+}
+
+}  // namespace
+
+bool cCitiesDiagram::FindFriendlyPath(const cCity* from, const cCity* to, int countryId, std::vector<cCity*>& chain,
+                                      const cMap& map) {
+    if (!from || !to) return false;
+    chain.clear();
+    for (sCityNode& node : nodes_) node.visited = 0;
+    if (from->HopsTo(*to) == -1) return false;
+    if (!HeldByFriendOf(map, *from, countryId)) return false;
+    if (from->nodeIndex < 0 || from->nodeIndex >= NodeCount()) return false;
+
+    struct sStep {
+        int node;
+        int previous;  // index into the walk; -1 for the start
+    };
+    std::vector<sStep> walk{{from->nodeIndex, -1}};
+    nodes_[static_cast<size_t>(from->nodeIndex)].visited = 1;
+    for (size_t i = 0; i < walk.size(); ++i) {
+        for (const sCityLink& link : nodes_[static_cast<size_t>(walk[i].node)].links) {
+            if (link.type != 0) continue;
+            sCityNode& target = nodes_[static_cast<size_t>(link.node)];
+            if (target.visited || !target.city || !HeldByFriendOf(map, *target.city, countryId)) continue;
+            target.visited = 1;
+            walk.push_back({link.node, static_cast<int>(i)});
+            if (target.city == to) {
+                for (int k = static_cast<int>(walk.size()) - 1; walk[static_cast<size_t>(k)].previous != -1;
+                     k = walk[static_cast<size_t>(k)].previous)
+                    chain.insert(chain.begin(), nodes_[static_cast<size_t>(walk[static_cast<size_t>(k)].node)].city);
+                return true;
+            }
+        }
+    }
+    return false;
+}
+
+bool cCitiesDiagram::HasFriendlyLink(int nodeIndex, int countryId, const cMap& map) const {
+    if (nodeIndex < 0 || nodeIndex >= NodeCount()) return false;
+    for (const sCityLink& link : nodes_[static_cast<size_t>(nodeIndex)].links) {
+        if (link.type != 1) continue;
+        const cCity* target = nodes_[static_cast<size_t>(link.node)].city;
+        const int controller = target ? target->GetController(map) : 0;
+        if (controller != 0 && MapServices().IsAlliedWith(countryId, controller)) return true;
+    }
+    return false;
+}
+
+void cCitiesDiagram::ResetSearchState() {
+    for (sCityNode& node : nodes_) {
+        node.searchMark = 0;
+        node.searchFields.fill(0);
+    }
+}

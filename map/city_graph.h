@@ -1,0 +1,52 @@
+// The city graph: typed, directed links between cities drawn by the scenario's author, and the walks over it.
+#pragma once
+
+#include <array>
+#include <cstdint>
+#include <string_view>
+#include <utility>
+#include <vector>
+
+class cCity;
+class cMap;
+
+// Type 0 links carry hops and friendly paths; type 1 links are what HasFriendlyLink looks for.
+struct sCityLink {
+    int node = 0;  // index of the target city's node
+    int type = 0;
+};
+
+struct sCityNode {
+    cCity* city = nullptr;
+    std::vector<sCityLink> links;  // outgoing, file order
+    uint8_t searchMark = 0;        // scratch of the computer opponent's searches
+    uint8_t visited = 0;           // mark of FindFriendlyPath
+    std::array<int, 10> searchFields{};
+};
+
+class cCitiesDiagram {
+public:
+    // One node per city that is not a resources site, in list order; each city learns its node index.
+    void Build(const std::vector<cCity*>& cities);
+    // Reads data\scenarios\<scenario>\cities_diagram.csv. Bad data ends the program.
+    void LoadCitiesDiagram(std::wstring_view scenarioName, const cMap* map);
+
+    // Whether a chain of cities held by the country or its allies leads from `from` to `to` over type-0
+    // links; `chain` then reads from the city after `from` up to `to`.
+    bool FindFriendlyPath(const cCity* from, const cCity* to, int countryId, std::vector<cCity*>& chain,
+                          const cMap& map);
+    // Whether the node has a type-1 link to a city whose holder is allied with the country.
+    bool HasFriendlyLink(int nodeIndex, int countryId, const cMap& map) const;
+    // Clears every node's search mark and search fields (links and visited marks stay).
+    void ResetSearchState();
+
+    int NodeCount() const { return static_cast<int>(nodes_.size()); }
+    std::vector<sCityNode>& Nodes() { return nodes_; }
+    const std::vector<sCityNode>& Nodes() const { return nodes_; }
+    // Node index of a city by the build list (its last entry when listed twice); -1 when it has none.
+    int NodeIndexOf(const cCity* city) const;
+
+private:
+    std::vector<sCityNode> nodes_;
+    std::vector<std::pair<int, cCity*>> index_;
+};

@@ -1,0 +1,301 @@
+// The sea graph: loading the nodes and edges, the queries on them, and the two breadth-first path searches.
+#include "map/sea_graph.h"
+
+#include <climits>
+#include <optional>
+
+#include "framework/console.h"
+#include "framework/csv_reader.h"
+#include "framework/fatal.h"
+#include "framework/format.h"
+#include "framework/paths.h"
+#include "framework/text_codec.h"
+#include "map/cities.h"
+#include "map/hex_map.h"
+#include "map/map_builder.h"
+#include "map/map_services.h"
+
+#include "framework/poison.h"
+
+// ---- nodes ----
+
+int sWezelGrafuMorz::CountOwnShips() const {
+    int sum = 0;
+    for (int n : ownShips) sum += n;
+    return sum;
+}
+
+int sWezelGrafuMorz::CountVisibleEnemyShips() const {
+    int sum = 0;
+    for (int n : visibleEnemyShips) sum += n;
+    return sum;
+}
+
+void sWezelGrafuMorz::ResetShipCounts(bool keepEnemy) {
+    shownOwnUnit = nullptr;
+    shownEnemyUnit = nullptr;
+    ownShips.fill(0);
+    alliedShips.fill(0);
+    if (!keepEnemy) visibleEnemyShips.fill(0);
+}
+
+int sWezelGrafuMorz::HopsToFriendlyPort(const cSeaGraph& graph, int countryId, const cMap& map) const {
+    if (IsPort()) return 0;
+    return FindSeaPath(graph, id, countryId, map);
+}
+
+// ---- loading ----
+
+namespace {
+
+// Every anchor of a node must name a hex the map holds before it is written there.
+void AnchorHex(cMap& map, int column, int row, int id, bool alsoSeaNode, const wchar_t* warning,
+               const std::wstring& name) {
+    if (!map.IsInside(column, row)) {
+        Log(warning, name, id);
+        return;
+    }
+    sHex& hex = map.GetHex(column, row);
+    hex.anchoredSeaNode = static_cast<uint16_t>(id);
+    if (alsoSeaNode) hex.seaNode = static_cast<uint16_t>(id);
+}
+
+}  // namespace
+
+void cSeaGraph::LoadSeaNodes(std::wstring_view folderPattern, cMap& map, const std::vector<cCity*>& cities) {
+    const std::wstring path = Format(folderPattern, L"sea_nodes.csv");
+    Log(L"Otwieram plik z wezlami akwen\u010f\u017c\u02ddw morskich ze sciezka...");
+    Log(path);
+    cCsvReader reader;
+    if (!reader.Load(path)) {
+        nodes_.clear();
+        FatalExit(L"Blad otwarcia pliku! (nie istnieje?)", 1);
+    }
+    Log(L"Otwarcie OK");
+    nodes_.clear();
+
+    while (!reader.AtEnd()) {
+        const int fieldCount = reader.ReadRecord(false);
+        if (fieldCount < 10) continue;
+        const auto& f = reader.Fields();
+        const int expected = NodeCount() + 1;
+        const std::optional<int> id = ParseTableInt(f[0]);
+        if (!id || *id != expected) {
+            // A non-number gets the same line: the ID is not the one the sequence needs. A failure
+            // never ends the program with the success code.
+            FatalExit(Format(L"ERROR. Sea node %i has ID=%i (should be equal!)", expected, id.value_or(0)), 1);
+        }
+        if (expected > kMaxSeaNodes)
+            FatalExit(Format(L"ERROR. Sea node %i: more than %i sea nodes", expected, kMaxSeaNodes), 1);
+        int numbers[8];
+        for (int k = 0; k < 8; ++k) {
+            const std::optional<int> value = ParseTableInt(f[static_cast<size_t>(k + 2)]);
+            if (!value) FatalExit(Format(L"ERROR. Sea node %i: field %i is not a whole number", *id, k + 3), 1);
+            numbers[k] = *value;
+        }
+        sWezelGrafuMorz node;
+        node.id = *id;
+        node.maxPortSize = numbers[0];
+        node.portSize = numbers[1];
+        if (node.maxPortSize < 0 || node.maxPortSize > 9 || node.portSize < 0)
+            FatalExit(Format(L"ERROR. Sea node %i: port sizes %i/%i outside 0-9", *id, node.portSize,
+                             node.maxPortSize),
+                      1);
+        if (node.portSize > node.maxPortSize) node.portSize = node.maxPortSize;
+        // The type follows the current size: a port bombed to 0 loads as a sea zone.
+        node.type = node.portSize == 0 ? SEA_NODE_ZONE : SEA_NODE_PORT;
+        node.column = numbers[2];
+        node.row = numbers[3];
+        node.ownUnitColumn = numbers[4];
+        node.ownUnitRow = numbers[5];
+        node.enemyUnitColumn = numbers[6];
+        node.enemyUnitRow = numbers[7];
+        node.name = f[1].substr(0, kSeaNodeNameLength - 1);
+        if (node.name == L"-" && map.IsInside(node.column, node.row)) {
+            if (const cCity* city = map.GetHex(node.column, node.row).city) node.name = city->GetName();
+        }
+        nodes_.push_back(std::move(node));
+        const sWezelGrafuMorz& added = nodes_.back();
+        AnchorHex(map, added.column, added.row, added.id, false,
+                  L"WARNING. Main hex for sea node %s (ID=%i) is placed outside the map!", added.name);
+        AnchorHex(map, added.ownUnitColumn, added.ownUnitRow, added.id, added.IsPort(),
+                  L"WARNING. Player unit in sea node %s (ID=%i) is placed outside the map!", added.name);
+        AnchorHex(map, added.enemyUnitColumn, added.enemyUnitRow, added.id, added.IsPort(),
+                  L"WARNING. Enemy unit in sea node %s (ID=%i) is placed outside the map!", added.name);
+    }
+
+    bool portWithoutNode = false;
+    for (const cCity* city : cities) {
+        if (!city || !city->IsPort()) continue;
+        if (map.IsInside(city->column, city->row) && map.GetHex(city->column, city->row).anchoredSeaNode != 0)
+            continue;
+        Log(L"ERROR. There is no sea node for port city %s (%i, %i)", city->GetName(), city->column, city->row);
+        portWithoutNode = true;
+    }
+    if (portWithoutNode) FatalExit(L"ERROR. Sea nodes are missing for the port cities above", 1);
+}
+
+void cSeaGraph::LoadSeaEdges(std::wstring_view scenarioName, const cMap& map) {
+    const std::wstring path = Format(L"data\\scenarios\\%s\\sea_edges.csv", scenarioName);
+    Log(L"Otwieram plik z lukami akwen\u010f\u017c\u02ddw morskich ze sciezka...");
+    Log(path);
+    std::string bytes;
+    if (!IsSafeComponent(scenarioName) || !ReadFileBytes(ResolvePath(path), bytes))
+        FatalExit(L"Blad otwarcia pliku! (nie istnieje?)", 1);
+    Log(L"Otwarcie OK");
+
+    const std::wstring text = DecodeCp1252(bytes);
+    int lineNumber = 0;
+    for (std::wstring_view line : SplitLines(std::wstring_view(text))) {
+        ++lineNumber;
+        line = line.substr(0, 500);
+        if (line.size() <= 5 || line[0] == L'#') continue;
+        std::vector<std::wstring_view> fields;
+        size_t start = 0;
+        for (size_t i = 0; i <= line.size(); ++i)
+            if (i == line.size() || line[i] == L';') {
+                fields.push_back(line.substr(start, i - start));
+                start = i + 1;
+            }
+        // A trailing ';' leaves one empty field behind; anything else must be four numbers.
+        if (fields.size() == 5 && fields[4].find_first_not_of(L" \t") == std::wstring_view::npos) fields.pop_back();
+        std::optional<int> values[4];
+        bool ok = fields.size() == 4;
+        for (size_t k = 0; ok && k < 4; ++k) ok = (values[k] = ParseTableInt(fields[k])).has_value();
+        if (!ok)
+            FatalExit(Format(L"ERROR. Sea edge at line %i: expected from;to;gate column;gate row", lineNumber), 1);
+        const int from = *values[0], to = *values[1];
+        for (int id : {from, to})
+            if (!IsValidId(id)) FatalExit(Format(L"ERROR. Sea edge at line %i: there is no sea node with ID=%i",
+                                                 lineNumber, id),
+                                          1);
+        sSeaEdge edge{to, *values[2], *values[3]};
+        if (edge.HasGate()) {
+            if (!map.IsInside(edge.gateColumn, edge.gateRow))
+                FatalExit(Format(L"ERROR. Sea edge at line %i: gate hex (%i,%i) is outside the map", lineNumber,
+                                 edge.gateColumn, edge.gateRow),
+                          1);
+            // Only the holder of a strait and its allies may pass it: a strait nobody holds would
+            // stop the game at the first path search.
+            if (map.GetHex(edge.gateColumn, edge.gateRow).controller == 0)
+                FatalExit(Format(L"ERROR. Sea edge at line %i: gate hex (%i,%i) has no controller", lineNumber,
+                                 edge.gateColumn, edge.gateRow),
+                          1);
+        } else {
+            edge.gateRow = -1;
+        }
+        Node(from).edges.push_back(edge);
+    }
+}
+
+// ---- queries ----
+
+int cSeaGraph::FindNodeByMainHex(int column, int row) const {
+    for (const sWezelGrafuMorz& node : nodes_)
+        if (node.column == column && node.row == row) return node.id;
+    return -1;
+}
+
+int cSeaGraph::AdjacentSeaZone(int id) const {
+    if (!IsValidId(id)) return -1;
+    for (const sSeaEdge& edge : Node(id).edges)
+        if (IsValidId(edge.neighbour) && Node(edge.neighbour).type == SEA_NODE_ZONE) return edge.neighbour;
+    return -1;
+}
+
+bool cSeaGraph::GatePassable(const sSeaEdge& edge, int countryId, const cMap& map) {
+    if (!edge.HasGate()) return true;
+    if (!map.IsInside(edge.gateColumn, edge.gateRow)) return false;
+    const int controller = map.GetHex(edge.gateColumn, edge.gateRow).controller;
+    // A strait without a holder is refused at load; should one lose it in play, nobody passes.
+    if (controller == 0) return false;
+    return controller == countryId || MapServices().IsAlliedWith(countryId, controller);
+}
+
+bool cSeaGraph::HasPassableLink(int from, int to, int countryId, const cMap& map) const {
+    if (!IsValidId(from)) return false;
+    for (const sSeaEdge& edge : Node(from).edges)
+        if (edge.neighbour == to && GatePassable(edge, countryId, map)) return true;
+    return false;
+}
+
+bool cSeaGraph::MayEnter(int id, int countryId, bool strict, const cMap& map) const {
+    const sWezelGrafuMorz& node = Node(id);
+    if (node.type == SEA_NODE_ZONE) return true;
+    if (node.type != SEA_NODE_PORT) return false;
+    if (!map.IsInside(node.column, node.row)) return !strict;
+    const sHex& hex = map.GetHex(node.column, node.row);
+    if (strict) return hex.IsControlledByFriend(countryId);
+    return hex.controller == 0 || !MapServices().IsAtWar(countryId, hex.controller);
+}
+
+void cSeaGraph::ClearConvoyRecords() {
+    for (sWezelGrafuMorz& node : nodes_) node.convoyCountries.clear();
+}
+
+// The search as first designed queued a node again each time another node of the level before reached it,
+// so the queue held one entry per shortest route (exponential on open sea), and a node's parent was the
+// last one to reach it. Every copy of a node admits the same neighbours: the levels up to its own are all
+// known before it is taken, and admission depends only on the node, the edge and the country. So the
+// parent of a node on level d + 1 is its admitting node whose last copy comes latest on level d, and the
+// order of last copies on level d + 1 follows (rank of that parent, index of its last edge to the node).
+// Walking level d backwards, edges backwards, meets every node of level d + 1 first through exactly that
+// parent and edge; reversing the meeting order gives the next level in last-copy order. Linear time.
+bool cSeaGraph::FindPath(int start, int goal, int countryId, bool strict, std::vector<int>& path, const cMap& map) {
+    path.clear();
+    for (sWezelGrafuMorz& node : nodes_) {
+        node.searchDistance = -1;
+        node.searchParent = -1;
+    }
+    if (!IsValidId(start) || !IsValidId(goal)) return false;
+    Node(start).searchDistance = 0;
+    Node(start).searchParent = 0;
+
+    std::vector<int> level{start}, next;
+    for (int distance = 0; !level.empty() && Node(goal).searchDistance == -1; ++distance) {
+        next.clear();
+        for (size_t p = level.size(); p-- > 0;) {
+            const sWezelGrafuMorz& from = Node(level[p]);
+            for (size_t e = from.edges.size(); e-- > 0;) {
+                const sSeaEdge& edge = from.edges[e];
+                const int to = edge.neighbour;
+                if (!IsValidId(to)) continue;
+                sWezelGrafuMorz& target = Node(to);
+                if (target.searchDistance != -1) continue;  // an earlier level, or met already on this one
+                if (!GatePassable(edge, countryId, map) || !MayEnter(to, countryId, strict, map)) continue;
+                target.searchDistance = distance + 1;
+                target.searchParent = from.id;
+                next.push_back(to);
+            }
+        }
+        level.assign(next.rbegin(), next.rend());
+    }
+    if (Node(goal).searchDistance == -1) return false;
+    for (int id = goal; id != start; id = Node(id).searchParent) path.insert(path.begin(), id);
+    path.insert(path.begin(), start);
+    return true;
+}
+
+int FindSeaPath(const cSeaGraph& graph, int start, int countryId, const cMap& map) {
+    if (!graph.IsValidId(start)) return -1;
+    std::vector<int> distance(static_cast<size_t>(graph.NodeCount()), INT_MAX);
+    std::vector<int> queue{start};
+    distance[static_cast<size_t>(start - 1)] = 0;
+    // Breadth-first order: the first friendly port taken from the queue is the nearest one.
+    for (size_t head = 0; head < queue.size(); ++head) {
+        const sWezelGrafuMorz& node = graph.Node(queue[head]);
+        const int d = distance[static_cast<size_t>(node.id - 1)];
+        if (node.IsPort() && map.IsInside(node.column, node.row) &&
+            map.GetHex(node.column, node.row).IsControlledByFriend(countryId))
+            return d;
+        for (const sSeaEdge& edge : node.edges) {
+            if (!graph.IsValidId(edge.neighbour) || !cSeaGraph::GatePassable(edge, countryId, map)) continue;
+            int& stored = distance[static_cast<size_t>(edge.neighbour - 1)];
+            if (d + 1 < stored) {
+                stored = d + 1;
+                queue.push_back(edge.neighbour);
+            }
+        }
+    }
+    return -1;
+}

@@ -1,0 +1,113 @@
+// The sea graph: ports and sea zones joined by directed edges (some through straits), and the paths over it.
+#pragma once
+
+#include <array>
+#include <set>
+#include <string>
+#include <string_view>
+#include <vector>
+
+class cCity;
+class cMap;
+class cSeaGraph;
+class cUnit;
+
+enum eSeaNodeType : int {
+    SEA_NODE_PORT = 0,
+    SEA_NODE_ZONE = 1,
+};
+
+// Naval unit types 40-45 (carrier, battleship, cruiser, submarine, cargo, amphibious): one count column each.
+constexpr int kFirstShipType = 40;
+constexpr int kShipTypes = 6;
+
+constexpr size_t kSeaNodeNameLength = 150;
+// Hexes keep sea node IDs in 16 bits.
+constexpr int kMaxSeaNodes = 65535;
+
+// One directed edge, stored in the node it leaves.
+struct sSeaEdge {
+    int neighbour = 0;     // ID of the node the edge leads to
+    int gateColumn = -1;   // the strait hex; -1: no gate
+    int gateRow = -1;
+
+    bool HasGate() const { return gateColumn != -1; }
+};
+
+// One node of the sea graph: a port (the sea approach of a port city) or a sea zone.
+struct sWezelGrafuMorz {
+    int id = 0;  // 1-based: element id - 1 of the graph's vector
+    int type = SEA_NODE_ZONE;
+    int maxPortSize = 0;
+    int portSize = 0;
+    std::wstring name;
+    int column = -1;  // main hex: the port city's hex, or where a sea zone shows its sign and name
+    int row = -1;
+    cUnit* shownOwnUnit = nullptr;
+    int ownUnitColumn = -1;
+    int ownUnitRow = -1;
+    cUnit* shownEnemyUnit = nullptr;
+    int enemyUnitColumn = -1;
+    int enemyUnitRow = -1;
+    std::vector<sSeaEdge> edges;        // file order
+    std::set<int> convoyCountries;      // countries whose convoys passed here this impulse
+    std::array<int, kShipTypes> ownShips{};
+    std::array<int, kShipTypes> alliedShips{};
+    std::array<int, kShipTypes> visibleEnemyShips{};
+    int searchDistance = -1;  // scratch of cSeaGraph::FindPath
+    int searchParent = -1;
+
+    bool IsPort() const { return type == SEA_NODE_PORT; }
+    int CountOwnShips() const;
+    int CountVisibleEnemyShips() const;
+    // Clears the shown units and the own and allied counts, and the enemy counts unless told to keep them.
+    void ResetShipCounts(bool keepEnemy);
+    bool HadConvoyOfCountry(int countryId) const { return convoyCountries.count(countryId) != 0; }
+    void RecordConvoyOfCountry(int countryId) { convoyCountries.insert(countryId); }
+    // 0 for a port; else the hops to the nearest friendly port (FindSeaPath).
+    int HopsToFriendlyPort(const cSeaGraph& graph, int countryId, const cMap& map) const;
+};
+
+class cSeaGraph {
+public:
+    // Reads sea_nodes.csv through the folder pattern (one "%s" for the file name), anchors the nodes on
+    // the map and checks that every port city has a node. Bad data ends the program.
+    void LoadSeaNodes(std::wstring_view folderPattern, cMap& map, const std::vector<cCity*>& cities);
+    // Reads data\scenarios\<scenario>\sea_edges.csv into the nodes' edge lists. Bad data ends the program.
+    void LoadSeaEdges(std::wstring_view scenarioName, const cMap& map);
+
+    int NodeCount() const { return static_cast<int>(nodes_.size()); }
+    bool IsValidId(int id) const { return id >= 1 && id <= NodeCount(); }
+    // The node of an ID; the ID must be valid.
+    sWezelGrafuMorz& Node(int id) { return nodes_[static_cast<size_t>(id - 1)]; }
+    const sWezelGrafuMorz& Node(int id) const { return nodes_[static_cast<size_t>(id - 1)]; }
+    std::vector<sWezelGrafuMorz>& Nodes() { return nodes_; }
+    const std::vector<sWezelGrafuMorz>& Nodes() const { return nodes_; }
+
+    // ID of the node whose main hex that is, else -1.
+    int FindNodeByMainHex(int column, int row) const;
+    // ID of the first sea zone among the node's edges, in edge order; -1 when none.
+    int AdjacentSeaZone(int id) const;
+    // Whether A has an edge to B that the country may pass (no gate, or a gate held by it or an ally).
+    bool HasPassableLink(int from, int to, int countryId, const cMap& map) const;
+    // Breadth-first path from start to goal, both included. Strict: only friendly ports may be entered;
+    // otherwise any port whose holder is not at war with the country. Among routes of equal length the
+    // one through the last parent set wins (see the .cpp). Clears `path` and fills it when reachable.
+    bool FindPath(int start, int goal, int countryId, bool strict, std::vector<int>& path, const cMap& map);
+    void ClearConvoyRecords();
+
+    int GetViewingCountry() const { return viewingCountry_; }
+    void SetViewingCountry(int countryId) { viewingCountry_ = countryId; }
+
+    // Whether a country may sail through the edge's strait (true for an edge without one).
+    static bool GatePassable(const sSeaEdge& edge, int countryId, const cMap& map);
+    // Whether a path search may enter the node (sea zones always; ports by the mode's test).
+    bool MayEnter(int id, int countryId, bool strict, const cMap& map) const;
+
+private:
+    std::vector<sWezelGrafuMorz> nodes_;
+    int viewingCountry_ = 0;
+};
+
+// Hops from a node to the nearest port held by the country or an ally; -1 when none can be reached.
+int FindSeaPath(const cSeaGraph& graph, int start, int countryId, const cMap& map);

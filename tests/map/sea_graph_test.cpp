@@ -1,0 +1,462 @@
+// The sea graph: loading sea_nodes.csv and sea_edges.csv (good and bad), the queries, and the path searches
+// checked against a literal queue-every-admission search on random graphs.
+#include <gtest/gtest.h>
+
+#include <random>
+
+#include "framework/console.h"
+#include "geo_fixtures.h"
+#include "map/sea_graph.h"
+
+namespace {
+
+// Countries: 1 and 2 allied (alliance 1), 3 neutral, 4 the enemy of 1 and 2 (alliance 2).
+void SetUpCountries(cGeoServices& services) {
+    services.SetAlliance(1, 1);
+    services.SetAlliance(2, 1);
+    services.SetAlliance(4, 2);
+    services.SetWar(1, 4);
+    services.SetWar(2, 4);
+}
+
+// Three islets in one sea: country 1 in the west, neutral 3 in the middle (a strait), enemy 4 in the east.
+const char kSea[] =
+    "size 7 5\n"
+    "terrain\n"
+    "~~~~~~~\n"
+    "~.~.~.~\n"
+    "~.~.~.~\n"
+    "~~~~~~~\n"
+    "~~~~~~~\n"
+    "controller\n"
+    ".......\n"
+    ".1.3.4.\n"
+    ".1.3.4.\n"
+    ".......\n"
+    ".......\n"
+    "seazone\n"
+    "1111555\n"
+    "1.1.5.5\n"
+    "1.1.5.5\n"
+    "1115555\n"
+    "5555555\n";
+
+const char kNodes[] =
+    "#ID;Name (seas only);Size max (0-sea / 1 to 9-port);Size current;Hex X (city hex X for ports);Hex Y (city hex Y "
+    "for ports);Player unit hex X;Player unit hex Y;Enemy unit hex X;Enemy unit hex Y\r\n"
+    "1;North;0;0;2;0;2;3;0;3\r\n"
+    "2;-;3;3;1;1;0;1;0;2\r\n"
+    "3;-;2;7;5;1;6;1;6;2\r\n"
+    "4;-;1;1;3;2;2;2;4;2\r\n"
+    "5;South;5;0;3;4;2;4;4;4\r\n";
+
+const char kEdges[] =
+    "# from;to;gate column;gate row\n"
+    "2;1;-1;-1\n"
+    "1;2;-1;-1\n"
+    "3;5;-1;-1\n"
+    "5;3;-1;-1\n"
+    "1;5;3;1\n"
+    "5;1;3;1\n"
+    "4;5;-1;-1\n"
+    "5;4;-1;-1\n"
+    "1;4;-1;-1\n"
+    "4;1;-1;-1\n"
+    "\n"
+    "1;1\n";  // five characters or fewer: skipped
+
+struct SeaWorld : ::testing::Test {
+    void SetUp() override {
+        SetUpCountries(services);
+        BuildTestMap(map, kSea);
+        cities.Add(map, L"Westport", 1, 1, CITY_PORT_SUPPLY);
+        cities.Add(map, L"Eastport", 5, 1, CITY_PORT);
+        cities.Add(map, L"Midport", 3, 2, CITY_PORT);
+        cities.Add(map, L"Inland", 1, 2, CITY_REGULAR);
+    }
+    void Load(const std::string& nodes = kNodes, const std::string& edges = kEdges) {
+        folder.Write("sea_nodes.csv", nodes);
+        folder.Write("sea_edges.csv", edges);
+        graph.LoadSeaNodes(folder.Pattern(), map, cities.List());
+        graph.LoadSeaEdges(folder.Name(), map);
+    }
+
+    cGeoServices services;
+    cMap map;
+    cCityBook cities;
+    cScenarioFolder folder;
+    cSeaGraph graph;
+    FatalAsException fatal;
+};
+
+std::vector<int> Path(cSeaGraph& graph, const cMap& map, int from, int to, int country, bool strict) {
+    std::vector<int> path;
+    bool found = graph.FindPath(from, to, country, strict, path, map);
+    EXPECT_EQ(found, !path.empty());
+    return path;
+}
+
+}  // namespace
+
+TEST_F(SeaWorld, NodeRowsSetTypeSizeNameAndAnchors) {
+    CapturedLog log;
+    Load();
+    ASSERT_EQ(graph.NodeCount(), 5);
+    // Current 0 with maximum 5: a sea zone; current 7 over maximum 2: a port of size 2.
+    EXPECT_EQ(graph.Node(5).type, SEA_NODE_ZONE);
+    EXPECT_EQ(graph.Node(5).maxPortSize, 5);
+    EXPECT_EQ(graph.Node(3).type, SEA_NODE_PORT);
+    EXPECT_EQ(graph.Node(3).portSize, 2);
+    // "-" takes the name of the city on the main hex.
+    EXPECT_EQ(graph.Node(2).name, L"Westport");
+    EXPECT_EQ(graph.Node(1).name, L"North");
+    // Every anchor names its node; a port's unit hexes also belong to its sea node.
+    EXPECT_EQ(map.GetHex(1, 1).anchoredSeaNode, 2);
+    EXPECT_EQ(map.GetHex(0, 1).anchoredSeaNode, 2);
+    EXPECT_EQ(map.GetHex(0, 1).seaNode, 2);
+    EXPECT_EQ(map.GetHex(0, 2).seaNode, 2);
+    EXPECT_EQ(map.GetHex(2, 3).anchoredSeaNode, 1);
+    EXPECT_EQ(map.GetHex(2, 3).seaNode, 1);  // a sea zone's anchors keep their zone
+    EXPECT_EQ(map.GetHex(2, 4).seaNode, 5);
+    EXPECT_TRUE(log.Contains(L"Otwieram plik z wezlami akwen\u010f\u017c\u02ddw morskich ze sciezka..."));
+    EXPECT_TRUE(log.Contains(L"Otwarcie OK"));
+
+    EXPECT_EQ(graph.Node(2).edges.size(), 1u);
+    EXPECT_EQ(graph.Node(1).edges.size(), 3u);
+    EXPECT_EQ(graph.Node(1).edges[1].gateColumn, 3);
+    EXPECT_EQ(graph.FindNodeByMainHex(5, 1), 3);
+    EXPECT_EQ(graph.FindNodeByMainHex(0, 0), -1);
+    EXPECT_EQ(graph.AdjacentSeaZone(2), 1);
+    EXPECT_EQ(graph.AdjacentSeaZone(5), 1);  // the first edge leads to a port
+    EXPECT_EQ(graph.AdjacentSeaZone(99), -1);
+    EXPECT_EQ(cities.List()[0]->GetSeaNode(graph), 2);
+}
+
+TEST_F(SeaWorld, AnAnchorOffTheMapWarnsAndKeepsTheNode) {
+    CapturedLog log;
+    std::string nodes = kNodes;
+    nodes.replace(nodes.find("5;South;5;0;3;4;2;4;4;4"), 23, "5;South;5;0;3;4;2;4;40;4");
+    Load(nodes);
+    EXPECT_EQ(graph.NodeCount(), 5);
+    EXPECT_TRUE(log.Contains(L"WARNING. Enemy unit in sea node South (ID=5) is placed outside the map!"));
+}
+
+TEST_F(SeaWorld, BadNodeFilesEndTheLoadWithCodeOne) {
+    struct sCase {
+        const char* what;
+        std::string rows;
+        std::wstring line;
+    };
+    const std::string head = "#header\n1;North;0;0;2;0;2;3;0;3\n2;-;3;3;1;1;0;1;0;2\n3;-;2;7;5;1;6;1;6;2\n";
+    const sCase cases[] = {
+        {"gap in the IDs", head + "5;-;1;1;3;2;2;2;4;2\n", L"ERROR. Sea node 4 has ID=5 (should be equal!)"},
+        {"duplicate ID", head + "3;-;1;1;3;2;2;2;4;2\n", L"ERROR. Sea node 4 has ID=3 (should be equal!)"},
+        {"ID not a number", head + "x;-;1;1;3;2;2;2;4;2\n", L"ERROR. Sea node 4 has ID=0 (should be equal!)"},
+        {"size not a number", head + "4;-;one;1;3;2;2;2;4;2\n", L"ERROR. Sea node 4: field 3 is not a whole number"},
+        {"size out of range", head + "4;-;12;1;3;2;2;2;4;2\n", L"ERROR. Sea node 4: port sizes 1/12 outside 0-9"},
+        {"negative size", head + "4;-;2;-1;3;2;2;2;4;2\n", L"ERROR. Sea node 4: port sizes -1/2 outside 0-9"},
+        // Too few fields: the row is skipped, so the port city on (3, 2) has no node.
+        {"missing fields", head + "4;-;1;1;3;2;2;2;4\n", L"ERROR. Sea nodes are missing for the port cities above"},
+    };
+    for (const sCase& c : cases) {
+        SCOPED_TRACE(c.what);
+        cSeaGraph fresh;
+        folder.Write("sea_nodes.csv", c.rows);
+        CapturedLog log;
+        try {
+            fresh.LoadSeaNodes(folder.Pattern(), map, cities.List());
+            ADD_FAILURE() << "loaded";
+        } catch (const FatalError& e) {
+            EXPECT_EQ(e.code, 1);
+            EXPECT_EQ(e.line, c.line);
+        }
+    }
+}
+
+TEST_F(SeaWorld, EveryPortCityWithoutANodeIsListedBeforeTheEnd) {
+    folder.Write("sea_nodes.csv", "1;North;0;0;2;0;2;3;0;3\n");
+    CapturedLog log;
+    try {
+        graph.LoadSeaNodes(folder.Pattern(), map, cities.List());
+        FAIL() << "loaded";
+    } catch (const FatalError& e) {
+        EXPECT_EQ(e.code, 1);
+    }
+    EXPECT_TRUE(log.Contains(L"ERROR. There is no sea node for port city Westport (1, 1)"));
+    EXPECT_TRUE(log.Contains(L"ERROR. There is no sea node for port city Eastport (5, 1)"));
+    EXPECT_TRUE(log.Contains(L"ERROR. There is no sea node for port city Midport (3, 2)"));
+    EXPECT_FALSE(log.Contains(L"Inland"));
+}
+
+TEST_F(SeaWorld, MissingFilesAreFatal) {
+    try {
+        graph.LoadSeaNodes(folder.Pattern(), map, cities.List());
+        FAIL();
+    } catch (const FatalError& e) {
+        EXPECT_EQ(e.line, L"Blad otwarcia pliku! (nie istnieje?)");
+        EXPECT_EQ(e.code, 1);
+    }
+    folder.Write("sea_nodes.csv", kNodes);
+    graph.LoadSeaNodes(folder.Pattern(), map, cities.List());
+    EXPECT_THROW(graph.LoadSeaEdges(folder.Name(), map), FatalError);
+    EXPECT_THROW(graph.LoadSeaEdges(L"../test", map), FatalError);
+}
+
+TEST_F(SeaWorld, BadEdgeLinesEndTheLoadWithCodeOne) {
+    struct sCase {
+        const char* line;
+        std::wstring message;
+    };
+    const sCase cases[] = {
+        {"2;9;-1;-1", L"ERROR. Sea edge at line 2: there is no sea node with ID=9"},
+        {"0;1;-1;-1", L"ERROR. Sea edge at line 2: there is no sea node with ID=0"},
+        {"-3;1;-1;-1", L"ERROR. Sea edge at line 2: there is no sea node with ID=-3"},
+        {"2;1;-1", L"ERROR. Sea edge at line 2: expected from;to;gate column;gate row"},
+        {"2;1;-1;-1;7", L"ERROR. Sea edge at line 2: expected from;to;gate column;gate row"},
+        {"2;x;-1;-1", L"ERROR. Sea edge at line 2: expected from;to;gate column;gate row"},
+        {"2;1;;-1", L"ERROR. Sea edge at line 2: expected from;to;gate column;gate row"},
+        {"1;5;30;1", L"ERROR. Sea edge at line 2: gate hex (30,1) is outside the map"},
+        {"1;5;-2;1", L"ERROR. Sea edge at line 2: gate hex (-2,1) is outside the map"},
+        // Water has no controller, so a strait at sea is as bad as one nobody holds.
+        {"1;5;2;1", L"ERROR. Sea edge at line 2: gate hex (2,1) has no controller"},
+    };
+    folder.Write("sea_nodes.csv", kNodes);
+    for (const sCase& c : cases) {
+        SCOPED_TRACE(c.line);
+        cSeaGraph fresh;
+        fresh.LoadSeaNodes(folder.Pattern(), map, cities.List());
+        folder.Write("sea_edges.csv", std::string("1;2;-1;-1\r\n") + c.line + "\r\n");
+        try {
+            fresh.LoadSeaEdges(folder.Name(), map);
+            ADD_FAILURE() << "loaded";
+        } catch (const FatalError& e) {
+            EXPECT_EQ(e.code, 1);
+            EXPECT_EQ(e.line, c.message);
+        }
+    }
+}
+
+TEST_F(SeaWorld, EdgeFileKeepsRepeatsAndItsLastLineWithoutLineEnd) {
+    Load(kNodes, "1;2;-1;-1\n1;2;-1;-1;\n2;1;-1;7");
+    EXPECT_EQ(graph.Node(1).edges.size(), 2u);
+    ASSERT_EQ(graph.Node(2).edges.size(), 1u);
+    EXPECT_EQ(graph.Node(2).edges[0].gateRow, -1);  // no gate: the row means nothing
+}
+
+TEST_F(SeaWorld, RandomBytesNeverCrashTheLoaders) {
+    std::mt19937 rng(1234);
+    const char alphabet[] = "0123456789;;;;--\r\n\n#x ";
+    for (int round = 0; round < 300; ++round) {
+        std::string bytes;
+        const int length = std::uniform_int_distribution<int>(0, 200)(rng);
+        for (int i = 0; i < length; ++i)
+            bytes += round % 2 ? static_cast<char>(rng() & 0xFF) : alphabet[rng() % (sizeof alphabet - 1)];
+        cMap fresh;
+        BuildTestMap(fresh, kSea);
+        cSeaGraph nodesOnly;
+        folder.Write("sea_nodes.csv", round % 3 == 0 ? std::string(kNodes) + bytes : bytes);
+        try {
+            nodesOnly.LoadSeaNodes(folder.Pattern(), fresh, {});
+        } catch (const FatalError& e) {
+            EXPECT_EQ(e.code, 1);
+        }
+        cSeaGraph withEdges;
+        folder.Write("sea_nodes.csv", kNodes);
+        withEdges.LoadSeaNodes(folder.Pattern(), fresh, {});
+        folder.Write("sea_edges.csv", round % 3 == 0 ? std::string(kEdges) + bytes : bytes);
+        try {
+            withEdges.LoadSeaEdges(folder.Name(), fresh);
+            for (const sWezelGrafuMorz& node : withEdges.Nodes())
+                for (const sSeaEdge& edge : node.edges) EXPECT_TRUE(withEdges.IsValidId(edge.neighbour));
+        } catch (const FatalError& e) {
+            EXPECT_EQ(e.code, 1);
+        }
+    }
+}
+
+TEST_F(SeaWorld, PathsFollowGatesAndTheModesPortRules) {
+    Load();
+    // The strait on (3, 1) is neutral: country 1 goes round it through the neutral port in the loose mode.
+    EXPECT_EQ(Path(graph, map, 2, 5, 1, false), (std::vector<int>{2, 1, 4, 5}));
+    EXPECT_TRUE(Path(graph, map, 2, 5, 1, true).empty());
+    // The strait's holder sails straight through; the enemy port stays closed in both modes.
+    EXPECT_EQ(Path(graph, map, 1, 5, 3, true), (std::vector<int>{1, 5}));
+    EXPECT_TRUE(Path(graph, map, 2, 3, 1, false).empty());
+    EXPECT_TRUE(Path(graph, map, 2, 3, 1, true).empty());
+    // The enemy reaches its own port; a start that is the goal is a path of one.
+    EXPECT_EQ(Path(graph, map, 5, 3, 4, true), (std::vector<int>{5, 3}));
+    EXPECT_EQ(Path(graph, map, 3, 3, 1, true), (std::vector<int>{3}));
+    EXPECT_TRUE(Path(graph, map, 0, 3, 1, true).empty());
+
+    EXPECT_TRUE(graph.HasPassableLink(1, 5, 3, map));
+    EXPECT_FALSE(graph.HasPassableLink(1, 5, 1, map));
+    EXPECT_TRUE(graph.HasPassableLink(1, 4, 1, map));
+    EXPECT_FALSE(graph.HasPassableLink(4, 2, 1, map));
+
+    // Hops to a friendly port: a port counts 0 even when it is the enemy's; a zone counts its edges.
+    EXPECT_EQ(graph.Node(3).HopsToFriendlyPort(graph, 1, map), 0);
+    EXPECT_EQ(graph.Node(1).HopsToFriendlyPort(graph, 1, map), 1);
+    EXPECT_EQ(graph.Node(5).HopsToFriendlyPort(graph, 1, map), 3);  // the strait is shut to country 1
+    EXPECT_EQ(graph.Node(5).HopsToFriendlyPort(graph, 3, map), 1);
+    EXPECT_EQ(FindSeaPath(graph, 1, 4, map), 3);  // round the strait through the neutral port
+    // A strait that lost its holder is shut to everybody instead of ending the game.
+    map.GetHex(3, 1).controller = 0;
+    EXPECT_FALSE(graph.HasPassableLink(1, 5, 3, map));
+    EXPECT_EQ(FindSeaPath(graph, 5, 3, map), 1);  // its own port, through the neutral port's edge
+}
+
+TEST_F(SeaWorld, ConvoyRecordsAndShipCounts) {
+    Load();
+    sWezelGrafuMorz& node = graph.Node(1);
+    EXPECT_FALSE(node.HadConvoyOfCountry(2));
+    node.RecordConvoyOfCountry(2);
+    node.RecordConvoyOfCountry(2);
+    node.RecordConvoyOfCountry(1);
+    EXPECT_EQ(node.convoyCountries, (std::set<int>{1, 2}));
+    graph.ClearConvoyRecords();
+    EXPECT_FALSE(node.HadConvoyOfCountry(2));
+
+    node.ownShips = {1, 2, 0, 0, 0, 3};
+    node.alliedShips = {1, 0, 0, 0, 0, 0};
+    node.visibleEnemyShips = {0, 0, 4, 0, 1, 0};
+    EXPECT_EQ(node.CountOwnShips(), 6);
+    EXPECT_EQ(node.CountVisibleEnemyShips(), 5);
+    node.ResetShipCounts(true);
+    EXPECT_EQ(node.CountOwnShips(), 0);
+    EXPECT_EQ(node.alliedShips[0], 0);
+    EXPECT_EQ(node.CountVisibleEnemyShips(), 5);
+    node.ResetShipCounts(false);
+    EXPECT_EQ(node.CountVisibleEnemyShips(), 0);
+}
+
+// ---- the search against its literal form ----
+
+namespace {
+
+// The search exactly as first designed: every admission queues the node again, and the last parent set wins.
+bool LiteralFindPath(cSeaGraph& graph, int start, int goal, int country, bool strict, std::vector<int>& path,
+                     const cMap& map, size_t& queued) {
+    const cMapServices& services = MapServices();
+    path.clear();
+    std::vector<int> distance(static_cast<size_t>(graph.NodeCount() + 1), -1), parent = distance;
+    distance[static_cast<size_t>(start)] = 0;
+    parent[static_cast<size_t>(start)] = 0;
+    std::vector<int> queue{start};
+    for (size_t head = 0; head < queue.size(); ++head) {
+        const int n = queue[head];
+        for (const sSeaEdge& edge : graph.Node(n).edges) {
+            if (edge.gateColumn != -1) {
+                const int holder = map.GetHex(edge.gateColumn, edge.gateRow).controller;
+                if (holder != country && !services.IsAlliedWith(country, holder)) continue;
+            }
+            const int m = edge.neighbour;
+            if (distance[static_cast<size_t>(m)] != -1 &&
+                distance[static_cast<size_t>(m)] <= distance[static_cast<size_t>(n)])
+                continue;
+            const sWezelGrafuMorz& target = graph.Node(m);
+            if (target.type == SEA_NODE_PORT) {
+                const sHex& hex = map.GetHex(target.column, target.row);
+                if (strict ? !hex.IsControlledByFriend(country) : services.IsAtWar(country, hex.controller)) continue;
+            } else if (target.type != SEA_NODE_ZONE) {
+                continue;
+            }
+            distance[static_cast<size_t>(m)] = distance[static_cast<size_t>(n)] + 1;
+            parent[static_cast<size_t>(m)] = n;
+            queue.push_back(m);
+        }
+    }
+    queued = queue.size();
+    if (distance[static_cast<size_t>(goal)] == -1) return false;
+    for (int id = goal; id != start; id = parent[static_cast<size_t>(id)]) path.insert(path.begin(), id);
+    path.insert(path.begin(), start);
+    return true;
+}
+
+// A random graph on an all-land map whose hexes are held by countries 1-4: ports on distinct hexes, zones,
+// repeated edges, loops and gates.
+void RandomGraph(std::mt19937& rng, cSeaGraph& graph, cMap& map) {
+    auto pick = [&](int lo, int hi) { return std::uniform_int_distribution<int>(lo, hi)(rng); };
+    map.Reset(6, 6);
+    for (sHex& hex : map.Hexes()) {
+        hex.terrain = TERRAIN_PLAIN;
+        hex.controller = static_cast<uint8_t>(pick(1, 4));
+    }
+    const int count = pick(1, 11);
+    auto& nodes = graph.Nodes();
+    nodes.clear();
+    for (int id = 1; id <= count; ++id) {
+        sWezelGrafuMorz node;
+        node.id = id;
+        node.type = pick(0, 2) == 0 ? SEA_NODE_PORT : SEA_NODE_ZONE;
+        node.column = (id - 1) % 6;
+        node.row = (id - 1) / 6;
+        nodes.push_back(node);
+    }
+    const int edgeCount = pick(0, count * 3);
+    for (int e = 0; e < edgeCount; ++e) {
+        sSeaEdge edge{pick(1, count), -1, -1};
+        if (pick(0, 3) == 0) {
+            edge.gateColumn = pick(0, 5);
+            edge.gateRow = pick(0, 5);
+        }
+        nodes[static_cast<size_t>(pick(0, count - 1))].edges.push_back(edge);
+    }
+}
+
+}  // namespace
+
+TEST(SeaPaths, SameAsTheLiteralSearchOnRandomGraphs) {
+    cGeoServices services;
+    SetUpCountries(services);
+    std::mt19937 rng(20261214);
+    int reached = 0, compared = 0;
+    for (int round = 0; round < 3000; ++round) {
+        cMap map;
+        cSeaGraph graph;
+        RandomGraph(rng, graph, map);
+        const int start = std::uniform_int_distribution<int>(1, graph.NodeCount())(rng);
+        const int country = std::uniform_int_distribution<int>(1, 4)(rng);
+        for (bool strict : {false, true})
+            for (int goal = 1; goal <= graph.NodeCount(); ++goal) {
+                std::vector<int> expected, got;
+                size_t queued = 0;
+                const bool literal = LiteralFindPath(graph, start, goal, country, strict, expected, map, queued);
+                const bool ours = graph.FindPath(start, goal, country, strict, got, map);
+                ASSERT_EQ(ours, literal) << "round " << round << " goal " << goal;
+                ASSERT_EQ(got, expected) << "round " << round << " goal " << goal;
+                reached += ours;
+                ++compared;
+            }
+    }
+    // The random graphs must exercise both outcomes.
+    EXPECT_GT(reached, compared / 5);
+    EXPECT_LT(reached, compared);
+}
+
+TEST(SeaPaths, EqualRoutesTakeTheLastParentOnce) {
+    cGeoServices services;
+    cMap map;
+    map.Reset(4, 4);
+    cSeaGraph graph;
+    auto& nodes = graph.Nodes();
+    for (int id = 1; id <= 6; ++id) {
+        sWezelGrafuMorz node;
+        node.id = id;
+        nodes.push_back(node);
+    }
+    // 1 -> {2, 3} -> 4 -> 5, and 3 -> 6 -> 5 one hop longer.
+    auto edge = [&](int a, int b) { nodes[static_cast<size_t>(a - 1)].edges.push_back({b, -1, -1}); };
+    edge(1, 2);
+    edge(1, 3);
+    edge(2, 4);
+    edge(3, 4);
+    edge(3, 6);
+    edge(4, 5);
+    edge(6, 5);
+    std::vector<int> path;
+    ASSERT_TRUE(graph.FindPath(1, 5, 1, false, path, map));
+    // Level 2 in last-copy order is [4 (from 2), 4 (from 3), 6]: 5 is reached last from 6.
+    EXPECT_EQ(path, (std::vector<int>{1, 3, 6, 5}));
+    ASSERT_TRUE(graph.FindPath(1, 4, 1, false, path, map));
+    EXPECT_EQ(path, (std::vector<int>{1, 3, 4}));
+}
