@@ -67,8 +67,23 @@ private:
     std::deque<sUnitRecord> units_;  // addresses stay put as units are added
 };
 
-// Builds a map from a map source; the test fails on a bad source.
-inline void BuildTestMap(cMap& map, const std::string& source) {
+// Builds a map from a map source; the test fails on a bad source. A source without a "seazone" section
+// gets one that puts all water in sea zone 1 (single-character terrain rows only).
+inline void BuildTestMap(cMap& map, std::string source) {
+    if (source.find("seazone\n") == std::string::npos) {
+        const size_t terrain = source.find("terrain\n");
+        std::string zones = "seazone\n";
+        size_t at = terrain + 8;
+        while (at < source.size()) {
+            const size_t end = source.find('\n', at);
+            const std::string row = source.substr(at, end - at);
+            if (row.empty() || row.find_first_not_of("~.frshmd") != std::string::npos) break;
+            for (char c : row) zones += c == '~' ? '1' : '.';
+            zones += '\n';
+            at = end + 1;
+        }
+        source += zones;
+    }
     sMapSourceError error;
     ASSERT_TRUE(BuildMapFromSource(source, map, error)) << "line " << error.line << ": "
                                                         << EncodeUtf8(error.message);
