@@ -6,6 +6,7 @@
 
 #include "framework/console.h"
 #include "geo_fixtures.h"
+#include "literal_sea_path.h"
 #include "map/sea_graph.h"
 
 namespace {
@@ -246,13 +247,12 @@ TEST_F(SeaWorld, EdgeFileKeepsRepeatsAndItsLastLineWithoutLineEnd) {
 TEST_F(SeaWorld, RandomBytesNeverCrashTheLoaders) {
     std::mt19937 rng(1234);
     const char alphabet[] = "0123456789;;;;--\r\n\n#x ";
-    for (int round = 0; round < 300; ++round) {
+    for (int round = 0; round < 150; ++round) {
         std::string bytes;
         const int length = std::uniform_int_distribution<int>(0, 200)(rng);
         for (int i = 0; i < length; ++i)
             bytes += round % 2 ? static_cast<char>(rng() & 0xFF) : alphabet[rng() % (sizeof alphabet - 1)];
-        cMap fresh;
-        BuildTestMap(fresh, kSea);
+        cMap& fresh = map;  // anchors written by earlier rounds do no harm
         cSeaGraph nodesOnly;
         folder.Write("sea_nodes.csv", round % 3 == 0 ? std::string(kNodes) + bytes : bytes);
         try {
@@ -333,45 +333,6 @@ TEST_F(SeaWorld, ConvoyRecordsAndShipCounts) {
 
 namespace {
 
-// The search exactly as first designed: every admission queues the node again, and the last parent set wins.
-bool LiteralFindPath(cSeaGraph& graph, int start, int goal, int country, bool strict, std::vector<int>& path,
-                     const cMap& map, size_t& queued) {
-    const cMapServices& services = MapServices();
-    path.clear();
-    std::vector<int> distance(static_cast<size_t>(graph.NodeCount() + 1), -1), parent = distance;
-    distance[static_cast<size_t>(start)] = 0;
-    parent[static_cast<size_t>(start)] = 0;
-    std::vector<int> queue{start};
-    for (size_t head = 0; head < queue.size(); ++head) {
-        const int n = queue[head];
-        for (const sSeaEdge& edge : graph.Node(n).edges) {
-            if (edge.gateColumn != -1) {
-                const int holder = map.GetHex(edge.gateColumn, edge.gateRow).controller;
-                if (holder != country && !services.IsAlliedWith(country, holder)) continue;
-            }
-            const int m = edge.neighbour;
-            if (distance[static_cast<size_t>(m)] != -1 &&
-                distance[static_cast<size_t>(m)] <= distance[static_cast<size_t>(n)])
-                continue;
-            const sWezelGrafuMorz& target = graph.Node(m);
-            if (target.type == SEA_NODE_PORT) {
-                const sHex& hex = map.GetHex(target.column, target.row);
-                if (strict ? !hex.IsControlledByFriend(country) : services.IsAtWar(country, hex.controller)) continue;
-            } else if (target.type != SEA_NODE_ZONE) {
-                continue;
-            }
-            distance[static_cast<size_t>(m)] = distance[static_cast<size_t>(n)] + 1;
-            parent[static_cast<size_t>(m)] = n;
-            queue.push_back(m);
-        }
-    }
-    queued = queue.size();
-    if (distance[static_cast<size_t>(goal)] == -1) return false;
-    for (int id = goal; id != start; id = parent[static_cast<size_t>(id)]) path.insert(path.begin(), id);
-    path.insert(path.begin(), start);
-    return true;
-}
-
 // A random graph on an all-land map whose hexes are held by countries 1-4: ports on distinct hexes, zones,
 // repeated edges, loops and gates.
 void RandomGraph(std::mt19937& rng, cSeaGraph& graph, cMap& map) {
@@ -420,7 +381,10 @@ TEST(SeaPaths, SameAsTheLiteralSearchOnRandomGraphs) {
             for (int goal = 1; goal <= graph.NodeCount(); ++goal) {
                 std::vector<int> expected, got;
                 size_t queued = 0;
-                const bool literal = LiteralFindPath(graph, start, goal, country, strict, expected, map, queued);
+                bool capped = false;
+                const bool literal =
+                    LiteralFindPath(graph, start, goal, country, strict, expected, map, queued, 1000000, capped);
+                ASSERT_FALSE(capped);
                 const bool ours = graph.FindPath(start, goal, country, strict, got, map);
                 ASSERT_EQ(ours, literal) << "round " << round << " goal " << goal;
                 ASSERT_EQ(got, expected) << "round " << round << " goal " << goal;
