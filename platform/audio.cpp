@@ -7,6 +7,7 @@
 #include <cmath>
 #include <cstdlib>
 #include <mutex>
+#include <thread>
 #include <vector>
 
 #include "framework/console.h"
@@ -24,6 +25,16 @@ bool gDeviceOpen = false;
 bool gDeviceSilent = false;
 bool gFailNextOpen = false;
 std::vector<bool> gChannelUsed;
+
+// Only the thread that opened the device touches the mixer; effects asked for elsewhere wait here.
+std::thread::id gOwner;
+constexpr size_t kMaxQueued = 32;
+struct sQueuedPlay {
+    cSoundEffect* effect;
+    int millibels;
+};
+std::mutex gQueueBusy;
+std::vector<sQueuedPlay> gQueue;
 
 std::mutex gPullBusy;
 AudioPullFunction gPull;
@@ -94,6 +105,7 @@ void PullHook(void*, Uint8* stream, int len) {
 
 bool AudioAcquire() {
     if (gAudioRefs++ > 0) return gDeviceOpen;
+    gOwner = std::this_thread::get_id();
     Mix_Init(MIX_INIT_OGG);
     gDeviceSilent = false;
     gDeviceOpen = !gFailNextOpen && OpenDevice();
@@ -114,6 +126,10 @@ bool AudioAcquire() {
 void AudioRelease() {
     if (gAudioRefs <= 0) return;
     if (--gAudioRefs > 0) return;
+    {
+        std::lock_guard lock(gQueueBusy);
+        gQueue.clear();
+    }
     if (gDeviceOpen) {
         {
             std::lock_guard lock(gPullBusy);
@@ -158,6 +174,22 @@ void AudioStopAllForTests() {
     if (gDeviceOpen) Mix_HaltChannel(-1);
 }
 
+int AudioRunQueued() {
+    if (!gDeviceOpen || std::this_thread::get_id() != gOwner) return 0;
+    std::vector<sQueuedPlay> due;
+    {
+        std::lock_guard lock(gQueueBusy);
+        due.swap(gQueue);
+    }
+    for (const sQueuedPlay& q : due) q.effect->PlayNow(q.millibels);
+    return static_cast<int>(due.size());
+}
+
+int AudioQueuedCount() {
+    std::lock_guard lock(gQueueBusy);
+    return static_cast<int>(gQueue.size());
+}
+
 void AudioFailNextOpenForTests() { gFailNextOpen = true; }
 
 int AudioVoicesSounding() { return gDeviceOpen ? Mix_Playing(-1) : 0; }
@@ -165,6 +197,10 @@ int AudioVoicesSounding() { return gDeviceOpen ? Mix_Playing(-1) : 0; }
 // ---- effects
 
 cSoundEffect::~cSoundEffect() {
+    {
+        std::lock_guard lock(gQueueBusy);
+        std::erase_if(gQueue, [this](const sQueuedPlay& q) { return q.effect == this; });
+    }
     GiveChannel(channel_);
     // Freed even after the device has closed: a chunk owns plain memory only.
     if (chunk_) Mix_FreeChunk(static_cast<Mix_Chunk*>(chunk_));
@@ -182,6 +218,16 @@ bool cSoundEffect::Load(const std::string& path) {
 
 void cSoundEffect::Play(int millibels) {
     if (!chunk_ || !gDeviceOpen) return;
+    if (std::this_thread::get_id() != gOwner) {
+        std::lock_guard lock(gQueueBusy);
+        if (gQueue.size() < kMaxQueued) gQueue.push_back({this, millibels});
+        return;
+    }
+    AudioRunQueued();
+    PlayNow(millibels);
+}
+
+void cSoundEffect::PlayNow(int millibels) {
     lastGain_ = MillibelsToGain(millibels);
     Mix_HaltChannel(channel_);
     Mix_Volume(channel_, ToMixerVolume(lastGain_));

@@ -19,11 +19,14 @@ bool AudioDeviceIsSilent();
 // Gain (0..1) of a volume in hundredths of a decibel (0 full, -10000 silence): 10^(mB / 2000).
 float MillibelsToGain(int millibels);
 
+int AudioRunQueued();
+
 // One sound effect held in memory with a voice of its own: playing it again while it sounds restarts it
 // instead of stacking a second copy.
 class cSoundEffect {
 public:
     cSoundEffect() = default;
+    friend int AudioRunQueued();
     ~cSoundEffect();
     cSoundEffect(const cSoundEffect&) = delete;
     cSoundEffect& operator=(const cSoundEffect&) = delete;
@@ -32,6 +35,7 @@ public:
     bool Load(const std::string& path);
     bool IsLoaded() const { return chunk_ != nullptr; }
     // Plays once from the start at the volume in hundredths of a decibel, centre pan. Empty: nothing.
+    // Asked for on another thread than the device's, the play waits for AudioRunQueued on that thread.
     void Play(int millibels);
     void Stop();
     bool IsSounding() const;
@@ -39,6 +43,8 @@ public:
     float LastGain() const { return lastGain_; }
 
 private:
+    void PlayNow(int millibels);
+
     void* chunk_ = nullptr;  // Mix_Chunk
     int channel_ = -1;
     float lastGain_ = 0.0f;
@@ -78,6 +84,12 @@ private:
     float volume_ = 1.0f;
     int plays_ = 0;
 };
+
+// Plays the effects that other threads asked for (the worker's combat sounds); called on the thread that
+// opened the device, once a frame. Returns how many were played.
+int AudioRunQueued();
+// Effects waiting for AudioRunQueued.
+int AudioQueuedCount();
 
 // A source of sound samples mixed into the output beside the effects and streams (movie sound): called on
 // the audio thread with interleaved signed 16-bit stereo frames at AudioSampleRate() to fill.

@@ -102,6 +102,30 @@ TEST(Audio, AnEffectHasOneVoiceAndRestartsInsteadOfStacking) {
     EXPECT_EQ(AudioVoicesSounding(), 0);
 }
 
+TEST(Audio, EffectsAskedForOnAnotherThreadPlayOnTheDeviceThread) {
+    AudioDevice device;
+    TempDir dir;
+    WriteToneWav(dir / "long.wav", 2000);
+    cSoundEffect effect;
+    ASSERT_TRUE(effect.Load(dir / "long.wav"));
+    std::thread worker([&] {
+        effect.Play(-1000);
+        EXPECT_EQ(AudioRunQueued(), 0);  // not the device's thread: nothing runs here
+    });
+    worker.join();
+    EXPECT_FALSE(effect.IsSounding());
+    EXPECT_EQ(AudioQueuedCount(), 1);
+    EXPECT_EQ(AudioRunQueued(), 1);
+    EXPECT_TRUE(effect.IsSounding());
+    EXPECT_NEAR(effect.LastGain(), MillibelsToGain(-1000), 1e-6f);
+    {
+        cSoundEffect gone;
+        ASSERT_TRUE(gone.Load(dir / "long.wav"));
+        std::thread([&] { gone.Play(0); }).join();
+    }
+    EXPECT_EQ(AudioQueuedCount(), 0);  // an effect deleted meanwhile leaves nothing behind
+}
+
 TEST(Audio, StreamsOpenWavAndOggPlayTogetherAndEnd) {
     AudioDevice device;
     TempDir dir;
