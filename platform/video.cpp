@@ -44,7 +44,7 @@ struct sSoundQueue {
 
 struct sPendingFrame {
     int64_t ptsMs = 0;
-    std::vector<uint8_t> rgba;
+    std::vector<uint32_t> argb;
 };
 
 MovieFramePresenter gPresenter;
@@ -69,7 +69,7 @@ struct sMovieState {
     bool drained = false;  // the file is read to its end and the decoders flushed
     uint64_t startMs = 0;
     std::deque<sPendingFrame> pending;
-    std::vector<uint8_t> current;
+    std::vector<uint32_t> current;
     uint64_t serial = 0;
     int64_t lastVideoMs = -1;
     int64_t videoFrames = 0;
@@ -95,12 +95,13 @@ struct sMovieState {
 
     void TakeVideoFrame() {
         if (frame->width <= 0 || frame->height <= 0 || frame->width > kMaxSide || frame->height > kMaxSide) return;
+        // RGB32 is an ARGB word in the machine's own byte order: what the renderer takes.
         scaler = sws_getCachedContext(scaler, frame->width, frame->height, static_cast<AVPixelFormat>(frame->format),
-                                      width, height, AV_PIX_FMT_RGBA, SWS_BILINEAR, nullptr, nullptr, nullptr);
+                                      width, height, AV_PIX_FMT_RGB32, SWS_BILINEAR, nullptr, nullptr, nullptr);
         if (!scaler) return;
         sPendingFrame out;
-        out.rgba.resize(static_cast<size_t>(width) * height * 4);
-        uint8_t* dst[4] = {out.rgba.data(), nullptr, nullptr, nullptr};
+        out.argb.resize(static_cast<size_t>(width) * height);
+        uint8_t* dst[4] = {reinterpret_cast<uint8_t*>(out.argb.data()), nullptr, nullptr, nullptr};
         int dstPitch[4] = {width * 4, 0, 0, 0};
         sws_scale(scaler, frame->data, frame->linesize, 0, frame->height, dst, dstPitch);
         AVRational base = format->streams[videoIndex]->time_base;
@@ -115,14 +116,12 @@ struct sMovieState {
 
     void TakeSoundFrame() {
         if (!resampler) return;
-        int rate = AudioSampleRate();
         int outFrames = swr_get_out_samples(resampler, frame->nb_samples);
         if (outFrames <= 0) return;
         std::vector<int16_t> buffer(static_cast<size_t>(outFrames) * 2);
         uint8_t* out[1] = {reinterpret_cast<uint8_t*>(buffer.data())};
         int got = swr_convert(resampler, out, outFrames, const_cast<const uint8_t**>(frame->extended_data),
                               frame->nb_samples);
-        (void)rate;
         if (got <= 0) return;
         std::lock_guard lock(queue->busy);
         queue->samples.insert(queue->samples.end(), buffer.begin(), buffer.begin() + got * 2);
@@ -220,7 +219,7 @@ int cMoviePlayback::Width() const { return s_->width; }
 int cMoviePlayback::Height() const { return s_->height; }
 bool cMoviePlayback::HasSound() const { return s_->sound != nullptr; }
 bool cMoviePlayback::Running() const { return s_->running; }
-const std::vector<uint8_t>& cMoviePlayback::Frame() const { return s_->current; }
+const std::vector<uint32_t>& cMoviePlayback::Frame() const { return s_->current; }
 uint64_t cMoviePlayback::FrameSerial() const { return s_->serial; }
 uint64_t cMoviePlayback::SoundFramesQueued() const { return s_->soundFrames; }
 
@@ -251,7 +250,7 @@ bool cMoviePlayback::Advance(uint64_t nowMs) {
     }
     bool shown = false;
     while (!s.pending.empty() && s.pending.front().ptsMs <= t) {
-        s.current = std::move(s.pending.front().rgba);
+        s.current = std::move(s.pending.front().argb);
         s.pending.pop_front();
         ++s.serial;
         shown = true;

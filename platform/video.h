@@ -33,8 +33,8 @@ public:
     void Stop();
     bool Running() const;
 
-    // The current frame: RGBA, Width() x Height(), tightly packed; empty before the first frame.
-    const std::vector<uint8_t>& Frame() const;
+    // The current frame: ARGB words, Width() x Height(), row after row; empty before the first frame.
+    const std::vector<uint32_t>& Frame() const;
     // Grows by one each time a new frame becomes current.
     uint64_t FrameSerial() const;
     // The movie's sound gain, 0..1.
@@ -47,8 +47,8 @@ private:
     std::unique_ptr<sMovieState> s_;
 };
 
-// Where decoded frames are shown: draws an RGBA frame stretched to the whole client area and shows it.
-// The window layer installs it; without one, frames are only decoded.
-using MovieFramePresenter = std::function<void(const uint8_t* rgba, int width, int height)>;
+// Where decoded frames are shown: draws an ARGB frame stretched to the whole client area and shows it.
+// Without one, frames are only decoded.
+using MovieFramePresenter = std::function<void(const uint32_t* argb, int width, int height)>;
 void SetMovieFramePresenter(MovieFramePresenter presenter);
 const MovieFramePresenter& GetMovieFramePresenter();

@@ -48,7 +48,7 @@ TEST(Movie, DecodesOurAviFramePaceByPaceToItsEnd) {
     EXPECT_EQ(movie->Height(), 48);
     EXPECT_TRUE(movie->HasSound());
     int presented = 0;
-    SetMovieFramePresenter([&](const uint8_t*, int w, int h) {
+    SetMovieFramePresenter([&](const uint32_t*, int w, int h) {
         EXPECT_EQ(w, 64);
         EXPECT_EQ(h, 48);
         ++presented;
@@ -57,15 +57,16 @@ TEST(Movie, DecodesOurAviFramePaceByPaceToItsEnd) {
     movie->Start(1000);
     ASSERT_TRUE(movie->Advance(1000));
     EXPECT_EQ(movie->FrameSerial(), 1u);
-    ASSERT_EQ(movie->Frame().size(), 64u * 48u * 4u);
-    const uint8_t* px = movie->Frame().data() + (24 * 64 + 32) * 4;
-    EXPECT_NEAR(px[0], 20, 12);
-    EXPECT_NEAR(px[1], 100, 12);
-    EXPECT_NEAR(px[2], 200, 12);
+    ASSERT_EQ(movie->Frame().size(), 64u * 48u);
+    uint32_t px = movie->Frame()[24 * 64 + 32];
+    EXPECT_EQ(px >> 24, 0xFFu);
+    EXPECT_NEAR(static_cast<int>((px >> 16) & 0xFF), 20, 12);
+    EXPECT_NEAR(static_cast<int>((px >> 8) & 0xFF), 100, 12);
+    EXPECT_NEAR(static_cast<int>(px & 0xFF), 200, 12);
     ASSERT_TRUE(movie->Advance(1550));  // frame 5 is due at 500 ms
     EXPECT_EQ(movie->FrameSerial(), 6u);
-    px = movie->Frame().data() + (24 * 64 + 32) * 4;
-    EXPECT_NEAR(px[0], 120, 12);
+    px = movie->Frame()[24 * 64 + 32];
+    EXPECT_NEAR(static_cast<int>((px >> 16) & 0xFF), 120, 12);
     uint64_t now = 1550;
     int polls = 0;
     while (movie->Advance(now) && polls < 100) now += 40, ++polls;
