@@ -310,7 +310,10 @@ std::string ConstsRowSlotsText(const sConstsRow& row) {
         if (g) text += ",";
         text += range(row.segments[g].firstSlot, row.segments[g].count);
     }
-    if (row.role == eConstsRowRole::LargestOf) text += "," + std::to_string(cScenarioConstants::kNavalFullBarSlot);
+    if (row.role == eConstsRowRole::LargestOf) {
+        text += ',';
+        text += std::to_string(cScenarioConstants::kNavalFullBarSlot);
+    }
     return text;
 }
 

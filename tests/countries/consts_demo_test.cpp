@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <cstdio>
 #include <filesystem>
 #include <random>
 #include <string>
@@ -244,4 +245,24 @@ TEST(DemoConsts, BadFilesAreReadWithoutACrashAndMissingValuesAreReported) {
             for (int i = 0; i < 51; ++i) (void)block.StepTable(t, i);
     }
     EXPECT_GT(reported, 30);
+}
+
+TEST(DemoConsts, TheDumpToolPrintsTheDecodedSlotsByRow) {
+    std::string command = std::string(BRV_TOOLS_DIR) + "/consts_dump " + kDemoCsv + " 2>&1";
+    std::FILE* pipe = ::popen(command.c_str(), "r");
+    ASSERT_NE(pipe, nullptr);
+    std::string output;
+    char chunk[4096];
+    size_t n;
+    while ((n = std::fread(chunk, 1, sizeof chunk, pipe)) > 0) output.append(chunk, n);
+    EXPECT_EQ(::pclose(pipe), 0);
+    std::vector<std::string> lines;
+    for (auto line : SplitLines(std::string_view(output))) lines.emplace_back(line);
+    ASSERT_EQ(lines.size(), 193u + 6u) << output.substr(0, 400);
+    EXPECT_EQ(lines[0], "row 1 slots 0-11: 2 2 2 2 2 2 2 2 2 2 2 2");
+    EXPECT_EQ(lines[14], "row 15 [label] slots 95-102,151: 1 2 2 3 2 3 1 99 1");
+    EXPECT_EQ(lines[72], "row 73 slots 772-777,778: 4 5 3 2 1 1 | 5");
+    EXPECT_EQ(lines[147], "row 148 slots 1144: 0.5");
+    EXPECT_EQ(lines[49], "row 50 [label] slots steps: 50 29 15 5 0 0 0 0 0 0");
+    EXPECT_EQ(lines[193].substr(0, 48), "table A (slot 382 + index 0-50): 20 46 50 54 58 ");
 }
