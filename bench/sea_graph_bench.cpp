@@ -1,5 +1,5 @@
-// Sea paths on lattice and sparse sea graphs (the game's search against the literal one), and the city graph's
-// hop tables for 1000 cities.
+// Sea paths on lattice and sparse sea graphs and the landing search (the game's searches against the literal
+// ones), and the city graph's hop tables for 1000 cities.
 #include <benchmark/benchmark.h>
 
 #include <deque>
@@ -11,6 +11,7 @@
 #include "map/hex_map.h"
 #include "map/map_services.h"
 #include "map/sea_graph.h"
+#include "tests/map/literal_map_searches.h"
 #include "tests/map/literal_sea_path.h"
 
 namespace {
@@ -188,5 +189,32 @@ void BM_HopTables1000Cities(benchmark::State& state) {
     state.counters["cities"] = 1000;
 }
 BENCHMARK(BM_HopTables1000Cities)->Unit(benchmark::kMillisecond);
+
+}  // namespace
+
+namespace {
+
+// The landing search over open land with no beach to find (the worst case), ours against the literal one.
+void BM_LandingSearch(benchmark::State& state) {
+    cBenchServices services;
+    cMap map;
+    map.Reset(40, 40);
+    for (sHex& hex : map.Hexes()) {
+        hex.terrain = TERRAIN_PLAIN;
+        hex.controller = 1;
+    }
+    const int radius = static_cast<int>(state.range(0));
+    const bool literal = state.range(1) != 0;
+    int column = 0, row = 0;
+    size_t queued = 0;
+    for (auto _ : state) {
+        sHexCoord out{};
+        bool found = literal ? LiteralLanding(map, 1, 20, 20, 1, radius, false, out, queued)
+                             : map.FindLandingHex(1, 20, 20, 1, radius, column, row, false);
+        benchmark::DoNotOptimize(found);
+    }
+    if (literal) state.counters["queued"] = static_cast<double>(queued);
+}
+BENCHMARK(BM_LandingSearch)->Args({4, 0})->Args({4, 1})->Args({8, 0})->Args({8, 1})->Unit(benchmark::kMicrosecond);
 
 }  // namespace

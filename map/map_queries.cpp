@@ -10,8 +10,10 @@
 #include "framework/poison.h"
 
 cSearchMarks::cSearchMarks(const cMap& map, int column, int row, int radius) {
-    // Hexes are expanded up to the radius, so their neighbours lie at most one ring further out.
-    const int reach = radius < 0 ? 1 : radius + 1;
+    // Hexes are expanded up to the radius, so their neighbours lie at most one ring further out; no search
+    // reaches past the map, however large the radius.
+    const int limit = map.GetWidth() + map.GetHeight();
+    const int reach = (radius < 0 ? 0 : radius < limit ? radius : limit) + 1;
     left_ = std::max(0, column - reach);
     top_ = std::max(0, row - reach);
     const int right = std::min(map.GetWidth() - 1, column + reach);
