@@ -45,20 +45,20 @@ bool cRelationsMatrix::ReportBadIds(int a, int b) const {
     return false;
 }
 
-void cRelationsMatrix::RequireIds(int a, int b, std::wstring_view zeroLine) const {
+void cRelationsMatrix::RequireIds(int a, int b, const char* zeroKey) const {
     if (Valid(a) && Valid(b)) return;
     int bad = Valid(a) ? b : a;
-    if (bad == 0) FatalExit(zeroLine, 1);
+    if (bad == 0) FatalExit(zeroKey ? Text(zeroKey) : std::wstring(kCheckingRelations), 1);
     FatalExit(Format(L"ERROR: country ID %i names no country (%i countries)", bad, count_), 1);
 }
 
 void cRelationsMatrix::SetWar(int a, int b, bool war) {
-    RequireIds(a, b, Text("country_id_parameter_was_0_while_setting_war."));
+    RequireIds(a, b, "country_id_parameter_was_0_while_setting_war.");
     cells_[Index(a, b)].war = war ? 1 : 0;
 }
 
 void cRelationsMatrix::EndAllWars(int c) {
-    RequireIds(c, c, kCheckingRelations);
+    RequireIds(c, c, nullptr);
     for (int i = 1; i <= count_; ++i) {
         if (i == c || !cells_[Index(c, i)].war) continue;
         cells_[Index(c, i)].war = 0;
@@ -67,12 +67,12 @@ void cRelationsMatrix::EndAllWars(int c) {
 }
 
 void cRelationsMatrix::AddLosses(int a, int b, float losses) {
-    RequireIds(a, b, Text("country_id_parameter_was_0_while_changing_losses"));
+    RequireIds(a, b, "country_id_parameter_was_0_while_changing_losses");
     cells_[Index(a, b)].losses += losses;
 }
 
 float cRelationsMatrix::GetLosses(int a, int b) const {
-    RequireIds(a, b, Text("country_id_parameter_was_0_while_checking_losses"));
+    RequireIds(a, b, "country_id_parameter_was_0_while_checking_losses");
     return cells_[Index(a, b)].losses;
 }
 
@@ -91,7 +91,7 @@ void cRelationsMatrix::ComputeLossShares() {
 }
 
 float cRelationsMatrix::GetLossShare(int a, int b) const {
-    RequireIds(a, b, Text("country_id_parameter_was_0_while_checking_losses'_share"));
+    RequireIds(a, b, "country_id_parameter_was_0_while_checking_losses'_share");
     return shares_[Index(a, b)];
 }
 

@@ -40,8 +40,9 @@ private:
     bool Valid(int id) const { return id >= 1 && id <= count_; }
     size_t Index(int a, int b) const { return static_cast<size_t>(a - 1) * count_ + (b - 1); }
     bool ReportBadIds(int a, int b) const;
-    // Ends the program unless both IDs name countries; the line for ID 0 is the operation's own.
-    void RequireIds(int a, int b, std::wstring_view zeroLine) const;
+    // Ends the program unless both IDs name countries; for ID 0 with the text of the operation's key (the
+    // relations line without one). The text is looked up only when it is needed.
+    void RequireIds(int a, int b, const char* zeroKey) const;
     void ReadFile(std::wstring_view folderPattern, std::wstring_view fileName, bool losses);
 
     int count_ = 0;
