@@ -2,6 +2,8 @@
 // checked against a literal queue-every-admission search on random graphs.
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <climits>
 #include <random>
 
 #include "framework/console.h"
@@ -364,13 +366,42 @@ void RandomGraph(std::mt19937& rng, cSeaGraph& graph, cMap& map) {
     }
 }
 
+
+// The search for the nearest friendly port as written: the whole graph, then the least distance of a port.
+int LiteralHopsToFriendlyPort(const cSeaGraph& graph, int start, int country, const cMap& map) {
+    const cMapServices& services = MapServices();
+    std::vector<int> distance(static_cast<size_t>(graph.NodeCount() + 1), INT_MAX);
+    distance[static_cast<size_t>(start)] = 0;
+    std::vector<int> queue{start};
+    for (size_t head = 0; head < queue.size(); ++head) {
+        const int n = queue[head];
+        for (const sSeaEdge& edge : graph.Node(n).edges) {
+            if (edge.gateColumn != -1) {
+                const int holder = map.GetHex(edge.gateColumn, edge.gateRow).controller;
+                if (holder == 0 || (holder != country && !services.IsAlliedWith(country, holder))) continue;
+            }
+            if (distance[static_cast<size_t>(n)] + 1 < distance[static_cast<size_t>(edge.neighbour)]) {
+                distance[static_cast<size_t>(edge.neighbour)] = distance[static_cast<size_t>(n)] + 1;
+                queue.push_back(edge.neighbour);
+            }
+        }
+    }
+    int best = INT_MAX;
+    for (const sWezelGrafuMorz& node : graph.Nodes()) {
+        const int holder = map.GetHex(node.column, node.row).controller;
+        if (node.type == SEA_NODE_PORT && (holder == country || services.IsAlliedWith(country, holder)))
+            best = std::min(best, distance[static_cast<size_t>(node.id)]);
+    }
+    return best == INT_MAX ? -1 : best;
+}
+
 }  // namespace
 
 TEST(SeaPaths, SameAsTheLiteralSearchOnRandomGraphs) {
     cGeoServices services;
     SetUpCountries(services);
     std::mt19937 rng(20261214);
-    int reached = 0, compared = 0;
+    int reached = 0, compared = 0, friendlyPorts = 0;
     for (int round = 0; round < 3000; ++round) {
         cMap map;
         cSeaGraph graph;
@@ -391,10 +422,15 @@ TEST(SeaPaths, SameAsTheLiteralSearchOnRandomGraphs) {
                 reached += ours;
                 ++compared;
             }
+        const int hops = FindSeaPath(graph, start, country, map);
+        ASSERT_EQ(hops, LiteralHopsToFriendlyPort(graph, start, country, map)) << "round " << round;
+        friendlyPorts += hops >= 0;
     }
     // The random graphs must exercise both outcomes.
     EXPECT_GT(reached, compared / 5);
     EXPECT_LT(reached, compared);
+    EXPECT_GT(friendlyPorts, 300);
+    EXPECT_LT(friendlyPorts, 2700);
 }
 
 TEST(SeaPaths, EqualRoutesTakeTheLastParentOnce) {
