@@ -1,0 +1,123 @@
+// Drawing: textures, the scene, the sprite batch, lines, filled and gradient quads, scissor, read-back.
+#pragma once
+
+#include <cstdint>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "platform/geometry.h"
+#include "platform/render_backend.h"
+#include "platform/win_defs.h"
+
+// ---- Textures -------------------------------------------------------------------------------------------
+// Any thread may ask for a texture; the handle is valid at once. The backing is made on the main thread
+// (at once when asked there, else before the next frame draws). Pixels are ARGB.
+
+// A PNG file, named as the code or the data names it (resolved case-blind). 0 when missing or undecodable.
+TextureId LoadTexture(std::wstring_view path);
+// A texture of the given pixels (`pitch` in pixels).
+TextureId CreateTextureFromPixels(int width, int height, const uint32_t* pixels, int pitch);
+// A blank texture (transparent black) whose pixels the CPU may lock and write, every frame if need be.
+TextureId CreateBlankTexture(int width, int height);
+// Releases the texture; a released or unknown handle is ignored.
+void ReleaseTexture(TextureId texture);
+bool GetTextureSize(TextureId texture, int* width, int* height);
+bool IsTextureAlive(TextureId texture);
+// Textures alive (handles not yet released).
+int LiveTextureCount();
+// Linear (default) or nearest-pixel sampling.
+void SetTextureFiltering(TextureId texture, bool linear);
+
+// The pixels of a blank texture for writing: its rows of `*pitch` pixels, the old content kept.
+// null for a texture that is not lockable. Unlock hands the new pixels to the drawing.
+uint32_t* LockTexture(TextureId texture, int* pitch);
+void UnlockTexture(TextureId texture);
+
+// Makes the backings of textures asked for on other threads (the layer calls it at each scene start).
+void ProcessPendingTextures();
+
+// ---- Scene ----------------------------------------------------------------------------------------------
+// Back-buffer size in pixels (0 without a backend).
+int BackBufferWidth();
+int BackBufferHeight();
+HRESULT BeginScene();
+void EndScene();
+void ClearScene(ArgbColour colour);
+// Scissor: drawing is clipped to the rectangle until cleared.
+void SetScissor(const sRect& rect);
+void ClearScissor();
+bool GetScissor(sRect* rect);
+// One colour over the rectangle, alpha-blended.
+void FillQuad(const sRect& rect, ArgbColour colour);
+// Colours at the four corners, interpolated; alpha-blended.
+void FillGradientQuad(const sRect& rect, ArgbColour topLeft, ArgbColour topRight, ArgbColour bottomLeft,
+                      ArgbColour bottomRight);
+// A textured quad straight to the backend (full-window movie frames and the like).
+void DrawTexture(TextureId texture, const sRect* source, const sRect& destination, ArgbColour colour = kOpaqueWhite);
+// The back buffer's pixels (ARGB) inside the rectangle, for checks and screenshots.
+bool ReadPixels(const sRect& rect, std::vector<uint32_t>& out);
+// Saves the back buffer (or a part of it) as PNG.
+bool SaveBackBufferPng(const std::string& path);
+sRenderStats& RenderStats();
+
+// ---- Sprite batch ---------------------------------------------------------------------------------------
+// Collects images between Begin and End (or Flush) and draws them in call order, or sorted by depth.
+class cSprite {
+public:
+    // Begin flags (the sprite interface's numbering).
+    static constexpr uint32_t kDoNotSaveState = 0x01;
+    static constexpr uint32_t kAlphaBlend = 0x10;
+    static constexpr uint32_t kSortTexture = 0x20;
+    static constexpr uint32_t kSortDepthFrontToBack = 0x40;  // smallest depth first
+    static constexpr uint32_t kSortDepthBackToFront = 0x80;  // largest depth first
+
+    cSprite() = default;
+    cSprite(const cSprite&) = delete;
+    cSprite& operator=(const cSprite&) = delete;
+
+    HRESULT Begin(uint32_t flags);
+    // Draws the source rectangle (null: the whole texture) of the texture with its `centre` point
+    // (null: top-left) at `position` (x, y, depth), through the current transform, tinted by the colour.
+    HRESULT Draw(TextureId texture, const sRect* source, const float* centre, const float* position,
+                 ArgbColour colour);
+    HRESULT Draw(TextureId texture, const sRect* source, float x, float y, float depth, ArgbColour colour);
+    // Draws what was collected (sorted as Begin asked); the batch stays open.
+    HRESULT Flush();
+    HRESULT End();
+    bool IsOpen() const { return open_; }
+    void SetTransform(const sTransform2D& transform) { transform_ = transform; }
+    const sTransform2D& GetTransform() const { return transform_; }
+    size_t Pending() const { return items_.size(); }
+
+private:
+    struct sItem {
+        TextureId texture;
+        float depth;
+        sDrawVertex corners[4];
+    };
+    bool open_ = false;
+    uint32_t flags_ = 0;
+    sTransform2D transform_;
+    std::vector<sItem> items_;
+    std::vector<uint32_t> order_;
+    std::vector<sDrawVertex> scratch_;
+    TextureId sizeCacheId_ = 0;
+    int sizeCacheW_ = 0;
+    int sizeCacheH_ = 0;
+};
+
+// ---- Lines ----------------------------------------------------------------------------------------------
+class cLine {
+public:
+    void SetWidth(float width) { width_ = width > 0.0f ? width : 1.0f; }
+    float GetWidth() const { return width_; }
+    HRESULT Begin();
+    // A polyline through the points.
+    HRESULT Draw(const sPointF* points, int count, ArgbColour colour);
+    HRESULT End();
+
+private:
+    float width_ = 1.0f;
+    bool open_ = false;
+};

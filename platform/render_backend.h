@@ -1,0 +1,150 @@
+// What the drawing layer asks of a backend (the SDL renderer or the recorder), and the recorder itself.
+#pragma once
+
+#include <cstdint>
+#include <memory>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "platform/geometry.h"
+
+using TextureId = uint32_t;  // 0: no texture
+using FontId = uint32_t;     // 0: no font
+
+// One corner of a quad: screen position, texture position in texels, colour.
+struct sDrawVertex {
+    float x = 0.0f;
+    float y = 0.0f;
+    float u = 0.0f;
+    float v = 0.0f;
+    ArgbColour colour = kOpaqueWhite;
+};
+
+// The metrics of one font face. Widths are whole pixels so that measuring and drawing agree exactly.
+class cFontFace {
+public:
+    virtual ~cFontFace() = default;
+    // The line pitch: the cell height asked for.
+    virtual int LineHeight() const = 0;
+    virtual int Advance(wchar_t c) = 0;
+    virtual int Kerning(wchar_t previous, wchar_t c) = 0;
+};
+
+// A face with fixed metrics for draw-list tests: every character is height / 2 wide (at least 1),
+// lines are `height` apart, no kerning.
+class cFixedFontFace : public cFontFace {
+public:
+    explicit cFixedFontFace(int height) : height_(height > 0 ? height : 1) {}
+    int LineHeight() const override { return height_; }
+    int Advance(wchar_t) override { return height_ / 2 > 0 ? height_ / 2 : 1; }
+    int Kerning(wchar_t, wchar_t) override { return 0; }
+
+private:
+    int height_;
+};
+
+// Counters for the benchmarks.
+struct sRenderStats {
+    uint64_t quads = 0;
+    uint64_t drawCalls = 0;
+    uint64_t glyphHits = 0;
+    uint64_t glyphMisses = 0;
+};
+
+class cRenderBackend {
+public:
+    virtual ~cRenderBackend() = default;
+
+    virtual int Width() const = 0;
+    virtual int Height() const = 0;
+
+    // Textures (main thread). Pixels are ARGB rows of `width` pixels.
+    virtual void* CreateTexture(int width, int height, bool streaming, bool linear) = 0;
+    virtual void UpdateTexture(void* backing, const uint32_t* pixels, int width, int height) = 0;
+    virtual void DestroyTexture(void* backing) = 0;
+
+    virtual bool BeginScene() = 0;
+    virtual void EndScene() = 0;
+    virtual void Present() = 0;
+    virtual void Clear(ArgbColour colour) = 0;
+    // null: no scissor.
+    virtual void SetScissor(const sRect* rect) = 0;
+    // Quads of four vertices each, corners in order top-left, top-right, bottom-right, bottom-left.
+    virtual void DrawQuads(TextureId id, void* backing, int textureWidth, int textureHeight,
+                           const sDrawVertex* vertices, int quadCount, bool blend) = 0;
+    // One line of text with its pen starting at (x, y), the top of the line.
+    virtual void DrawTextLine(FontId font, cFontFace& face, int x, int y, std::wstring_view text,
+                              ArgbColour colour) = 0;
+    // The back buffer's pixels inside the rectangle; false when this backend has none.
+    virtual bool ReadPixels(const sRect& rect, std::vector<uint32_t>& out) = 0;
+
+    virtual std::unique_ptr<cFontFace> OpenFace(std::wstring_view face, int height, int weight) = 0;
+
+    sRenderStats stats;
+};
+
+// What the recorder saw, one entry per backend call.
+struct sDrawOp {
+    enum class Kind { BeginScene, EndScene, Present, Clear, Scissor, Quads, Text };
+    Kind kind = Kind::Quads;
+    TextureId texture = 0;
+    bool blend = false;
+    std::vector<sDrawVertex> vertices;  // Quads
+    ArgbColour colour = 0;              // Clear, Text
+    bool scissorOn = false;             // Scissor
+    sRect rect;                         // Scissor
+    FontId font = 0;                    // Text
+    int x = 0, y = 0;                   // Text
+    std::wstring text;                  // Text
+};
+
+// A headless backend: keeps every call in `ops`, gives fixed-metric faces, has no pixels.
+class cRecordingBackend : public cRenderBackend {
+public:
+    cRecordingBackend(int width, int height) : width_(width), height_(height) {}
+
+    int Width() const override { return width_; }
+    int Height() const override { return height_; }
+    void* CreateTexture(int width, int height, bool streaming, bool linear) override;
+    void UpdateTexture(void* backing, const uint32_t* pixels, int width, int height) override;
+    void DestroyTexture(void* backing) override;
+    bool BeginScene() override;
+    void EndScene() override;
+    void Present() override;
+    void Clear(ArgbColour colour) override;
+    void SetScissor(const sRect* rect) override;
+    void DrawQuads(TextureId id, void* backing, int textureWidth, int textureHeight, const sDrawVertex* vertices,
+                   int quadCount, bool blend) override;
+    void DrawTextLine(FontId font, cFontFace& face, int x, int y, std::wstring_view text,
+                      ArgbColour colour) override;
+    bool ReadPixels(const sRect& rect, std::vector<uint32_t>& out) override;
+    std::unique_ptr<cFontFace> OpenFace(std::wstring_view face, int height, int weight) override;
+
+    std::vector<sDrawOp> ops;
+    int liveTextures = 0;
+    int uploads = 0;
+    bool failBeginScene = false;
+
+    // The quads of the recorded ops, one entry per quad, in drawing order.
+    struct sQuad {
+        TextureId texture;
+        sDrawVertex corners[4];
+    };
+    std::vector<sQuad> Quads() const;
+    // The text lines drawn, in order.
+    std::vector<const sDrawOp*> TextOps() const;
+
+private:
+    int width_;
+    int height_;
+};
+
+// The backend in use; null before a window or a recorder exists.
+cRenderBackend* CurrentBackend();
+// Installs a recorder as the backend (drops the previous backend's texture backings and faces).
+cRecordingBackend& UseRecordingBackend(int width = 1024, int height = 768);
+// Removes the current backend (the layer calls it when the window goes).
+void DropBackend();
+// The layer's own: installs a backend made by the window.
+void InstallBackend(std::unique_ptr<cRenderBackend> backend);

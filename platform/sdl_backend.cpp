@@ -1,0 +1,353 @@
+// The SDL renderer behind the drawing layer, with SDL_ttf faces found through fontconfig.
+#include "platform/sdl_backend.h"
+
+#include <SDL_ttf.h>
+#include <fontconfig/fontconfig.h>
+
+#include <algorithm>
+#include <mutex>
+#include <unordered_map>
+#include <vector>
+
+#include "framework/console.h"
+#include "framework/text_codec.h"
+#include "platform/text.h"
+#include "platform/thread_check.h"
+
+#include "framework/poison.h"
+
+namespace {
+
+SDL_Color ToSdl(ArgbColour c) {
+    return {static_cast<Uint8>(RedOf(c)), static_cast<Uint8>(GreenOf(c)), static_cast<Uint8>(BlueOf(c)),
+            static_cast<Uint8>(AlphaOf(c))};
+}
+
+struct sFontMatch {
+    std::string file;
+    int index = 0;
+    int fcWeight = 0;
+};
+
+std::mutex gFontconfigMutex;
+
+bool MatchFont(std::wstring_view face, int weight, sFontMatch& out) {
+    std::lock_guard lock(gFontconfigMutex);
+    if (!FcInit()) return false;
+    std::string family = EncodeUtf8(face);
+    FcPattern* pattern = FcPatternCreate();
+    if (!pattern) return false;
+    FcPatternAddString(pattern, FC_FAMILY, reinterpret_cast<const FcChar8*>(family.c_str()));
+    FcPatternAddInteger(pattern, FC_WEIGHT, FcWeightFromOpenType(std::clamp(weight <= 0 ? 400 : weight, 1, 1000)));
+    FcPatternAddInteger(pattern, FC_SLANT, FC_SLANT_ROMAN);
+    FcPatternAddBool(pattern, FC_SCALABLE, FcTrue);
+    FcConfigSubstitute(nullptr, pattern, FcMatchPattern);
+    FcDefaultSubstitute(pattern);
+    FcResult result = FcResultNoMatch;
+    FcPattern* match = FcFontMatch(nullptr, pattern, &result);
+    FcPatternDestroy(pattern);
+    if (!match) return false;
+    FcChar8* file = nullptr;
+    bool ok = FcPatternGetString(match, FC_FILE, 0, &file) == FcResultMatch && file;
+    if (ok) {
+        out.file = reinterpret_cast<const char*>(file);
+        if (FcPatternGetInteger(match, FC_INDEX, 0, &out.index) != FcResultMatch) out.index = 0;
+        if (FcPatternGetInteger(match, FC_WEIGHT, 0, &out.fcWeight) != FcResultMatch) out.fcWeight = FC_WEIGHT_REGULAR;
+    }
+    FcPatternDestroy(match);
+    return ok;
+}
+
+// A TrueType face: cell height tuned to the asked height, glyphs cached in atlas textures.
+class cTtfFace : public cFontFace {
+public:
+    cTtfFace(TTF_Font* font, int height) : font_(font), height_(height) {}
+    ~cTtfFace() override {
+        for (SDL_Texture* atlas : atlases_) SDL_DestroyTexture(atlas);
+        TTF_CloseFont(font_);
+    }
+
+    int LineHeight() const override { return height_; }
+
+    int Advance(wchar_t c) override { return Glyph(c).advance; }
+
+    int Kerning(wchar_t previous, wchar_t c) override {
+        if (previous < 32 || c < 32) return 0;
+        return TTF_GetFontKerningSizeGlyphs32(font_, static_cast<Uint32>(previous), static_cast<Uint32>(c));
+    }
+
+    struct sGlyph {
+        int advance = 0;
+        int minX = 0;
+        bool rendered = false;
+        int atlas = -1;  // -1: nothing to draw
+        SDL_Rect rect{};
+    };
+
+    sGlyph& Glyph(wchar_t c) {
+        auto it = glyphs_.find(c);
+        if (it != glyphs_.end()) return it->second;
+        sGlyph glyph;
+        int minx = 0, maxx = 0, miny = 0, maxy = 0, advance = 0;
+        // Control characters take no room; a character the face lacks shows its missing-glyph box.
+        if (c >= 32 && TTF_GlyphMetrics32(font_, static_cast<Uint32>(c), &minx, &maxx, &miny, &maxy, &advance) == 0) {
+            glyph.advance = advance;
+            glyph.minX = minx;
+        }
+        if (c < 32) glyph.rendered = true;
+        return glyphs_.emplace(c, glyph).first->second;
+    }
+
+    // The glyph with its image in an atlas (rendered on first use); main thread.
+    const sGlyph& RenderedGlyph(SDL_Renderer* renderer, wchar_t c, sRenderStats& stats) {
+        sGlyph& glyph = Glyph(c);
+        if (glyph.rendered) {
+            ++stats.glyphHits;
+            return glyph;
+        }
+        ++stats.glyphMisses;
+        glyph.rendered = true;
+        SDL_Surface* surface = TTF_RenderGlyph32_Blended(font_, static_cast<Uint32>(c), SDL_Color{255, 255, 255, 255});
+        if (!surface) return glyph;
+        SDL_Surface* argb = surface->format->format == SDL_PIXELFORMAT_ARGB8888
+                                ? surface
+                                : SDL_ConvertSurfaceFormat(surface, SDL_PIXELFORMAT_ARGB8888, 0);
+        if (argb && argb->w > 0 && argb->h > 0 && Place(renderer, argb->w, argb->h, glyph)) {
+            SDL_UpdateTexture(atlases_[glyph.atlas], &glyph.rect, argb->pixels, argb->pitch);
+        }
+        if (argb && argb != surface) SDL_FreeSurface(argb);
+        SDL_FreeSurface(surface);
+        return glyph;
+    }
+
+    int AtlasCount() const { return static_cast<int>(atlases_.size()); }
+    SDL_Texture* Atlas(int index) const { return atlases_[index]; }
+    static constexpr int kAtlasSize = 1024;
+
+private:
+    // Shelf packing into 1024 x 1024 atlases.
+    bool Place(SDL_Renderer* renderer, int w, int h, sGlyph& glyph) {
+        if (w > kAtlasSize || h > kAtlasSize) return false;
+        if (atlases_.empty() || penX_ + w > kAtlasSize) {
+            penX_ = 0;
+            penY_ += rowHeight_;
+            rowHeight_ = 0;
+        }
+        if (atlases_.empty() || penY_ + h > kAtlasSize) {
+            SDL_Texture* atlas =
+                SDL_CreateTexture(renderer, SDL_PIXELFORMAT_ARGB8888, SDL_TEXTUREACCESS_STATIC, kAtlasSize, kAtlasSize);
+            if (!atlas) return false;
+            SDL_SetTextureBlendMode(atlas, SDL_BLENDMODE_BLEND);
+            SDL_SetTextureScaleMode(atlas, SDL_ScaleModeNearest);
+            std::vector<Uint32> clear(size_t(kAtlasSize) * kAtlasSize, 0);
+            SDL_UpdateTexture(atlas, nullptr, clear.data(), kAtlasSize * 4);
+            atlases_.push_back(atlas);
+            penX_ = penY_ = rowHeight_ = 0;
+        }
+        glyph.atlas = static_cast<int>(atlases_.size()) - 1;
+        glyph.rect = {penX_, penY_, w, h};
+        penX_ += w + 1;
+        rowHeight_ = std::max(rowHeight_, h + 1);
+        return true;
+    }
+
+    TTF_Font* font_;
+    int height_;
+    std::unordered_map<wchar_t, sGlyph> glyphs_;
+    std::vector<SDL_Texture*> atlases_;
+    int penX_ = 0, penY_ = 0, rowHeight_ = 0;
+};
+
+class cSdlBackend : public cRenderBackend {
+public:
+    cSdlBackend(SDL_Renderer* renderer, int width, int height) : renderer_(renderer), width_(width), height_(height) {
+        if (!TTF_WasInit()) TTF_Init();
+    }
+
+    int Width() const override { return width_; }
+    int Height() const override { return height_; }
+
+    void* CreateTexture(int width, int height, bool streaming, bool linear) override {
+        BRV_ASSERT_MAIN_THREAD("SDL_CreateTexture");
+        SDL_Texture* texture =
+            SDL_CreateTexture(renderer_, SDL_PIXELFORMAT_ARGB8888,
+                              streaming ? SDL_TEXTUREACCESS_STREAMING : SDL_TEXTUREACCESS_STATIC, width, height);
+        if (!texture) {
+            Log(L"ERROR: texture of %i x %i not created: %S", width, height, SDL_GetError());
+            return nullptr;
+        }
+        SDL_SetTextureBlendMode(texture, SDL_BLENDMODE_BLEND);
+        SDL_SetTextureScaleMode(texture, linear ? SDL_ScaleModeLinear : SDL_ScaleModeNearest);
+        return texture;
+    }
+
+    void UpdateTexture(void* backing, const uint32_t* pixels, int width, int) override {
+        BRV_ASSERT_MAIN_THREAD("SDL_UpdateTexture");
+        SDL_UpdateTexture(static_cast<SDL_Texture*>(backing), nullptr, pixels, width * 4);
+    }
+
+    void DestroyTexture(void* backing) override {
+        BRV_ASSERT_MAIN_THREAD("SDL_DestroyTexture");
+        SDL_DestroyTexture(static_cast<SDL_Texture*>(backing));
+    }
+
+    bool BeginScene() override { return renderer_ != nullptr; }
+    void EndScene() override {}
+    void Present() override {
+        BRV_ASSERT_MAIN_THREAD("SDL_RenderPresent");
+        SDL_RenderPresent(renderer_);
+    }
+
+    void Clear(ArgbColour colour) override {
+        BRV_ASSERT_MAIN_THREAD("SDL_RenderClear");
+        SDL_Color c = ToSdl(colour);
+        SDL_SetRenderDrawColor(renderer_, c.r, c.g, c.b, c.a);
+        SDL_RenderClear(renderer_);
+    }
+
+    void SetScissor(const sRect* rect) override {
+        BRV_ASSERT_MAIN_THREAD("SDL_RenderSetClipRect");
+        if (!rect) {
+            SDL_RenderSetClipRect(renderer_, nullptr);
+            return;
+        }
+        // An empty rectangle must clip everything, not switch clipping off.
+        SDL_Rect r{rect->left, rect->top, std::max(rect->Width(), 0), std::max(rect->Height(), 0)};
+        if (r.w == 0 || r.h == 0) r = {-2, -2, 1, 1};
+        SDL_RenderSetClipRect(renderer_, &r);
+    }
+
+    void DrawQuads(TextureId, void* backing, int textureWidth, int textureHeight, const sDrawVertex* vertices,
+                   int quadCount, bool blend) override {
+        BRV_ASSERT_MAIN_THREAD("SDL_RenderGeometry");
+        SDL_Texture* texture = static_cast<SDL_Texture*>(backing);
+        float su = textureWidth > 0 ? 1.0f / float(textureWidth) : 0.0f;
+        float sv = textureHeight > 0 ? 1.0f / float(textureHeight) : 0.0f;
+        vertices_.resize(size_t(quadCount) * 4);
+        for (size_t i = 0; i < vertices_.size(); ++i) {
+            const sDrawVertex& v = vertices[i];
+            vertices_[i] = {{v.x, v.y}, ToSdl(v.colour), {v.u * su, v.v * sv}};
+        }
+        Submit(texture, quadCount, blend);
+    }
+
+    void DrawTextLine(FontId, cFontFace& face, int x, int y, std::wstring_view text, ArgbColour colour) override {
+        BRV_ASSERT_MAIN_THREAD("DrawTextLine");
+        auto* ttf = dynamic_cast<cTtfFace*>(&face);
+        if (!ttf) return;
+        SDL_Color c = ToSdl(colour);
+        int pen = x;
+        wchar_t previous = 0;
+        // One batch per atlas; nearly always one.
+        perAtlas_.clear();
+        for (wchar_t ch : text) {
+            if (previous) pen += ttf->Kerning(previous, ch);
+            const cTtfFace::sGlyph& glyph = ttf->RenderedGlyph(renderer_, ch, stats);
+            if (glyph.atlas >= 0) {
+                if (perAtlas_.size() <= size_t(glyph.atlas)) perAtlas_.resize(size_t(glyph.atlas) + 1);
+                float l = float(pen + std::min(glyph.minX, 0)), t = float(y);
+                float r = l + float(glyph.rect.w), b = t + float(glyph.rect.h);
+                const float k = 1.0f / float(cTtfFace::kAtlasSize);
+                float u0 = float(glyph.rect.x) * k, v0 = float(glyph.rect.y) * k;
+                float u1 = float(glyph.rect.x + glyph.rect.w) * k, v1 = float(glyph.rect.y + glyph.rect.h) * k;
+                auto& batch = perAtlas_[size_t(glyph.atlas)];
+                batch.push_back({{l, t}, c, {u0, v0}});
+                batch.push_back({{r, t}, c, {u1, v0}});
+                batch.push_back({{r, b}, c, {u1, v1}});
+                batch.push_back({{l, b}, c, {u0, v1}});
+            }
+            pen += glyph.advance;
+            previous = ch;
+        }
+        for (size_t a = 0; a < perAtlas_.size(); ++a) {
+            if (perAtlas_[a].empty()) continue;
+            vertices_.swap(perAtlas_[a]);
+            Submit(ttf->Atlas(static_cast<int>(a)), static_cast<int>(vertices_.size() / 4), true);
+            vertices_.swap(perAtlas_[a]);
+        }
+    }
+
+    bool ReadPixels(const sRect& rect, std::vector<uint32_t>& out) override {
+        BRV_ASSERT_MAIN_THREAD("SDL_RenderReadPixels");
+        SDL_Rect r{rect.left, rect.top, rect.Width(), rect.Height()};
+        out.assign(size_t(r.w) * r.h, 0);
+        if (SDL_RenderReadPixels(renderer_, &r, SDL_PIXELFORMAT_ARGB8888, out.data(), r.w * 4) != 0) {
+            out.clear();
+            return false;
+        }
+        return true;
+    }
+
+    std::unique_ptr<cFontFace> OpenFace(std::wstring_view face, int height, int weight) override {
+        sFontMatch match;
+        if (!MatchFont(face, weight, match) && !MatchFont(L"DejaVu Sans", weight, match)) {
+            Log(L"ERROR: no font found for \"%s\"", std::wstring(face));
+            return nullptr;
+        }
+        TTF_Font* font = TTF_OpenFontIndex(match.file.c_str(), height, match.index);
+        if (!font) {
+            Log(L"ERROR: font file %S not opened: %S", match.file, TTF_GetError());
+            return nullptr;
+        }
+        // The height asked for is the cell height (ascent + descent), not the em size.
+        int size = height;
+        for (int attempt = 0; attempt < 6; ++attempt) {
+            int cell = TTF_FontHeight(font);
+            if (cell == height || cell <= 0) break;
+            int next = std::max(1, (size * height + cell / 2) / cell);
+            if (cell > height && next >= size) next = size - 1;
+            if (next == size || next < 1) break;
+            size = next;
+            TTF_SetFontSize(font, size);
+        }
+        while (TTF_FontHeight(font) > height && size > 1) TTF_SetFontSize(font, --size);
+        if (weight >= 600 && match.fcWeight < FC_WEIGHT_DEMIBOLD) TTF_SetFontStyle(font, TTF_STYLE_BOLD);
+        TTF_SetFontHinting(font, TTF_HINTING_NORMAL);
+        return std::make_unique<cTtfFace>(font, height);
+    }
+
+private:
+    void Submit(SDL_Texture* texture, int quadCount, bool blend) {
+        if (quadCount <= 0) return;
+        size_t needed = size_t(quadCount) * 6;
+        if (indices_.size() < needed) {
+            size_t old = indices_.size() / 6;
+            indices_.resize(needed);
+            for (size_t q = old; q < size_t(quadCount); ++q) {
+                int base = static_cast<int>(q * 4);
+                int* i = &indices_[q * 6];
+                i[0] = base;
+                i[1] = base + 1;
+                i[2] = base + 2;
+                i[3] = base;
+                i[4] = base + 2;
+                i[5] = base + 3;
+            }
+        }
+        SDL_BlendMode mode = blend ? SDL_BLENDMODE_BLEND : SDL_BLENDMODE_NONE;
+        if (texture)
+            SDL_SetTextureBlendMode(texture, mode);
+        else
+            SDL_SetRenderDrawBlendMode(renderer_, mode);
+        SDL_RenderGeometry(renderer_, texture, vertices_.data(), quadCount * 4, indices_.data(), quadCount * 6);
+    }
+
+    SDL_Renderer* renderer_;
+    int width_;
+    int height_;
+    std::vector<SDL_Vertex> vertices_;
+    std::vector<std::vector<SDL_Vertex>> perAtlas_;
+    std::vector<int> indices_;
+};
+
+}  // namespace
+
+std::unique_ptr<cRenderBackend> MakeSdlBackend(SDL_Renderer* renderer, int width, int height) {
+    return std::make_unique<cSdlBackend>(renderer, width, height);
+}
+
+std::string FindFontFile(std::wstring_view face, int weight) {
+    sFontMatch match;
+    if (!MatchFont(face, weight, match)) return {};
+    return match.file;
+}

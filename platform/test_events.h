@@ -1,0 +1,19 @@
+// Genuine SDL input events pushed into the window's queue, for tests that drive input without SDL types.
+#pragma once
+
+#include <string_view>
+
+constexpr unsigned kTestShift = 1;
+constexpr unsigned kTestCtrl = 2;
+constexpr unsigned kTestAlt = 4;
+
+// An SDL key event for the key of that SDL name ("A", "Left", "Backspace", "Keypad +", "F4", "Left Shift").
+bool PushSdlKey(std::string_view sdlKeyName, bool down, unsigned modifiers = 0, bool repeat = false);
+// An SDL text-input event of UTF-8 text.
+bool PushSdlText(std::string_view utf8);
+// SDL mouse buttons: 1 left, 2 middle, 3 right, 4 and 5 the side buttons; clicks 2 is a double click.
+bool PushSdlMouseButton(int button, bool down, int clicks, int x, int y);
+bool PushSdlMouseMotion(int x, int y);
+bool PushSdlWheel(int notches);
+// "focus_gained", "focus_lost", "minimized", "restored", "close".
+bool PushSdlWindowEvent(std::string_view what);

@@ -1,0 +1,27 @@
+// Which thread may touch the window, the renderer and the textures' backings: the main thread only.
+#include "platform/thread_check.h"
+
+#include <atomic>
+#include <cassert>
+#include <thread>
+
+#include "framework/console.h"
+
+#include "framework/poison.h"
+
+namespace {
+std::atomic<std::thread::id> gMainThread{std::this_thread::get_id()};
+std::atomic<int> gWrongUses{0};
+}  // namespace
+
+void SetMainThread() { gMainThread = std::this_thread::get_id(); }
+
+bool IsMainThread() { return gMainThread.load() == std::this_thread::get_id(); }
+
+void NoteMainThreadUse(const char* what) {
+    ++gWrongUses;
+    Log(L"ERROR: %S called off the main thread", what);
+    assert(!"SDL touched off the main thread");
+}
+
+int WrongThreadUses() { return gWrongUses.load(); }
