@@ -566,14 +566,14 @@ std::vector<sDisplayMode> DisplayModes() {
     int count = SDL_GetNumDisplayModes(0);
     for (int i = 0; i < count; ++i) {
         SDL_DisplayMode mode;
-        if (SDL_GetDisplayMode(0, i, &mode) != 0) continue;
+        if (SDL_GetDisplayMode(0, i, &mode) != 0 || mode.w <= 0 || mode.h <= 0) continue;
         bool seen = false;
         for (const auto& m : modes) seen = seen || (m.width == mode.w && m.height == mode.h);
         if (!seen) modes.push_back({mode.w, mode.h, mode.refresh_rate});
     }
     if (modes.empty()) {
         SDL_DisplayMode mode;
-        if (SDL_GetDesktopDisplayMode(0, &mode) == 0) modes.push_back({mode.w, mode.h, mode.refresh_rate});
+        if (SDL_GetDesktopDisplayMode(0, &mode) == 0 && mode.w > 0 && mode.h > 0) modes.push_back({mode.w, mode.h, mode.refresh_rate});
     }
     return modes;
 }

@@ -25,6 +25,7 @@ struct sTextureRecord {
     // Waiting to be uploaded (file or pixel textures), or the CPU copy of a lockable texture.
     std::vector<uint32_t> pixels;
     bool dirty = false;
+    bool filterDirty = false;
     void* backing = nullptr;
     // The backing went with its backend and no pixels are left to make it again: draws nothing.
     bool lost = false;
@@ -50,6 +51,10 @@ void SyncBacking(sTextureRecord& record) {
         }
         if (record.pixels.empty() && record.lockable) record.pixels.assign(size_t(record.width) * record.height, 0);
         record.dirty = !record.pixels.empty();
+    }
+    if (record.filterDirty) {
+        gBackend->SetTextureFiltering(record.backing, record.linear);
+        record.filterDirty = false;
     }
     if (record.dirty) {
         gBackend->UpdateTexture(record.backing, record.pixels.data(), record.width, record.height);
@@ -206,14 +211,10 @@ void SetTextureFiltering(TextureId texture, bool linear) {
     if (it == gTextures.end() || it->second->linear == linear) return;
     sTextureRecord& record = *it->second;
     record.linear = linear;
-    // The sampling is fixed when the backing is made: make it again from pixels we still have.
-    if (record.backing && !record.pixels.empty()) {
-        if (IsMainThread() && gBackend)
-            gBackend->DestroyTexture(record.backing);
-        else
-            gDoomedBackings.push_back(record.backing);
-        record.backing = nullptr;
-        record.dirty = true;
+    if (record.backing) record.filterDirty = true;
+    if (record.backing && IsMainThread() && gBackend) {
+        gBackend->SetTextureFiltering(record.backing, linear);
+        record.filterDirty = false;
     }
 }
 
@@ -239,7 +240,7 @@ void ProcessPendingTextures() {
     DestroyDoomedBackings();
     if (!gBackend) return;
     for (auto& [id, record] : gTextures)
-        if (!record->backing || record->dirty) SyncBacking(*record);
+        if (!record->backing || record->dirty || record->filterDirty) SyncBacking(*record);
 }
 
 // ---- Scene ----------------------------------------------------------------------------------------------

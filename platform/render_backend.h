@@ -31,13 +31,14 @@ public:
     virtual int Kerning(wchar_t previous, wchar_t c) = 0;
 };
 
-// A face with fixed metrics for draw-list tests: every character is height / 2 wide (at least 1),
+// A face with fixed metrics for draw-list tests: every character is height / 2 wide (at least 1; control
+// characters 0),
 // lines are `height` apart, no kerning.
 class cFixedFontFace : public cFontFace {
 public:
     explicit cFixedFontFace(int height) : height_(height > 0 ? height : 1) {}
     int LineHeight() const override { return height_; }
-    int Advance(wchar_t) override { return height_ / 2 > 0 ? height_ / 2 : 1; }
+    int Advance(wchar_t c) override { return c < 32 ? 0 : (height_ / 2 > 0 ? height_ / 2 : 1); }
     int Kerning(wchar_t, wchar_t) override { return 0; }
 
 private:
@@ -63,6 +64,7 @@ public:
     virtual void* CreateTexture(int width, int height, bool streaming, bool linear) = 0;
     virtual void UpdateTexture(void* backing, const uint32_t* pixels, int width, int height) = 0;
     virtual void DestroyTexture(void* backing) = 0;
+    virtual void SetTextureFiltering(void* backing, bool linear) = 0;
 
     virtual bool BeginScene() = 0;
     virtual void EndScene() = 0;
@@ -109,6 +111,7 @@ public:
     void* CreateTexture(int width, int height, bool streaming, bool linear) override;
     void UpdateTexture(void* backing, const uint32_t* pixels, int width, int height) override;
     void DestroyTexture(void* backing) override;
+    void SetTextureFiltering(void*, bool) override {}
     bool BeginScene() override;
     void EndScene() override;
     void Present() override;

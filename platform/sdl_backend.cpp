@@ -191,6 +191,11 @@ public:
         SDL_DestroyTexture(static_cast<SDL_Texture*>(backing));
     }
 
+    void SetTextureFiltering(void* backing, bool linear) override {
+        BRV_ASSERT_MAIN_THREAD("SDL_SetTextureScaleMode");
+        SDL_SetTextureScaleMode(static_cast<SDL_Texture*>(backing), linear ? SDL_ScaleModeLinear : SDL_ScaleModeNearest);
+    }
+
     bool BeginScene() override { return renderer_ != nullptr; }
     void EndScene() override {}
     void Present() override {

@@ -1,0 +1,194 @@
+// Drawing on the real renderer (offscreen driver): sprites, depth order, scissor, fills, lines, lockable textures.
+#include <gtest/gtest.h>
+
+#include "platform/png_io.h"
+#include "platform_fixture.h"
+#include "test_support.h"
+
+namespace {
+
+constexpr uint32_t kRed = 0xFFFF0000, kGreen = 0xFF00FF00, kBlue = 0xFF0000FF, kWhite = 0xFFFFFFFF,
+                   kBlack = 0xFF000000;
+
+class DrawTest : public WindowTest {
+protected:
+    void SetUp() override {
+        WindowTest::SetUp();
+        ASSERT_EQ(BeginScene(), S_OK);
+        ClearScene(kBlack);
+    }
+    void TearDown() override {
+        EndScene();
+        WindowTest::TearDown();
+    }
+};
+
+TEST_F(DrawTest, ScaledTintedSpriteLandsOnTheExpectedPixels) {
+    TextureId texture = QuarterTexture(16, 16, kRed, kGreen, kBlue, kWhite);
+    SetTextureFiltering(texture, false);
+    cSprite sprite;
+    sprite.Begin(cSprite::kAlphaBlend);
+    // Four times as wide, twice as high, at (40, 40): the position is taken through the transform.
+    sprite.SetTransform(sTransform2D::Scaling(4.0f, 2.0f));
+    sprite.Draw(texture, nullptr, 10.0f, 20.0f, 0.0f, 0xFF808080);
+    sprite.End();
+    EXPECT_TRUE(Near(Pixel(40, 40), 0xFF800000));
+    EXPECT_TRUE(Near(Pixel(71, 55), 0xFF800000));
+    EXPECT_TRUE(Near(Pixel(72, 40), 0xFF008000));
+    EXPECT_TRUE(Near(Pixel(40, 56), 0xFF000080));
+    EXPECT_TRUE(Near(Pixel(103, 71), 0xFF808080));
+    EXPECT_EQ(Pixel(39, 40), kBlack);
+    EXPECT_EQ(Pixel(40, 39), kBlack);
+    EXPECT_EQ(Pixel(104, 71), kBlack);
+    EXPECT_EQ(Pixel(103, 72), kBlack);
+    ReleaseTexture(texture);
+}
+
+TEST_F(DrawTest, SourceRectangleAndCentrePoint) {
+    TextureId texture = QuarterTexture(16, 16, kRed, kGreen, kBlue, kWhite);
+    SetTextureFiltering(texture, false);
+    cSprite sprite;
+    sprite.Begin(cSprite::kAlphaBlend);
+    sRect source{8, 8, 16, 16};  // the white quarter only
+    float centre[3] = {4.0f, 4.0f, 0.0f};
+    float position[3] = {100.0f, 100.0f, 0.0f};
+    sprite.Draw(texture, &source, centre, position, kWhite);
+    sprite.End();
+    EXPECT_EQ(Pixel(96, 96), kWhite);
+    EXPECT_EQ(Pixel(103, 103), kWhite);
+    EXPECT_EQ(Pixel(95, 96), kBlack);
+    EXPECT_EQ(Pixel(104, 103), kBlack);
+    ReleaseTexture(texture);
+}
+
+TEST_F(DrawTest, DepthSortDrawsBackToFrontAndKeepsCallOrderOnTies) {
+    TextureId red = SolidTexture(8, 8, kRed), green = SolidTexture(8, 8, kGreen), blue = SolidTexture(8, 8, kBlue);
+    cSprite sprite;
+    // Sorted: the green square (depth 0.8) goes first, so red (0.2) covers it.
+    sprite.Begin(cSprite::kAlphaBlend | cSprite::kSortDepthBackToFront);
+    sprite.Draw(red, nullptr, 10, 10, 0.2f, kWhite);
+    sprite.Draw(green, nullptr, 10, 10, 0.8f, kWhite);
+    // Equal depths keep their order: blue, then red on top.
+    sprite.Draw(blue, nullptr, 30, 10, 0.5f, kWhite);
+    sprite.Draw(red, nullptr, 30, 10, 0.5f, kWhite);
+    sprite.End();
+    EXPECT_EQ(Pixel(12, 12), kRed);
+    EXPECT_EQ(Pixel(32, 12), kRed);
+    // Unsorted: call order.
+    sprite.Begin(cSprite::kAlphaBlend);
+    sprite.Draw(red, nullptr, 50, 10, 0.2f, kWhite);
+    sprite.Draw(green, nullptr, 50, 10, 0.8f, kWhite);
+    sprite.End();
+    EXPECT_EQ(Pixel(52, 12), kGreen);
+    for (TextureId t : {red, green, blue}) ReleaseTexture(t);
+}
+
+TEST_F(DrawTest, ScissorClipsEveryKindOfDrawing) {
+    TextureId white = SolidTexture(4, 4, kWhite);
+    SetScissor({50, 50, 100, 100});
+    FillQuad({0, 0, kWidth, kHeight}, kWhite);
+    ClearScissor();
+    EXPECT_EQ(Pixel(49, 49), kBlack);
+    EXPECT_EQ(Pixel(50, 50), kWhite);
+    EXPECT_EQ(Pixel(99, 99), kWhite);
+    EXPECT_EQ(Pixel(100, 99), kBlack);
+    EXPECT_EQ(Pixel(99, 100), kBlack);
+    SetScissor({150, 150, 160, 160});
+    DrawTexture(white, nullptr, {140, 140, 170, 170});
+    SetScissor({0, 0, 0, 0});  // empty: nothing at all
+    FillQuad({0, 0, kWidth, kHeight}, kRed);
+    ClearScissor();
+    EXPECT_EQ(Pixel(150, 150), kWhite);
+    EXPECT_EQ(Pixel(149, 155), kBlack);
+    EXPECT_EQ(Pixel(160, 155), kBlack);
+    EXPECT_EQ(Pixel(10, 10), kBlack);
+    ReleaseTexture(white);
+}
+
+TEST_F(DrawTest, FilledQuadsBlendAndGradientsInterpolate) {
+    FillQuad({0, 0, 20, 20}, kWhite);
+    FillQuad({0, 0, 20, 20}, 0x80FF0000);  // half red over white
+    EXPECT_TRUE(Near(Pixel(10, 10), 0xFFFF7F7F, 4));
+    FillGradientQuad({100, 100, 200, 200}, kRed, kRed, kBlue, kBlue);
+    EXPECT_TRUE(Near(Pixel(150, 100), kRed, 8));
+    EXPECT_TRUE(Near(Pixel(150, 199), kBlue, 8));
+    EXPECT_TRUE(Near(Pixel(150, 150), 0xFF800080, 12));
+    FillGradientQuad({0, 100, 50, 150}, 0, 0, 0, 0);  // all corners clear: invisible
+    EXPECT_EQ(Pixel(25, 125), kBlack);
+}
+
+TEST_F(DrawTest, LinesCoverThePixelsTheyName) {
+    cLine line;
+    line.Begin();
+    sPointF points[3] = {{10, 100}, {60, 100}, {60, 140}};
+    line.Draw(points, 3, kGreen);
+    line.End();
+    EXPECT_EQ(Pixel(10, 100), kGreen);
+    EXPECT_EQ(Pixel(35, 100), kGreen);
+    EXPECT_EQ(Pixel(60, 120), kGreen);
+    EXPECT_EQ(Pixel(35, 99), kBlack);
+    EXPECT_EQ(Pixel(35, 101), kBlack);
+    EXPECT_EQ(Pixel(61, 120), kBlack);
+}
+
+TEST_F(DrawTest, LockableBlankTextureTakesCpuPixelsAndKeepsThem) {
+    TextureId texture = CreateBlankTexture(8, 8);
+    ASSERT_NE(texture, 0u);
+    int pitch = 0;
+    uint32_t* pixels = LockTexture(texture, &pitch);
+    ASSERT_NE(pixels, nullptr);
+    ASSERT_EQ(pitch, 8);
+    EXPECT_EQ(pixels[0], 0u);  // blank is transparent black
+    for (int y = 0; y < 8; ++y)
+        for (int x = 0; x < 8; ++x) pixels[y * pitch + x] = x < 4 ? kRed : kBlue;
+    UnlockTexture(texture);
+    SetTextureFiltering(texture, false);
+    DrawTexture(texture, nullptr, {0, 0, 8, 8});
+    EXPECT_EQ(Pixel(1, 1), kRed);
+    EXPECT_EQ(Pixel(6, 6), kBlue);
+    // A second lock sees the old content; one pixel changed is drawn in the next draw.
+    pixels = LockTexture(texture, &pitch);
+    EXPECT_EQ(pixels[7], kBlue);
+    pixels[0] = kGreen;
+    UnlockTexture(texture);
+    DrawTexture(texture, nullptr, {0, 0, 8, 8});
+    EXPECT_EQ(Pixel(0, 0), kGreen);
+    EXPECT_EQ(Pixel(1, 0), kRed);
+    // Full-window stretch, as a movie frame is shown.
+    DrawTexture(texture, nullptr, {0, 0, kWidth, kHeight});
+    EXPECT_EQ(Pixel(kWidth - 1, kHeight - 1), kBlue);
+    ReleaseTexture(texture);
+}
+
+TEST_F(DrawTest, PngFilesLoadAtTheirOwnSizeAndFailuresGiveNoTexture) {
+    TempDir dir;
+    sArgbImage image;
+    image.width = 3;
+    image.height = 2;
+    image.pixels = {kRed, kGreen, kBlue, 0x80FFFFFF, 0x00000000, kWhite};
+    ASSERT_TRUE(SavePngFile(dir / "Pic.png", image));
+    sArgbImage back;
+    ASSERT_TRUE(LoadPngFile(dir / "Pic.png", back));
+    EXPECT_EQ(back.pixels, image.pixels);
+    int before = LiveTextureCount();
+    // Names from data: backslashes and any case.
+    std::wstring name = (dir.path() / "pic.PNG").wstring();
+    TextureId texture = LoadTexture(name);
+    ASSERT_NE(texture, 0u);
+    int w = 0, h = 0;
+    EXPECT_TRUE(GetTextureSize(texture, &w, &h));
+    EXPECT_EQ(w, 3);
+    EXPECT_EQ(h, 2);
+    EXPECT_EQ(LiveTextureCount(), before + 1);
+    ReleaseTexture(texture);
+    ReleaseTexture(texture);  // twice is harmless
+    EXPECT_EQ(LiveTextureCount(), before);
+    WriteBytes(dir / "bad.png", "\x89PNG\r\n\x1a\nnot really");
+    EXPECT_EQ(LoadTexture((dir.path() / "bad.png").wstring()), 0u);
+    EXPECT_EQ(LoadTexture((dir.path() / "missing.png").wstring()), 0u);
+    // Drawing a released texture draws nothing and does not fail.
+    DrawTexture(texture, nullptr, {0, 0, 10, 10});
+    EXPECT_EQ(Pixel(5, 5), kBlack);
+}
+
+}  // namespace

@@ -1,0 +1,186 @@
+// The main loop: callback order, device events at start and exit, pacing sleeps, the pausable timer.
+#include <gtest/gtest.h>
+
+#include <chrono>
+#include <string>
+#include <vector>
+
+#include "framework/game_lock.h"
+#include "platform/app.h"
+#include "platform/clock.h"
+#include "platform/test_events.h"
+#include "platform_fixture.h"
+
+namespace {
+
+class LoopTest : public ::testing::Test {
+protected:
+    void SetUp() override {
+        ClearAppCallbacks();
+        SetSleepFunction([this](std::chrono::milliseconds ms) { sleeps.push_back(static_cast<int>(ms.count())); });
+        SetClockSource([this] { return now; });
+    }
+    void TearDown() override {
+        DestroyAppWindow();
+        ClearAppCallbacks();
+        SetSleepFunction(nullptr);
+        SetClockSource(nullptr);
+        SetFramePause(0);
+    }
+    void RecordDeviceEvents() {
+        SetDeviceCallbacks(
+            [this] {
+                calls.push_back("created");
+                return S_OK;
+            },
+            [this] {
+                calls.push_back("reset");
+                return S_OK;
+            },
+            [this] { calls.push_back("lost"); }, [this] { calls.push_back("destroyed"); });
+    }
+
+    std::vector<int> sleeps;
+    std::vector<std::string> calls;
+    double now = 10.0;
+};
+
+TEST_F(LoopTest, FramesRunBetweenDeviceStartAndDeviceEnd) {
+    RecordDeviceEvents();
+    SetFrameMoveCallback([this](double, float) { calls.push_back("move"); });
+    int frames = 0;
+    SetFrameRenderCallback([&](double, float) {
+        calls.push_back("render");
+        EXPECT_EQ(BeginScene(), S_OK);
+        ClearScene(kOpaqueBlack);
+        EndScene();
+        if (++frames == 3) CloseAppWindow();
+    });
+    SetCloseCallback([this] { calls.push_back("close"); });
+    ASSERT_EQ(CreateAppWindow(L"loop", 200, 100, false), S_OK);
+    EXPECT_GT(LastDeviceResetTime(), 0.0);
+    EXPECT_EQ(RunMainLoop(), 0);
+    const std::vector<std::string> expected = {"created", "reset",  "move", "render", "move",  "render",
+                                               "move",    "render", "close", "lost",  "destroyed"};
+    EXPECT_EQ(calls, expected);
+    EXPECT_FALSE(HasAppWindow());
+}
+
+TEST_F(LoopTest, FailedDeviceResetLeavesNoWindow) {
+    SetDeviceCallbacks([] { return S_OK; }, [] { return E_FAIL; }, nullptr, nullptr);
+    EXPECT_EQ(CreateAppWindow(L"loop", 200, 100, false), E_FAIL);
+    EXPECT_FALSE(HasAppWindow());
+    SetDeviceCallbacks([] { return E_OUTOFMEMORY; }, nullptr, nullptr, nullptr);
+    EXPECT_EQ(CreateAppWindow(L"loop", 200, 100, false), E_OUTOFMEMORY);
+    EXPECT_FALSE(HasAppWindow());
+}
+
+TEST_F(LoopTest, EveryPassSleepsTheFramePauseAndMoreWhilePausedOrInactive) {
+    int frames = 0, passes = 0;
+    SetFrameRenderCallback([&](double, float) { ++frames; });
+    // A pass that renders nothing still ends the loop through the frame move or the message pump.
+    SetFrameMoveCallback([&](double, float) {});
+    ASSERT_EQ(CreateAppWindow(L"loop", 200, 100, false), S_OK);
+    SetFramePause(1000 / 60);  // "Main/FPSLimit" 60
+    SetSleepFunction([&](std::chrono::milliseconds ms) {
+        sleeps.push_back(static_cast<int>(ms.count()));
+        // Pass 1: plain. Pass 2: rendering paused. Pass 3: inactive. Then close.
+        if (ms.count() == 16) {
+            ++passes;
+            if (passes == 1) PauseApp(false, true);
+            if (passes == 2) {
+                PauseApp(false, false);
+                PushSdlWindowEvent("focus_lost");
+            }
+            if (passes == 3) PushSdlWindowEvent("close");
+        }
+    });
+    RunMainLoop();
+    const std::vector<int> expected = {16, 200, 16, 50, 16};
+    EXPECT_EQ(sleeps, expected);
+    EXPECT_EQ(frames, 2);  // not in the paused pass, nor after the close
+    SetFramePause(0);
+}
+
+TEST_F(LoopTest, ZeroFramePauseStillYieldsEveryPass) {
+    int frames = 0;
+    SetFrameRenderCallback([&](double, float) {
+        if (++frames == 2) CloseAppWindow();
+    });
+    ASSERT_EQ(CreateAppWindow(L"loop", 200, 100, false), S_OK);
+    SetFramePause(0);
+    RunMainLoop();
+    EXPECT_EQ(sleeps, (std::vector<int>{0, 0}));
+}
+
+TEST_F(LoopTest, TimerStopsWhilePausedAndThePauseHookSeesTheCount) {
+    std::vector<int> hook;
+    SetPauseCallback([&](int count) { hook.push_back(count); });
+    std::vector<std::pair<double, float>> moves;
+    SetFrameMoveCallback([&](double time, float elapsed) { moves.push_back({time, elapsed}); });
+    ASSERT_EQ(CreateAppWindow(L"loop", 200, 100, false), S_OK);
+    double start = AppTime();
+    now += 1.0;
+    RunOneFrame();
+    EXPECT_DOUBLE_EQ(AppTime() - start, 1.0);
+    PauseApp(true, false);
+    PauseApp(true, false);
+    now += 5.0;
+    RunOneFrame();
+    EXPECT_DOUBLE_EQ(AppTime() - start, 1.0);
+    PauseApp(false, false);
+    EXPECT_TRUE(IsTimePaused());  // two pauses need two resumes
+    PauseApp(false, false);
+    EXPECT_FALSE(IsTimePaused());
+    PauseApp(false, false);  // never below zero
+    now += 0.5;
+    RunOneFrame();
+    EXPECT_DOUBLE_EQ(AppTime() - start, 1.5);
+    EXPECT_EQ(hook, (std::vector<int>{1, 2, 1, 0, 0}));
+    ASSERT_EQ(moves.size(), 3u);
+    EXPECT_FLOAT_EQ(moves[0].second, 1.0f);
+    EXPECT_FLOAT_EQ(moves[1].second, 0.0f);
+    EXPECT_FLOAT_EQ(moves[2].second, 0.5f);
+}
+
+TEST_F(LoopTest, MinimisingPausesTimeAndRenderingUntilRestored) {
+    std::vector<int> hook;
+    SetPauseCallback([&](int count) { hook.push_back(count); });
+    ASSERT_EQ(CreateAppWindow(L"loop", 200, 100, false), S_OK);
+    PushSdlWindowEvent("minimized");
+    PumpMessages();
+    EXPECT_TRUE(IsTimePaused());
+    EXPECT_TRUE(IsRenderingPaused());
+    PushSdlWindowEvent("restored");
+    PumpMessages();
+    EXPECT_FALSE(IsTimePaused());
+    EXPECT_FALSE(IsRenderingPaused());
+    EXPECT_EQ(hook, (std::vector<int>{1, 0}));
+}
+
+TEST(AppServices, ClipboardDisplayModesAndMessageBoxes) {
+    ClearAppCallbacks();
+    ASSERT_EQ(CreateAppWindow(L"services", 200, 100, false), S_OK);
+    EXPECT_TRUE(SetClipboardText(L"Zażółć \U0001F600"));
+    EXPECT_EQ(GetClipboardText(), L"Zażółć \U0001F600");
+    // The offscreen driver may have none; a real display lists each size once.
+    auto modes = DisplayModes();
+    for (size_t i = 0; i < modes.size(); ++i) {
+        EXPECT_GT(modes[i].width, 0);
+        EXPECT_GT(modes[i].height, 0);
+        for (size_t j = 0; j < i; ++j) EXPECT_FALSE(modes[i].width == modes[j].width && modes[i].height == modes[j].height);
+    }
+    std::vector<std::wstring> shown;
+    SetMessageBoxHandler([&](std::wstring_view text, std::wstring_view, uint32_t) {
+        shown.emplace_back(text);
+        return IDYES;
+    });
+    EXPECT_EQ(ShowMessageBox(L"Save failed", L"Brinevale", MB_YESNO | MB_ICONWARNING), IDYES);
+    EXPECT_EQ(shown, std::vector<std::wstring>{L"Save failed"});
+    SetMessageBoxHandler(nullptr);
+    EXPECT_NEAR(CaretBlinkSeconds(), 0.53, 1e-9);
+    EXPECT_EQ(WheelScrollLines(), 3);
+    DestroyAppWindow();
+}
+
+}  // namespace

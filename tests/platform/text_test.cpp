@@ -1,0 +1,225 @@
+// Text: one line-breaking routine for measuring and drawing, caret positions, fonts found through fontconfig.
+#include <gtest/gtest.h>
+
+#include <filesystem>
+
+#include "platform/text.h"
+#include "platform_fixture.h"
+
+namespace {
+
+// Fixed metrics: height 10 gives 5 pixels a character and 10 a line.
+class RecordedTextTest : public ::testing::Test {
+protected:
+    void SetUp() override {
+        recorder = &UseRecordingBackend(640, 480);
+        font = CreateFont(L"Arial", 10, 400);
+    }
+    void TearDown() override { DropBackend(); }
+
+    std::vector<std::wstring> DrawnLines() const {
+        std::vector<std::wstring> lines;
+        for (const sDrawOp* op : recorder->TextOps()) lines.push_back(op->text);
+        return lines;
+    }
+    cRecordingBackend* recorder = nullptr;
+    FontId font = 0;
+};
+
+struct sLayoutCase {
+    const wchar_t* text;
+    sRect rect;
+    uint32_t format;
+    std::vector<std::wstring> lines;
+    sRect bounds;
+};
+
+TEST_F(RecordedTextTest, MeasuringWrapsExactlyWhereDrawingWraps) {
+    const sLayoutCase cases[] = {
+        {L"the quick brown fox", {0, 0, 50, 100}, DT_WORDBREAK, {L"the quick", L"brown fox"}, {0, 0, 45, 20}},
+        {L"the quick brown fox", {0, 0, 44, 100}, DT_WORDBREAK, {L"the", L"quick", L"brown", L"fox"}, {0, 0, 25, 40}},
+        {L"ab\r\ncd\ne\rf", {0, 0, 100, 100}, 0, {L"ab", L"cd", L"e", L"f"}, {0, 0, 10, 40}},
+        {L"ab\r\n\r\ncd\r\n", {0, 0, 100, 100}, DT_WORDBREAK, {L"ab", L"", L"cd"}, {0, 0, 10, 30}},
+        {L"no break here at all", {0, 0, 20, 100}, 0, {L"no break here at all"}, {0, 0, 100, 10}},
+        {L"abcdefghijklmnop qr", {0, 0, 20, 100}, DT_WORDBREAK, {L"abcdefghijklmnop", L"qr"}, {0, 0, 80, 20}},
+        {L"centre me please", {0, 0, 60, 100}, DT_WORDBREAK | DT_CENTER, {L"centre me", L"please"}, {7, 0, 52, 20}},
+        {L"right side", {10, 0, 110, 100}, DT_RIGHT, {L"right side"}, {60, 0, 110, 10}},
+        {L"one two three", {0, 0, 30, 50}, DT_WORDBREAK | DT_VCENTER, {L"one", L"two", L"three"}, {0, 10, 25, 40}},
+        {L"one two", {0, 0, 30, 50}, DT_WORDBREAK | DT_BOTTOM, {L"one", L"two"}, {0, 30, 15, 50}},
+        {L"single\r\nline", {0, 0, 200, 40}, DT_SINGLELINE | DT_VCENTER, {L"single\r\nline"}, {0, 15, 50, 25}},
+        {L"", {5, 6, 50, 50}, DT_WORDBREAK, {}, {5, 6, 5, 6}},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(testing::PrintToString(std::wstring(c.text)));
+        recorder->ops.clear();
+        sRect measured = MeasureText(font, c.text, -1, c.rect, c.format | DT_CALCRECT);
+        EXPECT_EQ(measured, c.bounds);
+        DrawText(font, c.text, -1, c.rect, c.format, kOpaqueWhite);
+        sTextLayout layout = LayoutText(font, c.text, -1, c.rect, c.format);
+        std::vector<std::wstring> laid;
+        for (const auto& line : layout.lines) laid.push_back(std::wstring(c.text).substr(line.start, line.length));
+        EXPECT_EQ(laid, c.lines);
+        // Drawing puts each non-empty line where the layout (and so the measure) says.
+        std::vector<std::wstring> expectedDrawn;
+        for (const auto& l : c.lines)
+            if (!l.empty()) expectedDrawn.push_back(l);
+        EXPECT_EQ(DrawnLines(), expectedDrawn);
+        size_t drawn = 0;
+        for (const auto& line : layout.lines) {
+            if (line.length == 0) continue;
+            const sDrawOp* op = recorder->TextOps()[drawn++];
+            EXPECT_EQ(op->x, line.x);
+            EXPECT_EQ(op->y, line.y);
+            EXPECT_GE(op->x, measured.left);
+            EXPECT_LE(op->x + line.width, measured.right);
+            EXPECT_GE(op->y, measured.top);
+            EXPECT_LE(op->y + 10, measured.bottom);
+        }
+    }
+}
+
+TEST_F(RecordedTextTest, CountLimitsTheTextAndClippingFollowsTheFlag) {
+    DrawText(font, L"abcdefgh", 3, {0, 0, 100, 20}, 0, kOpaqueWhite);
+    ASSERT_EQ(DrawnLines(), std::vector<std::wstring>{L"abc"});
+    // Clipped to the rectangle (a scissor around the text, then off again); DT_NOCLIP sets none.
+    ASSERT_GE(recorder->ops.size(), 3u);
+    EXPECT_EQ(recorder->ops[0].kind, sDrawOp::Kind::Scissor);
+    EXPECT_TRUE(recorder->ops[0].scissorOn);
+    EXPECT_EQ(recorder->ops[0].rect, (sRect{0, 0, 100, 20}));
+    EXPECT_FALSE(recorder->ops[2].scissorOn);
+    recorder->ops.clear();
+    DrawText(font, L"abc", -1, {0, 0, 100, 20}, DT_NOCLIP, kOpaqueWhite);
+    ASSERT_EQ(recorder->ops.size(), 1u);
+    // An outer scissor stays, narrowed for the text and restored after.
+    recorder->ops.clear();
+    SetScissor({50, 0, 200, 200});
+    DrawText(font, L"abc", -1, {0, 0, 100, 20}, 0, kOpaqueWhite);
+    EXPECT_EQ(recorder->ops[1].rect, (sRect{50, 0, 100, 20}));
+    EXPECT_EQ(recorder->ops.back().rect, (sRect{50, 0, 200, 200}));
+    ClearScissor();
+    EXPECT_EQ(DrawText(font, L"abc def", -1, {0, 0, 15, 20}, DT_WORDBREAK | DT_CALCRECT, kOpaqueWhite), 20);
+}
+
+TEST_F(RecordedTextTest, TextThroughASpriteKeepsCallOrder) {
+    uint32_t pixel = 0xFFFFFFFF;
+    TextureId texture = CreateTextureFromPixels(1, 1, &pixel, 1);
+    cSprite sprite;
+    sprite.Begin(cSprite::kAlphaBlend);
+    sprite.Draw(texture, nullptr, 0, 0, 0, kOpaqueWhite);
+    DrawText(font, L"x", -1, {0, 0, 10, 10}, DT_NOCLIP, kOpaqueWhite, &sprite);
+    sprite.Draw(texture, nullptr, 5, 5, 0, kOpaqueWhite);
+    sprite.End();
+    ASSERT_EQ(recorder->ops.size(), 3u);
+    EXPECT_EQ(recorder->ops[0].kind, sDrawOp::Kind::Quads);
+    EXPECT_EQ(recorder->ops[1].kind, sDrawOp::Kind::Text);
+    EXPECT_EQ(recorder->ops[2].kind, sDrawOp::Kind::Quads);
+    ReleaseTexture(texture);
+}
+
+TEST_F(RecordedTextTest, CaretPositionToXAndBackRoundTrips) {
+    const std::wstring text = L"Hello world";
+    for (int i = 0; i < static_cast<int>(text.size()); ++i) {
+        int x = CaretToX(font, text, i, false);
+        EXPECT_EQ(x, 5 * i);
+        EXPECT_EQ(CaretToX(font, text, i, true), 5 * (i + 1));
+        int index = -1;
+        bool trailing = true;
+        XToCaret(font, text, x, &index, &trailing);
+        EXPECT_EQ(index, i);
+        EXPECT_FALSE(trailing);
+        XToCaret(font, text, x + 4, &index, &trailing);  // right half of the character
+        EXPECT_EQ(index, i);
+        EXPECT_TRUE(trailing);
+    }
+    int index = -1;
+    bool trailing = true;
+    XToCaret(font, text, -3, &index, &trailing);
+    EXPECT_EQ(index, 0);
+    EXPECT_FALSE(trailing);
+    XToCaret(font, text, 1000, &index, &trailing);
+    EXPECT_EQ(index, static_cast<int>(text.size()));
+    EXPECT_TRUE(trailing);
+    EXPECT_EQ(CaretToX(font, text, 99, false), 55);
+}
+
+TEST_F(RecordedTextTest, WordStopsMarkWordStartsAndBlanks) {
+    auto flags = WordStopFlags(L"ab  cd e");
+    std::vector<uint8_t> expected = {kWordStop, 0, kWhiteSpace, kWhiteSpace, kWordStop, 0, kWhiteSpace, kWordStop};
+    EXPECT_EQ(flags, expected);
+}
+
+TEST_F(RecordedTextTest, SameFaceInAnyCaseAndSizeIsOneFont) {
+    EXPECT_EQ(CreateFont(L"ARIAL", 10, 400), font);
+    EXPECT_NE(CreateFont(L"Arial", 10, 700), font);
+    EXPECT_NE(CreateFont(L"Arial", 11, 400), font);
+    EXPECT_EQ(CreateFont(L"Arial", 0, 400), 0u);
+    EXPECT_EQ(FontHeight(font), 10);
+}
+
+TEST(FontLookup, FaceNamesResolveThroughFontconfigToInstalledFonts) {
+    for (const wchar_t* face : {L"Arial", L"Times New Roman", L"Courier New", L"Tahoma", L"No Such Face"}) {
+        std::string regular = FindFontFile(face, 400);
+        ASSERT_FALSE(regular.empty()) << face;
+        EXPECT_TRUE(std::filesystem::exists(regular)) << regular;
+    }
+    // Bold asks for another file where the family has one.
+    EXPECT_NE(FindFontFile(L"Arial", 700), FindFontFile(L"Arial", 400));
+}
+
+// The real font on the real renderer: every lit pixel lies inside the measured rectangle, line by line.
+class RealTextTest : public WindowTest {};
+
+TEST_F(RealTextTest, DrawnPixelsStayInsideTheMeasuredLines) {
+    FontId arial = CreateFont(L"Arial", 15, 700);
+    const wchar_t* text = L"The quick brown fox jumps over the lazy dog";
+    sRect box{20, 20, 150, 200};
+    uint32_t format = DT_WORDBREAK | DT_CENTER;
+    sTextLayout layout = LayoutText(arial, text, -1, box, format);
+    ASSERT_GE(layout.lines.size(), 3u);
+    ASSERT_EQ(BeginScene(), S_OK);
+    ClearScene(0xFF000000);
+    DrawText(arial, text, -1, box, format, 0xFFFFFFFF);
+    std::vector<uint32_t> pixels;
+    ASSERT_TRUE(ReadPixels({0, 0, kWidth, kHeight}, pixels));
+    EndScene();
+    std::vector<int> litPerLine(layout.lines.size(), 0);
+    int stray = 0;
+    for (int y = 0; y < kHeight; ++y)
+        for (int x = 0; x < kWidth; ++x) {
+            if ((pixels[size_t(y) * kWidth + x] & 0xFFFFFF) == 0) continue;
+            bool inside = false;
+            for (size_t i = 0; i < layout.lines.size(); ++i) {
+                const sTextLine& line = layout.lines[i];
+                if (y >= line.y && y < line.y + 15 && x >= line.x - 1 && x <= line.x + line.width) {
+                    ++litPerLine[i];
+                    inside = true;
+                }
+            }
+            if (!inside) ++stray;
+        }
+    EXPECT_EQ(stray, 0);
+    for (size_t i = 0; i < litPerLine.size(); ++i) EXPECT_GT(litPerLine[i], 20) << i;
+    EXPECT_GT(RenderStats().glyphMisses, 0u);
+}
+
+TEST_F(RealTextTest, RealFontCaretRoundTripAndCellHeight) {
+    FontId arial = CreateFont(L"Arial", 15, 400);
+    EXPECT_EQ(FontHeight(arial), 15);
+    const std::wstring text = L"Wide iiii MMMM, text.";
+    int previous = -1;
+    for (int i = 0; i <= static_cast<int>(text.size()); ++i) {
+        int x = CaretToX(arial, text, i, false);
+        EXPECT_GT(x, previous);
+        previous = x;
+        if (i == static_cast<int>(text.size())) break;
+        int index = -1;
+        bool trailing = true;
+        XToCaret(arial, text, x, &index, &trailing);
+        EXPECT_EQ(index, i);
+        EXPECT_FALSE(trailing);
+    }
+    EXPECT_EQ(TextWidth(arial, text), CaretToX(arial, text, static_cast<int>(text.size()), false));
+    EXPECT_GT(TextWidth(arial, L"MMMM"), TextWidth(arial, L"iiii"));
+}
+
+}  // namespace
