@@ -371,6 +371,13 @@ HRESULT CreateAppWindow(std::wstring_view title, int width, int height, bool ful
         Log(L"ERROR: video not started: %S", SDL_GetError());
         return E_FAIL;
     }
+    // Headless drivers have no GPU to offer: the software renderer, without loading any GL driver.
+    const char* forced = std::getenv("BRV_RENDERER");
+    const char* driver = SDL_GetCurrentVideoDriver();
+    std::string_view driverName = driver ? driver : "";
+    bool software = (forced && std::string_view(forced) == "software") || driverName == "offscreen" ||
+                    driverName == "dummy";
+    if (software) SDL_SetHint(SDL_HINT_FRAMEBUFFER_ACCELERATION, "0");
     Uint32 flags = SDL_WINDOW_SHOWN;
     if (fullscreen) flags |= SDL_WINDOW_FULLSCREEN_DESKTOP;
     std::string utf8 = EncodeUtf8(title);
@@ -379,8 +386,6 @@ HRESULT CreateAppWindow(std::wstring_view title, int width, int height, bool ful
         Log(L"ERROR: window not created: %S", SDL_GetError());
         return E_FAIL;
     }
-    const char* forced = std::getenv("BRV_RENDERER");
-    bool software = forced && std::string_view(forced) == "software";
     SDL_SetHint(SDL_HINT_RENDER_VSYNC, "0");
     if (!software) gRenderer = SDL_CreateRenderer(gWindow, -1, SDL_RENDERER_ACCELERATED);
     if (!gRenderer) gRenderer = SDL_CreateRenderer(gWindow, -1, SDL_RENDERER_SOFTWARE);
@@ -559,9 +564,9 @@ std::wstring GetClipboardText() {
 
 // ---- Display modes and message boxes ---------------------------------------------------------------------
 
-std::vector<sDisplayMode> DisplayModes() {
+std::vector<sVideoMode> DisplayModes() {
     BRV_ASSERT_MAIN_THREAD("SDL_GetDisplayMode");
-    std::vector<sDisplayMode> modes;
+    std::vector<sVideoMode> modes;
     if (!SdlVideoReady()) return modes;
     int count = SDL_GetNumDisplayModes(0);
     for (int i = 0; i < count; ++i) {

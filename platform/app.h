@@ -102,14 +102,14 @@ bool SetClipboardText(std::wstring_view text);
 std::wstring GetClipboardText();
 
 // ---- Display modes and message boxes ---------------------------------------------------------------------
-struct sDisplayMode {
+struct sVideoMode {
     int width = 0;
     int height = 0;
     int refreshRate = 0;
-    friend bool operator==(const sDisplayMode&, const sDisplayMode&) = default;
+    friend bool operator==(const sVideoMode&, const sVideoMode&) = default;
 };
 // The modes of the first display, each size once, largest first.
-std::vector<sDisplayMode> DisplayModes();
+std::vector<sVideoMode> DisplayModes();
 
 // A blocking message box; returns IDOK, IDCANCEL, IDYES or IDNO.
 int ShowMessageBox(std::wstring_view text, std::wstring_view caption, uint32_t style);

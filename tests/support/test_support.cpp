@@ -68,5 +68,8 @@ void WriteBytes(const std::string& path, const std::string& bytes) {
 std::string TestData(const std::string& relative) { return std::string(BRV_TEST_DATA_DIR) + "/" + relative; }
 
 // LeakSanitizer: SDL opens a D-Bus connection on its first subsystem and, by design, never shuts the D-Bus
-// library down (another part of the process might still use it), so its buffers outlive the process.
-extern "C" const char* __lsan_default_suppressions() { return "leak:libdbus-1.so\n"; }
+// library down (another part of the process might still use it), so its buffers outlive the process. The
+// window tests' system libraries (SDL's video drivers, fontconfig's cache, X11) likewise keep theirs.
+extern "C" const char* __lsan_default_suppressions() {
+    return "leak:libdbus-1.so\nleak:libSDL2\nleak:libfontconfig\nleak:libX11\n";
+}
