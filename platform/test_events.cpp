@@ -98,3 +98,10 @@ bool PushSdlWindowEvent(std::string_view what) {
         return false;
     return SDL_PushEvent(&event) == 1;
 }
+
+bool UseVideoDriver(std::string_view driver) {
+    if (SDL_WasInit(SDL_INIT_VIDEO)) SDL_QuitSubSystem(SDL_INIT_VIDEO | SDL_INIT_EVENTS);
+    std::string name(driver);
+    SDL_SetHintWithPriority(SDL_HINT_VIDEODRIVER, name.c_str(), SDL_HINT_OVERRIDE);
+    return SDL_InitSubSystem(SDL_INIT_VIDEO | SDL_INIT_EVENTS) == 0;
+}

@@ -17,3 +17,7 @@ bool PushSdlMouseMotion(int x, int y);
 bool PushSdlWheel(int notches);
 // "focus_gained", "focus_lost", "minimized", "restored", "close".
 bool PushSdlWindowEvent(std::string_view what);
+
+// Starts video again on the named driver ("x11" for a real window under Xvfb); false when the driver does
+// not start (no display). Only while no window exists.
+bool UseVideoDriver(std::string_view driver);

@@ -1,0 +1,9 @@
+// The framed box drawn from the GUI skin's nine-part frame, with an optional icon.
+#pragma once
+
+#include "framework/helpers.h"
+
+// Draws the box x, y, width, height from the 45-pixel frame cells of the skin (texture slot 2) through the
+// shared sprite; with icon >= 0 also that icon of the skin's icon grid (layout entry 58) into `iconRect`.
+// Main thread, inside the frame. Boxes under 90 pixels have no edges or centre in that direction.
+void DrawGuiFrame(int x, int y, int width, int height, int icon, sIntRect iconRect);

@@ -1,0 +1,101 @@
+// The framed box: nine parts of the skin's frame cells placed edge to edge, and the icon from the icon grid.
+#include <gtest/gtest.h>
+
+#include <vector>
+
+#include "framework/gui_frame.h"
+#include "framework/gui_layout.h"
+#include "framework/texture.h"
+#include "platform/app.h"
+
+namespace {
+
+struct sPlaced {
+    sRect screen;
+    sRect skin;
+};
+
+class GuiFrameTest : public ::testing::Test {
+protected:
+    void SetUp() override {
+        recorder = &UseRecordingBackend(800, 600);
+        gTextureSlots[2].CreateBlank(512, 2048);
+        gSprite = &sprite;
+        savedEntry = GuiLayout::Get(58);
+    }
+    void TearDown() override {
+        GuiLayout::Set(58, savedEntry);
+        gSprite = nullptr;
+        gTextureSlots[2].Release();
+        DropBackend();
+    }
+    std::vector<sPlaced> Placed() const {
+        std::vector<sPlaced> placed;
+        for (const auto& q : recorder->Quads()) {
+            auto r = [](float v) { return static_cast<int>(v + (v < 0 ? -0.5f : 0.5f)); };
+            placed.push_back({{r(q.corners[0].x), r(q.corners[0].y), r(q.corners[2].x), r(q.corners[2].y)},
+                              {r(q.corners[0].u), r(q.corners[0].v), r(q.corners[2].u), r(q.corners[2].v)}});
+        }
+        return placed;
+    }
+
+    cRecordingBackend* recorder = nullptr;
+    cSprite sprite;
+    sLayoutRect savedEntry;
+};
+
+TEST_F(GuiFrameTest, At90By90OnlyTheFourCornersTouchingEdgeToEdge) {
+    DrawGuiFrame(100, 50, 90, 90, -1, {});
+    auto placed = Placed();
+    ASSERT_EQ(placed.size(), 4u);
+    EXPECT_EQ(placed[0].screen, (sRect{100, 50, 145, 95}));
+    EXPECT_EQ(placed[0].skin, (sRect{0, 1913, 45, 1958}));
+    EXPECT_EQ(placed[1].screen, (sRect{145, 50, 190, 95}));
+    EXPECT_EQ(placed[1].skin, (sRect{90, 1913, 135, 1958}));
+    EXPECT_EQ(placed[2].screen, (sRect{100, 95, 145, 140}));
+    EXPECT_EQ(placed[2].skin, (sRect{0, 2003, 45, 2048}));
+    EXPECT_EQ(placed[3].screen, (sRect{145, 95, 190, 140}));
+    EXPECT_EQ(placed[3].skin, (sRect{90, 2003, 135, 2048}));
+    EXPECT_TRUE(sprite.GetTransform().IsIdentity());
+    EXPECT_FALSE(sprite.IsOpen());
+}
+
+TEST_F(GuiFrameTest, LargerBoxesTileExactlyWithStretchedEdgesAndCentre) {
+    const int x = 30, y = 40, w = 250, h = 170;
+    DrawGuiFrame(x, y, w, h, -1, {});
+    auto placed = Placed();
+    ASSERT_EQ(placed.size(), 9u);
+    // Every screen pixel of the box is covered by exactly one part.
+    std::vector<int> cover(size_t(w) * h, 0);
+    for (const auto& p : placed)
+        for (int py = p.screen.top; py < p.screen.bottom; ++py)
+            for (int px = p.screen.left; px < p.screen.right; ++px) {
+                ASSERT_TRUE(px >= x && px < x + w && py >= y && py < y + h);
+                ++cover[size_t(py - y) * w + (px - x)];
+            }
+    for (int c : cover) ASSERT_EQ(c, 1);
+    // Top edge: the middle cell of the top row over x + 45 .. x + w - 45; centre: the middle cell.
+    EXPECT_EQ(placed[0].screen, (sRect{x + 45, y, x + w - 45, y + 45}));
+    EXPECT_EQ(placed[0].skin, (sRect{45, 1913, 90, 1958}));
+    EXPECT_EQ(placed[4].screen, (sRect{x + 45, y + 45, x + w - 45, y + h - 45}));
+    EXPECT_EQ(placed[4].skin, (sRect{45, 1958, 90, 2003}));
+    for (const auto& q : recorder->Quads()) EXPECT_EQ(q.corners[0].colour, kOpaqueWhite);
+}
+
+TEST_F(GuiFrameTest, IconComesFromTheIconGridOfLayoutEntry58) {
+    GuiLayout::Set(58, {500, 600, 100, 110});
+    DrawGuiFrame(0, 0, 90, 90, 13, {10, 20, 50, 55});
+    auto placed = Placed();
+    ASSERT_EQ(placed.size(), 5u);
+    // Icon 13: column 1, row 3 of the grid, 120 pixels apart.
+    EXPECT_EQ(placed[4].skin, (sRect{620, 960, 720, 1070}));
+    EXPECT_EQ(placed[4].screen, (sRect{10, 20, 60, 75}));
+}
+
+TEST_F(GuiFrameTest, NoSharedSpriteDrawsNothing) {
+    gSprite = nullptr;
+    DrawGuiFrame(0, 0, 200, 200, 1, {0, 0, 10, 10});
+    EXPECT_TRUE(recorder->ops.empty());
+}
+
+}  // namespace
