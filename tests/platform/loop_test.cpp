@@ -6,10 +6,12 @@
 #include <vector>
 
 #include "framework/game_lock.h"
+#include "framework/preferences.h"
 #include "platform/app.h"
 #include "platform/clock.h"
 #include "platform/test_events.h"
 #include "platform_fixture.h"
+#include "test_support.h"
 
 namespace {
 
@@ -100,6 +102,21 @@ TEST_F(LoopTest, EveryPassSleepsTheFramePauseAndMoreWhilePausedOrInactive) {
     EXPECT_EQ(sleeps, expected);
     EXPECT_EQ(frames, 2);  // not in the paused pass, nor after the close
     SetFramePause(0);
+}
+
+TEST_F(LoopTest, FramePauseIsTheFrameDelayOfTheFpsLimitPreference) {
+    TempDir dir;
+    WriteBytes(dir / "Settings.ini", "[Main]\r\nResolutionX=800\r\nResolutionY=600\r\nFPSLimit=50\r\n");
+    ASSERT_TRUE(Settings::Load((dir.path() / "Settings.ini").wstring()));
+    EXPECT_EQ(FramePause(), 20);
+    int frames = 0;
+    SetFrameRenderCallback([&](double, float) {
+        if (++frames == 3) CloseAppWindow();
+    });
+    ASSERT_EQ(CreateAppWindow(L"loop", 200, 100, false), S_OK);
+    RunMainLoop();
+    Settings::ResetToBuiltIns();
+    EXPECT_EQ(sleeps, (std::vector<int>{20, 20, 20}));
 }
 
 TEST_F(LoopTest, ZeroFramePauseStillYieldsEveryPass) {
