@@ -1,0 +1,183 @@
+// The dialog: a screen rectangle holding controls, routing window messages, keeping focus and hover,
+// delivering control events with their sounds, and drawing itself from the skin.
+#pragma once
+
+#include <functional>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "gui/dxut_control.h"
+#include "gui/gui_element.h"
+
+class CDXUTStatic;
+class CDXUTButton;
+class CDXUTIcon;
+class CDXUTImage;
+class CDXUTCheckBox;
+class CDXUTRadioButton;
+class cTexture;
+
+using GuiEventCallback = std::function<void(unsigned event, int controlId, CDXUTControl* control)>;
+
+// The toolkit-wide state: at most one control of all dialogs has focus; one drag at a time.
+struct sGuiToolkitState {
+    CDXUTControl* focused = nullptr;
+    bool captionPressed = false;
+    bool dragging = false;
+    bool hasDragOrigin = false;  // an explicit flag: a press at screen column 0 may start a drag too
+    int dragOriginX = 0;
+    int dragOriginY = 0;
+    int dragLock = 0;  // dragging is skipped while this is 1; nothing sets it
+};
+sGuiToolkitState& GuiToolkitState();
+// Forgets focus, caption press and drag (tests, and a program that tears every dialog down).
+void ResetGuiToolkitState();
+
+class CDXUTDialog {
+public:
+    CDXUTDialog();
+    ~CDXUTDialog();
+    CDXUTDialog(const CDXUTDialog&) = delete;
+    CDXUTDialog& operator=(const CDXUTDialog&) = delete;
+
+    // --- routing, focus, hover
+    bool HandleMessage(void* window, unsigned msg, WPARAM wParam, LPARAM lParam);
+    void SendControlEvent(unsigned event, bool userCaused, CDXUTControl* control, bool playSound = true);
+    void FocusControl(CDXUTControl* control);
+    static void DropFocus();
+    void FocusFirstDefault();
+    bool StepFocus(bool forward);
+    void TrackHover(int x, int y);
+    CDXUTControl* ControlUnderPoint(int x, int y);
+    void RestoreControls();
+
+    // --- controls
+    CDXUTControl* FindControlById(int id);
+    CDXUTControl* FindControl(int id, ControlType type);
+    void EnableControlById(int id, bool enable);
+    void DeleteControl(int id);
+    void DeleteAllControls();
+    HRESULT AttachControl(CDXUTControl* control);
+    int ControlCount() const { return static_cast<int>(controls_.size()); }
+    CDXUTControl* GetControl(int index) const;
+    CDXUTControl* GetMouseOverControl() const { return mouseOver_; }
+
+    // Creation by rectangle: status code, the control through `out` when asked.
+    HRESULT CreateStatic(int id, const wchar_t* text, int x, int y, int w, int h, bool isDefault = false,
+                         CDXUTStatic** out = nullptr);
+    HRESULT CreateButton(int id, const wchar_t* text, int x, int y, int w, int h, int hotkey = 0,
+                         bool isDefault = false, CDXUTButton** out = nullptr);
+    HRESULT CreateIcon(int id, const RECT& source, int x, int y, int w, int h, int hotkey = 0,
+                       bool isDefault = false, CDXUTIcon** out = nullptr);
+    HRESULT CreateImage(int id, const cTexture* texture, const RECT& source, int x, int y, int w, int h,
+                        int hotkey = 0, bool isDefault = false, CDXUTImage** out = nullptr);
+    HRESULT CreateCheckBox(int id, const wchar_t* text, int x, int y, int w, int h, bool checked = false,
+                           int hotkey = 0, bool isDefault = false, CDXUTCheckBox** out = nullptr);
+    HRESULT CreateRadioButton(int id, int group, const wchar_t* text, int x, int y, int w, int h,
+                              bool checked = false, int hotkey = 0, bool isDefault = false,
+                              CDXUTRadioButton** out = nullptr);
+    // Creation by layout id (the rectangle of the id's layout entry): the control, or null for an id outside
+    // the table or a failure.
+    CDXUTStatic* CreateLayoutStatic(int id, const wchar_t* text);
+    CDXUTButton* CreateLayoutButton(int id, const wchar_t* text, const wchar_t* hint, int hotkey = 0);
+    CDXUTImage* CreateLayoutImage(int id, const cTexture* texture, const RECT& source, const wchar_t* hint,
+                                  uint32_t colour = 0xFFFFFFFF);
+    CDXUTCheckBox* CreateLayoutCheckBox(int id, const wchar_t* text, const wchar_t* hint, bool checked);
+    CDXUTRadioButton* CreateLayoutRadioButton(int id, int group, const wchar_t* text, const wchar_t* hint,
+                                              bool checked);
+    // The rectangle of a layout id; false for an id outside 0..1499.
+    static bool LayoutRect(int id, int& x, int& y, int& w, int& h);
+
+    // Every radio button of the group unchecked (not user caused).
+    void UncheckRadioGroup(int group, bool sendEvents);
+
+    // --- flags and geometry
+    void SetCallback(GuiEventCallback callback) { callback_ = std::move(callback); }
+    bool HasCallback() const { return static_cast<bool>(callback_); }
+    void EnableNonUserEvents(bool enable) { nonUserEvents_ = enable; }
+    bool NonUserEvents() const { return nonUserEvents_; }
+    void EnableKeyboardInput(bool enable) { keyboardInput_ = enable; }
+    bool KeyboardInput() const { return keyboardInput_; }
+    void EnableMouseInput(bool enable);
+    bool MouseInput() const { return mouseInput_; }
+    void SetVisible(bool visible);
+    bool GetVisible() const { return visible_; }
+    void EnableCaption(bool enable) { captionShown_ = enable; }
+    bool CaptionShown() const { return captionShown_; }
+    void SetMinimized(bool minimized) { minimized_ = minimized; }
+    bool GetMinimized() const { return minimized_; }
+    void SetCaptionText(const wchar_t* text);
+    const std::wstring& GetCaptionText() const { return caption_; }
+    void SetLocation(int x, int y) {
+        x_ = x;
+        y_ = y;
+    }
+    void SetSize(int width, int height) {
+        width_ = width;
+        height_ = height;
+    }
+    int GetX() const { return x_; }
+    int GetY() const { return y_; }
+    int GetWidth() const { return width_; }
+    int GetHeight() const { return height_; }
+    int GetCaptionHeight() const { return captionHeight_; }
+    void SetCaptionHeight(int height) { captionHeight_ = height; }
+    void SetCornerColours(uint32_t topLeft, uint32_t topRight, uint32_t bottomLeft, uint32_t bottomRight);
+    // Links this dialog into a Tab ring: next and previous.
+    void SetNextDialog(CDXUTDialog* next);
+    CDXUTDialog* NextDialog() const { return next_; }
+    CDXUTDialog* PreviousDialog() const { return prev_; }
+    double LastRestoreTime() const { return lastRestore_; }
+
+    // --- resources and drawing (rectangles in dialog coordinates)
+    void LoadSkinElements();
+    void BindFont(int slot, const std::wstring& face, int height, int weight);
+    void BindTexture(int slot, const std::wstring& fileName);
+    int FontSlotNode(int slot) const;
+    int TextureSlotNode(int slot) const;
+    void StoreDefaultElement(ControlType type, int index, const sGuiElement& element);
+    const sGuiElement* LookupDefaultElement(ControlType type, int index) const;
+    const std::vector<sDefaultElement>& DefaultElements() const { return defaults_; }
+    sGuiElement& CaptionElement() { return captionElement_; }
+
+    HRESULT FillRect(const RECT& rect, uint32_t argb);
+    HRESULT DrawElementSprite(sGuiElement* element, const RECT& rect, float depth = 0.2f);
+    HRESULT DrawTextureRect(const cTexture* texture, const RECT& source, const RECT& rect, float depth,
+                            uint32_t argb);
+    HRESULT MeasureText(const wchar_t* text, sGuiElement* element, RECT& rect, int count = -1);
+    HRESULT DrawElementText(const wchar_t* text, sGuiElement* element, const RECT& rect, bool shadow = false,
+                            int count = -1, const RECT* clip = nullptr);
+    HRESULT Draw(float elapsed);
+
+    // The next and previous controls for Tab: across the ring of linked dialogs.
+    static CDXUTControl* NextFocusCandidate(CDXUTControl* control);
+    static CDXUTControl* PreviousFocusCandidate(CDXUTControl* control);
+
+private:
+    template <class T>
+    HRESULT AddControl(std::unique_ptr<T> control, T** out);
+    RECT ScreenRect(const RECT& rect) const;
+    bool HandleDrag(unsigned msg, LPARAM lParam);
+
+    bool nonUserEvents_ = false;
+    bool keyboardInput_ = true;
+    bool mouseInput_ = true;
+    bool visible_ = true;
+    double lastRestore_ = -1.0;  // earlier than any reset, so the first Draw restores and fades in
+    CDXUTControl* mouseOver_ = nullptr;
+    bool captionShown_ = false;
+    bool minimized_ = false;
+    std::wstring caption_;
+    int x_ = 0, y_ = 0, width_ = 0, height_ = 0;
+    int captionHeight_ = 18;
+    uint32_t corners_[4] = {0, 0, 0, 0};  // top left, top right, bottom left, bottom right
+    GuiEventCallback callback_;
+    std::vector<int> textureSlots_;
+    std::vector<int> fontSlots_;
+    std::vector<std::unique_ptr<CDXUTControl>> controls_;
+    std::vector<sDefaultElement> defaults_;
+    sGuiElement captionElement_;
+    CDXUTDialog* next_ = this;
+    CDXUTDialog* prev_ = this;
+};

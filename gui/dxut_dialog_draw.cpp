@@ -1,0 +1,315 @@
+// The dialog's skin: resource slots, the default elements, the drawing primitives and the frame's draw.
+#include <algorithm>
+
+#include "gui/dxut_dialog.h"
+#include "gui/gui_framework.h"
+#include "gui/gui_resources.h"
+#include "framework/poison.h"
+
+namespace {
+constexpr uint32_t W = 0xFFFFFFFF;
+constexpr uint32_t G = 0xC8808080;
+constexpr uint32_t T = 0x46FFFFFF;
+constexpr uint32_t Z = 0x00FFFFFF;
+
+// A colour list: normal / disabled / hidden / focus / mouse over / pressed; P S and P3 are placeholders.
+enum : uint32_t { kP = 1, kS = 2, kP3 = 3 };
+struct sColourSet {
+    uint32_t texture[6];
+    uint32_t font[6];
+};
+// a .. k of the skin's colour sets.
+constexpr sColourSet kSetA{{0, 0, 0, 0, 0, 0}, {kP, kP, 0, kP, kP, W}};
+constexpr sColourSet kSetA3{{0, 0, 0, 0, 0, 0}, {kP3, kP3, 0, kP3, kP3, W}};
+constexpr sColourSet kSetB{{W, W, 0, W, W, W}, {kP, G, 0, kS, kS, kP}};
+constexpr sColourSet kSetC{{W, G, 0, W, W, W}, {kP, kP, 0, kP, kP, kP}};
+constexpr sColourSet kSetD{{W, T, 0, W, W, W}, {kP, kP, 0, kP, kS, kS}};
+constexpr sColourSet kSetE{{W, T, 0, W, W, W}, {kS, G, 0, kS, kS, kS}};
+constexpr sColourSet kSetF{{W, G, 0, W, W, W}, {kS, G, 0, kS, kS, kS}};
+constexpr sColourSet kSetG{{W, G, 0, W, W, W}, {kP, kP, 0, kS, kS, kS}};
+constexpr sColourSet kSetH{{W, T, 0, W, W, W}, {kP, kP, 0, kS, kS, kS}};
+constexpr sColourSet kSetI{{W, Z, 0, W, W, W}, {kP, kP, 0, kS, kS, kS}};
+constexpr sColourSet kSetJ{{W, G, 0, W, W, W}, {kP, G, 0, kS, kS, kP}};
+constexpr sColourSet kSetK{{W, G, 0, W, W, W}, {kP, G, 0, kP, kP, kP}};
+
+struct sDefaultRow {
+    ControlType type;
+    int index;
+    RECT rect;
+    uint32_t format;
+    const sColourSet* colours;
+    int fontSlot;
+};
+
+constexpr RECT Tile(int x, int y, int size) { return {x, y, x + size, y + size}; }
+
+std::vector<sDefaultRow> DefaultRows() {
+    std::vector<sDefaultRow> rows;
+    auto add = [&](ControlType type, int index, RECT rect, uint32_t format, const sColourSet& set, int font = 1) {
+        rows.push_back({type, index, rect, format, &set, font});
+    };
+    // static text
+    add(DXUT_CONTROL_STATIC, 0, {}, 0x5, kSetA);
+    add(DXUT_CONTROL_STATIC, 1, {}, 0x5, kSetA);
+    add(DXUT_CONTROL_STATIC, 2, {}, 0x5, kSetA3, 3);
+    // button: caps and middle, then the same pressed
+    add(DXUT_CONTROL_BUTTON, 0, {135, 1926, 140, 1956}, 0x5, kSetB);
+    add(DXUT_CONTROL_BUTTON, 1, {140, 1926, 145, 1956}, 0x5, kSetB);
+    add(DXUT_CONTROL_BUTTON, 2, {145, 1926, 150, 1956}, 0x5, kSetB);
+    add(DXUT_CONTROL_BUTTON, 3, {151, 1926, 156, 1956}, 0x5, kSetB);
+    add(DXUT_CONTROL_BUTTON, 4, {156, 1926, 161, 1956}, 0x5, kSetB);
+    add(DXUT_CONTROL_BUTTON, 5, {161, 1926, 166, 1956}, 0x5, kSetB);
+    // check box, radio button
+    add(DXUT_CONTROL_CHECKBOX, 0, {290, 1921, 315, 1946}, 0x104, kSetC);
+    add(DXUT_CONTROL_CHECKBOX, 1, {316, 1921, 341, 1946}, 0x104, kSetC);
+    add(DXUT_CONTROL_RADIOBUTTON, 0, {290, 1947, 315, 1972}, 0x104, kSetC);
+    add(DXUT_CONTROL_RADIOBUTTON, 1, {316, 1947, 341, 1972}, 0x104, kSetC);
+    // combo box
+    add(DXUT_CONTROL_COMBOBOX, 0, {199, 1926, 229, 1956}, 0x5, kSetD);
+    add(DXUT_CONTROL_COMBOBOX, 2, {229, 1926, 259, 1956}, 0x5, kSetD);
+    add(DXUT_CONTROL_COMBOBOX, 1, {259, 1926, 289, 1956}, 0x5, kSetD);
+    add(DXUT_CONTROL_COMBOBOX, 3, {212, 2033, 287, 2045}, 0x100, kSetE);
+    for (int i = 0; i < 9; ++i)
+        add(DXUT_CONTROL_COMBOBOX, 4 + i, Tile(212 + (i % 3) * 25, 1957 + (i / 3) * 25, 25), 0x100,
+            i == 8 ? kSetG : kSetF);
+    // slider
+    add(DXUT_CONTROL_SLIDER, 0, {136, 1900, 146, 1925}, 0x100, kSetH);
+    add(DXUT_CONTROL_SLIDER, 1, {146, 1900, 156, 1925}, 0x100, kSetH);
+    add(DXUT_CONTROL_SLIDER, 2, {156, 1900, 166, 1925}, 0x100, kSetH);
+    add(DXUT_CONTROL_SLIDER, 3, {167, 1900, 177, 1925}, 0x100, kSetG);
+    add(DXUT_CONTROL_SLIDER, 4, {178, 1900, 188, 1925}, 0x100, kSetG);
+    // progress bar: empty, then filled
+    for (int i = 0; i < 3; ++i) {
+        add(DXUT_CONTROL_PROGRESSBAR, i, {350 + 5 * i, 1885, 355 + 5 * i, 1910}, 0x100, kSetH);
+        add(DXUT_CONTROL_PROGRESSBAR, 3 + i, {350 + 5 * i, 1910, 355 + 5 * i, 1935}, 0x100, kSetH);
+    }
+    // scroll bar
+    add(DXUT_CONTROL_SCROLLBAR, 0, {290, 1973, 315, 1998}, 0x100, kSetI);
+    add(DXUT_CONTROL_SCROLLBAR, 1, {290, 1998, 315, 2023}, 0x100, kSetI);
+    add(DXUT_CONTROL_SCROLLBAR, 2, {290, 2023, 315, 2048}, 0x100, kSetI);
+    add(DXUT_CONTROL_SCROLLBAR, 3, {316, 1973, 341, 2048}, 0x100, kSetG);
+    // edit box and memo: text area, then the border around it
+    static constexpr int kBorder[8][2] = {{168, 1926}, {178, 1926}, {188, 1926}, {168, 1936},
+                                         {188, 1936}, {168, 1946}, {178, 1946}, {188, 1946}};
+    for (ControlType type : {DXUT_CONTROL_EDITBOX, DXUT_CONTROL_MEMO}) {
+        add(type, 0, {178, 1936, 188, 1946}, 0x5, kSetJ);
+        for (int i = 0; i < 8; ++i) add(type, 1 + i, Tile(kBorder[i][0], kBorder[i][1], 10), 0x5, kSetJ);
+    }
+    // the input-method edit kind
+    static constexpr RECT kIme[10] = {{14, 90, 241, 113}, {8, 82, 14, 90},    {14, 82, 241, 90},
+                                      {241, 82, 246, 90}, {8, 90, 14, 113},   {241, 90, 246, 113},
+                                      {8, 113, 14, 121},  {14, 113, 241, 121}, {241, 113, 246, 121},
+                                      {0, 0, 136, 54}};
+    for (int i = 0; i < 10; ++i)
+        add(DXUT_CONTROL_IMEEDITBOX, i, kIme[i], i == 9 ? 0x5 : 0, i == 9 ? kSetK : kSetJ);
+    // list box: frame, separators (plain, ascending, descending), row and header backgrounds
+    for (int i = 0; i < 9; ++i)
+        add(DXUT_CONTROL_LISTBOX, i, Tile(350 + (i % 3) * 25, 1936 + (i / 3) * 25, 25), i == 8 ? 0 : 0x5,
+            i == 8 ? kSetG : kSetK);
+    for (int column = 0; column < 3; ++column)
+        for (int i = 0; i < 3; ++i)
+            add(DXUT_CONTROL_LISTBOX, 9 + column * 3 + i, Tile(425 + column * 25, 1936 + i * 25, 25), 0,
+                i == 0 ? kSetG : kSetF);
+    add(DXUT_CONTROL_LISTBOX, 18, {350, 2011, 375, 2036}, 0, kSetF);
+    add(DXUT_CONTROL_LISTBOX, 19, {375, 2011, 400, 2036}, 0, kSetF);
+    // frame: three styles of nine pieces, centre first
+    static constexpr int kStyle[3][3] = {{0, 1913, 45}, {1130, 370, 30}, {221, 1895, 10}};
+    static constexpr int kPieces[9][2] = {{1, 1}, {0, 0}, {1, 0}, {2, 0}, {0, 1}, {2, 1}, {0, 2}, {1, 2}, {2, 2}};
+    for (int style = 0; style < 3; ++style)
+        for (int i = 0; i < 9; ++i) {
+            int size = kStyle[style][2];
+            add(DXUT_CONTROL_FRAME, style * 9 + i,
+                Tile(kStyle[style][0] + kPieces[i][0] * size, kStyle[style][1] + kPieces[i][1] * size, size), 0x5,
+                kSetJ);
+        }
+    // tab frame: page row by row, then unselected and selected tabs
+    for (int i = 0; i < 9; ++i)
+        add(DXUT_CONTROL_TABFRAME, i, Tile(190 + (i % 3) * 10, 1895 + (i / 3) * 10, 10), i == 8 ? 0x4 : 0x5,
+            i == 8 ? kSetG : kSetJ);
+    for (int i = 0; i < 3; ++i) {
+        add(DXUT_CONTROL_TABFRAME, 9 + i, {65 + 10 * i, 1885, 75 + 10 * i, 1905}, 0x4, kSetK);
+        add(DXUT_CONTROL_TABFRAME, 12 + i, {95 + 10 * i, 1885, 105 + 10 * i, 1905}, 0x4, kSetF);
+    }
+    return rows;
+}
+
+uint32_t Resolve(uint32_t colour, uint32_t p, uint32_t s, uint32_t p3) {
+    switch (colour) {
+        case kP: return p;
+        case kS: return s;
+        case kP3: return p3;
+        default: return colour;
+    }
+}
+}  // namespace
+
+void CDXUTDialog::BindFont(int slot, const std::wstring& face, int height, int weight) {
+    if (slot < 0) return;
+    if (slot >= static_cast<int>(fontSlots_.size())) fontSlots_.resize(slot + 1, -1);
+    fontSlots_[slot] = GetGuiResources().AddFont(face, height, weight);
+}
+
+void CDXUTDialog::BindTexture(int slot, const std::wstring& fileName) {
+    if (slot < 0) return;
+    if (slot >= static_cast<int>(textureSlots_.size())) textureSlots_.resize(slot + 1, -1);
+    textureSlots_[slot] = GetGuiResources().AddTexture(fileName);
+}
+
+int CDXUTDialog::FontSlotNode(int slot) const {
+    return slot >= 0 && slot < static_cast<int>(fontSlots_.size()) ? fontSlots_[slot] : -1;
+}
+
+int CDXUTDialog::TextureSlotNode(int slot) const {
+    return slot >= 0 && slot < static_cast<int>(textureSlots_.size()) ? textureSlots_[slot] : -1;
+}
+
+void CDXUTDialog::StoreDefaultElement(ControlType type, int index, const sGuiElement& element) {
+    for (auto& def : defaults_)
+        if (def.type == type && def.index == index) {
+            def.element = element;
+            return;
+        }
+    defaults_.push_back({type, index, element});
+}
+
+const sGuiElement* CDXUTDialog::LookupDefaultElement(ControlType type, int index) const {
+    for (const auto& def : defaults_)
+        if (def.type == type && def.index == index) return &def.element;
+    return nullptr;
+}
+
+void CDXUTDialog::LoadSkinElements() {
+    BindTexture(0, L"data\\gfx\\GUI.png");
+    auto& hooks = GuiFramework();
+    // Font slot k is layout font record k; the main font is the one in slot 1.
+    sGuiLayoutFont records[8];
+    for (int k = 0; k < 8; ++k) {
+        if (!hooks.layoutFont || !hooks.layoutFont(k, records[k])) continue;
+        BindFont(k, records[k].face, records[k].height, records[k].weight);
+        if (hooks.setLayoutFontSlot) hooks.setLayoutFontSlot(k, k);
+    }
+    uint32_t p = records[1].primary, s = records[1].secondary, p3 = records[3].primary;
+
+    captionElement_ = sGuiElement{};
+    captionElement_.SetTexture(0, {17, 269, 241, 287});
+    captionElement_.SetFont(1, W, DT_VCENTER | DT_NOCLIP);
+    captionElement_.textureColours.Blend(DXUT_STATE_NORMAL, 0.0f, 0.0f);
+    captionElement_.fontColours.Blend(DXUT_STATE_NORMAL, 0.0f, 0.0f);
+
+    for (const auto& row : DefaultRows()) {
+        sGuiElement element;
+        element.textureSlot = 0;
+        element.fontSlot = row.fontSlot;
+        element.textFormat = row.format;
+        element.textureRect = row.rect;
+        for (int i = 0; i < kControlStateCount; ++i) {
+            element.textureColours.states[i] = row.colours->texture[i];
+            element.fontColours.states[i] = Resolve(row.colours->font[i], p, s, p3);
+        }
+        element.Refresh();
+        StoreDefaultElement(row.type, row.index, element);
+    }
+}
+
+// ---------------------------------------------------------------- primitives
+
+RECT CDXUTDialog::ScreenRect(const RECT& rect) const {
+    RECT r = rect;
+    OffsetRect(r, x_, y_ + (captionShown_ ? captionHeight_ : 0));
+    return r;
+}
+
+HRESULT CDXUTDialog::FillRect(const RECT& rect, uint32_t argb) {
+    return GuiBackend().FillQuad(ScreenRect(rect), argb, argb, argb, argb);
+}
+
+HRESULT CDXUTDialog::DrawElementSprite(sGuiElement* element, const RECT& rect, float depth) {
+    if (!element || element->textureColours.current.a == 0.0f) return S_OK;
+    const sGuiTextureNode* node = GetGuiResources().GetTextureNode(TextureSlotNode(element->textureSlot));
+    if (!node || node->texture < 0) return E_FAIL;
+    RECT screen = ScreenRect(rect);
+    return GuiBackend().DrawSprite(node->texture, element->textureRect, float(screen.left), float(screen.top),
+                                   float(RectWidth(screen)), float(RectHeight(screen)),
+                                   element->textureColours.CurrentArgb(), depth);
+}
+
+HRESULT CDXUTDialog::DrawTextureRect(const cTexture* texture, const RECT& source, const RECT& rect, float depth,
+                                     uint32_t argb) {
+    if (!texture) return E_FAIL;
+    RECT screen = ScreenRect(rect);
+    return GuiBackend().DrawSlotSprite(texture, source, float(screen.left), float(screen.top),
+                                       float(RectWidth(screen)), float(RectHeight(screen)), argb, depth);
+}
+
+HRESULT CDXUTDialog::MeasureText(const wchar_t* text, sGuiElement* element, RECT& rect, int count) {
+    if (!element || !text) return E_INVALIDARG;
+    const sGuiFontNode* node = GetGuiResources().GetFontNode(FontSlotNode(element->fontSlot));
+    if (!node || node->font < 0) return E_FAIL;
+    int ox = x_, oy = y_ + (captionShown_ ? captionHeight_ : 0);
+    RECT screen = rect;
+    OffsetRect(screen, ox, oy);
+    HRESULT hr = GuiBackend().MeasureText(node->font, text, count, screen, element->textFormat | DT_CALCRECT);
+    OffsetRect(screen, -ox, -oy);
+    rect = screen;
+    return hr;
+}
+
+HRESULT CDXUTDialog::DrawElementText(const wchar_t* text, sGuiElement* element, const RECT& rect, bool shadow,
+                                     int count, const RECT* clip) {
+    if (!element || !text) return E_INVALIDARG;
+    struct sClip {
+        bool on;
+        ~sClip() {
+            if (on) GuiBackend().SetScissor(nullptr);
+        }
+    } clipGuard{clip != nullptr};
+    if (clip) {
+        RECT screenClip = ScreenRect(*clip);
+        GuiBackend().SetScissor(&screenClip);
+    }
+    if (element->fontColours.current.a == 0.0f) return S_OK;
+    const sGuiFontNode* node = GetGuiResources().GetFontNode(FontSlotNode(element->fontSlot));
+    if (!node || node->font < 0) return E_FAIL;
+    RECT screen = ScreenRect(rect);
+    uint32_t colour = element->fontColours.CurrentArgb();
+    if (shadow) {
+        RECT shadowRect = screen;
+        OffsetRect(shadowRect, 1, 1);
+        GuiBackend().DrawText(node->font, text, count, shadowRect, element->textFormat, colour & 0xFF000000);
+    }
+    return GuiBackend().DrawText(node->font, text, count, screen, element->textFormat, colour) > 0 ? S_OK
+                                                                                                 : E_FAIL;
+}
+
+HRESULT CDXUTDialog::Draw(float elapsed) {
+    cGuiBackend& backend = GuiBackend();
+    double reset = backend.LastDeviceReset();
+    if (reset > lastRestore_) {
+        lastRestore_ = std::max(backend.Now(), reset);
+        RestoreControls();
+    }
+    if (!visible_) return S_OK;
+
+    if (!minimized_) {
+        RECT back{x_, y_, x_ + width_, y_ + height_};
+        if (corners_[0] | corners_[1] | corners_[2] | corners_[3])
+            backend.FillQuad(back, corners_[0], corners_[1], corners_[3], corners_[2]);
+    }
+
+    if (captionShown_) {
+        RECT rect{0, -captionHeight_, width_, 0};
+        DrawElementSprite(&captionElement_, rect);
+        std::wstring text = caption_;
+        if (minimized_) text = (text + L" (Minimized)").substr(0, 255);
+        OffsetRect(rect, 5, 0);
+        DrawElementText(text.c_str(), &captionElement_, rect, true);
+    }
+
+    if (!minimized_) {
+        CDXUTControl* focused = GuiToolkitState().focused;
+        for (auto& control : controls_)
+            if (control.get() != focused) control->Draw(elapsed);
+        if (focused && focused->GetDialog() == this) focused->Draw(elapsed);
+    }
+    return S_OK;
+}

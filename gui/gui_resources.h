@@ -1,0 +1,54 @@
+// The program-wide registry of the fonts and textures that dialogs draw with.
+#pragma once
+
+#include <string>
+#include <string_view>
+#include <vector>
+
+struct sGuiFontNode {
+    std::wstring face;  // at most 259 characters
+    int height = 0;
+    int weight = 0;
+    int font = -1;  // backend font, -1 when not created
+};
+
+struct sGuiTextureNode {
+    std::wstring fileName;  // at most 259 characters
+    int texture = -1;       // backend texture, -1 when not created
+    int width = 0;
+    int height = 0;
+};
+
+class GuiResourceManager {
+public:
+    // Same face (case-blind), height and weight reuse the node; a new node gets its font at once while a
+    // device exists. -1 when the node cannot be made.
+    int AddFont(std::wstring_view face, int height, int weight);
+    // Same name (case-blind) reuses the node.
+    int AddTexture(std::wstring_view fileName);
+
+    const sGuiFontNode* GetFontNode(int index) const;
+    const sGuiTextureNode* GetTextureNode(int index) const;
+    int FontCount() const { return static_cast<int>(fonts_.size()); }
+    int TextureCount() const { return static_cast<int>(textures_.size()); }
+
+    // Device notifications from the window framework.
+    void OnDeviceCreated();
+    void OnDeviceReset();
+    void OnDeviceLost();
+    void OnDeviceDestroyed();
+    bool HasDevice() const { return device_; }
+
+    // Forgets every node (tests; the program keeps them to the end).
+    void Clear();
+
+private:
+    void CreateFontObject(sGuiFontNode& node);
+    void CreateTextureObject(sGuiTextureNode& node);
+
+    bool device_ = false;
+    std::vector<sGuiFontNode> fonts_;
+    std::vector<sGuiTextureNode> textures_;
+};
+
+GuiResourceManager& GetGuiResources();
