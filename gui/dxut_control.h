@@ -30,7 +30,7 @@ public:
     virtual void MouseEnter() { mouseOver_ = true; }
     virtual void MouseLeave() { mouseOver_ = false; }
     virtual void PressHotkey() {}
-    virtual bool HitTest(int x, int y) { return PtInRect(boundingBox_, x, y); }
+    virtual bool HitTest(int x, int y) { return boundingBox_.Contains(x, y); }
     virtual void Enable(bool enable) { enabled_ = enable; }
     virtual bool IsEnabled() { return enabled_; }
     virtual void Show(bool show) { visible_ = show; }
@@ -75,7 +75,7 @@ public:
     int GetY() const { return y_; }
     int GetWidth() const { return width_; }
     int GetHeight() const { return height_; }
-    const RECT& GetBoundingBox() const { return boundingBox_; }
+    const sRect& GetBoundingBox() const { return boundingBox_; }
     CDXUTDialog* GetDialog() const { return dialog_; }
     int GetIndex() const { return index_; }
     void SetIndex(int index) { index_ = index; }
@@ -100,7 +100,7 @@ protected:
     CDXUTDialog* dialog_ = nullptr;
     int index_ = 0;
     std::vector<sGuiElement> elements_;
-    RECT boundingBox_{};
+    sRect boundingBox_{};
     int id_ = 0;
     ControlType type_ = DXUT_CONTROL_BUTTON;
     int hotkey_ = 0;

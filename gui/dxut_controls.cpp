@@ -2,10 +2,11 @@
 #include "gui/dxut_controls.h"
 
 #include "gui/dxut_dialog.h"
+#include "platform/app.h"
 #include "framework/poison.h"
 
 namespace {
-bool IsPress(unsigned msg) { return msg == gui_msg::kLButtonDown || msg == gui_msg::kLButtonDblClk; }
+bool IsPress(unsigned msg) { return msg == WM_LBUTTONDOWN || msg == WM_LBUTTONDBLCLK; }
 
 // hidden, disabled, pressed, mouse over, focus, normal: the first that holds.
 int ButtonState(bool visible, bool enabled, bool pressed, bool mouseOver, bool focus) {
@@ -54,12 +55,12 @@ void CDXUTButton::Click() {
 void CDXUTButton::PressHotkey() { Click(); }
 
 bool CDXUTButton::HandleKeyInput(unsigned msg, WPARAM wParam, LPARAM) {
-    if (!enabled_ || !visible_ || wParam != gui_vk::kSpace) return false;
-    if (msg == gui_msg::kKeyDown) {
+    if (!enabled_ || !visible_ || wParam != VK_SPACE) return false;
+    if (msg == WM_KEYDOWN) {
         pressed_ = true;
         return true;
     }
-    if (msg == gui_msg::kKeyUp) {
+    if (msg == WM_KEYUP) {
         if (pressed_) {
             pressed_ = false;
             Click();
@@ -74,13 +75,13 @@ bool CDXUTButton::HandleMouseInput(unsigned msg, int x, int y, WPARAM, LPARAM) {
     if (IsPress(msg)) {
         if (!HitTest(x, y)) return false;
         pressed_ = true;
-        GuiBackend().CaptureMouse(true);
+        SetMouseCapture(true);
         if (!hasFocus_) dialog_->FocusControl(this);
         return true;
     }
-    if (msg == gui_msg::kLButtonUp && pressed_) {
+    if (msg == WM_LBUTTONUP && pressed_) {
         pressed_ = false;
-        GuiBackend().CaptureMouse(false);
+        SetMouseCapture(false);
         if (!dialog_->KeyboardInput()) CDXUTDialog::DropFocus();
         if (HitTest(x, y)) Click();
         return true;
@@ -93,8 +94,8 @@ void CDXUTButton::Draw(float elapsed) {
     int state = ButtonState(visible_, enabled_, pressed_, mouseOver_, hasFocus_);
     float rate = state == DXUT_STATE_PRESSED ? 0.0f : 0.7f;
     int base = pressed_ ? 3 : 0;
-    const RECT& box = boundingBox_;
-    int width = RectWidth(box);
+    const sRect& box = boundingBox_;
+    int width = box.Width();
     sGuiElement* left = GetElement(base);
     sGuiElement* middle = GetElement(base + 1);
     sGuiElement* right = GetElement(base + 2);
@@ -138,13 +139,13 @@ CDXUTCheckBox::CDXUTCheckBox(CDXUTDialog* dialog, ControlType type) : CDXUTButto
 
 void CDXUTCheckBox::RecalcRects() {
     CDXUTButton::RecalcRects();
-    box_ = {boundingBox_.left, boundingBox_.top, boundingBox_.left + RectHeight(boundingBox_),
+    box_ = {boundingBox_.left, boundingBox_.top, boundingBox_.left + boundingBox_.Height(),
             boundingBox_.bottom};
     textRect_ = boundingBox_;
-    textRect_.left += static_cast<int>(1.25 * RectHeight(boundingBox_));
+    textRect_.left += static_cast<int>(1.25 * boundingBox_.Height());
 }
 
-bool CDXUTCheckBox::HitTest(int x, int y) { return PtInRect(boundingBox_, x, y) || PtInRect(box_, x, y); }
+bool CDXUTCheckBox::HitTest(int x, int y) { return boundingBox_.Contains(x, y) || box_.Contains(x, y); }
 
 void CDXUTCheckBox::SetCheckedState(bool checked, bool userCaused, bool sendEvent) {
     checked_ = checked;
@@ -156,12 +157,12 @@ void CDXUTCheckBox::Activate() { SetCheckedState(!checked_, true, true); }
 void CDXUTCheckBox::PressHotkey() { Activate(); }
 
 bool CDXUTCheckBox::HandleKeyInput(unsigned msg, WPARAM wParam, LPARAM) {
-    if (!enabled_ || !visible_ || wParam != gui_vk::kSpace) return false;
-    if (msg == gui_msg::kKeyDown) {
+    if (!enabled_ || !visible_ || wParam != VK_SPACE) return false;
+    if (msg == WM_KEYDOWN) {
         pressed_ = true;
         return true;
     }
-    if (msg == gui_msg::kKeyUp) {
+    if (msg == WM_KEYUP) {
         if (pressed_) {
             pressed_ = false;
             Activate();
@@ -176,13 +177,13 @@ bool CDXUTCheckBox::HandleMouseInput(unsigned msg, int x, int y, WPARAM, LPARAM)
     if (IsPress(msg)) {
         if (!HitTest(x, y)) return false;
         pressed_ = true;
-        GuiBackend().CaptureMouse(true);
+        SetMouseCapture(true);
         if (!hasFocus_ && dialog_->KeyboardInput()) dialog_->FocusControl(this);
         return true;
     }
-    if (msg == gui_msg::kLButtonUp && pressed_) {
+    if (msg == WM_LBUTTONUP && pressed_) {
         pressed_ = false;
-        GuiBackend().CaptureMouse(false);
+        SetMouseCapture(false);
         if (HitTest(x, y)) Activate();
         return true;
     }
@@ -233,8 +234,8 @@ CDXUTIcon::CDXUTIcon(CDXUTDialog* dialog) : CDXUTControl(dialog, DXUT_CONTROL_IC
     elements_.push_back(element);
 }
 
-void CDXUTIcon::SetSourceRect(const RECT& source) {
-    int h = RectHeight(source);
+void CDXUTIcon::SetSourceRect(const sRect& source) {
+    int h = source.Height();
     for (int row = 0; row < 3; ++row) {
         rows_[row] = source;
         OffsetRect(rows_[row], 0, h * row);
@@ -255,13 +256,13 @@ bool CDXUTIcon::HandleMouseInput(unsigned msg, int x, int y, WPARAM, LPARAM) {
     if (IsPress(msg)) {
         if (!HitTest(x, y)) return false;
         pressed_ = true;
-        GuiBackend().CaptureMouse(true);
+        SetMouseCapture(true);
         if (!hasFocus_) dialog_->FocusControl(this);
         return true;
     }
-    if (msg == gui_msg::kLButtonUp && pressed_) {
+    if (msg == WM_LBUTTONUP && pressed_) {
         pressed_ = false;
-        GuiBackend().CaptureMouse(false);
+        SetMouseCapture(false);
         if (!dialog_->KeyboardInput()) CDXUTDialog::DropFocus();
         if (HitTest(x, y)) dialog_->SendControlEvent(EVENT_BUTTON_CLICKED, true, this);
         return true;
@@ -304,12 +305,12 @@ void CDXUTImage::PressHotkey() {
 }
 
 bool CDXUTImage::HandleKeyInput(unsigned msg, WPARAM wParam, LPARAM) {
-    if (!enabled_ || !visible_ || wParam != gui_vk::kSpace || !dialog_) return false;
-    if (msg == gui_msg::kKeyDown) {
+    if (!enabled_ || !visible_ || wParam != VK_SPACE || !dialog_) return false;
+    if (msg == WM_KEYDOWN) {
         pressed_ = true;
         return true;
     }
-    if (msg == gui_msg::kKeyUp) {
+    if (msg == WM_KEYUP) {
         if (pressed_) {
             pressed_ = false;
             dialog_->SendControlEvent(EVENT_BUTTON_CLICKED, true, this);
@@ -324,13 +325,13 @@ bool CDXUTImage::HandleMouseInput(unsigned msg, int x, int y, WPARAM, LPARAM) {
     if (IsPress(msg)) {
         if (!HitTest(x, y)) return false;
         pressed_ = true;
-        GuiBackend().CaptureMouse(true);
+        SetMouseCapture(true);
         if (!hasFocus_) dialog_->FocusControl(this);
         return true;
     }
-    if (msg == gui_msg::kLButtonUp && pressed_) {
+    if (msg == WM_LBUTTONUP && pressed_) {
         pressed_ = false;
-        GuiBackend().CaptureMouse(false);
+        SetMouseCapture(false);
         if (!dialog_->KeyboardInput()) CDXUTDialog::DropFocus();
         if (HitTest(x, y)) dialog_->SendControlEvent(EVENT_BUTTON_CLICKED, true, this);
         return true;

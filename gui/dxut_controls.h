@@ -4,8 +4,8 @@
 #include <string>
 
 #include "gui/dxut_control.h"
+#include "platform/render_backend.h"
 
-class cTexture;
 
 class CDXUTStatic : public CDXUTControl {
 public:
@@ -14,7 +14,7 @@ public:
     explicit CDXUTStatic(CDXUTDialog* dialog = nullptr);
     void Draw(float elapsed) override;
     // Enabled statics only: a disabled one lets the mouse through (and shows no hint).
-    bool HitTest(int x, int y) override { return enabled_ && PtInRect(boundingBox_, x, y); }
+    bool HitTest(int x, int y) override { return enabled_ && boundingBox_.Contains(x, y); }
 
     // Copies at most 4095 characters; null empties the text.
     void SetText(const wchar_t* text);
@@ -56,16 +56,16 @@ public:
     virtual void SetCheckedState(bool checked, bool userCaused, bool sendEvent);
 
     bool GetChecked() const { return checked_; }
-    const RECT& BoxRect() const { return box_; }
-    const RECT& TextRect() const { return textRect_; }
+    const sRect& BoxRect() const { return box_; }
+    const sRect& TextRect() const { return textRect_; }
 
 protected:
     CDXUTCheckBox(CDXUTDialog* dialog, ControlType type);
     // What a Space release or a click inside does.
     virtual void Activate();
     bool checked_ = false;
-    RECT box_{};
-    RECT textRect_{};
+    sRect box_{};
+    sRect textRect_{};
 };
 
 class CDXUTRadioButton : public CDXUTCheckBox {
@@ -91,12 +91,12 @@ public:
     void PressHotkey() override;
     void ResetState() override;
     // Row 0 the given rectangle, rows 1 and 2 moved down by its height once and twice.
-    void SetSourceRect(const RECT& source);
-    const RECT& SourceRow(int row) const { return rows_[row < 0 ? 0 : row > 2 ? 2 : row]; }
+    void SetSourceRect(const sRect& source);
+    const sRect& SourceRow(int row) const { return rows_[row < 0 ? 0 : row > 2 ? 2 : row]; }
     bool IsPressed() const { return pressed_; }
 
 private:
-    RECT rows_[3]{};
+    sRect rows_[3]{};
     bool pressed_ = false;
 };
 
@@ -110,20 +110,20 @@ public:
     bool AcceptsFocus() override { return visible_ && enabled_; }
     void PressHotkey() override;
     void ResetState() override;
-    bool HitTest(int x, int y) override { return enabled_ && PtInRect(boundingBox_, x, y); }
+    bool HitTest(int x, int y) override { return enabled_ && boundingBox_.Contains(x, y); }
 
-    // The slot is held, not its texture, so reloading the slot never leaves the image dangling.
-    void SetTexture(const cTexture* texture) { texture_ = texture; }
-    const cTexture* GetTexture() const { return texture_; }
-    void SetSourceRect(const RECT& source) { source_ = source; }
-    const RECT& GetSourceRect() const { return source_; }
+    // A texture handle: one released meanwhile draws nothing, never a freed object.
+    void SetTexture(TextureId texture) { texture_ = texture; }
+    TextureId GetTexture() const { return texture_; }
+    void SetSourceRect(const sRect& source) { source_ = source; }
+    const sRect& GetSourceRect() const { return source_; }
     void SetColour(uint32_t argb) { colour_ = argb; }
     uint32_t GetColour() const { return colour_; }
     bool IsPressed() const { return pressed_; }
 
 private:
-    RECT source_{};
-    const cTexture* texture_ = nullptr;
+    sRect source_{};
+    TextureId texture_ = 0;
     uint32_t colour_ = 0xFFFFFFFF;
     bool pressed_ = false;
 };

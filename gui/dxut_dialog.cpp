@@ -6,16 +6,17 @@
 
 #include "gui/dxut_controls.h"
 #include "gui/gui_framework.h"
+#include "platform/app.h"
 #include "framework/poison.h"
 
 namespace {
 sGuiToolkitState gToolkit;
 
 bool IsKeyMessage(unsigned msg) {
-    return msg == gui_msg::kKeyDown || msg == gui_msg::kKeyUp || msg == gui_msg::kSysKeyDown ||
-           msg == gui_msg::kSysKeyUp;
+    return msg == WM_KEYDOWN || msg == WM_KEYUP || msg == WM_SYSKEYDOWN ||
+           msg == WM_SYSKEYUP;
 }
-bool IsMouseMessage(unsigned msg) { return msg >= gui_msg::kMouseMove && msg <= gui_msg::kXButtonDblClk; }
+bool IsMouseMessage(unsigned msg) { return msg >= WM_MOUSEMOVE && msg <= WM_XBUTTONDBLCLK; }
 bool IsEditType(ControlType type) { return type == DXUT_CONTROL_EDITBOX || type == DXUT_CONTROL_IMEEDITBOX; }
 
 void TellHint(CDXUTControl* control) {
@@ -66,7 +67,7 @@ void CDXUTDialog::FocusControl(CDXUTControl* control) {
 void CDXUTDialog::DropFocus() {
     if (gToolkit.focused) gToolkit.focused->LoseFocus();
     gToolkit.focused = nullptr;
-    GuiBackend().CaptureMouse(false);
+    SetMouseCapture(false);
 }
 
 void CDXUTDialog::FocusFirstDefault() {
@@ -74,7 +75,7 @@ void CDXUTDialog::FocusFirstDefault() {
         if (!control->GetIsDefault()) continue;
         if (gToolkit.focused) gToolkit.focused->LoseFocus();
         gToolkit.focused = nullptr;
-        GuiBackend().CaptureMouse(false);
+        SetMouseCapture(false);
         gToolkit.focused = control.get();
         control->GainFocus();
         return;
@@ -178,17 +179,17 @@ void CDXUTDialog::EnableMouseInput(bool enable) {
 // ---------------------------------------------------------------- routing
 
 bool CDXUTDialog::HandleDrag(unsigned msg, LPARAM lParam) {
-    int mx = LParamX(lParam), my = LParamY(lParam);
+    int mx = XFromLParam(lParam), my = YFromLParam(lParam);
     CDXUTControl* control = mouseOver_;
     switch (msg) {
-        case gui_msg::kLButtonDown:
+        case WM_LBUTTONDOWN:
             if (!gToolkit.hasDragOrigin) {
                 gToolkit.hasDragOrigin = true;
                 gToolkit.dragOriginX = mx;
                 gToolkit.dragOriginY = my;
             }
             return false;
-        case gui_msg::kMouseMove: {
+        case WM_MOUSEMOVE: {
             if (!gToolkit.hasDragOrigin) return false;
             int dx = DragStep(mx - gToolkit.dragOriginX);
             int dy = DragStep(my - gToolkit.dragOriginY);
@@ -201,7 +202,7 @@ bool CDXUTDialog::HandleDrag(unsigned msg, LPARAM lParam) {
             gToolkit.dragOriginY += dy;
             return true;
         }
-        case gui_msg::kLButtonUp: {
+        case WM_LBUTTONUP: {
             bool wasDragging = gToolkit.dragging;
             gToolkit.hasDragOrigin = false;
             gToolkit.dragOriginX = 0;
@@ -220,22 +221,22 @@ bool CDXUTDialog::HandleMessage(void* window, unsigned msg, WPARAM wParam, LPARA
         if (HandleDrag(msg, lParam)) return true;
     }
     // A release anywhere ends the press that set the origin, so a later hover cannot drag with the button up.
-    if (msg == gui_msg::kLButtonUp) ResetControlDrag();
+    if (msg == WM_LBUTTONUP) ResetControlDrag();
     // 2.
     if (!visible_) return false;
 
     // 3. The caption toggles minimised.
-    if (captionShown_ && (msg == gui_msg::kLButtonDown || msg == gui_msg::kLButtonDblClk ||
-                          msg == gui_msg::kLButtonUp)) {
-        int mx = LParamX(lParam), my = LParamY(lParam);
+    if (captionShown_ && (msg == WM_LBUTTONDOWN || msg == WM_LBUTTONDBLCLK ||
+                          msg == WM_LBUTTONUP)) {
+        int mx = XFromLParam(lParam), my = YFromLParam(lParam);
         bool inside = mx >= x_ && mx < x_ + width_ && my >= y_ && my < y_ + captionHeight_;
-        if (msg != gui_msg::kLButtonUp && inside) {
+        if (msg != WM_LBUTTONUP && inside) {
             gToolkit.captionPressed = true;
-            GuiBackend().CaptureMouse(true);
+            SetMouseCapture(true);
             return true;
         }
-        if (msg == gui_msg::kLButtonUp && gToolkit.captionPressed && inside) {
-            GuiBackend().CaptureMouse(false);
+        if (msg == WM_LBUTTONUP && gToolkit.captionPressed && inside) {
+            SetMouseCapture(false);
             minimized_ = !minimized_;
             gToolkit.captionPressed = false;
             return true;
@@ -251,7 +252,7 @@ bool CDXUTDialog::HandleMessage(void* window, unsigned msg, WPARAM wParam, LPARA
     if (focusedHere && focused->HandleWindowMessage(msg, wParam, lParam)) return true;
 
     // 6.
-    if (msg == gui_msg::kActivateApp) {
+    if (msg == WM_ACTIVATEAPP) {
         if (focusedHere) {
             if (wParam)
                 focused->GainFocus();
@@ -265,7 +266,7 @@ bool CDXUTDialog::HandleMessage(void* window, unsigned msg, WPARAM wParam, LPARA
     if (IsKeyMessage(msg)) {
         if (!keyboardInput_) return false;
         if (focusedHere && focused->HandleKeyInput(msg, wParam, lParam)) return true;
-        if (msg == gui_msg::kKeyUp) {
+        if (msg == WM_KEYUP) {
             // No hotkeys while text is being typed.
             if (gToolkit.focused && IsEditType(gToolkit.focused->GetType())) return false;
             for (auto& control : controls_) {
@@ -277,20 +278,20 @@ bool CDXUTDialog::HandleMessage(void* window, unsigned msg, WPARAM wParam, LPARA
             }
             return false;
         }
-        if (msg == gui_msg::kKeyDown) {
+        if (msg == WM_KEYDOWN) {
             switch (wParam) {
-                case gui_vk::kTab:
+                case VK_TAB:
                     if (gToolkit.focused)
-                        StepFocus(!GuiBackend().IsShiftDown());
+                        StepFocus(!IsKeyDown(VK_SHIFT));
                     else
                         FocusFirstDefault();
                     return true;
-                case gui_vk::kLeft:
-                case gui_vk::kUp:
+                case VK_LEFT:
+                case VK_UP:
                     if (!gToolkit.focused) return false;
                     return StepFocus(false);
-                case gui_vk::kRight:
-                case gui_vk::kDown:
+                case VK_RIGHT:
+                case VK_DOWN:
                     if (!gToolkit.focused) return false;
                     return StepFocus(true);
                 default:
@@ -303,20 +304,20 @@ bool CDXUTDialog::HandleMessage(void* window, unsigned msg, WPARAM wParam, LPARA
     // 8. Mouse.
     if (IsMouseMessage(msg)) {
         if (!mouseInput_) return false;
-        int x = LParamX(lParam) - x_;
-        int y = LParamY(lParam) - y_ - (captionShown_ ? captionHeight_ : 0);
+        int x = XFromLParam(lParam) - x_;
+        int y = YFromLParam(lParam) - y_ - (captionShown_ ? captionHeight_ : 0);
         if (focusedHere && focused->HandleMouseInput(msg, x, y, wParam, lParam)) return true;
         CDXUTControl* under = ControlUnderPoint(x, y);
         if (under && under->IsEnabled()) {
             if (under->HandleMouseInput(msg, x, y, wParam, lParam)) return true;
-        } else if (msg == gui_msg::kLButtonDown) {
+        } else if (msg == WM_LBUTTONDOWN) {
             if (gToolkit.focused && gToolkit.focused->GetDialog() == this) {
                 gToolkit.focused->LoseFocus();
                 gToolkit.focused = nullptr;
             }
             return false;
         }
-        if (msg == gui_msg::kMouseMove) TrackHover(x, y);
+        if (msg == WM_MOUSEMOVE) TrackHover(x, y);
         return false;
     }
     return false;
@@ -350,7 +351,7 @@ void CDXUTDialog::DeleteControl(int id) {
     if (it == controls_.end()) return;
     if (gToolkit.focused) gToolkit.focused->LoseFocus();
     gToolkit.focused = nullptr;
-    GuiBackend().CaptureMouse(false);
+    SetMouseCapture(false);
     if (mouseOver_ == it->get()) {
         mouseOver_ = nullptr;
         TellHint(nullptr);
@@ -380,7 +381,7 @@ HRESULT CDXUTDialog::AddControl(std::unique_ptr<T> control, T** out) {
     if (out) *out = nullptr;
     if (!control) return E_OUTOFMEMORY;
     HRESULT hr = AttachControl(control.get());
-    if (Failed(hr)) return hr;
+    if (FAILED(hr)) return hr;
     T* raw = control.get();
     try {
         controls_.push_back(std::move(control));
@@ -408,7 +409,7 @@ HRESULT CDXUTDialog::CreateStatic(int id, const wchar_t* text, int x, int y, int
     CDXUTStatic* control = nullptr;
     HRESULT hr = AddControl(Allocate<CDXUTStatic>(this), &control);
     if (out) *out = control;
-    if (Failed(hr)) return hr;
+    if (FAILED(hr)) return hr;
     control->SetID(id);
     control->SetText(text);
     PlaceControl(control, x, y, w, h);
@@ -422,7 +423,7 @@ HRESULT CDXUTDialog::CreateButton(int id, const wchar_t* text, int x, int y, int
     CDXUTButton* control = nullptr;
     HRESULT hr = AddControl(Allocate<CDXUTButton>(this), &control);
     if (out) *out = control;
-    if (Failed(hr)) return hr;
+    if (FAILED(hr)) return hr;
     control->SetID(id);
     control->SetText(text);
     PlaceControl(control, x, y, w, h);
@@ -431,12 +432,12 @@ HRESULT CDXUTDialog::CreateButton(int id, const wchar_t* text, int x, int y, int
     return S_OK;
 }
 
-HRESULT CDXUTDialog::CreateIcon(int id, const RECT& source, int x, int y, int w, int h, int hotkey,
+HRESULT CDXUTDialog::CreateIcon(int id, const sRect& source, int x, int y, int w, int h, int hotkey,
                                 bool isDefault, CDXUTIcon** out) {
     CDXUTIcon* control = nullptr;
     HRESULT hr = AddControl(Allocate<CDXUTIcon>(this), &control);
     if (out) *out = control;
-    if (Failed(hr)) return hr;
+    if (FAILED(hr)) return hr;
     control->SetID(id);
     control->SetSourceRect(source);
     PlaceControl(control, x, y, w, h);
@@ -445,12 +446,12 @@ HRESULT CDXUTDialog::CreateIcon(int id, const RECT& source, int x, int y, int w,
     return S_OK;
 }
 
-HRESULT CDXUTDialog::CreateImage(int id, const cTexture* texture, const RECT& source, int x, int y, int w, int h,
+HRESULT CDXUTDialog::CreateImage(int id, TextureId texture, const sRect& source, int x, int y, int w, int h,
                                  int hotkey, bool isDefault, CDXUTImage** out) {
     CDXUTImage* control = nullptr;
     HRESULT hr = AddControl(Allocate<CDXUTImage>(this), &control);
     if (out) *out = control;
-    if (Failed(hr)) return hr;
+    if (FAILED(hr)) return hr;
     control->SetID(id);
     control->SetTexture(texture);
     control->SetSourceRect(source);
@@ -466,7 +467,7 @@ HRESULT CDXUTDialog::CreateCheckBox(int id, const wchar_t* text, int x, int y, i
     CDXUTCheckBox* control = nullptr;
     HRESULT hr = AddControl(Allocate<CDXUTCheckBox>(this), &control);
     if (out) *out = control;
-    if (Failed(hr)) return hr;
+    if (FAILED(hr)) return hr;
     control->SetID(id);
     control->SetText(text);
     PlaceControl(control, x, y, w, h);
@@ -481,7 +482,7 @@ HRESULT CDXUTDialog::CreateRadioButton(int id, int group, const wchar_t* text, i
     CDXUTRadioButton* control = nullptr;
     HRESULT hr = AddControl(Allocate<CDXUTRadioButton>(this), &control);
     if (out) *out = control;
-    if (Failed(hr)) return hr;
+    if (FAILED(hr)) return hr;
     control->SetID(id);
     control->SetButtonGroup(group);
     control->SetText(text);
@@ -515,17 +516,17 @@ CDXUTButton* CDXUTDialog::CreateLayoutButton(int id, const wchar_t* text, const 
     int x, y, w, h;
     if (!LayoutRect(id, x, y, w, h)) return nullptr;
     CDXUTButton* control = nullptr;
-    if (Failed(CreateButton(id, text, x, y, w, h, hotkey, false, &control))) return nullptr;
+    if (FAILED(CreateButton(id, text, x, y, w, h, hotkey, false, &control))) return nullptr;
     control->SetHint(hint);
     return control;
 }
 
-CDXUTImage* CDXUTDialog::CreateLayoutImage(int id, const cTexture* texture, const RECT& source,
+CDXUTImage* CDXUTDialog::CreateLayoutImage(int id, TextureId texture, const sRect& source,
                                            const wchar_t* hint, uint32_t colour) {
     int x, y, w, h;
     if (!LayoutRect(id, x, y, w, h)) return nullptr;
     CDXUTImage* control = nullptr;
-    if (Failed(CreateImage(id, texture, source, x, y, w, h, 0, false, &control))) return nullptr;
+    if (FAILED(CreateImage(id, texture, source, x, y, w, h, 0, false, &control))) return nullptr;
     control->SetHint(hint);
     control->SetColour(colour);
     return control;
@@ -535,7 +536,7 @@ CDXUTCheckBox* CDXUTDialog::CreateLayoutCheckBox(int id, const wchar_t* text, co
     int x, y, w, h;
     if (!LayoutRect(id, x, y, w, h)) return nullptr;
     CDXUTCheckBox* control = nullptr;
-    if (Failed(CreateCheckBox(id, text, x, y, w, h, checked, 0, false, &control))) return nullptr;
+    if (FAILED(CreateCheckBox(id, text, x, y, w, h, checked, 0, false, &control))) return nullptr;
     control->SetHint(hint);
     return control;
 }
@@ -545,7 +546,7 @@ CDXUTRadioButton* CDXUTDialog::CreateLayoutRadioButton(int id, int group, const 
     int x, y, w, h;
     if (!LayoutRect(id, x, y, w, h)) return nullptr;
     CDXUTRadioButton* control = nullptr;
-    if (Failed(CreateRadioButton(id, group, text, x, y, w, h, checked, 0, false, &control))) return nullptr;
+    if (FAILED(CreateRadioButton(id, group, text, x, y, w, h, checked, 0, false, &control))) return nullptr;
     control->SetHint(hint);
     return control;
 }

@@ -9,6 +9,7 @@
 
 #include "gui/dxut_control.h"
 #include "gui/gui_element.h"
+#include "platform/render_backend.h"
 
 class CDXUTStatic;
 class CDXUTButton;
@@ -16,7 +17,6 @@ class CDXUTIcon;
 class CDXUTImage;
 class CDXUTCheckBox;
 class CDXUTRadioButton;
-class cTexture;
 
 using GuiEventCallback = std::function<void(unsigned event, int controlId, CDXUTControl* control)>;
 
@@ -33,6 +33,9 @@ struct sGuiToolkitState {
 sGuiToolkitState& GuiToolkitState();
 // Forgets focus, caption press and drag (tests, and a program that tears every dialog down).
 void ResetGuiToolkitState();
+
+// Draws what the toolkit's sprite batch still holds and closes it (the dialog's Draw does it at its end).
+void EndGuiSprite();
 
 class CDXUTDialog {
 public:
@@ -68,9 +71,9 @@ public:
                          CDXUTStatic** out = nullptr);
     HRESULT CreateButton(int id, const wchar_t* text, int x, int y, int w, int h, int hotkey = 0,
                          bool isDefault = false, CDXUTButton** out = nullptr);
-    HRESULT CreateIcon(int id, const RECT& source, int x, int y, int w, int h, int hotkey = 0,
+    HRESULT CreateIcon(int id, const sRect& source, int x, int y, int w, int h, int hotkey = 0,
                        bool isDefault = false, CDXUTIcon** out = nullptr);
-    HRESULT CreateImage(int id, const cTexture* texture, const RECT& source, int x, int y, int w, int h,
+    HRESULT CreateImage(int id, TextureId texture, const sRect& source, int x, int y, int w, int h,
                         int hotkey = 0, bool isDefault = false, CDXUTImage** out = nullptr);
     HRESULT CreateCheckBox(int id, const wchar_t* text, int x, int y, int w, int h, bool checked = false,
                            int hotkey = 0, bool isDefault = false, CDXUTCheckBox** out = nullptr);
@@ -81,7 +84,7 @@ public:
     // the table or a failure.
     CDXUTStatic* CreateLayoutStatic(int id, const wchar_t* text);
     CDXUTButton* CreateLayoutButton(int id, const wchar_t* text, const wchar_t* hint, int hotkey = 0);
-    CDXUTImage* CreateLayoutImage(int id, const cTexture* texture, const RECT& source, const wchar_t* hint,
+    CDXUTImage* CreateLayoutImage(int id, TextureId texture, const sRect& source, const wchar_t* hint,
                                   uint32_t colour = 0xFFFFFFFF);
     CDXUTCheckBox* CreateLayoutCheckBox(int id, const wchar_t* text, const wchar_t* hint, bool checked);
     CDXUTRadioButton* CreateLayoutRadioButton(int id, int group, const wchar_t* text, const wchar_t* hint,
@@ -141,13 +144,13 @@ public:
     const std::vector<sDefaultElement>& DefaultElements() const { return defaults_; }
     sGuiElement& CaptionElement() { return captionElement_; }
 
-    HRESULT FillRect(const RECT& rect, uint32_t argb);
-    HRESULT DrawElementSprite(sGuiElement* element, const RECT& rect, float depth = 0.2f);
-    HRESULT DrawTextureRect(const cTexture* texture, const RECT& source, const RECT& rect, float depth,
+    HRESULT FillRect(const sRect& rect, uint32_t argb);
+    HRESULT DrawElementSprite(sGuiElement* element, const sRect& rect, float depth = 0.2f);
+    HRESULT DrawTextureRect(TextureId texture, const sRect& source, const sRect& rect, float depth,
                             uint32_t argb);
-    HRESULT MeasureText(const wchar_t* text, sGuiElement* element, RECT& rect, int count = -1);
-    HRESULT DrawElementText(const wchar_t* text, sGuiElement* element, const RECT& rect, bool shadow = false,
-                            int count = -1, const RECT* clip = nullptr);
+    HRESULT MeasureText(const wchar_t* text, sGuiElement* element, sRect& rect, int count = -1);
+    HRESULT DrawElementText(const wchar_t* text, sGuiElement* element, const sRect& rect, bool shadow = false,
+                            int count = -1, const sRect* clip = nullptr);
     HRESULT Draw(float elapsed);
 
     // The next and previous controls for Tab: across the ring of linked dialogs.
@@ -157,7 +160,7 @@ public:
 private:
     template <class T>
     HRESULT AddControl(std::unique_ptr<T> control, T** out);
-    RECT ScreenRect(const RECT& rect) const;
+    sRect ScreenRect(const sRect& rect) const;
     bool HandleDrag(unsigned msg, LPARAM lParam);
 
     bool nonUserEvents_ = false;

@@ -4,6 +4,8 @@
 #include "gui/dxut_dialog.h"
 #include "gui/gui_framework.h"
 #include "gui/gui_resources.h"
+#include "platform/render.h"
+#include "platform/text.h"
 #include "framework/poison.h"
 
 namespace {
@@ -35,17 +37,17 @@ constexpr sColourSet kSetK{{W, G, 0, W, W, W}, {kP, G, 0, kP, kP, kP}};
 struct sDefaultRow {
     ControlType type;
     int index;
-    RECT rect;
+    sRect rect;
     uint32_t format;
     const sColourSet* colours;
     int fontSlot;
 };
 
-constexpr RECT Tile(int x, int y, int size) { return {x, y, x + size, y + size}; }
+constexpr sRect Tile(int x, int y, int size) { return {x, y, x + size, y + size}; }
 
 std::vector<sDefaultRow> DefaultRows() {
     std::vector<sDefaultRow> rows;
-    auto add = [&](ControlType type, int index, RECT rect, uint32_t format, const sColourSet& set, int font = 1) {
+    auto add = [&](ControlType type, int index, sRect rect, uint32_t format, const sColourSet& set, int font = 1) {
         rows.push_back({type, index, rect, format, &set, font});
     };
     // static text
@@ -96,7 +98,7 @@ std::vector<sDefaultRow> DefaultRows() {
         for (int i = 0; i < 8; ++i) add(type, 1 + i, Tile(kBorder[i][0], kBorder[i][1], 10), 0x5, kSetJ);
     }
     // the input-method edit kind
-    static constexpr RECT kIme[10] = {{14, 90, 241, 113}, {8, 82, 14, 90},    {14, 82, 241, 90},
+    static constexpr sRect kIme[10] = {{14, 90, 241, 113}, {8, 82, 14, 90},    {14, 82, 241, 90},
                                       {241, 82, 246, 90}, {8, 90, 14, 113},   {241, 90, 246, 113},
                                       {8, 113, 14, 121},  {14, 113, 241, 121}, {241, 113, 246, 121},
                                       {0, 0, 136, 54}};
@@ -213,91 +215,127 @@ void CDXUTDialog::LoadSkinElements() {
 
 // ---------------------------------------------------------------- primitives
 
-RECT CDXUTDialog::ScreenRect(const RECT& rect) const {
-    RECT r = rect;
+namespace {
+// The toolkit's sprite batch: opened by the first picture of a frame, drawn in call order, closed by the
+// dialog's Draw. Text, fills and clip changes flush it first so that the order on screen is the call order.
+cSprite& GuiSprite() {
+    static cSprite sprite;
+    if (!sprite.IsOpen()) sprite.Begin(cSprite::kAlphaBlend | cSprite::kDoNotSaveState);
+    return sprite;
+}
+
+void FlushGuiSprite() {
+    cSprite& sprite = GuiSprite();
+    sprite.Flush();
+}
+
+HRESULT DrawScaled(TextureId texture, const sRect& source, const sRect& screen, uint32_t argb, float depth) {
+    if (!texture || source.Width() == 0 || source.Height() == 0) return E_FAIL;
+    cSprite& sprite = GuiSprite();
+    float sx = float(screen.Width()) / float(source.Width());
+    float sy = float(screen.Height()) / float(source.Height());
+    if (sx == 0.0f || sy == 0.0f) return S_OK;  // nothing to cover
+    sTransform2D previous = sprite.GetTransform();
+    sprite.SetTransform(sTransform2D::Scaling(sx, sy));
+    HRESULT hr = sprite.Draw(texture, &source, float(screen.left) / sx, float(screen.top) / sy, depth, argb);
+    sprite.SetTransform(previous);
+    return hr;
+}
+}  // namespace
+
+void EndGuiSprite() {
+    cSprite& sprite = GuiSprite();
+    sprite.End();
+}
+
+sRect CDXUTDialog::ScreenRect(const sRect& rect) const {
+    sRect r = rect;
     OffsetRect(r, x_, y_ + (captionShown_ ? captionHeight_ : 0));
     return r;
 }
 
-HRESULT CDXUTDialog::FillRect(const RECT& rect, uint32_t argb) {
-    return GuiBackend().FillQuad(ScreenRect(rect), argb, argb, argb, argb);
+HRESULT CDXUTDialog::FillRect(const sRect& rect, uint32_t argb) {
+    FlushGuiSprite();
+    ::FillQuad(ScreenRect(rect), argb);
+    return S_OK;
 }
 
-HRESULT CDXUTDialog::DrawElementSprite(sGuiElement* element, const RECT& rect, float depth) {
+HRESULT CDXUTDialog::DrawElementSprite(sGuiElement* element, const sRect& rect, float depth) {
     if (!element || element->textureColours.current.a == 0.0f) return S_OK;
     const sGuiTextureNode* node = GetGuiResources().GetTextureNode(TextureSlotNode(element->textureSlot));
-    if (!node || node->texture < 0) return E_FAIL;
-    RECT screen = ScreenRect(rect);
-    return GuiBackend().DrawSprite(node->texture, element->textureRect, float(screen.left), float(screen.top),
-                                   float(RectWidth(screen)), float(RectHeight(screen)),
-                                   element->textureColours.CurrentArgb(), depth);
+    if (!node || !node->texture) return E_FAIL;
+    return DrawScaled(node->texture, element->textureRect, ScreenRect(rect), element->textureColours.CurrentArgb(),
+                      depth);
 }
 
-HRESULT CDXUTDialog::DrawTextureRect(const cTexture* texture, const RECT& source, const RECT& rect, float depth,
+HRESULT CDXUTDialog::DrawTextureRect(TextureId texture, const sRect& source, const sRect& rect, float depth,
                                      uint32_t argb) {
-    if (!texture) return E_FAIL;
-    RECT screen = ScreenRect(rect);
-    return GuiBackend().DrawSlotSprite(texture, source, float(screen.left), float(screen.top),
-                                       float(RectWidth(screen)), float(RectHeight(screen)), argb, depth);
+    return DrawScaled(texture, source, ScreenRect(rect), argb, depth);
 }
 
-HRESULT CDXUTDialog::MeasureText(const wchar_t* text, sGuiElement* element, RECT& rect, int count) {
+HRESULT CDXUTDialog::MeasureText(const wchar_t* text, sGuiElement* element, sRect& rect, int count) {
     if (!element || !text) return E_INVALIDARG;
     const sGuiFontNode* node = GetGuiResources().GetFontNode(FontSlotNode(element->fontSlot));
-    if (!node || node->font < 0) return E_FAIL;
+    if (!node || !node->font) return E_FAIL;
     int ox = x_, oy = y_ + (captionShown_ ? captionHeight_ : 0);
-    RECT screen = rect;
+    sRect screen = rect;
     OffsetRect(screen, ox, oy);
-    HRESULT hr = GuiBackend().MeasureText(node->font, text, count, screen, element->textFormat | DT_CALCRECT);
+    screen = ::MeasureText(node->font, text, count, screen, element->textFormat | DT_CALCRECT);
     OffsetRect(screen, -ox, -oy);
     rect = screen;
-    return hr;
+    return S_OK;
 }
 
-HRESULT CDXUTDialog::DrawElementText(const wchar_t* text, sGuiElement* element, const RECT& rect, bool shadow,
-                                     int count, const RECT* clip) {
+HRESULT CDXUTDialog::DrawElementText(const wchar_t* text, sGuiElement* element, const sRect& rect, bool shadow,
+                                     int count, const sRect* clip) {
     if (!element || !text) return E_INVALIDARG;
-    struct sClip {
+    struct sClipGuard {
         bool on;
-        ~sClip() {
-            if (on) GuiBackend().SetScissor(nullptr);
+        ~sClipGuard() {
+            if (on) {
+                FlushGuiSprite();
+                ClearScissor();
+            }
         }
     } clipGuard{clip != nullptr};
     if (clip) {
-        RECT screenClip = ScreenRect(*clip);
-        GuiBackend().SetScissor(&screenClip);
+        FlushGuiSprite();
+        SetScissor(ScreenRect(*clip));
     }
     if (element->fontColours.current.a == 0.0f) return S_OK;
     const sGuiFontNode* node = GetGuiResources().GetFontNode(FontSlotNode(element->fontSlot));
-    if (!node || node->font < 0) return E_FAIL;
-    RECT screen = ScreenRect(rect);
+    if (!node || !node->font) return E_FAIL;
+    sRect screen = ScreenRect(rect);
     uint32_t colour = element->fontColours.CurrentArgb();
+    cSprite& sprite = GuiSprite();
     if (shadow) {
-        RECT shadowRect = screen;
+        sRect shadowRect = screen;
         OffsetRect(shadowRect, 1, 1);
-        GuiBackend().DrawText(node->font, text, count, shadowRect, element->textFormat, colour & 0xFF000000);
+        ::DrawText(node->font, text, count, shadowRect, element->textFormat, colour & 0xFF000000, &sprite);
     }
-    return GuiBackend().DrawText(node->font, text, count, screen, element->textFormat, colour) > 0 ? S_OK
-                                                                                                 : E_FAIL;
+    return ::DrawText(node->font, text, count, screen, element->textFormat, colour, &sprite) > 0 ? S_OK : E_FAIL;
 }
 
 HRESULT CDXUTDialog::Draw(float elapsed) {
-    cGuiBackend& backend = GuiBackend();
-    double reset = backend.LastDeviceReset();
+    auto& hooks = GuiFramework();
+    double reset = hooks.deviceResetTime ? hooks.deviceResetTime() : 0.0;
     if (reset > lastRestore_) {
-        lastRestore_ = std::max(backend.Now(), reset);
+        double now = hooks.now ? hooks.now() : 0.0;
+        lastRestore_ = std::max(now, reset);
         RestoreControls();
     }
     if (!visible_) return S_OK;
 
     if (!minimized_) {
-        RECT back{x_, y_, x_ + width_, y_ + height_};
-        if (corners_[0] | corners_[1] | corners_[2] | corners_[3])
-            backend.FillQuad(back, corners_[0], corners_[1], corners_[3], corners_[2]);
+        // All four corners 0 (the default) is an invisible background: nothing to draw.
+        if (corners_[0] | corners_[1] | corners_[2] | corners_[3]) {
+            FlushGuiSprite();
+            FillGradientQuad({x_, y_, x_ + width_, y_ + height_}, corners_[0], corners_[1], corners_[2], corners_[3]);
+        }
     }
 
     if (captionShown_) {
-        RECT rect{0, -captionHeight_, width_, 0};
+        sRect rect{0, -captionHeight_, width_, 0};
         DrawElementSprite(&captionElement_, rect);
         std::wstring text = caption_;
         if (minimized_) text = (text + L" (Minimized)").substr(0, 255);
@@ -311,5 +349,6 @@ HRESULT CDXUTDialog::Draw(float elapsed) {
             if (control.get() != focused) control->Draw(elapsed);
         if (focused && focused->GetDialog() == this) focused->Draw(elapsed);
     }
+    EndGuiSprite();
     return S_OK;
 }

@@ -41,7 +41,7 @@ uint32_t sStateColours::CurrentArgb() const {
            (uint32_t(ColourByte(current.g)) << 8) | ColourByte(current.b);
 }
 
-void sGuiElement::SetTexture(int slot, const RECT& rect, uint32_t normal) {
+void sGuiElement::SetTexture(int slot, const sRect& rect, uint32_t normal) {
     textureSlot = slot;
     textureRect = rect;
     textureColours.Init(normal);

@@ -4,7 +4,15 @@
 #include <array>
 #include <cstdint>
 
-#include "gui/gui_platform.h"
+#include "platform/win_defs.h"
+#include "platform/geometry.h"
+
+inline void OffsetRect(sRect& r, int dx, int dy) {
+    r.left += dx;
+    r.right += dx;
+    r.top += dy;
+    r.bottom += dy;
+}
 
 enum ControlType : int {
     DXUT_CONTROL_BUTTON = 0,
@@ -73,11 +81,11 @@ struct sGuiElement {
     int textureSlot = 0;
     int fontSlot = 0;
     uint32_t textFormat = 0;
-    RECT textureRect{};
+    sRect textureRect{};
     sStateColours textureColours;
     sStateColours fontColours;
 
-    void SetTexture(int slot, const RECT& rect, uint32_t normal = 0xFFFFFFFF);
+    void SetTexture(int slot, const sRect& rect, uint32_t normal = 0xFFFFFFFF);
     void SetFont(int slot, uint32_t normal = 0xFFFFFFFF, uint32_t format = DT_CENTER | DT_VCENTER);
     // Both current colours to their hidden-state colours (controls fade in from there).
     void Refresh();

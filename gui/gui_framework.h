@@ -35,6 +35,9 @@ struct sGuiFrameworkHooks {
     std::function<void(unsigned event, int id, CDXUTControl* control)> playGuiEventSound;
     std::function<void(CDXUTControl* control, bool force)> setHoveredControl;
     std::function<CDXUTControl*()> hoveredControl;
+    // The application time now, and of the last device creation or reset (seconds).
+    std::function<double()> now;
+    std::function<double()> deviceResetTime;
 };
 
 sGuiFrameworkHooks& GuiFramework();

@@ -4,7 +4,8 @@
 #include <algorithm>
 #include <cwctype>
 
-#include "gui/gui_platform.h"
+#include "platform/render.h"
+#include "platform/text.h"
 #include "framework/poison.h"
 
 namespace {
@@ -61,15 +62,13 @@ const sGuiTextureNode* GuiResourceManager::GetTextureNode(int index) const {
 }
 
 void GuiResourceManager::CreateFontObject(sGuiFontNode& node) {
-    if (node.font < 0) node.font = GuiBackend().CreateFont(node.face, node.height, node.weight);
+    if (!node.font) node.font = CreateFont(node.face, node.height, node.weight);
 }
 
 void GuiResourceManager::CreateTextureObject(sGuiTextureNode& node) {
-    if (node.texture >= 0) return;
-    int w = 0, h = 0;
-    node.texture = GuiBackend().CreateTexture(node.fileName, &w, &h);
-    node.width = node.texture >= 0 ? w : 0;
-    node.height = node.texture >= 0 ? h : 0;
+    if (node.texture) return;
+    node.texture = LoadTexture(node.fileName);
+    if (!node.texture || !GetTextureSize(node.texture, &node.width, &node.height)) node.width = node.height = 0;
 }
 
 void GuiResourceManager::OnDeviceCreated() {
@@ -83,13 +82,10 @@ void GuiResourceManager::OnDeviceReset() {}
 void GuiResourceManager::OnDeviceLost() {}
 
 void GuiResourceManager::OnDeviceDestroyed() {
-    for (auto& node : fonts_) {
-        if (node.font >= 0) GuiBackend().ReleaseFont(node.font);
-        node.font = -1;
-    }
+    // Fonts belong to the platform's font cache and stay; textures are let go.
     for (auto& node : textures_) {
-        if (node.texture >= 0) GuiBackend().ReleaseTexture(node.texture);
-        node.texture = -1;
+        if (node.texture) ReleaseTexture(node.texture);
+        node.texture = 0;
         node.width = node.height = 0;
     }
     device_ = false;

@@ -5,16 +5,18 @@
 #include <string_view>
 #include <vector>
 
+#include "platform/render_backend.h"
+
 struct sGuiFontNode {
     std::wstring face;  // at most 259 characters
     int height = 0;
     int weight = 0;
-    int font = -1;  // backend font, -1 when not created
+    FontId font = 0;  // 0 until made (or when it cannot be)
 };
 
 struct sGuiTextureNode {
     std::wstring fileName;  // at most 259 characters
-    int texture = -1;       // backend texture, -1 when not created
+    TextureId texture = 0;  // 0 until made (or when the file cannot be read)
     int width = 0;
     int height = 0;
 };
