@@ -1,0 +1,362 @@
+// Paints our own GUI skin texture, data/gfx/GUI.png: every piece the dialogs and controls take from it.
+// Usage: make_gui_skin <output.png>
+#include <png.h>
+
+#include <algorithm>
+#include <cmath>
+#include <cstdint>
+#include <cstdio>
+#include <string>
+#include <vector>
+
+#include "framework/poison.h"
+
+namespace {
+
+constexpr int kSize = 2048;
+
+// The palette: slate panels with a brass trim.
+constexpr uint32_t kOutline = 0xFF0B1118;
+constexpr uint32_t kFace = 0xFF34495E;
+constexpr uint32_t kHighlight = 0xFF5D7A94;
+constexpr uint32_t kShadow = 0xFF1C2833;
+constexpr uint32_t kButtonFace = 0xFF3F5973;
+constexpr uint32_t kButtonHighlight = 0xFF7391AE;
+constexpr uint32_t kButtonShadow = 0xFF22303E;
+constexpr uint32_t kPressedFace = 0xFF2A3B4D;
+constexpr uint32_t kField = 0xFF141C24;
+constexpr uint32_t kFieldEdge = 0xFF26323F;
+constexpr uint32_t kBrass = 0xFFC9A227;
+constexpr uint32_t kBrassLight = 0xFFE8C766;
+constexpr uint32_t kBrassDark = 0xFF8A6D12;
+constexpr uint32_t kSelection = 0xFF2E6DA4;
+constexpr uint32_t kHover = 0xFF41576D;
+constexpr uint32_t kCaption = 0xFF1F3B57;
+constexpr uint32_t kFill = 0xFF4E9A52;
+constexpr uint32_t kFillLight = 0xFF7CC47F;
+
+class cCanvas {
+public:
+    cCanvas() : pixels_(size_t(kSize) * kSize, 0) {}
+
+    void Set(int x, int y, uint32_t argb) {
+        if (x < 0 || y < 0 || x >= kSize || y >= kSize) return;
+        pixels_[size_t(y) * kSize + x] = argb;
+    }
+    // Source-over blend of a colour with coverage 0..1.
+    void Blend(int x, int y, uint32_t argb, float coverage) {
+        if (x < 0 || y < 0 || x >= kSize || y >= kSize || coverage <= 0.0f) return;
+        coverage = std::min(coverage, 1.0f) * float(argb >> 24) / 255.0f;
+        uint32_t& d = pixels_[size_t(y) * kSize + x];
+        float da = float(d >> 24) / 255.0f;
+        float oa = coverage + da * (1.0f - coverage);
+        auto channel = [&](int shift) {
+            float s = float((argb >> shift) & 0xFF), t = float((d >> shift) & 0xFF);
+            float v = oa > 0.0f ? (s * coverage + t * da * (1.0f - coverage)) / oa : 0.0f;
+            return uint32_t(std::clamp(v + 0.5f, 0.0f, 255.0f));
+        };
+        d = (uint32_t(oa * 255.0f + 0.5f) << 24) | (channel(16) << 16) | (channel(8) << 8) | channel(0);
+    }
+    void Fill(int x, int y, int w, int h, uint32_t argb) {
+        for (int j = y; j < y + h; ++j)
+            for (int i = x; i < x + w; ++i) Set(i, j, argb);
+    }
+    void Frame(int x, int y, int w, int h, uint32_t argb) {
+        Fill(x, y, w, 1, argb);
+        Fill(x, y + h - 1, w, 1, argb);
+        Fill(x, y, 1, h, argb);
+        Fill(x + w - 1, y, 1, h, argb);
+    }
+    // A bevelled block: outline, light and dark edges (swapped when sunken), a flat face.
+    void Bevel(int x, int y, int w, int h, uint32_t face, uint32_t light, uint32_t dark, bool sunken = false) {
+        Fill(x, y, w, h, face);
+        uint32_t topLeft = sunken ? dark : light, bottomRight = sunken ? light : dark;
+        Fill(x + 1, y + 1, w - 2, 1, topLeft);
+        Fill(x + 1, y + 1, 1, h - 2, topLeft);
+        Fill(x + 1, y + h - 2, w - 2, 1, bottomRight);
+        Fill(x + w - 2, y + 1, 1, h - 2, bottomRight);
+        Frame(x, y, w, h, kOutline);
+    }
+    // A filled disc with soft edges (four by four samples per pixel).
+    void Disc(float cx, float cy, float r, uint32_t argb) {
+        for (int y = int(cy - r - 1); y <= int(cy + r + 1); ++y)
+            for (int x = int(cx - r - 1); x <= int(cx + r + 1); ++x) {
+                int inside = 0;
+                for (int sy = 0; sy < 4; ++sy)
+                    for (int sx = 0; sx < 4; ++sx) {
+                        float px = x + (sx + 0.5f) / 4.0f - cx, py = y + (sy + 0.5f) / 4.0f - cy;
+                        if (px * px + py * py <= r * r) ++inside;
+                    }
+                Blend(x, y, argb, inside / 16.0f);
+            }
+    }
+    // A convex polygon with soft edges.
+    void Polygon(const std::vector<std::pair<float, float>>& points, uint32_t argb) {
+        float minX = 1e9f, minY = 1e9f, maxX = -1e9f, maxY = -1e9f;
+        for (auto [px, py] : points) {
+            minX = std::min(minX, px);
+            maxX = std::max(maxX, px);
+            minY = std::min(minY, py);
+            maxY = std::max(maxY, py);
+        }
+        auto inside = [&](float px, float py) {
+            bool positive = false, negative = false;
+            for (size_t i = 0; i < points.size(); ++i) {
+                auto [ax, ay] = points[i];
+                auto [bx, by] = points[(i + 1) % points.size()];
+                float cross = (bx - ax) * (py - ay) - (by - ay) * (px - ax);
+                if (cross > 0) positive = true;
+                if (cross < 0) negative = true;
+            }
+            return !(positive && negative);
+        };
+        for (int y = int(minY) - 1; y <= int(maxY) + 1; ++y)
+            for (int x = int(minX) - 1; x <= int(maxX) + 1; ++x) {
+                int count = 0;
+                for (int sy = 0; sy < 4; ++sy)
+                    for (int sx = 0; sx < 4; ++sx)
+                        if (inside(x + (sx + 0.5f) / 4.0f, y + (sy + 0.5f) / 4.0f)) ++count;
+                Blend(x, y, argb, count / 16.0f);
+            }
+    }
+    // A thick line segment as a quad.
+    void Line(float x0, float y0, float x1, float y1, float width, uint32_t argb) {
+        float dx = x1 - x0, dy = y1 - y0, len = std::sqrt(dx * dx + dy * dy);
+        if (len == 0.0f) return;
+        float nx = -dy / len * width / 2, ny = dx / len * width / 2;
+        Polygon({{x0 + nx, y0 + ny}, {x1 + nx, y1 + ny}, {x1 - nx, y1 - ny}, {x0 - nx, y0 - ny}}, argb);
+        Disc(x0, y0, width / 2, argb);
+        Disc(x1, y1, width / 2, argb);
+    }
+
+    bool Save(const std::string& path) const {
+        FILE* file = std::fopen(path.c_str(), "wb");
+        if (!file) return false;
+        png_structp png = png_create_write_struct(PNG_LIBPNG_VER_STRING, nullptr, nullptr, nullptr);
+        png_infop info = png ? png_create_info_struct(png) : nullptr;
+        if (!png || !info || setjmp(png_jmpbuf(png))) {
+            png_destroy_write_struct(&png, &info);
+            std::fclose(file);
+            return false;
+        }
+        png_init_io(png, file);
+        png_set_IHDR(png, info, kSize, kSize, 8, PNG_COLOR_TYPE_RGBA, PNG_INTERLACE_NONE,
+                     PNG_COMPRESSION_TYPE_DEFAULT, PNG_FILTER_TYPE_DEFAULT);
+        png_write_info(png, info);
+        std::vector<uint8_t> row(size_t(kSize) * 4);
+        for (int y = 0; y < kSize; ++y) {
+            for (int x = 0; x < kSize; ++x) {
+                uint32_t p = pixels_[size_t(y) * kSize + x];
+                row[x * 4 + 0] = (p >> 16) & 0xFF;
+                row[x * 4 + 1] = (p >> 8) & 0xFF;
+                row[x * 4 + 2] = p & 0xFF;
+                row[x * 4 + 3] = (p >> 24) & 0xFF;
+            }
+            png_write_row(png, row.data());
+        }
+        png_write_end(png, nullptr);
+        png_destroy_write_struct(&png, &info);
+        return std::fclose(file) == 0;
+    }
+
+private:
+    std::vector<uint32_t> pixels_;
+};
+
+// A window frame of nine cells of `tile` pixels at (x, y): outline, brass trim, slate face.
+void PaintFrame(cCanvas& c, int x, int y, int tile) {
+    int size = tile * 3;
+    int border = std::max(2, tile / 5);
+    c.Bevel(x, y, size, size, kFace, kHighlight, kShadow);
+    if (tile >= 20) {
+        c.Frame(x + border, y + border, size - 2 * border, size - 2 * border, kBrassDark);
+        c.Frame(x + border + 1, y + border + 1, size - 2 * border - 2, size - 2 * border - 2, kShadow);
+    }
+}
+
+void PaintButton(cCanvas& c, int x, int y, bool pressed) {
+    if (pressed)
+        c.Bevel(x, y, 15, 30, kPressedFace, kButtonShadow, kButtonHighlight);
+    else
+        c.Bevel(x, y, 15, 30, kButtonFace, kButtonHighlight, kButtonShadow);
+}
+
+void PaintCheckBox(cCanvas& c, int x, int y, bool checked) {
+    c.Bevel(x + 2, y + 2, 21, 21, kField, kShadow, kHighlight);
+    if (checked) c.Line(x + 7.5f, y + 12.5f, x + 11.0f, y + 17.0f, 3.0f, kBrassLight),
+        c.Line(x + 11.0f, y + 17.0f, x + 18.5f, y + 7.0f, 3.0f, kBrassLight);
+}
+
+void PaintRadio(cCanvas& c, int x, int y, bool checked) {
+    float cx = x + 12.5f, cy = y + 12.5f;
+    c.Disc(cx, cy, 10.5f, kOutline);
+    c.Disc(cx, cy, 9.5f, kHighlight);
+    c.Disc(cx - 0.5f, cy - 0.5f, 8.5f, kShadow);
+    c.Disc(cx, cy, 8.0f, kField);
+    if (checked) {
+        c.Disc(cx, cy, 5.0f, kBrassDark);
+        c.Disc(cx - 0.4f, cy - 0.4f, 4.2f, kBrassLight);
+    }
+}
+
+void PaintArrow(cCanvas& c, float cx, float cy, float size, bool up, uint32_t colour) {
+    float s = up ? -1.0f : 1.0f;
+    c.Polygon({{cx - size, cy - s * size / 2}, {cx + size, cy - s * size / 2}, {cx, cy + s * size / 2}}, colour);
+}
+
+// Ten symbols the icon grid cycles through, drawn white on a coloured badge.
+void PaintIcon(cCanvas& c, int x, int y, int index) {
+    static constexpr uint32_t kBadge[4] = {0xFF2E6DA4, 0xFF8E3B3B, 0xFF4E7F3A, 0xFF7A5C2E};
+    float cx = x + 60.0f, cy = y + 60.0f;
+    c.Disc(cx, cy, 50.0f, kOutline);
+    c.Disc(cx, cy, 48.0f, kBrass);
+    c.Disc(cx, cy, 44.0f, kBadge[(index / 10) % 4]);
+    uint32_t w = 0xFFF4F1E8;
+    switch (index % 10) {
+        case 0: {  // star: a pentagon with five tips over its edges, so no seam shows
+            std::vector<std::pair<float, float>> inner;
+            for (int i = 0; i < 5; ++i) {
+                float a = -1.5708f + 0.6283f + i * 1.2566f;
+                inner.push_back({cx + 12 * std::cos(a), cy + 12 * std::sin(a)});
+            }
+            c.Polygon(inner, w);
+            for (int i = 0; i < 5; ++i) {
+                float a = -1.5708f + i * 1.2566f;
+                // The tip reaches past the pentagon's edge, whose soft pixels it covers whole.
+                auto in = [&](int k) {
+                    return std::pair<float, float>{cx + (inner[k].first - cx) * 0.5f, cy + (inner[k].second - cy) * 0.5f};
+                };
+                float ax = inner[(i + 4) % 5].first, ay = inner[(i + 4) % 5].second;
+                float bx = inner[i].first, by = inner[i].second;
+                c.Polygon({{ax, ay}, {cx + 30 * std::cos(a), cy + 30 * std::sin(a)}, {bx, by}, in(i), in((i + 4) % 5)}, w);
+            }
+            break;
+        }
+        case 1:  // flag
+            c.Line(cx - 18, cy - 26, cx - 18, cy + 28, 5, w);
+            c.Polygon({{cx - 16, cy - 26}, {cx + 24, cy - 16}, {cx - 16, cy - 4}}, w);
+            break;
+        case 2:  // anchor
+            c.Line(cx, cy - 22, cx, cy + 24, 6, w);
+            c.Line(cx - 14, cy - 12, cx + 14, cy - 12, 5, w);
+            c.Line(cx - 22, cy + 8, cx, cy + 26, 5, w);
+            c.Line(cx + 22, cy + 8, cx, cy + 26, 5, w);
+            c.Disc(cx, cy - 27, 6, w);
+            break;
+        case 3:  // crossed swords
+            c.Line(cx - 22, cy - 22, cx + 22, cy + 22, 6, w);
+            c.Line(cx + 22, cy - 22, cx - 22, cy + 22, 6, w);
+            break;
+        case 4:  // shield
+            c.Polygon({{cx - 24, cy - 24}, {cx + 24, cy - 24}, {cx + 20, cy + 6}, {cx, cy + 28}, {cx - 20, cy + 6}}, w);
+            break;
+        case 5:  // plane
+            c.Line(cx, cy - 28, cx, cy + 26, 7, w);
+            c.Polygon({{cx - 30, cy + 2}, {cx + 30, cy + 2}, {cx + 4, cy - 12}, {cx - 4, cy - 12}}, w);
+            c.Line(cx - 12, cy + 24, cx + 12, cy + 24, 5, w);
+            break;
+        case 6:  // information
+            c.Disc(cx, cy - 20, 6, w);
+            c.Line(cx, cy - 6, cx, cy + 24, 9, w);
+            break;
+        case 7:  // gear
+            for (int i = 0; i < 8; ++i) {
+                float a = i * 0.7854f;
+                c.Line(cx, cy, cx + 28 * std::cos(a), cy + 28 * std::sin(a), 9, w);
+            }
+            c.Disc(cx, cy, 20, w);
+            c.Disc(cx, cy, 8, kBadge[(index / 10) % 4]);
+            break;
+        case 8:  // factory
+            c.Fill(int(cx) - 26, int(cy), 52, 24, w);
+            c.Polygon({{cx - 26, cy}, {cx - 26, cy - 12}, {cx - 8, cy}}, w);
+            c.Polygon({{cx - 8, cy}, {cx - 8, cy - 12}, {cx + 10, cy}}, w);
+            c.Fill(int(cx) + 14, int(cy) - 28, 8, 28, w);
+            break;
+        default:  // crown of three points
+            c.Polygon({{cx - 26, cy + 18}, {cx + 26, cy + 18}, {cx + 26, cy - 14}, {cx + 13, cy}, {cx, cy - 22},
+                       {cx - 13, cy}, {cx - 26, cy - 14}},
+                      w);
+            break;
+    }
+}
+
+void PaintSkin(cCanvas& c) {
+    // Input-method edit pieces: a field in a frame, and a small window.
+    c.Bevel(8, 82, 238, 39, kField, kShadow, kHighlight);
+    c.Bevel(0, 0, 136, 54, kFace, kHighlight, kShadow);
+    // Caption bar.
+    c.Bevel(17, 269, 224, 18, kCaption, 0xFF3A5F84, kOutline);
+    c.Fill(18, 285, 222, 1, kBrassDark);
+    // Buttons, normal and pressed: 5-pixel caps around a middle that stretches.
+    PaintButton(c, 135, 1926, false);
+    PaintButton(c, 151, 1926, true);
+    // Check boxes and radio buttons.
+    PaintCheckBox(c, 290, 1921, false);
+    PaintCheckBox(c, 316, 1921, true);
+    PaintRadio(c, 290, 1947, false);
+    PaintRadio(c, 316, 1947, true);
+    // Combo box: the field over the left part and the middle, the drop-down button on the right.
+    c.Bevel(199, 1926, 60, 30, kField, kShadow, kHighlight);
+    c.Bevel(259, 1926, 30, 30, kButtonFace, kButtonHighlight, kButtonShadow);
+    PaintArrow(c, 274.0f, 1941.0f, 6.0f, false, kBrassLight);
+    c.Fill(212, 2033, 75, 12, kSelection);
+    PaintFrame(c, 212, 1957, 25);
+    c.Fill(237, 1982, 25, 25, kField);
+    // Slider: a groove across the track pieces, a brass thumb, lighter while pressed.
+    c.Bevel(136, 1909, 30, 7, kField, kShadow, kHighlight);
+    c.Bevel(167, 1900, 10, 25, kBrass, kBrassLight, kBrassDark);
+    c.Bevel(178, 1900, 10, 25, kBrassLight, 0xFFF6E2A0, kBrass);
+    // Progress bar, empty and filled.
+    c.Bevel(350, 1888, 15, 19, kField, kShadow, kHighlight);
+    c.Bevel(350, 1913, 15, 19, kFill, kFillLight, 0xFF2E5E31);
+    // Scroll bar: arrows, track, thumb.
+    c.Bevel(290, 1973, 25, 25, kButtonFace, kButtonHighlight, kButtonShadow);
+    PaintArrow(c, 302.5f, 1985.5f, 6.0f, true, kBrassLight);
+    c.Fill(290, 1998, 25, 25, kField);
+    c.Fill(290, 1998, 1, 25, kOutline);
+    c.Fill(314, 1998, 1, 25, kOutline);
+    c.Bevel(290, 2023, 25, 25, kButtonFace, kButtonHighlight, kButtonShadow);
+    PaintArrow(c, 302.5f, 2035.5f, 6.0f, false, kBrassLight);
+    c.Bevel(316, 1973, 25, 75, kButtonFace, kButtonHighlight, kButtonShadow);
+    // Edit box and memo: a sunken field in ten-pixel tiles.
+    c.Bevel(168, 1926, 30, 30, kField, kShadow, kHighlight);
+    // List box: sunken frame, column separators (plain, sorted up, sorted down), row and header highlights.
+    c.Bevel(350, 1936, 75, 75, kField, kShadow, kHighlight);
+    for (int column = 0; column < 3; ++column) {
+        int x = 425 + column * 25;
+        c.Fill(x + 12, 1936, 1, 75, kShadow);
+        c.Fill(x + 13, 1936, 1, 75, kFieldEdge);
+        if (column == 1) PaintArrow(c, x + 6.0f, 1948.5f, 4.0f, true, kBrassLight);
+        if (column == 2) PaintArrow(c, x + 6.0f, 1948.5f, 4.0f, false, kBrassLight);
+    }
+    c.Fill(350, 2011, 25, 25, kSelection);
+    c.Fill(375, 2011, 25, 25, kHover);
+    // Frames: style 0 (also the framed boxes of screens), style 1, style 2.
+    PaintFrame(c, 0, 1913, 45);
+    PaintFrame(c, 1130, 370, 30);
+    PaintFrame(c, 221, 1895, 10);
+    // Tab page (also the hint box) and the tabs.
+    c.Bevel(190, 1895, 30, 30, 0xFF2B3C4E, kHighlight, kShadow);
+    c.Bevel(65, 1885, 30, 20, kShadow, kFace, kOutline);
+    c.Bevel(95, 1885, 30, 20, kFace, kHighlight, kShadow);
+    c.Fill(96, 1886, 28, 2, kBrass);
+    // The icon grid: ten to a column, 120 pixels apart.
+    for (int i = 0; i < 40; ++i) PaintIcon(c, 1500 + (i / 10) * 120, 560 + (i % 10) * 120, i);
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+    if (argc != 2) {
+        std::fprintf(stderr, "usage: make_gui_skin <output.png>\n");
+        return 2;
+    }
+    cCanvas canvas;
+    PaintSkin(canvas);
+    if (!canvas.Save(argv[1])) {
+        std::fprintf(stderr, "make_gui_skin: cannot write %s\n", argv[1]);
+        return 1;
+    }
+    return 0;
+}
