@@ -1,0 +1,70 @@
+// The toolkit fixture: every framework service the toolkit calls answered and recorded in memory.
+#include "gui_fixture.h"
+
+#include "platform/thread_check.h"
+#include "platform/win_defs.h"
+
+void GuiTest::SetUp() {
+    SetMainThread();
+    recorder = &UseRecordingBackend(1024, 768);
+    ResetGuiToolkitState();
+    ResetGuiFrameworkHooks();
+    GetGuiResources().Clear();
+    GetGuiResources().OnDeviceCreated();
+    auto& hooks = GuiFramework();
+    hooks.layoutRect = [this](int id) {
+        auto it = layout.find(id);
+        return it == layout.end() ? sIntRect{-1, -1, -1, -1} : it->second;
+    };
+    hooks.layoutFont = [](int k, sGuiLayoutFont& font) {
+        font.face = k == 3 ? L"DejaVu Serif" : L"DejaVu Sans";
+        font.height = 10 + 2 * k;
+        font.weight = 400;
+        font.primary = k == 1 ? kMainPrimary : k == 3 ? kThirdPrimary : 0xFF101010 + k;
+        font.secondary = k == 1 ? kMainSecondary : 0xFF202020 + k;
+        return true;
+    };
+    hooks.layoutControls = [this](CDXUTDialog*, int id, int l, int t, int r, int b, int dx, int dy) {
+        moves.push_back({id, l, t, r, b, dx, dy});
+        return !refuseLayout;
+    };
+    hooks.playGuiEventSound = [this](unsigned event, int id, CDXUTControl* control) {
+        if (control) sounds.push_back({event, id});
+    };
+    hooks.setHoveredControl = [this](CDXUTControl* control, bool) {
+        hinted = control;
+        hintReports.push_back(control);
+    };
+    hooks.hoveredControl = [this] { return hinted; };
+    hooks.now = [this] { return now; };
+    hooks.deviceResetTime = [this] { return resetTime; };
+}
+
+void GuiTest::TearDown() {
+    ResetGuiFrameworkHooks();
+    ResetGuiToolkitState();
+    GetGuiResources().Clear();
+}
+
+bool GuiTest::Mouse(CDXUTDialog& dialog, unsigned msg, int x, int y, WPARAM wParam) {
+    return dialog.HandleMessage(nullptr, msg, wParam, MakeLParam(x, y));
+}
+
+bool GuiTest::Key(CDXUTDialog& dialog, unsigned msg, unsigned vk) {
+    return dialog.HandleMessage(nullptr, msg, vk, 0);
+}
+
+void GuiTest::Tap(CDXUTDialog& dialog, unsigned vk) {
+    Key(dialog, WM_KEYDOWN, vk);
+    Key(dialog, WM_KEYUP, vk);
+}
+
+void GuiTest::Click(CDXUTDialog& dialog, int x, int y) {
+    Mouse(dialog, WM_MOUSEMOVE, x, y);
+    Mouse(dialog, WM_LBUTTONDOWN, x, y, MK_LBUTTON);
+    Mouse(dialog, WM_LBUTTONUP, x, y);
+}
+
+void GuiTest::Watch(CDXUTDialog& dialog) {
+    dialog.SetCallback([this](unsigned event, int id, CDXUTControl*) { events.push_back({event, id}); });
+}

@@ -1,0 +1,56 @@
+// A toolkit fixture: recording drawing backend, a layout table in memory, and the framework services watched.
+#pragma once
+
+#include <gtest/gtest.h>
+
+#include <map>
+#include <string>
+#include <vector>
+
+#include "gui/dxut_controls.h"
+#include "gui/dxut_dialog.h"
+#include "gui/gui_framework.h"
+#include "gui/gui_resources.h"
+#include "platform/render.h"
+
+// What a test dialog's callback saw, and what the sound service was asked to play.
+struct sSeenEvent {
+    unsigned event;
+    int id;
+    bool operator==(const sSeenEvent&) const = default;
+};
+
+struct sMovedRect {
+    int id, left, top, right, bottom, dx, dy;
+};
+
+// Main font colours of the test layout (record 1) and of record 3.
+inline constexpr uint32_t kMainPrimary = 0xFFE0E0C0;
+inline constexpr uint32_t kMainSecondary = 0xFFFFD040;
+inline constexpr uint32_t kThirdPrimary = 0xFF80C0FF;
+
+class GuiTest : public ::testing::Test {
+protected:
+    void SetUp() override;
+    void TearDown() override;
+
+    // Sends a message to the dialog with the point in screen coordinates.
+    bool Mouse(CDXUTDialog& dialog, unsigned msg, int x, int y, WPARAM wParam = 0);
+    bool Key(CDXUTDialog& dialog, unsigned msg, unsigned vk);
+    // Press and release of a key.
+    void Tap(CDXUTDialog& dialog, unsigned vk);
+    void Click(CDXUTDialog& dialog, int x, int y);
+    // Makes the dialog record its events into `events`.
+    void Watch(CDXUTDialog& dialog);
+
+    std::vector<sSeenEvent> events;
+    std::vector<sSeenEvent> sounds;
+    std::vector<CDXUTControl*> hintReports;  // every control told to the hint (null included)
+    CDXUTControl* hinted = nullptr;
+    std::map<int, sIntRect> layout;
+    std::vector<sMovedRect> moves;
+    bool refuseLayout = false;
+    double now = 10.0;
+    double resetTime = 1.0;
+    cRecordingBackend* recorder = nullptr;
+};
