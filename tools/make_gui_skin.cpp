@@ -286,8 +286,11 @@ void PaintSkin(cCanvas& c) {
     c.Bevel(8, 82, 238, 39, kField, kShadow, kHighlight);
     c.Bevel(0, 0, 136, 54, kFace, kHighlight, kShadow);
     // Caption bar.
-    c.Bevel(17, 269, 224, 18, kCaption, 0xFF3A5F84, kOutline);
-    c.Fill(18, 285, 222, 1, kBrassDark);
+    // Caption bar: stretched across the whole dialog, so it has no ends, only rows.
+    c.Fill(17, 269, 224, 18, kCaption);
+    c.Fill(17, 269, 224, 1, 0xFF3A5F84);
+    c.Fill(17, 285, 224, 1, kBrassDark);
+    c.Fill(17, 286, 224, 1, kOutline);
     // Buttons, normal and pressed: 5-pixel caps around a middle that stretches.
     PaintButton(c, 135, 1926, false);
     PaintButton(c, 151, 1926, true);
