@@ -86,11 +86,10 @@ CDXUTControl* CDXUTDialog::NextFocusCandidate(CDXUTControl* control) {
     if (!control) return nullptr;
     CDXUTDialog* dialog = control->GetDialog();
     int index = control->GetIndex() + 1;
-    // Walk the ring to the next dialog that holds controls (the ring always returns to this one).
-    while (index >= dialog->ControlCount()) {
+    // Walk the ring to the next dialog that holds controls; bounded in case the links never lead back.
+    for (int hops = 0; index >= dialog->ControlCount() && hops < 0xFFFF; ++hops) {
         dialog = dialog->next_ ? dialog->next_ : dialog;
         index = 0;
-        if (dialog->ControlCount() > 0) break;
         if (dialog == control->GetDialog()) break;
     }
     return dialog->GetControl(index);
@@ -100,10 +99,9 @@ CDXUTControl* CDXUTDialog::PreviousFocusCandidate(CDXUTControl* control) {
     if (!control) return nullptr;
     CDXUTDialog* dialog = control->GetDialog();
     int index = control->GetIndex() - 1;
-    while (index < 0) {
+    for (int hops = 0; index < 0 && hops < 0xFFFF; ++hops) {
         dialog = dialog->prev_ ? dialog->prev_ : dialog;
         index = dialog->ControlCount() - 1;
-        if (dialog->ControlCount() > 0) break;
         if (dialog == control->GetDialog()) break;
     }
     return dialog->GetControl(index);

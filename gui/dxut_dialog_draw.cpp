@@ -188,7 +188,6 @@ void CDXUTDialog::LoadSkinElements() {
     for (int k = 0; k < 8; ++k) {
         if (!hooks.layoutFont || !hooks.layoutFont(k, records[k])) continue;
         BindFont(k, records[k].face, records[k].height, records[k].weight);
-        if (hooks.setLayoutFontSlot) hooks.setLayoutFontSlot(k, k);
     }
     uint32_t p = records[1].primary, s = records[1].secondary, p3 = records[3].primary;
 

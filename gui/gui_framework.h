@@ -28,8 +28,6 @@ struct sGuiFrameworkHooks {
     std::function<sIntRect(int id)> layoutRect;
     // Font record k (0..7); false when the table has none.
     std::function<bool(int k, sGuiLayoutFont& font)> layoutFont;
-    // Tells the font record k that it is bound to the dialogs' font slot `slot`.
-    std::function<void(int k, int slot)> setLayoutFontSlot;
     std::function<bool(CDXUTDialog* dialog, int id, int left, int top, int right, int bottom, int dx, int dy)>
         layoutControls;
     std::function<void(unsigned event, int id, CDXUTControl* control)> playGuiEventSound;
