@@ -3,7 +3,25 @@
 
 #include "gui/dxut_dialog.h"
 #include "gui/gui_framework.h"
+#include "framework/gui_layout.h"
 #include "framework/poison.h"
+
+namespace {
+// How the layout table moves a dragged group's children: through each child's own move.
+class cDialogLayoutLink final : public cLayoutDialog {
+public:
+    explicit cDialogLayoutLink(CDXUTDialog* dialog) : dialog_(dialog) {}
+    void MoveControlsInRange(int first, int last, int dx, int dy) override {
+        for (int i = 0; i < dialog_->ControlCount(); ++i) {
+            CDXUTControl* control = dialog_->GetControl(i);
+            if (control->GetID() >= first && control->GetID() <= last) control->MoveControl(dx, dy);
+        }
+    }
+
+private:
+    CDXUTDialog* dialog_;
+};
+}  // namespace
 
 CDXUTControl::CDXUTControl(CDXUTDialog* dialog) : dialog_(dialog) {}
 CDXUTControl::CDXUTControl(CDXUTDialog* dialog, ControlType type) : dialog_(dialog), type_(type) {}
@@ -37,11 +55,10 @@ bool CDXUTControl::MoveControl(int dx, int dy) {
     x_ += dx;
     y_ += dy;
     RecalcRects();
-    auto& hooks = GuiFramework();
-    bool accepted = !hooks.layoutControls ||
-                    hooks.layoutControls(dialog_, id_, boundingBox_.left, boundingBox_.top, boundingBox_.right,
-                                         boundingBox_.bottom, dx, dy);
-    if (accepted) return true;
+    cDialogLayoutLink link(dialog_);
+    if (LayoutControls(dialog_ ? &link : nullptr, id_, boundingBox_.left, boundingBox_.top, boundingBox_.right,
+                       boundingBox_.bottom, dx, dy))
+        return true;
     x_ -= dx;
     y_ -= dy;
     RecalcRects();

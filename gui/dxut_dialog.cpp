@@ -6,6 +6,7 @@
 
 #include "gui/dxut_controls.h"
 #include "gui/gui_framework.h"
+#include "framework/gui_layout.h"
 #include "platform/app.h"
 #include "framework/poison.h"
 
@@ -492,9 +493,8 @@ HRESULT CDXUTDialog::CreateRadioButton(int id, int group, const wchar_t* text, i
 }
 
 bool CDXUTDialog::LayoutRect(int id, int& x, int& y, int& w, int& h) {
-    if (id < 0 || id >= kGuiLayoutSize) return false;
-    auto& hooks = GuiFramework();
-    sIntRect r = hooks.layoutRect ? hooks.layoutRect(id) : sIntRect{-1, -1, -1, -1};
+    if (!GuiLayout::IsValidId(id)) return false;
+    sLayoutRect r = GuiLayout::Get(id);
     x = r.x;
     y = r.y;
     w = r.width;

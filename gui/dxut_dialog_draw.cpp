@@ -4,6 +4,7 @@
 #include "gui/dxut_dialog.h"
 #include "gui/gui_framework.h"
 #include "gui/gui_resources.h"
+#include "framework/gui_layout.h"
 #include "platform/render.h"
 #include "platform/text.h"
 #include "framework/poison.h"
@@ -182,14 +183,13 @@ const sGuiElement* CDXUTDialog::LookupDefaultElement(ControlType type, int index
 
 void CDXUTDialog::LoadSkinElements() {
     BindTexture(0, L"data\\gfx\\GUI.png");
-    auto& hooks = GuiFramework();
-    // Font slot k is layout font record k; the main font is the one in slot 1.
-    sGuiLayoutFont records[8];
-    for (int k = 0; k < 8; ++k) {
-        if (!hooks.layoutFont || !hooks.layoutFont(k, records[k])) continue;
-        BindFont(k, records[k].face, records[k].height, records[k].weight);
+    // Font slot k is the layout's font record k (counted from 0); controls write with slot 1 and take
+    // their colours from that record, static element 2 writes with slot 3.
+    for (int k = 0; k < kFontCount; ++k) {
+        const sFontRecord& record = GuiLayout::Font(k);
+        BindFont(k, record.face, record.height, record.weight);
     }
-    uint32_t p = records[1].primary, s = records[1].secondary, p3 = records[3].primary;
+    uint32_t p = GuiLayout::Font(1).color1, s = GuiLayout::Font(1).color2, p3 = GuiLayout::Font(3).color1;
 
     captionElement_ = sGuiElement{};
     captionElement_.SetTexture(0, {17, 269, 241, 287});

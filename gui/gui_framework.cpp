@@ -8,9 +8,6 @@ namespace {
 CDXUTControl* gFallbackHovered = nullptr;
 
 void InstallDefaults(sGuiFrameworkHooks& hooks) {
-    hooks.layoutRect = [](int) { return sIntRect{-1, -1, -1, -1}; };
-    hooks.layoutFont = [](int, sGuiLayoutFont&) { return false; };
-    hooks.layoutControls = [](CDXUTDialog*, int, int, int, int, int, int, int) { return true; };
     hooks.playGuiEventSound = [](unsigned, int, CDXUTControl*) {};
     hooks.setHoveredControl = [](CDXUTControl* control, bool) { gFallbackHovered = control; };
     hooks.hoveredControl = [] { return gFallbackHovered; };

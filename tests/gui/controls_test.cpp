@@ -3,6 +3,7 @@
 
 #include <filesystem>
 
+#include "framework/gui_layout.h"
 #include "gui_fixture.h"
 #include "platform/win_defs.h"
 
@@ -178,7 +179,7 @@ TEST_F(ControlsTest, RadioButtonsOfAGroupExcludeEachOther) {
 }
 
 TEST_F(ControlsTest, StaticTextIsCutAtItsLimitAndShowsItsHintOnlyWhenEnabled) {
-    layout[300] = {0, 0, 100, 20};
+    Layout(300, 0, 0, 100, 20);
     CDXUTDialog dialog;
     CDXUTStatic* label = dialog.CreateLayoutStatic(300, std::wstring(5000, L'x').c_str());
     ASSERT_NE(label, nullptr);

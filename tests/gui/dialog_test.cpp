@@ -1,6 +1,7 @@
 // The dialog: event delivery, focus and Tab, hotkeys, hover and hints, dragging, the caption, creation, deletion.
 #include <gtest/gtest.h>
 
+#include "framework/gui_layout.h"
 #include "gui_fixture.h"
 #include "platform/win_defs.h"
 
@@ -41,7 +42,7 @@ TEST_F(DialogTest, UserEventsPlayTheirSoundFirstProgramEventsOnlyWithTheFlag) {
 }
 
 TEST_F(DialogTest, LayoutCreationTakesTheRowAndAMissingRowCatchesNoClicks) {
-    layout[120] = {30, 40, 100, 24};
+    Layout(120, 30, 40, 100, 24);
     CDXUTDialog dialog;
     Watch(dialog);
     CDXUTButton* placed = dialog.CreateLayoutButton(120, L"Go", L"go_hint", 'G');
@@ -202,16 +203,12 @@ TEST_F(DialogTest, DraggingMovesInStepsOfFiveFromTenPixelsAndTheReleaseClicksNot
     Mouse(dialog, WM_LBUTTONDOWN, 110, 110, MK_LBUTTON);
     EXPECT_FALSE(Mouse(dialog, WM_MOUSEMOVE, 119, 104));  // 9 and -6 round to 5 and -5: not yet
     EXPECT_EQ(panel->GetX(), 100);
-    EXPECT_TRUE(moves.empty());
+    EXPECT_EQ(GuiLayout::Get(400), (sLayoutRect{-1, -1, -1, -1}));
 
-    EXPECT_TRUE(Mouse(dialog, WM_MOUSEMOVE, 120, 113));  // 10 pixels: a jump of 10
+    EXPECT_TRUE(Mouse(dialog, WM_MOUSEMOVE, 120, 113));  // 10 pixels: a jump of 10, kept in the layout
     EXPECT_EQ(panel->GetX(), 110);
     EXPECT_EQ(panel->GetY(), 100);
-    ASSERT_EQ(moves.size(), 1u);
-    EXPECT_EQ(moves[0].id, 400);
-    EXPECT_EQ(moves[0].left, 110);
-    EXPECT_EQ(moves[0].right, 170);
-    EXPECT_EQ(moves[0].dx, 10);
+    EXPECT_EQ(GuiLayout::Get(400), (sLayoutRect{110, 100, 60, 40}));
 
     EXPECT_TRUE(Mouse(dialog, WM_MOUSEMOVE, 127, 126));  // while dragging every step of 5 follows
     EXPECT_EQ(panel->GetX(), 115);
@@ -221,13 +218,28 @@ TEST_F(DialogTest, DraggingMovesInStepsOfFiveFromTenPixelsAndTheReleaseClicksNot
     EXPECT_TRUE(events.empty());
     EXPECT_FALSE(GuiToolkitState().dragging);
 
-    // Refused by the layout table: the control stays where it was.
-    refuseLayout = true;
+    // A side panel may not leave the screen: the layout refuses and the control stays.
+    panel->SetID(350);
     Mouse(dialog, WM_LBUTTONDOWN, 127, 126, MK_LBUTTON);
-    Mouse(dialog, WM_MOUSEMOVE, 150, 126);
-    EXPECT_EQ(panel->GetX(), 115);
-    EXPECT_FALSE(panel->MoveControl(5, 5));
-    EXPECT_EQ(panel->GetBoundingBox(), (sRect{115, 115, 175, 155}));
+    Mouse(dialog, WM_MOUSEMOVE, 127, 10);  // up by 115: the top would be 0, still on the screen
+    EXPECT_EQ(panel->GetY(), 0);
+    Mouse(dialog, WM_MOUSEMOVE, 127, 0);  // 10 more would leave it
+    EXPECT_EQ(panel->GetY(), 0);
+    EXPECT_FALSE(panel->MoveControl(1000, 0));
+    EXPECT_EQ(panel->GetBoundingBox(), (sRect{115, 0, 175, 40}));
+    EXPECT_EQ(GuiLayout::Get(350), (sLayoutRect{115, 0, 60, 40}));
+}
+
+TEST_F(DialogTest, DraggingAGroupMovesItsChildren) {
+    CDXUTDialog dialog;
+    CDXUTButton *frame, *child, *stranger;
+    dialog.CreateButton(252, L"frame", 100, 100, 200, 100, 0, false, &frame);
+    dialog.CreateButton(253, L"child", 110, 110, 50, 20, 0, false, &child);
+    dialog.CreateButton(259, L"stranger", 110, 140, 50, 20, 0, false, &stranger);
+    EXPECT_TRUE(frame->MoveControl(20, -10));
+    EXPECT_EQ(child->GetBoundingBox(), (sRect{130, 100, 180, 120}));
+    EXPECT_EQ(GuiLayout::Get(253), (sLayoutRect{130, 100, 50, 20}));
+    EXPECT_EQ(stranger->GetX(), 110);
 }
 
 TEST_F(DialogTest, AReleaseWithoutADragForgetsTheOriginSoHoveringLaterDragsNothing) {

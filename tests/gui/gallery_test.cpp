@@ -7,6 +7,7 @@
 #include <functional>
 #include <memory>
 
+#include "framework/gui_layout.h"
 #include "gui/dxut_controls.h"
 #include "gui/dxut_dialog.h"
 #include "gui/gui_framework.h"
@@ -46,14 +47,14 @@ protected:
         ResetGuiFrameworkHooks();
         GetGuiResources().Clear();
         auto& hooks = GuiFramework();
-        hooks.layoutFont = [](int k, sGuiLayoutFont& font) {
+        for (int k = 0; k < kFontCount; ++k) {
+            sFontRecord& font = GuiLayout::Font(k);
             font.face = k == 3 ? L"DejaVu Serif" : L"DejaVu Sans";
             font.height = k == 3 ? 24 : 16;
             font.weight = k == 3 ? 700 : 400;
-            font.primary = k == 3 ? kTitleColour : kTextColour;
-            font.secondary = kHotColour;
-            return true;
-        };
+            font.color1 = k == 3 ? kTitleColour : kTextColour;
+            font.color2 = kHotColour;
+        }
         hooks.playGuiEventSound = [this](unsigned event, int, CDXUTControl*) { sounds_.push_back(event); };
         SetDeviceCallbacks([] { GetGuiResources().OnDeviceCreated(); return S_OK; }, [] { return S_OK; }, [] {},
                            [] { GetGuiResources().OnDeviceDestroyed(); });

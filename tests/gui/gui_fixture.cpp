@@ -1,6 +1,8 @@
 // The toolkit fixture: every framework service the toolkit calls answered and recorded in memory.
 #include "gui_fixture.h"
 
+#include "framework/gui_layout.h"
+#include "framework/preferences.h"
 #include "platform/thread_check.h"
 #include "platform/win_defs.h"
 
@@ -10,24 +12,20 @@ void GuiTest::SetUp() {
     ResetGuiToolkitState();
     ResetGuiFrameworkHooks();
     GetGuiResources().Clear();
-    GetGuiResources().OnDeviceCreated();
-    auto& hooks = GuiFramework();
-    hooks.layoutRect = [this](int id) {
-        auto it = layout.find(id);
-        return it == layout.end() ? sIntRect{-1, -1, -1, -1} : it->second;
-    };
-    hooks.layoutFont = [](int k, sGuiLayoutFont& font) {
+    // A layout table of our own: every entry unset, eight fonts with colours the tests can tell apart.
+    for (int id = 0; id < kLayoutCount; ++id) GuiLayout::Set(id, {-1, -1, -1, -1});
+    for (int k = 0; k < kFontCount; ++k) {
+        sFontRecord& font = GuiLayout::Font(k);
         font.face = k == 3 ? L"DejaVu Serif" : L"DejaVu Sans";
         font.height = 10 + 2 * k;
         font.weight = 400;
-        font.primary = k == 1 ? kMainPrimary : k == 3 ? kThirdPrimary : 0xFF101010 + k;
-        font.secondary = k == 1 ? kMainSecondary : 0xFF202020 + k;
-        return true;
-    };
-    hooks.layoutControls = [this](CDXUTDialog*, int id, int l, int t, int r, int b, int dx, int dy) {
-        moves.push_back({id, l, t, r, b, dx, dy});
-        return !refuseLayout;
-    };
+        font.color1 = k == 1 ? kMainPrimary : k == 3 ? kThirdPrimary : 0xFF101010 + k;
+        font.color2 = k == 1 ? kMainSecondary : 0xFF202020 + k;
+    }
+    gResolutionX = 1024;
+    gResolutionY = 768;
+    GetGuiResources().OnDeviceCreated();
+    auto& hooks = GuiFramework();
     hooks.playGuiEventSound = [this](unsigned event, int id, CDXUTControl* control) {
         if (control) sounds.push_back({event, id});
     };
@@ -39,6 +37,8 @@ void GuiTest::SetUp() {
     hooks.now = [this] { return now; };
     hooks.deviceResetTime = [this] { return resetTime; };
 }
+
+void GuiTest::Layout(int id, int x, int y, int w, int h) { GuiLayout::Set(id, {x, y, w, h}); }
 
 void GuiTest::TearDown() {
     ResetGuiFrameworkHooks();

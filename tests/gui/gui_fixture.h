@@ -3,7 +3,6 @@
 
 #include <gtest/gtest.h>
 
-#include <map>
 #include <string>
 #include <vector>
 
@@ -18,10 +17,6 @@ struct sSeenEvent {
     unsigned event;
     int id;
     bool operator==(const sSeenEvent&) const = default;
-};
-
-struct sMovedRect {
-    int id, left, top, right, bottom, dx, dy;
 };
 
 // Main font colours of the test layout (record 1) and of record 3.
@@ -47,9 +42,8 @@ protected:
     std::vector<sSeenEvent> sounds;
     std::vector<CDXUTControl*> hintReports;  // every control told to the hint (null included)
     CDXUTControl* hinted = nullptr;
-    std::map<int, sIntRect> layout;
-    std::vector<sMovedRect> moves;
-    bool refuseLayout = false;
+    // Sets a layout entry (x, y, width, height).
+    static void Layout(int id, int x, int y, int w, int h);
     double now = 10.0;
     double resetTime = 1.0;
     cRecordingBackend* recorder = nullptr;
