@@ -220,7 +220,8 @@ bool CDXUTDialog::HandleMessage(void* window, unsigned msg, WPARAM wParam, LPARA
         if (HandleDrag(msg, lParam)) return true;
     }
     // A release anywhere ends the press that set the origin, so a later hover cannot drag with the button up.
-    if (msg == WM_LBUTTONUP) ResetControlDrag();
+    // A drag in progress is left to its own dialog, which takes the release.
+    if (msg == WM_LBUTTONUP && !gToolkit.dragging) ResetControlDrag();
     // 2.
     if (!visible_) return false;
 

@@ -255,6 +255,16 @@ TEST_F(DialogTest, AReleaseWithoutADragForgetsTheOriginSoHoveringLaterDragsNothi
     Mouse(dialog, WM_MOUSEMOVE, 5, 10);
     EXPECT_EQ(panel->GetX(), 0);
 
+    // A dialog offered the release first (the top dialog) leaves a drag in progress to its owner.
+    CDXUTDialog top;
+    Mouse(dialog, WM_MOUSEMOVE, 30, 10);
+    Mouse(dialog, WM_LBUTTONDOWN, 30, 10, MK_LBUTTON);
+    Mouse(dialog, WM_MOUSEMOVE, 45, 10);
+    EXPECT_EQ(panel->GetX(), 15);
+    EXPECT_FALSE(Mouse(top, WM_LBUTTONUP, 45, 10));
+    EXPECT_TRUE(Mouse(dialog, WM_LBUTTONUP, 45, 10));
+    panel->SetLocation(0, 0);
+
     // A press at screen column 0 starts a drag as well as any other.
     Mouse(dialog, WM_MOUSEMOVE, 0, 10);
     Mouse(dialog, WM_LBUTTONDOWN, 0, 10, MK_LBUTTON);
