@@ -1,6 +1,7 @@
 // The toolkit's links to the framework services.
 #include "gui/gui_framework.h"
 
+#include "framework/sound_effects.h"
 #include "platform/app.h"
 #include "framework/poison.h"
 
@@ -8,7 +9,9 @@ namespace {
 CDXUTControl* gFallbackHovered = nullptr;
 
 void InstallDefaults(sGuiFrameworkHooks& hooks) {
-    hooks.playGuiEventSound = [](unsigned, int, CDXUTControl*) {};
+    hooks.playGuiEventSound = [](unsigned event, int id, CDXUTControl* control) {
+        PlayGuiEventSound(event, id, control);
+    };
     hooks.setHoveredControl = [](CDXUTControl* control, bool) { gFallbackHovered = control; };
     hooks.hoveredControl = [] { return gFallbackHovered; };
     hooks.now = [] { return AppTime(); };
