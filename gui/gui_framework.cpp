@@ -1,19 +1,19 @@
 // The toolkit's links to the framework services.
 #include "gui/gui_framework.h"
 
+#include "framework/hint.h"
 #include "framework/sound_effects.h"
+#include "gui/dxut_control.h"
 #include "platform/app.h"
 #include "framework/poison.h"
 
 namespace {
-CDXUTControl* gFallbackHovered = nullptr;
-
 void InstallDefaults(sGuiFrameworkHooks& hooks) {
     hooks.playGuiEventSound = [](unsigned event, int id, CDXUTControl* control) {
         PlayGuiEventSound(event, id, control);
     };
-    hooks.setHoveredControl = [](CDXUTControl* control, bool) { gFallbackHovered = control; };
-    hooks.hoveredControl = [] { return gFallbackHovered; };
+    hooks.setHoveredControl = [](CDXUTControl* control, bool force) { gHint.SetHoveredControl(control, force); };
+    hooks.hoveredControl = [] { return gHint.HoveredControl(); };
     hooks.now = [] { return AppTime(); };
     hooks.deviceResetTime = [] { return LastDeviceResetTime(); };
 }
@@ -21,6 +21,8 @@ void InstallDefaults(sGuiFrameworkHooks& hooks) {
 sGuiFrameworkHooks MakeDefaults() {
     sGuiFrameworkHooks hooks;
     InstallDefaults(hooks);
+    // The hint shows a control's own hint text.
+    cHint::SetControlHintReader([](const CDXUTControl* control) { return control ? control->GetHint() : nullptr; });
     return hooks;
 }
 
@@ -32,7 +34,6 @@ sGuiFrameworkHooks& GuiFramework() {
 }
 
 void ResetGuiFrameworkHooks() {
-    gFallbackHovered = nullptr;
     InstallDefaults(GuiFramework());
 }
 

@@ -5,6 +5,7 @@
 
 #include "framework/gui_layout.h"
 #include "gui_fixture.h"
+#include "test_support.h"
 #include "platform/win_defs.h"
 
 using ControlsTest = GuiTest;
@@ -323,4 +324,18 @@ TEST_F(ControlsDrawTest, AnIconShowsTheRowOfItsState) {
     EXPECT_EQ(tints(), (std::pair{560, 0xFFFFFFFFu}));  // row 0 when disabled
     icon->Show(false);
     EXPECT_EQ(tints().first, -1);
+}
+
+TEST_F(ControlsTest, TheToolkitWritesNothingToTheLog) {
+    CapturedLog log;
+    CDXUTDialog dialog;
+    Watch(dialog);
+    CDXUTCheckBox* box;
+    dialog.CreateCheckBox(1, L"x", 0, 0, 100, 20, false, 0, true, &box);
+    dialog.CreateLayoutButton(1600, L"beyond the table", nullptr);
+    Click(dialog, 5, 5);
+    Tap(dialog, VK_TAB);
+    dialog.Draw(1.0f);
+    dialog.DeleteControl(1);
+    EXPECT_TRUE(log.Lines().empty());
 }

@@ -2,6 +2,7 @@
 #include <gtest/gtest.h>
 
 #include "framework/gui_layout.h"
+#include "framework/hint.h"
 #include "gui_fixture.h"
 #include "platform/win_defs.h"
 
@@ -178,6 +179,22 @@ TEST_F(DialogTest, HoverReportsToTheHintAndStaticsOnlyOnceEnabled) {
     dialog.EnableMouseInput(false);
     EXPECT_EQ(hintReports, (std::vector<CDXUTControl*>{nullptr}));
     EXPECT_FALSE(Mouse(dialog, WM_MOUSEMOVE, 110, 55));
+}
+
+TEST_F(DialogTest, TheFrameworkHintShowsTheHoveredControlsText) {
+    ResetGuiFrameworkHooks();  // the real hint, not the fixture's recorder
+    gHint.Init(20, 20, 0, nullptr);
+    CDXUTDialog dialog;
+    CDXUTButton* button;
+    dialog.CreateButton(1, L"b", 0, 0, 40, 20, 0, false, &button);
+    button->SetHint(L"orders_hint");
+    Mouse(dialog, WM_MOUSEMOVE, 10, 10);
+    EXPECT_EQ(gHint.HoveredControl(), button);
+    EXPECT_EQ(gHint.text, L"orders_hint");
+    Mouse(dialog, WM_MOUSEMOVE, 100, 100);
+    EXPECT_EQ(gHint.HoveredControl(), nullptr);
+    EXPECT_TRUE(gHint.text.empty());
+    dialog.DeleteAllControls();
 }
 
 TEST_F(DialogTest, ControlUnderPointIsTheLastVisibleHit) {
