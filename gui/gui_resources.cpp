@@ -92,7 +92,9 @@ void GuiResourceManager::OnDeviceDestroyed() {
 }
 
 void GuiResourceManager::Clear() {
-    if (device_) OnDeviceDestroyed();
+    bool device = device_;
+    OnDeviceDestroyed();
+    device_ = device;
     fonts_.clear();
     textures_.clear();
 }

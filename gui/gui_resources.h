@@ -48,7 +48,9 @@ private:
     void CreateFontObject(sGuiFontNode& node);
     void CreateTextureObject(sGuiTextureNode& node);
 
-    bool device_ = false;
+    // The platform makes a texture's backing whenever a renderer exists, so the registry counts as having a
+    // device from the start: the first dialog's skin is asked for at once, with or without the window.
+    bool device_ = true;
     std::vector<sGuiFontNode> fonts_;
     std::vector<sGuiTextureNode> textures_;
 };
