@@ -188,49 +188,56 @@ TEST_F(GalleryTest, EveryControlDrawsFromTheSkinOnceFadedIn) {
     Frames(1, 0.0);
     uint32_t first = Pixel(SX(30), SY(94));
     EXPECT_FALSE(Near(first, Texel(142, 1936)));
-    Frames(40, 0.05);
+    Frames(12, 0.1);
+
+    // One frame's pixels, and a screenshot of it for the eye.
+    std::vector<uint32_t> screen;
+    capture_ = [&] {
+        ReadPixels({0, 0, 800, 600}, screen);
+        SaveBackBufferPng((std::filesystem::path(BRV_GAME_DIR) / "../testrun/gui/gallery.png").string());
+    };
+    Frames(1, 0.05);
+    capture_ = nullptr;
+    ASSERT_EQ(screen.size(), 800u * 600u);
+    auto at = [&](int x, int y) { return screen[size_t(y) * 800 + x] | 0xFF000000u; };
 
     // Button middle: its skin texel, one to one in height.
-    EXPECT_TRUE(Near(Pixel(SX(30), SY(84 + 10)), Texel(142, 1936)));
-    EXPECT_TRUE(Near(Pixel(SX(190), SY(84 + 2)), Texel(142, 1928)));
+    EXPECT_TRUE(Near(at(SX(30), SY(84 + 10)), Texel(142, 1936)));
+    EXPECT_TRUE(Near(at(SX(190), SY(84 + 2)), Texel(142, 1928)));
     // The caption bar over the dialog's top.
-    EXPECT_TRUE(Near(Pixel(SX(300), 40 + 12), Texel(17 + 100, 269 + 12)));
+    EXPECT_TRUE(Near(at(SX(300), 40 + 12), Texel(17 + 100, 269 + 12)));
 
     // Check box and radio button boxes: every opaque texel of their piece, one to one.
     auto checkPiece = [&](int screenX, int screenY, int skinX, int skinY) {
-        auto px = Grab({screenX, screenY, screenX + 25, screenY + 25});
-        ASSERT_EQ(px.size(), 625u);
         int compared = 0;
         for (int y = 0; y < 25; ++y)
             for (int x = 0; x < 25; ++x) {
                 uint32_t texel = Texel(skinX + x, skinY + y);
                 if ((texel >> 24) != 0xFF) continue;
                 ++compared;
-                EXPECT_TRUE(Near(px[y * 25 + x] | 0xFF000000u, texel)) << "at " << x << "," << y;
+                EXPECT_TRUE(Near(at(screenX + x, screenY + y), texel)) << "at " << x << "," << y;
             }
         EXPECT_GT(compared, 300);
     };
-    checkPiece(SX(20), SY(162), 316, 1921);  // checked
-    checkPiece(SX(20), SY(194), 290, 1921);  // unchecked
+    checkPiece(SX(20), SY(162), 316, 1921);   // checked
+    checkPiece(SX(20), SY(194), 290, 1921);   // unchecked
     checkPiece(SX(280), SY(162), 316, 1947);  // radio checked
     checkPiece(SX(280), SY(226), 290, 1947);  // radio unchecked
 
-    // An icon at its idle tint: the badge's centre, slightly see-through.
-    uint32_t badge = Pixel(SX(20 + 30), SY(304 + 30));
-    EXPECT_FALSE(Near(badge, kBackground, 8));
+    // An icon at its idle tint: the badge is there, slightly see-through.
+    EXPECT_FALSE(Near(at(SX(20 + 30), SY(304 + 30)), kBackground, 8));
     // The image: the star's white in the middle.
-    EXPECT_TRUE(Near(Pixel(SX(270), SY(334)), Texel(1560, 620), 12));
+    EXPECT_TRUE(Near(at(SX(270), SY(334)), Texel(1560, 620), 12));
 
     // Text: the label has pixels of its colour; the title its own.
-    auto text = Grab({SX(20), SY(56), SX(120), SY(76)});
-    EXPECT_GT(std::count_if(text.begin(), text.end(), [](uint32_t p) { return Near(p | 0xFF000000u, kTextColour, 40); }), 10);
-    auto title = Grab({SX(20), SY(12), SX(300), SY(44)});
-    EXPECT_GT(std::count_if(title.begin(), title.end(), [](uint32_t p) { return Near(p | 0xFF000000u, kTitleColour, 40); }), 20);
-
-    // A screenshot for the eye.
-    capture_ = [] { SaveBackBufferPng((std::filesystem::path(BRV_GAME_DIR) / "../testrun/gui/gallery.png").string()); };
-    Frames(1, 0.05);
-    capture_ = nullptr;
+    auto count = [&](const sRect& r, uint32_t colour) {
+        int n = 0;
+        for (int y = r.top; y < r.bottom; ++y)
+            for (int x = r.left; x < r.right; ++x) n += Near(at(x, y), colour, 40);
+        return n;
+    };
+    EXPECT_GT(count({SX(20), SY(56), SX(120), SY(76)}, kTextColour), 10);
+    EXPECT_GT(count({SX(20), SY(12), SX(300), SY(44)}, kTitleColour), 20);
 }
 
 TEST_F(GalleryTest, RealInputReachesTheControls) {

@@ -191,7 +191,7 @@ TEST_F(SkinTest, TheRegistryReusesFontsAndTexturesWhateverTheirCase) {
 }
 
 // Drawing with the skin needs the generated GUI.png: these tests run in the game folder.
-class DrawTest : public GuiTest {
+class DialogDrawTest : public GuiTest {
 protected:
     void SetUp() override {
         previous_ = std::filesystem::current_path();
@@ -223,7 +223,7 @@ private:
     std::filesystem::path previous_;
 };
 
-TEST_F(DrawTest, TheFirstDrawRestoresControlsWhichThenFadeIn) {
+TEST_F(DialogDrawTest, TheFirstDrawRestoresControlsWhichThenFadeIn) {
     CDXUTDialog dialog;
     CDXUTButton *plain, *preferred;
     dialog.CreateButton(1, L"One", 10, 10, 80, 30, 0, false, &plain);
@@ -253,7 +253,7 @@ TEST_F(DrawTest, TheFirstDrawRestoresControlsWhichThenFadeIn) {
     EXPECT_DOUBLE_EQ(dialog.LastRestoreTime(), 21.0);
 }
 
-TEST_F(DrawTest, TheFocusedControlIsDrawnLast) {
+TEST_F(DialogDrawTest, TheFocusedControlIsDrawnLast) {
     CDXUTDialog dialog;
     CDXUTButton* first;
     dialog.CreateButton(1, L"First", 0, 0, 60, 20, 0, false, &first);
@@ -265,7 +265,7 @@ TEST_F(DrawTest, TheFocusedControlIsDrawnLast) {
     EXPECT_EQ(Texts(), (std::vector<std::wstring>{L"Second", L"Third", L"First"}));
 }
 
-TEST_F(DrawTest, AMinimisedDialogDrawsOnlyItsCaption) {
+TEST_F(DialogDrawTest, AMinimisedDialogDrawsOnlyItsCaption) {
     CDXUTDialog dialog;
     dialog.SetLocation(100, 200);
     dialog.SetSize(300, 100);
@@ -294,7 +294,7 @@ TEST_F(DrawTest, AMinimisedDialogDrawsOnlyItsCaption) {
     EXPECT_EQ(texts[1]->x, 105);
 }
 
-TEST_F(DrawTest, AHiddenDialogDrawsNothing) {
+TEST_F(DialogDrawTest, AHiddenDialogDrawsNothing) {
     CDXUTDialog dialog;
     dialog.CreateButton(1, L"OK", 10, 10, 60, 20);
     Frame(dialog, 1.0f);
