@@ -6,6 +6,7 @@
 #include <memory>
 #include <mutex>
 
+#include "framework/gui_layout.h"
 #include "framework/text_codec.h"
 #include "platform/render.h"
 #include "platform/render_internal.h"
@@ -15,7 +16,7 @@
 
 namespace {
 
-struct sFontRecord {
+struct sLayerFont {
     std::wstring face;
     int height = 0;
     int weight = 0;
@@ -24,7 +25,7 @@ struct sFontRecord {
 
 // Guards the records and every use of a face (faces are not thread-safe; the worker measures too).
 std::recursive_mutex gFontMutex;
-std::vector<std::unique_ptr<sFontRecord>> gFonts;
+std::vector<std::unique_ptr<sLayerFont>> gFonts;
 std::vector<FontId> gPendingFonts;
 
 bool SameFace(std::wstring_view a, std::wstring_view b) {
@@ -34,14 +35,14 @@ bool SameFace(std::wstring_view a, std::wstring_view b) {
     return true;
 }
 
-sFontRecord* Record(FontId font) {
+sLayerFont* Record(FontId font) {
     if (font == 0 || font > gFonts.size()) return nullptr;
     return gFonts[font - 1].get();
 }
 
 // The face of the font, opened when first needed; fixed metrics while no backend exists. Font mutex held.
 cFontFace* Face(FontId font) {
-    sFontRecord* record = Record(font);
+    sLayerFont* record = Record(font);
     if (!record) return nullptr;
     cRenderBackend* backend = CurrentBackend();
     if (!backend) {
@@ -154,6 +155,16 @@ sTextLayout Layout(cFontFace& face, std::wstring_view text, int count, const sRe
     return layout;
 }
 
+// The layout table's fonts are this layer's: made from each record's face, height and weight. Fonts live
+// until the end (one per face, height and weight), so releasing one is nothing to do.
+const bool kLayoutFontsFromThisLayer = [] {
+    SetFontFactory({[](std::wstring_view face, int height, int weight) {
+                        return static_cast<FontHandle>(CreateFont(face, height, weight));
+                    },
+                    [](FontHandle) {}});
+    return true;
+}();
+
 }  // namespace
 
 void DropFontFaces() {
@@ -171,10 +182,10 @@ FontId CreateFont(std::wstring_view face, int height, int weight) {
     if (height < 1) return 0;
     std::lock_guard lock(gFontMutex);
     for (size_t i = 0; i < gFonts.size(); ++i) {
-        const sFontRecord& r = *gFonts[i];
+        const sLayerFont& r = *gFonts[i];
         if (r.height == height && r.weight == weight && SameFace(r.face, face)) return static_cast<FontId>(i + 1);
     }
-    auto record = std::make_unique<sFontRecord>();
+    auto record = std::make_unique<sLayerFont>();
     record->face = std::wstring(face.substr(0, 259));
     record->height = height;
     record->weight = weight;
@@ -189,7 +200,7 @@ FontId CreateFont(std::wstring_view face, int height, int weight) {
 
 int FontHeight(FontId font) {
     std::lock_guard lock(gFontMutex);
-    sFontRecord* record = Record(font);
+    sLayerFont* record = Record(font);
     return record ? record->height : 0;
 }
 

@@ -14,7 +14,8 @@ class cSprite;
 
 // A font of the face (matched to an installed font), cell height in pixels (the line pitch) and weight
 // (100..900; 600 and up is bold). The same face (any case), height and weight give the same id. Any
-// thread; the font is opened on the main thread, or on first use. 0 for a height below 1.
+// thread; the font is opened on the main thread, or on first use. 0 for a height below 1. The layout
+// table's font records are made through this (CreateLayoutFonts).
 FontId CreateFont(std::wstring_view face, int height, int weight);
 int FontHeight(FontId font);
 // The installed font file that a face and weight resolve to ("" when nothing matches).

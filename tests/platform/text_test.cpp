@@ -3,6 +3,7 @@
 
 #include <filesystem>
 
+#include "framework/gui_layout.h"
 #include "platform/text.h"
 #include "platform_fixture.h"
 
@@ -220,6 +221,25 @@ TEST_F(RealTextTest, RealFontCaretRoundTripAndCellHeight) {
     }
     EXPECT_EQ(TextWidth(arial, text), CaretToX(arial, text, static_cast<int>(text.size()), false));
     EXPECT_GT(TextWidth(arial, L"MMMM"), TextWidth(arial, L"iiii"));
+}
+
+}  // namespace
+
+namespace {
+
+TEST(LayoutFonts, LayoutFontRecordsBecomeFontsOfThisLayer) {
+    UseRecordingBackend();
+    sFontRecord saved = GuiLayout::Font(0);
+    GuiLayout::Font(0).face = L"Arial";
+    GuiLayout::Font(0).height = 18;
+    GuiLayout::Font(0).weight = 700;
+    CreateLayoutFonts();
+    FontId font = static_cast<FontId>(GuiLayout::Font(0).font);
+    EXPECT_NE(font, 0u);
+    EXPECT_EQ(FontHeight(font), 18);
+    EXPECT_EQ(font, CreateFont(L"arial", 18, 700));
+    GuiLayout::Font(0) = saved;
+    DropBackend();
 }
 
 }  // namespace
