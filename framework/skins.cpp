@@ -3,13 +3,17 @@
 
 #include <algorithm>
 #include <cmath>
+#include <filesystem>
 #include <limits>
 
 #include "framework/console.h"
 #include "framework/csv_reader.h"
+#include "framework/helpers.h"
 #include "framework/paths.h"
 #include "framework/preferences.h"
 #include "framework/text_codec.h"
+#include "framework/texture.h"
+#include "platform/text.h"
 
 #include "framework/poison.h"
 
@@ -437,3 +441,84 @@ void SelectUnitAppearanceForZoom(float zoom) {
 
 std::wstring MapSkinFolder(const std::wstring& name) { return L"data\\gfx\\[MapSkin]" + name; }
 std::wstring UnitsSkinFolder(const std::wstring& name) { return L"data\\gfx\\[UnitsSkin]" + name; }
+
+// ---- fonts
+
+namespace {
+void CreateSkinFont(sSkinFont& font) {
+    font.font = font.face.empty() ? 0 : CreateFont(font.face, font.height, font.weight);
+}
+}  // namespace
+
+void CreateCityAppearanceFonts() {
+    for (sCityAppearance& record : gCityAppearances)
+        if (record.threshold > 0)
+            for (sSkinFont& font : record.fonts) CreateSkinFont(font);
+    CreateSkinFont(gApLabel.font);
+}
+
+void CreateUnitAppearanceFonts() {
+    for (auto& category : gUnitSkins)
+        for (sUnitSkin& record : category)
+            if (record.threshold > 0)
+                for (sSkinFont& font : record.fonts) CreateSkinFont(font);
+}
+
+// ---- loaders
+
+namespace {
+
+// The widest texture the renderer takes. Our backends (SDL's software and GL renderers) take 8192 and more;
+// the slot keeps the mip count as its record only, since the renderer draws without mip chains.
+constexpr int kRendererMaxTextureWidth = 8192;
+int MipLevelsWhenWiderThan(int width) { return kRendererMaxTextureWidth > width ? 3 : 1; }
+
+bool FolderExists(const std::wstring& folder) {
+    std::error_code ec;
+    return std::filesystem::is_directory(ResolvePath(folder), ec);
+}
+
+// A skin name becomes one folder name under data\gfx: nothing that leads elsewhere.
+bool CheckedSkinName(const std::wstring& name, const wchar_t* kind) {
+    if (IsSafeComponent(name)) return true;
+    Log(L"WARNING: %s skin name \"%s\" is not a plain folder name; skin not loaded", kind, name);
+    return false;
+}
+
+}  // namespace
+
+void LoadMapSkin(const std::wstring& name) {
+    if (!CheckedSkinName(name, L"map")) return;
+    std::wstring folder = MapSkinFolder(name);
+    if (FolderExists(folder)) {
+        int mips = MipLevelsWhenWiderThan(2048);
+        gTextureSlots[14].Load((folder + L"\\terrain.png").c_str(), kTextureFile, mips);
+        gTextureSlots[15].Load((folder + L"\\others.png").c_str(), kTextureFile, mips);
+        gTextureSlots[16].Load((folder + L"\\eyecandies.png").c_str(), kTextureFile, mips);
+        if (gSkinGameHooks.loadEyecandies) gSkinGameHooks.loadEyecandies(name);
+        ResetSpriteDepths();
+        ReadSpriteDepths(ResolvePath(folder + L"\\sprites_depth.csv"));
+    }
+    std::wstring appearance = folder + L"\\appearance.csv";
+    Log(L"Opening file with cities appearance definition...");
+    Log(appearance);
+    ReadCityAppearance(ResolvePath(appearance));
+    CreateCityAppearanceFonts();
+    SelectCityAppearanceForZoom(gZoomLevel);
+}
+
+void LoadUnitsSkin(const std::wstring& name) {
+    if (!CheckedSkinName(name, L"units")) return;
+    std::wstring folder = UnitsSkinFolder(name);
+    if (FileExists(folder + L"\\units.png")) {
+        gTextureSlots[12].Load((folder + L"\\units.png").c_str(), kTextureFile,
+                               MipLevelsWhenWiderThan(1024));
+        gTextureSlots[13].Load((folder + L"\\info.png").c_str(), kTextureFile, 1);
+        if (gSkinGameHooks.loadCountryUnitSheets) gSkinGameHooks.loadCountryUnitSheets();
+    }
+    for (int c = 0; c < UNIT_SKIN_CATEGORIES; ++c)
+        ReadUnitSkinTable(static_cast<eUnitSkinCategory>(c), folder + L"\\" + kUnitTableFiles[c]);
+    if (gSkinGameHooks.reloadCountryColours) gSkinGameHooks.reloadCountryColours(folder);
+    CreateUnitAppearanceFonts();
+    SelectUnitAppearanceForZoom(gZoomLevel);
+}

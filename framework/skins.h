@@ -26,7 +26,7 @@ struct sSkinFont {
     int weight = 0;
     uint32_t color1 = 0;
     uint32_t color2 = 0;
-    int font = -1;  // the created font object, -1 while none
+    uint32_t font = 0;  // the created font object, 0 while none
 };
 
 // One element of an appearance record: a picture (source on the sheet and destination) or a rectangle.
@@ -99,6 +99,12 @@ extern sSkinGameHooks gSkinGameHooks;
 std::wstring MapSkinFolder(const std::wstring& name);
 std::wstring UnitsSkinFolder(const std::wstring& name);
 
+// Loads a skin chosen by name: its sheets into the texture slots (map: 14, 15, 16; units: 12, 13), its tables,
+// the label fonts, and the records for the current zoom. A missing map skin folder keeps the sheets and depths;
+// the cities table is still looked for there.
+void LoadMapSkin(const std::wstring& name);
+void LoadUnitsSkin(const std::wstring& name);
+
 // Text-to-integer as the skin files need it: leading blanks, a sign, the digits up to the first other
 // character; out of range values are held at the int bounds.
 int SkinToInt(std::wstring_view text);
@@ -131,3 +137,6 @@ void SelectCityAppearanceForZoom(float zoom);
 // The same for each unit category, only while "UnitsDisplay/DynamicAppearance" is on.
 void SelectUnitAppearanceForZoom(float zoom);
 
+// Create the label fonts of every record whose threshold is above 0 (and of the action-points label).
+void CreateCityAppearanceFonts();
+void CreateUnitAppearanceFonts();

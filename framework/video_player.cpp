@@ -9,7 +9,9 @@
 #include "framework/paths.h"
 #include "framework/text_codec.h"
 #include "platform/audio.h"
+#include "platform/app.h"
 #include "platform/video.h"
+#include "platform/video_present.h"
 
 #include "framework/poison.h"
 
@@ -29,10 +31,17 @@ uint64_t Now() {
 
 void cVideoPlayer::SetClock(std::function<uint64_t()> clock) { gMovieClock = std::move(clock); }
 
-cVideoPlayer::cVideoPlayer() { AudioAcquire(); }
+cVideoPlayer::cVideoPlayer() {
+    AudioAcquire();
+    if (HasAppWindow()) {
+        UseWindowForMovies(true);
+        ownsWindow_ = true;
+    }
+}
 
 cVideoPlayer::~cVideoPlayer() {
     movie_.reset();
+    if (ownsWindow_) UseWindowForMovies(false);
     AudioRelease();
 }
 
@@ -73,6 +82,7 @@ void cVideoPlayer::Stop() {
 
 bool cVideoPlayer::IsPlaying() {
     if (result_ < 0 || !movie_) return false;
+    if (PumpMovieWindow()) movie_->Stop();  // the player closed the window: the movie is over
     return movie_->Advance(Now());
 }
 

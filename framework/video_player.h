@@ -10,7 +10,7 @@ class cMoviePlayback;
 
 class cVideoPlayer {
 public:
-    // Takes a reference on the sound device for the movie's sound.
+    // Takes a reference on the sound device for the movie's sound; with a window, frames are shown in it.
     cVideoPlayer();
     ~cVideoPlayer();
     cVideoPlayer(const cVideoPlayer&) = delete;
@@ -21,7 +21,8 @@ public:
     bool Open(std::wstring_view path);
     void Play();
     void Stop();
-    // Shows the frame that is due; false once the movie has ended, was stopped or the window was closed.
+    // Handles the window's input and shows the frame that is due; false once the movie has ended, was
+    // stopped or the player closed the window (which also ends it).
     bool IsPlaying();
     // 0..100 (clamped): the sound volume v x 100 - 10000 in hundredths of a decibel.
     void SetVolume(int volume);
@@ -37,5 +38,6 @@ public:
 private:
     int result_ = 0;
     int millibels_ = 0;
+    bool ownsWindow_ = false;
     std::unique_ptr<cMoviePlayback> movie_;
 };

@@ -2,11 +2,14 @@
 #include <gtest/gtest.h>
 
 #include <random>
+#include <unistd.h>
 
 #include "framework/paths.h"
 #include "framework/preferences.h"
 #include "framework/skins.h"
 #include "framework/text_codec.h"
+#include "framework/texture.h"
+#include "platform/render_backend.h"
 #include "test_support.h"
 
 namespace {
@@ -297,4 +300,74 @@ TEST(ShippedSkins, MalformedTablesWarnAndNeverCrash) {
             ReadCityAppearance(dir / "case.csv");
         EXPECT_TRUE(log.Contains(L"WARNING")) << c.what;
     }
+}
+
+namespace {
+// The game folder as working directory, a recording backend for the textures, the slots let go afterwards.
+class SkinLoading : public ::testing::Test {
+protected:
+    void SetUp() override {
+        ASSERT_NE(::getcwd(previous_, sizeof previous_), nullptr);
+        ASSERT_EQ(::chdir(BRV_GAME_DIR), 0);
+        UseRecordingBackend(800, 600);
+        gZoomLevel = 1.0f;
+        gDynamicAppearance = true;
+    }
+    void TearDown() override {
+        for (int slot = 12; slot <= 16; ++slot) gTextureSlots[slot].Release();
+        gSkinGameHooks = sSkinGameHooks();
+        DropBackend();
+        ASSERT_EQ(::chdir(previous_), 0);
+    }
+    char previous_[4096] = {};
+};
+}  // namespace
+
+TEST_F(SkinLoading, TheDefaultSkinsLoadSheetsTablesAndFonts) {
+    CapturedLog log;
+    std::vector<std::wstring> calls;
+    gSkinGameHooks.loadEyecandies = [&](const std::wstring& skin) { calls.push_back(L"eyecandies " + skin); };
+    gSkinGameHooks.loadCountryUnitSheets = [&] { calls.push_back(L"unit sheets"); };
+    gSkinGameHooks.reloadCountryColours = [&](const std::wstring& folder) { calls.push_back(L"colours " + folder); };
+    LoadMapSkin(L"Normal");
+    LoadUnitsSkin(L"Counters");
+    for (int slot = 12; slot <= 16; ++slot) EXPECT_NE(gTextureSlots[slot].texture, 0u) << slot;
+    EXPECT_EQ(gTextureSlots[14].fileName, L"data\\gfx\\[MapSkin]Normal\\terrain.png");
+    EXPECT_EQ(gTextureSlots[13].mipLevels, 1);
+    EXPECT_EQ(gSpriteDepths[0].value, 36);
+    EXPECT_EQ(gCityAppearance, &gCityAppearances[0]);  // zoom 1.0: the record of threshold 1000
+    EXPECT_NE(gCityAppearances[0].fonts[0].font, 0u);
+    EXPECT_NE(gApLabel.font.font, 0u);
+    EXPECT_EQ(gUnitAppearance[UNIT_SKIN_LAND]->threshold, 1000);
+    EXPECT_NE(gUnitSkins[UNIT_SKIN_LAND][0].fonts[0].font, 0u);
+    EXPECT_EQ(gUnitSkins[UNIT_SKIN_LAND][5].fonts[0].font, 0u);  // unreached entries make no fonts
+    EXPECT_EQ(calls, (std::vector<std::wstring>{L"eyecandies Normal", L"unit sheets",
+                                                L"colours data\\gfx\\[UnitsSkin]Counters"}));
+    EXPECT_TRUE(log.Contains(L"Opening file with cities appearance definition..."));
+    EXPECT_TRUE(log.Contains(L"data\\gfx\\[MapSkin]Normal\\appearance.csv"));
+    EXPECT_FALSE(log.Contains(L"WARNING"));
+    EXPECT_FALSE(log.Contains(L"FAILED"));
+}
+
+TEST_F(SkinLoading, AMissingOrUnsafeSkinKeepsWhatWasLoaded) {
+    LoadMapSkin(L"Normal");
+    TextureId terrain = gTextureSlots[14].texture;
+    {
+        CapturedLog log;
+        LoadMapSkin(L"Nowhere");  // no folder: sheets, depths and the cities table stay
+        EXPECT_EQ(gTextureSlots[14].texture, terrain);
+        EXPECT_EQ(gCityAppearances[0].threshold, 1000);
+        EXPECT_TRUE(log.Contains(L"data\\gfx\\[MapSkin]Nowhere\\appearance.csv"));
+    }
+    for (std::wstring bad : {L"..\\..\\etc", L"", L".hidden", L"a/b"}) {
+        CapturedLog log;
+        LoadMapSkin(bad);
+        LoadUnitsSkin(bad);
+        EXPECT_TRUE(log.Contains(L"WARNING")) << bad;
+        EXPECT_EQ(gTextureSlots[14].texture, terrain);
+    }
+    CapturedLog log;
+    LoadUnitsSkin(L"Nowhere");  // no unit sheet; the three tables cannot be opened
+    EXPECT_TRUE(log.Contains(L"ERROR during opening CSV file data\\gfx\\[UnitsSkin]Nowhere\\land_units.csv"));
+    EXPECT_EQ(gUnitSkins[UNIT_SKIN_LAND][0].threshold, -100);
 }

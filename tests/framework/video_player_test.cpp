@@ -3,6 +3,9 @@
 
 #include "framework/paths.h"
 #include "framework/video_player.h"
+#include "platform/app.h"
+#include "platform/render.h"
+#include "platform/test_events.h"
 #include "platform/video.h"
 #include "test_support.h"
 
@@ -73,4 +76,32 @@ TEST(VideoPlayer, VolumeIsClampedAndGivenInMillibels) {
         player.SetVolume(c.volume);
         EXPECT_EQ(player.VolumeMillibels(), c.millibels) << c.volume;
     }
+}
+
+TEST(VideoPlayer, FramesFillTheWindowAndClosingTheWindowEndsTheMovie) {
+    ASSERT_EQ(CreateAppWindow(L"movie", 320, 180, false), S_OK);
+    {
+        SteppedClock clock;
+        cVideoPlayer player;
+        ASSERT_TRUE(player.Open(L"" BRV_GAME_DIR "/data/intro.avi"));
+        player.Play();
+        for (int i = 0; i < 300; ++i, clock.now += 5) ASSERT_TRUE(player.IsPlaying());  // 1.5 s: title shown
+        std::vector<uint32_t> pixels;
+        ASSERT_TRUE(ReadPixels(sRect{0, 0, 320, 180}, pixels));
+        ASSERT_EQ(pixels.size(), 320u * 180u);
+        auto channel = [](uint32_t c, int shift) { return static_cast<int>((c >> shift) & 0xFF); };
+        // The whole client area is the movie: a sky at the top corners, sea at the bottom, the light title
+        // across the middle of the upper third.
+        for (uint32_t corner : {pixels[2 * 320 + 2], pixels[2 * 320 + 317]}) EXPECT_GT(channel(corner, 16), 20);
+        EXPECT_GT(channel(pixels[170 * 320 + 160], 0), channel(pixels[170 * 320 + 160], 16));
+        int light = 0;
+        for (int y = 40; y < 80; ++y)
+            for (int x = 60; x < 260; ++x)
+                if (channel(pixels[y * 320 + x], 16) > 200 && channel(pixels[y * 320 + x], 8) > 190) ++light;
+        EXPECT_GT(light, 300);
+        ASSERT_TRUE(PushSdlWindowEvent("close"));
+        EXPECT_FALSE(player.IsPlaying());
+        EXPECT_FALSE(player.IsPlaying());
+    }
+    DestroyAppWindow();
 }
