@@ -63,7 +63,7 @@ bool CDXUTButton::HandleKeyInput(unsigned msg, WPARAM wParam, LPARAM) {
     if (msg == WM_KEYUP) {
         if (pressed_) {
             pressed_ = false;
-            Click();
+            OnSpaceReleased();
         }
         return true;
     }
@@ -155,22 +155,6 @@ void CDXUTCheckBox::SetCheckedState(bool checked, bool userCaused, bool sendEven
 void CDXUTCheckBox::Activate() { SetCheckedState(!checked_, true, true); }
 
 void CDXUTCheckBox::PressHotkey() { Activate(); }
-
-bool CDXUTCheckBox::HandleKeyInput(unsigned msg, WPARAM wParam, LPARAM) {
-    if (!enabled_ || !visible_ || wParam != VK_SPACE) return false;
-    if (msg == WM_KEYDOWN) {
-        pressed_ = true;
-        return true;
-    }
-    if (msg == WM_KEYUP) {
-        if (pressed_) {
-            pressed_ = false;
-            Activate();
-        }
-        return true;
-    }
-    return false;
-}
 
 bool CDXUTCheckBox::HandleMouseInput(unsigned msg, int x, int y, WPARAM, LPARAM) {
     if (!enabled_ || !visible_ || !dialog_) return false;

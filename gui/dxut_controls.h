@@ -41,6 +41,8 @@ public:
 protected:
     CDXUTButton(CDXUTDialog* dialog, ControlType type);
     void Click();
+    // What a Space release does: a button clicks, a check box toggles.
+    virtual void OnSpaceReleased() { Click(); }
     bool pressed_ = false;
 };
 
@@ -48,7 +50,6 @@ class CDXUTCheckBox : public CDXUTButton {
 public:
     explicit CDXUTCheckBox(CDXUTDialog* dialog = nullptr);
     void Draw(float elapsed) override;
-    bool HandleKeyInput(unsigned msg, WPARAM wParam, LPARAM lParam) override;
     bool HandleMouseInput(unsigned msg, int x, int y, WPARAM wParam, LPARAM lParam) override;
     void PressHotkey() override;
     bool HitTest(int x, int y) override;
@@ -63,6 +64,7 @@ protected:
     CDXUTCheckBox(CDXUTDialog* dialog, ControlType type);
     // What a Space release or a click inside does.
     virtual void Activate();
+    void OnSpaceReleased() override { Activate(); }
     bool checked_ = false;
     sRect box_{};
     sRect textRect_{};
