@@ -1,19 +1,10 @@
-// The program: starts from its own folder, writes its log and ends.
-#include <clocale>
-#include <ctime>
-
-#include "framework/console.h"
-#include "framework/game_lock.h"
-#include "framework/helpers.h"
+// The program: runs from its own folder, from start-up through the main loop to shutdown.
 #include "framework/paths.h"
+#include "framework/startup.h"
 
 #include "framework/poison.h"
 
 int main() {
-    CreateGameLock();
     ChangeToExecutableFolder();
-    Log(L"Running %s v%.2f", L"Brinevale", 1.14);
-    SeedRandom(static_cast<uint32_t>(std::time(nullptr)));
-    DestroyGameLock();
-    return 0;
+    return RunProgram();
 }

@@ -1,0 +1,119 @@
+// The dialog stack.
+#include "framework/dialog_stack.h"
+
+#include <algorithm>
+
+#include "framework/game_lock.h"
+#include "framework/hint.h"
+#include "gui/dxut_control.h"
+#include "ui/dialog.h"
+
+#include "framework/poison.h"
+
+std::vector<cDialog*> gOpenDialogs;
+cDialog* gTopDialog = nullptr;
+
+namespace {
+
+// The placeholder in use (it is never on the stack), or null.
+cDialog* sPlaceholder = nullptr;
+
+// The click that opened or closed a dialog must not be seen again by what lies beneath it.
+void ResetMouseState() {
+    gHint.ResetLeftButton();
+    ResetControlDrag();
+    gHint.SetHoveredControl(nullptr, false);
+}
+
+// Frees the placeholder unless it is still the top dialog.
+void DropStalePlaceholder() {
+    if (sPlaceholder && sPlaceholder != gTopDialog) {
+        cDialog* stale = sPlaceholder;
+        sPlaceholder = nullptr;
+        cDialog* top = gTopDialog;
+        stale->Destroy();  // clears gTopDialog as every dialog's Destroy does
+        gTopDialog = top;
+    }
+}
+
+// The last dialog of the stack as the top, or a placeholder over a negative-id one.
+void TakeTopFromStack() {
+    cDialog* last = gOpenDialogs.back();
+    if (last->GetLayoutId() >= 0) {
+        gTopDialog = last;
+    } else {
+        if (!sPlaceholder) sPlaceholder = new cDialog(kPlaceholderDialogId);
+        gTopDialog = sPlaceholder;
+    }
+}
+
+void CloseTop() {
+    cDialog* top = gTopDialog;
+    bool placeholder = top == sPlaceholder;
+    if (placeholder) sPlaceholder = nullptr;
+    top->Destroy();
+    gTopDialog = nullptr;
+    if (!gOpenDialogs.empty()) {
+        cDialog* popped = gOpenDialogs.back();
+        gOpenDialogs.pop_back();
+        // Closing the placeholder closes the negative-id dialog it stood for: the stack owns it too.
+        if (placeholder) {
+            popped->Destroy();
+            gTopDialog = nullptr;
+        }
+    }
+}
+
+}  // namespace
+
+void OpenDialog(cDialog* dialog, int position) {
+    GameLockGuard lock(nullptr, 0);
+    ResetMouseState();
+    if (!dialog) return;
+    int size = static_cast<int>(gOpenDialogs.size());
+    int index = size + std::clamp(position, -size, 0);
+    gOpenDialogs.insert(gOpenDialogs.begin() + index, dialog);
+    // A dialog put beneath the top does not become the top; over a placeholder the placeholder stays.
+    if (index == size || gTopDialog != sPlaceholder || !gTopDialog) gTopDialog = gOpenDialogs.back();
+    DropStalePlaceholder();
+    gHint.SetSource(nullptr);
+}
+
+void CloseTopDialogs(int count) {
+    GameLockGuard lock(nullptr, 0);
+    ResetMouseState();
+    while ((count > 0 || count == -1) && gTopDialog) {
+        CloseTop();
+        if (count > 0) --count;
+        if (!gOpenDialogs.empty()) {
+            TakeTopFromStack();
+            gTopDialog->OnResume();
+        }
+    }
+}
+
+void CloseDialogsDownTo(int id) {
+    GameLockGuard lock(nullptr, 0);
+    for (size_t k = gOpenDialogs.size(); k-- > 0;) {
+        if (gOpenDialogs[k]->GetLayoutId() == id) {
+            CloseTopDialogs(static_cast<int>(gOpenDialogs.size() - k));
+            return;
+        }
+    }
+}
+
+cDialog* FindOpenDialog(int id) {
+    GameLockGuard lock(nullptr, 0);
+    for (cDialog* dialog : gOpenDialogs)
+        if (dialog->GetLayoutId() == id) return dialog;
+    return nullptr;
+}
+
+bool IsDialogOpen(const void* dialog) {
+    GameLockGuard lock(nullptr, 0);
+    return std::find(gOpenDialogs.begin(), gOpenDialogs.end(), dialog) != gOpenDialogs.end();
+}
+
+void InstallDialogStack() {
+    SetDialogOpenQuery([](const void* dialog) { return IsDialogOpen(dialog); });
+}

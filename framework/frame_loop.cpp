@@ -1,0 +1,142 @@
+// The framework's callbacks and the routing of frames, input and GUI events.
+#include "framework/frame_loop.h"
+
+#include "framework/console.h"
+#include "framework/dialog_stack.h"
+#include "framework/game_lock.h"
+#include "framework/game_session.h"
+#include "framework/hint.h"
+#include "framework/music_manager.h"
+#include "framework/preferences.h"
+#include "framework/texture_slots.h"
+#include "platform/app.h"
+#include "platform/render.h"
+#include "ui/dialog.h"
+#include "ui/menu.h"
+#include "ui/panel.h"
+
+#include "framework/poison.h"
+
+cGameSession* gGame = nullptr;
+
+namespace {
+int sCallbackDepth = 0;
+}
+
+cCallbackScope::cCallbackScope() { ++sCallbackDepth; }
+
+cCallbackScope::~cCallbackScope() {
+    if (--sCallbackDepth == 0) DestroyRetiredMenus();
+}
+
+// ---- Frames -----------------------------------------------------------------------------------------------
+
+void OnFrameRender(double, float elapsed) {
+    cCallbackScope scope;
+    AcquireGameLock(nullptr, 0);
+    HRESULT begun = BeginScene();
+    if (FAILED(begun)) {
+        Log(L"-- Begin scene problem (%ld)", static_cast<long>(begun));
+    } else {
+        ClearScene(kOpaqueBlack);
+        if (gGame) {
+            eGameState state = gGame->GetState();
+            if (state != kGameLoading && state != kGameLoaded && state != kGameSeaBattleScreen) gGame->Render(elapsed);
+        }
+        // The screen is drawn twice a frame; its second draw reads the pointer again.
+        if (gCurrentMenu) gCurrentMenu->OnRender(elapsed);
+        if (gCurrentMenu) gCurrentMenu->OnRender(elapsed);
+        for (cDialog* dialog : gOpenDialogs)
+            if (dialog->GetLayoutId() >= 0 && dialog->GetVisible()) dialog->OnRender(elapsed);
+        gHint.Update();
+        EndScene();
+    }
+    ReleaseGameLock(nullptr, 0);
+}
+
+void OnMenuFrameMove(double time, float elapsed) {
+    cCallbackScope scope;
+    if (gCurrentMenu) gCurrentMenu->OnFrameMove(time, elapsed);
+}
+
+void OnMenuKeyboard(unsigned key, bool keyDown, bool altDown) {
+    cCallbackScope scope;
+    if (gCurrentMenu) gCurrentMenu->OnKeyboard(key, keyDown, altDown);
+}
+
+void OnMenuMouse(bool left, bool right, bool middle, bool side1, bool side2, int wheelDelta, int x, int y) {
+    cCallbackScope scope;
+    gHint.TrackMouse(left, right, x, y);
+    if (gCurrentMenu) gCurrentMenu->OnMouse(left, right, middle, side1, side2, wheelDelta, x, y);
+}
+
+void InstallMenuCallbacks() {
+    SetFrameMoveCallback(OnMenuFrameMove);
+    SetMouseCallback(OnMenuMouse, true);
+    SetKeyboardCallback(OnMenuKeyboard);
+    SetFrameRenderCallback(OnFrameRender);
+}
+
+// ---- GUI events -------------------------------------------------------------------------------------------
+
+void OnMenuGuiEvent(unsigned event, int controlId, CDXUTControl* control) {
+    cCallbackScope scope;
+    if (gCurrentMenu) gCurrentMenu->OnGuiEvent(event, controlId, control);
+}
+
+void OnDialogGuiEvent(unsigned event, int controlId, CDXUTControl* control) {
+    cCallbackScope scope;
+    if (gTopDialog && gTopDialog->GetVisible()) gTopDialog->OnGuiEvent(event, controlId, control);
+}
+
+void OnPanelGuiEvent(unsigned event, int controlId, CDXUTControl* control) {
+    cCallbackScope scope;
+    for (cPanel* panel : {gUnitPanel, gHexPanel, gAttackPanel, gDiplomacyPanel})
+        if (panel) panel->OnGuiEvent(event, controlId, control);
+}
+
+void OnGameGuiEvent(unsigned event, int controlId, CDXUTControl* control) {
+    cCallbackScope scope;
+    if (gGame) gGame->OnPanelCommand(event, controlId, control);
+}
+
+// ---- Window messages --------------------------------------------------------------------------------------
+
+int64_t MsgProc(uint32_t message, WPARAM wParam, LPARAM lParam, bool* noFurtherProcessing) {
+    cCallbackScope scope;
+    bool taken = false;
+    if (gTopDialog && gTopDialog->GetVisible()) taken = gTopDialog->HandleMessage(nullptr, message, wParam, lParam);
+    if (!taken) {
+        if (gCurrentMenu) {
+            taken = gCurrentMenu->HandleMessage(nullptr, message, wParam, lParam);
+        } else if (gGame && gGame->GetState() != kGameLoaded) {
+            for (cPanel* panel : {gDiplomacyPanel, gHexPanel, gUnitPanel, gAttackPanel, gMinimapPanel, gInfoPanel}) {
+                if (panel && panel->HandleMessage(nullptr, message, wParam, lParam)) {
+                    taken = true;
+                    break;
+                }
+            }
+        }
+    }
+    if (noFurtherProcessing) *noFurtherProcessing = taken;
+    return 0;
+}
+
+// ---- Pause and shutdown -----------------------------------------------------------------------------------
+
+void OnPauseMusic(int timePauseCount) {
+    if (!gMusicManager) return;
+    gMusicManager->SetVolume(timePauseCount > 0 ? 0.0f : gMusicVolume);
+}
+
+void DeleteGameAndTextures() {
+    if (gGame) {
+        gGame->EndGame();
+        delete gGame;
+    }
+    gGame = nullptr;
+    // Slots 0 to 2 (cursor, console, skin) stay; so does 11, the default flag, which only the logo
+    // sequence loads and every later game needs.
+    for (int slot = 3; slot <= 18; ++slot)
+        if (slot != 11) gTextureSlots[slot].Release();
+}

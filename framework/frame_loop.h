@@ -1,0 +1,52 @@
+// The framework's callbacks: device events, the frame render, and the routing of frames, input and GUI
+// events to the current screen, the dialog stack, the map screen's panels and the game.
+#pragma once
+
+#include <cstdint>
+
+#include "platform/win_defs.h"
+
+class CDXUTControl;
+
+// Device events; each logs a first and a last line.
+HRESULT OnDeviceCreated();
+HRESULT OnDeviceReset();
+void OnDeviceLost();
+void OnDeviceDestroyed();
+
+// The one render callback for screens and game alike: game (when its state shows the map), the current
+// screen, the open dialogs bottom to top, the hint; under the game lock for the whole frame.
+void OnFrameRender(double time, float elapsed);
+
+// The screen callbacks, installed by every screen.
+void OnMenuFrameMove(double time, float elapsed);
+void OnMenuKeyboard(unsigned key, bool keyDown, bool altDown);
+void OnMenuMouse(bool left, bool right, bool middle, bool side1, bool side2, int wheelDelta, int x, int y);
+void InstallMenuCallbacks();
+
+// GUI-event callbacks: of the current screen, of every in-game dialog (to the top dialog only), of the
+// side panels (each sees every event) and of the information bar and minimap (to the game).
+void OnMenuGuiEvent(unsigned event, int controlId, CDXUTControl* control);
+void OnDialogGuiEvent(unsigned event, int controlId, CDXUTControl* control);
+void OnPanelGuiEvent(unsigned event, int controlId, CDXUTControl* control);
+void OnGameGuiEvent(unsigned event, int controlId, CDXUTControl* control);
+
+// Offers a window message to the top dialog, else the current screen, else (in a game past loading) the
+// panels; stops at the first that takes it. Always 0.
+int64_t MsgProc(uint32_t message, WPARAM wParam, LPARAM lParam, bool* noFurtherProcessing);
+
+// Music silent while the framework's timer is paused.
+void OnPauseMusic(int timePauseCount);
+
+// Ends and frees the game, if any, and releases the texture slots that games and screens load.
+void DeleteGameAndTextures();
+
+// Marks a callback of the framework running; when the outermost one returns, the screens retired inside
+// it are destroyed.
+class cCallbackScope {
+public:
+    cCallbackScope();
+    ~cCallbackScope();
+    cCallbackScope(const cCallbackScope&) = delete;
+    cCallbackScope& operator=(const cCallbackScope&) = delete;
+};

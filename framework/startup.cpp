@@ -1,0 +1,89 @@
+// Start-up, main loop and shutdown in their fixed order.
+#include "framework/startup.h"
+
+#include <ctime>
+#include <fstream>
+
+#include "framework/console.h"
+#include "framework/dialog_stack.h"
+#include "framework/fatal.h"
+#include "framework/frame_loop.h"
+#include "framework/game_lock.h"
+#include "framework/game_session.h"
+#include "framework/gui_layout.h"
+#include "framework/helpers.h"
+#include "framework/memory_manager.h"
+#include "framework/music_manager.h"
+#include "framework/preferences.h"
+#include "framework/sound_effects.h"
+#include "framework/string_base.h"
+#include "framework/version.h"
+#include "platform/app.h"
+#include "platform/unicode_layer.h"
+#include "ui/intro.h"
+#include "ui/menu.h"
+#include "ui/panel.h"
+
+#include "framework/poison.h"
+
+namespace {
+
+[[noreturn]] void RefuseWithoutUnicodeLayer() {
+    const wchar_t* line = gStringBase.LookupText("unicows.dll_not_found,_cannot_start_application");
+    std::ofstream("error.txt", std::ios::binary | std::ios::trunc) << "unicows.dll not found! cannot load game";
+    // A failure never reports success: the process ends with 1.
+    FatalExit(line, 1);
+}
+
+}  // namespace
+
+void StartUpBeforeWindow() {
+    CreateGameLock();
+    Log(L"Running %s v%.2f", kProgramTitle, kProgramVersion);
+    if (!LoadUnicodeLayer()) RefuseWithoutUnicodeLayer();
+    SeedRandom(static_cast<uint32_t>(std::time(nullptr)));
+    Settings::Load();
+    GuiLayout::Load();
+    gCurrentMenu = nullptr;
+    gInfoPanel = gUnitPanel = gHexPanel = gAttackPanel = gDiplomacyPanel = gMinimapPanel = nullptr;
+    gTopDialog = nullptr;
+    SetDeviceCallbacks(OnDeviceCreated, OnDeviceReset, OnDeviceLost, OnDeviceDestroyed);
+    SetMsgProc(MsgProc);
+    SetPauseCallback(OnPauseMusic);
+    SetCloseCallback(DeleteGameAndTextures);
+    SetFramePause(gFrameDelay);
+    InstallDialogStack();
+    SetFatalTeardown([] {
+        DeleteGameAndTextures();
+        DestroyAppWindow();
+    });
+}
+
+void StartUpWindowAndIntro() {
+    HRESULT created = CreateAppWindow(VersionTitle(), gResolutionX, gResolutionY, !gWindowed);
+    if (FAILED(created)) {
+        Log(L"ERROR: the window could not be created (%ld)", static_cast<long>(created));
+        SetExitCode(1);
+        return;
+    }
+    InitSounds();
+    gMusicManager = CreateObject<MusicManager>();
+    RunIntro();
+    gStringBase.Load("lang_LANGID.db", true);
+}
+
+void ShutDown() {
+    if (gGame) DeleteGameAndTextures();
+    // The preferences go back to Settings.ini at every exit, with or without a game.
+    Settings::SaveZoom();
+    DestroyRetiredMenus();
+    DestroyGameLock();
+}
+
+int RunProgram() {
+    StartUpBeforeWindow();
+    StartUpWindowAndIntro();
+    int code = RunMainLoop();
+    ShutDown();
+    return code;
+}

@@ -1,0 +1,471 @@
+// Paints our own start-up pictures in the skin's slate-and-brass style: the two intro logos, the mouse
+// cursor, the console picture, the default flag and the main-menu wallpaper.
+// Usage: make_ui_art <game folder>   (writes under <game folder>/data/gfx)
+#include <png.h>
+
+#include <algorithm>
+#include <cmath>
+#include <cstdint>
+#include <cstdio>
+#include <filesystem>
+#include <string>
+#include <utility>
+#include <vector>
+
+#include "framework/poison.h"
+
+namespace {
+
+// The skin's palette (GUI.png): slate panels, brass trim, cream text.
+constexpr uint32_t kOutline = 0xFF0B1118;
+constexpr uint32_t kSlate = 0xFF34495E;
+constexpr uint32_t kSlateLight = 0xFF5D7A94;
+constexpr uint32_t kSlateDark = 0xFF1C2833;
+constexpr uint32_t kBrass = 0xFFC9A227;
+constexpr uint32_t kBrassLight = 0xFFE8C766;
+constexpr uint32_t kBrassDark = 0xFF8A6D12;
+constexpr uint32_t kCream = 0xFFF0E8D6;
+
+using Point = std::pair<float, float>;
+using Polyline = std::vector<Point>;
+
+uint32_t WithAlpha(uint32_t argb, float alpha) {
+    return (uint32_t(std::clamp(alpha, 0.0f, 1.0f) * float(argb >> 24) + 0.5f) << 24) | (argb & 0xFFFFFFu);
+}
+
+uint32_t Mix(uint32_t a, uint32_t b, float t) {
+    t = std::clamp(t, 0.0f, 1.0f);
+    auto channel = [&](int shift) {
+        float x = float((a >> shift) & 0xFF), y = float((b >> shift) & 0xFF);
+        return uint32_t(x + (y - x) * t + 0.5f) << shift;
+    };
+    return channel(24) | channel(16) | channel(8) | channel(0);
+}
+
+class cCanvas {
+public:
+    cCanvas(int width, int height, uint32_t fill = 0) : width_(width), height_(height), pixels_(size_t(width) * height, fill) {}
+    int Width() const { return width_; }
+    int Height() const { return height_; }
+    uint32_t& At(int x, int y) { return pixels_[size_t(y) * width_ + x]; }
+
+    // Source-over blend of a colour at a coverage of 0..1.
+    void Blend(int x, int y, uint32_t argb, float coverage) {
+        if (x < 0 || y < 0 || x >= width_ || y >= height_ || coverage <= 0.0f) return;
+        float sa = std::min(coverage, 1.0f) * float(argb >> 24) / 255.0f;
+        uint32_t& d = At(x, y);
+        float da = float(d >> 24) / 255.0f;
+        float oa = sa + da * (1.0f - sa);
+        auto channel = [&](int shift) {
+            float s = float((argb >> shift) & 0xFF), t = float((d >> shift) & 0xFF);
+            float v = oa > 0.0f ? (s * sa + t * da * (1.0f - sa)) / oa : 0.0f;
+            return uint32_t(std::clamp(v + 0.5f, 0.0f, 255.0f));
+        };
+        d = (uint32_t(oa * 255.0f + 0.5f) << 24) | (channel(16) << 16) | (channel(8) << 8) | channel(0);
+    }
+
+    void FillRect(int x, int y, int w, int h, uint32_t argb) {
+        for (int j = std::max(0, y); j < std::min(height_, y + h); ++j)
+            for (int i = std::max(0, x); i < std::min(width_, x + w); ++i) Blend(i, j, argb, 1.0f);
+    }
+
+    // Any polygon (even-odd rule), four by four samples per pixel.
+    void Polygon(const std::vector<Point>& points, uint32_t argb) {
+        float minX = 1e9f, minY = 1e9f, maxX = -1e9f, maxY = -1e9f;
+        for (auto [px, py] : points) {
+            minX = std::min(minX, px);
+            maxX = std::max(maxX, px);
+            minY = std::min(minY, py);
+            maxY = std::max(maxY, py);
+        }
+        auto inside = [&](float px, float py) {
+            bool in = false;
+            for (size_t i = 0, j = points.size() - 1; i < points.size(); j = i++) {
+                auto [xi, yi] = points[i];
+                auto [xj, yj] = points[j];
+                if ((yi > py) != (yj > py) && px < (xj - xi) * (py - yi) / (yj - yi) + xi) in = !in;
+            }
+            return in;
+        };
+        for (int y = int(std::floor(minY)); y <= int(std::ceil(maxY)); ++y)
+            for (int x = int(std::floor(minX)); x <= int(std::ceil(maxX)); ++x) {
+                int count = 0;
+                for (int sy = 0; sy < 4; ++sy)
+                    for (int sx = 0; sx < 4; ++sx)
+                        if (inside(x + (sx + 0.5f) / 4.0f, y + (sy + 0.5f) / 4.0f)) ++count;
+                Blend(x, y, argb, count / 16.0f);
+            }
+    }
+
+    // Round-capped strokes through the polylines, blended once per pixel so that joints do not darken.
+    void Strokes(const std::vector<Polyline>& lines, float width, uint32_t argb) {
+        std::vector<float> coverage(pixels_.size(), 0.0f);
+        float half = width / 2.0f;
+        for (const Polyline& line : lines) {
+            for (size_t k = 0; k < line.size(); ++k) {
+                Point a = line[k], b = k + 1 < line.size() ? line[k + 1] : line[k];
+                int x0 = int(std::floor(std::min(a.first, b.first) - half - 1));
+                int x1 = int(std::ceil(std::max(a.first, b.first) + half + 1));
+                int y0 = int(std::floor(std::min(a.second, b.second) - half - 1));
+                int y1 = int(std::ceil(std::max(a.second, b.second) + half + 1));
+                float dx = b.first - a.first, dy = b.second - a.second, len2 = dx * dx + dy * dy;
+                for (int y = std::max(0, y0); y <= std::min(height_ - 1, y1); ++y)
+                    for (int x = std::max(0, x0); x <= std::min(width_ - 1, x1); ++x) {
+                        float px = x + 0.5f - a.first, py = y + 0.5f - a.second;
+                        float t = len2 > 0.0f ? std::clamp((px * dx + py * dy) / len2, 0.0f, 1.0f) : 0.0f;
+                        float ex = px - t * dx, ey = py - t * dy;
+                        float c = std::clamp(half + 0.5f - std::sqrt(ex * ex + ey * ey), 0.0f, 1.0f);
+                        float& cell = coverage[size_t(y) * width_ + x];
+                        cell = std::max(cell, c);
+                    }
+            }
+        }
+        for (int y = 0; y < height_; ++y)
+            for (int x = 0; x < width_; ++x)
+                if (float c = coverage[size_t(y) * width_ + x]; c > 0.0f) Blend(x, y, argb, c);
+    }
+
+    void Disc(float cx, float cy, float r, uint32_t argb) {
+        std::vector<Point> points;
+        for (int k = 0; k < 96; ++k) {
+            float a = float(k) * 6.2831853f / 96.0f;
+            points.push_back({cx + r * std::cos(a), cy + r * std::sin(a)});
+        }
+        Polygon(points, argb);
+    }
+
+    bool Save(const std::string& path) const {
+        FILE* file = std::fopen(path.c_str(), "wb");
+        if (!file) return false;
+        png_structp png = png_create_write_struct(PNG_LIBPNG_VER_STRING, nullptr, nullptr, nullptr);
+        png_infop info = png ? png_create_info_struct(png) : nullptr;
+        if (!png || !info || setjmp(png_jmpbuf(png))) {
+            png_destroy_write_struct(&png, &info);
+            std::fclose(file);
+            return false;
+        }
+        png_init_io(png, file);
+        png_set_IHDR(png, info, width_, height_, 8, PNG_COLOR_TYPE_RGBA, PNG_INTERLACE_NONE,
+                     PNG_COMPRESSION_TYPE_DEFAULT, PNG_FILTER_TYPE_DEFAULT);
+        png_write_info(png, info);
+        std::vector<png_byte> row(size_t(width_) * 4);
+        for (int y = 0; y < height_; ++y) {
+            for (int x = 0; x < width_; ++x) {
+                uint32_t p = pixels_[size_t(y) * width_ + x];
+                row[size_t(x) * 4 + 0] = png_byte(p >> 16);
+                row[size_t(x) * 4 + 1] = png_byte(p >> 8);
+                row[size_t(x) * 4 + 2] = png_byte(p);
+                row[size_t(x) * 4 + 3] = png_byte(p >> 24);
+            }
+            png_write_row(png, row.data());
+        }
+        png_write_end(png, nullptr);
+        png_destroy_write_struct(&png, &info);
+        return std::fclose(file) == 0;
+    }
+
+private:
+    int width_;
+    int height_;
+    std::vector<uint32_t> pixels_;
+};
+
+// ---- A small stroke alphabet: capitals, digits and a few signs on a 4 x 6 grid (y downwards). ---------
+
+struct sGlyph {
+    char c;
+    std::vector<Polyline> strokes;
+    float width = 4.0f;
+};
+
+const std::vector<sGlyph>& Alphabet() {
+    static const std::vector<sGlyph> glyphs = {
+        {'A', {{{0, 6}, {2, 0}, {4, 6}}, {{0.7f, 4}, {3.3f, 4}}}},
+        {'B', {{{0, 0}, {0, 6}, {3, 6}, {4, 5}, {4, 4}, {3, 3}, {0, 3}}, {{0, 0}, {2.7f, 0}, {3.6f, 0.8f}, {3.6f, 2.2f}, {2.7f, 3}}}},
+        {'C', {{{4, 0.8f}, {3.2f, 0}, {0.8f, 0}, {0, 0.8f}, {0, 5.2f}, {0.8f, 6}, {3.2f, 6}, {4, 5.2f}}}},
+        {'D', {{{0, 0}, {0, 6}, {2.6f, 6}, {4, 4.6f}, {4, 1.4f}, {2.6f, 0}, {0, 0}}}},
+        {'E', {{{4, 0}, {0, 0}, {0, 6}, {4, 6}}, {{0, 3}, {3, 3}}}},
+        {'F', {{{4, 0}, {0, 0}, {0, 6}}, {{0, 3}, {3, 3}}}},
+        {'G', {{{4, 0.8f}, {3.2f, 0}, {0.8f, 0}, {0, 0.8f}, {0, 5.2f}, {0.8f, 6}, {3.2f, 6}, {4, 5.2f}, {4, 3.2f}, {2.2f, 3.2f}}}},
+        {'H', {{{0, 0}, {0, 6}}, {{4, 0}, {4, 6}}, {{0, 3}, {4, 3}}}},
+        {'I', {{{0.5f, 0}, {3.5f, 0}}, {{2, 0}, {2, 6}}, {{0.5f, 6}, {3.5f, 6}}}},
+        {'J', {{{4, 0}, {4, 5.2f}, {3.2f, 6}, {0.8f, 6}, {0, 5.2f}}}},
+        {'K', {{{0, 0}, {0, 6}}, {{4, 0}, {0, 3.5f}}, {{1.3f, 2.4f}, {4, 6}}}},
+        {'L', {{{0, 0}, {0, 6}, {4, 6}}}},
+        {'M', {{{0, 6}, {0, 0}, {2, 3.5f}, {4, 0}, {4, 6}}}, 4.4f},
+        {'N', {{{0, 6}, {0, 0}, {4, 6}, {4, 0}}}},
+        {'O', {{{0.8f, 0}, {3.2f, 0}, {4, 0.8f}, {4, 5.2f}, {3.2f, 6}, {0.8f, 6}, {0, 5.2f}, {0, 0.8f}, {0.8f, 0}}}},
+        {'P', {{{0, 6}, {0, 0}, {3, 0}, {4, 0.9f}, {4, 2.1f}, {3, 3}, {0, 3}}}},
+        {'Q', {{{0.8f, 0}, {3.2f, 0}, {4, 0.8f}, {4, 5.2f}, {3.2f, 6}, {0.8f, 6}, {0, 5.2f}, {0, 0.8f}, {0.8f, 0}}, {{2.6f, 4.6f}, {4.2f, 6.3f}}}},
+        {'R', {{{0, 6}, {0, 0}, {3, 0}, {4, 0.9f}, {4, 2.1f}, {3, 3}, {0, 3}}, {{2, 3}, {4, 6}}}},
+        {'S', {{{4, 0.8f}, {3.2f, 0}, {0.8f, 0}, {0, 0.8f}, {0, 2.2f}, {0.8f, 3}, {3.2f, 3}, {4, 3.8f}, {4, 5.2f}, {3.2f, 6}, {0.8f, 6}, {0, 5.2f}}}},
+        {'T', {{{0, 0}, {4, 0}}, {{2, 0}, {2, 6}}}},
+        {'U', {{{0, 0}, {0, 5.2f}, {0.8f, 6}, {3.2f, 6}, {4, 5.2f}, {4, 0}}}},
+        {'V', {{{0, 0}, {2, 6}, {4, 0}}}},
+        {'W', {{{0, 0}, {1, 6}, {2.2f, 2}, {3.4f, 6}, {4.4f, 0}}}, 4.4f},
+        {'X', {{{0, 0}, {4, 6}}, {{4, 0}, {0, 6}}}},
+        {'Y', {{{0, 0}, {2, 3}, {4, 0}}, {{2, 3}, {2, 6}}}},
+        {'Z', {{{0, 0}, {4, 0}, {0, 6}, {4, 6}}}},
+        {'0', {{{0.8f, 0}, {3.2f, 0}, {4, 0.8f}, {4, 5.2f}, {3.2f, 6}, {0.8f, 6}, {0, 5.2f}, {0, 0.8f}, {0.8f, 0}}}},
+        {'1', {{{0.8f, 1.2f}, {2.2f, 0}, {2.2f, 6}}, {{0.8f, 6}, {3.6f, 6}}}},
+        {'2', {{{0, 0.8f}, {0.8f, 0}, {3.2f, 0}, {4, 0.8f}, {4, 2.2f}, {0, 6}, {4, 6}}}},
+        {'3', {{{0, 0}, {4, 0}, {2, 2.6f}, {3.2f, 2.6f}, {4, 3.4f}, {4, 5.2f}, {3.2f, 6}, {0.8f, 6}, {0, 5.2f}}}},
+        {'4', {{{3, 6}, {3, 0}, {0, 4.2f}, {4, 4.2f}}}},
+        {'5', {{{4, 0}, {0.3f, 0}, {0, 2.8f}, {3.2f, 2.8f}, {4, 3.6f}, {4, 5.2f}, {3.2f, 6}, {0.8f, 6}, {0, 5.2f}}}},
+        {'6', {{{3.6f, 0}, {1.6f, 0}, {0, 2}, {0, 5.2f}, {0.8f, 6}, {3.2f, 6}, {4, 5.2f}, {4, 3.8f}, {3.2f, 3}, {0, 3}}}},
+        {'7', {{{0, 0}, {4, 0}, {1.5f, 6}}}},
+        {'8', {{{0.8f, 3}, {0, 2.2f}, {0, 0.8f}, {0.8f, 0}, {3.2f, 0}, {4, 0.8f}, {4, 2.2f}, {3.2f, 3}, {0.8f, 3}, {0, 3.8f}, {0, 5.2f}, {0.8f, 6}, {3.2f, 6}, {4, 5.2f}, {4, 3.8f}, {3.2f, 3}}}},
+        {'9', {{{4, 3}, {0.8f, 3}, {0, 2.2f}, {0, 0.8f}, {0.8f, 0}, {3.2f, 0}, {4, 0.8f}, {4, 4}, {2.4f, 6}, {0.4f, 6}}}},
+        {'-', {{{0.6f, 3.2f}, {3.4f, 3.2f}}}},
+        {'?', {{{0, 1}, {1, 0}, {3, 0}, {4, 1}, {4, 2}, {2, 3.4f}, {2, 4.4f}}, {{2, 5.8f}, {2, 6}}}},
+        {'.', {{{2, 5.8f}, {2, 6}}}, 1.0f},
+        {' ', {}, 2.6f},
+    };
+    return glyphs;
+}
+
+const sGlyph* FindGlyph(char c) {
+    for (const sGlyph& g : Alphabet())
+        if (g.c == c) return &g;
+    return nullptr;
+}
+
+constexpr float kGap = 1.6f;  // between letters, in grid units
+
+float TextWidth(const std::string& text, float height, float tracking) {
+    float unit = height / 6.0f, width = 0.0f;
+    for (char c : text)
+        if (const sGlyph* g = FindGlyph(c)) width += (g->width + kGap + tracking) * unit;
+    return text.empty() ? 0.0f : width - (kGap + tracking) * unit;
+}
+
+std::vector<Polyline> TextStrokes(const std::string& text, float x, float y, float height, float tracking) {
+    float unit = height / 6.0f;
+    std::vector<Polyline> lines;
+    for (char c : text) {
+        const sGlyph* g = FindGlyph(c);
+        if (!g) continue;
+        for (const Polyline& stroke : g->strokes) {
+            Polyline line;
+            for (auto [gx, gy] : stroke) line.push_back({x + gx * unit, y + gy * unit});
+            lines.push_back(line);
+        }
+        x += (g->width + kGap + tracking) * unit;
+    }
+    return lines;
+}
+
+// Text centred on cx, its cap line at y: a dark outline, then the letters.
+void Lettering(cCanvas& canvas, const std::string& text, float cx, float y, float height, float stroke, float tracking,
+               uint32_t colour, uint32_t outline) {
+    float x = cx - TextWidth(text, height, tracking) / 2.0f;
+    auto lines = TextStrokes(text, x, y, height, tracking);
+    if (outline) canvas.Strokes(lines, stroke + 3.0f, outline);
+    canvas.Strokes(lines, stroke, colour);
+}
+
+// ---- Shapes ---------------------------------------------------------------------------------------------
+
+std::vector<Point> Hexagon(float cx, float cy, float r, float rotation = 0.0f) {
+    std::vector<Point> points;
+    for (int k = 0; k < 6; ++k) {
+        float a = rotation + float(k) * 3.14159265f / 3.0f;
+        points.push_back({cx + r * std::cos(a), cy + r * std::sin(a)});
+    }
+    return points;
+}
+
+Polyline Closed(std::vector<Point> points) {
+    points.push_back(points.front());
+    return points;
+}
+
+// A four-pointed compass star with a ring.
+void CompassRose(cCanvas& canvas, float cx, float cy, float r, uint32_t light, uint32_t dark) {
+    canvas.Strokes({Closed(Hexagon(cx, cy, r * 0.62f, 0.0f))}, 2.0f, WithAlpha(dark, 0.9f));
+    for (int k = 0; k < 4; ++k) {
+        float a = float(k) * 1.5707963f - 1.5707963f;
+        float ca = std::cos(a), sa = std::sin(a), cb = std::cos(a + 1.5707963f), sb = std::sin(a + 1.5707963f);
+        float w = r * 0.16f;
+        canvas.Polygon({{cx, cy}, {cx + ca * r, cy + sa * r}, {cx + cb * w, cy + sb * w}}, light);
+        canvas.Polygon({{cx, cy}, {cx + ca * r, cy + sa * r}, {cx - cb * w, cy - sb * w}}, dark);
+    }
+    canvas.Disc(cx, cy, r * 0.07f, light);
+}
+
+// ---- Noise for the wallpaper's coastlines ------------------------------------------------------------------
+
+float Hash(int x, int y, int seed) {
+    uint32_t h = uint32_t(x) * 374761393u + uint32_t(y) * 668265263u + uint32_t(seed) * 2246822519u;
+    h = (h ^ (h >> 13)) * 1274126177u;
+    h ^= h >> 16;
+    return float(h & 0xFFFFFFu) / float(0xFFFFFF);
+}
+
+float ValueNoise(float x, float y, int seed) {
+    int ix = int(std::floor(x)), iy = int(std::floor(y));
+    float fx = x - float(ix), fy = y - float(iy);
+    auto smooth = [](float t) { return t * t * (3.0f - 2.0f * t); };
+    float sx = smooth(fx), sy = smooth(fy);
+    float a = Hash(ix, iy, seed), b = Hash(ix + 1, iy, seed), c = Hash(ix, iy + 1, seed), d = Hash(ix + 1, iy + 1, seed);
+    return (a + (b - a) * sx) + ((c + (d - c) * sx) - (a + (b - a) * sx)) * sy;
+}
+
+float Fbm(float x, float y) {
+    float sum = 0.0f, amplitude = 0.5f;
+    for (int octave = 0; octave < 5; ++octave) {
+        sum += amplitude * ValueNoise(x, y, 17 + octave);
+        x *= 2.03f;
+        y *= 2.03f;
+        amplitude *= 0.5f;
+    }
+    return sum;
+}
+
+// ---- The pictures ------------------------------------------------------------------------------------------
+
+// The first logo: the team's mark, a brass hexagon with a compass star and a wave.
+cCanvas FirstLogo() {
+    cCanvas c(512, 256);
+    float cx = 256.0f, cy = 100.0f;
+    c.Polygon(Hexagon(cx, cy, 70.0f, 0.5235988f), WithAlpha(kSlateDark, 0.95f));
+    c.Strokes({Closed(Hexagon(cx, cy, 70.0f, 0.5235988f))}, 5.0f, kBrass);
+    c.Strokes({Closed(Hexagon(cx, cy, 60.0f, 0.5235988f))}, 1.5f, kBrassDark);
+    CompassRose(c, cx, cy - 6.0f, 44.0f, kBrassLight, kBrassDark);
+    Polyline wave;
+    for (int k = 0; k <= 40; ++k) {
+        float t = float(k) / 40.0f;
+        wave.push_back({cx - 46.0f + 92.0f * t, cy + 36.0f + 5.0f * std::sin(t * 12.566f)});
+    }
+    c.Strokes({wave}, 3.0f, kCream);
+    Lettering(c, "THE BRINEVALE TEAM", 256.0f, 192.0f, 22.0f, 3.0f, 0.8f, kCream, 0);
+    Lettering(c, "PRESENTS", 256.0f, 226.0f, 12.0f, 2.0f, 1.6f, kBrass, 0);
+    return c;
+}
+
+// The second logo: the game's name.
+cCanvas GameLogo() {
+    cCanvas c(512, 256);
+    Lettering(c, "BRINEVALE", 256.0f, 80.0f, 48.0f, 7.0f, 0.4f, kBrass, kOutline);
+    Lettering(c, "BRINEVALE", 256.0f, 80.0f, 48.0f, 2.5f, 0.4f, kBrassLight, 0);
+    c.FillRect(86, 150, 340, 2, kBrassDark);
+    c.Polygon(Hexagon(256.0f, 151.0f, 7.0f, 0.0f), kBrass);
+    Lettering(c, "GRAND STRATEGY 1939 - 1945", 256.0f, 170.0f, 17.0f, 2.6f, 0.6f, kCream, 0);
+    return c;
+}
+
+// An arrow pointer with its tip at (1, 1).
+cCanvas Cursor() {
+    cCanvas c(32, 32);
+    std::vector<Point> arrow = {{1, 1}, {1, 24}, {7, 18.5f}, {11, 27.5f}, {15, 25.5f}, {11, 17}, {18.5f, 17}};
+    c.Polygon(arrow, kOutline);
+    std::vector<Point> inner = {{2.6f, 4.8f}, {2.6f, 20.4f}, {7.6f, 15.8f}, {11.7f, 25.2f}, {13, 24.6f}, {8.9f, 15.4f}, {14.6f, 15.4f}};
+    c.Polygon(inner, kBrassLight);
+    c.Strokes({{{3.4f, 6.5f}, {3.4f, 18}}}, 1.0f, WithAlpha(kCream, 0.8f));
+    return c;
+}
+
+// The console's backing: a dark panel with a brass rim and faint ruled lines.
+cCanvas Console() {
+    cCanvas c(512, 256);
+    for (int y = 0; y < 256; ++y) c.FillRect(0, y, 512, 1, Mix(kSlate, kSlateDark, float(y) / 255.0f));
+    for (int y = 14; y < 256; y += 18) c.FillRect(10, y, 492, 1, WithAlpha(kSlateLight, 0.18f));
+    c.FillRect(0, 0, 512, 2, kOutline);
+    c.FillRect(0, 254, 512, 2, kOutline);
+    c.FillRect(0, 0, 2, 256, kOutline);
+    c.FillRect(510, 0, 2, 256, kOutline);
+    c.FillRect(3, 3, 506, 1, kBrass);
+    c.FillRect(3, 252, 506, 1, kBrassDark);
+    c.FillRect(3, 3, 1, 250, kBrass);
+    c.FillRect(508, 3, 1, 250, kBrassDark);
+    return c;
+}
+
+// The flag of a country without one: 128 x 85 in a 128 x 128 picture.
+cCanvas UnknownFlag() {
+    cCanvas c(128, 128);
+    for (int y = 0; y < 85; ++y) c.FillRect(0, y, 128, 1, Mix(kSlateLight, kSlate, float(y) / 84.0f));
+    c.Polygon({{0, 62}, {0, 85}, {30, 85}, {128, 14}, {128, 0}, {98, 0}}, WithAlpha(kSlateDark, 0.55f));
+    c.Polygon(Hexagon(64.0f, 42.5f, 27.0f, 0.5235988f), WithAlpha(kSlateDark, 0.9f));
+    c.Strokes({Closed(Hexagon(64.0f, 42.5f, 27.0f, 0.5235988f))}, 2.5f, kBrass);
+    Lettering(c, "?", 64.0f, 27.5f, 30.0f, 4.0f, 0.0f, kCream, 0);
+    c.FillRect(0, 0, 128, 1, kOutline);
+    c.FillRect(0, 84, 128, 1, kOutline);
+    c.FillRect(0, 0, 1, 85, kOutline);
+    c.FillRect(127, 0, 1, 85, kOutline);
+    return c;
+}
+
+// The main menu's backdrop: a chart of seas and coasts under a hex grid, the title above the menu box.
+cCanvas Wallpaper() {
+    const int w = 1280, h = 720;
+    cCanvas c(w, h);
+    constexpr uint32_t kSeaDeep = 0xFF101B27, kSea = 0xFF1A2B3B, kLand = 0xFF39453C, kLandHigh = 0xFF4F5B49;
+    for (int y = 0; y < h; ++y) {
+        for (int x = 0; x < w; ++x) {
+            float n = Fbm(float(x) / 260.0f + 3.1f, float(y) / 260.0f + 7.7f);
+            // Land gathers towards the sides so the middle, where the menu sits, stays open sea.
+            float side = std::abs(float(x) - w / 2.0f) / (w / 2.0f);
+            float height = n + 0.34f * side - 0.24f;
+            uint32_t colour;
+            if (height < 0.30f) {
+                colour = Mix(kSeaDeep, kSea, std::clamp(height / 0.30f, 0.0f, 1.0f));
+            } else {
+                colour = Mix(kLand, kLandHigh, std::clamp((height - 0.30f) / 0.25f, 0.0f, 1.0f));
+                if (height < 0.315f) colour = Mix(colour, kBrassDark, 0.55f);  // the coastline
+            }
+            c.At(x, y) = colour;
+        }
+    }
+    // The hex grid of the game's map, faint.
+    const float size = 36.0f, dx = size * 1.5f, dy = size * 1.7320508f;
+    std::vector<Polyline> grid;
+    for (int col = -1; col * dx < w + size; ++col)
+        for (int row = -1; row * dy < h + size; ++row) {
+            float cx = col * dx, cy = row * dy + (col % 2 ? dy / 2.0f : 0.0f);
+            grid.push_back(Closed(Hexagon(cx, cy, size)));
+        }
+    c.Strokes(grid, 1.0f, WithAlpha(kSlateLight, 0.22f));
+    // Vignette.
+    for (int y = 0; y < h; ++y)
+        for (int x = 0; x < w; ++x) {
+            float ux = (float(x) - w / 2.0f) / (w / 2.0f), uy = (float(y) - h / 2.0f) / (h / 2.0f);
+            float d = std::sqrt(ux * ux * 0.8f + uy * uy);
+            c.Blend(x, y, 0xFF05080B, std::clamp((d - 0.55f) * 0.9f, 0.0f, 0.75f));
+        }
+    // A band behind the title, then the title.
+    for (int y = 60; y < 250; ++y) {
+        float t = 1.0f - std::abs(float(y) - 155.0f) / 95.0f;
+        c.FillRect(0, y, w, 1, WithAlpha(0xFF0B1118, 0.55f * t));
+    }
+    c.FillRect(300, 228, 680, 2, WithAlpha(kBrassDark, 0.9f));
+    Lettering(c, "BRINEVALE", 640.0f, 92.0f, 96.0f, 12.0f, 0.4f, kBrass, kOutline);
+    Lettering(c, "BRINEVALE", 640.0f, 92.0f, 96.0f, 4.0f, 0.4f, kBrassLight, 0);
+    Lettering(c, "GRAND STRATEGY 1939 - 1945", 640.0f, 246.0f, 18.0f, 2.6f, 0.7f, kCream, kOutline);
+    CompassRose(c, 1150.0f, 590.0f, 70.0f, WithAlpha(kBrassLight, 0.75f), WithAlpha(kBrassDark, 0.75f));
+    return c;
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+    if (argc != 2) {
+        std::fprintf(stderr, "usage: make_ui_art <game folder>\n");
+        return 2;
+    }
+    namespace fs = std::filesystem;
+    fs::path gfx = fs::path(argv[1]) / "data" / "gfx";
+    std::error_code error;
+    fs::create_directories(gfx / "Flags", error);
+    const std::pair<const char*, cCanvas> pictures[] = {
+        {"logof.png", FirstLogo()},    {"logog.png", GameLogo()},         {"cur.png", Cursor()},
+        {"console.png", Console()},    {"Flags/unknown.png", UnknownFlag()}, {"wallpaper_main.png", Wallpaper()},
+    };
+    for (const auto& [name, canvas] : pictures) {
+        if (!canvas.Save((gfx / name).string())) {
+            std::fprintf(stderr, "make_ui_art: cannot write %s\n", (gfx / name).string().c_str());
+            return 1;
+        }
+    }
+    return 0;
+}

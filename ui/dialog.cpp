@@ -1,0 +1,24 @@
+// The in-game dialog base.
+#include "ui/dialog.h"
+
+#include "framework/dialog_stack.h"
+
+#include "framework/poison.h"
+
+cDialog::cDialog(int layoutId) : layoutId_(layoutId) {}
+
+cDialog::~cDialog() = default;
+
+void cDialog::OnRender(float elapsed) { Draw(elapsed); }
+
+void cDialog::Destroy() {
+    SetCallback(nullptr);
+    gTopDialog = nullptr;
+    delete this;
+}
+
+void cDialog::OnGuiEvent(unsigned, int, CDXUTControl*) {}
+void cDialog::OnKeyboard(unsigned, bool, bool) {}
+void cDialog::OnMouse(bool, bool, bool, bool, bool, int, int, int) {}
+void cDialog::OnResume() {}
+void cDialog::OnTimer(float) {}

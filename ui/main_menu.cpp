@@ -1,0 +1,105 @@
+// The main menu.
+#include "ui/main_menu.h"
+
+#include "framework/console.h"
+#include "framework/game_lock.h"
+#include "framework/helpers.h"
+#include "framework/music_manager.h"
+#include "framework/preferences.h"
+#include "framework/string_base.h"
+#include "framework/texture_slots.h"
+#include "framework/video_player.h"
+#include "platform/app.h"
+
+#include "framework/poison.h"
+
+std::function<void()> gOpenScenarioMenu;
+std::function<void()> gOpenSettingsMenu;
+
+namespace {
+constexpr int kWallpaperSlot = 6;
+
+struct sButton {
+    int id;
+    const char* text;
+    const char* hint;
+};
+constexpr sButton kButtons[] = {
+    {cMainMenu::kStart, "mainmenu_start", "mainmenu_start_hint"},
+    {cMainMenu::kPreferences, "mainmenu_preferences", "mainmenu_preferences_hint"},
+    {cMainMenu::kCredits, "mainmenu_credits", "mainmenu_credits_hint"},
+    {cMainMenu::kExit, "mainmenu_exit", "mainmenu_exit_hint"},
+};
+}  // namespace
+
+cMainMenu::cMainMenu() {
+    Log(L"----- Main Menu -----");
+    gTextureSlots[kWallpaperSlot].Release();
+    gTextureSlots[kWallpaperSlot].Load(L"data\\gfx\\wallpaper_main.png", 1, 1);
+    for (const sButton& button : kButtons)
+        CreateLayoutButton(button.id, gStringBase.LookupText(button.text), gStringBase.LookupText(button.hint));
+    CreateVersionLabel(this);
+    SetVisible(true);
+}
+
+void cMainMenu::OnGuiEvent(unsigned, int controlId, CDXUTControl*) {
+    switch (controlId) {
+        case kStart:
+            if (gOpenScenarioMenu) {
+                gTextureSlots[kWallpaperSlot].Release();
+                gOpenScenarioMenu();
+            }
+            break;
+        case kPreferences:
+            if (gOpenSettingsMenu) gOpenSettingsMenu();
+            break;
+        case kCredits:
+            PlayCredits();
+            break;
+        case kExit:
+            gTextureSlots[kWallpaperSlot].Release();
+            CloseAppWindow();
+            break;
+        default:
+            break;
+    }
+}
+
+void cMainMenu::PlayCredits() {
+    SetVisible(false);
+    {
+        cVideoPlayer player;
+        if (player.Open(L"data\\credits.avi")) {
+            Log(L"Loading credits movie from datacredits.avi [OK]");
+            if (gMusicManager) {
+                gMusicManager->StopFile();
+                gMusicManager->PlayFile("data/credits.ogg", false);
+            }
+            player.SetVolume(static_cast<int>(gMusicVolume * 100.0f));
+            player.Play();
+            SleepLogged(100, "mainmenu", 136);
+            do {
+                SleepLogged(5, "mainmenu", 138);
+                PumpMessages();
+                if (IsKeyDown(VK_ESCAPE)) {
+                    player.Stop();
+                    if (gMusicManager) gMusicManager->StopFile();
+                }
+            } while (player.IsPlaying());
+        } else {
+            Log(L"Loading credits movie from datacredits.avi [FAILED]");
+        }
+    }
+    if (gMusicManager) {
+        gMusicManager->StopFile();
+        gMusicManager->PlayFile("data/music/MainMenuMusicLoop.wav", false);
+    }
+    SetVisible(true);
+}
+
+void cMainMenu::OnRender(float elapsed) {
+    DrawMenuWallpaper(gTextureSlots[kWallpaperSlot].Get());
+    int x = 0, y = 0, w = 0, h = 0;
+    if (CDXUTDialog::LayoutRect(kFrame, x, y, w, h) && w > 0 && h > 0) DrawGuiFrame(x, y, w, h, -1, {0, 0, 0, 0});
+    Draw(elapsed);
+}

@@ -1,0 +1,86 @@
+// The screen base: the current screen, retiring screens safely, the wallpaper and the version label.
+#include "ui/menu.h"
+
+#include <memory>
+#include <vector>
+
+#include "framework/console.h"
+#include "framework/frame_loop.h"
+#include "framework/hint.h"
+#include "framework/preferences.h"
+#include "framework/texture_slots.h"
+#include "framework/version.h"
+#include "platform/app.h"
+#include "platform/render.h"
+
+#include "framework/poison.h"
+
+cMenu* gCurrentMenu = nullptr;
+std::wstring gLastScenarioName = L"xyz";
+
+namespace {
+std::vector<cMenu*> sRetiredMenus;
+}
+
+cMenu::cMenu() {
+    if (gCurrentMenu) {
+        Log(L"-- Deleting old menu");
+        ReplaceCurrentMenu(gCurrentMenu);
+    }
+    gCurrentMenu = nullptr;
+    gHint.SetText(nullptr);
+    gHint.SetSource(nullptr);
+    SetVisible(false);
+    Log(L"-- Setting callbacks");
+    InstallMenuCallbacks();
+    SetCallback(OnMenuGuiEvent);
+}
+
+cMenu::~cMenu() = default;
+
+void cMenu::OnGuiEvent(unsigned, int, CDXUTControl*) {}
+void cMenu::OnKeyboard(unsigned, bool, bool) {}
+void cMenu::OnMouse(bool, bool, bool, bool, bool, int, int, int) {}
+void cMenu::OnFrameMove(double, float) {}
+void cMenu::OnRender(float) {}
+
+void ReplaceCurrentMenu(cMenu* retired) {
+    if (!retired) return;
+    if (gCurrentMenu == retired) gCurrentMenu = nullptr;
+    for (cMenu* menu : sRetiredMenus)
+        if (menu == retired) return;
+    sRetiredMenus.push_back(retired);
+}
+
+void DestroyRetiredMenus() {
+    // A destructor may retire further screens; take the list first.
+    while (!sRetiredMenus.empty()) {
+        std::vector<cMenu*> retired;
+        retired.swap(sRetiredMenus);
+        for (cMenu* menu : retired) {
+            if (menu == gCurrentMenu) continue;  // made current again before it went
+            delete menu;
+        }
+    }
+}
+
+size_t RetiredMenuCount() { return sRetiredMenus.size(); }
+
+void DrawMenuWallpaper(TextureId texture) {
+    int left = 0, top = 0, right = 0, bottom = 0;
+    CDXUTDialog::LayoutRect(1, left, top, right, bottom);  // a corner-form entry: left, top, right, bottom
+    if (right <= left || bottom <= top) return;
+    float sx = static_cast<float>(static_cast<unsigned>(gResolutionX)) / static_cast<float>(right - left);
+    float sy = static_cast<float>(static_cast<unsigned>(gResolutionY)) / static_cast<float>(bottom - top);
+    sRect source{left, top, right, bottom};
+    gSprite.Begin(0);
+    gSprite.SetTransform(sTransform2D::Scaling(sx, sy));
+    gSprite.Draw(texture, &source, nullptr, nullptr, kOpaqueWhite);
+    gSprite.End();
+    gSprite.SetTransform(sTransform2D::Identity());
+}
+
+void CreateVersionLabel(cMenu* menu, int id) {
+    std::wstring text = VersionTitle();
+    menu->CreateStatic(id, text.c_str(), 30, gResolutionY - 30, 1024, 30);
+}

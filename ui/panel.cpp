@@ -1,0 +1,15 @@
+// The panel base.
+#include "ui/panel.h"
+
+#include "framework/poison.h"
+
+cPanel* gInfoPanel = nullptr;
+cPanel* gUnitPanel = nullptr;
+cPanel* gHexPanel = nullptr;
+cPanel* gAttackPanel = nullptr;
+cPanel* gDiplomacyPanel = nullptr;
+cPanel* gMinimapPanel = nullptr;
+
+void cPanel::OnRender(float elapsed) {
+    if (!GetMinimized()) Draw(elapsed);
+}
