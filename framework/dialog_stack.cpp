@@ -20,7 +20,9 @@ cDialog* sPlaceholder = nullptr;
 
 // The click that opened or closed a dialog must not be seen again by what lies beneath it.
 void ResetMouseState() {
-    gHint.ResetLeftButton();
+    gHint.leftHeld = false;
+    gHint.leftReleased = false;
+    gHint.leftReleasedNow = false;
     ResetControlDrag();
     gHint.SetHoveredControl(nullptr, false);
 }

@@ -1,16 +1,22 @@
 // The framework's callbacks and the routing of frames, input and GUI events.
 #include "framework/frame_loop.h"
 
+#include <new>
+
 #include "framework/console.h"
 #include "framework/dialog_stack.h"
 #include "framework/game_lock.h"
 #include "framework/game_session.h"
 #include "framework/hint.h"
 #include "framework/music_manager.h"
+#include "framework/gui_layout.h"
 #include "framework/preferences.h"
-#include "framework/texture_slots.h"
+#include "framework/skins.h"
+#include "framework/texture.h"
+#include "gui/gui_resources.h"
 #include "platform/app.h"
 #include "platform/render.h"
+#include "platform/text.h"
 #include "ui/dialog.h"
 #include "ui/menu.h"
 #include "ui/panel.h"
@@ -18,6 +24,8 @@
 #include "framework/poison.h"
 
 cGameSession* gGame = nullptr;
+cLine* gLine = nullptr;
+FontId gArialFont = 0;
 
 namespace {
 int sCallbackDepth = 0;
@@ -27,6 +35,62 @@ cCallbackScope::cCallbackScope() { ++sCallbackDepth; }
 
 cCallbackScope::~cCallbackScope() {
     if (--sCallbackDepth == 0) DestroyRetiredMenus();
+}
+
+// ---- Device events ------------------------------------------------------------------------------------------
+
+HRESULT OnDeviceCreated() {
+    Log(L"Device create");
+    CreateLayoutFonts();
+    gArialFont = CreateFont(L"Arial", 15, 700);
+    CreateUnitAppearanceFonts();
+    CreateCityAppearanceFonts();
+    for (cTexture& slot : gTextureSlots) slot.OnCreateDevice();
+    if (gGame) gGame->OnDeviceCreated();
+    GetGuiResources().OnDeviceCreated();
+    Log(L"Device create end");
+    return S_OK;
+}
+
+HRESULT OnDeviceReset() {
+    Log(L"Device reset");
+    // Fonts need no work on a reset here: the platform's fonts outlive the device.
+    GetGuiResources().OnDeviceReset();
+    delete gSprite;
+    gSprite = new (std::nothrow) cSprite();
+    if (!gSprite) return E_OUTOFMEMORY;
+    delete gLine;
+    gLine = new (std::nothrow) cLine();
+    if (!gLine) return E_OUTOFMEMORY;
+    Log(L"Device reset end");
+    return S_OK;
+}
+
+void OnDeviceLost() {
+    Log(L"Device lost");
+    for (cTexture& slot : gTextureSlots) slot.OnLostDevice();
+    if (gGame) gGame->OnDeviceLost();
+    GetGuiResources().OnDeviceLost();
+    delete gSprite;
+    gSprite = nullptr;
+    delete gLine;
+    gLine = nullptr;
+    Log(L"Device lost end");
+}
+
+void OnDeviceDestroyed() {
+    Log(L"Device destroy");
+    for (cTexture& slot : gTextureSlots) slot.OnDestroyDevice();
+    if (gGame) gGame->OnDeviceDestroyed();
+    GetGuiResources().OnDeviceDestroyed();
+    ReleaseLayoutFonts();
+    gArialFont = 0;
+    ReleaseAppearanceFonts();
+    delete gSprite;
+    gSprite = nullptr;
+    delete gLine;
+    gLine = nullptr;
+    Log(L"Device destroy end");
 }
 
 // ---- Frames -----------------------------------------------------------------------------------------------

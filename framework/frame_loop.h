@@ -4,9 +4,16 @@
 
 #include <cstdint>
 
+#include "platform/render_backend.h"
 #include "platform/win_defs.h"
 
 class CDXUTControl;
+class cLine;
+
+// The shared line object, made at every device reset like the sprite.
+extern cLine* gLine;
+// A shared bold face, created with the device.
+extern FontId gArialFont;
 
 // Device events; each logs a first and a last line.
 HRESULT OnDeviceCreated();

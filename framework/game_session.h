@@ -30,6 +30,10 @@ public:
     virtual void OnPanelCommand(unsigned event, int controlId, CDXUTControl* control) = 0;
     // Stops the worker, releases the game's resources and saves the preferences.
     virtual void EndGame() = 0;
+    // The countries' own textures (flag and unit sheet) follow the device like the framework's slots.
+    virtual void OnDeviceCreated() {}
+    virtual void OnDeviceLost() {}
+    virtual void OnDeviceDestroyed() {}
 };
 
 // The one game, or null while none exists.

@@ -19,6 +19,7 @@
 #include "framework/string_base.h"
 #include "framework/version.h"
 #include "platform/app.h"
+#include "platform/text.h"
 #include "platform/unicode_layer.h"
 #include "ui/intro.h"
 #include "ui/menu.h"
@@ -43,6 +44,8 @@ void StartUpBeforeWindow() {
     if (!LoadUnicodeLayer()) RefuseWithoutUnicodeLayer();
     SeedRandom(static_cast<uint32_t>(std::time(nullptr)));
     Settings::Load();
+    SetFontFactory({[](std::wstring_view face, int height, int weight) { return CreateFont(face, height, weight); },
+                    [](FontHandle) {}});
     GuiLayout::Load();
     gCurrentMenu = nullptr;
     gInfoPanel = gUnitPanel = gHexPanel = gAttackPanel = gDiplomacyPanel = gMinimapPanel = nullptr;

@@ -3,10 +3,11 @@
 
 #include "framework/console.h"
 #include "framework/game_lock.h"
+#include "framework/gui_layout.h"
 #include "framework/hint.h"
 #include "framework/music_manager.h"
 #include "framework/preferences.h"
-#include "framework/texture_slots.h"
+#include "framework/texture.h"
 #include "framework/video_player.h"
 #include "platform/app.h"
 #include "platform/clock.h"
@@ -84,12 +85,13 @@ void IntroFrameRender(double, float) {
     if (FAILED(BeginScene())) return;
     ClearScene(kOpaqueBlack);
     if (gIntroPhase == 1 || gIntroPhase == 2) {
-        int x = 0, y = 0, w = 0, h = 0;
-        CDXUTDialog::LayoutRect(0, x, y, w, h);
-        gSprite.Begin(cSprite::kAlphaBlend);
-        gSprite.Draw(gTextureSlots[gIntroPhase == 1 ? 0 : 1].Get(), nullptr, static_cast<float>(x),
-                     static_cast<float>(y), 0.0f, gLogoColour);
-        gSprite.End();
+        sLayoutRect at = GuiLayout::Get(0);
+        if (gSprite) {
+            gSprite->Begin(cSprite::kAlphaBlend);
+            gSprite->Draw(gTextureSlots[gIntroPhase == 1 ? 0 : 1].texture, nullptr, static_cast<float>(at.x),
+                          static_cast<float>(at.y), 0.0f, gLogoColour);
+            gSprite->End();
+        }
     }
     EndScene();
 }

@@ -3,11 +3,12 @@
 
 #include "framework/console.h"
 #include "framework/game_lock.h"
-#include "framework/helpers.h"
+#include "framework/gui_frame.h"
+#include "framework/gui_layout.h"
 #include "framework/music_manager.h"
 #include "framework/preferences.h"
 #include "framework/string_base.h"
-#include "framework/texture_slots.h"
+#include "framework/texture.h"
 #include "framework/video_player.h"
 #include "platform/app.h"
 
@@ -98,8 +99,9 @@ void cMainMenu::PlayCredits() {
 }
 
 void cMainMenu::OnRender(float elapsed) {
-    DrawMenuWallpaper(gTextureSlots[kWallpaperSlot].Get());
-    int x = 0, y = 0, w = 0, h = 0;
-    if (CDXUTDialog::LayoutRect(kFrame, x, y, w, h) && w > 0 && h > 0) DrawGuiFrame(x, y, w, h, -1, {0, 0, 0, 0});
+    DrawMenuWallpaper(gTextureSlots[kWallpaperSlot].texture);
+    // The box around the buttons (the frame control's place).
+    sLayoutRect frame = GuiLayout::Get(kFrame);
+    if (frame.width > 0 && frame.height > 0) DrawGuiFrame(frame.x, frame.y, frame.width, frame.height, -1, {});
     Draw(elapsed);
 }

@@ -8,7 +8,8 @@
 #include "framework/frame_loop.h"
 #include "framework/hint.h"
 #include "framework/preferences.h"
-#include "framework/texture_slots.h"
+#include "framework/gui_layout.h"
+#include "framework/texture.h"
 #include "framework/version.h"
 #include "platform/app.h"
 #include "platform/render.h"
@@ -67,17 +68,18 @@ void DestroyRetiredMenus() {
 size_t RetiredMenuCount() { return sRetiredMenus.size(); }
 
 void DrawMenuWallpaper(TextureId texture) {
-    int left = 0, top = 0, right = 0, bottom = 0;
-    CDXUTDialog::LayoutRect(1, left, top, right, bottom);  // a corner-form entry: left, top, right, bottom
-    if (right <= left || bottom <= top) return;
+    // Entry 1 is a corner-form entry: left, top, right, bottom.
+    sLayoutRect entry = GuiLayout::Get(1);
+    int left = entry.x, top = entry.y, right = entry.width, bottom = entry.height;
+    if (!gSprite || right <= left || bottom <= top) return;
     float sx = static_cast<float>(static_cast<unsigned>(gResolutionX)) / static_cast<float>(right - left);
     float sy = static_cast<float>(static_cast<unsigned>(gResolutionY)) / static_cast<float>(bottom - top);
     sRect source{left, top, right, bottom};
-    gSprite.Begin(0);
-    gSprite.SetTransform(sTransform2D::Scaling(sx, sy));
-    gSprite.Draw(texture, &source, nullptr, nullptr, kOpaqueWhite);
-    gSprite.End();
-    gSprite.SetTransform(sTransform2D::Identity());
+    gSprite->Begin(0);
+    gSprite->SetTransform(sTransform2D::Scaling(sx, sy));
+    gSprite->Draw(texture, &source, nullptr, nullptr, kOpaqueWhite);
+    gSprite->End();
+    gSprite->SetTransform(sTransform2D::Identity());
 }
 
 void CreateVersionLabel(cMenu* menu, int id) {
