@@ -1,13 +1,21 @@
 // The in-game dialog base.
 #include "ui/dialog.h"
 
+#include <atomic>
+
 #include "framework/dialog_stack.h"
 
 #include "framework/poison.h"
 
-cDialog::cDialog(int layoutId) : layoutId_(layoutId) {}
+namespace {
+std::atomic<int> sLiveDialogs = 0;
+}
 
-cDialog::~cDialog() = default;
+cDialog::cDialog(int layoutId) : layoutId_(layoutId) { ++sLiveDialogs; }
+
+cDialog::~cDialog() { --sLiveDialogs; }
+
+int cDialog::LiveCount() { return sLiveDialogs; }
 
 void cDialog::OnRender(float elapsed) { Draw(elapsed); }
 

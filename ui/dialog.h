@@ -29,6 +29,8 @@ public:
     // The dialog that receives this one's answer; null by default.
     cDialog* GetOwner() const { return owner_; }
     void SetOwner(cDialog* owner) { owner_ = owner; }
+    // Dialogs alive now (leak checks).
+    static int LiveCount();
 
 protected:
     int layoutId_;

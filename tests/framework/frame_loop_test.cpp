@@ -1,0 +1,257 @@
+// The frame render's order in every game state, the routing of window messages and GUI events, and the
+// teardown of a game and its textures.
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+#include "framework/dialog_stack.h"
+#include "framework/frame_loop.h"
+#include "framework/game_lock.h"
+#include "framework/game_session.h"
+#include "framework/gui_layout.h"
+#include "framework/hint.h"
+#include "framework/preferences.h"
+#include "framework/texture.h"
+#include "gui/dxut_controls.h"
+#include "gui/gui_framework.h"
+#include "gui/gui_resources.h"
+#include "platform/render.h"
+#include "platform/thread_check.h"
+#include "test_support.h"
+#include "ui/dialog.h"
+#include "ui/menu.h"
+#include "ui/panel.h"
+
+namespace {
+
+std::vector<std::string> gCalls;
+
+class cFakeGame : public cGameSession {
+public:
+    explicit cFakeGame(eGameState state, bool* deleted = nullptr) : state(state), deleted_(deleted) {}
+    ~cFakeGame() override {
+        if (deleted_) *deleted_ = true;
+    }
+    eGameState GetState() const override { return state; }
+    void Render(float) override { gCalls.push_back("game"); }
+    void OnPanelCommand(unsigned, int id, CDXUTControl*) override { gCalls.push_back("command " + std::to_string(id)); }
+    void EndGame() override { gCalls.push_back("end game"); }
+    eGameState state;
+
+private:
+    bool* deleted_;
+};
+
+class cFakeMenu : public cMenu {
+public:
+    void OnRender(float) override { gCalls.push_back("menu"); }
+    void OnGuiEvent(unsigned, int id, CDXUTControl*) override { gCalls.push_back("menu event " + std::to_string(id)); }
+    void OnMouse(bool left, bool, bool, bool, bool, int, int x, int) override {
+        gCalls.push_back("menu mouse " + std::to_string(x) + (gHint.leftHeld == left ? " tracked" : " untracked"));
+    }
+};
+
+class cNamedDialog : public cDialog {
+public:
+    cNamedDialog(int id, std::string name) : cDialog(id), name_(std::move(name)) {}
+    void OnRender(float) override { gCalls.push_back("dialog " + name_); }
+    void OnGuiEvent(unsigned, int id, CDXUTControl*) override {
+        gCalls.push_back(name_ + " event " + std::to_string(id));
+    }
+
+private:
+    std::string name_;
+};
+
+class cNamedPanel : public cPanel {
+public:
+    cNamedPanel(int id, std::string name) : cPanel(id), name_(std::move(name)) {
+        // One button at the same spot in every panel: whichever is asked first takes the click.
+        CreateButton(id, L"x", 100, 100, 50, 20);
+        SetCallback([this](unsigned, int control, CDXUTControl*) { gCalls.push_back(name_ + " click " + std::to_string(control)); });
+    }
+    void OnGuiEvent(unsigned, int id, CDXUTControl*) override { gCalls.push_back(name_ + " event " + std::to_string(id)); }
+
+private:
+    std::string name_;
+};
+
+class FrameLoop : public ::testing::Test {
+protected:
+    void SetUp() override {
+        SetMainThread();
+        recorder_ = &UseRecordingBackend(1024, 768);
+        ResetGuiToolkitState();
+        GetGuiResources().OnDeviceCreated();
+        gResolutionX = 1024;
+        gResolutionY = 768;
+        gCalls.clear();
+    }
+    void TearDown() override {
+        CloseTopDialogs(-1);
+        for (cPanel** panel : {&gInfoPanel, &gUnitPanel, &gHexPanel, &gAttackPanel, &gDiplomacyPanel, &gMinimapPanel}) {
+            delete *panel;
+            *panel = nullptr;
+        }
+        if (gCurrentMenu) ReplaceCurrentMenu(gCurrentMenu);
+        DestroyRetiredMenus();
+        delete gGame;
+        gGame = nullptr;
+        ResetGuiToolkitState();
+        ClearAppCallbacks();
+    }
+    static bool Click(int x, int y) {
+        bool taken = false;
+        MsgProc(WM_LBUTTONDOWN, MK_LBUTTON, MakeLParam(x, y), &taken);
+        bool down = taken;
+        MsgProc(WM_LBUTTONUP, 0, MakeLParam(x, y), &taken);
+        return down;
+    }
+    cRecordingBackend* recorder_ = nullptr;
+};
+
+}  // namespace
+
+TEST_F(FrameLoop, TheFrameDrawsGameScreenTwiceDialogsInEveryState) {
+    gCurrentMenu = new cFakeMenu();
+    OpenDialog(new cNamedDialog(10, "bottom"), 0);
+    OpenDialog(new cNamedDialog(-5, "negative"), 0);
+    auto* hidden = new cNamedDialog(11, "hidden");
+    hidden->SetVisible(false);
+    OpenDialog(hidden, 0);
+    OpenDialog(new cNamedDialog(0, "top"), 0);
+    const std::vector<std::string> withoutGame = {"menu", "menu", "dialog bottom", "dialog top"};
+    for (eGameState state : {kGameLoading, kGameLoaded, kGamePaused, kGameEndOfImpulse, kGameSeaBattles,
+                             kGameSeaBattleScreen, kGamePlayerTurn, kGamePlayerUnitMoving, kGameComputerTurn,
+                             kGameComputerUnitMoving, kGameCameraScrolling, kGameEnding}) {
+        delete gGame;
+        gGame = new cFakeGame(state);
+        gCalls.clear();
+        OnFrameRender(0.0, 0.016f);
+        std::vector<std::string> expected = withoutGame;
+        bool map = state != kGameLoading && state != kGameLoaded && state != kGameSeaBattleScreen;
+        if (map) expected.insert(expected.begin(), "game");
+        EXPECT_EQ(gCalls, expected) << "state " << state;
+        EXPECT_EQ(gLockDepth.load(), 0);
+    }
+    // No game and no screen: the dialogs alone.
+    delete gGame;
+    gGame = nullptr;
+    ReplaceCurrentMenu(gCurrentMenu);
+    DestroyRetiredMenus();
+    gCalls.clear();
+    OnFrameRender(0.0, 0.016f);
+    EXPECT_EQ(gCalls, (std::vector<std::string>{"dialog bottom", "dialog top"}));
+}
+
+TEST_F(FrameLoop, AFailedSceneDrawsNothingLogsAndReleasesTheLock) {
+    gCurrentMenu = new cFakeMenu();
+    recorder_->failBeginScene = true;
+    CapturedLog log;
+    OnFrameRender(0.0, 0.016f);
+    recorder_->failBeginScene = false;
+    EXPECT_TRUE(gCalls.empty());
+    EXPECT_TRUE(log.Contains(L"-- Begin scene problem ("));
+    EXPECT_EQ(gLockDepth.load(), 0);
+}
+
+TEST_F(FrameLoop, MessagesGoToTheTopDialogThenTheScreenAndNeverPastTheScreen) {
+    gGame = new cFakeGame(kGamePlayerTurn);
+    gDiplomacyPanel = new cNamedPanel(601, "diplomacy");
+    auto* menu = new cFakeMenu();
+    menu->CreateButton(71, L"m", 300, 300, 50, 20);
+    menu->SetVisible(true);
+    gCurrentMenu = menu;
+    auto* dialog = new cNamedDialog(10, "dialog");
+    dialog->CreateButton(11, L"d", 500, 500, 50, 20);
+    dialog->SetCallback(OnDialogGuiEvent);
+    OpenDialog(dialog, 0);
+
+    EXPECT_TRUE(Click(510, 505));
+    EXPECT_TRUE(Click(310, 305));
+    EXPECT_FALSE(Click(110, 105)) << "with a screen, the panels never see a message";
+    EXPECT_EQ(gCalls, (std::vector<std::string>{"dialog event 11", "menu event 71"}));
+
+    gCalls.clear();
+    dialog->SetVisible(false);
+    EXPECT_FALSE(Click(510, 505)) << "a hidden top dialog takes nothing";
+    EXPECT_TRUE(gCalls.empty());
+}
+
+TEST_F(FrameLoop, WithoutAScreenThePanelsTakeMessagesInTheirOrder) {
+    gDiplomacyPanel = new cNamedPanel(601, "diplomacy");
+    gHexPanel = new cNamedPanel(401, "hex");
+    gUnitPanel = new cNamedPanel(351, "unit");
+    gAttackPanel = new cNamedPanel(451, "attack");
+    gMinimapPanel = new cNamedPanel(315, "minimap");
+    gInfoPanel = new cNamedPanel(336, "info");
+    EXPECT_FALSE(Click(110, 105)) << "no game: no panel";
+    gGame = new cFakeGame(kGameLoaded);
+    EXPECT_FALSE(Click(110, 105)) << "a loaded game that has not started: no panel";
+    EXPECT_TRUE(gCalls.empty());
+    static_cast<cFakeGame*>(gGame)->state = kGamePlayerTurn;
+    std::vector<std::string> order;
+    for (cPanel** panel : {&gDiplomacyPanel, &gHexPanel, &gUnitPanel, &gAttackPanel, &gMinimapPanel, &gInfoPanel}) {
+        gCalls.clear();
+        EXPECT_TRUE(Click(110, 105));
+        ASSERT_EQ(gCalls.size(), 1u);
+        order.push_back(gCalls[0]);
+        delete *panel;
+        *panel = nullptr;
+    }
+    EXPECT_EQ(order, (std::vector<std::string>{"diplomacy click 601", "hex click 401", "unit click 351",
+                                               "attack click 451", "minimap click 315", "info click 336"}));
+    EXPECT_FALSE(Click(110, 105));
+}
+
+TEST_F(FrameLoop, GuiEventsReachTheirReceivers) {
+    gUnitPanel = new cNamedPanel(351, "unit");
+    gAttackPanel = new cNamedPanel(451, "attack");
+    gDiplomacyPanel = new cNamedPanel(601, "diplomacy");
+    OnPanelGuiEvent(0x101, 42, nullptr);
+    EXPECT_EQ(gCalls, (std::vector<std::string>{"unit event 42", "attack event 42", "diplomacy event 42"}));
+
+    gCalls.clear();
+    OnDialogGuiEvent(0x101, 5, nullptr);
+    OnGameGuiEvent(0x101, 6, nullptr);
+    OnMenuGuiEvent(0x101, 7, nullptr);
+    EXPECT_TRUE(gCalls.empty()) << "no top dialog, no game, no screen: nobody";
+
+    auto* below = new cNamedDialog(10, "below");
+    OpenDialog(below, 0);
+    auto* top = new cNamedDialog(11, "top");
+    OpenDialog(top, 0);
+    gGame = new cFakeGame(kGamePlayerTurn);
+    gCurrentMenu = new cFakeMenu();
+    OnDialogGuiEvent(0x101, 5, nullptr);
+    OnGameGuiEvent(0x101, 6, nullptr);
+    OnMenuGuiEvent(0x101, 7, nullptr);
+    top->SetVisible(false);
+    OnDialogGuiEvent(0x101, 8, nullptr);
+    EXPECT_EQ(gCalls, (std::vector<std::string>{"top event 5", "command 6", "menu event 7"}));
+}
+
+TEST_F(FrameLoop, TheScreenMouseTracksTheHintFirst) {
+    gCurrentMenu = new cFakeMenu();
+    gHint.leftHeld = false;
+    OnMenuMouse(true, false, false, false, false, 0, 33, 44);
+    EXPECT_EQ(gCalls, (std::vector<std::string>{"menu mouse 33 tracked"}));
+    EXPECT_EQ(gHint.mouseX, 33);
+}
+
+TEST_F(FrameLoop, DeletingTheGameKeepsTheStartUpPicturesAndTheDefaultFlag) {
+    for (cTexture& slot : gTextureSlots) slot.CreateBlank(4, 4);
+    bool deleted = false;
+    gGame = new cFakeGame(kGamePlayerTurn, &deleted);
+    DeleteGameAndTextures();
+    EXPECT_EQ(gCalls, (std::vector<std::string>{"end game"}));
+    EXPECT_TRUE(deleted);
+    EXPECT_EQ(gGame, nullptr);
+    for (int slot = 0; slot < kTextureSlotCount; ++slot) {
+        bool kept = slot <= 2 || slot == 11;
+        EXPECT_EQ(gTextureSlots[slot].texture != 0, kept) << "slot " << slot;
+    }
+    for (cTexture& slot : gTextureSlots) slot.Release();
+    DeleteGameAndTextures();  // no game: only the textures
+}

@@ -1,0 +1,110 @@
+// Start-up before the window: its log lines in order, the refusal without the Unicode layer, a missing
+// layout file, a missing Settings.ini.
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <fstream>
+
+#include "framework/game_lock.h"
+#include "framework/preferences.h"
+#include "framework/startup.h"
+#include "platform/app.h"
+#include "platform/unicode_layer.h"
+#include "test_support.h"
+
+namespace fs = std::filesystem;
+
+namespace {
+
+class StartUp : public ::testing::Test {
+protected:
+    void SetUp() override {
+        previous_ = fs::current_path();
+        fs::current_path(dir_.path());
+        fs::create_directories("data");
+        Settings::ResetToBuiltIns();
+    }
+    void TearDown() override {
+        SetUnicodeLayerMissing(false);
+        DestroyGameLock();
+        ClearAppCallbacks();
+        fs::current_path(previous_);
+        Settings::ResetToBuiltIns();
+    }
+    static void WriteSettings(int width, int height) {
+        std::ofstream("Settings.ini", std::ios::binary)
+            << "\r\n[Main]\r\nFPSLimit = 50\r\nFullscreen = false\r\nResolutionX = " << width
+            << "\r\nResolutionY = " << height << "\r\n";
+    }
+    static void ShipLayout() {
+        fs::copy_file(fs::path(BRV_SOURCE_DIR) / "data" / "GUI_1280x720.csv", "data/GUI_1280x720.csv");
+    }
+    TempDir dir_;
+    fs::path previous_;
+};
+
+// The lines in this order, others between them allowed.
+::testing::AssertionResult InOrder(const std::vector<std::wstring>& lines, const std::vector<std::wstring>& wanted) {
+    size_t at = 0;
+    for (const std::wstring& line : lines)
+        if (at < wanted.size() && line.find(wanted[at]) != std::wstring::npos) ++at;
+    if (at == wanted.size()) return ::testing::AssertionSuccess();
+    std::string missing(wanted[at].begin(), wanted[at].end());
+    return ::testing::AssertionFailure() << "missing in order: " << missing;
+}
+
+}  // namespace
+
+TEST_F(StartUp, WithoutTheUnicodeLayerItWritesErrorTxtAndFails) {
+    ShipLayout();
+    WriteSettings(1280, 720);
+    SetUnicodeLayerMissing(true);
+    CapturedLog log;
+    FatalAsException fatal;
+    try {
+        StartUpBeforeWindow();
+        FAIL() << "started without the Unicode layer";
+    } catch (const FatalError& error) {
+        EXPECT_EQ(error.code, 1) << "a failure never reports success";
+        EXPECT_EQ(error.line, L"unicows.dll_not_found,_cannot_start_application");
+    }
+    EXPECT_EQ(ReadBytes("error.txt"), "unicows.dll not found! cannot load game");
+    EXPECT_TRUE(InOrder(log.Lines(), {L"Running Brinevale v1.14", L"unicows.dll_not_found,_cannot_start_application"}));
+    EXPECT_FALSE(log.Contains(L"Loading settings")) << "it stops before the preferences";
+    EXPECT_FALSE(HasAppWindow());
+}
+
+TEST_F(StartUp, WithoutTheLayoutFileItEndsWithItsFailedLine) {
+    WriteSettings(800, 600);
+    CapturedLog log;
+    FatalAsException fatal;
+    try {
+        StartUpBeforeWindow();
+        FAIL() << "started without a layout";
+    } catch (const FatalError& error) {
+        EXPECT_EQ(error.code, 1);
+        EXPECT_EQ(error.line, L"Loading GUI coordinates from \"data\\GUI_800x600.csv\"... FAILED");
+    }
+    EXPECT_FALSE(fs::exists("error.txt"));
+}
+
+TEST_F(StartUp, WithoutSettingsItStartsAtTheDefaults) {
+    ShipLayout();
+    CapturedLog log;
+    StartUpBeforeWindow();
+    EXPECT_EQ(gResolutionX, 1280);
+    EXPECT_EQ(gResolutionY, 720);
+    EXPECT_TRUE(InOrder(log.Lines(), {L"Running Brinevale v1.14", L"Settings.ini",
+                                      L"Loading GUI coordinates nad fonts from \"data\\GUI_1280x720.csv\"... OK"}));
+}
+
+TEST_F(StartUp, TheSettingsChooseTheLayoutAndTheFramePause) {
+    ShipLayout();
+    WriteSettings(1280, 720);
+    CapturedLog log;
+    StartUpBeforeWindow();
+    EXPECT_TRUE(InOrder(log.Lines(), {L"Running Brinevale v1.14", L"Loading INI file Settings.ini",
+                                      L"Loading GUI coordinates nad fonts from \"data\\GUI_1280x720.csv\"... OK"}));
+    EXPECT_EQ(FramePause(), 20) << "1000 / FPSLimit";
+    EXPECT_TRUE(gLockEnabled);
+}
