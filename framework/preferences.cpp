@@ -117,8 +117,8 @@ bool Load(const std::wstring& fileName) {
         return false;
     }
     cIniFile& ini = gSettingsIni;
-    gResolutionX = ini.GetInteger("Main/ResolutionX", kDefaultResolutionX);
-    gResolutionY = ini.GetInteger("Main/ResolutionY", kDefaultResolutionY);
+    gResolutionX = ini.GetInteger("Main/ResolutionX", kMissingKeyResolutionX);
+    gResolutionY = ini.GetInteger("Main/ResolutionY", kMissingKeyResolutionY);
     if (gResolutionX <= 0 || gResolutionY <= 0) {
         gResolutionX = kDefaultResolutionX;
         gResolutionY = kDefaultResolutionY;

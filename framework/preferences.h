@@ -67,8 +67,12 @@ uint32_t BorderColorOf(int a, int r, int g, int b);
 // The "MapDisplay/Zoom" value saved for a zoom level: rounded up, forgiving float error.
 int ZoomPercentOf(float zoomLevel);
 
-// Used when Settings.ini is missing or names no usable screen: the window must open somewhere.
-constexpr int kDefaultResolutionX = 1024;
-constexpr int kDefaultResolutionY = 768;
+// Used when Settings.ini is missing or names no usable screen: the window must open somewhere, at the
+// screen of our default layout file (data\GUI_1280x720.csv).
+constexpr int kDefaultResolutionX = 1280;
+constexpr int kDefaultResolutionY = 720;
+// The values of the resolution keys when a Settings.ini lacks them.
+constexpr int kMissingKeyResolutionX = 1024;
+constexpr int kMissingKeyResolutionY = 768;
 
 }  // namespace Settings

@@ -178,7 +178,7 @@ TEST_F(DialogStack, TheWaitForADialogEndsWhenItIsClosed) {
     });
     CapturedLog log;
     EXPECT_EQ(WaitForDialogClosed(dialog, "test", 7), 0);
-    EXPECT_EQ(sleeps, 3);
+    EXPECT_EQ(sleeps, 4) << "every pass sleeps, the one that finds it gone too";
     EXPECT_TRUE(log.Contains(L"WBC:"));
 }
 

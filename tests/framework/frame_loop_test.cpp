@@ -16,6 +16,7 @@
 #include "gui/dxut_controls.h"
 #include "gui/gui_framework.h"
 #include "gui/gui_resources.h"
+#include "platform/app.h"
 #include "platform/render.h"
 #include "platform/thread_check.h"
 #include "test_support.h"

@@ -52,11 +52,15 @@ TEST(Preferences, EmptyFileTakesEveryDefaultAndSavesEveryKeyInOrder) {
     EXPECT_TRUE(f.log.Contains(L"Loading settings..."));
 
     ASSERT_TRUE(Settings::SaveZoom());
-    // The shipped file is exactly what the program writes, but for its frame limit.
+    // The shipped file is exactly what the program writes, but for its frame limit and screen.
     std::string expected = Shipped();
-    size_t at = expected.find("FPSLimit = 60");
-    ASSERT_NE(at, std::string::npos);
-    expected.replace(at, 13, "FPSLimit = 0");
+    for (auto [shipped, written] : {std::pair<std::string, std::string>{"FPSLimit = 60", "FPSLimit = 0"},
+                                    {"ResolutionX = 1280", "ResolutionX = 1024"},
+                                    {"ResolutionY = 720", "ResolutionY = 768"}}) {
+        size_t at = expected.find(shipped);
+        ASSERT_NE(at, std::string::npos) << shipped;
+        expected.replace(at, shipped.size(), written);
+    }
     EXPECT_EQ(ReadBytes(f.path), expected);
 }
 
@@ -132,8 +136,8 @@ TEST(Preferences, LowMapModeStaysAndUnusableScreenIsReplaced) {
     SettingsFixture f;
     ASSERT_TRUE(f.Load("[Main]\r\nResolutionX = 0\r\nResolutionY = -20\r\n[MapDisplay]\r\nMode = -3\r\n"));
     EXPECT_EQ(gMapMode, -3);
-    EXPECT_EQ(gResolutionX, 1024);
-    EXPECT_EQ(gResolutionY, 768);
+    EXPECT_EQ(gResolutionX, Settings::kDefaultResolutionX);
+    EXPECT_EQ(gResolutionY, Settings::kDefaultResolutionY);
 }
 
 TEST(Preferences, DelayTableLabelsHaveEnglishTexts) {

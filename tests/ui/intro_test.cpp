@@ -7,6 +7,7 @@
 
 #include "framework/dialog_stack.h"
 #include "framework/frame_loop.h"
+#include "framework/game_lock.h"
 #include "framework/gui_layout.h"
 #include "framework/preferences.h"
 #include "framework/string_base.h"
