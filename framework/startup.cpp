@@ -80,6 +80,10 @@ void ShutDown() {
     // The preferences go back to Settings.ini at every exit, with or without a game.
     Settings::SaveZoom();
     DestroyRetiredMenus();
+    // The music and the effects give the sound device back before the process's statics go.
+    delete gMusicManager;
+    gMusicManager = nullptr;
+    ReleaseSounds();
     DestroyGameLock();
 }
 
