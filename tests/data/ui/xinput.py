@@ -2,6 +2,7 @@
 # Real X input for the program tests, through the X server's test extension (no window manager needed):
 #   xinput.py find <title>            prints "x y width height" of the top-level window with that title
 #   xinput.py click <x> <y>           moves the pointer there and clicks the left button
+#   xinput.py move <x> <y>            moves the pointer (keys go to the window under it: no window manager)
 #   xinput.py key <keysym>            presses and releases a key (Escape, Shift_L, ...)
 #   xinput.py close <title>           asks the window to close, as a window manager's close button does
 import ctypes
@@ -96,6 +97,8 @@ def main():
             event.format = 32
             event.data[0] = x11.XInternAtom(display, b"WM_DELETE_WINDOW", 0)
             x11.XSendEvent(display, window, 0, 0, ctypes.byref(event))
+    elif command == "move":
+        xtst.XTestFakeMotionEvent(display, -1, int(sys.argv[2]), int(sys.argv[3]), 0)
     elif command == "click":
         xtst.XTestFakeMotionEvent(display, -1, int(sys.argv[2]), int(sys.argv[3]), 0)
         x11.XSync(display, 0)

@@ -1,0 +1,281 @@
+// The real program in a real X window: from start-up through the intro to the main menu, its buttons on
+// screen, and a clean end both through the exit button and by closing the window.
+#include <gtest/gtest.h>
+
+#include <fcntl.h>
+#include <signal.h>
+#include <spawn.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <chrono>
+#include <cstdlib>
+#include <filesystem>
+#include <sstream>
+#include <string>
+#include <thread>
+#include <vector>
+
+#include "framework/text_codec.h"
+#include "platform/png_io.h"
+#include "test_support.h"
+
+extern char** environ;
+
+namespace fs = std::filesystem;
+using namespace std::chrono_literals;
+
+namespace {
+
+const fs::path kGame = BRV_GAME_DIR;
+const std::string kInput = std::string(BRV_TEST_DATA_DIR) + "/ui/xinput.py";
+const char* kTitle = "Brinevale v1.14";
+
+// A copy of the game folder of our own: the program and Settings.ini copied (it writes beside itself),
+// the data linked, the intro movies left out unless asked for.
+class cGameCopy {
+public:
+    explicit cGameCopy(bool withMovies) {
+        fs::copy_file(kGame / "brinevale", dir_.path() / "brinevale");
+        for (const auto& entry : fs::directory_iterator(kGame)) {
+            std::string name = entry.path().filename().string();
+            if (name == "brinevale" || name == "data" || name == "ConsoleOut.txt" || name == "Settings.ini") continue;
+            fs::create_symlink(entry.path(), dir_.path() / name);
+        }
+        fs::create_directory(dir_.path() / "data");
+        for (const auto& entry : fs::directory_iterator(kGame / "data")) {
+            std::string name = entry.path().filename().string();
+            if (!withMovies && name.rfind("intro", 0) == 0 && entry.path().extension() == ".avi") continue;
+            fs::create_symlink(entry.path(), dir_.path() / "data" / name);
+        }
+    }
+    fs::path Path(const std::string& name) const { return dir_.path() / name; }
+
+private:
+    TempDir dir_;
+};
+
+class cProgram {
+public:
+    explicit cProgram(const cGameCopy& game) : game_(game) {
+        std::vector<std::string> env;
+        for (char** e = environ; *e; ++e) {
+            std::string entry = *e;
+            if (entry.rfind("SDL_VIDEODRIVER=", 0) == 0 || entry.rfind("SDL_AUDIODRIVER=", 0) == 0) continue;
+            env.push_back(entry);
+        }
+        env.push_back("SDL_VIDEODRIVER=x11");
+        env.push_back("SDL_AUDIODRIVER=dummy");
+        env.push_back("ASAN_OPTIONS=detect_leaks=0");
+        std::vector<char*> envp;
+        for (std::string& entry : env) envp.push_back(entry.data());
+        envp.push_back(nullptr);
+        std::string program = game.Path("brinevale").string();
+        char* argv[] = {program.data(), nullptr};
+        posix_spawn_file_actions_t actions;
+        posix_spawn_file_actions_init(&actions);
+        posix_spawn_file_actions_addopen(&actions, 1, "/dev/null", O_WRONLY, 0);
+        started_ = posix_spawn(&pid_, program.c_str(), &actions, nullptr, argv, envp.data()) == 0;
+        posix_spawn_file_actions_destroy(&actions);
+    }
+    ~cProgram() {
+        if (started_ && !exited_) {
+            kill(pid_, SIGKILL);
+            waitpid(pid_, nullptr, 0);
+        }
+    }
+    bool Started() const { return started_; }
+
+    std::vector<std::wstring> Log() const {
+        std::string bytes;
+        if (!ReadFileBytes(game_.Path("ConsoleOut.txt").string(), bytes)) return {};
+        std::wstring text = DecodeUtf16le(bytes);
+        std::vector<std::wstring> lines;
+        for (std::wstring_view line : SplitLines(text)) lines.emplace_back(line);
+        return lines;
+    }
+    bool LogHas(const std::wstring& line) const {
+        for (const std::wstring& l : Log())
+            if (l == line) return true;
+        return false;
+    }
+    // Waits for the log line, doing `poke` every half second meanwhile.
+    template <class Poke>
+    bool WaitForLine(const std::wstring& line, std::chrono::seconds limit, Poke poke) {
+        auto end = std::chrono::steady_clock::now() + limit;
+        while (std::chrono::steady_clock::now() < end) {
+            if (LogHas(line)) return true;
+            if (HasExited()) return false;
+            poke();
+            std::this_thread::sleep_for(500ms);
+        }
+        return LogHas(line);
+    }
+    bool HasExited() {
+        if (exited_) return true;
+        int status = 0;
+        if (waitpid(pid_, &status, WNOHANG) == pid_) {
+            exited_ = true;
+            code_ = WIFEXITED(status) ? WEXITSTATUS(status) : 128 + WTERMSIG(status);
+        }
+        return exited_;
+    }
+    // The exit code, or -1 when the program is still running after the limit.
+    int WaitForExit(std::chrono::seconds limit) {
+        auto end = std::chrono::steady_clock::now() + limit;
+        while (!HasExited() && std::chrono::steady_clock::now() < end) std::this_thread::sleep_for(100ms);
+        return exited_ ? code_ : -1;
+    }
+
+private:
+    const cGameCopy& game_;
+    pid_t pid_ = 0;
+    bool started_ = false;
+    bool exited_ = false;
+    int code_ = -1;
+};
+
+int Input(const std::string& arguments, std::string* output = nullptr);
+
+// Keys go to the window under the pointer (there is no window manager to give focus).
+void PointIntoWindow();
+
+int Input(const std::string& arguments, std::string* output) {
+    std::string command = "python3 " + kInput + " " + arguments;
+    if (!output) return std::system((command + " >/dev/null 2>&1").c_str());
+    FILE* pipe = popen(command.c_str(), "r");
+    if (!pipe) return -1;
+    char buffer[256];
+    while (fgets(buffer, sizeof buffer, pipe)) *output += buffer;
+    return pclose(pipe);
+}
+
+struct sWindow {
+    int x = 0, y = 0, width = 0, height = 0;
+};
+
+bool FindWindow(sWindow& window) {
+    std::string text;
+    if (Input(std::string("find '") + kTitle + "'", &text) != 0) return false;
+    std::istringstream in(text);
+    return static_cast<bool>(in >> window.x >> window.y >> window.width >> window.height);
+}
+
+void PointIntoWindow() {
+    sWindow window;
+    if (FindWindow(window))
+        Input("move " + std::to_string(window.x + 100) + " " + std::to_string(window.y + 100));
+}
+
+uint32_t PixelAt(const sArgbImage& image, int x, int y) {
+    return image.pixels[static_cast<size_t>(y) * image.width + x];
+}
+
+int ColourDistance(uint32_t a, uint32_t b) {
+    int d = 0;
+    for (int shift : {16, 8, 0}) d = std::max(d, std::abs(int((a >> shift) & 0xFF) - int((b >> shift) & 0xFF)));
+    return d;
+}
+
+// The lines in this order, others between them allowed.
+::testing::AssertionResult InOrder(const std::vector<std::wstring>& lines, const std::vector<std::wstring>& wanted) {
+    size_t at = 0;
+    for (const std::wstring& line : lines)
+        if (at < wanted.size() && line == wanted[at]) ++at;
+    if (at == wanted.size()) return ::testing::AssertionSuccess();
+    return ::testing::AssertionFailure() << "missing in order: " << EncodeUtf8(wanted[at]);
+}
+
+class Program : public ::testing::Test {
+protected:
+    void SetUp() override {
+        if (!std::getenv("DISPLAY")) GTEST_SKIP() << "needs an X display (the test run provides one)";
+        if (Input("find no-such-window-title") == 127 * 256) GTEST_SKIP() << "python3 missing";
+    }
+    // Settings.ini as shipped but without one key: the program must write it back whole.
+    static void WriteShortSettings(const cGameCopy& game) {
+        std::string shipped = ReadBytes((kGame / "data" / "Settings.ini").string());
+        std::string shortened = shipped;
+        size_t at = shortened.find("ShowSeaZonesBorders = true\r\n");
+        ASSERT_NE(at, std::string::npos);
+        shortened.erase(at, 28);
+        WriteBytes(game.Path("Settings.ini").string(), shortened);
+    }
+    static void ExpectSettingsWrittenBack(const cGameCopy& game) {
+        EXPECT_EQ(ReadBytes(game.Path("Settings.ini").string()), ReadBytes((kGame / "data" / "Settings.ini").string()));
+    }
+};
+
+}  // namespace
+
+TEST_F(Program, StartsToTheMainMenuShowsItsButtonsAndExitsThroughExit) {
+    cGameCopy game(false);
+    WriteShortSettings(game);
+    cProgram program(game);
+    ASSERT_TRUE(program.Started());
+    // A key skips each logo.
+    ASSERT_TRUE(program.WaitForLine(L"----- Main Menu -----", 60s, [] {
+        PointIntoWindow();
+        Input("key Shift_L");
+    }));
+    sWindow window;
+    ASSERT_TRUE(FindWindow(window));
+    EXPECT_EQ(window.width, 1280);
+    EXPECT_EQ(window.height, 720);
+    std::this_thread::sleep_for(1500ms);  // the controls fade in
+
+    TempDir shots;
+    std::string shot = shots / "menu.png";
+    ASSERT_EQ(std::system(("import -window root " + shot + " >/dev/null 2>&1").c_str()), 0);
+    sArgbImage screen, wallpaper;
+    ASSERT_TRUE(LoadPngFile(shot, screen));
+    ASSERT_TRUE(LoadPngFile((kGame / "data" / "gfx" / "wallpaper_main.png").string(), wallpaper));
+    auto on = [&](int x, int y) { return PixelAt(screen, window.x + x, window.y + y); };
+    // Away from the menu the wallpaper shows as painted; on each button's face the skin covers it, and the
+    // four faces look alike.
+    for (auto [x, y] : {std::pair{200, 640}, std::pair{1000, 420}, std::pair{640, 60}})
+        EXPECT_LE(ColourDistance(on(x, y), PixelAt(wallpaper, x, y)), 16) << x << "," << y;
+    uint32_t first = on(528, 336 + 23);
+    for (int k = 0; k < 4; ++k) {
+        int y = 336 + 64 * k + 23;
+        EXPECT_GE(ColourDistance(on(528, y), PixelAt(wallpaper, 528, y)), 24) << "button " << k;
+        EXPECT_LE(ColourDistance(on(528, y), first), 8) << "button " << k;
+        bool text = false;  // light letters in the button's middle
+        for (int x = 560; x < 720 && !text; ++x) text = ColourDistance(on(x, y), on(528, y)) > 90;
+        EXPECT_TRUE(text) << "button " << k << " has its label";
+    }
+
+    ASSERT_EQ(Input("click " + std::to_string(window.x + 640) + " " + std::to_string(window.y + 528 + 23)), 0);
+    EXPECT_EQ(program.WaitForExit(30s), 0);
+    ExpectSettingsWrittenBack(game);
+    EXPECT_TRUE(InOrder(program.Log(), {L"Running Brinevale v1.14", L"Loading settings...",
+                                        L"Loading INI file Settings.ini ...",
+                                        L"Loading GUI coordinates nad fonts from \"data\\GUI_1280x720.csv\"... OK",
+                                        L"Device create", L"Device create end", L"Device reset", L"Device reset end",
+                                        L"Loading intro movie from dataintro.avi [FAILED]",
+                                        L"Loading intro movie from dataintro2.avi [FAILED]",
+                                        L"Loading intro movie from dataintro3.avi [FAILED]",
+                                        L"----- Main Menu -----", L"Device lost", L"Device destroy end"}));
+    EXPECT_EQ(program.Log().front(), L"Running Brinevale v1.14");
+}
+
+TEST_F(Program, PlaysTheMoviesSkipsThemAndEndsCleanlyWhenTheWindowCloses) {
+    cGameCopy game(true);
+    WriteShortSettings(game);
+    cProgram program(game);
+    ASSERT_TRUE(program.Started());
+    // Escape skips a movie, a key a logo.
+    ASSERT_TRUE(program.WaitForLine(L"----- Main Menu -----", 90s, [] {
+        PointIntoWindow();
+        Input("key Escape");
+        Input("key Shift_L");
+    }));
+    EXPECT_TRUE(InOrder(program.Log(), {L"Loading intro movie from dataintro.avi [OK]",
+                                        L"Loading intro movie from dataintro2.avi [OK]",
+                                        L"Loading intro movie from dataintro3.avi [OK]", L"----- Main Menu -----"}));
+    std::this_thread::sleep_for(1s);
+    ASSERT_EQ(Input(std::string("close '") + kTitle + "'"), 0);
+    EXPECT_EQ(program.WaitForExit(30s), 0);
+    ExpectSettingsWrittenBack(game);
+    EXPECT_TRUE(InOrder(program.Log(), {L"----- Main Menu -----", L"Device lost", L"Device destroy end"}));
+}
