@@ -9,7 +9,7 @@ packages=(
   libavformat-dev libavcodec-dev libswscale-dev libswresample-dev libavutil-dev
   libboost-dev libtinyxml-dev libpng-dev zlib1g-dev
   fonts-dejavu-core fonts-liberation
-  xvfb xauth x11-utils imagemagick
+  xvfb xauth x11-utils imagemagick python3 libxtst6
 )
 missing=()
 for p in "${packages[@]}"; do
