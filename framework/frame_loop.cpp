@@ -31,16 +31,10 @@ namespace {
 int sCallbackDepth = 0;
 }
 
-// The worker switches screens under the game lock (the sea-battle screen), so every callback that reads
-// the current screen holds it too; it is recursive, and the worker never waits for us while holding it.
-cCallbackScope::cCallbackScope() {
-    AcquireGameLock(nullptr, 0);
-    ++sCallbackDepth;
-}
+cCallbackScope::cCallbackScope() { ++sCallbackDepth; }
 
 cCallbackScope::~cCallbackScope() {
     if (--sCallbackDepth == 0) DestroyRetiredMenus();
-    ReleaseGameLock(nullptr, 0);
 }
 
 // ---- Device events ------------------------------------------------------------------------------------------
