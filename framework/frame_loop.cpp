@@ -120,18 +120,18 @@ void OnFrameRender(double, float elapsed) {
 
 void OnMenuFrameMove(double time, float elapsed) {
     cCallbackScope scope;
-    if (gCurrentMenu) gCurrentMenu->OnFrameMove(time, elapsed);
+    if (cMenu* menu = gCurrentMenu) menu->OnFrameMove(time, elapsed);
 }
 
 void OnMenuKeyboard(unsigned key, bool keyDown, bool altDown) {
     cCallbackScope scope;
-    if (gCurrentMenu) gCurrentMenu->OnKeyboard(key, keyDown, altDown);
+    if (cMenu* menu = gCurrentMenu) menu->OnKeyboard(key, keyDown, altDown);
 }
 
 void OnMenuMouse(bool left, bool right, bool middle, bool side1, bool side2, int wheelDelta, int x, int y) {
     cCallbackScope scope;
     gHint.TrackMouse(left, right, x, y);
-    if (gCurrentMenu) gCurrentMenu->OnMouse(left, right, middle, side1, side2, wheelDelta, x, y);
+    if (cMenu* menu = gCurrentMenu) menu->OnMouse(left, right, middle, side1, side2, wheelDelta, x, y);
 }
 
 void InstallMenuCallbacks() {
@@ -145,7 +145,7 @@ void InstallMenuCallbacks() {
 
 void OnMenuGuiEvent(unsigned event, int controlId, CDXUTControl* control) {
     cCallbackScope scope;
-    if (gCurrentMenu) gCurrentMenu->OnGuiEvent(event, controlId, control);
+    if (cMenu* menu = gCurrentMenu) menu->OnGuiEvent(event, controlId, control);
 }
 
 void OnDialogGuiEvent(unsigned event, int controlId, CDXUTControl* control) {
@@ -171,8 +171,9 @@ int64_t MsgProc(uint32_t message, WPARAM wParam, LPARAM lParam, bool* noFurtherP
     bool taken = false;
     if (gTopDialog && gTopDialog->GetVisible()) taken = gTopDialog->HandleMessage(nullptr, message, wParam, lParam);
     if (!taken) {
-        if (gCurrentMenu) {
-            taken = gCurrentMenu->HandleMessage(nullptr, message, wParam, lParam);
+        // Read once: a screen retired meanwhile lives on until this callback has returned.
+        if (cMenu* menu = gCurrentMenu) {
+            taken = menu->HandleMessage(nullptr, message, wParam, lParam);
         } else if (gGame && gGame->GetState() != kGameLoaded) {
             for (cPanel* panel : {gDiplomacyPanel, gHexPanel, gUnitPanel, gAttackPanel, gMinimapPanel, gInfoPanel}) {
                 if (panel && panel->HandleMessage(nullptr, message, wParam, lParam)) {

@@ -2,6 +2,7 @@
 #include "ui/menu.h"
 
 #include <memory>
+#include <mutex>
 #include <vector>
 
 #include "framework/console.h"
@@ -20,6 +21,9 @@ cMenu* gCurrentMenu = nullptr;
 std::wstring gLastScenarioName = L"xyz";
 
 namespace {
+// The worker may retire a screen too (it opens the sea-battle screen under the game lock); the screens are
+// destroyed on the main thread only, at the end of its callbacks.
+std::mutex sRetiredLock;
 std::vector<cMenu*> sRetiredMenus;
 }
 
@@ -48,6 +52,7 @@ void cMenu::OnRender(float) {}
 void ReplaceCurrentMenu(cMenu* retired) {
     if (!retired) return;
     if (gCurrentMenu == retired) gCurrentMenu = nullptr;
+    std::lock_guard lock(sRetiredLock);
     for (cMenu* menu : sRetiredMenus)
         if (menu == retired) return;
     sRetiredMenus.push_back(retired);
@@ -55,9 +60,13 @@ void ReplaceCurrentMenu(cMenu* retired) {
 
 void DestroyRetiredMenus() {
     // A destructor may retire further screens; take the list first.
-    while (!sRetiredMenus.empty()) {
+    for (;;) {
         std::vector<cMenu*> retired;
-        retired.swap(sRetiredMenus);
+        {
+            std::lock_guard lock(sRetiredLock);
+            retired.swap(sRetiredMenus);
+        }
+        if (retired.empty()) return;
         for (cMenu* menu : retired) {
             if (menu == gCurrentMenu) continue;  // made current again before it went
             delete menu;
@@ -65,7 +74,10 @@ void DestroyRetiredMenus() {
     }
 }
 
-size_t RetiredMenuCount() { return sRetiredMenus.size(); }
+size_t RetiredMenuCount() {
+    std::lock_guard lock(sRetiredLock);
+    return sRetiredMenus.size();
+}
 
 void DrawMenuWallpaper(TextureId texture) {
     // Entry 1 is a corner-form entry: left, top, right, bottom.
