@@ -1,6 +1,7 @@
 // Start-up, main loop and shutdown in their fixed order.
 #include "framework/startup.h"
 
+#include <algorithm>
 #include <ctime>
 #include <fstream>
 
@@ -19,6 +20,8 @@
 #include "framework/string_base.h"
 #include "framework/version.h"
 #include "platform/app.h"
+#include "platform/render.h"
+#include "platform/video.h"
 #include "platform/text.h"
 #include "platform/unicode_layer.h"
 #include "ui/intro.h"
@@ -34,6 +37,33 @@ namespace {
     std::ofstream("error.txt", std::ios::binary | std::ios::trunc) << "unicows.dll not found! cannot load game";
     // A failure never reports success: the process ends with 1.
     FatalExit(line, 1);
+}
+
+// The movies draw themselves into the window: each decoded frame is stretched over the whole client
+// area and shown at once (the main loop does not run meanwhile).
+TextureId sMovieTexture = 0;
+int sMovieWidth = 0;
+int sMovieHeight = 0;
+
+void PresentMovieFrame(const uint32_t* argb, int width, int height) {
+    if (!argb || width <= 0 || height <= 0 || !CurrentBackend()) return;
+    if (!sMovieTexture || width != sMovieWidth || height != sMovieHeight) {
+        ReleaseTexture(sMovieTexture);
+        sMovieTexture = CreateBlankTexture(width, height);
+        sMovieWidth = width;
+        sMovieHeight = height;
+    }
+    int pitch = 0;
+    uint32_t* pixels = LockTexture(sMovieTexture, &pitch);
+    if (!pixels) return;
+    for (int y = 0; y < height; ++y)
+        std::copy_n(argb + static_cast<size_t>(y) * width, width, pixels + static_cast<size_t>(y) * pitch);
+    UnlockTexture(sMovieTexture);
+    if (FAILED(BeginScene())) return;
+    ClearScene(kOpaqueBlack);
+    DrawTexture(sMovieTexture, nullptr, {0, 0, BackBufferWidth(), BackBufferHeight()});
+    EndScene();
+    CurrentBackend()->Present();
 }
 
 }  // namespace
@@ -69,6 +99,7 @@ void StartUpWindowAndIntro() {
         SetExitCode(1);
         return;
     }
+    SetMovieFramePresenter(PresentMovieFrame);
     InitSounds();
     gMusicManager = CreateObject<MusicManager>();
     RunIntro();
@@ -81,6 +112,9 @@ void ShutDown() {
     Settings::SaveZoom();
     DestroyRetiredMenus();
     // The music and the effects give the sound device back before the process's statics go.
+    SetMovieFramePresenter(nullptr);
+    ReleaseTexture(sMovieTexture);
+    sMovieTexture = 0;
     delete gMusicManager;
     gMusicManager = nullptr;
     ReleaseSounds();
