@@ -115,7 +115,7 @@ void ShutDown() {
     SetMovieFramePresenter(nullptr);
     ReleaseTexture(sMovieTexture);
     sMovieTexture = 0;
-    delete gMusicManager;
+    DestroyObject(gMusicManager);
     gMusicManager = nullptr;
     ReleaseSounds();
     DestroyGameLock();

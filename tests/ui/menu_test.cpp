@@ -19,6 +19,7 @@
 namespace {
 
 int gDestroyed = 0;
+int gDestroyedInHandler = -1;
 
 class cCountedMenu : public cMenu {
 public:
@@ -34,11 +35,10 @@ public:
     }
     void OnGuiEvent(unsigned, int, CDXUTControl*) override {
         gCurrentMenu = new cCountedMenu();
-        destroyedInHandler = gDestroyed;
+        gDestroyedInHandler = gDestroyed;
         ++alive_;  // under ASan a use after free would stop the test here
         EnableControlById(1, false);
     }
-    int destroyedInHandler = -1;
 
 private:
     int alive_ = 1;
@@ -86,7 +86,7 @@ TEST_F(ScreenBase, AHandlerThatReplacesItsScreenFinishesBeforeTheScreenGoes) {
     bool taken = false;
     MsgProc(WM_LBUTTONDOWN, MK_LBUTTON, MakeLParam(20, 20), &taken);
     MsgProc(WM_LBUTTONUP, 0, MakeLParam(20, 20), &taken);
-    EXPECT_EQ(menu->destroyedInHandler, 0);
+    EXPECT_EQ(gDestroyedInHandler, 0) << "not while its handler ran";
     EXPECT_EQ(gDestroyed, 1) << "destroyed once the message returned";
     EXPECT_EQ(RetiredMenuCount(), 0u);
     ASSERT_NE(gCurrentMenu, nullptr);

@@ -61,12 +61,18 @@ public:
         std::vector<std::string> env;
         for (char** e = environ; *e; ++e) {
             std::string entry = *e;
-            if (entry.rfind("SDL_VIDEODRIVER=", 0) == 0 || entry.rfind("SDL_AUDIODRIVER=", 0) == 0) continue;
+            if (entry.rfind("SDL_VIDEODRIVER=", 0) == 0 || entry.rfind("SDL_AUDIODRIVER=", 0) == 0 ||
+                entry.rfind("LSAN_OPTIONS=", 0) == 0)
+                continue;
             env.push_back(entry);
         }
         env.push_back("SDL_VIDEODRIVER=x11");
         env.push_back("SDL_AUDIODRIVER=dummy");
-        env.push_back("ASAN_OPTIONS=detect_leaks=0");
+        // Under the leak checker the program's own leaks count; the system libraries' process-lifetime
+        // buffers (as in every test) do not.
+        std::string suppressions = game.Path("lsan.supp").string();
+        WriteBytes(suppressions, "leak:libdbus-1.so\nleak:libSDL2\nleak:libfontconfig\nleak:libX11\n");
+        env.push_back("LSAN_OPTIONS=suppressions=" + suppressions);
         std::vector<char*> envp;
         for (std::string& entry : env) envp.push_back(entry.data());
         envp.push_back(nullptr);
