@@ -11,6 +11,7 @@
 #include "framework/music_manager.h"
 #include "framework/gui_layout.h"
 #include "framework/preferences.h"
+#include "framework/skins.h"
 #include "framework/texture.h"
 #include "gui/gui_resources.h"
 #include "platform/app.h"
@@ -42,6 +43,8 @@ HRESULT OnDeviceCreated() {
     Log(L"Device create");
     CreateLayoutFonts();
     gArialFont = CreateFont(L"Arial", 15, 700);
+    CreateUnitAppearanceFonts();
+    CreateCityAppearanceFonts();
     for (cTexture& slot : gTextureSlots) slot.OnCreateDevice();
     if (gGame) gGame->OnDeviceCreated();
     GetGuiResources().OnDeviceCreated();

@@ -1,7 +1,6 @@
 // Start-up, main loop and shutdown in their fixed order.
 #include "framework/startup.h"
 
-#include <algorithm>
 #include <ctime>
 #include <fstream>
 
@@ -20,9 +19,6 @@
 #include "framework/string_base.h"
 #include "framework/version.h"
 #include "platform/app.h"
-#include "platform/render.h"
-#include "platform/video.h"
-#include "platform/text.h"
 #include "platform/unicode_layer.h"
 #include "ui/intro.h"
 #include "ui/menu.h"
@@ -39,33 +35,6 @@ namespace {
     FatalExit(line, 1);
 }
 
-// The movies draw themselves into the window: each decoded frame is stretched over the whole client
-// area and shown at once (the main loop does not run meanwhile).
-TextureId sMovieTexture = 0;
-int sMovieWidth = 0;
-int sMovieHeight = 0;
-
-void PresentMovieFrame(const uint32_t* argb, int width, int height) {
-    if (!argb || width <= 0 || height <= 0 || !CurrentBackend()) return;
-    if (!sMovieTexture || width != sMovieWidth || height != sMovieHeight) {
-        ReleaseTexture(sMovieTexture);
-        sMovieTexture = CreateBlankTexture(width, height);
-        sMovieWidth = width;
-        sMovieHeight = height;
-    }
-    int pitch = 0;
-    uint32_t* pixels = LockTexture(sMovieTexture, &pitch);
-    if (!pixels) return;
-    for (int y = 0; y < height; ++y)
-        std::copy_n(argb + static_cast<size_t>(y) * width, width, pixels + static_cast<size_t>(y) * pitch);
-    UnlockTexture(sMovieTexture);
-    if (FAILED(BeginScene())) return;
-    ClearScene(kOpaqueBlack);
-    DrawTexture(sMovieTexture, nullptr, {0, 0, BackBufferWidth(), BackBufferHeight()});
-    EndScene();
-    CurrentBackend()->Present();
-}
-
 }  // namespace
 
 void StartUpBeforeWindow() {
@@ -74,8 +43,6 @@ void StartUpBeforeWindow() {
     if (!LoadUnicodeLayer()) RefuseWithoutUnicodeLayer();
     SeedRandom(static_cast<uint32_t>(std::time(nullptr)));
     Settings::Load();
-    SetFontFactory({[](std::wstring_view face, int height, int weight) { return CreateFont(face, height, weight); },
-                    [](FontHandle) {}});
     GuiLayout::Load();
     gCurrentMenu = nullptr;
     gInfoPanel = gUnitPanel = gHexPanel = gAttackPanel = gDiplomacyPanel = gMinimapPanel = nullptr;
@@ -99,7 +66,6 @@ void StartUpWindowAndIntro() {
         SetExitCode(1);
         return;
     }
-    SetMovieFramePresenter(PresentMovieFrame);
     InitSounds();
     gMusicManager = CreateObject<MusicManager>();
     RunIntro();
@@ -112,9 +78,6 @@ void ShutDown() {
     Settings::SaveZoom();
     DestroyRetiredMenus();
     // The music and the effects give the sound device back before the process's statics go.
-    SetMovieFramePresenter(nullptr);
-    ReleaseTexture(sMovieTexture);
-    sMovieTexture = 0;
     DestroyObject(gMusicManager);
     gMusicManager = nullptr;
     ReleaseSounds();

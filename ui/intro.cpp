@@ -122,7 +122,6 @@ void PlayMovieBlocking(std::wstring_view file, std::wstring_view okText, std::ws
         player.Play();
         do {
             SleepLogged(5, "prevmenu", line);
-            PumpMessages();
             if (IsKeyDown(VK_LBUTTON) || IsKeyDown(VK_ESCAPE)) player.Stop();
         } while (player.IsPlaying());
     } else {

@@ -81,7 +81,6 @@ void cMainMenu::PlayCredits() {
             SleepLogged(100, "mainmenu", 136);
             do {
                 SleepLogged(5, "mainmenu", 138);
-                PumpMessages();
                 if (IsKeyDown(VK_ESCAPE)) {
                     player.Stop();
                     if (gMusicManager) gMusicManager->StopFile();

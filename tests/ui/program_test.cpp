@@ -55,6 +55,51 @@ private:
     TempDir dir_;
 };
 
+// A virtual X server of the test's own: other tests' windows never come between our input and our window.
+class cXServer {
+public:
+    cXServer() {
+        for (int n = 80 + getpid() % 40; n < 200 && !started_; ++n) {
+            std::string lock = "/tmp/.X" + std::to_string(n) + "-lock";
+            std::string socket = "/tmp/.X11-unix/X" + std::to_string(n);
+            if (fs::exists(lock) || fs::exists(socket)) continue;
+            std::string display = ":" + std::to_string(n);
+            std::string program = "Xvfb";
+            std::string screen = "-screen", size = "0", depth = "1600x900x24", noTcp = "-nolisten", tcp = "tcp";
+            char* argv[] = {program.data(), display.data(), screen.data(), size.data(), depth.data(),
+                            noTcp.data(),   tcp.data(),     nullptr};
+            posix_spawn_file_actions_t actions;
+            posix_spawn_file_actions_init(&actions);
+            posix_spawn_file_actions_addopen(&actions, 1, "/dev/null", O_WRONLY, 0);
+            posix_spawn_file_actions_addopen(&actions, 2, "/dev/null", O_WRONLY, 0);
+            bool spawned = posix_spawnp(&pid_, "Xvfb", &actions, nullptr, argv, environ) == 0;
+            posix_spawn_file_actions_destroy(&actions);
+            if (!spawned) return;
+            for (int wait = 0; wait < 100 && !fs::exists(socket); ++wait) std::this_thread::sleep_for(50ms);
+            if (!fs::exists(socket)) {
+                kill(pid_, SIGTERM);
+                waitpid(pid_, nullptr, 0);
+                continue;
+            }
+            started_ = true;
+            previous_ = std::getenv("DISPLAY") ? std::getenv("DISPLAY") : "";
+            setenv("DISPLAY", display.c_str(), 1);
+        }
+    }
+    ~cXServer() {
+        if (!started_) return;
+        kill(pid_, SIGTERM);
+        waitpid(pid_, nullptr, 0);
+        setenv("DISPLAY", previous_.c_str(), 1);
+    }
+    bool Started() const { return started_; }
+
+private:
+    pid_t pid_ = 0;
+    bool started_ = false;
+    std::string previous_;
+};
+
 class cProgram {
 public:
     explicit cProgram(const cGameCopy& game) : game_(game) {
@@ -195,9 +240,10 @@ int ColourDistance(uint32_t a, uint32_t b) {
 class Program : public ::testing::Test {
 protected:
     void SetUp() override {
-        if (!std::getenv("DISPLAY")) GTEST_SKIP() << "needs an X display (the test run provides one)";
+        if (!server_.Started()) GTEST_SKIP() << "needs Xvfb";
         if (Input("find no-such-window-title") == 127 * 256) GTEST_SKIP() << "python3 missing";
     }
+    cXServer server_;
     // Settings.ini as shipped but without one key: the program must write it back whole.
     static void WriteShortSettings(const cGameCopy& game) {
         std::string shipped = ReadBytes((kGame / "data" / "Settings.ini").string());
