@@ -1,6 +1,5 @@
 // Paints our own GUI skin texture, data/gfx/GUI.png: every piece the dialogs and controls take from it.
 // Usage: make_gui_skin <output.png>
-#include <png.h>
 
 #include <algorithm>
 #include <cmath>
@@ -8,6 +7,8 @@
 #include <cstdio>
 #include <string>
 #include <vector>
+
+#include "platform/png_io.h"
 
 #include "framework/poison.h"
 
@@ -129,35 +130,7 @@ public:
         Disc(x1, y1, width / 2, argb);
     }
 
-    bool Save(const std::string& path) const {
-        FILE* file = std::fopen(path.c_str(), "wb");
-        if (!file) return false;
-        png_structp png = png_create_write_struct(PNG_LIBPNG_VER_STRING, nullptr, nullptr, nullptr);
-        png_infop info = png ? png_create_info_struct(png) : nullptr;
-        if (!png || !info || setjmp(png_jmpbuf(png))) {
-            png_destroy_write_struct(&png, &info);
-            std::fclose(file);
-            return false;
-        }
-        png_init_io(png, file);
-        png_set_IHDR(png, info, kSize, kSize, 8, PNG_COLOR_TYPE_RGBA, PNG_INTERLACE_NONE,
-                     PNG_COMPRESSION_TYPE_DEFAULT, PNG_FILTER_TYPE_DEFAULT);
-        png_write_info(png, info);
-        std::vector<uint8_t> row(size_t(kSize) * 4);
-        for (int y = 0; y < kSize; ++y) {
-            for (int x = 0; x < kSize; ++x) {
-                uint32_t p = pixels_[size_t(y) * kSize + x];
-                row[x * 4 + 0] = (p >> 16) & 0xFF;
-                row[x * 4 + 1] = (p >> 8) & 0xFF;
-                row[x * 4 + 2] = p & 0xFF;
-                row[x * 4 + 3] = (p >> 24) & 0xFF;
-            }
-            png_write_row(png, row.data());
-        }
-        png_write_end(png, nullptr);
-        png_destroy_write_struct(&png, &info);
-        return std::fclose(file) == 0;
-    }
+    bool Save(const std::string& path) const { return SavePngFile(path, sArgbImage{kSize, kSize, pixels_}); }
 
 private:
     std::vector<uint32_t> pixels_;

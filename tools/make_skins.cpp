@@ -1,6 +1,5 @@
 // Draws the default skins into a game folder: the "Normal" map skin and the "Counters" units skin, with
 // their appearance tables.
-#include <zlib.h>
 
 #include <algorithm>
 #include <cmath>
@@ -10,6 +9,8 @@
 #include <fstream>
 #include <string>
 #include <vector>
+
+#include "platform/png_io.h"
 
 #include "framework/poison.h"
 
@@ -84,42 +85,7 @@ struct sImage {
 };
 
 bool WritePng(const fs::path& path, const sImage& image) {
-    std::vector<uint8_t> raw;
-    raw.reserve(static_cast<size_t>(image.width * 4 + 1) * image.height);
-    for (int y = 0; y < image.height; ++y) {
-        raw.push_back(0);
-        for (int x = 0; x < image.width; ++x) {
-            uint32_t c = image.argb[static_cast<size_t>(y) * image.width + x];
-            raw.push_back(static_cast<uint8_t>(c >> 16));
-            raw.push_back(static_cast<uint8_t>(c >> 8));
-            raw.push_back(static_cast<uint8_t>(c));
-            raw.push_back(static_cast<uint8_t>(c >> 24));
-        }
-    }
-    uLongf packedSize = compressBound(static_cast<uLong>(raw.size()));
-    std::vector<uint8_t> packed(packedSize);
-    if (compress2(packed.data(), &packedSize, raw.data(), static_cast<uLong>(raw.size()), 9) != Z_OK) return false;
-    packed.resize(packedSize);
-    std::ofstream out(path, std::ios::binary);
-    if (!out) return false;
-    auto chunk = [&](const char* type, const std::vector<uint8_t>& data) {
-        uint32_t n = static_cast<uint32_t>(data.size());
-        uint8_t len[4] = {uint8_t(n >> 24), uint8_t(n >> 16), uint8_t(n >> 8), uint8_t(n)};
-        out.write(reinterpret_cast<const char*>(len), 4);
-        out.write(type, 4);
-        out.write(reinterpret_cast<const char*>(data.data()), static_cast<std::streamsize>(data.size()));
-        uLong crc = crc32(0, reinterpret_cast<const Bytef*>(type), 4);
-        if (!data.empty()) crc = crc32(crc, data.data(), static_cast<uInt>(data.size()));
-        uint8_t c[4] = {uint8_t(crc >> 24), uint8_t(crc >> 16), uint8_t(crc >> 8), uint8_t(crc)};
-        out.write(reinterpret_cast<const char*>(c), 4);
-    };
-    out.write("\x89PNG\r\n\x1a\n", 8);
-    uint32_t w = static_cast<uint32_t>(image.width), h = static_cast<uint32_t>(image.height);
-    chunk("IHDR", {uint8_t(w >> 24), uint8_t(w >> 16), uint8_t(w >> 8), uint8_t(w), uint8_t(h >> 24), uint8_t(h >> 16),
-                   uint8_t(h >> 8), uint8_t(h), 8, 6, 0, 0, 0});
-    chunk("IDAT", packed);
-    chunk("IEND", {});
-    return static_cast<bool>(out);
+    return SavePngFile(path.string(), sArgbImage{image.width, image.height, image.argb});
 }
 
 bool WriteText(const fs::path& path, const std::string& text) {

@@ -1,7 +1,6 @@
 // Paints our own start-up pictures in the skin's slate-and-brass style: the two intro logos, the mouse
 // cursor, the console picture, the default flag and the main-menu wallpaper.
 // Usage: make_ui_art <game folder>   (writes under <game folder>/data/gfx)
-#include <png.h>
 
 #include <algorithm>
 #include <cmath>
@@ -11,6 +10,8 @@
 #include <string>
 #include <utility>
 #include <vector>
+
+#include "platform/png_io.h"
 
 #include "framework/poison.h"
 
@@ -134,35 +135,7 @@ public:
         Polygon(points, argb);
     }
 
-    bool Save(const std::string& path) const {
-        FILE* file = std::fopen(path.c_str(), "wb");
-        if (!file) return false;
-        png_structp png = png_create_write_struct(PNG_LIBPNG_VER_STRING, nullptr, nullptr, nullptr);
-        png_infop info = png ? png_create_info_struct(png) : nullptr;
-        if (!png || !info || setjmp(png_jmpbuf(png))) {
-            png_destroy_write_struct(&png, &info);
-            std::fclose(file);
-            return false;
-        }
-        png_init_io(png, file);
-        png_set_IHDR(png, info, width_, height_, 8, PNG_COLOR_TYPE_RGBA, PNG_INTERLACE_NONE,
-                     PNG_COMPRESSION_TYPE_DEFAULT, PNG_FILTER_TYPE_DEFAULT);
-        png_write_info(png, info);
-        std::vector<png_byte> row(size_t(width_) * 4);
-        for (int y = 0; y < height_; ++y) {
-            for (int x = 0; x < width_; ++x) {
-                uint32_t p = pixels_[size_t(y) * width_ + x];
-                row[size_t(x) * 4 + 0] = png_byte(p >> 16);
-                row[size_t(x) * 4 + 1] = png_byte(p >> 8);
-                row[size_t(x) * 4 + 2] = png_byte(p);
-                row[size_t(x) * 4 + 3] = png_byte(p >> 24);
-            }
-            png_write_row(png, row.data());
-        }
-        png_write_end(png, nullptr);
-        png_destroy_write_struct(&png, &info);
-        return std::fclose(file) == 0;
-    }
+    bool Save(const std::string& path) const { return SavePngFile(path, sArgbImage{width_, height_, pixels_}); }
 
 private:
     int width_;
