@@ -5,7 +5,6 @@
 
 #include <algorithm>
 #include <fstream>
-#include <regex>
 #include <thread>
 
 #include "framework/helpers.h"
@@ -167,10 +166,10 @@ TEST(StringBase, AddSettingsDigestLiftsTheScramble) {
 TEST(StringBase, ShippedStringBaseLoadsUnscrambled) {
     // The digest the build compiled into the program is the shipped file's own.
     std::string generated = ReadBytes(std::string(BRV_GAME_DIR) + "/../generated/string_base_digest.cpp");
-    std::smatch match;
-    ASSERT_TRUE(std::regex_search(generated, match, std::regex("\"([0-9a-f]{32})\"")));
     std::string db = ReadBytes(std::string(BRV_GAME_DIR) + "/lang_ENG.db");
-    EXPECT_EQ(match[1].str(), Md5Hex(db));
+    std::string digest = Md5Hex(db);
+    ASSERT_EQ(digest.size(), 32u);
+    EXPECT_NE(generated.find("\"" + digest + "\""), std::string::npos) << generated;
 
     std::string source = ReadBytes(std::string(BRV_SOURCE_DIR) + "/data/lang_ENG.txt");
     std::vector<sStringRecord> records;
@@ -178,7 +177,7 @@ TEST(StringBase, ShippedStringBaseLoadsUnscrambled) {
     ASSERT_TRUE(ParseStringSource(source, records, error)) << error;
     ASSERT_FALSE(records.empty());
     CapturedLog log;
-    cStringBase::SetExpectedDigest(match[1].str());
+    cStringBase::SetExpectedDigest(digest);
     cStringBase base;
     ASSERT_TRUE(base.Load(std::string(BRV_GAME_DIR) + "/lang_LANGID.db", true));
     for (const sStringRecord& record : records) EXPECT_EQ(base.LookupText(record.key), record.text) << record.key;

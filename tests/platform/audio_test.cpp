@@ -17,20 +17,6 @@
 
 namespace {
 
-// A mono 16-bit WAV of a tone, `ms` long.
-void WriteToneWav(const std::string& path, int ms, int rate = 22050) {
-    int n = rate * ms / 1000;
-    std::string b = "RIFF";
-    auto u32 = [&](uint32_t v) { b.append({char(v), char(v >> 8), char(v >> 16), char(v >> 24)}); };
-    auto u16 = [&](uint16_t v) { b.append({char(v), char(v >> 8)}); };
-    u32(36 + n * 2);
-    b += "WAVEfmt ";
-    u32(16), u16(1), u16(1), u32(rate), u32(rate * 2), u16(2), u16(16);
-    b += "data";
-    u32(n * 2);
-    for (int i = 0; i < n; ++i) u16(static_cast<uint16_t>(static_cast<int16_t>(8000 * std::sin(i * 0.1))));
-    WriteBytes(path, b);
-}
 
 int ThreadCount() {
     int n = 0;

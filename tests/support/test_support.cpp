@@ -2,6 +2,7 @@
 #include "test_support.h"
 
 #include <atomic>
+#include <cmath>
 #include <fstream>
 #include <iterator>
 #include <random>
@@ -63,6 +64,20 @@ std::string ReadBytes(const std::string& path) {
 void WriteBytes(const std::string& path, const std::string& bytes) {
     std::ofstream out(path, std::ios::binary | std::ios::trunc);
     out.write(bytes.data(), static_cast<std::streamsize>(bytes.size()));
+}
+
+void WriteToneWav(const std::string& path, int ms, int rate) {
+    int n = rate * ms / 1000;
+    std::string b = "RIFF";
+    auto u32 = [&](uint32_t v) { b.append({char(v), char(v >> 8), char(v >> 16), char(v >> 24)}); };
+    auto u16 = [&](uint16_t v) { b.append({char(v), char(v >> 8)}); };
+    u32(36 + n * 2);
+    b += "WAVEfmt ";
+    u32(16), u16(1), u16(1), u32(rate), u32(rate * 2), u16(2), u16(16);
+    b += "data";
+    u32(n * 2);
+    for (int i = 0; i < n; ++i) u16(static_cast<uint16_t>(static_cast<int16_t>(8000 * std::sin(i * 0.1))));
+    WriteBytes(path, b);
 }
 
 std::string TestData(const std::string& relative) { return std::string(BRV_TEST_DATA_DIR) + "/" + relative; }

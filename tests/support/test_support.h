@@ -56,5 +56,7 @@ private:
 
 std::string ReadBytes(const std::string& path);
 void WriteBytes(const std::string& path, const std::string& bytes);
+// Writes a mono 16-bit WAV of a tone, `ms` long.
+void WriteToneWav(const std::string& path, int ms, int rate = 22050);
 // The path of a fixture under tests/data.
 std::string TestData(const std::string& relative);
