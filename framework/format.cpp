@@ -73,9 +73,13 @@ void Pad(std::wstring& out, std::wstring_view text, const Spec& spec) {
 }
 
 std::string NumberFormat(const Spec& spec, const char* length, char conversion) {
-    std::string f = "%" + spec.flags;
+    std::string f(1, '%');
+    f += spec.flags;
     if (spec.width >= 0) f += std::to_string(spec.width);
-    if (spec.precision >= 0) f += "." + std::to_string(spec.precision);
+    if (spec.precision >= 0) {
+        f += '.';
+        f += std::to_string(spec.precision);
+    }
     f += length;
     f.push_back(conversion);
     return f;
