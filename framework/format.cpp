@@ -12,7 +12,7 @@ thread_local wchar_t gTextBuffer[kTextBufferSize];
 
 namespace {
 
-struct Spec {
+struct Conversion {
     std::string flags;
     int width = -1;
     int precision = -1;
@@ -21,9 +21,9 @@ struct Spec {
 };
 
 // Parses one conversion after '%'; returns false on a malformed or refused one.
-bool ParseSpec(std::wstring_view f, size_t& i, Spec& spec) {
+bool ParseConversion(std::wstring_view f, size_t& i, Conversion& conv) {
     while (i < f.size() && std::wstring_view(L"-+ #0").find(f[i]) != std::wstring_view::npos)
-        spec.flags.push_back(static_cast<char>(f[i++]));
+        conv.flags.push_back(static_cast<char>(f[i++]));
     auto number = [&](int& out) {
         if (i < f.size() && f[i] == L'*') return false;  // widths from arguments are not allowed
         int v = 0;
@@ -36,27 +36,27 @@ bool ParseSpec(std::wstring_view f, size_t& i, Spec& spec) {
         if (any) out = v;
         return true;
     };
-    if (!number(spec.width)) return false;
+    if (!number(conv.width)) return false;
     if (i < f.size() && f[i] == L'.') {
         ++i;
-        spec.precision = 0;
-        if (!number(spec.precision)) return false;
+        conv.precision = 0;
+        if (!number(conv.precision)) return false;
     }
     if (f.substr(i, 3) == L"I64") {
-        spec.length = Spec::Length::LongLong;
+        conv.length = Conversion::Length::LongLong;
         i += 3;
     } else if (f.substr(i, 2) == L"ll") {
-        spec.length = Spec::Length::LongLong;
+        conv.length = Conversion::Length::LongLong;
         i += 2;
     } else if (i < f.size() && (f[i] == L'l' || f[i] == L'L' || f[i] == L'w')) {
-        spec.length = Spec::Length::Long;
+        conv.length = Conversion::Length::Long;
         ++i;
     } else if (i < f.size() && f[i] == L'h') {
-        spec.length = Spec::Length::Short;
+        conv.length = Conversion::Length::Short;
         ++i;
     }
     if (i >= f.size()) return false;
-    spec.conversion = f[i++];
+    conv.conversion = f[i++];
     return true;
 }
 
@@ -64,21 +64,21 @@ bool IsIntegerKind(FormatArg::Kind k) {
     return k == FormatArg::Kind::Signed || k == FormatArg::Kind::Unsigned || k == FormatArg::Kind::Char;
 }
 
-void Pad(std::wstring& out, std::wstring_view text, const Spec& spec) {
-    size_t width = spec.width > 0 ? static_cast<size_t>(spec.width) : 0;
-    bool left = spec.flags.find('-') != std::string::npos;
+void Pad(std::wstring& out, std::wstring_view text, const Conversion& conv) {
+    size_t width = conv.width > 0 ? static_cast<size_t>(conv.width) : 0;
+    bool left = conv.flags.find('-') != std::string::npos;
     if (!left && text.size() < width) out.append(width - text.size(), L' ');
     out.append(text);
     if (left && text.size() < width) out.append(width - text.size(), L' ');
 }
 
-std::string NumberFormat(const Spec& spec, const char* length, char conversion) {
+std::string NumberFormat(const Conversion& conv, const char* length, char conversion) {
     std::string f(1, '%');
-    f += spec.flags;
-    if (spec.width >= 0) f += std::to_string(spec.width);
-    if (spec.precision >= 0) {
+    f += conv.flags;
+    if (conv.width >= 0) f += std::to_string(conv.width);
+    if (conv.precision >= 0) {
         f += '.';
-        f += std::to_string(spec.precision);
+        f += std::to_string(conv.precision);
     }
     f += length;
     f.push_back(conversion);
@@ -90,14 +90,14 @@ void AppendNarrow(std::wstring& out, const std::string& s) {
 }
 
 // Appends one converted argument; false when the argument does not fit the conversion.
-bool Convert(std::wstring& out, const Spec& spec, const FormatArg& arg) {
+bool Convert(std::wstring& out, const Conversion& conv, const FormatArg& arg) {
     char buffer[5000];
-    switch (spec.conversion) {
+    switch (conv.conversion) {
     case L'd':
     case L'i': {
         if (!IsIntegerKind(arg.kind())) return false;
         long long v = arg.AsSigned();
-        std::snprintf(buffer, sizeof buffer, NumberFormat(spec, "ll", 'd').c_str(), v);
+        std::snprintf(buffer, sizeof buffer, NumberFormat(conv, "ll", 'd').c_str(), v);
         AppendNarrow(out, buffer);
         return true;
     }
@@ -108,9 +108,9 @@ bool Convert(std::wstring& out, const Spec& spec, const FormatArg& arg) {
         if (!IsIntegerKind(arg.kind())) return false;
         unsigned long long v = arg.AsUnsigned();
         // A negative int printed unsigned shows its 32-bit pattern, as on the original platform.
-        if (spec.length != Spec::Length::LongLong && arg.kind() != FormatArg::Kind::Unsigned)
+        if (conv.length != Conversion::Length::LongLong && arg.kind() != FormatArg::Kind::Unsigned)
             v = static_cast<uint32_t>(arg.AsSigned());
-        std::snprintf(buffer, sizeof buffer, NumberFormat(spec, "ll", static_cast<char>(spec.conversion)).c_str(), v);
+        std::snprintf(buffer, sizeof buffer, NumberFormat(conv, "ll", static_cast<char>(conv.conversion)).c_str(), v);
         AppendNarrow(out, buffer);
         return true;
     }
@@ -118,7 +118,7 @@ bool Convert(std::wstring& out, const Spec& spec, const FormatArg& arg) {
     case L'C': {
         if (!IsIntegerKind(arg.kind())) return false;
         wchar_t c = static_cast<wchar_t>(arg.AsSigned());
-        Pad(out, std::wstring_view(&c, 1), spec);
+        Pad(out, std::wstring_view(&c, 1), conv);
         return true;
     }
     case L'e':
@@ -128,16 +128,16 @@ bool Convert(std::wstring& out, const Spec& spec, const FormatArg& arg) {
     case L'g':
     case L'G': {
         if (arg.kind() != FormatArg::Kind::Float) return false;
-        std::snprintf(buffer, sizeof buffer, NumberFormat(spec, "", static_cast<char>(spec.conversion)).c_str(),
+        std::snprintf(buffer, sizeof buffer, NumberFormat(conv, "", static_cast<char>(conv.conversion)).c_str(),
                       arg.AsFloat());
         AppendNarrow(out, buffer);
         return true;
     }
     case L's':
     case L'S': {
-        bool wide = spec.conversion == L's';
-        if (spec.length == Spec::Length::Long || spec.length == Spec::Length::LongLong) wide = true;
-        if (spec.length == Spec::Length::Short) wide = false;
+        bool wide = conv.conversion == L's';
+        if (conv.length == Conversion::Length::Long || conv.length == Conversion::Length::LongLong) wide = true;
+        if (conv.length == Conversion::Length::Short) wide = false;
         std::wstring text;
         if (wide) {
             if (arg.kind() != FormatArg::Kind::Wide) return false;
@@ -146,8 +146,8 @@ bool Convert(std::wstring& out, const Spec& spec, const FormatArg& arg) {
             if (arg.kind() != FormatArg::Kind::Narrow) return false;
             AppendNarrow(text, std::string(arg.AsNarrow()));
         }
-        if (spec.precision >= 0 && text.size() > static_cast<size_t>(spec.precision)) text.resize(spec.precision);
-        Pad(out, text, spec);
+        if (conv.precision >= 0 && text.size() > static_cast<size_t>(conv.precision)) text.resize(conv.precision);
+        Pad(out, text, conv);
         return true;
     }
     default:
@@ -173,8 +173,8 @@ std::wstring FormatArgs(std::wstring_view format, std::span<const FormatArg> arg
             ++i;
             continue;
         }
-        Spec spec;
-        if (!ParseSpec(format, i, spec) || next >= args.size() || !Convert(out, spec, args[next])) {
+        Conversion conv;
+        if (!ParseConversion(format, i, conv) || next >= args.size() || !Convert(out, conv, args[next])) {
             good = false;
             break;
         }

@@ -6,7 +6,7 @@
 #include <string>
 #include <vector>
 
-struct sMovieSpec {
+struct sMovieDescription {
     int width = 320;
     int height = 240;
     int framesPerSecond = 25;
@@ -20,5 +20,5 @@ struct sMovieSpec {
 using MovieFrameDrawer = std::function<void(int frame, uint8_t* rgb, int pitch)>;
 
 // MPEG-4 video and PCM sound in an AVI container. False with a reason when anything fails.
-bool EncodeAviMovie(const std::string& path, const sMovieSpec& spec, const MovieFrameDrawer& draw,
+bool EncodeAviMovie(const std::string& path, const sMovieDescription& movie, const MovieFrameDrawer& draw,
                     std::string* why = nullptr);

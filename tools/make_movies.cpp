@@ -151,17 +151,17 @@ int main(int argc, char** argv) {
     };
     bool ok = true;
     for (const sCard& card : cards) {
-        sMovieSpec spec;
-        spec.width = kWidth;
-        spec.height = kHeight;
-        spec.framesPerSecond = kFps;
-        spec.frameCount = static_cast<int>(card.seconds * kFps);
-        spec.sound = Swell(card);
-        spec.soundRate = kRate;
+        sMovieDescription movie;
+        movie.width = kWidth;
+        movie.height = kHeight;
+        movie.framesPerSecond = kFps;
+        movie.frameCount = static_cast<int>(card.seconds * kFps);
+        movie.sound = Swell(card);
+        movie.soundRate = kRate;
         std::string why;
         fs::path path = data / card.file;
-        int frames = spec.frameCount;
-        if (!EncodeAviMovie(path.string(), spec,
+        int frames = movie.frameCount;
+        if (!EncodeAviMovie(path.string(), movie,
                             [&](int frame, uint8_t* rgb, int pitch) { DrawCard(card, frame, frames, rgb, pitch); },
                             &why)) {
             std::fprintf(stderr, "make_movies: %s: %s\n", path.string().c_str(), why.c_str());

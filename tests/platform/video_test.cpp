@@ -12,15 +12,15 @@ namespace {
 
 // Frame i is one flat colour: red rising with i, green and blue fixed.
 std::string EncodeFlatMovie(const TempDir& dir, int frames, bool sound) {
-    sMovieSpec spec;
-    spec.width = 64;
-    spec.height = 48;
-    spec.framesPerSecond = 10;
-    spec.frameCount = frames;
-    if (sound) spec.sound.assign(static_cast<size_t>(spec.soundRate * frames / 10), 3000);
+    sMovieDescription movie;
+    movie.width = 64;
+    movie.height = 48;
+    movie.framesPerSecond = 10;
+    movie.frameCount = frames;
+    if (sound) movie.sound.assign(static_cast<size_t>(movie.soundRate * frames / 10), 3000);
     std::string path = dir / "flat.avi";
     std::string why;
-    EXPECT_TRUE(EncodeAviMovie(path, spec,
+    EXPECT_TRUE(EncodeAviMovie(path, movie,
                                [](int i, uint8_t* rgb, int pitch) {
                                    for (int y = 0; y < 48; ++y)
                                        for (int x = 0; x < 64; ++x) {
