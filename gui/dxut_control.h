@@ -1,6 +1,7 @@
 // The base of every control: position, state flags, hint, elements and the virtual input and drawing hooks.
 #pragma once
 
+#include <functional>
 #include <memory>
 #include <string>
 #include <vector>
@@ -87,6 +88,9 @@ public:
 
 protected:
     CDXUTControl(CDXUTDialog* dialog, ControlType type);
+    // The left-button press and release of a clickable control: a press inside takes the mouse and the
+    // focus; a release clicks when it is still inside. `pressed` is the control's own pressed flag.
+    bool HandlePressRelease(unsigned msg, int x, int y, bool& pressed, const std::function<void()>& click);
 
     bool visible_ = true;
     bool mouseOver_ = false;

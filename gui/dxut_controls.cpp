@@ -19,6 +19,26 @@ int ButtonState(bool visible, bool enabled, bool pressed, bool mouseOver, bool f
 }
 }  // namespace
 
+bool CDXUTControl::HandlePressRelease(unsigned msg, int x, int y, bool& pressed,
+                                      const std::function<void()>& click) {
+    if (!enabled_ || !visible_ || !dialog_) return false;
+    if (IsPress(msg)) {
+        if (!HitTest(x, y)) return false;
+        pressed = true;
+        SetMouseCapture(true);
+        if (!hasFocus_) dialog_->FocusControl(this);
+        return true;
+    }
+    if (msg == WM_LBUTTONUP && pressed) {
+        pressed = false;
+        SetMouseCapture(false);
+        if (!dialog_->KeyboardInput()) CDXUTDialog::DropFocus();
+        if (HitTest(x, y)) click();
+        return true;
+    }
+    return false;
+}
+
 // ---------------------------------------------------------------- static text
 
 CDXUTStatic::CDXUTStatic(CDXUTDialog* dialog) : CDXUTControl(dialog, DXUT_CONTROL_STATIC) {}
@@ -71,22 +91,7 @@ bool CDXUTButton::HandleKeyInput(unsigned msg, WPARAM wParam, LPARAM) {
 }
 
 bool CDXUTButton::HandleMouseInput(unsigned msg, int x, int y, WPARAM, LPARAM) {
-    if (!enabled_ || !visible_ || !dialog_) return false;
-    if (IsPress(msg)) {
-        if (!HitTest(x, y)) return false;
-        pressed_ = true;
-        SetMouseCapture(true);
-        if (!hasFocus_) dialog_->FocusControl(this);
-        return true;
-    }
-    if (msg == WM_LBUTTONUP && pressed_) {
-        pressed_ = false;
-        SetMouseCapture(false);
-        if (!dialog_->KeyboardInput()) CDXUTDialog::DropFocus();
-        if (HitTest(x, y)) Click();
-        return true;
-    }
-    return false;
+    return HandlePressRelease(msg, x, y, pressed_, [this] { Click(); });
 }
 
 void CDXUTButton::Draw(float elapsed) {
@@ -236,22 +241,7 @@ void CDXUTIcon::PressHotkey() {
 }
 
 bool CDXUTIcon::HandleMouseInput(unsigned msg, int x, int y, WPARAM, LPARAM) {
-    if (!enabled_ || !visible_ || !dialog_) return false;
-    if (IsPress(msg)) {
-        if (!HitTest(x, y)) return false;
-        pressed_ = true;
-        SetMouseCapture(true);
-        if (!hasFocus_) dialog_->FocusControl(this);
-        return true;
-    }
-    if (msg == WM_LBUTTONUP && pressed_) {
-        pressed_ = false;
-        SetMouseCapture(false);
-        if (!dialog_->KeyboardInput()) CDXUTDialog::DropFocus();
-        if (HitTest(x, y)) dialog_->SendControlEvent(EVENT_BUTTON_CLICKED, true, this);
-        return true;
-    }
-    return false;
+    return HandlePressRelease(msg, x, y, pressed_, [this] { dialog_->SendControlEvent(EVENT_BUTTON_CLICKED, true, this); });
 }
 
 void CDXUTIcon::Draw(float elapsed) {
@@ -305,22 +295,7 @@ bool CDXUTImage::HandleKeyInput(unsigned msg, WPARAM wParam, LPARAM) {
 }
 
 bool CDXUTImage::HandleMouseInput(unsigned msg, int x, int y, WPARAM, LPARAM) {
-    if (!enabled_ || !visible_ || !dialog_) return false;
-    if (IsPress(msg)) {
-        if (!HitTest(x, y)) return false;
-        pressed_ = true;
-        SetMouseCapture(true);
-        if (!hasFocus_) dialog_->FocusControl(this);
-        return true;
-    }
-    if (msg == WM_LBUTTONUP && pressed_) {
-        pressed_ = false;
-        SetMouseCapture(false);
-        if (!dialog_->KeyboardInput()) CDXUTDialog::DropFocus();
-        if (HitTest(x, y)) dialog_->SendControlEvent(EVENT_BUTTON_CLICKED, true, this);
-        return true;
-    }
-    return false;
+    return HandlePressRelease(msg, x, y, pressed_, [this] { dialog_->SendControlEvent(EVENT_BUTTON_CLICKED, true, this); });
 }
 
 void CDXUTImage::Draw(float) {
