@@ -5,8 +5,8 @@
 
 #include "countries/relations.h"
 #include "countries/scenario_constants.h"
-#include "framework/console.h"
-#include "framework/text_codec.h"
+#include "kit/console.h"
+#include "kit/text_codec.h"
 
 static void BM_IsAtWar(benchmark::State& state) {
     const int n = 40;

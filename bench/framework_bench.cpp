@@ -1,8 +1,8 @@
 // Hex distance and log throughput.
 #include <benchmark/benchmark.h>
 
-#include "framework/console.h"
-#include "framework/helpers.h"
+#include "kit/console.h"
+#include "kit/helpers.h"
 
 static void BM_HexDistance(benchmark::State& state) {
     int x = 0, y = 0, sum = 0;

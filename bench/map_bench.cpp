@@ -4,9 +4,9 @@
 #include <filesystem>
 #include <string>
 
-#include "framework/console.h"
-#include "framework/helpers.h"
-#include "framework/text_codec.h"
+#include "kit/console.h"
+#include "kit/helpers.h"
+#include "kit/text_codec.h"
 #include "map/hex_map.h"
 
 namespace {

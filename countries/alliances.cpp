@@ -4,12 +4,12 @@
 
 #include "countries/country_list.h"
 #include "countries/relations.h"
-#include "framework/console.h"
-#include "framework/fatal.h"
-#include "framework/format.h"
+#include "kit/console.h"
+#include "kit/fatal.h"
+#include "kit/format.h"
 #include "framework/string_base.h"
 
-#include "framework/poison.h"
+#include "kit/poison.h"
 
 namespace {
 

@@ -2,9 +2,9 @@
 #include "countries/consts_table.h"
 
 #include "countries/scenario_constants.h"
-#include "framework/text_codec.h"
+#include "kit/text_codec.h"
 
-#include "framework/poison.h"
+#include "kit/poison.h"
 
 namespace {
 

@@ -1,7 +1,7 @@
 // One country of a scenario: construction, the copy that hands its textures over, colour reading.
 #include "countries/country.h"
 
-#include "framework/poison.h"
+#include "kit/poison.h"
 
 cCountry::cCountry() { constants.SetDefaults(); }
 

@@ -1,9 +1,9 @@
 // The countries of a game in the order of countries.csv.
 #include "countries/country_list.h"
 
-#include "framework/memory_manager.h"
+#include "kit/memory_manager.h"
 
-#include "framework/poison.h"
+#include "kit/poison.h"
 
 void cCountryList::sDestroy::operator()(cCountry* country) const { DestroyObject(country); }
 

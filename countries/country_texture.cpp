@@ -4,7 +4,7 @@
 #include <mutex>
 #include <utility>
 
-#include "framework/poison.h"
+#include "kit/poison.h"
 
 namespace {
 std::mutex gReleaserLock;

@@ -4,14 +4,14 @@
 #include <string>
 
 #include "countries/scenario_constants.h"
-#include "framework/console.h"
-#include "framework/csv_reader.h"
-#include "framework/fatal.h"
-#include "framework/format.h"
+#include "kit/console.h"
+#include "kit/csv_reader.h"
+#include "kit/fatal.h"
+#include "kit/format.h"
 #include "framework/string_base.h"
-#include "framework/text_codec.h"
+#include "kit/text_codec.h"
 
-#include "framework/poison.h"
+#include "kit/poison.h"
 
 namespace {
 

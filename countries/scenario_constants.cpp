@@ -7,13 +7,13 @@
 #include <limits>
 #include <vector>
 
-#include "framework/console.h"
-#include "framework/csv_reader.h"
-#include "framework/fatal.h"
-#include "framework/paths.h"
-#include "framework/text_codec.h"
+#include "kit/console.h"
+#include "kit/csv_reader.h"
+#include "kit/fatal.h"
+#include "kit/paths.h"
+#include "kit/text_codec.h"
 
-#include "framework/poison.h"
+#include "kit/poison.h"
 
 namespace {
 

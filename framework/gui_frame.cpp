@@ -4,7 +4,7 @@
 #include "framework/gui_layout.h"
 #include "framework/texture.h"
 
-#include "framework/poison.h"
+#include "kit/poison.h"
 
 namespace {
 constexpr int kCell = 45;

@@ -1,7 +1,7 @@
 // The framed box drawn from the GUI skin's nine-part frame, with an optional icon.
 #pragma once
 
-#include "framework/helpers.h"
+#include "kit/helpers.h"
 
 // Draws the box x, y, width, height from the 45-pixel frame cells of the skin (texture slot 2) through the
 // shared sprite; with icon >= 0 also that icon of the skin's icon grid (layout entry 58) into `iconRect`.

@@ -4,14 +4,15 @@
 #include <map>
 #include <mutex>
 
-#include "framework/console.h"
-#include "framework/fatal.h"
-#include "framework/ini_file.h"
-#include "framework/paths.h"
+#include "kit/console.h"
+#include "kit/fatal.h"
+#include "kit/ini_file.h"
+#include "kit/paths.h"
 #include "framework/preferences.h"
-#include "framework/text_codec.h"
+#include "kit/text_codec.h"
+#include "platform/text.h"
 
-#include "framework/poison.h"
+#include "kit/poison.h"
 
 std::array<sLayoutRect, kLayoutCount> GuiLayout::table_ = {};
 std::array<sFontRecord, kFontCount> GuiLayout::fonts_ = {};
@@ -37,8 +38,16 @@ constexpr sGroup kGroups[] = {
 constexpr int kPanelFrames[] = {350, 400, 450, 600};
 
 std::mutex gHooksLock;
+// By default the layout's fonts are the platform's, one per face, height and weight, kept until the end
+// (so releasing one is nothing to do).
+sFontFactory PlatformFonts() {
+    return {[](std::wstring_view face, int height, int weight) {
+                return static_cast<FontHandle>(CreateFont(face, height, weight));
+            },
+            [](FontHandle) {}};
+}
 sFontFactory& FontFactory() {
-    static sFontFactory factory;
+    static sFontFactory factory = PlatformFonts();
     return factory;
 }
 std::map<int, std::function<void(int, int)>>& PanelShifters() {
@@ -156,7 +165,7 @@ void GuiLayout::Load(const std::wstring& fileName) {
 
 void SetFontFactory(sFontFactory factory) {
     std::lock_guard guard(gHooksLock);
-    FontFactory() = std::move(factory);
+    FontFactory() = factory.create ? std::move(factory) : PlatformFonts();
 }
 
 void CreateLayoutFonts() {

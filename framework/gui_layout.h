@@ -86,8 +86,8 @@ struct sDisplayMode {
 };
 extern std::vector<sDisplayMode> gDisplayModes;
 
-// The font objects are the platform's: it installs how one is made and released, and the device
-// callbacks create and release the fonts of the records through these.
+// How the records' font objects are made and released: the platform's fonts unless a test installs its
+// own (an empty factory restores the platform's); the device callbacks go through these.
 struct sFontFactory {
     std::function<FontHandle(std::wstring_view face, int height, int weight)> create;
     std::function<void(FontHandle)> release;

@@ -7,7 +7,7 @@
 #include "platform/clock.h"
 #include "platform/text.h"
 
-#include "framework/poison.h"
+#include "kit/poison.h"
 
 cHint gHint;
 

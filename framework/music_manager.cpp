@@ -3,15 +3,15 @@
 
 #include <charconv>
 
-#include "framework/console.h"
-#include "framework/helpers.h"
-#include "framework/paths.h"
+#include "kit/console.h"
+#include "kit/helpers.h"
+#include "kit/paths.h"
 #include "framework/preferences.h"
 #include "framework/string_base.h"
-#include "framework/text_codec.h"
+#include "kit/text_codec.h"
 #include "platform/audio.h"
 
-#include "framework/poison.h"
+#include "kit/poison.h"
 
 MusicManager* gMusicManager = nullptr;
 

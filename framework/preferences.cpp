@@ -3,10 +3,11 @@
 
 #include <cmath>
 
-#include "framework/console.h"
+#include "kit/console.h"
 #include "framework/string_base.h"
+#include "platform/app.h"
 
-#include "framework/poison.h"
+#include "kit/poison.h"
 
 cIniFile gSettingsIni;
 
@@ -81,6 +82,7 @@ void ResetToBuiltIns() {
     gResolutionY = 0;
     gWindowed = false;
     gFrameDelay = 0;
+    SetFramePause(gFrameDelay);
     gShowUnit = true;
     gShowUnitName = true;
     gUnitsSkin = L"Counters";
@@ -126,6 +128,7 @@ bool Load(const std::wstring& fileName) {
     gWindowed = !ini.GetBoolean("Main/Fullscreen", false);
     gStringBase.SetLanguageCode(L"ENG");
     gFrameDelay = FrameDelayOf(ini.GetInteger("Main/FPSLimit", 0));
+    SetFramePause(gFrameDelay);
     gShowUnit = ini.GetBoolean("UnitsDisplay/ShowUnit", true);
     gShowUnitName = ini.GetBoolean("UnitsDisplay/ShowName", true);
     gUnitsSkin = ini.GetString("UnitsDisplay/Skin", L"Counters");

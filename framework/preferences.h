@@ -5,7 +5,7 @@
 #include <cstdint>
 #include <string>
 
-#include "framework/ini_file.h"
+#include "kit/ini_file.h"
 
 // The store that holds Settings.ini's text; changed through its setters and written by Settings::SaveZoom.
 extern cIniFile gSettingsIni;

@@ -6,16 +6,16 @@
 #include <filesystem>
 #include <limits>
 
-#include "framework/console.h"
-#include "framework/csv_reader.h"
-#include "framework/helpers.h"
-#include "framework/paths.h"
+#include "kit/console.h"
+#include "kit/csv_reader.h"
+#include "kit/helpers.h"
+#include "kit/paths.h"
 #include "framework/preferences.h"
-#include "framework/text_codec.h"
+#include "kit/text_codec.h"
 #include "framework/texture.h"
 #include "platform/text.h"
 
-#include "framework/poison.h"
+#include "kit/poison.h"
 
 std::array<sSpriteDepth, kSpriteDepthCount> gSpriteDepths;
 std::array<sCityAppearance, kCityRecords> gCityAppearances;

@@ -4,12 +4,12 @@
 #include <cmath>
 #include <string>
 
-#include "framework/console.h"
-#include "framework/paths.h"
+#include "kit/console.h"
+#include "kit/paths.h"
 #include "framework/preferences.h"
 #include "platform/audio.h"
 
-#include "framework/poison.h"
+#include "kit/poison.h"
 
 const std::array<const char*, SFX_COUNT> kSoundEffectFiles = {
     "AirStrike.wav",        "StrategicBombardment.wav", "AirToAirCombat.wav",     "AirRecon.wav",

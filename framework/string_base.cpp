@@ -6,13 +6,13 @@
 #include <cstdio>
 #include <utility>
 
-#include "framework/console.h"
-#include "framework/helpers.h"
-#include "framework/md5.h"
-#include "framework/paths.h"
-#include "framework/text_codec.h"
+#include "kit/console.h"
+#include "kit/helpers.h"
+#include "kit/md5.h"
+#include "kit/paths.h"
+#include "kit/text_codec.h"
 
-#include "framework/poison.h"
+#include "kit/poison.h"
 
 cStringBase gStringBase;
 

@@ -3,9 +3,9 @@
 
 #include <unordered_set>
 
-#include "framework/text_codec.h"
+#include "kit/text_codec.h"
 
-#include "framework/poison.h"
+#include "kit/poison.h"
 
 bool ParseStringSource(std::string_view utf8, std::vector<sStringRecord>& out, std::string& error) {
     out.clear();

@@ -1,9 +1,9 @@
 // Texture slots (which image each holds and how) and the shared sprite through which pictures are drawn.
 #include "framework/texture.h"
 
-#include "framework/console.h"
+#include "kit/console.h"
 
-#include "framework/poison.h"
+#include "kit/poison.h"
 
 // Slot roles: 0 the first logo, then the mouse cursor; 1 the second logo, then the console image; 2 the GUI
 // skin (also the hint's frame); 3 the scenario minimap picture; 4 the blank minimap texture; 5 an event's

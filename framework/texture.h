@@ -4,7 +4,7 @@
 #include <cstdint>
 #include <string>
 
-#include "framework/helpers.h"
+#include "kit/helpers.h"
 #include "platform/geometry.h"
 #include "platform/render.h"
 

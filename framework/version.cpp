@@ -1,9 +1,9 @@
 // The program's title text.
 #include "framework/version.h"
 
-#include "framework/format.h"
+#include "kit/format.h"
 
-#include "framework/poison.h"
+#include "kit/poison.h"
 
 std::wstring VersionTitle(int build) {
     if (build % 100 != 0) return Format(L"%s v%.2f [build %3i]", kProgramTitle, kProgramVersion, build);

@@ -4,16 +4,16 @@
 #include <chrono>
 #include <string>
 
-#include "framework/console.h"
-#include "framework/helpers.h"
-#include "framework/paths.h"
-#include "framework/text_codec.h"
+#include "kit/console.h"
+#include "kit/helpers.h"
+#include "kit/paths.h"
+#include "kit/text_codec.h"
 #include "platform/audio.h"
 #include "platform/app.h"
 #include "platform/video.h"
 #include "platform/video_present.h"
 
-#include "framework/poison.h"
+#include "kit/poison.h"
 
 namespace {
 

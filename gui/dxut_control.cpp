@@ -4,7 +4,7 @@
 #include "gui/dxut_dialog.h"
 #include "gui/gui_framework.h"
 #include "framework/gui_layout.h"
-#include "framework/poison.h"
+#include "kit/poison.h"
 
 namespace {
 // How the layout table moves a dragged group's children: through each child's own move.

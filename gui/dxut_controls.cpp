@@ -3,7 +3,7 @@
 
 #include "gui/dxut_dialog.h"
 #include "platform/app.h"
-#include "framework/poison.h"
+#include "kit/poison.h"
 
 namespace {
 bool IsPress(unsigned msg) { return msg == WM_LBUTTONDOWN || msg == WM_LBUTTONDBLCLK; }

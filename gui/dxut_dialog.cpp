@@ -8,7 +8,7 @@
 #include "gui/gui_framework.h"
 #include "framework/gui_layout.h"
 #include "platform/app.h"
-#include "framework/poison.h"
+#include "kit/poison.h"
 
 namespace {
 sGuiToolkitState gToolkit;

@@ -7,7 +7,7 @@
 #include "framework/gui_layout.h"
 #include "platform/render.h"
 #include "platform/text.h"
-#include "framework/poison.h"
+#include "kit/poison.h"
 
 namespace {
 constexpr uint32_t W = 0xFFFFFFFF;

@@ -3,7 +3,7 @@
 
 #include <cmath>
 
-#include "framework/poison.h"
+#include "kit/poison.h"
 
 uint8_t ColourByte(float c) {
     if (c >= 1.0f) return 255;

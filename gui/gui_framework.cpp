@@ -5,7 +5,7 @@
 #include "framework/sound_effects.h"
 #include "gui/dxut_control.h"
 #include "platform/app.h"
-#include "framework/poison.h"
+#include "kit/poison.h"
 
 namespace {
 void InstallDefaults(sGuiFrameworkHooks& hooks) {

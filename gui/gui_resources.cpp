@@ -6,7 +6,7 @@
 
 #include "platform/render.h"
 #include "platform/text.h"
-#include "framework/poison.h"
+#include "kit/poison.h"
 
 namespace {
 constexpr size_t kMaxName = 259;

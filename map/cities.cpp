@@ -1,15 +1,15 @@
 // Cities: the type texts, the copy rule and the queries on a city's hex and its neighbours.
 #include "map/cities.h"
 
-#include "framework/console.h"
-#include "framework/fatal.h"
-#include "framework/format.h"
+#include "kit/console.h"
+#include "kit/fatal.h"
+#include "kit/format.h"
 #include "framework/string_base.h"
 #include "map/hex_map.h"
 #include "map/map_services.h"
 #include "map/sea_graph.h"
 
-#include "framework/poison.h"
+#include "kit/poison.h"
 
 const char* CityTypeKey(int type) {
     switch (type) {

@@ -4,18 +4,18 @@
 #include <optional>
 #include <string>
 
-#include "framework/console.h"
-#include "framework/fatal.h"
-#include "framework/format.h"
-#include "framework/paths.h"
+#include "kit/console.h"
+#include "kit/fatal.h"
+#include "kit/format.h"
+#include "kit/paths.h"
 #include "framework/string_base.h"
-#include "framework/text_codec.h"
+#include "kit/text_codec.h"
 #include "map/cities.h"
 #include "map/hex_map.h"
 #include "map/map_builder.h"
 #include "map/map_services.h"
 
-#include "framework/poison.h"
+#include "kit/poison.h"
 
 void cCitiesDiagram::Build(const std::vector<cCity*>& cities) {
     nodes_.clear();

@@ -1,10 +1,10 @@
 // The hex map's grid, its neighbour queries and the friend and war tests of a hex.
 #include "map/hex_map.h"
 
-#include "framework/fatal.h"
+#include "kit/fatal.h"
 #include "map/map_services.h"
 
-#include "framework/poison.h"
+#include "kit/poison.h"
 
 sMapGlobals gMapGlobals;
 

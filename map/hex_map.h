@@ -9,7 +9,7 @@
 #include <string_view>
 #include <vector>
 
-#include "framework/helpers.h"
+#include "kit/helpers.h"
 #include "map/hex_coord.h"
 #include "map/weather.h"
 

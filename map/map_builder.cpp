@@ -5,12 +5,12 @@
 #include <cstdint>
 #include <vector>
 
-#include "framework/console.h"
-#include "framework/csv_reader.h"
-#include "framework/format.h"
+#include "kit/console.h"
+#include "kit/csv_reader.h"
+#include "kit/format.h"
 #include "map/hex_map.h"
 
-#include "framework/poison.h"
+#include "kit/poison.h"
 
 namespace {
 

@@ -5,14 +5,14 @@
 #include <cstring>
 #include <memory>
 
-#include "framework/console.h"
-#include "framework/fatal.h"
-#include "framework/format.h"
-#include "framework/paths.h"
+#include "kit/console.h"
+#include "kit/fatal.h"
+#include "kit/format.h"
+#include "kit/paths.h"
 #include "framework/string_base.h"
-#include "framework/text_codec.h"
+#include "kit/text_codec.h"
 
-#include "framework/poison.h"
+#include "kit/poison.h"
 
 namespace {
 

@@ -3,11 +3,11 @@
 
 #include <algorithm>
 
-#include "framework/helpers.h"
+#include "kit/helpers.h"
 #include "map/hex_map.h"
 #include "map/map_services.h"
 
-#include "framework/poison.h"
+#include "kit/poison.h"
 
 cSearchMarks::cSearchMarks(const cMap& map, int column, int row, int radius) {
     // Hexes are expanded up to the radius, so their neighbours lie at most one ring further out; no search

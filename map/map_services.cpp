@@ -3,9 +3,9 @@
 
 #include <atomic>
 
-#include "framework/fatal.h"
+#include "kit/fatal.h"
 
-#include "framework/poison.h"
+#include "kit/poison.h"
 
 namespace {
 std::atomic<const cMapServices*> gServices = nullptr;

@@ -7,12 +7,12 @@
 #include <optional>
 #include <vector>
 
-#include "framework/format.h"
-#include "framework/text_codec.h"
+#include "kit/format.h"
+#include "kit/text_codec.h"
 #include "map/hex_map.h"
 #include "map/map_file.h"
 
-#include "framework/poison.h"
+#include "kit/poison.h"
 
 namespace {
 

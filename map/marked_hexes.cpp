@@ -3,11 +3,11 @@
 
 #include <algorithm>
 
-#include "framework/console.h"
+#include "kit/console.h"
 #include "map/hex_map.h"
 #include "map/sea_graph.h"
 
-#include "framework/poison.h"
+#include "kit/poison.h"
 
 void sHex::SetHighlight(cMap& map, int32_t bits, int32_t value) {
     // The dimmed bit is set map-wide without the list, so a hex carrying only that bit may or may not be

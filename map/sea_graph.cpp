@@ -4,18 +4,18 @@
 #include <climits>
 #include <optional>
 
-#include "framework/console.h"
-#include "framework/csv_reader.h"
-#include "framework/fatal.h"
-#include "framework/format.h"
-#include "framework/paths.h"
-#include "framework/text_codec.h"
+#include "kit/console.h"
+#include "kit/csv_reader.h"
+#include "kit/fatal.h"
+#include "kit/format.h"
+#include "kit/paths.h"
+#include "kit/text_codec.h"
 #include "map/cities.h"
 #include "map/hex_map.h"
 #include "map/map_builder.h"
 #include "map/map_services.h"
 
-#include "framework/poison.h"
+#include "kit/poison.h"
 
 // ---- nodes ----
 

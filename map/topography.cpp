@@ -1,11 +1,11 @@
 // Land topography: the land fill, the world groups, the nearest-city grid and the per-country groups.
 #include "map/topography.h"
 
-#include "framework/console.h"
+#include "kit/console.h"
 #include "map/cities.h"
 #include "map/hex_map.h"
 
-#include "framework/poison.h"
+#include "kit/poison.h"
 
 namespace {
 

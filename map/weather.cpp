@@ -1,10 +1,10 @@
 // The monthly weather roll of the land hexes.
 #include "map/weather.h"
 
-#include "framework/helpers.h"
+#include "kit/helpers.h"
 #include "map/hex_map.h"
 
-#include "framework/poison.h"
+#include "kit/poison.h"
 
 void cMap::RollWeather(int month) {
     if (month < 0 || month >= kMonths) return;

@@ -11,16 +11,15 @@
 #include <mutex>
 #include <thread>
 
-#include "framework/console.h"
-#include "framework/game_lock.h"
-#include "framework/preferences.h"
-#include "framework/text_codec.h"
+#include "kit/console.h"
+#include "kit/game_lock.h"
+#include "kit/text_codec.h"
 #include "platform/clock.h"
 #include "platform/render.h"
 #include "platform/sdl_backend.h"
 #include "platform/thread_check.h"
 
-#include "framework/poison.h"
+#include "kit/poison.h"
 
 namespace {
 
@@ -43,6 +42,7 @@ SDL_Window* gWindow = nullptr;
 SDL_Renderer* gRenderer = nullptr;
 bool gCloseRequested = false;
 int gExitCode = 0;
+int gFramePause = 0;  // milliseconds; the settings hand it over through SetFramePause
 bool gActive = true;
 bool gMinimisedPause = false;
 double gLastResetTime = 0.0;
@@ -293,8 +293,8 @@ void RenderStep(bool pacing) {
     if (pacing) {
         if (IsDeviceLost() || IsRenderingPaused()) SleepFor(std::chrono::milliseconds(200));
         if (!gActive) SleepFor(std::chrono::milliseconds(50));
-        SleepFor(std::chrono::milliseconds(gFrameDelay));
-        if (gFrameDelay == 0) std::this_thread::yield();
+        SleepFor(std::chrono::milliseconds(gFramePause));
+        if (gFramePause == 0) std::this_thread::yield();
     }
     if (!gWindow || IsRenderingPaused()) return;
     UpdateTimer();
@@ -484,8 +484,8 @@ void DestroyAppWindow() {
 
 void SetExitCode(int code) { gExitCode = code; }
 int ExitCode() { return gExitCode; }
-void SetFramePause(int milliseconds) { gFrameDelay = milliseconds > 0 ? milliseconds : 0; }
-int FramePause() { return gFrameDelay; }
+void SetFramePause(int milliseconds) { gFramePause = milliseconds > 0 ? milliseconds : 0; }
+int FramePause() { return gFramePause; }
 
 // ---- Timer ----------------------------------------------------------------------------------------------
 

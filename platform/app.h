@@ -69,8 +69,8 @@ void DestroyAppWindow();
 void SetExitCode(int code);
 int ExitCode();
 
-// Slept at every pass of the loop, after the pacing sleeps; 0 still yields the processor once. This is the
-// preference's frame delay (gFrameDelay, from "Main/FPSLimit"), read at every pass.
+// Slept at every pass of the loop, after the pacing sleeps; 0 still yields the processor once. The start-up
+// settings hand over their frame delay ("Main/FPSLimit") whenever they are read.
 void SetFramePause(int milliseconds);
 int FramePause();
 

@@ -10,10 +10,10 @@
 #include <thread>
 #include <vector>
 
-#include "framework/console.h"
-#include "framework/text_codec.h"
+#include "kit/console.h"
+#include "kit/text_codec.h"
 
-#include "framework/poison.h"
+#include "kit/poison.h"
 
 namespace {
 

@@ -8,7 +8,7 @@ extern "C" {
 
 #include <algorithm>
 
-#include "framework/poison.h"
+#include "kit/poison.h"
 
 namespace {
 

@@ -4,7 +4,7 @@
 #include <chrono>
 #include <mutex>
 
-#include "framework/poison.h"
+#include "kit/poison.h"
 
 namespace {
 std::mutex gClockMutex;

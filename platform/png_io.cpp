@@ -3,9 +3,9 @@
 
 #include <png.h>
 
-#include "framework/text_codec.h"
+#include "kit/text_codec.h"
 
-#include "framework/poison.h"
+#include "kit/poison.h"
 
 namespace {
 // ARGB in a little-endian word is B, G, R, A in memory.

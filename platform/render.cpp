@@ -7,13 +7,13 @@
 #include <mutex>
 #include <unordered_map>
 
-#include "framework/console.h"
-#include "framework/paths.h"
+#include "kit/console.h"
+#include "kit/paths.h"
 #include "platform/png_io.h"
 #include "platform/render_internal.h"
 #include "platform/thread_check.h"
 
-#include "framework/poison.h"
+#include "kit/poison.h"
 
 namespace {
 

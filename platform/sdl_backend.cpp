@@ -9,12 +9,12 @@
 #include <unordered_map>
 #include <vector>
 
-#include "framework/console.h"
-#include "framework/text_codec.h"
+#include "kit/console.h"
+#include "kit/text_codec.h"
 #include "platform/text.h"
 #include "platform/thread_check.h"
 
-#include "framework/poison.h"
+#include "kit/poison.h"
 
 namespace {
 

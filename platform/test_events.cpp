@@ -6,7 +6,7 @@
 #include <cstring>
 #include <string>
 
-#include "framework/poison.h"
+#include "kit/poison.h"
 
 namespace {
 Uint32 WindowId() {

@@ -6,13 +6,12 @@
 #include <memory>
 #include <mutex>
 
-#include "framework/gui_layout.h"
-#include "framework/text_codec.h"
+#include "kit/text_codec.h"
 #include "platform/render.h"
 #include "platform/render_internal.h"
 #include "platform/thread_check.h"
 
-#include "framework/poison.h"
+#include "kit/poison.h"
 
 namespace {
 
@@ -155,15 +154,6 @@ sTextLayout Layout(cFontFace& face, std::wstring_view text, int count, const sRe
     return layout;
 }
 
-// The layout table's fonts are this layer's: made from each record's face, height and weight. Fonts live
-// until the end (one per face, height and weight), so releasing one is nothing to do.
-const bool kLayoutFontsFromThisLayer = [] {
-    SetFontFactory({[](std::wstring_view face, int height, int weight) {
-                        return static_cast<FontHandle>(CreateFont(face, height, weight));
-                    },
-                    [](FontHandle) {}});
-    return true;
-}();
 
 }  // namespace
 

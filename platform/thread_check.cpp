@@ -5,9 +5,9 @@
 #include <cassert>
 #include <thread>
 
-#include "framework/console.h"
+#include "kit/console.h"
 
-#include "framework/poison.h"
+#include "kit/poison.h"
 
 namespace {
 std::atomic<std::thread::id> gMainThread{std::this_thread::get_id()};

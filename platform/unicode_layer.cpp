@@ -3,7 +3,7 @@
 
 #include <atomic>
 
-#include "framework/poison.h"
+#include "kit/poison.h"
 
 namespace {
 std::atomic<bool> sMissing = false;

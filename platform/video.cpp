@@ -16,7 +16,7 @@ extern "C" {
 
 #include "platform/audio.h"
 
-#include "framework/poison.h"
+#include "kit/poison.h"
 
 namespace {
 

@@ -10,7 +10,7 @@ extern "C" {
 
 #include <algorithm>
 
-#include "framework/poison.h"
+#include "kit/poison.h"
 
 namespace {
 

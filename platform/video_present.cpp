@@ -10,7 +10,7 @@
 #include "platform/render_backend.h"
 #include "platform/video.h"
 
-#include "framework/poison.h"
+#include "kit/poison.h"
 
 namespace {
 

@@ -5,14 +5,14 @@
 
 #include <unistd.h>
 
-#include "framework/console.h"
-#include "framework/fatal.h"
-#include "framework/format.h"
-#include "framework/text_codec.h"
+#include "kit/console.h"
+#include "kit/fatal.h"
+#include "kit/format.h"
+#include "kit/text_codec.h"
 #include "map/hex_map.h"
 #include "map/map_source.h"
 
-#include "framework/poison.h"
+#include "kit/poison.h"
 
 namespace {
 

@@ -4,11 +4,11 @@
 #include <string>
 #include <vector>
 
-#include "framework/md5.h"
+#include "kit/md5.h"
 #include "framework/string_base.h"
-#include "framework/text_codec.h"
+#include "kit/text_codec.h"
 
-#include "framework/poison.h"
+#include "kit/poison.h"
 
 namespace {
 

@@ -8,11 +8,11 @@
 #include <string_view>
 
 #include "countries/scenario_constants.h"
-#include "framework/console.h"
-#include "framework/format.h"
-#include "framework/text_codec.h"
+#include "kit/console.h"
+#include "kit/format.h"
+#include "kit/text_codec.h"
 
-#include "framework/poison.h"
+#include "kit/poison.h"
 
 namespace {
 

@@ -4,9 +4,9 @@
 #include <vector>
 
 #include "countries/consts_table.h"
-#include "framework/text_codec.h"
+#include "kit/text_codec.h"
 
-#include "framework/poison.h"
+#include "kit/poison.h"
 
 int main(int argc, char** argv) {
     if (argc != 3) {

@@ -10,7 +10,7 @@
 
 #include "platform/video_encode.h"
 
-#include "framework/poison.h"
+#include "kit/poison.h"
 
 namespace fs = std::filesystem;
 

@@ -12,7 +12,7 @@
 
 #include "platform/png_io.h"
 
-#include "framework/poison.h"
+#include "kit/poison.h"
 
 namespace fs = std::filesystem;
 

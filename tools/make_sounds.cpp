@@ -11,7 +11,7 @@
 #include "framework/sound_effects.h"
 #include "platform/audio_encode.h"
 
-#include "framework/poison.h"
+#include "kit/poison.h"
 
 namespace fs = std::filesystem;
 

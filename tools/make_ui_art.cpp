@@ -13,7 +13,7 @@
 
 #include "platform/png_io.h"
 
-#include "framework/poison.h"
+#include "kit/poison.h"
 
 namespace {
 

@@ -3,9 +3,9 @@
 
 #include <atomic>
 
-#include "framework/dialog_stack.h"
+#include "ui/dialog_stack.h"
 
-#include "framework/poison.h"
+#include "kit/poison.h"
 
 namespace {
 std::atomic<int> sLiveDialogs = 0;

@@ -1,8 +1,8 @@
 // The intro movies and the logo sequence.
 #include "ui/intro.h"
 
-#include "framework/console.h"
-#include "framework/game_lock.h"
+#include "kit/console.h"
+#include "kit/game_lock.h"
 #include "framework/gui_layout.h"
 #include "framework/hint.h"
 #include "framework/music_manager.h"
@@ -14,7 +14,7 @@
 #include "platform/render.h"
 #include "ui/main_menu.h"
 
-#include "framework/poison.h"
+#include "kit/poison.h"
 
 int32_t gIntroPhase = 0;
 uint32_t gIntroPhaseStart = 0;

@@ -1,8 +1,8 @@
 // The main menu.
 #include "ui/main_menu.h"
 
-#include "framework/console.h"
-#include "framework/game_lock.h"
+#include "kit/console.h"
+#include "kit/game_lock.h"
 #include "framework/gui_frame.h"
 #include "framework/gui_layout.h"
 #include "framework/music_manager.h"
@@ -12,7 +12,7 @@
 #include "framework/video_player.h"
 #include "platform/app.h"
 
-#include "framework/poison.h"
+#include "kit/poison.h"
 
 std::function<void()> gOpenScenarioMenu;
 std::function<void()> gOpenSettingsMenu;

@@ -5,8 +5,7 @@
 #include <mutex>
 #include <vector>
 
-#include "framework/console.h"
-#include "framework/frame_loop.h"
+#include "kit/console.h"
 #include "framework/hint.h"
 #include "framework/preferences.h"
 #include "framework/gui_layout.h"
@@ -15,12 +14,13 @@
 #include "platform/app.h"
 #include "platform/render.h"
 
-#include "framework/poison.h"
+#include "kit/poison.h"
 
 cMenu* gCurrentMenu = nullptr;
 std::wstring gLastScenarioName = L"xyz";
 
 namespace {
+ScreenWiring sScreenWiring = nullptr;
 // The worker may retire a screen too (it opens the sea-battle screen under the game lock); the screens are
 // destroyed on the main thread only, at the end of its callbacks.
 std::mutex sRetiredLock;
@@ -37,9 +37,10 @@ cMenu::cMenu() {
     gHint.SetSource(nullptr);
     SetVisible(false);
     Log(L"-- Setting callbacks");
-    InstallMenuCallbacks();
-    SetCallback(OnMenuGuiEvent);
+    if (sScreenWiring) sScreenWiring(this);
 }
+
+void SetScreenWiring(ScreenWiring wiring) { sScreenWiring = wiring; }
 
 cMenu::~cMenu() = default;
 

@@ -23,6 +23,11 @@ public:
     virtual void OnRender(float elapsed);
 };
 
+// The program shell routes frames, input and GUI events to the current screen; it installs how every new
+// screen is wired to that routing (the screens sit below the shell and cannot call it).
+using ScreenWiring = void (*)(cMenu* screen);
+void SetScreenWiring(ScreenWiring wiring);
+
 // The current screen; null during play on the map, while a dialog stands alone over the paused game, and
 // between retiring one screen and installing the next.
 extern cMenu* gCurrentMenu;

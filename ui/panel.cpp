@@ -1,7 +1,7 @@
 // The panel base.
 #include "ui/panel.h"
 
-#include "framework/poison.h"
+#include "kit/poison.h"
 
 cPanel* gInfoPanel = nullptr;
 cPanel* gUnitPanel = nullptr;

@@ -9,7 +9,7 @@
 #include "countries/country.h"
 #include "countries/country_list.h"
 #include "countries/relations.h"
-#include "framework/text_codec.h"
+#include "kit/text_codec.h"
 #include "test_support.h"
 
 namespace {

@@ -11,7 +11,7 @@
 
 #include "countries/consts_table.h"
 #include "countries/scenario_constants.h"
-#include "framework/text_codec.h"
+#include "kit/text_codec.h"
 #include "test_support.h"
 
 namespace {

@@ -5,7 +5,7 @@
 
 #include "countries/country.h"
 #include "countries/country_list.h"
-#include "framework/memory_manager.h"
+#include "kit/memory_manager.h"
 #include "test_support.h"
 
 namespace {

@@ -7,7 +7,7 @@
 #include <vector>
 
 #include "countries/relations.h"
-#include "framework/text_codec.h"
+#include "kit/text_codec.h"
 #include "test_support.h"
 
 namespace {

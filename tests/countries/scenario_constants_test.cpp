@@ -8,8 +8,8 @@
 #include <vector>
 
 #include "countries/scenario_constants.h"
-#include "framework/console.h"
-#include "framework/text_codec.h"
+#include "kit/console.h"
+#include "kit/text_codec.h"
 #include "test_support.h"
 
 namespace {

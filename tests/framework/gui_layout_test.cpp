@@ -3,7 +3,7 @@
 
 #include "framework/gui_layout.h"
 #include "framework/preferences.h"
-#include "framework/text_codec.h"
+#include "kit/text_codec.h"
 #include "test_support.h"
 
 namespace {

@@ -5,7 +5,7 @@
 #include <set>
 #include <unistd.h>
 
-#include "framework/helpers.h"
+#include "kit/helpers.h"
 #include "framework/music_manager.h"
 #include "framework/preferences.h"
 #include "platform/audio.h"

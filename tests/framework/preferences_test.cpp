@@ -3,7 +3,7 @@
 
 #include "framework/preferences.h"
 #include "framework/string_base.h"
-#include "framework/text_codec.h"
+#include "kit/text_codec.h"
 #include "test_support.h"
 
 namespace {

@@ -4,12 +4,12 @@
 
 #include <random>
 
-#include "framework/csv_reader.h"
+#include "kit/csv_reader.h"
 #include "framework/gui_layout.h"
-#include "framework/ini_file.h"
-#include "framework/md5.h"
+#include "kit/ini_file.h"
+#include "kit/md5.h"
 #include "framework/string_base.h"
-#include "framework/text_codec.h"
+#include "kit/text_codec.h"
 #include "test_support.h"
 
 namespace {

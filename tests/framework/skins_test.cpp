@@ -4,10 +4,10 @@
 #include <random>
 #include <unistd.h>
 
-#include "framework/paths.h"
+#include "kit/paths.h"
 #include "framework/preferences.h"
 #include "framework/skins.h"
-#include "framework/text_codec.h"
+#include "kit/text_codec.h"
 #include "framework/texture.h"
 #include "platform/render_backend.h"
 #include "test_support.h"

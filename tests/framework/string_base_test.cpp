@@ -7,10 +7,10 @@
 #include <fstream>
 #include <thread>
 
-#include "framework/helpers.h"
-#include "framework/md5.h"
+#include "kit/helpers.h"
+#include "kit/md5.h"
 #include "framework/string_base.h"
-#include "framework/text_codec.h"
+#include "kit/text_codec.h"
 #include "test_support.h"
 
 namespace {

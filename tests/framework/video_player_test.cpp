@@ -1,7 +1,7 @@
 // The video player: the shipped intro movie plays to its end by a stepped clock; failures cost one line.
 #include <gtest/gtest.h>
 
-#include "framework/paths.h"
+#include "kit/paths.h"
 #include "framework/video_player.h"
 #include "platform/app.h"
 #include "platform/render.h"

@@ -3,7 +3,7 @@
 
 #include <random>
 
-#include "framework/console.h"
+#include "kit/console.h"
 #include "geo_fixtures.h"
 #include "map/city_graph.h"
 

@@ -11,8 +11,8 @@
 #include <string>
 #include <utility>
 
-#include "framework/fatal.h"
-#include "framework/text_codec.h"
+#include "kit/fatal.h"
+#include "kit/text_codec.h"
 #include "map/cities.h"
 #include "map/hex_map.h"
 #include "map/map_services.h"

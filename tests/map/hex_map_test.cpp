@@ -1,7 +1,7 @@
 // The hex grid: neighbours and directions, river flags, player places, and the friend and war tests of a hex.
 #include <gtest/gtest.h>
 
-#include "framework/helpers.h"
+#include "kit/helpers.h"
 #include "map/hex_map.h"
 #include "map_fixtures.h"
 #include "test_support.h"

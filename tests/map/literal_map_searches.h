@@ -5,7 +5,7 @@
 #include <cstddef>
 #include <vector>
 
-#include "framework/helpers.h"
+#include "kit/helpers.h"
 #include "map/hex_map.h"
 #include "map/map_services.h"
 

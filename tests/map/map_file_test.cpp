@@ -5,7 +5,7 @@
 #include <filesystem>
 #include <random>
 
-#include "framework/text_codec.h"
+#include "kit/text_codec.h"
 #include "map/hex_map.h"
 #include "map/map_file.h"
 #include "map_fixtures.h"

@@ -4,7 +4,7 @@
 #include <cstdlib>
 #include <filesystem>
 
-#include "framework/text_codec.h"
+#include "kit/text_codec.h"
 #include "map/hex_map.h"
 #include "map/map_file.h"
 #include "map/map_source.h"

@@ -4,8 +4,8 @@
 
 #include <random>
 
-#include "framework/console.h"
-#include "framework/helpers.h"
+#include "kit/console.h"
+#include "kit/helpers.h"
 #include "geo_fixtures.h"
 #include "literal_map_searches.h"
 #include "map/marked_hexes.h"

@@ -6,7 +6,7 @@
 #include <climits>
 #include <random>
 
-#include "framework/console.h"
+#include "kit/console.h"
 #include "geo_fixtures.h"
 #include "literal_sea_path.h"
 #include "map/sea_graph.h"

@@ -1,7 +1,7 @@
 // Land topography: world groups on islands, the nearest-city grid and its ties, the per-country groups.
 #include <gtest/gtest.h>
 
-#include "framework/console.h"
+#include "kit/console.h"
 #include "geo_fixtures.h"
 #include "map/topography.h"
 

@@ -3,8 +3,8 @@
 
 #include <filesystem>
 
-#include "framework/helpers.h"
-#include "framework/text_codec.h"
+#include "kit/helpers.h"
+#include "kit/text_codec.h"
 #include "map/hex_map.h"
 #include "map/map_builder.h"
 #include "map/map_file.h"

@@ -8,7 +8,7 @@
 #include <fstream>
 #include <thread>
 
-#include "framework/console.h"
+#include "kit/console.h"
 #include "framework/music_manager.h"
 #include "framework/sound_effects.h"
 #include "platform/audio.h"

@@ -5,7 +5,7 @@
 #include <string>
 #include <vector>
 
-#include "framework/game_lock.h"
+#include "kit/game_lock.h"
 #include "platform/app.h"
 #include "platform/test_events.h"
 #include "platform_fixture.h"

@@ -5,7 +5,7 @@
 #include <string>
 #include <vector>
 
-#include "framework/game_lock.h"
+#include "kit/game_lock.h"
 #include "framework/preferences.h"
 #include "platform/app.h"
 #include "platform/clock.h"

@@ -8,8 +8,8 @@
 #include <random>
 #include <unistd.h>
 
-#include "framework/console.h"
-#include "framework/text_codec.h"
+#include "kit/console.h"
+#include "kit/text_codec.h"
 
 FatalError::FatalError(std::wstring l, int c)
     : std::runtime_error("fatal: " + EncodeUtf8(l)), line(std::move(l)), code(c) {}

@@ -8,7 +8,7 @@
 #include <string>
 #include <vector>
 
-#include "framework/fatal.h"
+#include "kit/fatal.h"
 
 // Thrown in place of ending the process while a FatalAsException is alive.
 struct FatalError : std::runtime_error {

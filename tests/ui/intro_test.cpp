@@ -5,9 +5,9 @@
 #include <filesystem>
 #include <string>
 
-#include "framework/dialog_stack.h"
-#include "framework/frame_loop.h"
-#include "framework/game_lock.h"
+#include "ui/dialog_stack.h"
+#include "shell/frame_loop.h"
+#include "kit/game_lock.h"
 #include "framework/gui_layout.h"
 #include "framework/preferences.h"
 #include "framework/string_base.h"
@@ -30,6 +30,7 @@ class Intro : public ::testing::Test {
 protected:
     void SetUp() override {
         SetMainThread();
+        InstallScreenWiring();
         UseRecordingBackend(1280, 720);
         GetGuiResources().OnDeviceCreated();
         gResolutionX = 1280;

@@ -4,7 +4,7 @@
 
 #include <string>
 
-#include "framework/frame_loop.h"
+#include "shell/frame_loop.h"
 #include "framework/preferences.h"
 #include "framework/version.h"
 #include "gui/dxut_controls.h"
@@ -48,6 +48,7 @@ class ScreenBase : public ::testing::Test {
 protected:
     void SetUp() override {
         SetMainThread();
+        InstallScreenWiring();
         UseRecordingBackend(1280, 720);
         GetGuiResources().OnDeviceCreated();
         gResolutionX = 1280;

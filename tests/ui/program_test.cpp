@@ -16,7 +16,7 @@
 #include <thread>
 #include <vector>
 
-#include "framework/text_codec.h"
+#include "kit/text_codec.h"
 #include "platform/png_io.h"
 #include "test_support.h"
 

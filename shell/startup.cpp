@@ -1,18 +1,18 @@
 // Start-up, main loop and shutdown in their fixed order.
-#include "framework/startup.h"
+#include "shell/startup.h"
 
 #include <ctime>
 #include <fstream>
 
-#include "framework/console.h"
-#include "framework/dialog_stack.h"
-#include "framework/fatal.h"
-#include "framework/frame_loop.h"
-#include "framework/game_lock.h"
+#include "kit/console.h"
+#include "ui/dialog_stack.h"
+#include "kit/fatal.h"
+#include "shell/frame_loop.h"
+#include "kit/game_lock.h"
 #include "framework/game_session.h"
 #include "framework/gui_layout.h"
-#include "framework/helpers.h"
-#include "framework/memory_manager.h"
+#include "kit/helpers.h"
+#include "kit/memory_manager.h"
 #include "framework/music_manager.h"
 #include "framework/preferences.h"
 #include "framework/sound_effects.h"
@@ -24,7 +24,7 @@
 #include "ui/menu.h"
 #include "ui/panel.h"
 
-#include "framework/poison.h"
+#include "kit/poison.h"
 
 namespace {
 
@@ -51,8 +51,8 @@ void StartUpBeforeWindow() {
     SetMsgProc(MsgProc);
     SetPauseCallback(OnPauseMusic);
     SetCloseCallback(DeleteGameAndTextures);
-    SetFramePause(gFrameDelay);
     InstallDialogStack();
+    InstallScreenWiring();
     SetFatalTeardown([] {
         DeleteGameAndTextures();
         DestroyAppWindow();

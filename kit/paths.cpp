@@ -1,5 +1,5 @@
 // Paths: the game folder, the case-blind resolver for names from code and data, the name check.
-#include "framework/paths.h"
+#include "kit/paths.h"
 
 #include <unistd.h>
 
@@ -7,9 +7,9 @@
 #include <filesystem>
 #include <system_error>
 
-#include "framework/text_codec.h"
+#include "kit/text_codec.h"
 
-#include "framework/poison.h"
+#include "kit/poison.h"
 
 namespace fs = std::filesystem;
 

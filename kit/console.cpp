@@ -1,13 +1,13 @@
 // The diagnostic log: ConsoleOut.txt in the game folder, UTF-16LE, one CR LF line per message.
-#include "framework/console.h"
+#include "kit/console.h"
 
 #include <fcntl.h>
 #include <unistd.h>
 
-#include "framework/paths.h"
-#include "framework/text_codec.h"
+#include "kit/paths.h"
+#include "kit/text_codec.h"
 
-#include "framework/poison.h"
+#include "kit/poison.h"
 
 constinit cConsole gConsole;
 

@@ -1,12 +1,12 @@
 // The one formatter: Windows wide-printf rules, checked against its arguments.
-#include "framework/format.h"
+#include "kit/format.h"
 
 #include <cstdio>
 
-#include "framework/console.h"
-#include "framework/text_codec.h"
+#include "kit/console.h"
+#include "kit/text_codec.h"
 
-#include "framework/poison.h"
+#include "kit/poison.h"
 
 thread_local wchar_t gTextBuffer[kTextBufferSize];
 

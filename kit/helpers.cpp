@@ -1,13 +1,13 @@
 // Small shared helpers: the random generator, square fitting, file test.
-#include "framework/helpers.h"
+#include "kit/helpers.h"
 
 #include <sys/stat.h>
 
 #include <cstdio>
 
-#include "framework/paths.h"
+#include "kit/paths.h"
 
-#include "framework/poison.h"
+#include "kit/poison.h"
 
 namespace {
 thread_local uint32_t tRandomState = 1;

@@ -6,8 +6,8 @@
 #include <thread>
 #include <vector>
 
-#include "framework/dialog_stack.h"
-#include "framework/game_lock.h"
+#include "ui/dialog_stack.h"
+#include "kit/game_lock.h"
 #include "framework/hint.h"
 #include "platform/render_backend.h"
 #include "platform/thread_check.h"

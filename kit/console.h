@@ -6,7 +6,7 @@
 #include <string>
 #include <string_view>
 
-#include "framework/format.h"
+#include "kit/format.h"
 
 class cConsole {
 public:

@@ -5,9 +5,9 @@
 #include <string>
 #include <vector>
 
-#include "framework/dialog_stack.h"
-#include "framework/frame_loop.h"
-#include "framework/game_lock.h"
+#include "ui/dialog_stack.h"
+#include "shell/frame_loop.h"
+#include "kit/game_lock.h"
 #include "framework/game_session.h"
 #include "framework/gui_layout.h"
 #include "framework/hint.h"
@@ -82,6 +82,7 @@ class FrameLoop : public ::testing::Test {
 protected:
     void SetUp() override {
         SetMainThread();
+        InstallScreenWiring();
         recorder_ = &UseRecordingBackend(1024, 768);
         ResetGuiToolkitState();
         GetGuiResources().OnDeviceCreated();

@@ -4,8 +4,8 @@
 #include <atomic>
 #include <thread>
 
-#include "framework/console.h"
-#include "framework/game_lock.h"
+#include "kit/console.h"
+#include "kit/game_lock.h"
 #include "test_support.h"
 
 namespace {

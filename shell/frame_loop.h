@@ -30,6 +30,8 @@ void OnMenuFrameMove(double time, float elapsed);
 void OnMenuKeyboard(unsigned key, bool keyDown, bool altDown);
 void OnMenuMouse(bool left, bool right, bool middle, bool side1, bool side2, int wheelDelta, int x, int y);
 void InstallMenuCallbacks();
+// Every screen made from now on installs the screen callbacks and sends its GUI events to OnMenuGuiEvent.
+void InstallScreenWiring();
 
 // GUI-event callbacks: of the current screen, of every in-game dialog (to the top dialog only), of the
 // side panels (each sees every event) and of the information bar and minimap (to the game).

@@ -6,11 +6,11 @@
 #include <filesystem>
 #include <thread>
 
-#include "framework/fatal.h"
-#include "framework/helpers.h"
-#include "framework/memory_manager.h"
-#include "framework/paths.h"
-#include "framework/text_codec.h"
+#include "kit/fatal.h"
+#include "kit/helpers.h"
+#include "kit/memory_manager.h"
+#include "kit/paths.h"
+#include "kit/text_codec.h"
 #include "test_support.h"
 
 TEST(Random, KnownSequencePerThread) {

@@ -1,11 +1,11 @@
 // The framework's callbacks and the routing of frames, input and GUI events.
-#include "framework/frame_loop.h"
+#include "shell/frame_loop.h"
 
 #include <new>
 
-#include "framework/console.h"
-#include "framework/dialog_stack.h"
-#include "framework/game_lock.h"
+#include "kit/console.h"
+#include "ui/dialog_stack.h"
+#include "kit/game_lock.h"
 #include "framework/game_session.h"
 #include "framework/hint.h"
 #include "framework/music_manager.h"
@@ -21,7 +21,7 @@
 #include "ui/menu.h"
 #include "ui/panel.h"
 
-#include "framework/poison.h"
+#include "kit/poison.h"
 
 cGameSession* gGame = nullptr;
 cLine* gLine = nullptr;
@@ -138,6 +138,13 @@ void InstallMenuCallbacks() {
     SetMouseCallback(OnMenuMouse, true);
     SetKeyboardCallback(OnMenuKeyboard);
     SetFrameRenderCallback(OnFrameRender);
+}
+
+void InstallScreenWiring() {
+    SetScreenWiring([](cMenu* screen) {
+        InstallMenuCallbacks();
+        screen->SetCallback(OnMenuGuiEvent);
+    });
 }
 
 // ---- GUI events -------------------------------------------------------------------------------------------

@@ -5,9 +5,9 @@
 #include <filesystem>
 #include <fstream>
 
-#include "framework/game_lock.h"
+#include "kit/game_lock.h"
 #include "framework/preferences.h"
-#include "framework/startup.h"
+#include "shell/startup.h"
 #include "platform/app.h"
 #include "platform/unicode_layer.h"
 #include "test_support.h"

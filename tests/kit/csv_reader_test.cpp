@@ -1,8 +1,8 @@
 // The ';'-separated table reader: records, fields, comments, line ends.
 #include <gtest/gtest.h>
 
-#include "framework/csv_reader.h"
-#include "framework/text_codec.h"
+#include "kit/csv_reader.h"
+#include "kit/text_codec.h"
 #include "test_support.h"
 
 namespace {

@@ -1,10 +1,10 @@
 // Text conversions at the file boundary.
-#include "framework/text_codec.h"
+#include "kit/text_codec.h"
 
 #include <fstream>
 #include <iterator>
 
-#include "framework/poison.h"
+#include "kit/poison.h"
 
 namespace {
 

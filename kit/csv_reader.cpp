@@ -1,15 +1,15 @@
 // The ';'-separated table reader.
-#include "framework/csv_reader.h"
+#include "kit/csv_reader.h"
 
 #include <sys/stat.h>
 
 #include <cstdio>
 #include <string_view>
 
-#include "framework/paths.h"
-#include "framework/text_codec.h"
+#include "kit/paths.h"
+#include "kit/text_codec.h"
 
-#include "framework/poison.h"
+#include "kit/poison.h"
 
 cCsvReader::cCsvReader(const std::wstring& path) { Load(path); }
 

@@ -1,8 +1,8 @@
 // The INI store: parsing, lookups, default insertion and byte-exact saving.
 #include <gtest/gtest.h>
 
-#include "framework/ini_file.h"
-#include "framework/text_codec.h"
+#include "kit/ini_file.h"
+#include "kit/text_codec.h"
 #include "test_support.h"
 
 namespace {

@@ -3,9 +3,9 @@
 
 #include <thread>
 
-#include "framework/console.h"
-#include "framework/game_lock.h"
-#include "framework/text_codec.h"
+#include "kit/console.h"
+#include "kit/game_lock.h"
+#include "kit/text_codec.h"
 #include "test_support.h"
 
 TEST(Console, FreshFileHasNoBomAndCrLfLines) {

@@ -1,9 +1,9 @@
 // The MD5 digest (RFC 1321).
-#include "framework/md5.h"
+#include "kit/md5.h"
 
 #include <cstring>
 
-#include "framework/poison.h"
+#include "kit/poison.h"
 
 namespace {
 

@@ -1,8 +1,8 @@
 // The program: runs from its own folder, from start-up through the main loop to shutdown.
-#include "framework/paths.h"
-#include "framework/startup.h"
+#include "kit/paths.h"
+#include "shell/startup.h"
 
-#include "framework/poison.h"
+#include "kit/poison.h"
 
 int main() {
     ChangeToExecutableFolder();

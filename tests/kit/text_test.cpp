@@ -1,9 +1,9 @@
 // Codecs, line splitting and the checked formatter.
 #include <gtest/gtest.h>
 
-#include "framework/console.h"
-#include "framework/format.h"
-#include "framework/text_codec.h"
+#include "kit/console.h"
+#include "kit/format.h"
+#include "kit/text_codec.h"
 #include "test_support.h"
 
 TEST(Codec, Utf16leRoundTripWithSurrogatePairs) {

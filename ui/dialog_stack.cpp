@@ -1,14 +1,14 @@
 // The dialog stack.
-#include "framework/dialog_stack.h"
+#include "ui/dialog_stack.h"
 
 #include <algorithm>
 
-#include "framework/game_lock.h"
+#include "kit/game_lock.h"
 #include "framework/hint.h"
 #include "gui/dxut_control.h"
 #include "ui/dialog.h"
 
-#include "framework/poison.h"
+#include "kit/poison.h"
 
 std::vector<cDialog*> gOpenDialogs;
 cDialog* gTopDialog = nullptr;

@@ -1,10 +1,10 @@
 // Object creation that never throws for lack of memory.
-#include "framework/memory_manager.h"
+#include "kit/memory_manager.h"
 
 #include <atomic>
 #include <cstdlib>
 
-#include "framework/poison.h"
+#include "kit/poison.h"
 
 namespace {
 std::atomic<int> gFailures = 0;

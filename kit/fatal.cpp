@@ -1,13 +1,13 @@
 // Fatal data errors: one way out, which logs, tears down and ends the process with a failure code.
-#include "framework/fatal.h"
+#include "kit/fatal.h"
 
 #include <cstdlib>
 #include <mutex>
 #include <utility>
 
-#include "framework/console.h"
+#include "kit/console.h"
 
-#include "framework/poison.h"
+#include "kit/poison.h"
 
 namespace {
 std::mutex gFatalMutex;

@@ -1,14 +1,14 @@
 // The INI store.
-#include "framework/ini_file.h"
+#include "kit/ini_file.h"
 
 #include <cstdio>
 #include <vector>
 
-#include "framework/console.h"
-#include "framework/paths.h"
-#include "framework/text_codec.h"
+#include "kit/console.h"
+#include "kit/paths.h"
+#include "kit/text_codec.h"
 
-#include "framework/poison.h"
+#include "kit/poison.h"
 
 namespace {
 

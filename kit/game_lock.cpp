@@ -1,5 +1,5 @@
 // The game lock between the main thread and the worker, and the logged waits.
-#include "framework/game_lock.h"
+#include "kit/game_lock.h"
 
 #include <cxxabi.h>
 
@@ -9,10 +9,10 @@
 #include <string>
 #include <thread>
 
-#include "framework/console.h"
-#include "framework/text_codec.h"
+#include "kit/console.h"
+#include "kit/text_codec.h"
 
-#include "framework/poison.h"
+#include "kit/poison.h"
 
 std::atomic<bool> gLockEnabled = false;
 std::atomic<int> gLockDepth = 0;
