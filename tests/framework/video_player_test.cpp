@@ -2,6 +2,7 @@
 #include <gtest/gtest.h>
 
 #include "kit/paths.h"
+#include "kit/text_codec.h"
 #include "framework/video_player.h"
 #include "platform/app.h"
 #include "platform/render.h"
@@ -22,7 +23,7 @@ struct SteppedClock {
 TEST(VideoPlayer, TheIntroMoviePlaysToItsEnd) {
     SteppedClock clock;
     cVideoPlayer player;
-    std::wstring path = L"" BRV_GAME_DIR "/data/intro.avi";
+    std::wstring path = DecodeUtf8(std::string(BRV_GAME_DIR) + "/data/intro.avi");
     ASSERT_TRUE(player.Open(path));
     EXPECT_GT(player.Movie()->Width(), 0);
     player.SetVolume(80);
@@ -39,7 +40,7 @@ TEST(VideoPlayer, TheIntroMoviePlaysToItsEnd) {
 TEST(VideoPlayer, StopsEarly) {
     SteppedClock clock;
     cVideoPlayer player;
-    ASSERT_TRUE(player.Open(L"" BRV_GAME_DIR "/data/credits.avi"));
+    ASSERT_TRUE(player.Open(DecodeUtf8(std::string(BRV_GAME_DIR) + "/data/credits.avi")));
     player.Play();
     clock.now += 500;
     EXPECT_TRUE(player.IsPlaying());
@@ -83,7 +84,7 @@ TEST(VideoPlayer, FramesFillTheWindowAndClosingTheWindowEndsTheMovie) {
     {
         SteppedClock clock;
         cVideoPlayer player;
-        ASSERT_TRUE(player.Open(L"" BRV_GAME_DIR "/data/intro.avi"));
+        ASSERT_TRUE(player.Open(DecodeUtf8(std::string(BRV_GAME_DIR) + "/data/intro.avi")));
         player.Play();
         for (int i = 0; i < 300; ++i, clock.now += 5) ASSERT_TRUE(player.IsPlaying());  // 1.5 s: title shown
         std::vector<uint32_t> pixels;

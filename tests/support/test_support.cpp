@@ -11,6 +11,11 @@
 #include "kit/console.h"
 #include "kit/text_codec.h"
 
+const char* TestSourceDir() { return BRV_SOURCE_DIR_PATH; }
+const char* TestDataDir() { return BRV_TEST_DATA_DIR_PATH; }
+const char* TestGameDir() { return BRV_GAME_DIR_PATH; }
+const char* TestToolsDir() { return BRV_TOOLS_DIR_PATH; }
+
 FatalError::FatalError(std::wstring l, int c)
     : std::runtime_error("fatal: " + EncodeUtf8(l)), line(std::move(l)), code(c) {}
 

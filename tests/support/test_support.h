@@ -10,6 +10,17 @@
 
 #include "kit/fatal.h"
 
+// Where the checkout, its test data, the built game folder and the tools are. Only test_support.cpp sees the
+// absolute paths, so that every other test file compiles the same in any checkout (and shares the cache).
+const char* TestSourceDir();
+const char* TestDataDir();
+const char* TestGameDir();
+const char* TestToolsDir();
+#define BRV_SOURCE_DIR (TestSourceDir())
+#define BRV_TEST_DATA_DIR (TestDataDir())
+#define BRV_GAME_DIR (TestGameDir())
+#define BRV_TOOLS_DIR (TestToolsDir())
+
 // Thrown in place of ending the process while a FatalAsException is alive.
 struct FatalError : std::runtime_error {
     FatalError(std::wstring line, int code);
