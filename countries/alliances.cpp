@@ -170,7 +170,8 @@ bool cCountry::JoinAlliance(cCountryList& countries, cRelationsMatrix& relations
     }
 
     allianceEntry = 100;
-    alliance = allianceCode;
+    // The leader joining its own alliance keeps the lead: as a member it would leave the alliance without one.
+    if (alliance != leaderCode) alliance = allianceCode;
     Log(Format(Text("%s_is_joining_alliance_%i"), name, allianceCode));
 
     // The joiner's wars spread to every member and the leader.

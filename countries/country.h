@@ -12,7 +12,7 @@
 #include "countries/country_types.h"
 #include "countries/scenario_constants.h"
 
-class cJednostka;
+class cUnit;
 class cCountryList;
 class cRelationsMatrix;
 
@@ -63,7 +63,8 @@ public:
     static void ZoneOfInfluenceName(int zone, std::wstring& text, bool variant = false);
 
     // Joins alliance A (1-3); the joiner's wars spread to the alliance and the leader's to the joiner.
-    // Refused (false, an ERROR line, nothing changed) when the alliance has no leader.
+    // The alliance's leader stays its leader. Refused (false, an ERROR line, nothing changed) when the
+    // alliance has no leader.
     bool JoinAlliance(cCountryList& countries, cRelationsMatrix& relations, int allianceCode);
     // War in both directions with every member and the leader of alliance A.
     void DeclareWarOnAlliance(cCountryList& countries, cRelationsMatrix& relations, int allianceCode);
@@ -127,8 +128,8 @@ public:
     cCountryTexture unitSkinTexture;
     cCountryTexture flagTexture;  // none: the default flag is drawn
     std::vector<std::wstring> airAttackReports;
-    std::vector<cJednostka*> discoveredUnits;  // not owned; emptied at every end of impulse
-    cScenarioConstants constants;              // this country's copy of the rule constants
+    std::vector<cUnit*> discoveredUnits;  // the units as hexes hold them; not owned; emptied every end of impulse
+    cScenarioConstants constants;         // this country's copy of the rule constants
 };
 
 // A colour of the country tables: hexadecimal digits read as an unsigned 32-bit value, so that colours

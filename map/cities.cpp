@@ -64,8 +64,8 @@ int cCity::GetOriginalOwner(const cMap& map) const {
 std::wstring cCity::TypeName() const { return gStringBase.LookupText(CityTypeKey(type)); }
 
 int cCity::GetSeaNode(const cSeaGraph& graph) const {
-    for (const sWezelGrafuMorz& node : graph.Nodes())
-        if (node.column == column && node.row == row) return node.id;
+    const int id = graph.FindNodeByMainHex(column, row);
+    if (id != -1) return id;
     FatalExit(Format(L"ERROR! Cannot find sea node for city %s (%i,%i). City type=%i", name_, column, row, type), 1);
 }
 

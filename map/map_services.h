@@ -11,9 +11,13 @@ public:
 
     // The country of an ID; null for 0 or an ID the game does not hold.
     virtual cCountry* CountryById(int countryId) const = 0;
-    // Whether the first country counts the second as an ally. Ends the program when asked about ID 0.
+    // Whether the first country counts the second as an ally. An ID that names no country (0: a hex
+    // without a controller) answers no and logs "ERROR: Country ID parameter was 0 while checking
+    // alliance!" (another line for other IDs), as cCountry::IsAlliedWith does.
     virtual bool IsAlliedWith(int countryId, int otherId) const = 0;
-    // Whether the two countries are at war. Ends the program when asked about ID 0.
+    // Whether the two countries are at war. An ID that names no country answers no and logs "ERROR:
+    // Country ID parameter was 0 while checking relations" (another line for other IDs), as
+    // cRelationsMatrix::IsAtWar does.
     virtual bool IsAtWar(int countryId, int otherId) const = 0;
     // The country ID that owns the unit.
     virtual int UnitOwner(const cUnit& unit) const = 0;

@@ -124,11 +124,12 @@ void cSeaGraph::LoadSeaNodes(std::wstring_view folderPattern, cMap& map, const s
                   L"WARNING. Enemy unit in sea node %s (ID=%i) is placed outside the map!", added.name);
     }
 
+    // A port needs what its lookup in play needs (cCity::GetSeaNode): a node whose main hex is the city's
+    // hex. A node that only shows a ship there would let the load pass and end the game at the first convoy.
     bool portWithoutNode = false;
     for (const cCity* city : cities) {
         if (!city || !city->IsPort()) continue;
-        if (map.IsInside(city->column, city->row) && map.GetHex(city->column, city->row).anchoredSeaNode != 0)
-            continue;
+        if (FindNodeByMainHex(city->column, city->row) != -1) continue;
         Log(L"ERROR. There is no sea node for port city %s (%i, %i)", city->GetName(), city->column, city->row);
         portWithoutNode = true;
     }
@@ -189,6 +190,10 @@ void cSeaGraph::LoadSeaEdges(std::wstring_view scenarioName, const cMap& map) {
 }
 
 // ---- queries ----
+
+void cSeaGraph::BadNodeId(int id) const {
+    FatalExit(Format(L"ERROR. Sea node ID=%i asked for, but there are %i sea nodes", id, NodeCount()), 1);
+}
 
 int cSeaGraph::FindNodeByMainHex(int column, int row) const {
     for (const sWezelGrafuMorz& node : nodes_)

@@ -71,16 +71,19 @@ struct sWezelGrafuMorz {
 class cSeaGraph {
 public:
     // Reads sea_nodes.csv through the folder pattern (one "%s" for the file name), anchors the nodes on
-    // the map and checks that every port city has a node. Bad data ends the program.
+    // the map and checks that every port city is the main hex of a node. Bad data ends the program.
     void LoadSeaNodes(std::wstring_view folderPattern, cMap& map, const std::vector<cCity*>& cities);
     // Reads data\scenarios\<scenario>\sea_edges.csv into the nodes' edge lists. Bad data ends the program.
     void LoadSeaEdges(std::wstring_view scenarioName, const cMap& map);
 
     int NodeCount() const { return static_cast<int>(nodes_.size()); }
     bool IsValidId(int id) const { return id >= 1 && id <= NodeCount(); }
-    // The node of an ID; the ID must be valid.
-    sWezelGrafuMorz& Node(int id) { return nodes_[static_cast<size_t>(id - 1)]; }
-    const sWezelGrafuMorz& Node(int id) const { return nodes_[static_cast<size_t>(id - 1)]; }
+    // The node of an ID; an ID outside 1 to the number of nodes is a fatal error.
+    sWezelGrafuMorz& Node(int id) {
+        if (!IsValidId(id)) BadNodeId(id);
+        return nodes_[static_cast<size_t>(id - 1)];
+    }
+    const sWezelGrafuMorz& Node(int id) const { return const_cast<cSeaGraph*>(this)->Node(id); }
     std::vector<sWezelGrafuMorz>& Nodes() { return nodes_; }
     const std::vector<sWezelGrafuMorz>& Nodes() const { return nodes_; }
 
@@ -105,6 +108,8 @@ public:
     bool MayEnter(int id, int countryId, bool strict, const cMap& map) const;
 
 private:
+    [[noreturn]] void BadNodeId(int id) const;
+
     std::vector<sWezelGrafuMorz> nodes_;
     int viewingCountry_ = 0;
 };

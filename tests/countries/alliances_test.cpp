@@ -274,6 +274,22 @@ TEST(Alliances, TheLastLeaderInCountryOrderLeadsTheJoiner) {
     EXPECT_TRUE(world.relations.IsAtWar(2, 4));
 }
 
+TEST(Alliances, TheLeaderJoiningItsOwnAllianceKeepsTheLead) {
+    World world({{L"Arland", 4}, {L"Borvia", 5}, {L"Dorn", 0}, {L"Elsk", 0}});
+    world.War(2, 1);
+    world.War(4, 3);  // Elsk - Dorn
+    cCountry& borvia = world.countries[1];
+    ASSERT_TRUE(borvia.JoinAlliance(world.countries, world.relations, 2));
+    EXPECT_EQ(borvia.alliance, 5);
+    EXPECT_EQ(borvia.allianceEntry, 100);
+    EXPECT_EQ(borvia.TurnOrderGroup(), 1);
+    // The alliance still has its leader: a later joiner takes the leader's wars and hands over its own.
+    ASSERT_TRUE(world.countries[3].JoinAlliance(world.countries, world.relations, 2));
+    EXPECT_EQ(world.countries[3].alliance, 2);
+    EXPECT_TRUE(world.relations.IsAtWar(4, 1));
+    EXPECT_TRUE(world.relations.IsAtWar(2, 3));
+}
+
 TEST(Alliances, DeclaringWarOnAnAllianceReachesItsLeaderAndEveryMember) {
     for (int code : {1, 4}) {
         CapturedLog log;

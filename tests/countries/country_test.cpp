@@ -1,11 +1,14 @@
-// The country record: construction, the copy that hands the textures over, the list of countries, colours.
+// The country record: construction, the copy that hands the textures over, the discovered units, the list of
+// countries, colours.
 #include <gtest/gtest.h>
 
 #include <map>
+#include <type_traits>
 
 #include "countries/country.h"
 #include "countries/country_list.h"
 #include "kit/memory_manager.h"
+#include "map/hex_map.h"
 #include "test_support.h"
 
 namespace {
@@ -98,6 +101,23 @@ TEST(Country, ARecordWithoutTexturesReleasesNothing) {
         b.CopyFrom(a);
     }
     EXPECT_TRUE(releases.released.empty());
+}
+
+// Reconnaissance and bombardment record the unit they find on a hex as the hex holds it.
+static_assert(std::is_same_v<decltype(cCountry::discoveredUnits)::value_type, decltype(sHex::unit)>);
+
+TEST(Country, DiscoveredUnitsAreTheUnitsOfTheHexesAndACopyKeepsThem) {
+    long storage[2] = {};
+    sHex hex;
+    hex.unit = reinterpret_cast<cUnit*>(&storage[0]);
+    cCountry country;
+    country.discoveredUnits.push_back(hex.unit);
+    country.discoveredUnits.push_back(reinterpret_cast<cUnit*>(&storage[1]));
+    cCountry copy;
+    copy.CopyFrom(country);
+    ASSERT_EQ(copy.discoveredUnits.size(), 2u);
+    EXPECT_EQ(copy.discoveredUnits[0], hex.unit);
+    EXPECT_EQ(country.discoveredUnits, copy.discoveredUnits);  // the units themselves are shared, not copied
 }
 
 TEST(CountryList, HoldsCopiesInOrderAndFindsThemById) {

@@ -6,8 +6,6 @@
 
 #include <deque>
 #include <filesystem>
-#include <map>
-#include <set>
 #include <string>
 #include <utility>
 
@@ -15,37 +13,20 @@
 #include "kit/text_codec.h"
 #include "map/cities.h"
 #include "map/hex_map.h"
+#include "fake_diplomacy.h"
 #include "map/map_services.h"
 #include "map/map_source.h"
 #include "test_support.h"
 
-// Alliance codes (0 neutral: allied with nobody, not even itself), a war list and units with an owner and
-// an effective strength. Installs itself for its lifetime.
-class cGeoServices : public cMapServices {
+// The fake diplomacy, and units with an owner and an effective strength.
+class cGeoServices : public cFakeDiplomacy {
 public:
-    cGeoServices() { previous_ = SetMapServices(this); }
-    ~cGeoServices() override { SetMapServices(previous_); }
-
-    void SetAlliance(int country, int alliance) { alliance_[country] = alliance; }
-    void SetWar(int a, int b) {
-        war_.insert({a, b});
-        war_.insert({b, a});
-    }
     cUnit* AddUnit(int owner, float strength = 1.0f) {
         units_.push_back({owner, strength});
         return reinterpret_cast<cUnit*>(&units_.back());
     }
 
     cCountry* CountryById(int) const override { return nullptr; }
-    bool IsAlliedWith(int a, int b) const override {
-        if (a == 0 || b == 0) FatalExit(L"ERROR: Country ID parameter was 0 while checking alliance!", 1);
-        const int ca = Alliance(a);
-        return ca != 0 && ca == Alliance(b);
-    }
-    bool IsAtWar(int a, int b) const override {
-        if (a == 0 || b == 0) FatalExit(L"ERROR: Country ID parameter was 0 while checking relations", 1);
-        return war_.count({a, b}) != 0;
-    }
     int UnitOwner(const cUnit& unit) const override { return Record(unit).owner; }
     int UnitSpottedLevel(const cUnit&) const override { return 0; }
     float UnitEffectiveStrength(const cUnit& unit) const override { return Record(unit).strength; }
@@ -55,15 +36,8 @@ private:
         int owner;
         float strength;
     };
-    int Alliance(int country) const {
-        auto it = alliance_.find(country);
-        return it == alliance_.end() ? 0 : it->second;
-    }
     static const sUnitRecord& Record(const cUnit& unit) { return *reinterpret_cast<const sUnitRecord*>(&unit); }
 
-    const cMapServices* previous_ = nullptr;
-    std::map<int, int> alliance_;
-    std::set<std::pair<int, int>> war_;
     std::deque<sUnitRecord> units_;  // addresses stay put as units are added
 };
 

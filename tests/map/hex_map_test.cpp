@@ -245,9 +245,15 @@ TEST_F(HexFriendTest, NonNeutralLandAndAirborneLandings) {
     hidden.unit = services.AddUnit(3, 0);
     EXPECT_TRUE(hidden.CanAirborneLand(1));
 
-    // A land hex without a controller reaches the war test with ID 0, which ends the program.
+    // A land hex without a controller (refused at load) asks about ID 0: the answer is no, with the
+    // countries code's ERROR lines, and the game goes on.
     FatalAsException fatal;
-    EXPECT_THROW(Land(0, 0).IsNonNeutralLand(1), FatalError);
+    CapturedLog log;
+    EXPECT_FALSE(Land(0, 0).IsNonNeutralLand(1));
+    EXPECT_EQ(log.Lines(), (std::vector<std::wstring>{
+                               L"ERROR: Country ID parameter was 0 while checking alliance!",
+                               L"ERROR: Country ID parameter was 0 while checking relations",
+                           }));
 }
 
 TEST_F(HexFriendTest, EnemyUnitNearAHex) {

@@ -4,27 +4,18 @@
 #include <array>
 #include <map>
 #include <random>
-#include <set>
 #include <string>
 #include <utility>
 
+#include "fake_diplomacy.h"
 #include "kit/fatal.h"
 #include "kit/text_codec.h"
 #include "map/hex_map.h"
 #include "map/map_services.h"
 
-// Countries by alliance code (0 neutral: allied with nobody, not even itself), a war list, and units as
-// opaque handles with an owner and a spotted level.
-class cFakeMapServices : public cMapServices {
+// The fake diplomacy, and units as opaque handles with an owner and a spotted level.
+class cFakeMapServices : public cFakeDiplomacy {
 public:
-    cFakeMapServices() { previous_ = SetMapServices(this); }
-    ~cFakeMapServices() override { SetMapServices(previous_); }
-
-    void SetAlliance(int country, int alliance) { alliance_[country] = alliance; }
-    void SetWar(int a, int b) {
-        war_.insert({a, b});
-        war_.insert({b, a});
-    }
     // A unit handle of the given owner; the map never looks inside a unit.
     cUnit* AddUnit(int owner, int spotted = 0, float strength = 1.0f) {
         cUnit* unit = reinterpret_cast<cUnit*>(&unitStorage_[nextUnit_++]);
@@ -36,24 +27,11 @@ public:
     cCountry* CountryById(int id) const override {
         return id > 0 ? reinterpret_cast<cCountry*>(const_cast<long*>(&countryStorage_[id % 16])) : nullptr;
     }
-    bool IsAlliedWith(int a, int b) const override {
-        if (a == 0 || b == 0) FatalExit(L"ERROR: Country ID parameter was 0 while checking alliance!", 1);
-        auto ia = alliance_.find(a), ib = alliance_.find(b);
-        const int ca = ia == alliance_.end() ? 0 : ia->second, cb = ib == alliance_.end() ? 0 : ib->second;
-        return ca != 0 && ca == cb;
-    }
-    bool IsAtWar(int a, int b) const override {
-        if (a == 0 || b == 0) FatalExit(L"ERROR: Country ID parameter was 0 while checking relations", 1);
-        return war_.count({a, b}) != 0;
-    }
     int UnitOwner(const cUnit& unit) const override { return units_.at(&unit).first; }
     int UnitSpottedLevel(const cUnit& unit) const override { return units_.at(&unit).second; }
     float UnitEffectiveStrength(const cUnit& unit) const override { return strength_.at(&unit); }
 
 private:
-    const cMapServices* previous_ = nullptr;
-    std::map<int, int> alliance_;
-    std::set<std::pair<int, int>> war_;
     std::array<long, 16> countryStorage_{};
     std::array<long, 64> unitStorage_{};
     int nextUnit_ = 0;

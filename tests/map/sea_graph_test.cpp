@@ -460,3 +460,83 @@ TEST(SeaPaths, EqualRoutesTakeTheLastParentOnce) {
     ASSERT_TRUE(graph.FindPath(1, 4, 1, false, path, map));
     EXPECT_EQ(path, (std::vector<int>{1, 3, 4}));
 }
+
+TEST(SeaPaths, FixedCasesOfEqualRoutes) {
+    // Node IDs by letter; all sea zones, no gates. A search that sets the last parent but queues each node
+    // only at its first discovery gets both cases wrong.
+    struct sCase {
+        const char* what;
+        std::vector<std::pair<char, std::string>> edges;  // from, then its edges' targets in file order
+        char goal;
+        std::string path;
+    };
+    const sCase cases[] = {
+        {"a later parent's single copy comes after the earlier parent's both",
+         {{'S', "AB"}, {'A', "XY"}, {'B', "X"}, {'X', "G"}, {'Y', "G"}},
+         'G',
+         "SBXG"},
+        {"a repeated edge queues its node again", {{'S', "ABA"}, {'A', "X"}, {'B', "X"}}, 'X', "SAX"},
+    };
+    const std::string letters = "SABXYG";
+    auto id = [&](char letter) { return static_cast<int>(letters.find(letter)) + 1; };
+    cGeoServices services;
+    cMap map;
+    map.Reset(2, 2);
+    for (const sCase& c : cases) {
+        SCOPED_TRACE(c.what);
+        cSeaGraph graph;
+        for (size_t k = 0; k < letters.size(); ++k) {
+            sWezelGrafuMorz node;
+            node.id = static_cast<int>(k) + 1;
+            graph.Nodes().push_back(node);
+        }
+        for (const auto& [from, targets] : c.edges)
+            for (char to : targets) graph.Node(id(from)).edges.push_back({id(to), -1, -1});
+        std::vector<int> expected;
+        for (char letter : c.path) expected.push_back(id(letter));
+        std::vector<int> path, literal;
+        ASSERT_TRUE(graph.FindPath(id('S'), id(c.goal), 1, true, path, map));
+        EXPECT_EQ(path, expected);
+        size_t queued = 0;
+        bool capped = false;
+        ASSERT_TRUE(LiteralFindPath(graph, id('S'), id(c.goal), 1, true, literal, map, queued, 1000, capped));
+        EXPECT_EQ(literal, expected);
+    }
+}
+
+TEST_F(SeaWorld, APortCityMustBeTheMainHexOfANode) {
+    // Westport's node shows its ships on the city's hex but has its main hex at sea: the port's lookup in
+    // play would find no node, so the load refuses it.
+    std::string nodes = kNodes;
+    const std::string westport = "2;-;3;3;1;1;0;1;0;2";
+    nodes.replace(nodes.find(westport), westport.size(), "2;West;3;3;0;1;1;1;0;2");
+    folder.Write("sea_nodes.csv", nodes);
+    CapturedLog log;
+    try {
+        graph.LoadSeaNodes(folder.Pattern(), map, cities.List());
+        FAIL() << "loaded";
+    } catch (const FatalError& e) {
+        EXPECT_EQ(e.code, 1);
+    }
+    EXPECT_EQ(map.GetHex(1, 1).anchoredSeaNode, 2);
+    EXPECT_TRUE(log.Contains(L"ERROR. There is no sea node for port city Westport (1, 1)"));
+    EXPECT_FALSE(log.Contains(L"Eastport"));
+    EXPECT_FALSE(log.Contains(L"Midport"));
+}
+
+TEST_F(SeaWorld, ANodeIdOutsideTheGraphIsAFatalError) {
+    Load();
+    const cSeaGraph& view = graph;
+    EXPECT_EQ(view.Node(5).id, 5);
+    for (int id : {0, -1, 6, 65535}) {
+        SCOPED_TRACE(id);
+        try {
+            view.Node(id);
+            ADD_FAILURE() << "no fatal error";
+        } catch (const FatalError& e) {
+            EXPECT_EQ(e.code, 1);
+            EXPECT_EQ(e.line, L"ERROR. Sea node ID=" + std::to_wstring(id) + L" asked for, but there are 5 sea nodes");
+        }
+    }
+    EXPECT_THROW(graph.Node(6), FatalError);
+}
