@@ -30,6 +30,10 @@ int TruncToInt(double value) {
 
 int CeilToInt(double value) { return std::isnan(value) ? 0 : TruncToInt(std::ceil(value)); }
 
+// The root's answers for units that neither intercept nor can be bombarded.
+bool cUnit::Intercept(cUnit*, sCombatResult*) { return false; }
+void cUnit::Attack(sCombatResult*, cUnit*, sHex*) {}
+
 // --- Types and names ---
 
 std::string UnitSubtypeKey(int type, int smallUnitSize, int largeUnitSize) {
