@@ -184,7 +184,8 @@ void cJednostkaLadowa::RecomputeEffectiveness() {
     const float t = supplyEntry / 100.0f * x;
     const float u = t * (static_cast<float>(eventsEffect) + 100.0f) / 100.0f;
     const int v = TruncToInt(u * 100.0f);
-    int result = TruncToInt(static_cast<double>(v) - static_cast<double>(shoreBombardmentEffect) * 100.0);
+    // In single precision, as the effect is kept: an effect of 0.2 costs exactly 20 points.
+    int result = TruncToInt(static_cast<float>(v) - shoreBombardmentEffect * 100.0f);
     if (turnsWithoutSupply > 0) {
         const float share = SupplyLossShare(turnsWithoutSupply, constants.Int(kSlotTurnsWithoutSupplyDivisor));
         result = TruncToInt((1.0f - share) * static_cast<float>(result));
@@ -241,9 +242,10 @@ void cJednostkaLadowa::EffectivenessHint(std::wstring* text) {
     else if (FindCommanderById())
         commanderBonus = static_cast<double>(SupportCommanderBonus()) * 100.0;
     const double supplyTerm = constants.StepTable(kSupplyEffectivenessTable, supply_) - 100.0;
+    // Subtracted from +0 so that a part that costs nothing reads "+0", never "-0".
     const double supplyLoss =
-        -static_cast<double>(SupplyLossShare(turnsWithoutSupply, constants.Int(kSlotTurnsWithoutSupplyDivisor)));
-    const double shoreTerm = -static_cast<double>(shoreBombardmentEffect) * 100.0;
+        0.0 - SupplyLossShare(turnsWithoutSupply, constants.Int(kSlotTurnsWithoutSupplyDivisor));
+    const double shoreTerm = 0.0 - shoreBombardmentEffect * 100.0f;
     const double events = eventsEffect;
     *text = Format(gStringBase.LookupText("unitpanel_effectiveness_land_hint"), doctrine, commanderBonus,
                    supplyTerm, supplyLoss, shoreTerm, events);

@@ -7,7 +7,6 @@
 #include <vector>
 
 #include "framework/string_base.h"
-#include "kit/md5.h"
 #include "test_support.h"
 #include "unit_world_fixture.h"
 
@@ -80,9 +79,7 @@ TEST(UnitTypes, EveryTypeKeyHasAnEnglishText) {
 }
 
 TEST(UnitTypes, TypeNamesComeFromTheStringBaseWithTheWorldsSizes) {
-    const std::string db = ReadBytes(std::string(BRV_GAME_DIR) + "/lang_ENG.db");
-    cStringBase::SetExpectedDigest(Md5Hex(db));
-    ASSERT_TRUE(gStringBase.Load(std::string(BRV_GAME_DIR) + "/lang_LANGID.db", true));
+    LoadShippedStrings();
     cTestWorld world;
     world.smallSize = 3;
     world.largeSize = 4;

@@ -15,6 +15,8 @@
 #include "countries/country_list.h"
 #include "countries/relations.h"
 #include "countries/scenario_constants.h"
+#include "framework/string_base.h"
+#include "kit/md5.h"
 #include "kit/text_codec.h"
 #include "map/cities.h"
 #include "map/hex_map.h"
@@ -23,6 +25,7 @@
 #include "units/commander.h"
 #include "units/unit.h"
 #include "units/unit_world.h"
+#include "test_support.h"
 
 // The shipped demo constants, read once.
 inline const cScenarioConstants& DemoConstants() {
@@ -34,6 +37,13 @@ inline const cScenarioConstants& DemoConstants() {
         return loaded;
     }();
     return block;
+}
+
+// The shipped English string base, loaded into the game's string base.
+inline void LoadShippedStrings() {
+    const std::string db = ReadBytes(std::string(BRV_GAME_DIR) + "/lang_ENG.db");
+    cStringBase::SetExpectedDigest(Md5Hex(db));
+    ASSERT_TRUE(gStringBase.Load(std::string(BRV_GAME_DIR) + "/lang_LANGID.db", true));
 }
 
 // Ten columns by eight rows of plain: columns 0-4 held by country 1, 5-7 by 2, 8-9 by 3; country 4 holds
