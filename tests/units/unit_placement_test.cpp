@@ -360,15 +360,14 @@ TEST(OnePlace, RemoveFromGameLeavesTheLandListToTheCaller) {
 }
 
 TEST(OnePlace, MoveToEmptyHex) {
-    cTestWorld world;
-    world.AddLand(2, 0, 0);
+    cTestWorld world;  // hex (0, 0) stays empty: a target off the map must not land there
     cJednostkaLadowa* unit = world.AddLand(1, 3, 3);
     world.AddLand(1, 4, 4);
     auto* pooled = world.AddToPool<cJednostkaLadowa>(1, kInfantry);
 
     // Off the map on every side, a held hex, or a unit that is not on the map: nothing changes.
     const auto before = world.HexUnits();
-    const std::pair<int, int> refused[] = {{-1, 3}, {3, -1}, {-5, -5}, {10, 3}, {3, 8}, {4, 4}, {0, 0}};
+    const std::pair<int, int> refused[] = {{-1, 3}, {3, -1}, {-5, -5}, {10, 3}, {3, 8}, {4, 4}};
     for (const auto& [column, row] : refused) {
         EXPECT_FALSE(unit->MoveToEmptyHex(column, row)) << column << "," << row;
         EXPECT_EQ(unit->column, 3);
