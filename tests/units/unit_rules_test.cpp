@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <climits>
+#include <limits>
 #include <string>
 
 #include "kit/format.h"
@@ -357,4 +358,60 @@ TEST(Effectiveness, HintTextTakesSixReals) {
     const FormatArg args[] = {1.0, 2.0, 3.0, 4.0, 5.0, 6.0};
     FormatArgs(gStringBase.LookupText("unitpanel_effectiveness_land_hint"), args, &ok);
     EXPECT_TRUE(ok);
+}
+
+TEST(UnitQueries, NearestCitySpottedAndOnMap) {
+    cTestWorld world;
+    cCity* west = world.AddCity(1, 1, CITY_REGULAR, 30);
+    cCity* east = world.AddCity(8, 6, CITY_REGULAR, 30);
+    world.topography.AssignNearestCities(world.map, {west, east});
+    cJednostkaLadowa* unit = world.AddLand(1, 2, 2);
+    EXPECT_EQ(unit->GetNearestCity(), west);
+    ASSERT_TRUE(unit->MoveToEmptyHex(7, 6));
+    EXPECT_EQ(unit->GetNearestCity(), east);
+    EXPECT_TRUE(unit->IsOnMap());
+    auto* pooled = world.AddToPool<cJednostkaLadowa>(1, kInfantry);
+    EXPECT_EQ(pooled->GetNearestCity(), nullptr);
+    EXPECT_FALSE(pooled->IsOnMap());
+    EXPECT_EQ(pooled->GetOwnerCountry(), &world.Country(1));
+    pooled->owner = 9;
+    EXPECT_EQ(pooled->GetOwnerCountry(), nullptr);
+    EXPECT_EQ(pooled->OwnerConstants().Int(381), 0);
+
+    for (int level = 0; level <= 7; ++level) {
+        unit->spottedLevel = level;
+        EXPECT_EQ(unit->IsSpotted(), level == 5 || level == 6) << level;
+    }
+    unit->SetType(kMechanizedCorps);
+    EXPECT_TRUE(unit->IsCorps());
+    unit->SetType(kAirborne);
+    EXPECT_FALSE(unit->IsCorps());
+}
+
+TEST(UnitQueries, RulesNeedAGame) {
+    cJednostkaLadowa unit;
+    unit.column = 0;
+    unit.row = 0;
+    FatalAsException fatal;
+    EXPECT_THROW(unit.PickSupportUnit(), FatalError);
+    EXPECT_THROW(unit.DeployNearCity(0, 0), FatalError);
+    EXPECT_EQ(unit.GetOwnerCountry(), nullptr);
+    EXPECT_FALSE(unit.IsOnMap());
+}
+
+TEST(RealsToInts, TruncateAndCeilSaturate) {
+    struct Case {
+        double value;
+        int trunc, ceil;
+    } cases[] = {
+        {0.0, 0, 0},           {2.5, 2, 3},          {-2.5, -2, -2},        {3.0, 3, 3},
+        {1e-9, 0, 1},          {-0.9, 0, 0},         {1e12, INT_MAX, INT_MAX}, {-1e12, INT_MIN, INT_MIN},
+        {2147483647.5, INT_MAX, INT_MAX},            {std::numeric_limits<double>::quiet_NaN(), 0, 0},
+        {std::numeric_limits<double>::infinity(), INT_MAX, INT_MAX},
+        {-std::numeric_limits<double>::infinity(), INT_MIN, INT_MIN},
+    };
+    for (const Case& c : cases) {
+        EXPECT_EQ(TruncToInt(c.value), c.trunc) << c.value;
+        EXPECT_EQ(CeilToInt(c.value), c.ceil) << c.value;
+    }
 }
