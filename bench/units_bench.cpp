@@ -1,5 +1,4 @@
-// The refresh of unit factors that every end of impulse runs over all land and air units (action points,
-// support commander, effectiveness), with the prepared support candidates and with the full scan.
+// The end-of-impulse refresh of every land and air unit's action points, support and effectiveness.
 #include <benchmark/benchmark.h>
 
 #include <random>

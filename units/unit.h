@@ -1,5 +1,7 @@
-// The unit class tree: the root, land and air units, the artificial harbour and ships, with their data
-// and the virtual operations through which the rest of the game handles a unit without knowing its kind.
+// The unit class tree: land and air units, the artificial harbour and ships, and their virtual operations.
+//
+// The rest of the game moves, fights, supplies, draws and describes a unit through the virtual operations,
+// without knowing its kind.
 #pragma once
 
 #include <array>

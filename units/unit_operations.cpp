@@ -1,5 +1,4 @@
-// The unit base operations: owner and commanders, effectiveness, action points and strength, deployment,
-// spotting, and the ways a unit leaves the map (killed, removed, back to the reserve pool).
+// Unit base operations: commanders, effectiveness, action points, strength, deployment, spotting, removal.
 #include "units/unit.h"
 
 #include <algorithm>

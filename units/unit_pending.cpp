@@ -1,6 +1,7 @@
-// Unit operations whose rules arrive with movement, combat, bombardment, drawing, unit actions, air units
-// and ships. Until then each one does nothing: it changes no state, writes no text and answers no, 0 or
-// false, so that every caller already links and runs.
+// Unit operations whose rules have not arrived yet: each does nothing until its feature is built.
+//
+// They come with movement, combat, bombardment, drawing, unit actions, air units and ships. Until then each
+// changes no state, writes no text and answers no, 0 or false, so that every caller already links and runs.
 #include "units/unit.h"
 
 #include "kit/poison.h"

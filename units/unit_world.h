@@ -1,5 +1,4 @@
-// What the units need of a game: the record of unit lists and ID counters that the game embeds, and the
-// narrow interface through which the unit rules reach the rest of the game.
+// What the units need of a game: the unit lists the game embeds, and the interface the game implements.
 //
 // The game object implements cUnitWorld (tests implement it with a small world built in code) and installs
 // it with SetUnitWorld while a game exists. It embeds one sUnitLists, which owns every unit and commander.

@@ -1,5 +1,4 @@
-// The support pick over prepared candidates against the literal scan of every land unit, over random worlds;
-// and the end-of-impulse refresh against the three virtual operations run one by one.
+// The prepared support pick and the end-of-impulse refresh against their plain forms, over random worlds.
 #include <gtest/gtest.h>
 
 #include <random>

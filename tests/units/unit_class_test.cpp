@@ -1,5 +1,4 @@
-// The unit class tree: types and their names, construction and numbering, copies, names and the
-// artificial harbour's fixed values.
+// The unit class tree: types, names, construction and numbering, copies, the artificial harbour's values.
 #include <gtest/gtest.h>
 
 #include <memory>
@@ -122,7 +121,8 @@ TEST(UnitTypes, SetTypeStoresTheCategoryAndRefusesUnknownTypes) {
     EXPECT_EQ(unit.GetCategory(), kCategoryLand);
     ASSERT_EQ(world.boxes.size(), 1u);
     EXPECT_EQ(world.boxes[0].first, L"DBG WARNING");
-    EXPECT_EQ(world.boxes[0].second, L"DBGINF: Unknown unit type (7) for unit Guards (ID=" + std::to_wstring(unit.id) + L")");
+    EXPECT_EQ(world.boxes[0].second,
+              L"DBGINF: Unknown unit type (7) for unit Guards (ID=" + std::to_wstring(unit.id) + L")");
 }
 
 TEST(UnitConstruction, DefaultsOfEachKind) {

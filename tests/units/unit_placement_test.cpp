@@ -1,5 +1,4 @@
-// Where units stand: deployment near a city, spotting, and the ways a unit leaves the map, each checked
-// against the rule that every unit is in exactly one place.
+// Where units stand: deployment, spotting and leaving the map, each keeping every unit in one place.
 #include <gtest/gtest.h>
 
 #include <algorithm>

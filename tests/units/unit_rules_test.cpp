@@ -1,5 +1,4 @@
-// The rules of a unit's numbers: effectiveness, action points, strengths, the commander bonus, the
-// support pick and the effectiveness hint.
+// A unit's numbers: effectiveness, action points, strengths, commander bonus, support pick, the hint.
 #include <gtest/gtest.h>
 
 #include <climits>

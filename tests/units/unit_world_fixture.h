@@ -1,5 +1,6 @@
-// A small world for the unit tests: a map from a map source, four countries, the shipped constants table,
-// cities, and the game's unit lists, installed as the unit world and the map services.
+// A small world for the unit tests, installed as the unit world and the map services.
+//
+// A map from a map source, four countries, the shipped constants table, cities and the game's unit lists.
 #pragma once
 
 #include <gtest/gtest.h>
@@ -216,7 +217,8 @@ public:
         for (auto* u : units.airUnits) ++count[u];
         for (auto* u : units.landAirPool) ++count[u];
         for (const auto& [unit, n] : count)
-            if (n != 1) return ::testing::AssertionFailure() << EncodeUtf8(unit->GetName()) << " is in " << n << " lists";
+            if (n != 1)
+                return ::testing::AssertionFailure() << EncodeUtf8(unit->GetName()) << " is in " << n << " lists";
         std::set<const cUnit*> onMap(units.landUnits.begin(), units.landUnits.end());
         onMap.insert(units.airUnits.begin(), units.airUnits.end());
         for (const auto& [unit, n] : count) {
