@@ -3,6 +3,8 @@
 // The game object implements cUnitWorld (tests implement it with a small world built in code) and installs
 // it with SetUnitWorld while a game exists. It embeds one sUnitLists, which owns every unit and commander.
 // It answers the unit queries of cMapServices by deriving its map services from cUnitMapServices.
+// The unit operations that change a hex or a list run under the game lock, held by their caller (Kill takes
+// it itself as well).
 #pragma once
 
 #include <string_view>
