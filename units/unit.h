@@ -1,0 +1,395 @@
+// The unit class tree: land and air units, the artificial harbour and ships, and their virtual operations.
+//
+// The rest of the game moves, fights, supplies, draws and describes a unit through the virtual operations,
+// without knowing its kind.
+#pragma once
+
+#include <array>
+#include <cstdint>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "kit/helpers.h"
+#include "units/unit_types.h"
+
+class cCity;
+class cCountry;
+class cFleet;
+class cJednostkaMorska;
+class cScenarioConstants;
+struct sCombatResult;
+struct sCommander;
+struct sHex;
+
+// The root of every unit. Units are created with new and owned by the game's unit lists (sUnitLists);
+// Kill deletes the unit it is called on.
+class cUnit {
+public:
+    static constexpr size_t kNameLength = 100;  // characters with the terminator: 99 are kept
+
+    virtual ~cUnit() = default;
+
+    // --- Virtual operations every unit has ---
+    // Chooses the commander of another land unit whose bonus this unit receives (support commander).
+    virtual void PickSupportUnit();
+    // This unit's attack is intercepted by the interceptor; true when the interception succeeded.
+    virtual bool Intercept(cUnit* interceptor, sCombatResult* result);
+    virtual void RecomputeEffectiveness() {}
+    // Strategic-move destinations: marked on the map when `mark` is set; returns how many.
+    virtual int MarkStrategicMoveTargets(bool mark) = 0;
+    // The move range; quiet (the computer's own computations) highlights nothing. Returns the hexes found.
+    virtual int ComputeMoveRange(bool quiet) = 0;
+    // This unit is bombarded by the attacker (an air unit or a carrier); the result tells whether one died.
+    virtual void Attack(sCombatResult* result, cUnit* attacker, sHex* hex);
+    // Takes the unit out of the game and deletes it: the pointer is dead afterwards.
+    virtual void Kill() {}
+
+    // --- Identity ---
+    int GetCategory() const { return category_; }
+    int GetType() const { return type_; }
+    // Stores the type and its category. An unknown type changes nothing and shows a warning box.
+    void SetType(int type);
+    const std::wstring& GetName() const { return name_; }
+    // Keeps the first 99 characters.
+    void SetName(std::wstring_view text);
+    bool IsCorps() const { return IsCorpsType(type_); }
+    // Seen by the enemy: spotted level 5 or 6.
+    bool IsSpotted() const { return spottedLevel == 5 || spottedLevel == 6; }
+    // Standing on a hex of the map (a unit in a pool or aboard a ship has column and row -1).
+    bool IsOnMap() const;
+
+    // --- Owner and commanders ---
+    // The owner's country; null when the owner names none.
+    cCountry* GetOwnerCountry() const;
+    // The owner's copy of the rule constants (a block of zeroes when the owner names no country).
+    const cScenarioConstants& OwnerConstants() const;
+    // The commander whose ID the support commander field holds; null when there is none.
+    sCommander* FindCommanderById() const;
+    // The support commander field becomes the commander's ID, or -1 for null.
+    void SetCommanderId(const sCommander* supporting);
+    // The support commander's bonus at the distance to the unit he leads; 0 when he is not found or leads
+    // no unit.
+    float SupportCommanderBonus() const;
+    // Distance to the unit led by the own commander, else by the support commander; 100 when there is no
+    // such commander or he leads no unit.
+    int DistanceToCommanderUnit() const;
+    // 1 with an own commander or without a support commander; else the owner's slot 1103 over the distance
+    // to the support commander's unit.
+    float CommanderDistanceFactor() const;
+    // The city of the nearest-city grid at the unit's hex; null off the map or where no city reaches.
+    cCity* GetNearestCity() const;
+
+    // --- Operations on land and air units (nothing for a ship) ---
+    // Freeze time 0, then a refill of action points.
+    void UnfreezeAndRefill();
+    // When level + n stays above 0: level + n and the effectiveness is recomputed; otherwise nothing.
+    void AddLevel(int n);
+    // Moves a land or air unit that stands on the map to an empty hex of the map (scripted events). A target
+    // off the map, a held target or a unit not on the map changes nothing. True when the unit moved.
+    bool MoveToEmptyHex(int column, int row);
+    // Puts a land or air unit of the land-and-air pool on the hex, supplied by the city on it or the last
+    // qualifying city beside it; without one the program ends. A target off the map or held by another unit,
+    // or a unit not in the pool, changes nothing and is logged. True when the unit was deployed.
+    bool DeployNearCity(int column, int row);
+    // Raises to 6 the spotted level of every land and air unit within the spotting range of this one
+    // (every unit without fog of war); with `markNew`, notes a newly seen unit of a country not allied.
+    void SpotNearbyUnits(bool markNew);
+    // Spotted level 6 when there is no fog of war, or when a unit of the country or an ally lies within the
+    // spotting range; a unit already seen stays as it is.
+    void UpdateSpottedBy(int countryId);
+    // As Kill, but a unit on the map leaves only its hex: the caller takes it out of the land units.
+    void RemoveFromGame();
+
+    // --- Data (file columns in the unit files) ---
+    int owner = 0;                      // country ID
+    sCommander* commander = nullptr;    // own commander (not owned); null when none
+    int supportCommander = -1;          // ID of the commander whose bonus the unit receives; -1 none
+    int id = 0;                         // unique within the category
+    int column = -1;                    // -1, -1 while in a pool or aboard a ship
+    int row = -1;
+    bool inReserve = false;
+    int spottedLevel = 0;               // 0-6
+    int turnsWithoutSupply = 0;
+    int availableIn = 0;                // impulses until a unit of a pool can be deployed
+
+protected:
+    cUnit(int category, int type) : category_(category), type_(type) {}
+    cUnit(const cUnit&) = default;
+    cUnit& operator=(const cUnit&) = default;
+
+    // Steps 1-4 of a removal: discovered lists, commander, ship or hex and lists. `searchLandList` is false
+    // for RemoveFromGame.
+    void Detach(bool searchLandList);
+
+private:
+    int category_;
+    int type_;
+    std::wstring name_;
+};
+
+// What land and air units share.
+class cJednostka : public cUnit {
+public:
+    // --- Supply and action points (slots 8-14) ---
+    int GetSupplySourceCol() const { return supplySourceColumn_; }
+    int GetSupplySourceRow() const { return supplySourceRow_; }
+    int GetSupply() const { return supply_; }
+    int GetActionPoints() const { return actionPoints_; }
+    int GetStartingActionPoints() const { return startingActionPoints_; }
+    virtual void SetSupplySourceCol(int value) { supplySourceColumn_ = value; }
+    virtual void SetSupplySourceRow(int value) { supplySourceRow_ = value; }
+    virtual void SetSupply(int value) { supply_ = value; }
+    // Adds without a bound (the points may be negative).
+    virtual void AddActionPoints(int points) { actionPoints_ += points; }
+    virtual void SetStartingActionPoints(int points) { startingActionPoints_ = points; }
+    virtual void SetActionPoints(int points) = 0;
+    virtual void RefillActionPoints() = 0;
+
+    // --- Effectiveness and strength (slots 15-22) ---
+    // Writes the breakdown of the effectiveness into the text when one is given.
+    virtual void EffectivenessHint(std::wstring* text) = 0;
+    virtual float CurrentStrength() const = 0;
+    virtual int GetStrengthPercent() const = 0;
+    virtual void AddStrengthPercent(int amount) = 0;
+    virtual float MaxStrength() const = 0;
+    virtual bool IsInMoveRange(int column, int row) = 0;
+    virtual float EffectiveStrength() const = 0;
+    virtual bool PickRetreatHex() = 0;
+
+    // --- Drawing (slots 23-24) ---
+    virtual void Draw(float x, float y, float depth, int frame) = 0;
+    virtual void DrawExtra(const sIntRect& rect) = 0;
+
+    // --- Upgrades and the unit panel's hints (slots 25-39): each writes its text when one is given and
+    // answers whether the action is available ---
+    virtual bool UpgradeHint(std::wstring* text) = 0;
+    virtual float CorpsUpgradeCost() = 0;
+    virtual void UpgradeToCorps() = 0;
+    virtual bool LevelUpHint(std::wstring* text) = 0;
+    virtual float LevelUpCost() = 0;
+    virtual void LevelUp() = 0;
+    virtual bool StrengthHint(std::wstring* text) = 0;
+    virtual bool StrategicMoveHint(std::wstring* text) = 0;
+    virtual bool AirborneAssaultHint(std::wstring* text) = 0;
+    virtual bool SeaTransportHint(std::wstring* text) = 0;
+    virtual bool AmphibiousTransportHint(std::wstring* text) = 0;
+    virtual bool AirFightHint(std::wstring* text) = 0;
+    virtual bool BombardmentHint(std::wstring* text) = 0;
+    virtual bool NuclearHint(std::wstring* text) = 0;
+    virtual bool ReconHint(std::wstring* text) = 0;
+
+    // Moves the unit from the map to the land-and-air pool; returns -1.
+    virtual int MoveToReservePool() = 0;
+
+    // --- Data ---
+    int level = 1;                          // experience 1-5
+    int effectiveness = 100;                // per cent, at least 1
+    bool attacked = false;                  // attacked in this impulse
+    bool wasAttacked = false;               // was attacked in this impulse
+    std::vector<sReachableHex> reachableHexes;  // the move range computed last
+    std::vector<sReachableHex> plannedHexes;    // the computer opponent's list of the same records
+    float shoreBombardmentEffect = 0.0f;    // effectiveness lost to shore bombardment, a fraction
+    bool newEnemySpotted = false;
+
+protected:
+    cJednostka(int category, int type) : cUnit(category, type) {}
+    cJednostka(const cJednostka&) = default;
+    cJednostka& operator=(const cJednostka&) = default;
+
+    int supplySourceColumn_ = -1;  // the city that supplies the unit; -1, -1 for none
+    int supplySourceRow_ = -1;
+    int actionPoints_ = 0;
+    int startingActionPoints_ = 0;
+    int supply_ = 0;               // index of the supply step tables
+};
+
+// A land unit.
+class cJednostkaLadowa : public cJednostka {
+public:
+    // Takes the next land ID; 1 turn without supply, the airborne pause of the global constants as turns
+    // since the last drop (0 while no game exists).
+    cJednostkaLadowa();
+    cJednostkaLadowa(const cJednostkaLadowa&) = default;
+    cJednostkaLadowa& operator=(const cJednostkaLadowa&) = default;
+
+    void RecomputeEffectiveness() override;
+    int MarkStrategicMoveTargets(bool mark) override;
+    int ComputeMoveRange(bool quiet) override;
+    void Attack(sCombatResult* result, cUnit* attacker, sHex* hex) override;
+    // Takes the unit off its hex, its ship or the pool and deletes it. Aboard a ship that is no transport
+    // the program ends.
+    void Kill() override;
+
+    void SetActionPoints(int points) override { actionPoints_ = points; }
+    void RefillActionPoints() override;
+    void EffectivenessHint(std::wstring* text) override;
+    float CurrentStrength() const override;
+    int GetStrengthPercent() const override { return strength_; }
+    void AddStrengthPercent(int amount) override { strength_ += amount; }
+    float MaxStrength() const override;
+    bool IsInMoveRange(int column, int row) override;
+    float EffectiveStrength() const override;
+    bool PickRetreatHex() override;
+    void Draw(float x, float y, float depth, int frame) override;
+    void DrawExtra(const sIntRect& rect) override;
+    bool UpgradeHint(std::wstring* text) override;
+    float CorpsUpgradeCost() override;
+    void UpgradeToCorps() override;
+    bool LevelUpHint(std::wstring* text) override;
+    float LevelUpCost() override;
+    void LevelUp() override;
+    bool StrengthHint(std::wstring* text) override;
+    bool StrategicMoveHint(std::wstring* text) override;
+    bool AirborneAssaultHint(std::wstring* text) override;
+    bool SeaTransportHint(std::wstring* text) override;
+    bool AmphibiousTransportHint(std::wstring* text) override;
+    bool AirFightHint(std::wstring* text) override;
+    bool BombardmentHint(std::wstring* text) override;
+    bool NuclearHint(std::wstring* text) override;
+    bool ReconHint(std::wstring* text) override;
+    int MoveToReservePool() override;
+    virtual void SetStrengthPercent(int percent) { strength_ = percent; }
+
+    // The owner's strength factor of this type at this level (a real).
+    float StrengthFactor() const;
+
+    // --- Data ---
+    cJednostkaMorska* transporter = nullptr;  // the ship carrying the unit (not owned); null when not aboard
+    int freezeTime = 0;              // while above 0 the unit gets no action points
+    int eventsEffect = 0;            // per cent added to effectiveness by scripted events
+    int computerOrder = 0;           // 0 none
+    int computerTargetColumn = -1;
+    int computerTargetRow = -1;
+    int computerUltimateTargetColumn = -1;
+    int computerUltimateTargetRow = -1;
+    int turnsSinceParadrop = 0;
+    bool moved = false;              // moved in this impulse
+    int trenchBonus = 0;
+    int lastColumn = -1;             // the hex at the last end of impulse
+    int lastRow = -1;
+    int transporterId = -1;          // the ship ID read from the file; -1 none
+
+protected:
+    explicit cJednostkaLadowa(int type);
+
+    int strength_ = 100;             // per cent of full strength, 1-100
+};
+
+// The artificial harbour (type 60): supply, strength and action points come from its owner's constants
+// whatever is stored into it.
+class cMulberry : public cJednostkaLadowa {
+public:
+    cMulberry();
+    cMulberry(const cMulberry&) = default;
+    cMulberry& operator=(const cMulberry&) = default;
+
+    void SetSupplySourceCol(int) override { supplySourceColumn_ = -1; }
+    void SetSupplySourceRow(int) override { supplySourceRow_ = -1; }
+    // The owner's maximum supply (slot 381).
+    void SetSupply(int) override;
+    void AddActionPoints(int) override { actionPoints_ = 0; }
+    void SetStartingActionPoints(int) override { startingActionPoints_ = 0; }
+    void SetActionPoints(int) override { actionPoints_ = 0; }
+    void RefillActionPoints() override { actionPoints_ = 0; }
+    // The owner's harbour maximum (slot 1130, truncated).
+    void AddStrengthPercent(int) override;
+    void SetStrengthPercent(int) override;
+
+    int remainingMonths = 0;
+
+private:
+    int HarbourMaximum() const;
+};
+
+// An air unit.
+class cJednostkaLotnicza : public cJednostka {
+public:
+    // Takes the next air ID; no turn without supply.
+    cJednostkaLotnicza();
+    cJednostkaLotnicza(const cJednostkaLotnicza&) = default;
+    cJednostkaLotnicza& operator=(const cJednostkaLotnicza&) = default;
+
+    bool Intercept(cUnit* interceptor, sCombatResult* result) override;
+    // Air units always fight at 100 %.
+    void RecomputeEffectiveness() override { effectiveness = 100; }
+    int MarkStrategicMoveTargets(bool mark) override;
+    int ComputeMoveRange(bool quiet) override;
+    void Attack(sCombatResult* result, cUnit* attacker, sHex* hex) override;
+    // Takes the unit off its hex or out of the pool and deletes it.
+    void Kill() override;
+
+    void SetActionPoints(int points) override { actionPoints_ = points; }
+    void RefillActionPoints() override;
+    void EffectivenessHint(std::wstring* text) override;
+    float CurrentStrength() const override { return static_cast<float>(strength_); }
+    int GetStrengthPercent() const override { return strength_; }
+    void AddStrengthPercent(int amount) override { strength_ += amount; }
+    float MaxStrength() const override;
+    bool IsInMoveRange(int, int) override { return false; }
+    float EffectiveStrength() const override { return static_cast<float>(strength_); }
+    bool PickRetreatHex() override { return false; }
+    void Draw(float x, float y, float depth, int frame) override;
+    void DrawExtra(const sIntRect& rect) override;
+    bool UpgradeHint(std::wstring* text) override;
+    float CorpsUpgradeCost() override;
+    void UpgradeToCorps() override;
+    bool LevelUpHint(std::wstring* text) override;
+    float LevelUpCost() override;
+    void LevelUp() override;
+    bool StrengthHint(std::wstring* text) override;
+    bool StrategicMoveHint(std::wstring* text) override;
+    bool AirborneAssaultHint(std::wstring* text) override;
+    bool SeaTransportHint(std::wstring* text) override;
+    bool AmphibiousTransportHint(std::wstring* text) override;
+    bool AirFightHint(std::wstring* text) override;
+    bool BombardmentHint(std::wstring* text) override;
+    bool NuclearHint(std::wstring* text) override;
+    bool ReconHint(std::wstring* text) override;
+    int MoveToReservePool() override;
+
+    // Strength points, absolute (not a per cent).
+    int GetStrength() const { return strength_; }
+    void SetStrength(int value) { strength_ = value; }
+
+    bool airReconDone = false;
+
+protected:
+    int strength_ = 0;
+};
+
+// A ship. It takes no ID when constructed: whoever creates one increments the naval counter and assigns it.
+class cJednostkaMorska : public cUnit {
+public:
+    cJednostkaMorska() : cUnit(kCategoryNaval, kAircraftCarrier) {}
+    cJednostkaMorska(const cJednostkaMorska&) = default;
+    cJednostkaMorska& operator=(const cJednostkaMorska&) = default;
+
+    // Ships receive no support: the support commander becomes -1.
+    void PickSupportUnit() override { supportCommander = -1; }
+    bool Intercept(cUnit* interceptor, sCombatResult* result) override;
+    int MarkStrategicMoveTargets(bool mark) override;
+    // Ships move with their fleet.
+    int ComputeMoveRange(bool) override { return 0; }
+    void Attack(sCombatResult* result, cUnit* attacker, sHex* hex) override;
+
+    int fleetIdReference = -1;          // the fleet ID read from the file; -1 none
+    cFleet* fleet = nullptr;            // not owned
+    int hitPoints = 0;
+    int maxHitPoints = 0;
+    cJednostkaLadowa* carriedUnit = nullptr;  // aboard a cargo or amphibious ship (not owned)
+    bool mark = false;                  // picked for a fleet split or a shore bombardment
+    std::array<uint8_t, 3> seaBattleFlags{};
+    bool shoreBombardmentDone = false;
+    bool airstrikeDone = false;
+    bool reconDone = false;
+    bool canBeRepaired = false;
+    int assignedSeaZone = -1;
+    int lastTurnInPort = 0;
+};
+
+// The smallest integer not below the value (saturating at the int range; 0 for not-a-number).
+int CeilToInt(double value);
+// The value truncated toward zero, saturating at the int range; 0 for not-a-number. Rule values come from
+// data files, so no real is converted to an int without it.
+int TruncToInt(double value);

@@ -1,0 +1,105 @@
+// What the units need of a game: the unit lists the game embeds, and the interface the game implements.
+//
+// The game object implements cUnitWorld (tests implement it with a small world built in code) and installs
+// it with SetUnitWorld while a game exists. It embeds one sUnitLists, which owns every unit and commander.
+// It answers the unit queries of cMapServices by deriving its map services from cUnitMapServices.
+// The unit operations that change a hex or a list run under the game lock, held by their caller (Kill takes
+// it itself as well).
+#pragma once
+
+#include <string_view>
+#include <vector>
+
+#include "map/map_services.h"
+
+class cCountry;
+class cCountryList;
+class cJednostka;
+class cJednostkaLadowa;
+class cJednostkaLotnicza;
+class cJednostkaMorska;
+class cMap;
+class cRelationsMatrix;
+class cScenarioConstants;
+class cUnit;
+class cWorldTopography;
+struct sCommander;
+
+// The next free IDs (`sNextIds`). Whoever creates a convoy, fleet or unit first increments the counter of
+// its kind and takes the new value as the ID; land and air units do it in their constructors.
+struct sNextIds {
+    int convoy = 0;
+    int fleet = 0;
+    int naval = 0;
+    int land = 0;
+    int air = 0;
+};
+
+// Where every unit of a game is. A land unit is in exactly one of: landUnits (standing on a hex that holds
+// it), one aboard list (its transporter set, column and row -1) or landAirPool (in reserve, column and row
+// -1). An air unit is in airUnits (on a hex) or in landAirPool. Ships are in navalUnits or navalPool.
+//
+// The record owns the units and commanders in it: destroying it, or DeleteAll, deletes them. The unit
+// operations that kill or move a unit change these vectors, so a loop that may kill or move units walks a
+// copy of the vector (or by index with care), never a range-for over the vector itself.
+struct sUnitLists {
+    sNextIds nextIds;
+    std::vector<cJednostkaLadowa*> landUnits;               // on the map
+    std::vector<cJednostkaLadowa*> landUnitsOnTransports;   // aboard cargo ships (type 44)
+    std::vector<cJednostkaLadowa*> landUnitsOnAmphibious;   // aboard amphibious ships (type 45)
+    std::vector<cJednostkaLotnicza*> airUnits;              // on the map
+    std::vector<cJednostkaMorska*> navalUnits;              // in fleets
+    std::vector<cJednostka*> landAirPool;                   // in reserve, or bought and not yet deployed
+    std::vector<cJednostkaMorska*> navalPool;
+    std::vector<sCommander*> commanders;
+
+    sUnitLists() = default;
+    sUnitLists(const sUnitLists&) = delete;
+    sUnitLists& operator=(const sUnitLists&) = delete;
+    ~sUnitLists() { DeleteAll(); }
+
+    // Deletes every unit and commander and empties the vectors; the counters stay.
+    void DeleteAll();
+    // The commander with this ID; null when there is none (`cGame::FindCommander`).
+    sCommander* FindCommander(int id) const;
+};
+
+// The game as the unit rules see it. Every reference it returns stays valid while the game exists.
+class cUnitWorld {
+public:
+    virtual ~cUnitWorld() = default;
+
+    virtual sUnitLists& Units() = 0;
+    virtual cMap& Map() = 0;
+    virtual cCountryList& Countries() = 0;
+    virtual const cRelationsMatrix& Relations() = 0;
+    // The game's own block of rule constants (the global one, not a country's copy).
+    virtual const cScenarioConstants& GlobalConstants() = 0;
+    // The player controller's nearest-city grid.
+    virtual const cWorldTopography& NearestCities() = 0;
+    // The ID of the country whose turn it is (the player controller's current country); 0 for none.
+    virtual int CurrentCountryId() = 0;
+    // "Gameplay/FogOfWar": 0 no fog of war, a positive value the spotting range in hexes.
+    virtual int FogOfWar() = 0;
+    // Map/SmallUnitsSize and Map/LargeUnitsSize: the indices of the two counter sizes.
+    virtual int SmallUnitSize() = 0;
+    virtual int LargeUnitSize() = 0;
+    // A warning message box for a data problem; the program shows it on the main thread, tests record it.
+    virtual void ShowWarningBox(std::wstring_view caption, std::wstring_view text) = 0;
+};
+
+// Installs the game's world (null when the game ends); returns the previous one.
+cUnitWorld* SetUnitWorld(cUnitWorld* world);
+// The installed world, or null while no game exists.
+cUnitWorld* UnitWorld();
+// The installed world; a fatal error when no game exists.
+cUnitWorld& RequireUnitWorld();
+
+// The unit queries of the map services, answered from the units themselves.
+class cUnitMapServices : public cMapServices {
+public:
+    int UnitOwner(const cUnit& unit) const final;
+    int UnitSpottedLevel(const cUnit& unit) const final;
+    // A land or air unit's effective strength; 0 for a ship.
+    float UnitEffectiveStrength(const cUnit& unit) const final;
+};
