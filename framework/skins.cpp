@@ -238,8 +238,9 @@ bool ReadSpriteDepths(const std::string& path) {
         if (entry >= kSpriteDepthCount) break;
         if (!line.empty() && line.front() == '#') continue;
         std::vector<std::wstring> fields = SplitFields(line);
-        int d = SkinToInt(fields[0]);
-        if (d >= 40) d = 39;
+        // Values of 40 and more are 39 (depth 0.6); below -1 the depth would leave the sprite's 0..1 (and
+        // 39 - d may not fit an int), so they are -1 (depth 1, the back).
+        int d = std::clamp(SkinToInt(fields[0]), kMinSpriteDepthValue, kMaxSpriteDepthValue);
         gSpriteDepths[entry++] = {d, 0.6f + static_cast<float>(39 - d) / 100.0f};
     }
     return true;

@@ -56,6 +56,9 @@ struct sSpriteDepth {
     float depth = 1.0f;
 };
 constexpr int kSpriteDepthCount = 18;
+// The range of a sprites_depth.csv value: depth 0.6 + (39 - value) / 100 runs from 0.6 to 1.
+constexpr int kMinSpriteDepthValue = -1;
+constexpr int kMaxSpriteDepthValue = 39;
 
 enum eUnitSkinCategory { UNIT_SKIN_LAND, UNIT_SKIN_AIR, UNIT_SKIN_NAVAL, UNIT_SKIN_CATEGORIES };
 constexpr int kUnitSkinEntries = 10;
