@@ -154,7 +154,7 @@ void GuiLayout::Load(const std::wstring& fileName) {
                 sFontRecord& font = fonts_[static_cast<size_t>(index - 1)];
                 lastFontIndex = index;
                 if (fields.size() > 1) font.face = DecodeCp1252(fields[1]);
-                if (fields.size() > 2) font.height = Int(fields[2]);
+                if (fields.size() > 2) font.height = std::clamp(Int(fields[2]), -kFontHeightLimit, kFontHeightLimit);
                 if (fields.size() > 3) font.weight = FontWeightOf(fields[3]);
                 if (fields.size() > 6) font.color1 = Colour(Int(fields[4]), Int(fields[5]), Int(fields[6]));
                 if (fields.size() > 9) font.color2 = Colour(Int(fields[7]), Int(fields[8]), Int(fields[9]));

@@ -10,6 +10,7 @@
 #include "kit/csv_reader.h"
 #include "kit/helpers.h"
 #include "kit/paths.h"
+#include "framework/gui_layout.h"
 #include "framework/preferences.h"
 #include "kit/text_codec.h"
 #include "framework/texture.h"
@@ -216,7 +217,7 @@ bool ParseSkinFont(const std::vector<std::wstring>& fields, sSkinFont& font, siz
     font = sSkinFont();
     if (fields.size() < first + 9) return false;
     font.face = fields[first];
-    font.height = SkinToInt(fields[first + 1]);
+    font.height = std::clamp(SkinToInt(fields[first + 1]), -kFontHeightLimit, kFontHeightLimit);
     int weight = SkinToInt(fields[first + 2]);
     font.weight = static_cast<int>(std::clamp<int64_t>(int64_t(weight) * 8 + 100, 0, 1000));
     font.color1 = ColourOf(SkinToInt(fields[first + 3]), SkinToInt(fields[first + 4]), SkinToInt(fields[first + 5]));

@@ -19,7 +19,8 @@ struct sSkinRect {
     friend bool operator==(const sSkinRect&, const sSkinRect&) = default;
 };
 
-// A label's font: face, cell height, weight (file value x 8 + 100), text and shadow colours (ARGB).
+// A label's font: face, cell height (held to kFontHeightLimit), weight (file value x 8 + 100, held to
+// 0..1000), text and shadow colours (ARGB).
 struct sSkinFont {
     std::wstring face;
     int height = 0;

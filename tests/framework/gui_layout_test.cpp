@@ -150,7 +150,8 @@ TEST(GuiLayout, ExtremeValuesAreHeldToTheScreenRange) {
         std::string v = c.text;
         // The minimap (315), the icon grid (58), a corner-form entry (5) and the main font.
         f.Load("#\r\n315;" + v + ";" + v + ";" + v + ";" + v + "\r\n58;" + v + ";" + v + ";" + v + ";" + v + "\r\n5;" + v +
-               ";" + v + ";" + v + ";" + v + "\r\n#\r\n1;Face;16;" + v + ";1;2;3;4;5;6\r\n");
+               ";" + v + ";" + v + ";" + v + "\r\n#\r\n1;Face;" + v + ";" + v + ";1;2;3;4;5;6\r\n");
+        EXPECT_EQ(GuiLayout::Font(0).height, std::clamp(c.held, -kFontHeightLimit, kFontHeightLimit));
         EXPECT_EQ(GuiLayout::Get(315), (sLayoutRect{c.held, c.held, c.held, c.held}));
         EXPECT_EQ(gMinimapFrame, (sFrameRect{c.held - 2, c.held - 2, 2 * c.held + 4, 2 * c.held + 4}));
         if (c.held != -1) {  // four -1 mark an unset entry, which stays as it is

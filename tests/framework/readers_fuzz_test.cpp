@@ -213,6 +213,7 @@ TEST(ReadersFuzz, ExtremeNumbersInEveryField) {
                 ASSERT_LE(std::abs(int64_t{v}), 2 * kLayoutCoordinateLimit + 4) << text;
             for (int icon : {0, 6, 9, INT_MAX}) IconSourceRect(icon);
             for (const sFontRecord& font : GuiLayout::Fonts()) {
+                ASSERT_LE(std::abs(font.height), kFontHeightLimit) << text;
                 ASSERT_GE(font.weight, 0) << text;
                 ASSERT_LE(font.weight, 1000) << text;
             }
@@ -228,15 +229,22 @@ TEST(ReadersFuzz, ExtremeNumbersInEveryField) {
         for (const std::string& text : WithEachNumberReplaced(appearance, number)) {
             WriteBytes(dir / "appearance.csv", text);
             ASSERT_TRUE(ReadCityAppearance(dir / "appearance.csv"));
-            for (const sSkinFont& font : gCityAppearances[0].fonts) ASSERT_LE(font.weight, 1000);
+            for (const sSkinFont& font : gCityAppearances[0].fonts) {
+                ASSERT_LE(font.weight, 1000);
+                ASSERT_LE(std::abs(font.height), kFontHeightLimit);
+            }
             ASSERT_LE(gApLabel.font.weight, 1000);
+            ASSERT_LE(std::abs(gApLabel.font.height), kFontHeightLimit);
             SelectCityAppearanceForZoom(1e30f);
             SelectCityAppearanceForZoom(-1e30f);
         }
         for (const std::string& text : WithEachNumberReplaced(land, number)) {
             WriteBytes(dir / "land_units.csv", text);
             ASSERT_TRUE(ReadUnitSkinTable(UNIT_SKIN_LAND, DecodeUtf8(dir / "land_units.csv")));
-            for (const sSkinFont& font : gUnitSkins[UNIT_SKIN_LAND][0].fonts) ASSERT_GE(font.weight, 0);
+            for (const sSkinFont& font : gUnitSkins[UNIT_SKIN_LAND][0].fonts) {
+                ASSERT_GE(font.weight, 0);
+                ASSERT_LE(std::abs(font.height), kFontHeightLimit);
+            }
         }
         for (const std::string& text : WithEachNumberReplaced(settings, number)) {
             WriteBytes(dir / "Settings.ini", text);
