@@ -5,6 +5,7 @@
 
 #include "gui/dxut_dialog.h"
 
+// Which thread may do what with a dialog: the rule at the top of ui/dialog_stack.h.
 class cDialog : public CDXUTDialog {
 public:
     // The short form: only the layout id, no controls, no event callback (the panels and the dialog

@@ -222,6 +222,25 @@ TEST_F(DialogStack, ClosedDialogsLiveOnUntilTheRetiredOnesAreDestroyed) {
     EXPECT_EQ(RetiredDialogCount(), 0u);
 }
 
+// A dialog that closes itself when it comes back to the top is still itself until its handler returns.
+TEST_F(DialogStack, ADialogClosingItselfOnResumeGoesOnToTheEndOfItsHandler) {
+    class cResumeCloser : public cTestDialog {
+    public:
+        using cTestDialog::cTestDialog;
+        void OnResume() override {
+            CloseTopDialogs(1);
+            gEvents.push_back("after close " + Name());
+        }
+    };
+    Open(10, "A");
+    OpenDialog(new cResumeCloser(11, "B"), 0);
+    Open(12, "C");
+    CloseTopDialogs(1);
+    EXPECT_EQ(gEvents, (std::vector<std::string>{"destroy C", "destroy B", "resume A", "after close B"}));
+    EXPECT_EQ(Stack(), "A");
+    EXPECT_EQ(NameOf(gTopDialog), "A");
+}
+
 // Only the dialog that is the top dialog gives up that place when it goes.
 TEST_F(DialogStack, DestroyingAPanelOrALowerDialogLeavesTheTopDialog) {
     cTestDialog* a = Open(10, "A");
