@@ -20,6 +20,7 @@
 #include "framework/version.h"
 #include "platform/app.h"
 #include "platform/unicode_layer.h"
+#include "ui/dialog.h"
 #include "ui/intro.h"
 #include "ui/menu.h"
 #include "ui/panel.h"
@@ -94,6 +95,7 @@ void ShutDown() {
     // The preferences go back to Settings.ini at every exit, with or without a game.
     Settings::SaveZoom();
     DestroyRetiredMenus();
+    DestroyRetiredDialogs();
     // The music and the effects give the sound device back before the process's statics go.
     DestroyObject(gMusicManager);
     gMusicManager = nullptr;
