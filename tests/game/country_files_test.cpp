@@ -230,6 +230,19 @@ TEST(CountryFiles, FlagsComeFromTheScenarioThenTheGame) {
     SetCountryTextureLoader(previous);
 }
 
+TEST(CountryFiles, EachCountryReadsTheScenarioConstantsAgain) {
+    const std::string demo = std::string(BRV_GAME_DIR) + "/data/scenarios/Demo/consts.csv";
+    if (!std::filesystem::exists(demo)) GTEST_SKIP() << "the demo consts.csv is not built";
+    ThreeCountries t;
+    t.folder.Put("data/scenarios/Three/consts.csv", ReadBytes(demo));
+    t.Load();
+    cScenarioConstants fromFile;
+    ASSERT_TRUE(fromFile.Load(L"Three", false));
+    for (const auto& country : t.countries)
+        for (int slot = 0; slot < cScenarioConstants::kSlotCount; ++slot) ASSERT_EQ(country->constants.Int(slot), fromFile.Int(slot)) << slot;
+    EXPECT_NE(t.countries[0].constants.Int(19), 4242);  // not the global block
+}
+
 TEST(CountryFiles, WritersReportAFolderTheyCannotWrite) {
     ThreeCountries t;
     t.Load();
