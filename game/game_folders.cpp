@@ -7,6 +7,7 @@
 #include <string>
 
 #include "countries/scenario_constants.h"
+#include "framework/string_base.h"
 #include "framework/version.h"
 #include "game/table_writer.h"
 #include "kit/console.h"
@@ -40,6 +41,20 @@ int SizeIndex(int value, int fallback) {
 }
 
 std::string NarrowKey(std::wstring_view key) { return EncodeCp1252(key); }
+
+// A description or the objectives of the scenario list: a string-base key, or numbered lines.
+std::wstring GeneralText(cIniFile& ini, const std::string& general, const char* fromDbKey, const char* lineKey) {
+    std::string dbKey = general + "/" + fromDbKey;
+    if (ini.Entries().contains(dbKey)) return gStringBase.LookupText(ini.GetNarrowString(dbKey, ""));
+    std::wstring text;
+    for (int i = 1; i <= 99; ++i) {
+        std::string key = general + "/" + lineKey + std::to_string(i);
+        if (!ini.Entries().contains(key)) break;
+        text += ini.GetString(key, L"");
+        text += L'\n';
+    }
+    return text;
+}
 
 }  // namespace
 
@@ -206,6 +221,14 @@ sFolderListInfo ReadFolderListInfo(eGameFolder kind, std::wstring_view folderNam
     info.turn = ini.GetInteger("Save/Turn", turnDefault);
     info.date = ini.GetString("Save/Date", L"--.--.-- --:--");
     info.scenarioName = ini.GetString("Save/ScenarioName", L"unknown scenario");
+    info.startDate = ini.GetString("Duration/StartDate", L"--.--.-- --:--");
+    info.endDate = ini.GetString("Duration/EndDate", L"--.--.-- --:--");
+    info.author = ini.GetString("Misc/Author", L"unknown");
+    info.version = ini.GetString("Misc/Version", L"1.0");
+    info.description = GeneralText(ini, general, "LoadDescFromDb", "DescriptionLine");
+    info.objectives = GeneralText(ini, general, "LoadObjFromDb", "ObjectivesLine");
+    info.displayed = {ini.GetInteger("Save/GameDayDisplayed", 0), ini.GetInteger("Save/GameMonthDisplayed", 0),
+                      ini.GetInteger("Save/GameYearDisplayed", 0)};
     return info;
 }
 

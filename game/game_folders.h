@@ -90,6 +90,15 @@ struct sFolderListInfo {
     int turn = 0;
     std::wstring date = L"--.--.-- --:--";
     std::wstring scenarioName;
+    std::wstring startDate = L"--.--.-- --:--";
+    std::wstring endDate = L"--.--.-- --:--";
+    std::wstring author = L"unknown";
+    std::wstring version = L"1.0";
+    // The text of General_<lang>/LoadDescFromDb when present, else DescriptionLine1, 2, ... (at most 99)
+    // up to the first missing one, each followed by a line break; the objectives the same way.
+    std::wstring description;
+    std::wstring objectives;
+    sStartDayLabel displayed{0, 0, 0};  // the saved-game list's start-day label
 };
 // Reads the entry's Info.ini; `turnDefault` is the save dialog's 1, the other lists' 0.
 sFolderListInfo ReadFolderListInfo(eGameFolder kind, std::wstring_view folderName, std::wstring_view languageCode,

@@ -220,6 +220,16 @@ TEST(CountryFiles, FlagsComeFromTheScenarioThenTheGame) {
         EXPECT_EQ(t.countries[2].GetFlagTexture(), 77u);
         SetDefaultFlagTexture(kNoTexture);
 
+        // The unit sheet takes the country's name; setting the skin name only loads it again.
+        loaded.clear();
+        t.folder.Put("data/gfx/[UnitsSkin]Counters/units_Alpha.png", "png");
+        cCountry alpha;
+        alpha.SetName(L"Alpha");
+        alpha.SetSkinName(L"Beta");
+        EXPECT_EQ(alpha.skinName, L"Beta");
+        EXPECT_EQ(loaded, (std::map<std::wstring, int>{{L"data\\gfx\\[UnitsSkin]Counters\\units_Alpha.png", 2}}));
+        EXPECT_TRUE(alpha.unitSkinTexture.IsSet());
+
         // A name that is no plain path component loads no picture.
         loaded.clear();
         cCountry evil;

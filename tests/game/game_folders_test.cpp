@@ -186,6 +186,7 @@ TEST(GameFolders, SaveInfoKeepsTheScenarioKeysAndReadsBack) {
     sFolderListInfo row = ReadFolderListInfo(eGameFolder::kSaves, L"s1", L"ENG");
     EXPECT_EQ(SavedGameListRow(L"s1", row), L"s1;Demo war;41.02.03 09:05");
     EXPECT_EQ(SaveDialogListRow(L"s1", row), L"s1;Demo war;20;41.02.03 09:05");
+    EXPECT_EQ(row.displayed, (sStartDayLabel{7, 9, 1939}));
 }
 
 TEST(GameFolders, SaveInfoIsWrittenWithoutTheScenarioFileAndFailsSoftly) {
@@ -213,6 +214,20 @@ TEST(GameFolders, ListsShowVisibleFoldersWithoutTutorials) {
 
     EXPECT_EQ(ScenarioListRow(ReadFolderListInfo(eGameFolder::kScenarios, L"Beta", L"ENG")), L"Beta;9;4x5");
     EXPECT_EQ(ScenarioListRow(ReadFolderListInfo(eGameFolder::kScenarios, L"Alpha", L"ENG")), L"Unknown name;0;0x0");
+
+    // Descriptions: numbered lines up to the first gap, or the text of a string-base key.
+    folder.Put("data/scenarios/Gamma/Info.ini",
+               "[General_ENG]\r\nDescriptionLine1 = One\r\nDescriptionLine2 = Two\r\nDescriptionLine4 = Four\r\n"
+               "LoadObjFromDb = wrong_country_id\r\n[Misc]\r\nAuthor = Me\r\n[Duration]\r\nStartDate = 39.09.01 00:00\r\n");
+    sFolderListInfo gamma = ReadFolderListInfo(eGameFolder::kScenarios, L"Gamma", L"ENG");
+    EXPECT_EQ(gamma.description, L"One\nTwo\n");
+    EXPECT_EQ(gamma.objectives, L"wrong_country_id");  // no string base loaded: the key is its own text
+    EXPECT_EQ(gamma.author, L"Me");
+    EXPECT_EQ(gamma.version, L"1.0");
+    EXPECT_EQ(gamma.startDate, L"39.09.01 00:00");
+    EXPECT_EQ(gamma.endDate, L"--.--.-- --:--");
+    // Another language shows the defaults.
+    EXPECT_EQ(ReadFolderListInfo(eGameFolder::kScenarios, L"Gamma", L"GER").description, L"");
     EXPECT_EQ(ReadFolderListInfo(eGameFolder::kSaves, L"x", L"ENG", 1).turn, 1);
 
     folder.Put("data/save/s/Info.ini", "[Save]\r\nScenarioName = Alpha\r\n");
