@@ -25,6 +25,9 @@ public:
     // written, so that the old file stays whole when writing fails or stops; a store that was never
     // loaded writes nothing and returns false.
     bool Save();
+    // Takes `fileName` as the store's file, marks the store loaded (whether or not a file was read into
+    // it) and writes it there.
+    bool SaveAs(const std::wstring& fileName);
 
     // Adds the section of the key when it is missing (and default insertion is on).
     void EnsureSection(std::string_view key);
