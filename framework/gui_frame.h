@@ -1,9 +1,24 @@
-// The framed box drawn from the GUI skin's nine-part frame, with an optional icon.
+// The frames drawn straight from the GUI skin: the framed box with an optional icon, and the skinned border.
 #pragma once
 
 #include "kit/helpers.h"
+#include "platform/geometry.h"
 
 // Draws the box x, y, width, height from the 45-pixel frame cells of the skin (texture slot 2) through the
 // shared sprite; with icon >= 0 also that icon of the skin's icon grid (layout entry 58) into `iconRect`.
 // Main thread, inside the frame. Boxes under 90 pixels have no edges or centre in that direction.
 void DrawGuiFrame(int x, int y, int width, int height, int icon, sIntRect iconRect);
+
+// The skin squares that DrawSkinnedFrame knows: styles 0, 1 and 2 (the toolkit's frames) and 6 (the screens'
+// list frame). Each is three by three tiles of `tile` pixels from (x, y); false for any other style.
+struct sSkinnedFrameStyle {
+    int x = 0;
+    int y = 0;
+    int tile = 0;
+};
+bool SkinnedFrameStyle(int style, sSkinnedFrameStyle* out);
+// Draws the border of a frame of the style from the GUI skin (texture slot 2) around the inner rectangle (x,
+// y, width, height as the layout table gives it), out to the outer one: corners from the style's corner
+// tiles, edges stretched from its edge tiles; the inside is left alone. An unknown style draws nothing.
+// Main thread, inside the frame.
+void DrawSkinnedFrame(int x, int y, int width, int height, int style, const sIntRect& outer);

@@ -11,6 +11,7 @@
 #include "framework/music_manager.h"
 #include "framework/gui_layout.h"
 #include "framework/preferences.h"
+#include "framework/render_frame.h"
 #include "framework/skins.h"
 #include "framework/texture.h"
 #include "gui/gui_resources.h"
@@ -29,6 +30,7 @@ FontId gArialFont = 0;
 
 namespace {
 int sCallbackDepth = 0;
+bool sRenderingFrame = false;  // inside OnFrameRender: a frame asked for now would nest inside this one
 }
 
 cCallbackScope::cCallbackScope() { ++sCallbackDepth; }
@@ -96,6 +98,11 @@ void OnDeviceDestroyed() {
 
 void OnFrameRender(double, float elapsed) {
     cCallbackScope scope;
+    if (sRenderingFrame) return;
+    sRenderingFrame = true;
+    struct sDone {
+        ~sDone() { sRenderingFrame = false; }
+    } done;
     AcquireGameLock(nullptr, 0);
     HRESULT begun = BeginScene();
     if (FAILED(begun)) {
@@ -138,6 +145,15 @@ void InstallMenuCallbacks() {
     SetMouseCallback(OnMenuMouse, true);
     SetKeyboardCallback(OnMenuKeyboard);
     SetFrameRenderCallback(OnFrameRender);
+}
+
+void InstallFrameRunner() {
+    SetFrameRunner([] {
+        if (sRenderingFrame) return;
+        // A frame run from inside a handler: retired screens wait until the outermost callback returns.
+        cCallbackScope scope;
+        RunOneFrame();
+    });
 }
 
 void InstallScreenWiring() {

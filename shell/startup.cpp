@@ -53,6 +53,7 @@ void StartUpBeforeWindow() {
     SetCloseCallback(DeleteGameAndTextures);
     InstallDialogStack();
     InstallScreenWiring();
+    InstallFrameRunner();
     SetFatalTeardown([] {
         DeleteGameAndTextures();
         DestroyAppWindow();
