@@ -334,6 +334,7 @@ bool CDXUTListBox::HandleMouseInput(unsigned msg, int x, int y, WPARAM wParam, L
     switch (msg) {
         case WM_MOUSEMOVE: {
             if (mouseSelecting_ && !rows_.empty()) {
+                int before = selected_;
                 int row = RowAt(y);
                 if (row >= position && row < GetSize() && row < position + page) {
                     selected_ = row;
@@ -346,7 +347,8 @@ bool CDXUTListBox::HandleMouseInput(unsigned msg, int x, int y, WPARAM wParam, L
                 } else {
                     return false;  // below the last row, inside the page
                 }
-                dialog_->SendControlEvent(EVENT_LISTBOX_SELECTION, true, this, false);
+                // Reported when the row changes (the dialog may offer one move twice: focused, then under the mouse).
+                if (selected_ != before) dialog_->SendControlEvent(EVENT_LISTBOX_SELECTION, true, this, false);
                 return false;
             }
             if (boundingBox_.Contains(x, y)) {
