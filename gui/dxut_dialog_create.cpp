@@ -107,7 +107,7 @@ HRESULT CDXUTDialog::CreateListBox(int id, int x, int y, int w, int h, uint32_t 
     auto owned = NewControl<CDXUTListBox>(this);
     CDXUTListBox* list = owned.get();
     if (HRESULT hr = AdoptControl(std::move(owned)); FAILED(hr)) return Failed(out, hr);
-    list->SetStyle(style);
+    list->SetListStyle(style);
     Place(list, id, x, y, w, h);
     if (out) *out = list;
     return S_OK;

@@ -61,7 +61,7 @@ public:
     void MouseLeave() override;
     void RecalcRects() override;
 
-    void SetStyle(uint32_t style) {
+    void SetListStyle(uint32_t style) {
         listStyle_ = style;
         RecalcRects();
     }
