@@ -43,11 +43,11 @@ void CDXUTScrollBar::UpdateThumb() {
     int range = end_ - start_;
     if (range > page_ && range > 0) {
         int trackHeight = track_.Height();
-        int height = std::max(page_ * trackHeight / range, kMinThumb);
+        int height = static_cast<int>(std::max<long long>(1LL * page_ * trackHeight / range, kMinThumb));
         // A track shorter than the smallest thumb: the thumb fills it and stays put.
         int free = std::max(0, trackHeight - height);
         int span = range - page_;
-        thumb_.top = track_.top + (span > 0 ? (position_ - start_) * free / span : 0);
+        thumb_.top = track_.top + (span > 0 ? static_cast<int>(1LL * (position_ - start_) * free / span) : 0);
         thumb_.bottom = thumb_.top + std::min(height, std::max(trackHeight, 0));
         thumbShown_ = true;
     } else {
@@ -71,7 +71,8 @@ void CDXUTScrollBar::SetTrackRange(int start, int end) {
 }
 
 void CDXUTScrollBar::SetPageSize(int page) {
-    page_ = page;
+    // At least one index shows: a page of none would scroll past the end.
+    page_ = std::max(1, page);
     Cap();
     UpdateThumb();
 }
