@@ -48,10 +48,6 @@ public:
     int GetSelectedIndex() const { return selected_; }
     int GetFocusedIndex() const { return focused_; }
     bool IsOpened() const { return opened_; }
-    void SetDropHeight(int height) {
-        dropHeight_ = height;
-        RecalcRects();
-    }
     CDXUTScrollBar& ScrollBar() { return scrollBar_; }
     const sRect& DropdownRect() const { return dropdown_; }
     const sRect& TextRect() const { return text_rect_; }
