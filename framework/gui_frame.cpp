@@ -1,4 +1,4 @@
-// The framed box drawn from the GUI skin's nine-part frame, with an optional icon.
+// The frames drawn straight from the GUI skin: the framed box with an optional icon, and the skinned border.
 #include "framework/gui_frame.h"
 
 #include <algorithm>
@@ -60,6 +60,46 @@ void DrawGuiFrame(int x, int y, int width, int height, int icon, sIntRect iconRe
     if (icon >= 0) {
         DrawSpriteScaled(gSprite, skin, IconSourceRect(icon), iconRect, kOpaqueWhite, 0.0f, false);
     }
+    gSprite->End();
+    gSprite->SetTransform(sTransform2D::Identity());
+}
+
+bool SkinnedFrameStyle(int style, sSkinnedFrameStyle* out) {
+    static constexpr sSkinnedFrameStyle kStyles[] = {{0, 1913, 45}, {1130, 370, 30}, {221, 1895, 10}};
+    static constexpr sSkinnedFrameStyle kListFrame{1250, 370, 30};
+    sSkinnedFrameStyle found;
+    if (style >= 0 && style < 3)
+        found = kStyles[style];
+    else if (style == 6)
+        found = kListFrame;
+    else
+        return false;
+    if (out) *out = found;
+    return true;
+}
+
+void DrawSkinnedFrame(int x, int y, int width, int height, int style, const sIntRect& outer) {
+    sSkinnedFrameStyle skin;
+    if (!gSprite || !SkinnedFrameStyle(style, &skin)) return;
+    TextureId texture = gTextureSlots[2].texture;
+    // Column and row edges: outer, inner, inner, outer (an inner edge outside the outer one is pulled in).
+    int xs[4] = {outer.x, std::clamp(x, outer.x, outer.x + std::max(0, outer.width)), 0, outer.x + std::max(0, outer.width)};
+    int ys[4] = {outer.y, std::clamp(y, outer.y, outer.y + std::max(0, outer.height)), 0, outer.y + std::max(0, outer.height)};
+    xs[2] = std::clamp(x + width, xs[1], xs[3]);
+    ys[2] = std::clamp(y + height, ys[1], ys[3]);
+    auto tile = [&](int column, int row) {
+        int left = skin.x + column * skin.tile, top = skin.y + row * skin.tile;
+        return sRect{left, top, left + skin.tile, top + skin.tile};
+    };
+    gSprite->Begin(cSprite::kAlphaBlend);
+    gSprite->SetTransform(sTransform2D::Identity());
+    for (int row = 0; row < 3; ++row)
+        for (int column = 0; column < 3; ++column) {
+            if (row == 1 && column == 1) continue;  // the inside is the caller's
+            sIntRect destination{xs[column], ys[row], xs[column + 1] - xs[column], ys[row + 1] - ys[row]};
+            if (destination.width <= 0 || destination.height <= 0) continue;
+            DrawSpriteScaled(gSprite, texture, tile(column, row), destination, kOpaqueWhite, 0.0f, false);
+        }
     gSprite->End();
     gSprite->SetTransform(sTransform2D::Identity());
 }

@@ -1,4 +1,4 @@
-// The framed box drawn from the GUI skin's nine-part frame, with an optional icon.
+// The frames drawn straight from the GUI skin: the framed box with an optional icon, and the skinned border.
 #pragma once
 
 #include "kit/helpers.h"
@@ -11,3 +11,17 @@ void DrawGuiFrame(int x, int y, int width, int height, int icon, sIntRect iconRe
 // The skin rectangle of an icon (icon >= 0) of the grid at layout entry 58: ten icons to a column, 120
 // pixels apart, each as large as the entry.
 sRect IconSourceRect(int icon);
+
+// The skin squares that DrawSkinnedFrame knows: styles 0, 1 and 2 (the toolkit's frames) and 6 (the screens'
+// list frame). Each is three by three tiles of `tile` pixels from (x, y); false for any other style.
+struct sSkinnedFrameStyle {
+    int x = 0;
+    int y = 0;
+    int tile = 0;
+};
+bool SkinnedFrameStyle(int style, sSkinnedFrameStyle* out);
+// Draws the border of a frame of the style from the GUI skin (texture slot 2) around the inner rectangle (x,
+// y, width, height as the layout table gives it), out to the outer one: corners from the style's corner
+// tiles, edges stretched from its edge tiles; the inside is left alone. An unknown style draws nothing.
+// Main thread, inside the frame.
+void DrawSkinnedFrame(int x, int y, int width, int height, int style, const sIntRect& outer);

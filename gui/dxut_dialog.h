@@ -18,6 +18,14 @@ class CDXUTIcon;
 class CDXUTImage;
 class CDXUTCheckBox;
 class CDXUTRadioButton;
+class CDXUTSlider;
+class CDXUTProgressBar;
+class CDXUTComboBox;
+class CDXUTEditBox;
+class CDXUTMemo;
+class CDXUTListBox;
+class CDXUTFrame;
+class CDXUTTabFrame;
 
 using GuiEventCallback = std::function<void(unsigned event, int controlId, CDXUTControl* control)>;
 
@@ -87,6 +95,15 @@ public:
     HRESULT CreateRadioButton(int id, int group, const wchar_t* text, int x, int y, int w, int h,
                               bool checked = false, int hotkey = 0, bool isDefault = false,
                               CDXUTRadioButton** out = nullptr);
+    HRESULT CreateSlider(int id, int x, int y, int w, int h, int min = 0, int max = 100, int value = 50,
+                         bool isDefault = false, CDXUTSlider** out = nullptr);
+    HRESULT CreateComboBox(int id, int x, int y, int w, int h, int hotkey = 0, bool isDefault = false,
+                           CDXUTComboBox** out = nullptr);
+    HRESULT CreateEditBox(int id, const wchar_t* text, int x, int y, int w, int h, bool isDefault = false,
+                          CDXUTEditBox** out = nullptr);
+    HRESULT CreateMemo(int id, const wchar_t* text, int x, int y, int w, int h, bool isDefault = false,
+                       CDXUTMemo** out = nullptr);
+    HRESULT CreateFrame(int id, int x, int y, int w, int h, int style, CDXUTFrame** out = nullptr);
     // Creation by layout id (the rectangle of the id's layout entry): the control, or null for an id outside
     // the table or a failure.
     CDXUTStatic* CreateLayoutStatic(int id, const wchar_t* text);
@@ -96,6 +113,13 @@ public:
     CDXUTCheckBox* CreateLayoutCheckBox(int id, const wchar_t* text, const wchar_t* hint, bool checked);
     CDXUTRadioButton* CreateLayoutRadioButton(int id, int group, const wchar_t* text, const wchar_t* hint,
                                               bool checked);
+    CDXUTSlider* CreateLayoutSlider(int id, int min, int max, int value);
+    CDXUTProgressBar* CreateLayoutProgressBar(int id, int min, int max, int value);
+    CDXUTComboBox* CreateLayoutComboBox(int id, const wchar_t* hint);
+    CDXUTEditBox* CreateLayoutEditBox(int id, const wchar_t* text, const wchar_t* hint);
+    CDXUTMemo* CreateLayoutMemo(int id, const wchar_t* text);
+    CDXUTListBox* CreateLayoutListBox(int id, uint32_t style);
+    CDXUTTabFrame* CreateLayoutTabFrame(int id);
     // The rectangle of a layout id; false for an id outside 0..1499.
     static bool LayoutRect(int id, int& x, int& y, int& w, int& h);
 
@@ -170,6 +194,12 @@ public:
 private:
     // Takes the dialog out of its Tab ring, leaving it a ring of one.
     void LeaveRing();
+    // Attaches the control and takes it into the list; on failure the control is freed.
+    HRESULT AdoptControl(std::unique_ptr<CDXUTControl> control);
+    // The layout creators' own: the layout entry's rectangle given.
+    HRESULT CreateProgressBar(int id, int x, int y, int w, int h, int min, int max, int value, CDXUTProgressBar** out);
+    HRESULT CreateListBox(int id, int x, int y, int w, int h, uint32_t style, CDXUTListBox** out);
+    HRESULT CreateTabFrame(int id, int x, int y, int w, int h, CDXUTTabFrame** out);
     sRect ScreenRect(const sRect& rect) const;
     bool HandleDrag(unsigned msg, LPARAM lParam);
 

@@ -16,6 +16,11 @@ void InstallDefaults(sGuiFrameworkHooks& hooks) {
     hooks.hoveredControl = [] { return gHint.HoveredControl(); };
     hooks.now = [] { return AppTime(); };
     hooks.deviceResetTime = [] { return LastDeviceResetTime(); };
+    hooks.keyDown = [](unsigned key) { return IsKeyDown(key); };
+    hooks.wheelScrollLines = [] { return WheelScrollLines(); };
+    hooks.caretBlinkSeconds = [] { return CaretBlinkSeconds(); };
+    hooks.setClipboardText = [](std::wstring_view text) { return SetClipboardText(text); };
+    hooks.getClipboardText = [] { return GetClipboardText(); };
 }
 
 sGuiFrameworkHooks MakeDefaults() {

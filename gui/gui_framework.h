@@ -3,6 +3,8 @@
 
 #include <cstdint>
 #include <functional>
+#include <string>
+#include <string_view>
 
 class CDXUTDialog;
 class CDXUTControl;
@@ -16,6 +18,14 @@ struct sGuiFrameworkHooks {
     // The application time now, and of the last device creation or reset (seconds).
     std::function<double()> now;
     std::function<double()> deviceResetTime;
+    // Whether a key (virtual-key code: Shift, Ctrl) is held as the messages so far tell it.
+    std::function<bool(unsigned key)> keyDown;
+    // System values: lines per wheel notch, seconds between caret blinks.
+    std::function<int()> wheelScrollLines;
+    std::function<double()> caretBlinkSeconds;
+    // The system clipboard's Unicode text.
+    std::function<bool(std::wstring_view text)> setClipboardText;
+    std::function<std::wstring()> getClipboardText;
 };
 
 sGuiFrameworkHooks& GuiFramework();

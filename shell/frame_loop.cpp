@@ -11,6 +11,7 @@
 #include "framework/music_manager.h"
 #include "framework/gui_layout.h"
 #include "framework/preferences.h"
+#include "framework/render_frame.h"
 #include "framework/skins.h"
 #include "framework/texture.h"
 #include "gui/gui_resources.h"
@@ -30,6 +31,7 @@ FontId gArialFont = 0;
 
 namespace {
 int sCallbackDepth = 0;
+bool sRenderingFrame = false;  // inside OnFrameRender: a frame asked for now would nest inside this one
 
 // The worker changes the current screen and the top dialog under the game lock; what is read here stays
 // alive until the outermost callback returns (screens and dialogs are only retired before then).
@@ -112,6 +114,11 @@ void OnDeviceDestroyed() {
 
 void OnFrameRender(double, float elapsed) {
     cCallbackScope scope;
+    if (sRenderingFrame) return;
+    sRenderingFrame = true;
+    struct sDone {
+        ~sDone() { sRenderingFrame = false; }
+    } done;
     AcquireGameLock(nullptr, 0);
     // What the worker asked of the GUI since the last frame (panel refreshes), before anything is drawn.
     RunQueuedMainThreadJobs();
@@ -156,6 +163,15 @@ void InstallMenuCallbacks() {
     SetMouseCallback(OnMenuMouse, true);
     SetKeyboardCallback(OnMenuKeyboard);
     SetFrameRenderCallback(OnFrameRender);
+}
+
+void InstallFrameRunner() {
+    SetFrameRunner([] {
+        if (sRenderingFrame) return;
+        // A frame run from inside a handler: retired screens wait until the outermost callback returns.
+        cCallbackScope scope;
+        RunOneFrame();
+    });
 }
 
 void InstallScreenWiring() {

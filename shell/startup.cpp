@@ -71,6 +71,7 @@ void StartUpBeforeWindow() {
     SetCloseCallback(DeleteGameAndTextures);
     InstallDialogStack();
     InstallScreenWiring();
+    InstallFrameRunner();
     SetFatalTeardown([] {
         DeleteGameAndTextures();
         DestroyAppWindow();

@@ -147,6 +147,23 @@ void PaintFrame(cCanvas& c, int x, int y, int tile) {
     }
 }
 
+// The screens' list frame (style 6): a brass-lined border with a rivet in each corner, an empty inside.
+void PaintListFrame(cCanvas& c, int x, int y, int tile) {
+    int size = tile * 3;
+    c.Frame(x, y, size, size, kOutline);
+    c.Frame(x + 1, y + 1, size - 2, size - 2, kBrassDark);
+    c.Frame(x + 2, y + 2, size - 4, size - 4, kBrass);
+    c.Frame(x + 3, y + 3, size - 6, size - 6, kBrassLight);
+    c.Frame(x + 4, y + 4, size - 8, size - 8, kBrassDark);
+    c.Frame(x + 5, y + 5, size - 10, size - 10, kOutline);
+    for (int row = 0; row < 3; row += 2)
+        for (int column = 0; column < 3; column += 2) {
+            float cx = x + column * tile + tile / 2.0f, cy = y + row * tile + tile / 2.0f;
+            c.Disc(cx, cy, 5.0f, kBrassDark);
+            c.Disc(cx - 0.5f, cy - 0.5f, 3.5f, kBrassLight);
+        }
+}
+
 void PaintButton(cCanvas& c, int x, int y, bool pressed) {
     if (pressed)
         c.Bevel(x, y, 15, 30, kPressedFace, kButtonShadow, kButtonHighlight);
@@ -272,8 +289,9 @@ void PaintSkin(cCanvas& c) {
     PaintCheckBox(c, 316, 1921, true);
     PaintRadio(c, 290, 1947, false);
     PaintRadio(c, 316, 1947, true);
-    // Combo box: the field over the left part and the middle, the drop-down button on the right.
-    c.Bevel(199, 1926, 60, 30, kField, kShadow, kHighlight);
+    // Combo box: the field over the left part and the middle, the drop-down button on the right. The field's
+    // bevel runs on under the button, so the stretched middle has no edge of its own to smear.
+    c.Bevel(199, 1926, 90, 30, kField, kShadow, kHighlight);
     c.Bevel(259, 1926, 30, 30, kButtonFace, kButtonHighlight, kButtonShadow);
     PaintArrow(c, 274.0f, 1941.0f, 6.0f, false, kBrassLight);
     c.Fill(212, 2033, 75, 12, kSelection);
@@ -312,6 +330,7 @@ void PaintSkin(cCanvas& c) {
     PaintFrame(c, 0, 1913, 45);
     PaintFrame(c, 1130, 370, 30);
     PaintFrame(c, 221, 1895, 10);
+    PaintListFrame(c, 1250, 370, 30);
     // Tab page (also the hint box) and the tabs.
     c.Bevel(190, 1895, 30, 30, 0xFF2B3C4E, kHighlight, kShadow);
     c.Bevel(65, 1885, 30, 20, kShadow, kFace, kOutline);

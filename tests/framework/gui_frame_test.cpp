@@ -124,6 +124,44 @@ TEST_F(GuiFrameTest, IconComesFromTheIconGridOfLayoutEntry58) {
     EXPECT_EQ(placed[4].screen, (sRect{10, 20, 60, 75}));
 }
 
+TEST_F(GuiFrameTest, ASkinnedFrameDrawsItsBorderBetweenTheInnerAndTheOuterRectangle) {
+    // The screens' list frame: style 6, our own 30-pixel tiles at (1250, 370).
+    DrawSkinnedFrame(110, 80, 200, 100, 6, {100, 60, 230, 150});
+    auto placed = Placed();
+    ASSERT_EQ(placed.size(), 8u);  // no centre: the inside belongs to the caller
+    EXPECT_EQ(placed[0].screen, (sRect{100, 60, 110, 80}));
+    EXPECT_EQ(placed[0].skin, (sRect{1250, 370, 1280, 400}));
+    EXPECT_EQ(placed[1].screen, (sRect{110, 60, 310, 80}));
+    EXPECT_EQ(placed[1].skin, (sRect{1280, 370, 1310, 400}));
+    EXPECT_EQ(placed[7].screen, (sRect{310, 180, 330, 210}));
+    EXPECT_EQ(placed[7].skin, (sRect{1310, 430, 1340, 460}));
+    EXPECT_FALSE(sprite.IsOpen());
+
+    // The toolkit's frame styles share their squares; an unknown style draws nothing.
+    struct {
+        int style, x, y, tile;
+    } known[] = {{0, 0, 1913, 45}, {1, 1130, 370, 30}, {2, 221, 1895, 10}};
+    for (const auto& k : known) {
+        sSkinnedFrameStyle style;
+        ASSERT_TRUE(SkinnedFrameStyle(k.style, &style));
+        EXPECT_EQ(style.x, k.x);
+        EXPECT_EQ(style.y, k.y);
+        EXPECT_EQ(style.tile, k.tile);
+    }
+    recorder->ops.clear();
+    for (int style : {-1, 3, 5, 7, 1000}) {
+        EXPECT_FALSE(SkinnedFrameStyle(style, nullptr));
+        DrawSkinnedFrame(110, 80, 200, 100, style, {100, 60, 230, 150});
+    }
+    EXPECT_TRUE(recorder->ops.empty());
+    // An inner rectangle reaching past the outer one leaves no border on that side.
+    DrawSkinnedFrame(90, 80, 300, 100, 6, {100, 60, 230, 150});
+    auto clipped = Placed();
+    ASSERT_EQ(clipped.size(), 2u);
+    EXPECT_EQ(clipped[0].screen, (sRect{100, 60, 330, 80}));
+    EXPECT_EQ(clipped[1].screen, (sRect{100, 180, 330, 210}));
+}
+
 TEST_F(GuiFrameTest, NoSharedSpriteDrawsNothing) {
     gSprite = nullptr;
     DrawGuiFrame(0, 0, 200, 200, 1, {0, 0, 10, 10});

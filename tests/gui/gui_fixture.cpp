@@ -2,6 +2,7 @@
 #include "gui_fixture.h"
 
 #include "framework/gui_layout.h"
+#include "gui/dxut_scroll_bar.h"
 #include "framework/preferences.h"
 #include "platform/thread_check.h"
 #include "platform/win_defs.h"
@@ -36,11 +37,36 @@ void GuiTest::SetUp() {
     hooks.hoveredControl = [this] { return hinted; };
     hooks.now = [this] { return now; };
     hooks.deviceResetTime = [this] { return resetTime; };
+    hooks.keyDown = [this](unsigned key) { return held.count(key) != 0; };
+    hooks.wheelScrollLines = [] { return 3; };
+    hooks.caretBlinkSeconds = [] { return 0.5; };
+    hooks.setClipboardText = [this](std::wstring_view text) {
+        clipboard = text;
+        return true;
+    };
+    hooks.getClipboardText = [this] { return clipboard; };
+    ThumbDragState() = sThumbDrag{};
 }
+
+bool GuiTest::Char(CDXUTDialog& dialog, wchar_t c) {
+    return dialog.HandleMessage(nullptr, WM_CHAR, static_cast<WPARAM>(c), 0);
+}
+
+void GuiTest::Type(CDXUTDialog& dialog, const std::wstring& text) {
+    for (wchar_t c : text) Char(dialog, c);
+}
+
+bool GuiTest::Wheel(CDXUTDialog& dialog, int notches, int x, int y) {
+    return dialog.HandleMessage(nullptr, WM_MOUSEWHEEL, MakeWParam(0, static_cast<unsigned>(notches * WHEEL_DELTA)),
+                                MakeLParam(x, y));
+}
+
+int GuiTest::MainFontHeight() { return GuiLayout::Font(1).height; }
 
 void GuiTest::Layout(int id, int x, int y, int w, int h) { GuiLayout::Set(id, {x, y, w, h}); }
 
 void GuiTest::TearDown() {
+    ThumbDragState() = sThumbDrag{};
     ResetGuiFrameworkHooks();
     ResetGuiToolkitState();
     GetGuiResources().Clear();

@@ -3,6 +3,7 @@
 
 #include <gtest/gtest.h>
 
+#include <set>
 #include <string>
 #include <vector>
 
@@ -44,6 +45,16 @@ protected:
     CDXUTControl* hinted = nullptr;
     // Sets a layout entry (x, y, width, height).
     static void Layout(int id, int x, int y, int w, int h);
+    // A character message (typing, or the control codes Ctrl+letters give).
+    bool Char(CDXUTDialog& dialog, wchar_t c);
+    void Type(CDXUTDialog& dialog, const std::wstring& text);
+    // Mouse wheel notches (positive away from the user) at a screen point.
+    bool Wheel(CDXUTDialog& dialog, int notches, int x, int y);
+    // Keys held while the next messages arrive (VK_SHIFT, VK_CONTROL).
+    std::set<unsigned> held;
+    std::wstring clipboard;
+    // Line height of the recorder's fixed font for layout font record 1 (the controls' main font).
+    static int MainFontHeight();
     double now = 10.0;
     double resetTime = 1.0;
     cRecordingBackend* recorder = nullptr;

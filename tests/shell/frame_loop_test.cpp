@@ -13,6 +13,7 @@
 #include "framework/gui_layout.h"
 #include "framework/hint.h"
 #include "framework/preferences.h"
+#include "framework/render_frame.h"
 #include "framework/texture.h"
 #include "gui/dxut_controls.h"
 #include "gui/gui_framework.h"
@@ -343,3 +344,39 @@ TEST_F(FrameLoop, WhatTheWorkerPostsRunsUnderTheLockAtTheNextFrameBeforeAnything
     OnFrameRender(0.0, 0.016f);
     EXPECT_EQ(gCalls, (std::vector<std::string>{"menu", "menu"})) << "run once";
 }
+
+namespace {
+
+// A screen that, inside its own event handler, retires itself and shows progress frames (as a loader does).
+class cLoadingMenu : public cMenu {
+public:
+    void OnRender(float) override { gCalls.push_back("frame"); }
+    void OnGuiEvent(unsigned, int, CDXUTControl*) override {
+        RenderFrame();
+        ReplaceCurrentMenu(this);
+        RenderFrame();
+        gCalls.push_back(RetiredMenuCount() == 1 ? "still alive" : "destroyed early");
+    }
+};
+
+TEST_F(FrameLoop, RenderFrameFromInsideAHandlerRunsWholeFramesAndKeepsTheRetiredScreen) {
+    ASSERT_EQ(CreateAppWindow(L"frames", 320, 200, false), S_OK);
+    InstallFrameRunner();
+    SetFramePause(0);
+    auto* menu = new cLoadingMenu();
+    gCurrentMenu = menu;
+    // Drawn once per frame before the handler retires it, not at all afterwards; the screen lives on until the
+    // handler has returned.
+    OnMenuGuiEvent(EVENT_BUTTON_CLICKED, 1, nullptr);
+    EXPECT_EQ(gCalls, (std::vector<std::string>{"frame", "frame", "still alive"}));
+    EXPECT_EQ(RetiredMenuCount(), 0u);
+    gCalls.clear();
+    RenderFrame();  // outside a handler: one frame with its frame render
+    SetFrameRenderCallback([](double, float) { gCalls.push_back("render"); });
+    RenderFrame();
+    EXPECT_EQ(gCalls, (std::vector<std::string>{"render"}));
+    SetFrameRunner(nullptr);
+    DestroyAppWindow();
+}
+
+}  // namespace
