@@ -1,6 +1,6 @@
 # The Europe 1939 scenario, written into the game folder from its readable sources: consts.csv from its table
-# (so that no row can shift), map.brv from the brvmap source and the weather tables, and the two pictures
-# painted from the map.
+# (so that no row can shift), map.brv from the brvmap source and the weather tables, the two pictures painted
+# from the map, and the tables that scenario_make writes.
 set(BRV_EUROPE_SOURCE ${CMAKE_SOURCE_DIR}/data/scenarios/Europe1939)
 set(BRV_EUROPE_DIR ${BRV_GAME_DIR}/data/scenarios/Europe1939)
 set(BRV_EUROPE_WORK ${CMAKE_BINARY_DIR}/content/europe1939)
@@ -41,5 +41,18 @@ add_custom_command(
   COMMENT "Painting the Europe 1939 list picture and minimap"
   VERBATIM)
 
-add_custom_target(scenario_europe1939 DEPENDS ${BRV_CONSTS_CSV} ${BRV_EUROPE_MAP} ${BRV_EUROPE_PICTURES})
+# The tables: scenario_make checks the readable sources against the map and each other, then writes them.
+set(BRV_EUROPE_TABLE_SOURCES cities.txt sea.txt)
+set(BRV_EUROPE_TABLES cities.csv sea_nodes.csv sea_edges.csv cities_diagram.csv flags.txt PlayerDefinedPlaces.txt
+    event_files.txt)
+list(TRANSFORM BRV_EUROPE_TABLE_SOURCES PREPEND ${BRV_EUROPE_SOURCE}/source/)
+list(TRANSFORM BRV_EUROPE_TABLES PREPEND ${BRV_EUROPE_DIR}/)
+add_custom_command(
+  OUTPUT ${BRV_EUROPE_TABLES}
+  COMMAND scenario_make ${BRV_EUROPE_SOURCE}/source ${BRV_EUROPE_DIR}
+  DEPENDS scenario_make ${BRV_EUROPE_MAP} ${BRV_EUROPE_TABLE_SOURCES}
+  COMMENT "Writing the Europe 1939 tables"
+  VERBATIM)
+
+add_custom_target(scenario_europe1939 DEPENDS ${BRV_CONSTS_CSV} ${BRV_EUROPE_MAP} ${BRV_EUROPE_PICTURES} ${BRV_EUROPE_TABLES})
 add_dependencies(game_data scenario_europe1939)
