@@ -42,15 +42,17 @@ add_custom_command(
   VERBATIM)
 
 # The tables: scenario_make checks the readable sources against the map and each other, then writes them.
-set(BRV_EUROPE_TABLE_SOURCES cities.txt sea.txt)
-set(BRV_EUROPE_TABLES cities.csv sea_nodes.csv sea_edges.csv cities_diagram.csv flags.txt PlayerDefinedPlaces.txt
-    event_files.txt)
+set(BRV_EUROPE_TABLE_SOURCES cities.txt sea.txt country_colours.txt countries.txt relations.txt ai_data.txt
+    unit_names.txt commanders.txt units.txt fleets.txt convoys.txt)
+set(BRV_EUROPE_TABLES countries.csv relations.csv losses.csv cities.csv sea_nodes.csv sea_edges.csv
+    cities_diagram.csv ai_data.csv unit_names.csv commanders.csv land_units.csv air_units.csv fleets.csv
+    naval_units.csv convoys.csv flags.txt PlayerDefinedPlaces.txt event_files.txt)
 list(TRANSFORM BRV_EUROPE_TABLE_SOURCES PREPEND ${BRV_EUROPE_SOURCE}/source/)
 list(TRANSFORM BRV_EUROPE_TABLES PREPEND ${BRV_EUROPE_DIR}/)
 add_custom_command(
   OUTPUT ${BRV_EUROPE_TABLES}
   COMMAND scenario_make ${BRV_EUROPE_SOURCE}/source ${BRV_EUROPE_DIR}
-  DEPENDS scenario_make ${BRV_EUROPE_MAP} ${BRV_EUROPE_TABLE_SOURCES}
+  DEPENDS scenario_make ${BRV_EUROPE_MAP} ${BRV_EUROPE_TABLE_SOURCES} ${BRV_CONSTS_TABLE}
   COMMENT "Writing the Europe 1939 tables"
   VERBATIM)
 
