@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "kit/csv_reader.h"
+#include "kit/ini_file.h"
 #include "kit/text_codec.h"
 #include "map/hex_map.h"
 #include "test_support.h"
@@ -194,6 +195,26 @@ TEST_F(EuropeForces, EveryCountryHasItsComputerDataAndItsConvoysSailBetweenPorts
     ASSERT_FALSE(names.empty());
     EXPECT_TRUE(names[0][0].empty()) << "the header row of unit_names.csv";
     EXPECT_EQ(names[0].size(), countries_.size() + 2);
+}
+
+TEST(EuropeInfo, InfoIniNamesTheScenarioItsMapAndItsStart) {
+    cIniFile ini;
+    ASSERT_TRUE(ini.Load(DecodeUtf8(kFolder + "Info.ini")));
+    // The file is written as the game's own store writes it, so a save's copy differs only by its added keys.
+    EXPECT_EQ(ini.SaveText(), ReadBytes(kFolder + "Info.ini"));
+    EXPECT_EQ(ini.GetNarrowString("Save/GameVersion", ""), "1.14") << "the settings screen refuses a scenario without it";
+    EXPECT_EQ(ini.GetNarrowString("Save/ScenarioName", ""), "Europe1939");
+    EXPECT_EQ(ini.GetString("General_ENG/Name", L""), L"Europe 1939");
+    EXPECT_FALSE(ini.GetString("General_ENG/DescriptionLine1", L"").empty());
+    EXPECT_FALSE(ini.GetString("General_ENG/ObjectivesLine1", L"").empty());
+    EXPECT_EQ(ini.GetInteger("Map/SizeX", 0), 140);
+    EXPECT_EQ(ini.GetInteger("Map/SizeY", 0), 115);
+    EXPECT_EQ(ini.GetInteger("Save/GameDay", 0), 1);
+    EXPECT_EQ(ini.GetInteger("Save/GameMonth", 0), 9);
+    EXPECT_EQ(ini.GetInteger("Save/GameYear", 0), 1939);
+    EXPECT_EQ(ini.GetInteger("Save/Turn", -1), 0);
+    // Two impulses a month from September 1939 to the end of June 1945.
+    EXPECT_EQ(ini.GetInteger("Duration/Turns", 0), 140);
 }
 
 }  // namespace
