@@ -155,9 +155,10 @@ TEST_F(EuropeForces, FleetsShipsAndCommandersFitTogether) {
         EXPECT_GE(Int(f[3]), 1);
         EXPECT_LE(Int(f[3]), static_cast<int>(nodes.size()));
     }
-    std::set<int> shipCommanders;
+    std::set<int> shipCommanders, shipTypes;
     for (const tRecord& s : ships) {
         const int fleet = Int(s[4]);
+        shipTypes.insert(Int(s[3]));
         if (Int(s[8])) {
             EXPECT_EQ(fleet, -1);
             continue;
@@ -172,6 +173,7 @@ TEST_F(EuropeForces, FleetsShipsAndCommandersFitTogether) {
             EXPECT_TRUE(shipCommanders.insert(Int(s[7])).second);
         }
     }
+    EXPECT_EQ(shipTypes, (std::set<int>{40, 41, 42, 43, 44, 45})) << "ships of every kind";
     std::set<int> kinds;
     for (size_t k = 0; k < commanders.size(); ++k) {
         EXPECT_EQ(Int(commanders[k][0]), static_cast<int>(k) + 1);
