@@ -268,6 +268,50 @@ TEST_F(EuropeScenario, TheFrontsOfSeptember1939AreInContact) {
     EXPECT_GE(westWall, 4);
 }
 
+// Whether a walk over land leads from one city to the other.
+bool LandConnected(const cMap& map, const cCity& from, const cCity& to) {
+    std::vector<sHexCoord> walk{{from.column, from.row}};
+    std::set<std::pair<int, int>> seen{{from.column, from.row}};
+    for (size_t i = 0; i < walk.size(); ++i) {
+        if (walk[i] == sHexCoord{to.column, to.row}) return true;
+        for (int d = 0; d < kHexDirections; ++d) {
+            const sHexCoord n = HexNeighbour(walk[i].column, walk[i].row, d);
+            if (map.IsInside(n.column, n.row) && !map.GetHex(n.column, n.row).IsWater() && seen.insert({n.column, n.row}).second)
+                walk.push_back(n);
+        }
+    }
+    return false;
+}
+
+TEST_F(EuropeScenario, NarrowSeasPartTheLands) {
+    struct sPair {
+        const wchar_t* a;
+        const wchar_t* b;
+        bool connected;
+    };
+    const sPair pairs[] = {
+        {L"London", L"Paris", false},  {L"Dublin", L"London", false},   {L"Dublin", L"Belfast", true},
+        {L"Palermo", L"Rome", true},   {L"Berlin", L"Moscow", true},    {L"Cairo", L"Ankara", true},
+        {L"Madrid", L"Lisbon", true},  {L"Heraklion", L"Athens", false}, {L"Famagusta", L"Beirut", false},
+    };
+    for (const sPair& pair : pairs) {
+        const cCity* a = City(pair.a);
+        const cCity* b = City(pair.b);
+        ASSERT_TRUE(a && b);
+        EXPECT_EQ(LandConnected(*map_, *a, *b), pair.connected) << EncodeUtf8(pair.a) << " - " << EncodeUtf8(pair.b);
+    }
+    // No step from the Rock to Africa.
+    const cCity* gibraltar = City(L"Gibraltar");
+    const cCity* ceuta = City(L"Ceuta");
+    ASSERT_TRUE(gibraltar && ceuta);
+    for (int d = 0; d < kHexDirections; ++d) {
+        const sHexCoord n = HexNeighbour(gibraltar->column, gibraltar->row, d);
+        if (!map_->IsInside(n.column, n.row) || map_->GetHex(n.column, n.row).IsWater()) continue;
+        EXPECT_NE(map_->GetHex(n.column, n.row).city, ceuta);
+        EXPECT_LT(HexDirectionTo(n.column, n.row, ceuta->column, ceuta->row), 0);
+    }
+}
+
 TEST_F(EuropeScenario, WinterAndMudComeByRegion) {
     auto hexAt = [&](const wchar_t* name) -> const sHex& {
         const cCity* city = City(name);
