@@ -131,8 +131,7 @@ int main(int argc, char** argv) {
         return 1;
     }
     // The list picture is square; the minimap two pixels a hex across, terrain only (the game tints it by holder).
-    const int side = std::getenv("BRV_PAINT_SIDE") ? std::atoi(std::getenv("BRV_PAINT_SIDE")) : 512;
-    const sArgbImage image = Paint(map, side, side, &colours);
+    const sArgbImage image = Paint(map, 512, 512, &colours);
     const int miniWidth = static_cast<int>(std::lround(((map.GetWidth() - 1) * kColumnStep + 2 * kHalfWidth) * 2.5));
     const int miniHeight = static_cast<int>(std::lround((map.GetHeight() + 0.5) * 2.5));
     const sArgbImage minimap = Paint(map, miniWidth, miniHeight, nullptr);
