@@ -26,7 +26,7 @@ BENCHMARK(BM_IsAtWar);
 
 static void BM_LoadDemoConsts(benchmark::State& state) {
     gConsole.OpenAt("/tmp/brv-bench-ConsoleOut.txt");
-    std::wstring path = DecodeUtf8(std::string(BRV_GAME_DIR) + "/data/scenarios/Demo/consts.csv");
+    std::wstring path = DecodeUtf8(std::string(BRV_GAME_DIR) + "/data/scenarios/Europe1939/consts.csv");
     cScenarioConstants block;
     for (auto _ : state) benchmark::DoNotOptimize(block.LoadFromPath(path, true));
     state.SetItemsProcessed(state.iterations());

@@ -1,4 +1,4 @@
-// The demo consts.csv and its table: it loads for the game and for a country, holds what the table says,
+// The Europe 1939 consts.csv and its table: it loads for the game and for a country, holds what the table says,
 // and bad consts.csv files of every kind are read without a crash.
 #include <gtest/gtest.h>
 
@@ -16,8 +16,8 @@
 
 namespace {
 
-const std::string kTablePath = std::string(BRV_SOURCE_DIR) + "/data/scenarios/Demo/consts_table.txt";
-const std::string kDemoCsv = std::string(BRV_GAME_DIR) + "/data/scenarios/Demo/consts.csv";
+const std::string kTablePath = std::string(BRV_SOURCE_DIR) + "/data/scenarios/Europe1939/consts_table.txt";
+const std::string kEuropeCsv = std::string(BRV_GAME_DIR) + "/data/scenarios/Europe1939/consts.csv";
 
 // Runs in the game folder, where the game finds data\scenarios\<name>\consts.csv.
 class InGameFolder {
@@ -29,30 +29,30 @@ private:
     std::filesystem::path previous_;
 };
 
-std::vector<sConstsTableEntry> DemoTable() {
+std::vector<sConstsTableEntry> EuropeTable() {
     std::vector<sConstsTableEntry> entries;
     std::string error;
     EXPECT_TRUE(ParseConstsTable(ReadBytes(kTablePath), entries, error)) << error;
     return entries;
 }
 
-cScenarioConstants LoadDemo() {
+cScenarioConstants LoadEurope() {
     InGameFolder here;
     cScenarioConstants block;
     block.SetDefaults();
-    EXPECT_TRUE(block.Load(L"Demo", false));
+    EXPECT_TRUE(block.Load(L"Europe1939", false));
     return block;
 }
 
 }  // namespace
 
-TEST(DemoConsts, LoadsForTheGameAndForEachCountryWithoutAWarning) {
+TEST(EuropeConsts, LoadsForTheGameAndForEachCountryWithoutAWarning) {
     CapturedLog log;
-    cScenarioConstants global = LoadDemo();
+    cScenarioConstants global = LoadEurope();
     InGameFolder here;
     cScenarioConstants country;
     country.SetDefaults();
-    EXPECT_TRUE(country.Load(L"Demo", true));
+    EXPECT_TRUE(country.Load(L"Europe1939", true));
     EXPECT_TRUE(global == country);
     cScenarioConstants missing;
     EXPECT_FALSE(missing.Load(L"NoSuchScenario", true));
@@ -60,13 +60,13 @@ TEST(DemoConsts, LoadsForTheGameAndForEachCountryWithoutAWarning) {
         EXPECT_FALSE(line.starts_with(L"WARNING")) << EncodeUtf8(line);
         EXPECT_FALSE(line.starts_with(L"ERROR")) << EncodeUtf8(line);
     }
-    EXPECT_TRUE(log.Contains(L"data\\scenarios\\Demo\\consts.csv"));
+    EXPECT_TRUE(log.Contains(L"data\\scenarios\\Europe1939\\consts.csv"));
 }
 
-TEST(DemoConsts, EveryValueOfTheTableLandsInItsSlots) {
-    std::vector<sConstsTableEntry> table = DemoTable();
+TEST(EuropeConsts, EveryValueOfTheTableLandsInItsSlots) {
+    std::vector<sConstsTableEntry> table = EuropeTable();
     ASSERT_EQ(table.size(), 193u);
-    cScenarioConstants block = LoadDemo();
+    cScenarioConstants block = LoadEurope();
     for (const sConstsTableEntry& entry : table) {
         const sConstsRow& row = *ConstsRowLayout(entry.row);
         if (row.role == eConstsRowRole::StepCounts || row.role == eConstsRowRole::StepValues) {
@@ -102,8 +102,8 @@ TEST(DemoConsts, EveryValueOfTheTableLandsInItsSlots) {
     }
 }
 
-TEST(DemoConsts, NamedSlotsHoldTheIntendedValuesAndKeepTheRulesSafe) {
-    cScenarioConstants c = LoadDemo();
+TEST(EuropeConsts, NamedSlotsHoldTheIntendedValuesAndKeepTheRulesSafe) {
+    cScenarioConstants c = LoadEurope();
     for (int month = 0; month < 12; ++month) EXPECT_EQ(c.Int(month), 2);
     EXPECT_EQ(c.Int(12 + 7 * 0 + 4), 7);    // armour at doctrine 0
     EXPECT_FLOAT_EQ(c.Float(50 + 7 * 1 + 0), 10.0f);  // infantry strength at level 1
@@ -137,9 +137,16 @@ TEST(DemoConsts, NamedSlotsHoldTheIntendedValuesAndKeepTheRulesSafe) {
     EXPECT_LT(c.Int(705) * 9, 100) << "bombardment loss per fortification level";
     EXPECT_GT(c.Int(1133), 0) << "a divisor of the rules";
     for (int level = 1; level <= 5; ++level) EXPECT_GT(c.Float(1150 + level), 0.0f);
+
+    // What the turn engine and the computer opponent need of the scenario to play at all.
+    for (int month = 0; month < 12; ++month) EXPECT_GE(c.Int(month), 1) << "month " << month;
+    for (int slot = 370; slot <= 375; ++slot) EXPECT_GT(c.Int(slot), 0) << "an attack must cost action points";
+    for (int slot = 742; slot <= 748; ++slot) EXPECT_GT(c.Int(slot), 0) << "a strategic move must cost points";
+    EXPECT_GE(c.Int(1222), 6) << "the computer's search radius";
+    EXPECT_LE(c.Int(1222), 10) << "the computer's search radius";
 }
 
-TEST(DemoConsts, TheTableRefusesEntriesThatWouldShiftOrMisplaceARow) {
+TEST(EuropeConsts, TheTableRefusesEntriesThatWouldShiftOrMisplaceARow) {
     std::string good = ReadBytes(kTablePath);
     auto replaceLine = [&](const std::string& prefix, const std::string& with) {
         size_t at = good.find("\n" + prefix);
@@ -172,12 +179,12 @@ TEST(DemoConsts, TheTableRefusesEntriesThatWouldShiftOrMisplaceARow) {
     std::vector<sConstsTableEntry> entries;
     std::string error;
     ASSERT_TRUE(ParseConstsTable(good, entries, error)) << error;
-    EXPECT_EQ(ReadBytes(kDemoCsv), ConstsCsvFromTable(entries, "consts_table.txt"));
+    EXPECT_EQ(ReadBytes(kEuropeCsv), ConstsCsvFromTable(entries, "consts_table.txt"));
 }
 
-TEST(DemoConsts, BadFilesAreReadWithoutACrashAndMissingValuesAreReported) {
+TEST(EuropeConsts, BadFilesAreReadWithoutACrashAndMissingValuesAreReported) {
     std::mt19937 random(20261214);
-    const std::string demo = ReadBytes(kDemoCsv);
+    const std::string demo = ReadBytes(kEuropeCsv);
     std::vector<std::string> demoLines;
     for (auto line : SplitLines(std::string_view(demo))) demoLines.emplace_back(line);
     std::string alphabet = "0123456789;;;;#..--e \r\n\nabcXYZ\t\xff";
@@ -247,8 +254,8 @@ TEST(DemoConsts, BadFilesAreReadWithoutACrashAndMissingValuesAreReported) {
     EXPECT_GT(reported, 30);
 }
 
-TEST(DemoConsts, TheDumpToolPrintsTheDecodedSlotsByRow) {
-    std::string command = std::string(BRV_TOOLS_DIR) + "/consts_dump " + kDemoCsv + " 2>&1";
+TEST(EuropeConsts, TheDumpToolPrintsTheDecodedSlotsByRow) {
+    std::string command = std::string(BRV_TOOLS_DIR) + "/consts_dump " + kEuropeCsv + " 2>&1";
     std::FILE* pipe = ::popen(command.c_str(), "r");
     ASSERT_NE(pipe, nullptr);
     std::string output;

@@ -1,0 +1,105 @@
+// scenario_make on the Europe 1939 sources: it writes the same files again, and a broken source fails with
+// its file and line and leaves nothing half written.
+#include <gtest/gtest.h>
+
+#include <cstdio>
+#include <filesystem>
+#include <string>
+
+#include "test_support.h"
+
+namespace {
+
+namespace fs = std::filesystem;
+
+const fs::path kSource = fs::path(BRV_SOURCE_DIR) / "data" / "scenarios" / "Europe1939";
+const fs::path kBuilt = fs::path(BRV_GAME_DIR) / "data" / "scenarios" / "Europe1939";
+
+struct sRun {
+    int code = 0;
+    std::string output;
+};
+
+sRun RunTool(const fs::path& source, const fs::path& target) {
+    const std::string command = std::string(BRV_TOOLS_DIR) + "/scenario_make '" + source.string() + "' '" +
+                                target.string() + "' 2>&1";
+    sRun run;
+    std::FILE* pipe = ::popen(command.c_str(), "r");
+    if (!pipe) return {-1, ""};
+    char chunk[4096];
+    size_t n;
+    while ((n = std::fread(chunk, 1, sizeof chunk, pipe)) > 0) run.output.append(chunk, n);
+    const int status = ::pclose(pipe);
+    run.code = WIFEXITED(status) ? WEXITSTATUS(status) : -1;
+    return run;
+}
+
+// A copy of the sources (with the constants table beside them) and a scenario folder holding the built map.
+struct sWorkspace {
+    TempDir dir;
+    fs::path source = dir.path() / "Europe1939" / "source";
+    fs::path target = dir.path() / "out";
+    sWorkspace() {
+        fs::create_directories(source);
+        fs::create_directories(target);
+        fs::copy(kSource / "source", source, fs::copy_options::recursive);
+        fs::copy_file(kSource / "consts_table.txt", source.parent_path() / "consts_table.txt");
+        fs::copy_file(kBuilt / "map.brv", target / "map.brv");
+    }
+    void Replace(const std::string& file, const std::string& from, const std::string& to) {
+        std::string text = ReadBytes((source / file).string());
+        const size_t at = text.find(from);
+        ASSERT_NE(at, std::string::npos) << from;
+        WriteBytes((source / file).string(), text.replace(at, from.size(), to));
+    }
+};
+
+TEST(EuropeTool, WritesTheSameFilesAsTheBuild) {
+    sWorkspace work;
+    const sRun run = RunTool(work.source, work.target);
+    ASSERT_EQ(run.code, 0) << run.output;
+    for (const char* name : {"countries.csv", "relations.csv", "cities.csv", "sea_nodes.csv", "sea_edges.csv",
+                             "cities_diagram.csv", "land_units.csv", "air_units.csv", "naval_units.csv",
+                             "fleets.csv", "commanders.csv", "convoys.csv", "ai_data.csv", "unit_names.csv"})
+        EXPECT_EQ(ReadBytes((work.target / name).string()), ReadBytes((kBuilt / name).string())) << name;
+}
+
+TEST(EuropeTool, ABrokenSourceFailsWithItsFileAndLineAndWritesNothing) {
+    struct sCase {
+        const char* file;
+        const char* from;
+        const char* to;
+        const char* expected;
+    };
+    const sCase cases[] = {
+        {"cities.txt", "Birmingham |", "London |", "is named twice"},
+        {"cities.txt", "Dover | ", "Dover | 1 1 | 3 | 1 | 0 | 5\nDover2 | ", "lies on water"},
+        {"sea.txt", "zone 2 |", "zone 3 |", "zone IDs must run"},
+        {"sea.txt", "strait Aegean Sea | Sea of Marmara | Canakkale", "strait Aegean Sea | Marmara | Canakkale",
+         "a strait names"},
+        {"countries.txt", "  tech: 2 2 2 2 2 2 0", "  tech: 2 2 2 0 2 2 0", "aircraft and navy levels"},
+        {"countries.txt", "  strength: -1", "  strength: 10", "exactly one country is the placeholder"},
+        {"relations.txt", "war Germany | Poland", "war Germany | Germania", "a war is"},
+        {"ai_data.txt", "  MakesSeaInvasions: 1", "  MakesSeaInvasion: 1", "unknown ai keyword"},
+        {"units.txt", "| near Breslau", "| near Breslavia", "no city Breslavia"},
+        {"units.txt", "1 x infantry | Luxembourg | 1 | 30 | near Luxembourg",
+         "9 x infantry | Luxembourg | 1 | 30 | near Luxembourg", "no free hex of Luxembourg"},
+        {"commanders.txt", "Gerd von Rundstedt | Germany | land", "Gerd von Rundstedt | Germany | sea",
+         "a commander is"},
+        {"fleets.txt", "fleet Polish Navy | Poland | Gdynia", "fleet Polish Navy | Poland | Gdansk", "a fleet is"},
+        {"fleets.txt", "fleet Greek Fleet | Greece | Athens\n  1 x cruiser | Averof",
+         "fleet Greek Fleet | Greece | Heraklion\n  1 x battleship | Averof", "needs a port of size"},
+        {"convoys.txt", "| Naples | Tripoli", "| Naples | Rome", "a convoy is"},
+    };
+    for (const sCase& c : cases) {
+        sWorkspace work;
+        work.Replace(c.file, c.from, c.to);
+        const sRun run = RunTool(work.source, work.target);
+        EXPECT_EQ(run.code, 1) << c.file << ": " << c.to;
+        EXPECT_NE(run.output.find(c.expected), std::string::npos) << run.output;
+        EXPECT_NE(run.output.find(std::string(c.file) + ":"), std::string::npos) << run.output;
+        EXPECT_FALSE(fs::exists(work.target / "countries.csv")) << c.file;
+    }
+}
+
+}  // namespace
