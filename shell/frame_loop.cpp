@@ -4,6 +4,7 @@
 #include <new>
 
 #include "kit/console.h"
+#include "kit/fatal.h"
 #include "ui/dialog_stack.h"
 #include "kit/game_lock.h"
 #include "framework/game_session.h"
@@ -12,6 +13,7 @@
 #include "framework/gui_layout.h"
 #include "framework/preferences.h"
 #include "framework/skins.h"
+#include "framework/sound_effects.h"
 #include "framework/texture.h"
 #include "gui/gui_resources.h"
 #include "platform/app.h"
@@ -95,6 +97,10 @@ void OnDeviceDestroyed() {
 // ---- Frames -----------------------------------------------------------------------------------------------
 
 void OnFrameRender(double, float elapsed) {
+    // The worker hands over what only the main thread may do: a fatal exit (which tears the window down,
+    // so before the lock: stopping the worker must not wait under it) and its sound effects.
+    RunPendingFatalExit();
+    PlayQueuedSoundEffects();
     cCallbackScope scope;
     AcquireGameLock(nullptr, 0);
     HRESULT begun = BeginScene();

@@ -9,9 +9,10 @@
 
 namespace {
 std::atomic<int> sLiveDialogs = 0;
+std::atomic<uint64_t> sLastSerial = 0;
 }
 
-cDialog::cDialog(int layoutId) : layoutId_(layoutId) { ++sLiveDialogs; }
+cDialog::cDialog(int layoutId) : layoutId_(layoutId), serial_(++sLastSerial) { ++sLiveDialogs; }
 
 cDialog::~cDialog() { --sLiveDialogs; }
 

@@ -1,6 +1,8 @@
 // The base of every in-game dialog and panel: a toolkit dialog with a layout id and virtual handlers.
 #pragma once
 
+#include <cstdint>
+
 #include "gui/dxut_dialog.h"
 
 class cDialog : public CDXUTDialog {
@@ -31,8 +33,14 @@ public:
     void SetOwner(cDialog* owner) { owner_ = owner; }
     // Dialogs alive now (leak checks).
     static int LiveCount();
+    // Given when the dialog is made, never reused (from 1): how a wait knows this dialog from a later one
+    // made at the same address.
+    uint64_t Serial() const { return serial_; }
 
 protected:
     int layoutId_;
     cDialog* owner_ = nullptr;
+
+private:
+    uint64_t serial_;
 };

@@ -1,6 +1,7 @@
 // The stack of open in-game dialogs: the top one alone takes input; all are drawn bottom to top.
 #pragma once
 
+#include <cstdint>
 #include <vector>
 
 class cDialog;
@@ -23,7 +24,9 @@ void CloseTopDialogs(int count);
 void CloseDialogsDownTo(int id);
 // The lowest open dialog with that id, or null.
 cDialog* FindOpenDialog(int id);
-// Whether the object is still on the stack (the wait for a dialog polls it).
+// Whether the object is still on the stack (compared by address).
 bool IsDialogOpen(const void* dialog);
+// Whether the dialog made with that serial number is still on the stack (the wait for a dialog polls it).
+bool IsDialogSerialOpen(uint64_t serial);
 // Connects the stack to the game lock's dialog wait.
 void InstallDialogStack();
