@@ -126,7 +126,6 @@ int MusicManager::PickOtherTrack(int current) const {
 }
 
 void MusicManager::Update() {
-    AudioRunQueued();  // the effects the worker asked for since the last frame
     DropEndedOrphans();
     if (currentPlaylist_ == -2 || tracks_.empty()) return;
     if (currentTrack_ >= 0 && tracks_[currentTrack_]->IsPlaying()) return;

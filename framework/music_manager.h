@@ -19,8 +19,8 @@ public:
 
     // False when the number is not in the table; the current number again changes nothing.
     bool SelectPlaylist(int number);
-    // Once per game frame: starts another track when the current one has ended; also plays the sound
-    // effects that the worker asked for since the last frame.
+    // Once per game frame: starts another track when the current one has ended. (The effects the worker
+    // asks for are played by the frame loop: PlayQueuedSoundEffects.)
     void Update();
     // The volume of every playlist track and of the specific stream; no clamping here.
     void SetVolume(float volume);

@@ -71,6 +71,8 @@ void PlaySoundEffect(eSoundEffect effect) {
     gSoundEffects[effect]->Play(SfxVolumeMillibels());
 }
 
+int PlayQueuedSoundEffects() { return AudioRunQueued(); }
+
 eSoundEffect GuiEventSound(unsigned int event) {
     switch (event) {
     case 0x101: return SFX_BUTTON_CLICK;

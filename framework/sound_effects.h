@@ -53,8 +53,12 @@ void ReleaseSounds();
 
 // The effects volume in hundredths of a decibel: "Audio/SFXVolume" (held to 0..1) x 10000 - 10000.
 int SfxVolumeMillibels();
-// Plays one effect once at the effects volume, its own frequency, centre pan.
+// Plays one effect once at the effects volume, its own frequency, centre pan. Asked for on another thread
+// than the main one (the worker's combat sounds), the effect is queued for PlayQueuedSoundEffects.
 void PlaySoundEffect(eSoundEffect effect);
+// Plays the effects queued by other threads since the last call; the frame loop calls it every frame on
+// the main thread, whatever screen is up. Returns how many were played.
+int PlayQueuedSoundEffects();
 
 // The effect a GUI control event sounds, or SFX_COUNT for none.
 eSoundEffect GuiEventSound(unsigned int event);

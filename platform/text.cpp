@@ -22,7 +22,8 @@ struct sLayerFont {
     std::unique_ptr<cFontFace> opened;
 };
 
-// Guards the records and every use of a face (faces are not thread-safe; the worker measures too).
+// Guards the records. Faces themselves are used on the main thread alone (SDL_ttf is not thread-safe): a
+// font asked for elsewhere is recorded and opened there, and measuring or drawing elsewhere is refused.
 std::recursive_mutex gFontMutex;
 std::vector<std::unique_ptr<sLayerFont>> gFonts;
 std::vector<FontId> gPendingFonts;
@@ -39,10 +40,11 @@ sLayerFont* Record(FontId font) {
     return gFonts[font - 1].get();
 }
 
-// The face of the font, opened when first needed; fixed metrics while no backend exists. Font mutex held.
+// The face of the font, opened when first needed; fixed metrics while no backend exists. Font mutex held;
+// main thread only.
 cFontFace* Face(FontId font) {
     sLayerFont* record = Record(font);
-    if (!record) return nullptr;
+    if (!record || !IsMainThread()) return nullptr;
     cRenderBackend* backend = CurrentBackend();
     if (!backend) {
         static thread_local std::unique_ptr<cFixedFontFace> fallback;
@@ -67,6 +69,13 @@ int RunWidth(cFontFace& face, std::wstring_view text) {
 
 bool IsBlank(wchar_t c) { return c == L' ' || c == L'\t' || c == 0x3000; }
 bool IsBreak(wchar_t c) { return c == L'\r' || c == L'\n'; }
+
+// The text calls' gate: off the main thread the call is logged as an ERROR, counted and refused.
+bool OnMainThread(const char* what) {
+    if (IsMainThread()) return true;
+    NoteMainThreadUse(what);
+    return false;
+}
 
 int FloorHalf(int value) { return value >= 0 ? value / 2 : -((-value + 1) / 2); }
 
@@ -194,18 +203,27 @@ int FontHeight(FontId font) {
     return record ? record->height : 0;
 }
 
-sTextLayout LayoutText(FontId font, std::wstring_view text, int count, const sRect& rect, uint32_t format) {
+namespace {
+sTextLayout LayoutOnMainThread(FontId font, std::wstring_view text, int count, const sRect& rect, uint32_t format) {
     std::lock_guard lock(gFontMutex);
     cFontFace* face = Face(font);
     if (!face) return {};
     return Layout(*face, text, count, rect, format);
 }
+}  // namespace
+
+sTextLayout LayoutText(FontId font, std::wstring_view text, int count, const sRect& rect, uint32_t format) {
+    if (!OnMainThread("LayoutText")) return {};
+    return LayoutOnMainThread(font, text, count, rect, format);
+}
 
 sRect MeasureText(FontId font, std::wstring_view text, int count, const sRect& rect, uint32_t format) {
-    return LayoutText(font, text, count, rect, format).bounds;
+    if (!OnMainThread("MeasureText")) return {};
+    return LayoutOnMainThread(font, text, count, rect, format).bounds;
 }
 
 int TextWidth(FontId font, std::wstring_view text) {
+    if (!OnMainThread("TextWidth")) return 0;
     std::lock_guard lock(gFontMutex);
     cFontFace* face = Face(font);
     return face ? RunWidth(*face, text) : 0;
@@ -213,7 +231,7 @@ int TextWidth(FontId font, std::wstring_view text) {
 
 int DrawText(FontId font, std::wstring_view text, int count, const sRect& rect, uint32_t format, ArgbColour colour,
              cSprite* sprite) {
-    BRV_ASSERT_MAIN_THREAD("DrawText");
+    if (!OnMainThread("DrawText")) return 0;
     std::lock_guard lock(gFontMutex);
     cFontFace* face = Face(font);
     cRenderBackend* backend = CurrentBackend();
@@ -252,7 +270,7 @@ void XToCaret(FontId font, std::wstring_view text, int x, int* index, bool* trai
     if (x < 0) {
         foundIndex = 0;
         foundTrailing = false;
-    } else {
+    } else if (OnMainThread("XToCaret")) {
         std::lock_guard lock(gFontMutex);
         cFontFace* face = Face(font);
         int left = 0;

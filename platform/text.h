@@ -14,8 +14,10 @@ class cSprite;
 
 // A font of the face (matched to an installed font), cell height in pixels (the line pitch) and weight
 // (100..900; 600 and up is bold). The same face (any case), height and weight give the same id. Any
-// thread; the font is opened on the main thread, or on first use. 0 for a height below 1. The layout
-// table's font records are made through this (CreateLayoutFonts).
+// thread: the id is valid at once, the face is opened on the main thread (at once there, else at its next
+// frame). 0 for a height below 1. The layout table's font records are made through this (CreateLayoutFonts).
+// Laying out, measuring, drawing and the caret calls work on the main thread only; called elsewhere they log
+// an ERROR and answer nothing (an empty layout, 0, or the end of the text).
 FontId CreateFont(std::wstring_view face, int height, int weight);
 int FontHeight(FontId font);
 // The installed font file that a face and weight resolve to ("" when nothing matches).

@@ -1,8 +1,7 @@
-// Which thread may touch the window, the renderer and the textures' backings: the main thread only.
+// Which thread may touch the window, the renderer, the fonts and the textures' backings: the main thread only.
 #include "platform/thread_check.h"
 
 #include <atomic>
-#include <cassert>
 #include <thread>
 
 #include "kit/console.h"
@@ -21,7 +20,6 @@ bool IsMainThread() { return gMainThread.load() == std::this_thread::get_id(); }
 void NoteMainThreadUse(const char* what) {
     ++gWrongUses;
     Log(L"ERROR: %S called off the main thread", what);
-    assert(!"SDL touched off the main thread");
 }
 
 int WrongThreadUses() { return gWrongUses.load(); }

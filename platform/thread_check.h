@@ -1,4 +1,4 @@
-// Which thread may touch the window, the renderer and the textures' backings: the main thread only.
+// Which thread may touch the window, the renderer, the fonts and the textures' backings: the main thread only.
 #pragma once
 
 #include <cstdint>
@@ -8,9 +8,11 @@
 void SetMainThread();
 bool IsMainThread();
 
-// Counts calls into SDL from another thread; debug builds also stop at once.
+// A use of the main thread's objects from another thread: logs an ERROR line naming it and counts it.
+// Active in every build (not an assert that release builds compile out); the test programs fail every
+// test during which the count rose unexpectedly.
 void NoteMainThreadUse(const char* what);
-// How many such calls were seen since the start (0 in a sound program).
+// How many such uses were seen since the start (0 in a sound program).
 int WrongThreadUses();
 
 #define BRV_ASSERT_MAIN_THREAD(what) \

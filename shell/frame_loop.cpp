@@ -4,6 +4,7 @@
 #include <new>
 
 #include "kit/console.h"
+#include "kit/fatal.h"
 #include "ui/dialog_stack.h"
 #include "kit/game_lock.h"
 #include "framework/game_session.h"
@@ -13,6 +14,7 @@
 #include "framework/preferences.h"
 #include "framework/render_frame.h"
 #include "framework/skins.h"
+#include "framework/sound_effects.h"
 #include "framework/texture.h"
 #include "gui/gui_resources.h"
 #include "platform/app.h"
@@ -113,6 +115,10 @@ void OnDeviceDestroyed() {
 // ---- Frames -----------------------------------------------------------------------------------------------
 
 void OnFrameRender(double, float elapsed) {
+    // The worker hands over what only the main thread may do: a fatal exit (which tears the window down,
+    // so before the lock: stopping the worker must not wait under it) and its sound effects.
+    RunPendingFatalExit();
+    PlayQueuedSoundEffects();
     cCallbackScope scope;
     if (sRenderingFrame) return;
     sRenderingFrame = true;

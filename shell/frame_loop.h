@@ -22,7 +22,8 @@ void OnDeviceLost();
 void OnDeviceDestroyed();
 
 // The one render callback for screens and game alike: game (when its state shows the map), the current
-// screen, the open dialogs bottom to top, the hint; under the game lock for the whole frame.
+// screen, the open dialogs bottom to top, the hint; under the game lock for the whole frame. First, without
+// the lock, it runs what other threads handed to the main thread: a fatal exit, queued sound effects.
 void OnFrameRender(double time, float elapsed);
 
 // The screen callbacks, installed by every screen.

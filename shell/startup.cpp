@@ -109,5 +109,7 @@ int RunProgram() {
     StartUpWindowAndIntro();
     int code = RunMainLoop();
     ShutDown();
+    // A fatal error the worker handed over after the last frame still ends the process with its code.
+    if (int fatal = PendingFatalExitCode()) return fatal;
     return code;
 }

@@ -18,12 +18,13 @@ std::atomic<int> sLiveDialogs = 0;
 // it is freed on the main thread only.
 std::mutex sRetiredLock;
 std::vector<cDialog*> sRetiredDialogs;
+std::atomic<uint64_t> sLastSerial = 0;
 }  // namespace
 
-cDialog::cDialog(int layoutId) : layoutId_(layoutId) {
+cDialog::cDialog(int layoutId) : layoutId_(layoutId), serial_(++sLastSerial) {
     ++sLiveDialogs;
     // The main thread may be drawing or routing while the worker builds; the lock keeps them apart.
-    if (gLockEnabled && !IsMainThread() && !GameLockHeldHere())
+    if (gLockEnabled && !IsMainThread() && GameLockHeldByThisThread() == 0)
         Log(L"ERROR: dialog %i built off the main thread without the game lock", layoutId);
 }
 

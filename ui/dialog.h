@@ -2,6 +2,7 @@
 #pragma once
 
 #include <cstddef>
+#include <cstdint>
 
 #include "gui/dxut_dialog.h"
 
@@ -36,10 +37,16 @@ public:
     void SetOwner(cDialog* owner) { owner_ = owner; }
     // Dialogs alive now (leak checks).
     static int LiveCount();
+    // Given when the dialog is made, never reused (from 1): how a wait knows this dialog from a later one
+    // made at the same address.
+    uint64_t Serial() const { return serial_; }
 
 protected:
     int layoutId_;
     cDialog* owner_ = nullptr;
+
+private:
+    uint64_t serial_;
 };
 
 // Frees the dialogs retired so far (the program shell calls it when its outermost callback returns; main

@@ -2,6 +2,8 @@
 #include "ui/dialog_stack.h"
 
 #include <algorithm>
+#include <typeinfo>
+#include <utility>
 
 #include "kit/console.h"
 #include "kit/game_lock.h"
@@ -95,6 +97,7 @@ void OpenDialog(cDialog* dialog, int position) {
     if (index == size || gTopDialog != sPlaceholder || !gTopDialog) gTopDialog = gOpenDialogs.back();
     DropStalePlaceholder();
     ResetGuiStateOnMainThread(true);
+    NoteDialogOpened(dialog, dialog->Serial(), ClassNameOf(typeid(*dialog)));
 }
 
 void CloseTopDialogs(int count) {
@@ -134,6 +137,20 @@ bool IsDialogOpen(const void* dialog) {
     return std::find(gOpenDialogs.begin(), gOpenDialogs.end(), dialog) != gOpenDialogs.end();
 }
 
+bool IsDialogSerialOpen(uint64_t serial) {
+    GameLockGuard lock(nullptr, 0);
+    return std::any_of(gOpenDialogs.begin(), gOpenDialogs.end(),
+                       [serial](const cDialog* dialog) { return dialog->Serial() == serial; });
+}
+
 void InstallDialogStack() {
-    SetDialogOpenQuery([](const void* dialog) { return IsDialogOpen(dialog); });
+    sDialogStackQuery query;
+    query.find = [](const void* address) {
+        GameLockGuard lock(nullptr, 0);
+        for (cDialog* dialog : gOpenDialogs)
+            if (dialog == address) return sOpenDialogInfo{dialog->Serial(), ClassNameOf(typeid(*dialog))};
+        return sOpenDialogInfo{};
+    };
+    query.isOpen = IsDialogSerialOpen;
+    SetDialogStackQuery(std::move(query));
 }

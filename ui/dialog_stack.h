@@ -4,8 +4,8 @@
 // Threads. GUI objects (dialogs, panels, screens, controls, the toolkit's focus, hover and drag, the hint)
 // belong to the main thread. The one rule for the worker:
 // - it builds a dialog while holding the game lock, opens it with OpenDialog and never touches it again:
-//   from then on the stack owns it, and the worker may only wait for it (WaitForDialogClosed compares
-//   addresses and never reads the dialog);
+//   from then on the stack owns it, and the worker may only wait for it (WaitForDialogClosed follows the
+//   dialog's serial number and never reads the dialog);
 // - a panel refresh it wants goes through RunOnMainThread (ui/main_thread_jobs.h) and runs at the next frame;
 // - it never closes a dialog (CloseTopDialogs and CloseDialogsDownTo refuse off the main thread with an
 //   ERROR line) and never captures the mouse (refused likewise).
@@ -14,6 +14,7 @@
 // only retired, and freed when the outermost callback of the framework has returned (cDialog::Destroy,
 // ReplaceCurrentMenu). Never wait for the worker while holding the game lock.
 
+#include <cstdint>
 #include <vector>
 
 class cDialog;
@@ -38,7 +39,9 @@ void CloseTopDialogs(int count);
 void CloseDialogsDownTo(int id);
 // The lowest open dialog with that id, or null.
 cDialog* FindOpenDialog(int id);
-// Whether the object is still on the stack (the wait for a dialog polls it).
+// Whether the object is still on the stack (compared by address).
 bool IsDialogOpen(const void* dialog);
+// Whether the dialog made with that serial number is still on the stack (the wait for a dialog polls it).
+bool IsDialogSerialOpen(uint64_t serial);
 // Connects the stack to the game lock's dialog wait.
 void InstallDialogStack();

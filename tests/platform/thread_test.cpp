@@ -1,6 +1,10 @@
-// Textures and fonts asked for on another thread: valid at once, made on the main thread, drawn next frame.
+// Textures and fonts asked for on another thread: valid at once, made on the main thread, drawn next frame;
+// text measured or drawn off the main thread is refused; the main-thread check itself.
+#include <gtest/gtest-spi.h>
 #include <gtest/gtest.h>
 
+#include <functional>
+#include <string>
 #include <thread>
 
 #include "platform/text.h"
@@ -22,12 +26,13 @@ TEST(ThreadTest, TextureAskedForOnTheWorkerIsMadeOnTheMainThread) {
         texture = SolidTexture(4, 2, 0xFFFF0000);
         GetTextureSize(texture, &width, &height);
         font = CreateFont(L"Arial", 12, 400);
-        measured = MeasureText(font, L"worker text", -1, {0, 0, 200, 50}, DT_WORDBREAK);
     });
     worker.join();
     EXPECT_NE(texture, 0u);
     EXPECT_EQ(width, 4);
     EXPECT_EQ(height, 2);
+    EXPECT_NE(font, 0u);  // valid at once; measured on the main thread
+    measured = MeasureText(font, L"worker text", -1, {0, 0, 200, 50}, DT_WORDBREAK);
     EXPECT_EQ(measured.Width(), 11 * 6);
     EXPECT_EQ(recorder.liveTextures, backingsBefore);  // nothing made on the worker
     ASSERT_EQ(BeginScene(), S_OK);                     // the next frame makes it...
@@ -59,6 +64,65 @@ TEST_F(WorkerTextureOnWindow, DrawnInTheNextFrame) {
     EndScene();
     ReleaseTexture(texture);
     EXPECT_EQ(WrongThreadUses(), wrongBefore);
+}
+
+// Every text call that needs the face, made on a worker: refused with an ERROR line naming it, answering
+// nothing and drawing nothing. The face is opened on the main thread only.
+TEST(ThreadTest, TextIsMeasuredAndDrawnOnTheMainThreadOnly) {
+    cRecordingBackend& recorder = UseRecordingBackend();
+    FontId font = CreateFont(L"Arial", 14, 400);
+    const std::wstring text = L"worker text";
+    struct Case {
+        const char* call;
+        std::function<int()> run;  // what the call answered, as a number
+    };
+    const Case cases[] = {
+        {"MeasureText", [&] { return MeasureText(font, text, -1, {0, 0, 200, 50}, DT_WORDBREAK).Width(); }},
+        {"LayoutText", [&] { return static_cast<int>(LayoutText(font, text, -1, {0, 0, 200, 50}, 0).lines.size()); }},
+        {"TextWidth", [&] { return TextWidth(font, text); }},
+        {"DrawText", [&] { return DrawText(font, text, -1, {0, 0, 200, 50}, 0, kOpaqueWhite); }},
+    };
+    ASSERT_EQ(BeginScene(), S_OK);
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.call);
+        CapturedLog log;
+        int answer = -1;
+        ExpectWrongThreadUses(1);
+        std::thread([&] { answer = c.run(); }).join();
+        EXPECT_EQ(answer, 0);
+        EXPECT_TRUE(log.Contains(L"ERROR: " + std::wstring(c.call, c.call + std::char_traits<char>::length(c.call)) +
+                                 L" called off the main thread"));
+        CheckWrongThreadUses();
+        EXPECT_GT(c.run(), 0) << "the same call on the main thread";
+    }
+    EndScene();
+    EXPECT_EQ(recorder.TextOps().size(), 1u) << "only the main thread's DrawText drew";
+    DropBackend();
+}
+
+TEST(ThreadTest, AWrongThreadUseIsLoggedCountedAndFailsTheTest) {
+    CapturedLog log;
+    int before = WrongThreadUses();
+    std::thread([] { BRV_ASSERT_MAIN_THREAD("SDL_RenderPresent"); }).join();
+    BRV_ASSERT_MAIN_THREAD("SDL_RenderPresent");  // the main thread may
+    EXPECT_EQ(WrongThreadUses(), before + 1);
+    EXPECT_TRUE(log.Contains(L"ERROR: SDL_RenderPresent called off the main thread"));
+    // Unannounced, the use fails the test it happened in.
+    EXPECT_NONFATAL_FAILURE(CheckWrongThreadUses(), "off the main thread");
+}
+
+class WorkerFontOnWindow : public WindowTest {};
+
+TEST_F(WorkerFontOnWindow, AFontAskedForOnTheWorkerIsOpenedOnTheMainThread) {
+    FontId font = 0;
+    std::thread([&] { font = CreateFont(L"DejaVu Sans", 17, 700); }).join();
+    ASSERT_NE(font, 0u);
+    EXPECT_EQ(FontHeight(font), 17);
+    ASSERT_EQ(BeginScene(), S_OK);  // the frame opens the queued face
+    ClearScene(0xFF000000);
+    EXPECT_GT(DrawText(font, L"Ready", -1, {0, 0, 200, 40}, DT_NOCLIP, kOpaqueWhite), 0);
+    EndScene();
+    EXPECT_GT(TextWidth(font, L"Ready"), 0);
 }
 
 }  // namespace

@@ -2,6 +2,7 @@
 // teardown of a game and its textures.
 #include <gtest/gtest.h>
 
+#include <memory>
 #include <string>
 #include <thread>
 #include <vector>
@@ -14,11 +15,13 @@
 #include "framework/hint.h"
 #include "framework/preferences.h"
 #include "framework/render_frame.h"
+#include "framework/sound_effects.h"
 #include "framework/texture.h"
 #include "gui/dxut_controls.h"
 #include "gui/gui_framework.h"
 #include "gui/gui_resources.h"
 #include "platform/app.h"
+#include "platform/audio.h"
 #include "platform/render.h"
 #include "platform/thread_check.h"
 #include "test_support.h"
@@ -334,7 +337,7 @@ TEST_F(FrameLoop, AControlEventReachesTheTopDialogOnlyFromItsOwnControls) {
 TEST_F(FrameLoop, WhatTheWorkerPostsRunsUnderTheLockAtTheNextFrameBeforeAnythingIsDrawn) {
     gCurrentMenu = new cFakeMenu();
     CreateGameLock();
-    std::thread([] { RunOnMainThread([] { gCalls.push_back(GameLockHeldHere() ? "refresh locked" : "refresh"); }); })
+    std::thread([] { RunOnMainThread([] { gCalls.push_back(GameLockHeldByThisThread() > 0 ? "refresh locked" : "refresh"); }); })
         .join();
     EXPECT_TRUE(gCalls.empty()) << "nothing runs on the worker";
     OnFrameRender(0.0, 0.016f);
@@ -380,3 +383,25 @@ TEST_F(FrameLoop, RenderFrameFromInsideAHandlerRunsWholeFramesAndKeepsTheRetired
 }
 
 }  // namespace
+
+// The worker's sound effects play at the next frame on every screen, not only when a game's frame move
+// updates the music.
+TEST_F(FrameLoop, EffectsAskedForOnTheWorkerPlayAtTheNextFrame) {
+    TempDir dir;
+    WriteToneWav(dir / "boom.wav", 200);
+    ASSERT_TRUE(AudioAcquire());  // on this thread, as the program's start-up does on the main thread
+    auto effect = std::make_unique<cSoundEffect>();
+    ASSERT_TRUE(effect->Load(dir / "boom.wav"));
+    gSoundEffects[SFX_LAND_COMBAT] = std::move(effect);
+    float volume = gSfxVolume;
+    gSfxVolume = 1.0f;
+    gCurrentMenu = new cFakeMenu();
+    std::thread([] { PlaySoundEffect(SFX_LAND_COMBAT); }).join();
+    EXPECT_EQ(AudioQueuedCount(), 1) << "not played on the worker";
+    OnFrameRender(0.0, 0.016f);
+    EXPECT_EQ(AudioQueuedCount(), 0);
+    EXPECT_GT(gSoundEffects[SFX_LAND_COMBAT]->LastGain(), 0.0f);
+    gSoundEffects[SFX_LAND_COMBAT].reset();
+    AudioRelease();
+    gSfxVolume = volume;
+}

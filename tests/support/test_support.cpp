@@ -10,6 +10,7 @@
 
 #include "kit/console.h"
 #include "kit/text_codec.h"
+#include "platform/thread_check.h"
 
 const char* TestSourceDir() { return BRV_SOURCE_DIR_PATH; }
 const char* TestDataDir() { return BRV_TEST_DATA_DIR_PATH; }
@@ -58,6 +59,39 @@ bool CapturedLog::Contains(const std::wstring& fragment) const {
     for (const auto& line : Lines())
         if (line.find(fragment) != std::wstring::npos) return true;
     return false;
+}
+
+namespace {
+
+std::atomic<int> gThreadUseBaseline = 0;
+std::atomic<int> gThreadUsesExpected = 0;
+
+// Turns the main-thread check's count into a test failure in every test program.
+class cWrongThreadWatcher : public ::testing::EmptyTestEventListener {
+    void OnTestStart(const ::testing::TestInfo&) override {
+        gThreadUseBaseline = WrongThreadUses();
+        gThreadUsesExpected = 0;
+    }
+    // Runs before the result is printed: listeners hear of a test's end in reverse order.
+    void OnTestEnd(const ::testing::TestInfo&) override { CheckWrongThreadUses(); }
+};
+
+[[maybe_unused]] const bool gWatcherInstalled = [] {
+    ::testing::UnitTest::GetInstance()->listeners().Append(new cWrongThreadWatcher);
+    return true;
+}();
+
+}  // namespace
+
+void ExpectWrongThreadUses(int count) { gThreadUsesExpected += count; }
+
+void CheckWrongThreadUses() {
+    int now = WrongThreadUses();
+    int seen = now - gThreadUseBaseline.exchange(now);
+    int expected = gThreadUsesExpected.exchange(0);
+    if (seen != expected)
+        ADD_FAILURE() << seen << " use(s) of the main thread's objects off the main thread, " << expected
+                      << " expected (the log names them)";
 }
 
 std::string ReadBytes(const std::string& path) {

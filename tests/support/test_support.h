@@ -65,6 +65,13 @@ private:
     std::string previous_;
 };
 
+// Every test fails when, during it, another thread touched what only the main thread may touch
+// (platform/thread_check.h), unless it announced those uses here first.
+void ExpectWrongThreadUses(int count);
+// Checks now (and again when the test ends): a failure when the uses since the last check differ from
+// those announced; then counts afresh.
+void CheckWrongThreadUses();
+
 std::string ReadBytes(const std::string& path);
 void WriteBytes(const std::string& path, const std::string& bytes);
 // Writes a mono 16-bit WAV of a tone, `ms` long.

@@ -2,6 +2,8 @@
 // ownership (nothing leaks), the mouse reset and the wait for a dialog.
 #include <gtest/gtest.h>
 
+#include <atomic>
+#include <cstddef>
 #include <string>
 #include <thread>
 #include <vector>
@@ -32,6 +34,21 @@ public:
 
 private:
     std::string name_;
+};
+
+// Dialogs made in one piece of storage in turn, as an allocator may give a freed dialog's address to the
+// next one.
+class cSameAddressDialog : public cTestDialog {
+public:
+    using cTestDialog::cTestDialog;
+    static void* operator new(size_t size) {
+        EXPECT_LE(size, sizeof(sStorage));
+        return sStorage;
+    }
+    static void operator delete(void*) {}
+
+private:
+    alignas(std::max_align_t) static inline unsigned char sStorage[32768];
 };
 
 std::string NameOf(const cDialog* dialog) {
@@ -193,6 +210,7 @@ TEST_F(DialogStack, TheWaitForADialogEndsWhenItIsClosed) {
 
 TEST_F(DialogStack, TheWorkerOpensUnderTheLockWhileTheMainThreadCloses) {
     InstallDialogStack();
+    CreateGameLock();  // the two threads share the stack: the lock must be in force
     SetSleepFunction([](std::chrono::milliseconds) { std::this_thread::yield(); });
     std::thread worker([] {
         cDialog* dialog = nullptr;
@@ -206,6 +224,7 @@ TEST_F(DialogStack, TheWorkerOpensUnderTheLockWhileTheMainThreadCloses) {
     while (!FindOpenDialog(10)) std::this_thread::yield();
     CloseTopDialogs(1);
     worker.join();
+    DestroyGameLock();
     EXPECT_TRUE(gOpenDialogs.empty());
 }
 
@@ -297,4 +316,61 @@ TEST_F(DialogStack, AWorkerBuildingADialogWithoutTheLockIsLogged) {
     auto lines = log.Lines();
     ASSERT_EQ(lines.size(), 1u);
     EXPECT_EQ(lines[0], L"ERROR: dialog 11 built off the main thread without the game lock");
+}
+
+// The wait knows its dialog by serial: a new dialog at the freed dialog's address does not keep it waiting,
+// whether the main thread puts it there during the wait or between the worker's open and its wait.
+TEST_F(DialogStack, ANewDialogAtAFreedAddressDoesNotKeepTheWaitGoing) {
+    InstallDialogStack();
+    for (bool beforeTheWait : {false, true}) {
+        SCOPED_TRACE(beforeTheWait ? "before" : "during");
+        std::atomic<cDialog*> first = nullptr;
+        std::atomic<bool> go = false;
+        std::atomic<int> passes = 0;
+        std::atomic<bool> replace = false;
+        std::atomic<bool> replaced = false;
+        SetSleepFunction([&](std::chrono::milliseconds) {
+            if (++passes == 2 && !beforeTheWait) replace = true;
+            while (replace && !replaced) std::this_thread::yield();
+            if (passes == 50) CloseTopDialogs(-1);  // bounds the test when the wait is fooled
+        });
+        CapturedLog log;
+        std::thread worker([&] {
+            cDialog* dialog = new cSameAddressDialog(10, "first");
+            OpenDialog(dialog, 0);
+            first = dialog;
+            while (!go) std::this_thread::yield();
+            EXPECT_EQ(WaitForDialogClosed(dialog, "test", 8), 0);
+        });
+        while (!first) std::this_thread::yield();
+        if (!beforeTheWait) {
+            go = true;
+            while (!replace) std::this_thread::yield();
+        }
+        // The main thread: the player closes the dialog and something else opens one in its storage.
+        CloseTopDialogs(1);
+        DestroyRetiredDialogs();  // freed before its storage is used again
+        cDialog* second = new cSameAddressDialog(11, "second");
+        OpenDialog(second, 0);
+        EXPECT_EQ(second, first.load()) << "the test needs the same address";
+        replaced = true;
+        go = true;
+        worker.join();
+        EXPECT_EQ(passes.load(), beforeTheWait ? 1 : 3);
+        EXPECT_TRUE(log.Contains(L"WBC:(anonymous namespace)::cSameAddressDialog:test:8"));
+        EXPECT_EQ(NameOf(gTopDialog), "second");
+        CloseTopDialogs(-1);
+        DestroyRetiredDialogs();
+    }
+}
+
+TEST_F(DialogStack, EveryDialogGetsItsOwnSerial) {
+    cTestDialog* a = Open(10, "A");
+    cTestDialog* b = Open(10, "B");
+    EXPECT_NE(a->Serial(), 0u);
+    EXPECT_GT(b->Serial(), a->Serial());
+    EXPECT_TRUE(IsDialogSerialOpen(a->Serial()));
+    uint64_t gone = b->Serial();
+    CloseTopDialogs(1);
+    EXPECT_FALSE(IsDialogSerialOpen(gone));
 }
