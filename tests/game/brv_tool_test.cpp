@@ -45,6 +45,10 @@ TEST(BrvTool, SubcommandsAndExitCodes) {
         sRun run = RunBrv(c.arguments);
         EXPECT_EQ(run.code, c.code) << c.arguments;
         EXPECT_NE(run.err.find(c.errorText), std::string::npos) << c.arguments << ": " << run.err;
+        // A fatal data error's line is the last one there.
+        if (c.code == 1) {
+            EXPECT_TRUE(run.err.ends_with(c.errorText)) << run.err;
+        }
         EXPECT_TRUE(run.out.empty()) << c.arguments;
     }
     sRun help = RunBrv("--help");
