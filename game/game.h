@@ -142,6 +142,8 @@ public:
     // The worker thread of the computer's turns.
     void StartAiThread() {}
     void StopAiThread() {}
+    // Asks the worker to check the events (a special country's turn begins with them).
+    void RequestEventCheck() {}
     // The turn order's choosers: the next country of the impulse (none yet), and the next human country
     // (the current country until the turn order comes).
     cCountry* FindNextCountryToMove() { return nullptr; }

@@ -80,6 +80,14 @@ TEST(GameLoadSteps, PlacementConflictsAreAllLoggedThenTheLoadEnds) {
     FatalLine([&] { air->PlaceAirUnits(); });
     EXPECT_TRUE(airLog.Contains(L"ERROR: Trying to place air unit Air 2 (ID=2) to hex (0, 0) occupied by Air 1 (ID=1)"));
 
+    // A unit whose hex lies off the map would land on the map's fallback hex.
+    sCodeGame outside;
+    CapturedLog outsideLog;
+    outside.AddLand(1, 6, 0, 1);
+    FatalLine([&] { outside->PlaceLandUnits(); });
+    EXPECT_TRUE(outsideLog.Contains(L"ERROR: Unit Land 1 (ID=1) stands outside the map at (6, 0)"));
+    EXPECT_EQ(outside->map->GetHex(0, 0).unit, nullptr);
+
     sCodeGame fine;
     fine.AddLand(1, 0, 0, 1);
     fine.AddLand(1, -1, -1, 2);
