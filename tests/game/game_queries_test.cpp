@@ -406,3 +406,21 @@ TEST(GameServices, TheMapAsksTheRealCountriesAndRelations) {
     game->controller.SetCurrentCountry(game->countries.ById(2));
     EXPECT_EQ(game->CurrentCountryId(), 2);
 }
+
+TEST(GameLoadSteps, ANewGamesAirborneUnitsMayDropAtOnce) {
+    sCodeGame game;
+    game->countries.ById(1)->constants.SetInt(1127, 3);
+    game->countries.ById(2)->constants.SetInt(1127, 5);
+    cJednostkaLadowa* first = game.AddLand(1, 0, 0, 1);
+    cJednostkaLadowa* second = game.AddLand(2, 4, 0, 2);
+    first->turnsSinceParadrop = 0;
+    game->ReadyAirborneUnits();
+    EXPECT_EQ(first->turnsSinceParadrop, 3);
+    EXPECT_EQ(second->turnsSinceParadrop, 5);
+}
+
+TEST(GameLoad, RenderDrawsThePanelsThroughTheHost) {
+    sCodeGame game;
+    game->Render(0.016f);
+    EXPECT_EQ(game.host->calls, std::vector<std::wstring>{L"render panels"});
+}
