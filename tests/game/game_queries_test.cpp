@@ -401,7 +401,18 @@ TEST(GameServices, TheMapAsksTheRealCountriesAndRelations) {
     EXPECT_FALSE(services.IsAtWar(0, 1));
     EXPECT_TRUE(log.Contains(L"ERROR: Country ID parameter was 0 while checking alliance!"));
     EXPECT_TRUE(log.Contains(L"ERROR: Country ID parameter was 0 while checking relations"));
-    // The hex rules see the same: a hex held by country 1 is friendly to its ally 3.
+    // The hex rules see the same through the game: a hex held by country 1 is friendly to its ally 3, and
+    // a unit of country 2 next to a hex is an enemy of country 1, at war with it.
+    const sHex& held = game->map->GetHex(0, 0);
+    EXPECT_EQ(held.GetController(), game->countries.ById(1));
+    EXPECT_TRUE(held.IsControlledByFriend(3));
+    EXPECT_FALSE(held.IsControlledByFriend(2));
+    EXPECT_TRUE(game->map->GetHex(4, 0).IsNonNeutralLand(1));
+    game->relations.SetWar(2, 1, true);
+    game.AddLand(2, 3, 1, 1);
+    game->PlaceLandUnits();
+    EXPECT_TRUE(game->map->IsNearEnemyUnit(1, 2, 1));
+    EXPECT_FALSE(game->map->IsNearEnemyUnit(3, 2, 1));
     EXPECT_EQ(game->CurrentCountryId(), 0);
     game->controller.SetCurrentCountry(game->countries.ById(2));
     EXPECT_EQ(game->CurrentCountryId(), 2);
