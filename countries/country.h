@@ -34,6 +34,26 @@ public:
     // source gives up at once, so that every texture keeps exactly one owning country.
     void CopyFrom(cCountry& source);
 
+    // --- Pictures and names ---
+    // The name (cut to 99 characters) and the skin name, then the unit sheet of the current units skin.
+    void SetName(std::wstring_view text);
+    // The skin name (cut like the name), then the unit sheet of the current units skin.
+    void SetSkinName(std::wstring_view text);
+    // Releases the unit sheet; loads data\gfx\[UnitsSkin]<skin>\units_<name>.png when it exists.
+    void LoadUnitSkin(std::wstring_view skinFolderName);
+    // Releases the flag; loads data\scenarios\<scenario>\Flags\<name>.png, else data\gfx\Flags\<name>.png.
+    // A name (or scenario, or skin) that is no plain path component loads no picture.
+    void LoadFlag(std::wstring_view scenarioName);
+    // The flag, or the default flag (SetDefaultFlagTexture) when the country has none.
+    TextureHandle GetFlagTexture() const;
+    // The country's name of a unit type (types 0-6, 20-22, 40-45, 60); "Unknown" for any other type;
+    // null for an unset slot.
+    const std::wstring* GetUnitTypeName(int unitType) const;
+    // Stores a copy of the text in slot 0-16; another slot is ignored.
+    void SetUnitTypeName(int slot, std::wstring_view text);
+    void SetViewPosition(float x, float y, float z) { viewPosition = {x, y, z}; }
+    const std::array<float, 3>& GetViewPosition() const { return viewPosition; }
+
     // --- Alliances, orientations and zones of influence ---
     // Both in the same alliance; a neutral country is allied with nobody, not even itself. An ID that
     // names no country (0 comes from a hex without a controller) answers no and logs an ERROR line.
@@ -131,6 +151,9 @@ public:
     std::vector<cUnit*> discoveredUnits;  // the units as hexes hold them; not owned; emptied every end of impulse
     cScenarioConstants constants;         // this country's copy of the rule constants
 };
+
+// data\gfx\Flags\unknown.png, loaded by the logo sequence: what a country without a flag shows.
+void SetDefaultFlagTexture(TextureHandle handle);
 
 // A colour of the country tables: hexadecimal digits read as an unsigned 32-bit value, so that colours
 // with the top bit set (alpha 80 and above) keep it; digits beyond 32 bits saturate.

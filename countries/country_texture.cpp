@@ -16,6 +16,25 @@ CountryTextureReleaser SetCountryTextureReleaser(CountryTextureReleaser releaser
     return std::exchange(gReleaser, std::move(releaser));
 }
 
+namespace {
+std::mutex gLoaderLock;
+CountryTextureLoader gLoader;
+}  // namespace
+
+CountryTextureLoader SetCountryTextureLoader(CountryTextureLoader loader) {
+    std::lock_guard lock(gLoaderLock);
+    return std::exchange(gLoader, std::move(loader));
+}
+
+TextureHandle LoadCountryTexture(const std::wstring& path, eCountryPicture kind) {
+    CountryTextureLoader loader;
+    {
+        std::lock_guard lock(gLoaderLock);
+        loader = gLoader;
+    }
+    return loader ? loader(path, kind) : kNoTexture;
+}
+
 void cCountryTexture::Reset(TextureHandle handle) {
     TextureHandle old = std::exchange(handle_, handle);
     if (old == kNoTexture || old == handle) return;

@@ -3,6 +3,7 @@
 
 #include <cstdint>
 #include <functional>
+#include <string>
 
 using TextureHandle = uint32_t;
 constexpr TextureHandle kNoTexture = 0;
@@ -11,6 +12,16 @@ constexpr TextureHandle kNoTexture = 0;
 using CountryTextureReleaser = std::function<void(TextureHandle)>;
 // Returns the previous releaser. Without one, a released handle is simply forgotten.
 CountryTextureReleaser SetCountryTextureReleaser(CountryTextureReleaser releaser);
+
+// What a country's picture is for: the loader picks the mip levels (a flag has one; a unit sheet one
+// when the device's widest texture is at most 1024, else three).
+enum class eCountryPicture { kFlag, kUnitSheet };
+// Loads a picture file (a path as the data names it) as a texture; kNoTexture when it fails. The texture
+// store installs it; without one no picture loads.
+using CountryTextureLoader = std::function<TextureHandle(const std::wstring& path, eCountryPicture kind)>;
+// Returns the previous loader.
+CountryTextureLoader SetCountryTextureLoader(CountryTextureLoader loader);
+TextureHandle LoadCountryTexture(const std::wstring& path, eCountryPicture kind);
 
 // Every texture has exactly one owning country: a copy of a country starts without textures, and only
 // TakeFrom (used when a country record is copied for the game) moves a texture to another owner.

@@ -20,7 +20,7 @@ struct OpenAtStartup {
 
 cConsole::~cConsole() {
     std::lock_guard lock(busy_);
-    if (fd_ >= 0) ::close(fd_);
+    if (fd_ >= 0 && !utf8_) ::close(fd_);
     fd_ = -1;
 }
 
@@ -37,14 +37,25 @@ void cConsole::OpenAt(const std::string& path) {
     CreateLocked(false);
 }
 
+void cConsole::OpenStandardError() {
+    std::lock_guard lock(busy_);
+    if (fd_ >= 0 && !utf8_) ::close(fd_);
+    opened_ = true;
+    utf8_ = true;
+    path_.clear();
+    fd_ = STDERR_FILENO;
+}
+
 void cConsole::Reopen() {
     std::lock_guard lock(busy_);
+    if (utf8_) return;  // standard error is not a file to start over
     if (path_.empty()) path_ = ExecutableFolder() + "/ConsoleOut.txt";
     CreateLocked(true);
 }
 
 void cConsole::CreateLocked(bool withBom) {
-    if (fd_ >= 0) ::close(fd_);
+    if (fd_ >= 0 && !utf8_) ::close(fd_);
+    utf8_ = false;
     opened_ = true;
     fd_ = ::open(path_.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0644);
     if (fd_ >= 0 && withBom) {
@@ -56,9 +67,15 @@ void cConsole::Write(std::wstring_view text) {
     if (!enabled_) return;
     if (!opened_) Open();
     // One write call per line, so a line is whole in the file even if the process dies right after.
-    std::string bytes = EncodeUtf16le(text);
-    bytes.append("\r\0\n\0", 4);
     std::lock_guard lock(busy_);
+    std::string bytes;
+    if (utf8_) {
+        bytes = EncodeUtf8(text);
+        bytes += '\n';
+    } else {
+        bytes = EncodeUtf16le(text);
+        bytes.append("\r\0\n\0", 4);
+    }
     if (fd_ < 0) return;
     size_t done = 0;
     while (done < bytes.size()) {

@@ -24,6 +24,8 @@ public:
 
     // Points the log at another file, created anew without a byte-order mark (tests and tools).
     void OpenAt(const std::string& path);
+    // Points the log at standard error, one UTF-8 line ending in LF per message (the headless tools).
+    void OpenStandardError();
     const std::string& path() const { return path_; }
     bool IsOpen() const { return fd_ >= 0; }
 
@@ -34,6 +36,7 @@ private:
     int fd_ = -1;
     std::atomic<bool> opened_ = false;
     bool enabled_ = true;
+    bool utf8_ = false;  // standard error: UTF-8 and LF for a terminal
     std::string path_;
 };
 

@@ -159,6 +159,12 @@ bool cIniFile::Save() {
     return ok;
 }
 
+bool cIniFile::SaveAs(const std::wstring& fileName) {
+    fileName_ = fileName;
+    loaded_ = true;
+    return Save();
+}
+
 cIniFile::sEntry* cIniFile::Find(std::string_view key) {
     auto it = entries_.find(key);
     return it == entries_.end() ? nullptr : &it->second;

@@ -21,6 +21,9 @@ public:
     bool Load(const std::wstring& fileName);
     // Rewrites the loaded file whole; a store that was never loaded writes nothing and returns false.
     bool Save();
+    // Takes `fileName` as the store's file, marks the store loaded (whether or not a file was read into
+    // it) and writes it there.
+    bool SaveAs(const std::wstring& fileName);
 
     // Adds the section of the key when it is missing (and default insertion is on).
     void EnsureSection(std::string_view key);

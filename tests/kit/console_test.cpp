@@ -3,6 +3,9 @@
 
 #include <thread>
 
+#include <fcntl.h>
+#include <unistd.h>
+
 #include "kit/console.h"
 #include "kit/game_lock.h"
 #include "kit/text_codec.h"
@@ -62,4 +65,24 @@ TEST(Console, UncreatableFileIsSkippedSilently) {
     EXPECT_FALSE(gConsole.IsOpen());
     gConsole.Write(L"nowhere");
     gConsole.OpenAt(previous);
+}
+
+TEST(Console, StandardErrorTakesUtf8Lines) {
+    CapturedLog log;  // gives the log back to its file afterwards
+    TempDir dir;
+    std::string path = dir / "err.txt";
+    std::fflush(stderr);
+    int saved = ::dup(STDERR_FILENO);
+    int file = ::open(path.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
+    ASSERT_GE(file, 0);
+    ::dup2(file, STDERR_FILENO);
+    ::close(file);
+    gConsole.OpenStandardError();
+    gConsole.Write(L"Caf\u00e9");
+    gConsole.Reopen();  // standard error is not started over
+    gConsole.Write(L"second");
+    ::dup2(saved, STDERR_FILENO);
+    ::close(saved);
+    gConsole.OpenAt(log.path());
+    EXPECT_EQ(ReadBytes(path), "Caf\xc3\xa9\nsecond\n");
 }

@@ -1,0 +1,213 @@
+// countries.csv, relations.csv and losses.csv: one column table walked by the reader and the writer.
+#include "game/country_files.h"
+
+#include <algorithm>
+#include <array>
+#include <string>
+#include <variant>
+#include <vector>
+
+#include "countries/country_list.h"
+#include "countries/relations.h"
+#include "countries/scenario_constants.h"
+#include "game/game_folders.h"
+#include "game/table_writer.h"
+#include "kit/console.h"
+#include "kit/csv_reader.h"
+#include "kit/fatal.h"
+#include "kit/text_codec.h"
+
+#include "kit/poison.h"
+
+namespace {
+
+constexpr std::wstring_view kCountriesHeader1 =
+    L"#Important! Ids must follow sequence (1,2,3...etc);;;;;;;;;;;;;;Tech levels;;;;;;;Points;;;;;Points max/used;;;"
+    L"Tech investments;;;;;;Tech research progress;;;;;;Capital coordinates on diplomacy bmp image;;DoneDelayWarEntry;"
+    L"DoneHasteWarEntry;DoneParliamentaryElections;DoneTurnInOrientation;;;Data for settings screen only;Data for "
+    L"settings screen only;;Nuclear;;Months to reach new level of land warfare doctrine (cumulated);;;;;"
+    L"DoneExertPressureAxis;DoneExertPressureAllied;DoneExertPressureComintern;;;Weather modifiers;;;;\n";
+constexpr std::wstring_view kCountriesHeader2 =
+    L"#ID;IsActive?;Name;Color1;Color2;Color3;Color4;Alliance;Orientation;Zone of Influence;Alliance entry;"
+    L"Polit. Str.;Finished turn?;Human controlled?;Artillery;Tanks;Land warfer doctrine (0-5);Aircraft;Subs;Navy;"
+    L"Nukes;PPs;DPs;SMPs;STPs;AIPs;SMP;STP used by convoys;AIP;Artillery;Tanks;Aircraft;Subs;Navy;Nukes;Artillery;"
+    L"Tanks;Aircraft;Subs;Navy;Nukes;X;Y;0/1;0/1;0/1;0/1;Social unrest;WarEconomy(%);Power (1-major, 2-minor, "
+    L"3-other);Region (1-africa, 2-asia, 3-europe, 4-n. America, 5-s.america);Difficulty level (0-v.hard, 1-hard, "
+    L"2-normal, 3-easy, 4-v.easy);Nuclear bombs;DP growth per month;Lev 1;Lev 2;Lev 3;Lev 4;Lev 5;0/1;0/1;0/1;"
+    L"PBEM Player ID;Unit upkeep cost modifier;Winter battle;Winter move;Mud battle;Mud move;Country type special "
+    L"flags;Skins name [optional]";
+
+// The name column goes through SetName, the skin column through SetSkinName; the rest are plain values.
+struct sName {};
+struct sSkin {};
+using Field = std::variant<int*, bool*, float*, double*, uint32_t*, sName, sSkin>;
+
+// The 70 columns of a row, in file order.
+std::vector<Field> Columns(cCountry& c) {
+    std::vector<Field> f;
+    f.reserve(kCountryColumns);
+    f.push_back(&c.id);
+    f.push_back(&c.isActive);
+    f.push_back(sName{});
+    for (uint32_t& color : c.colors) f.push_back(&color);
+    for (int* v : {&c.alliance, &c.orientation, &c.zoneOfInfluence, &c.allianceEntry, &c.politicalStrength}) f.push_back(v);
+    f.push_back(&c.finishedTurn);
+    f.push_back(&c.humanControlled);
+    for (int& level : c.techLevel) f.push_back(&level);
+    f.push_back(&c.productionPoints);
+    for (int* v : {&c.diplomaticPoints, &c.strategicMovementPoints, &c.seaTransportPoints, &c.amphibiousInvasionPoints,
+                   &c.strategicMovementMax, &c.seaTransportInConvoys, &c.amphibiousInvasionMax})
+        f.push_back(v);
+    // Investments and progress have no land-doctrine column.
+    for (auto* table : {&c.researchInvestment, &c.researchProgress})
+        for (int t = 0; t < kTechnologyCount; ++t)
+            if (t != kTechLandDoctrine) f.push_back(&(*table)[t]);
+    f.push_back(&c.capitalX);
+    f.push_back(&c.capitalY);
+    for (bool* v : {&c.DoneDelayWarEntry, &c.DoneHasteWarEntry, &c.DoneParliamentaryElections, &c.DoneTurnInOrientation})
+        f.push_back(v);
+    f.push_back(&c.socialUnrest);
+    f.push_back(&c.warEconomy);
+    for (int* v : {&c.power, &c.region, &c.difficulty, &c.nuclearBombs, &c.diplomaticGrowth}) f.push_back(v);
+    for (int& countdown : c.doctrineCountdown) f.push_back(&countdown);
+    for (bool* v : {&c.DoneExertPressureAxis, &c.DoneExertPressureAllied, &c.DoneExertPressureComintern}) f.push_back(v);
+    f.push_back(&c.pbemPlayer);
+    for (float* v : {&c.upkeepModifier, &c.winterBattle, &c.winterMove, &c.mudBattle, &c.mudMove}) f.push_back(v);
+    f.push_back(&c.specialFlags);
+    f.push_back(sSkin{});
+    return f;
+}
+
+template <class... Ts>
+struct Overload : Ts... {
+    using Ts::operator()...;
+};
+
+void ReadField(cCountry& country, const Field& field, const std::wstring& text) {
+    std::string narrow = EncodeCp1252(text);
+    std::visit(Overload{[&](int* v) { *v = ParseConstInt(narrow); },
+                        [&](bool* v) { *v = ParseConstInt(narrow) != 0; },
+                        [&](float* v) { *v = NarrowToFloat(ParseConstFloat(narrow)); },
+                        [&](double* v) { *v = ParseConstFloat(narrow); },
+                        [&](uint32_t* v) { *v = ParseCountryColor(text); },
+                        [&](sName) { country.SetName(text); },
+                        [&](sSkin) { country.SetSkinName(text); }},
+               field);
+}
+
+void WriteField(cTableWriter& out, const cCountry& country, const Field& field) {
+    std::visit(Overload{[&](int* v) { out.Row(L"%i;", *v); },
+                        [&](bool* v) { out.Row(L"%i;", *v ? 1 : 0); },
+                        [&](float* v) { out.Row(L"%f;", *v); },
+                        [&](double* v) { out.Row(L"%f;", *v); },
+                        [&](uint32_t* v) { out.Row(L"%X;", *v); },
+                        [&](sName) { out.Row(L"%s;", TableName(country.name)); },
+                        [&](sSkin) { out.Row(L"%s;", TableName(country.skinName)); }},
+               field);
+}
+
+}  // namespace
+
+void LoadCountries(std::wstring_view folderPattern, std::wstring_view scenarioName, const cScenarioConstants& global,
+                   cCountryList& countries) {
+    cCountry record;
+    std::vector<Field> columns = Columns(record);
+    static_assert(kCountryColumns == 70 && kCountryColumnsNeeded == kCountryColumns - 1);
+
+    std::wstring path = PatternFile(folderPattern, L"countries.csv");
+    Log(L"Loading %s", path);
+    cCsvReader reader(path);
+    if (!reader.IsOpened()) FatalExit(L"Blad otwarcia pliku! (nie istnieje?)", 1);
+    Log(L"Otwarcie OK");
+
+    countries.Clear();
+    for (;;) {
+        uint64_t before = reader.RecordCount();
+        int fieldCount = reader.ReadRecord(false);
+        if (reader.RecordCount() == before) break;  // the end of the data
+        if (fieldCount == 0) continue;               // a comment or an empty line
+        const std::vector<std::wstring>& fields = reader.Fields();
+        int line = static_cast<int>(reader.RecordCount());
+        if (fieldCount < kCountryColumnsNeeded) {
+            Log(L"WARNING: wrong tokens (columns/values) amount (%i) in %s at line %i (counting from 1)", fieldCount, path,
+                line);
+            continue;
+        }
+        for (int i = 0; i < kCountryColumnsNeeded; ++i) ReadField(record, columns[i], fields[i]);
+        record.socialUnrest = std::clamp(record.socialUnrest, 0.0f, 100.0f);
+        record.researchInvestment[kTechLandDoctrine] = -1;
+        record.researchProgress[kTechLandDoctrine] = -1;
+        if (fieldCount >= kCountryColumns) ReadField(record, columns[kCountryColumns - 1], fields[kCountryColumns - 1]);
+
+        // Every rule finds a country at ID - 1: an ID out of sequence would hand each of them the wrong one.
+        int expected = countries.Count() + 1;
+        if (record.id != expected)
+            FatalExit(Format(L"ERROR: country ID %i in %s at line %i: IDs must run 1, 2, 3 ... (expected %i)", record.id,
+                             path, line, expected),
+                      1);
+
+        record.LoadFlag(scenarioName);
+        if (!record.constants.Load(scenarioName, true)) record.constants = global;
+        if (!countries.AppendCopyOf(record)) FatalExit(Format(L"ERROR: no memory left for country %s", record.name), 1);
+        Log(L"Added country %s (ID: %i, AllianceID: %i)", record.name, record.id, record.alliance);
+    }
+}
+
+bool WriteCountries(std::wstring_view folder, const cCountryList& countries) {
+    cTableWriter out;
+    if (!out.Open(FileInFolder(folder, L"countries.csv"))) return false;
+    out.Write(kCountriesHeader1);
+    out.Write(kCountriesHeader2);
+    for (const auto& country : countries) {
+        // The column table points into a record; a copy keeps the game's country untouched.
+        cCountry record = *country;
+        out.Write(L"\n");
+        for (const Field& field : Columns(record)) WriteField(out, record, field);
+    }
+    return out.Close();
+}
+
+namespace {
+
+// The matrix is sized to the countries at load; a cell outside it is written as 0 after one ERROR line.
+bool MatrixCovers(const cCountryList& countries, const cRelationsMatrix& relations, std::wstring_view file) {
+    if (relations.Count() == countries.Count()) return true;
+    Log(L"ERROR: %s: the matrix holds %i countries, the game %i", file, relations.Count(), countries.Count());
+    return false;
+}
+
+}  // namespace
+
+bool WriteRelations(std::wstring_view folder, const cCountryList& countries, const cRelationsMatrix& relations) {
+    cTableWriter out;
+    if (!out.Open(FileInFolder(folder, L"relations.csv"))) return false;
+    MatrixCovers(countries, relations, L"relations.csv");
+    out.Write(L"#Relations matrix [0=peace, 1=war]\n");
+    out.Write(L"#Country ID;Country Name;Relations with all countries [0=peace, 1=war]");
+    int n = countries.Count();
+    for (int a = 1; a <= n; ++a) {
+        out.Row(L"\n%i;%s", a, TableName(countries[a - 1].name));
+        for (int b = 1; b <= n; ++b) {
+            bool war = a <= relations.Count() && b <= relations.Count() && relations.IsAtWar(a, b);
+            out.Row(L";%i", war ? 1 : 0);
+        }
+    }
+    return out.Close();
+}
+
+bool WriteLosses(std::wstring_view folder, const cCountryList& countries, const cRelationsMatrix& relations) {
+    cTableWriter out;
+    if (!out.Open(FileInFolder(folder, L"losses.csv"))) return false;
+    MatrixCovers(countries, relations, L"losses.csv");
+    out.Write(L"#Losses matrix:\n");
+    out.Write(L"#Country ID;Country Name;Casualties dealt against all countries");
+    int n = countries.Count();
+    for (int a = 1; a <= n; ++a) {
+        out.Row(L"\n%i;%s;", a, TableName(countries[a - 1].name));
+        for (int b = 1; b <= n; ++b) {
+            float losses = a <= relations.Count() && b <= relations.Count() ? relations.GetLosses(a, b) : 0.0f;
+            out.Row(L"%f;", losses);
+        }
+    }
+    return out.Close();
+}

@@ -1,0 +1,26 @@
+// countries.csv, relations.csv and losses.csv: the countries reader and the three writers of the save set.
+#pragma once
+
+#include <string_view>
+
+class cCountryList;
+class cRelationsMatrix;
+class cScenarioConstants;
+
+// Fields of a countries.csv row: 69 are needed, a 70th is the skin name.
+constexpr int kCountryColumnsNeeded = 69;
+constexpr int kCountryColumns = 70;
+
+// Reads countries.csv through the folder pattern into the list (emptied first), in file order. Each
+// country gets its flag (from the scenario's folder or the game's), its unit sheet and its own copy of
+// the scenario's consts.csv, or the global block when that cannot be read. A short row is skipped with a
+// WARNING. Fatal (code 1): a missing file, and an ID that is not the row's place in the list (IDs must
+// run 1, 2, 3 ..., since every rule finds a country at ID - 1).
+void LoadCountries(std::wstring_view folderPattern, std::wstring_view scenarioName, const cScenarioConstants& global,
+                   cCountryList& countries);
+
+// The writers take the folder without a trailing separator. Each logs its lines and returns false when
+// the file cannot be written; none ends the process.
+bool WriteCountries(std::wstring_view folder, const cCountryList& countries);
+bool WriteRelations(std::wstring_view folder, const cCountryList& countries, const cRelationsMatrix& relations);
+bool WriteLosses(std::wstring_view folder, const cCountryList& countries, const cRelationsMatrix& relations);

@@ -1,0 +1,256 @@
+// Scenario, save and play-by-e-mail folders: patterns, Info.ini reading and writing, the lists' rows.
+#include "game/game_folders.h"
+
+#include <algorithm>
+#include <ctime>
+#include <filesystem>
+#include <string>
+
+#include "countries/scenario_constants.h"
+#include "framework/string_base.h"
+#include "framework/version.h"
+#include "game/table_writer.h"
+#include "kit/console.h"
+#include "kit/fatal.h"
+#include "kit/format.h"
+#include "kit/helpers.h"
+#include "kit/ini_file.h"
+#include "kit/paths.h"
+#include "kit/text_codec.h"
+
+#include "kit/poison.h"
+
+namespace {
+
+std::wstring Cut(std::wstring text, size_t length) {
+    if (text.size() > length) text.resize(length);
+    return text;
+}
+
+// An INI value must stay on its line.
+std::wstring OneLine(std::wstring_view text) {
+    std::wstring line(text);
+    for (wchar_t& c : line)
+        if (c == L'\r' || c == L'\n') c = L' ';
+    return line;
+}
+
+int SizeIndex(int value, int fallback) {
+    int index = value - 1;
+    return index >= 1 && index <= 5 ? index : fallback;
+}
+
+std::string NarrowKey(std::wstring_view key) { return EncodeCp1252(key); }
+
+// A description or the objectives of the scenario list: a string-base key, or numbered lines.
+std::wstring GeneralText(cIniFile& ini, const std::string& general, const char* fromDbKey, const char* lineKey) {
+    std::string dbKey = general + "/" + fromDbKey;
+    if (ini.Entries().contains(dbKey)) return gStringBase.LookupText(ini.GetNarrowString(dbKey, ""));
+    std::wstring text;
+    for (int i = 1; i <= 99; ++i) {
+        std::string key = general + "/" + lineKey + std::to_string(i);
+        if (!ini.Entries().contains(key)) break;
+        text += ini.GetString(key, L"");
+        text += L'\n';
+    }
+    return text;
+}
+
+}  // namespace
+
+std::wstring GameFolderRoot(eGameFolder kind) {
+    switch (kind) {
+        case eGameFolder::kScenarios:
+            return L"data\\scenarios";
+        case eGameFolder::kSaves:
+            return L"data\\save";
+        case eGameFolder::kPbem:
+            return L"data\\pbem";
+    }
+    return L"data\\scenarios";
+}
+
+std::wstring MakeFolderPattern(eGameFolder kind, std::wstring_view name) {
+    std::wstring pattern = GameFolderRoot(kind);
+    pattern += L'\\';
+    for (wchar_t c : name) {
+        if (c == L'%') pattern += L'%';
+        pattern += c;
+    }
+    pattern += L"\\%s";
+    return pattern;
+}
+
+std::wstring PatternFile(std::wstring_view pattern, std::wstring_view fileName) { return Format(pattern, fileName); }
+
+std::wstring PatternFolder(std::wstring_view pattern) {
+    std::wstring folder(pattern);
+    if (folder.size() >= 2 && folder.compare(folder.size() - 2, 2, L"%s") == 0) folder.resize(folder.size() - 2);
+    if (!folder.empty() && (folder.back() == L'\\' || folder.back() == L'/')) folder.pop_back();
+    // Back to the folder's own name: the pattern doubled its '%'.
+    std::wstring plain;
+    for (size_t i = 0; i < folder.size(); ++i) {
+        plain += folder[i];
+        if (folder[i] == L'%' && i + 1 < folder.size() && folder[i + 1] == L'%') ++i;
+    }
+    return plain;
+}
+
+std::vector<std::wstring> ListGameFolders(eGameFolder kind) {
+    namespace fs = std::filesystem;
+    std::vector<std::wstring> names;
+    std::error_code error;
+    fs::path root(ResolvePath(std::wstring_view(GameFolderRoot(kind))));
+    for (fs::directory_iterator it(root, error), end; !error && it != end; it.increment(error)) {
+        std::error_code ignored;
+        if (!it->is_directory(ignored)) continue;
+        std::wstring name = DecodeUtf8(it->path().filename().string());
+        if (name.empty() || name[0] == L'.') continue;
+        if (kind == eGameFolder::kScenarios && FileExists(GameFolderRoot(kind) + L"\\" + name + L"\\tutorial.csv"))
+            continue;
+        names.push_back(std::move(name));
+    }
+    std::sort(names.begin(), names.end());
+    return names;
+}
+
+sGameInfo LoadInfoIni(std::wstring_view folderPattern) {
+    cCLocaleScope numbers;
+    sGameInfo info;
+    cIniFile ini;
+    ini.Load(PatternFile(folderPattern, L"Info.ini"));
+
+    info.date.impulse = ini.GetInteger("Save/Impulse", 0);
+    info.date.month = ini.GetInteger("Save/GameMonth", 0);
+    info.date.year = ini.GetInteger("Save/GameYear", 0);
+
+    info.scenarioName = Cut(ini.GetString("Save/ScenarioName", L"unknown"), sGameInfo::kScenarioNameLength);
+    if (!IsSafeComponent(info.scenarioName))
+        FatalExit(Format(L"ERROR: scenario \"%s\" named by %s is not a scenario folder name",
+                         info.scenarioName, PatternFile(folderPattern, L"Info.ini")),
+                  1);
+
+    info.turn = ini.GetInteger("Save/Turn", 0);
+    info.impulsesLeft = ini.GetInteger("Duration/Turns", info.turn) - info.turn;
+
+    info.pbemPlayers.clear();
+    info.pbem = ini.Entries().contains("Save/PBEMGameName");
+    if (info.pbem) {
+        info.pbemGameName = Cut(ini.GetString("Save/PBEMGameName", L"unknown"), sGameInfo::kPbemGameNameLength);
+        for (int i = 1; i <= sGameInfo::kMaxPbemPlayers; ++i) {
+            std::string nameKey = NarrowKey(Format(L"Save/PBEMPlayer%iName", i));
+            std::string emailKey = NarrowKey(Format(L"Save/PBEMPlayer%iEmail", i));
+            if (!ini.Entries().contains(nameKey) || !ini.Entries().contains(emailKey)) break;
+            info.pbemPlayers.push_back(
+                {i, Cut(ini.GetString(nameKey, L"should_not_see_this"), sGameInfo::kPbemPlayerFieldLength),
+                 Cut(ini.GetString(emailKey, L"should_not_see_this"), sGameInfo::kPbemPlayerFieldLength)});
+        }
+    } else {
+        info.pbemGameName = L"unknown";
+    }
+    info.pbemEventsByAI = ini.GetBoolean("Save/PBEMEventsByAI", false);
+
+    info.savedVersion = NarrowToFloat(ParseConstFloat(ini.GetNarrowString("Save/GameVersion", "1.0")));
+
+    info.startDayLabel = {ini.GetInteger("Save/GameDay", 1), info.date.month, info.date.year};
+
+    info.smallUnitSize = SizeIndex(ini.GetInteger("Map/SmallUnitsSize", 1), 0);
+    info.largeUnitSize = SizeIndex(ini.GetInteger("Map/LargeUnitsSize", 2), 1);
+    return info;
+}
+
+sLocalTime LocalTimeNow() {
+    std::time_t now = std::time(nullptr);
+    std::tm local{};
+    localtime_r(&now, &local);
+    return {local.tm_year + 1900, local.tm_mon + 1, local.tm_mday, local.tm_hour, local.tm_min};
+}
+
+std::wstring SaveDateText(const sLocalTime& time) {
+    int year = time.year % 100;
+    if (year < 0) year += 100;
+    return Format(L"%02d.%02d.%02d %02d:%02d", year, time.month, time.day, time.hour, time.minute);
+}
+
+bool WriteSaveInfo(std::wstring_view folder, const sGameInfo& info, const sLocalTime& savedAt) {
+    cCLocaleScope numbers;
+    cIniFile ini;
+    // The scenario name came through LoadInfoIni's check; a name set otherwise is checked again here
+    // before it becomes a path.
+    if (IsSafeComponent(info.scenarioName))
+        ini.Load(PatternFile(MakeFolderPattern(eGameFolder::kScenarios, info.scenarioName), L"Info.ini"));
+    else
+        Log(L"ERROR: scenario \"%s\" is not a scenario folder name; the save's Info.ini gets no scenario keys",
+            info.scenarioName);
+
+    ini.SetString("Save/Date", SaveDateText(savedAt));
+    ini.SetInteger("Save/Turn", info.turn);
+    ini.SetInteger("Save/Impulse", info.date.impulse);
+    ini.SetInteger("Save/GameDay", info.startDayLabel.day);
+    ini.SetInteger("Save/GameMonth", info.date.month);
+    ini.SetInteger("Save/GameYear", info.date.year);
+    ini.SetString("Save/ScenarioName", OneLine(info.scenarioName));
+    ini.SetInteger("Save/GameDayDisplayed", info.startDayLabel.day);
+    ini.SetInteger("Save/GameMonthDisplayed", info.startDayLabel.month);
+    ini.SetInteger("Save/GameYearDisplayed", info.startDayLabel.year);
+    ini.SetString("Save/GameVersion", Format(L"%.2f", kProgramVersion));
+    if (info.pbem) {
+        ini.SetString("Save/PBEMGameName", OneLine(info.pbemGameName));
+        ini.SetBoolean("Save/PBEMEventsByAI", info.pbemEventsByAI);
+        int i = 1;
+        for (const sPbemPlayer& player : info.pbemPlayers) {
+            ini.SetString(NarrowKey(Format(L"Save/PBEMPlayer%iName", i)), OneLine(player.name));
+            ini.SetString(NarrowKey(Format(L"Save/PBEMPlayer%iEmail", i)), OneLine(player.email));
+            ++i;
+        }
+    }
+    return ini.SaveAs(FileInFolder(folder, L"Info.ini"));
+}
+
+sFolderListInfo ReadFolderListInfo(eGameFolder kind, std::wstring_view folderName, std::wstring_view languageCode,
+                                   int turnDefault) {
+    sFolderListInfo info;
+    if (!IsSafeComponent(folderName)) return info;
+    cIniFile ini;
+    ini.Load(PatternFile(MakeFolderPattern(kind, folderName), L"Info.ini"));
+    std::string general = "General_" + EncodeCp1252(languageCode);
+    info.name = ini.GetString(general + "/Name", L"Unknown name");
+    info.turns = ini.GetInteger("Duration/Turns", 0);
+    info.sizeX = ini.GetInteger("Map/SizeX", 0);
+    info.sizeY = ini.GetInteger("Map/SizeY", 0);
+    info.turn = ini.GetInteger("Save/Turn", turnDefault);
+    info.date = ini.GetString("Save/Date", L"--.--.-- --:--");
+    info.scenarioName = ini.GetString("Save/ScenarioName", L"unknown scenario");
+    info.startDate = ini.GetString("Duration/StartDate", L"--.--.-- --:--");
+    info.endDate = ini.GetString("Duration/EndDate", L"--.--.-- --:--");
+    info.author = ini.GetString("Misc/Author", L"unknown");
+    info.version = ini.GetString("Misc/Version", L"1.0");
+    info.description = GeneralText(ini, general, "LoadDescFromDb", "DescriptionLine");
+    info.objectives = GeneralText(ini, general, "LoadObjFromDb", "ObjectivesLine");
+    info.displayed = {ini.GetInteger("Save/GameDayDisplayed", 0), ini.GetInteger("Save/GameMonthDisplayed", 0),
+                      ini.GetInteger("Save/GameYearDisplayed", 0)};
+    return info;
+}
+
+std::wstring ScenarioListRow(const sFolderListInfo& info) {
+    return Format(L"%s;%i;%ix%i", info.name, info.turns, info.sizeX, info.sizeY);
+}
+
+std::wstring SavedGameListRow(std::wstring_view folderName, const sFolderListInfo& info) {
+    return Format(L"%s;%s;%s", folderName, info.name, info.date);
+}
+
+std::wstring SaveDialogListRow(std::wstring_view folderName, const sFolderListInfo& info) {
+    return Format(L"%s;%s;%i;%s", folderName, info.name, info.turn, info.date);
+}
+
+std::wstring ListPicturePath(eGameFolder kind, std::wstring_view folderName) {
+    if (!IsSafeComponent(folderName)) return {};
+    std::wstring own = PatternFile(MakeFolderPattern(kind, folderName), L"image.png");
+    if (FileExists(own)) return own;
+    cIniFile ini;
+    ini.Load(PatternFile(MakeFolderPattern(kind, folderName), L"Info.ini"));
+    std::wstring scenario = ini.GetString("Save/ScenarioName", L"unknown scenario");
+    if (!IsSafeComponent(scenario)) return own;
+    return PatternFile(MakeFolderPattern(eGameFolder::kScenarios, scenario), L"image.png");
+}

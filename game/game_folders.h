@@ -1,0 +1,114 @@
+// Scenario, save and play-by-e-mail folders: their folder patterns, Info.ini and the lists' rows.
+#pragma once
+
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "game/game_date.h"
+
+enum class eGameFolder { kScenarios, kSaves, kPbem };
+
+// The folder of the kind under the game folder: "data\scenarios", "data\save", "data\pbem".
+std::wstring GameFolderRoot(eGameFolder kind);
+// "data\scenarios\<name>\%s": a pattern with one "%s" for a file name. A '%' of the name is doubled so
+// that every reader's Format sees exactly one conversion. The name is not checked here.
+std::wstring MakeFolderPattern(eGameFolder kind, std::wstring_view name);
+// The path of a file of the folder a pattern names.
+std::wstring PatternFile(std::wstring_view pattern, std::wstring_view fileName);
+// The folder a pattern names: the pattern without its final separator and "%s".
+std::wstring PatternFolder(std::wstring_view pattern);
+
+// The names of the entries of the kind's folder that the lists show: folders, not hidden (no leading
+// dot), in name order; a scenario folder holding tutorial.csv is left out.
+std::vector<std::wstring> ListGameFolders(eGameFolder kind);
+
+struct sPbemPlayer {
+    int index = 0;  // from 1
+    std::wstring name;
+    std::wstring email;
+    friend bool operator==(const sPbemPlayer&, const sPbemPlayer&) = default;
+};
+
+// The start-day label of the saved-game list.
+struct sStartDayLabel {
+    int day = 1;
+    int month = 0;
+    int year = 0;
+    friend bool operator==(const sStartDayLabel&, const sStartDayLabel&) = default;
+};
+
+// What the game takes from the loaded folder's Info.ini.
+struct sGameInfo {
+    static constexpr size_t kScenarioNameLength = 499;
+    static constexpr size_t kPbemGameNameLength = 199;
+    static constexpr size_t kPbemPlayerFieldLength = 99;
+    static constexpr int kMaxPbemPlayers = 8;
+
+    sGameDate date;
+    std::wstring scenarioName = L"unknown";
+    int turn = 0;
+    int impulsesLeft = 0;
+    bool pbem = false;
+    bool pbemEventsByAI = false;
+    std::wstring pbemGameName = L"unknown";
+    std::vector<sPbemPlayer> pbemPlayers;
+    float savedVersion = 1.0f;
+    sStartDayLabel startDayLabel;
+    int smallUnitSize = 0;  // index of the small counter size
+    int largeUnitSize = 1;  // index of the large counter size
+};
+
+// Reads Info.ini through the folder pattern. A missing file leaves every key at its default (the store
+// logs its own line). A scenario name that is no plain folder name is refused like a missing scenario:
+// an ERROR line and the fatal exit, code 1, before any path is built from it.
+sGameInfo LoadInfoIni(std::wstring_view folderPattern);
+
+// The local time a save is stamped with.
+struct sLocalTime {
+    int year = 0;  // e.g. 2041
+    int month = 1;
+    int day = 1;
+    int hour = 0;
+    int minute = 0;
+};
+sLocalTime LocalTimeNow();
+// "yy.mm.dd hh:mm", the text of Save/Date.
+std::wstring SaveDateText(const sLocalTime& time);
+
+// Writes <folder>\Info.ini: the scenario's own Info.ini as its base (its General, Map, Duration and Misc
+// keys pass into the save), the Save keys of the game and, in a play-by-e-mail game, its keys. The
+// scenario's file may be missing; the save's is written anyway. False (logged) when it cannot be written.
+bool WriteSaveInfo(std::wstring_view folder, const sGameInfo& info, const sLocalTime& savedAt);
+
+// What the lists read from an entry's Info.ini; <lang> picks the General section.
+struct sFolderListInfo {
+    std::wstring name = L"Unknown name";
+    int turns = 0;
+    int sizeX = 0;
+    int sizeY = 0;
+    int turn = 0;
+    std::wstring date = L"--.--.-- --:--";
+    std::wstring scenarioName;
+    std::wstring startDate = L"--.--.-- --:--";
+    std::wstring endDate = L"--.--.-- --:--";
+    std::wstring author = L"unknown";
+    std::wstring version = L"1.0";
+    // The text of General_<lang>/LoadDescFromDb when present, else DescriptionLine1, 2, ... (at most 99)
+    // up to the first missing one, each followed by a line break; the objectives the same way.
+    std::wstring description;
+    std::wstring objectives;
+    sStartDayLabel displayed{0, 0, 0};  // the saved-game list's start-day label
+};
+// Reads the entry's Info.ini; `turnDefault` is the save dialog's 1, the other lists' 0.
+sFolderListInfo ReadFolderListInfo(eGameFolder kind, std::wstring_view folderName, std::wstring_view languageCode,
+                                   int turnDefault = 0);
+// The rows: the scenario list "name;turns;XxY", the saved-game and play-by-e-mail lists
+// "folder;name;date", the save dialog "folder;name;turn;date".
+std::wstring ScenarioListRow(const sFolderListInfo& info);
+std::wstring SavedGameListRow(std::wstring_view folderName, const sFolderListInfo& info);
+std::wstring SaveDialogListRow(std::wstring_view folderName, const sFolderListInfo& info);
+// The list's picture: image.png of the entry, else that of its scenario ("unknown scenario" when the
+// entry names none). An entry name that is no plain folder name gives no path; a scenario name that is
+// none gives the entry's own path.
+std::wstring ListPicturePath(eGameFolder kind, std::wstring_view folderName);

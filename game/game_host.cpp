@@ -1,0 +1,17 @@
+// The recording host of the tests and the headless host of the tools.
+#include "game/game_host.h"
+
+#include "kit/console.h"
+#include "kit/format.h"
+
+#include "kit/poison.h"
+
+void cRecordingHost::SetLoadingProgress(int percent) { calls.push_back(Format(L"progress %i", percent)); }
+
+void cRecordingHost::ShowMessageBox(std::wstring_view caption, std::wstring_view text, eMessageIcon) {
+    calls.push_back(L"message box: " + std::wstring(caption) + L" | " + std::wstring(text));
+}
+
+void cHeadlessHost::ShowMessageBox(std::wstring_view caption, std::wstring_view text, eMessageIcon) {
+    Log(L"MESSAGE BOX: %s: %s", std::wstring(caption), std::wstring(text));
+}

@@ -1,0 +1,72 @@
+// The host: the one narrow interface through which the game asks the user interface for what it shows.
+#pragma once
+
+#include <string>
+#include <string_view>
+#include <vector>
+
+// The rules never include the interface; the game holds a host instead. The program's host drives the
+// screens; tests record the calls; tools run headless. Each issue that needs more of the interface adds
+// its calls here.
+class cGameHost {
+public:
+    enum class eMessageIcon { kInformation, kWarning, kError };
+
+    virtual ~cGameHost() = default;
+
+    // The loading screen's bar, 0 to 100; the program draws one frame for each call.
+    virtual void SetLoadingProgress(int percent) = 0;
+    // Creates the six map-screen panels anew (info, unit, attack, diplomacy, hex, minimap).
+    virtual void CreateGamePanels() = 0;
+    // Draws the panels that exist, in the order minimap, hex, unit, attack, diplomacy, info.
+    virtual void RenderPanels(float elapsed) = 0;
+    // The load is done: the screen after the loading screen becomes current (the scenario settings).
+    // Called under the game lock.
+    virtual void ShowNextScreen() = 0;
+    // The game begins: the current screen closes and the game's own input takes over. Called under the
+    // game lock.
+    virtual void EnterGameScreen() = 0;
+    // Input for a menu over the game (the pause menu, the save dialog) or for the game itself.
+    virtual void InstallMenuInput() = 0;
+    virtual void InstallGameInput() = 0;
+    // The interface for a computer's turn (locked) or a human's turn (open). The game sets the state.
+    virtual void SetInterfaceForComputerTurn() = 0;
+    virtual void SetInterfaceForHumanTurn() = 0;
+    // A message box with one button; returns when the player has closed it.
+    virtual void ShowMessageBox(std::wstring_view caption, std::wstring_view text, eMessageIcon icon) = 0;
+};
+
+// Records every call as one line, for tests: "progress 5", "panels", "render panels", "next screen",
+// "game screen", "menu input", "game input", "computer turn", "human turn", "message box: <caption> |
+// <text>".
+class cRecordingHost : public cGameHost {
+public:
+    void SetLoadingProgress(int percent) override;
+    void CreateGamePanels() override { calls.push_back(L"panels"); }
+    void RenderPanels(float) override { calls.push_back(L"render panels"); }
+    void ShowNextScreen() override { calls.push_back(L"next screen"); }
+    void EnterGameScreen() override { calls.push_back(L"game screen"); }
+    void InstallMenuInput() override { calls.push_back(L"menu input"); }
+    void InstallGameInput() override { calls.push_back(L"game input"); }
+    void SetInterfaceForComputerTurn() override { calls.push_back(L"computer turn"); }
+    void SetInterfaceForHumanTurn() override { calls.push_back(L"human turn"); }
+    void ShowMessageBox(std::wstring_view caption, std::wstring_view text, eMessageIcon icon) override;
+
+    std::vector<std::wstring> calls;
+};
+
+// No interface at all, for tools and soaks: nothing is drawn, and a message box becomes a log line
+// "MESSAGE BOX: <caption>: <text>" answered at once.
+class cHeadlessHost : public cGameHost {
+public:
+    void SetLoadingProgress(int) override {}
+    void CreateGamePanels() override {}
+    void RenderPanels(float) override {}
+    void ShowNextScreen() override {}
+    void EnterGameScreen() override {}
+    void InstallMenuInput() override {}
+    void InstallGameInput() override {}
+    void SetInterfaceForComputerTurn() override {}
+    void SetInterfaceForHumanTurn() override {}
+    void ShowMessageBox(std::wstring_view caption, std::wstring_view text, eMessageIcon icon) override;
+};

@@ -1,0 +1,92 @@
+// brv: the headless tool, one subcommand per job, run in a game folder; prints key=value lines.
+#include <cstdio>
+#include <cstdlib>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include <unistd.h>
+
+#include "kit/console.h"
+#include "kit/fatal.h"
+#include "kit/format.h"
+
+#include "kit/poison.h"
+
+namespace {
+
+// The exit codes every subcommand keeps to.
+enum eExitCode : int {
+    kExitDone = 0,
+    kExitFatalData = 1,   // the game's fatal line is the last on standard error
+    kExitBadUsage = 2,
+    kExitInvariant = 3,   // an invariant of the game was found violated
+    kExitOrderRefused = 4,
+};
+
+struct sSubcommand {
+    const char* name;
+    const char* usage;
+    int (*run)(const std::vector<std::string>& args);
+};
+
+int Usage(const char* message);
+
+// brv load [--saved] <folder>: loads the folder headless as a new game, or with --saved as a saved one.
+int RunLoad(const std::vector<std::string>& args) {
+    bool saved = false;
+    std::string folder;
+    for (const std::string& arg : args) {
+        if (arg == "--saved" && !saved) {
+            saved = true;
+        } else if (!arg.empty() && arg[0] != '-' && folder.empty()) {
+            folder = arg;
+        } else {
+            return Usage(("load: unexpected argument " + arg).c_str());
+        }
+    }
+    if (folder.empty()) return Usage("load: a folder is needed");
+    // The game object and its load order come with the units; until then the subcommand only checks its
+    // arguments.
+    std::fputs("brv: load: not yet\n", stderr);
+    return kExitBadUsage;
+}
+
+const sSubcommand kSubcommands[] = {
+    {"load", "brv load [--saved] <folder>   load a scenario (or with --saved a saved game) headless", RunLoad},
+};
+
+void PrintUsage(std::FILE* to) {
+    std::fputs("usage: brv <subcommand> [arguments], run in a game folder\n", to);
+    for (const sSubcommand& sub : kSubcommands) std::fprintf(to, "  %s\n", sub.usage);
+    std::fputs("exit codes: 0 done, 1 fatal data error, 2 bad usage, 3 invariant violated, 4 order refused\n", to);
+}
+
+int Usage(const char* message) {
+    if (message) std::fprintf(stderr, "brv: %s\n", message);
+    PrintUsage(stderr);
+    return kExitBadUsage;
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+    gConsole.OpenStandardError();
+    // A fatal data error has written its line to standard error; nothing may follow it there, so the
+    // process ends at once with the error's code (the tool holds nothing that needs saving).
+    SetFatalHandler([](const std::wstring&, int code) {
+        std::fflush(stdout);
+        std::fflush(stderr);
+        std::_Exit(code);
+    });
+
+    std::vector<std::string> args(argv + (argc > 0 ? 1 : 0), argv + argc);
+    if (args.empty()) return Usage(nullptr);
+    if (args[0] == "--help" || args[0] == "help") {
+        PrintUsage(stdout);
+        return kExitDone;
+    }
+    for (const sSubcommand& sub : kSubcommands)
+        if (args[0] == sub.name) return sub.run(std::vector<std::string>(args.begin() + 1, args.end()));
+    return Usage(("unknown subcommand " + args[0]).c_str());
+}
