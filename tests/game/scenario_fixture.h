@@ -86,5 +86,5 @@ public:
 
 private:
     cUnitWorld* previousWorld_ = nullptr;
-    cMapServices* previousServices_ = nullptr;
+    const cMapServices* previousServices_ = nullptr;
 };
