@@ -1,8 +1,7 @@
 // Text conversions at the file boundary.
 #include "kit/text_codec.h"
 
-#include <fstream>
-#include <iterator>
+#include <cstdio>
 
 #include "kit/poison.h"
 
@@ -199,8 +198,16 @@ std::vector<std::string_view> SplitLines(std::string_view text) { return SplitLi
 std::vector<std::wstring_view> SplitLines(std::wstring_view text) { return SplitLinesImpl(text); }
 
 bool ReadFileBytes(const std::string& path, std::string& out) {
-    std::ifstream in(path, std::ios::binary);
-    if (!in) return false;
-    out.assign(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
-    return !in.bad();
+    // A folder opens for reading on Linux and only fails at the first read (where a stream would throw):
+    // read with plain calls and report it as unreadable.
+    out.clear();
+    std::FILE* file = std::fopen(path.c_str(), "rb");
+    if (!file) return false;
+    char chunk[65536];
+    size_t got;
+    while ((got = std::fread(chunk, 1, sizeof chunk, file)) > 0) out.append(chunk, got);
+    bool ok = !std::ferror(file);
+    std::fclose(file);
+    if (!ok) out.clear();
+    return ok;
 }

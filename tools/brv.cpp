@@ -1,6 +1,7 @@
 // brv: the headless tool, one subcommand per job, run in a game folder; prints key=value lines.
 #include <cstdio>
 #include <cstdlib>
+#include <memory>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -10,6 +11,10 @@
 #include "kit/console.h"
 #include "kit/fatal.h"
 #include "kit/format.h"
+#include "kit/text_codec.h"
+#include "framework/preferences.h"
+#include "game/game.h"
+#include "game/game_host.h"
 
 #include "kit/poison.h"
 
@@ -32,6 +37,38 @@ struct sSubcommand {
 
 int Usage(const char* message);
 
+void PrintLine(std::string_view key, const std::wstring& value) {
+    std::printf("%.*s=%s\n", static_cast<int>(key.size()), key.data(), EncodeUtf8(value).c_str());
+}
+
+// The folder as a pattern with one "%s" for the file name; a '%' of the path itself is doubled.
+std::wstring LoadPatternOf(std::wstring folder) {
+    std::wstring pattern;
+    for (wchar_t c : folder) {
+        if (c == L'%') pattern += L'%';
+        pattern += c;
+    }
+    while (!pattern.empty() && (pattern.back() == L'/' || pattern.back() == L'\\')) pattern.pop_back();
+    return pattern + L"/%s";
+}
+
+// What a load gives, one key=value line each.
+void PrintLoadedGame(cGame& game) {
+    const sGameInfo& info = game.info;
+    const sNextIds& next = game.units.nextIds;
+    PrintLine("scenario", info.scenarioName);
+    PrintLine("mode", std::to_wstring(game.startMode));
+    PrintLine("date", Format(L"%i/%i/%i", info.date.impulse, info.date.month, info.date.year));
+    PrintLine("turn", std::to_wstring(info.turn));
+    PrintLine("impulses_left", std::to_wstring(info.impulsesLeft));
+    PrintLine("pbem", info.pbem ? L"1" : L"0");
+    PrintLine("pbem_players", std::to_wstring(info.pbemPlayers.size()));
+    PrintLine("unit_sizes", Format(L"%i,%i", info.smallUnitSize, info.largeUnitSize));
+    PrintLine("countries", std::to_wstring(game.countries.Count()));
+    PrintLine("state", std::to_wstring(static_cast<int>(game.GetState())));
+    PrintLine("next_ids", Format(L"%i,%i,%i,%i,%i", next.convoy, next.fleet, next.naval, next.land, next.air));
+}
+
 // brv load [--saved] <folder>: loads the folder headless as a new game, or with --saved as a saved one.
 int RunLoad(const std::vector<std::string>& args) {
     bool saved = false;
@@ -46,10 +83,17 @@ int RunLoad(const std::vector<std::string>& args) {
         }
     }
     if (folder.empty()) return Usage("load: a folder is needed");
-    // The game object and its load order come with the units; until then the subcommand only checks its
-    // arguments.
-    std::fputs("brv: load: not yet\n", stderr);
-    return kExitBadUsage;
+    Settings::Load();
+    sLoadRequest request;
+    request.folderPattern = LoadPatternOf(DecodeUtf8(folder));
+    request.mode = saved ? kStartSavedGame : kStartNewGame;
+    LoadNewScenario(request, std::make_unique<cHeadlessHost>());
+    cGame& game = *CurrentGame();
+    // The tool leaves the player's Settings.ini as it found it.
+    game.saveSettingsOnEnd = false;
+    PrintLoadedGame(game);
+    DeleteCurrentGame();
+    return kExitDone;
 }
 
 const sSubcommand kSubcommands[] = {

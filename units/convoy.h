@@ -1,6 +1,7 @@
-// Convoys: standing orders shipping supplies or production points between two port cities, per country.
+// Convoys: the standing shipping orders of the countries and the per-country table that holds them.
 #pragma once
 
+#include <string>
 #include <vector>
 
 class cCity;
@@ -10,34 +11,63 @@ enum eConvoyType : int {
     kConvoyProduction = 1,
 };
 
+// One standing order to ship supplies or production points from one port city to another every impulse.
 struct sConvoy {
+    sConvoy() = default;
+    sConvoy(int ownerId, int convoyType, cCity* from, cCity* to)
+        : owner(ownerId), departure(from), destination(to), type(convoyType) {}
+
     int id = 0;
-    int owner = 0;                  // country ID
-    cCity* departure = nullptr;     // port cities of the game (not owned)
-    cCity* destination = nullptr;
-    int type = kConvoySupplies;     // eConvoyType
-    int value = 0;
+    int owner = 0;                 // country ID
+    cCity* departure = nullptr;    // a port city (not owned)
+    cCity* destination = nullptr;  // a port city (not owned)
+    int type = kConvoySupplies;    // eConvoyType
+    int value = 0;                 // supplies: the most STP one run may spend; production: the points carried
+    int departurePortSize = 0;     // when created; 0 when read from a file
+    int unitsServed = 0;           // scratch of a run
+    float supplyCost = 0.0f;       // scratch of a run
+    int destinationGroup = 0;      // scratch of a run
 };
 
-// Each country's convoys (element ID - 1), in the order they were made.
+// The outcome of one convoy's last run, as the convoys dialog shows it.
+struct sConvoyResult {
+    std::wstring from;
+    std::wstring to;
+    std::wstring cargo;
+    int stpNeeded = 0;
+    int stpUsed = 0;
+    int stpLost = 0;
+    std::wstring status;
+    std::wstring details;
+};
+
+// The convoys of every country (index country ID - 1), in creation order, and the results of their last
+// run. Creating, running and raiding convoys come with the convoys themselves.
 class cConvoyTable {
 public:
-    // Empties the table and gives it one empty list per country.
-    void Reset(int countryCount) { countries_.assign(static_cast<size_t>(countryCount > 0 ? countryCount : 0), {}); }
-    int CountryCount() const { return static_cast<int>(countries_.size()); }
+    // One empty entry per country in both tables.
+    void Resize(int countryCount) {
+        convoys_.assign(static_cast<size_t>(countryCount < 0 ? 0 : countryCount), {});
+        results_.assign(convoys_.size(), {});
+    }
+    int CountryCount() const { return static_cast<int>(convoys_.size()); }
     // The country's convoys; null for an ID outside the table.
-    std::vector<sConvoy>* OfCountry(int countryId) {
-        return countryId >= 1 && countryId <= CountryCount() ? &countries_[static_cast<size_t>(countryId - 1)] : nullptr;
+    std::vector<sConvoy>* ConvoysOf(int countryId) {
+        return Valid(countryId) ? &convoys_[static_cast<size_t>(countryId - 1)] : nullptr;
     }
-    const std::vector<sConvoy>* OfCountry(int countryId) const {
-        return const_cast<cConvoyTable*>(this)->OfCountry(countryId);
-    }
-    int Count() const {
-        int n = 0;
-        for (const auto& list : countries_) n += static_cast<int>(list.size());
-        return n;
+    const std::vector<std::vector<sConvoy>>& AllConvoys() const { return convoys_; }
+    const std::vector<std::vector<sConvoyResult>>& AllResults() const { return results_; }
+    // The largest convoy ID of every country; 0 when there is none.
+    int LargestId() const {
+        int largest = 0;
+        for (const auto& country : convoys_)
+            for (const sConvoy& convoy : country) largest = convoy.id > largest ? convoy.id : largest;
+        return largest;
     }
 
 private:
-    std::vector<std::vector<sConvoy>> countries_;
+    bool Valid(int countryId) const { return countryId >= 1 && countryId <= CountryCount(); }
+
+    std::vector<std::vector<sConvoy>> convoys_;
+    std::vector<std::vector<sConvoyResult>> results_;
 };

@@ -100,6 +100,11 @@ public:
     void UpdateSpottedBy(int countryId);
     // As Kill, but a unit on the map leaves only its hex: the caller takes it out of the land units.
     void RemoveFromGame();
+    // After a load: a land unit whose transporter ID is set goes aboard the naval unit of that ID (cargo
+    // ship or amphibious ship) and joins the list of its kind; the caller takes it out of the land units.
+    // A ship of another type, a transporter ID that names no ship and a ship that already carries a unit
+    // are load errors naming both (fatal, code 1). Nothing happens for another unit or an ID of -1.
+    void LoadIntoTransporterById();
 
     // --- Data (file columns in the unit files) ---
     int owner = 0;                      // country ID

@@ -2,6 +2,7 @@
 #include <gtest/gtest.h>
 
 #include <filesystem>
+#include <random>
 
 #include "events/event_manager.h"
 #include "test_support.h"
@@ -96,4 +97,36 @@ TEST(EventManager, WhatCountsAsBelowData) {
         {"data\\.\\x.xml", false},           {"datax\\a.xml", false},      {"", false},
     };
     for (const auto& c : cases) EXPECT_EQ(IsEventFileBelowData(c.path), c.below) << c.path;
+}
+
+// The index and the event files are outside input: random bytes and truncations give documents or the
+// error line with code 1, never a crash.
+TEST(EventManager, RandomIndexesAndFilesNeverCrash) {
+    EventsFolder f;
+    std::mt19937 random(1214);
+    const std::string index = "; events\r\ndata\\scenarios\\S\\a.xml\r\ndata\\scenarios\\S\\b.xml\r\n";
+    int loaded = 0;
+    int refused = 0;
+    for (int round = 0; round < 300; ++round) {
+        std::string a = kEvents, b = kEvents, text = index;
+        std::string* target = round % 3 == 0 ? &text : (round % 3 == 1 ? &a : &b);
+        if (random() % 2)
+            target->resize(random() % (target->size() + 1));
+        else
+            for (int i = 0, n = 1 + static_cast<int>(random() % 6); i < n && !target->empty(); ++i)
+                (*target)[random() % target->size()] = static_cast<char>(random());
+        f.Put("data/scenarios/S/a.xml", a);
+        f.Put("data/scenarios/S/b.xml", b);
+        f.Put("data/scenarios/S/event_files.txt", text);
+        cEventManager manager;
+        try {
+            manager.InitFromFiles("S");
+            ++loaded;
+        } catch (const FatalError& e) {
+            EXPECT_EQ(e.code, 1);
+            ++refused;
+        }
+    }
+    EXPECT_GT(loaded, 0);
+    EXPECT_GT(refused, 0);
 }

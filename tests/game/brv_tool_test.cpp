@@ -5,6 +5,7 @@
 #include <filesystem>
 #include <sys/wait.h>
 
+#include "game_fixture.h"
 #include "test_support.h"
 
 namespace {
@@ -18,7 +19,7 @@ struct sRun {
 sRun RunBrv(const std::string& arguments) {
     TempDir dir;
     const std::string tool = std::string(BRV_TOOLS_DIR) + "/brv";
-    int status = std::system((tool + " " + arguments + " >" + (dir / "out") + " 2>" + (dir / "err")).c_str());
+    int status = std::system((tool + " " + arguments + " >" + (dir / "out") + " 2>" + (dir / "err") + " </dev/null").c_str());
     return {WIFEXITED(status) ? WEXITSTATUS(status) : -1, ReadBytes(dir / "out"), ReadBytes(dir / "err")};
 }
 
@@ -37,16 +38,37 @@ TEST(BrvTool, SubcommandsAndExitCodes) {
         {"load --saved", 2, "brv: load: a folder is needed"},
         {"load a b", 2, "brv: load: unexpected argument b"},
         {"load --bogus a", 2, "brv: load: unexpected argument --bogus"},
-        // The game object comes later: the load is refused as not yet there.
-        {"load --saved data/save/x", 2, "brv: load: not yet"},
+        // No Info.ini: the scenario "unknown" has no constants, a fatal data error, its line last.
+        {"load --saved data/save/x", 1, "ERROR: unable to open consts.csv\n"},
     };
     for (const auto& c : cases) {
         sRun run = RunBrv(c.arguments);
         EXPECT_EQ(run.code, c.code) << c.arguments;
         EXPECT_NE(run.err.find(c.errorText), std::string::npos) << c.arguments << ": " << run.err;
+        // A fatal data error's line is the last one there.
+        if (c.code == 1) {
+            EXPECT_TRUE(run.err.ends_with(c.errorText)) << run.err;
+        }
         EXPECT_TRUE(run.out.empty()) << c.arguments;
     }
     sRun help = RunBrv("--help");
     EXPECT_EQ(help.code, 0);
     EXPECT_NE(help.out.find("brv load [--saved] <folder>"), std::string::npos);
+}
+
+TEST(BrvTool, LoadPrintsTheGameOfAScenarioAndASave) {
+    if (!std::filesystem::exists(std::string(BRV_TOOLS_DIR) + "/brv")) GTEST_SKIP() << "brv is not built";
+    sGameFixtureFolder fixture;  // the working directory is the fixture's game folder
+    sRun scenario = RunBrv("load data/scenarios/Fix");
+    EXPECT_EQ(scenario.code, 0) << scenario.err;
+    EXPECT_EQ(scenario.out,
+              "scenario=Fix\nmode=0\ndate=1/9/1939\nturn=0\nimpulses_left=100\npbem=0\npbem_players=0\n"
+              "unit_sizes=0,1\ncountries=3\nstate=1\nnext_ids=1,1,1,1,1\n");
+    sRun saved = RunBrv("load --saved " + fixture.folder.Path("data/save/Fix1/"));
+    EXPECT_EQ(saved.code, 0) << saved.err;
+    EXPECT_EQ(saved.out,
+              "scenario=Fix\nmode=2\ndate=2/10/1939\nturn=5\nimpulses_left=95\npbem=0\npbem_players=0\n"
+              "unit_sizes=1,2\ncountries=3\nstate=1\nnext_ids=1,1,1,1,1\n");
+    // The player's Settings.ini is left as it was: the tool writes none.
+    EXPECT_FALSE(std::filesystem::exists(fixture.folder.Path("Settings.ini")));
 }

@@ -108,6 +108,7 @@ TEST(CountryFiles, LoadWriteLoadWriteGivesIdenticalFiles) {
     // Names a reader could not take back whole are written so that they can.
     t.countries[0].name = L"Ar;land";
     t.countries[1].name = L"";
+    t.countries[2].name = L"\u00d6ster\u20acich \u4e00";  // Windows-1252 and a character it lacks
     t.countries[2].skinName = L"two\r\nlines";
     t.countries[1].upkeepModifier = 0.1f;
     t.countries[2].colors[3] = 0xFFFFFFFFu;
@@ -121,6 +122,7 @@ TEST(CountryFiles, LoadWriteLoadWriteGivesIdenticalFiles) {
     ASSERT_EQ(reread.Count(), 3);
     EXPECT_EQ(reread[0].name, L"Ar land");
     EXPECT_EQ(reread[1].name, L"unnamed");
+    EXPECT_EQ(reread[2].name, L"\u00d6ster\u20acich ?");
     EXPECT_EQ(reread[2].skinName, L"two  lines");
     EXPECT_EQ(reread[2].colors[3], 0xFFFFFFFFu);
     EXPECT_FLOAT_EQ(reread[1].upkeepModifier, 0.1f);

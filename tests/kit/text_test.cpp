@@ -120,3 +120,14 @@ TEST(Format, TextBufferIsPerThreadAndCut) {
     EXPECT_EQ(std::wstring(text).size(), kTextBufferSize - 1);
     EXPECT_EQ(text, gTextBuffer);
 }
+
+TEST(ReadFileBytes, AFolderOrAMissingFileIsUnreadable) {
+    TempDir dir;
+    std::string bytes = "stale";
+    EXPECT_FALSE(ReadFileBytes(dir.path().string(), bytes));
+    EXPECT_TRUE(bytes.empty());
+    EXPECT_FALSE(ReadFileBytes(dir / "missing", bytes));
+    WriteBytes(dir / "f", std::string("a\0b", 3));
+    ASSERT_TRUE(ReadFileBytes(dir / "f", bytes));
+    EXPECT_EQ(bytes, std::string("a\0b", 3));
+}

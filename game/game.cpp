@@ -1,0 +1,196 @@
+// The game object's lifecycle: building it empty, its start, its states and its teardown.
+#include "game/game.h"
+
+#include <algorithm>
+
+#include "ai/country_ai.h"
+#include "countries/country.h"
+#include "events/event_manager.h"
+#include "framework/music_manager.h"
+#include "framework/preferences.h"
+#include "kit/console.h"
+#include "kit/game_lock.h"
+#include "map/cities.h"
+#include "map/hex_map.h"
+#include "map/topography.h"
+#include "units/convoy.h"
+#include "units/fleet.h"
+#include "units/unit.h"
+#include "units/commander.h"
+
+#include "kit/poison.h"
+
+namespace {
+cGame* gTheGame = nullptr;
+}  // namespace
+
+cGame* CurrentGame() { return gTheGame; }
+
+cGame::cGame(std::unique_ptr<cGameHost> host) : host_(std::move(host)) { BuildEmpty(); }
+
+void cGame::BuildEmpty() {
+    constants.SetDefaults();
+    eventFlags.assign(kEventFlagCount, 0);
+    controller.viewingCountry = nullptr;
+    // Readers and the map reach the game through these before the first file is read.
+    gGame = this;
+    gTheGame = this;
+    previousWorld_ = SetUnitWorld(this);
+    previousServices_ = SetMapServices(this);
+}
+
+cGame::~cGame() {
+    EndGame();
+    Destroy();
+}
+
+void cGame::SetState(eGameState state) {
+    state_ = state;
+    Log(L"---- Game state = %i", static_cast<int>(state));
+}
+
+void cGame::EnterMenuState() {
+    SetState(kGamePaused);
+    host_->InstallMenuInput();
+}
+
+void cGame::ResumePlay() {
+    host_->InstallGameInput();
+    SetState(kGamePlayerTurn);
+}
+
+void cGame::Render(float elapsed) {
+    DrawMap(elapsed);
+    host_->RenderPanels(elapsed);
+}
+
+void cGame::OnPanelCommand(unsigned, int, CDXUTControl*) {}
+
+void cGame::StartGame() {
+    Log(L"============== Starting game ==============");
+    cCountry* first = NextCountry();
+    RecalculateVisibility(first);
+    Log(L"Updating units appearance");
+    Log(L"Updating cities appearance");
+    Log(L"Updating minimapr 2nd layer");
+    RenderMinimap();
+    ClearSelection();
+    Log(L"Initializing music");
+    StartMusic();
+    Log(L"Closing menu");
+    {
+        GameLockGuard lock(__FILE__, __LINE__);
+        Log(L"Setting callbacks");
+        host_->EnterGameScreen();
+    }
+    Log(L"============== Enjoy your game :)");
+    if (!first) return;
+    if (first->specialFlags != 1) CenterOnCapital();
+
+    if (!first->humanControlled) {
+        if (!controller.viewingCountry) {
+            for (auto& country : countries)
+                if (country->humanControlled) {
+                    controller.viewingCountry = country.get();
+                    break;
+                }
+        } else {
+            RecalculateVisibility(controller.viewingCountry);
+        }
+        host_->SetInterfaceForComputerTurn();
+        SetState(kGameComputerTurn);
+        return;
+    }
+    controller.viewingCountry = first;
+    host_->SetInterfaceForHumanTurn();
+    SetState(kGamePlayerTurn);
+    if (first->specialFlags != 1) CenterOnCapital();
+}
+
+void cGame::StartMusic() {
+    if (!gMusicManager) return;
+    gMusicManager->StopFile();
+    for (const auto& country : countries)
+        if (country->humanControlled && gMusicManager->SelectPlaylist(country->id)) return;
+    gMusicManager->SelectPlaylist(-1);
+}
+
+void cGame::EndGame() {
+    if (ended_) return;
+    ended_ = true;
+    Log(L"----- Ending game ----");
+    SetState(kGameEnding);
+    Log(L"Closing thread");
+    StopAiThread();
+    Log(L"Destroying textures");
+    for (auto& country : countries) {
+        country->unitSkinTexture.Reset();
+        country->flagTexture.Reset();
+    }
+    Log(L"Destroying fonts");
+    Log(L"Saving settings");
+    if (saveSettingsOnEnd) Settings::SaveZoom();
+    info.savedVersion = -1.0f;
+    Log(L"Destroing map");
+    map.reset();
+    Log(L"Destroying cities");
+    for (cCity* city : cities) delete city;
+    cities.clear();
+    // The units leave with their lists; a unit's hex, ship and fleet went with the map and the lists.
+    Log(L"Destroying land units");
+    for (auto* list : {&units.landUnits, &units.landUnitsOnTransports, &units.landUnitsOnAmphibious}) {
+        for (cJednostkaLadowa* unit : *list) delete unit;
+        list->clear();
+    }
+    Log(L"Destroying air units");
+    for (cJednostkaLotnicza* unit : units.airUnits) delete unit;
+    units.airUnits.clear();
+    Log(L"Destroying naval units");
+    for (cJednostkaMorska* unit : units.navalUnits) delete unit;
+    units.navalUnits.clear();
+    for (cJednostkaMorska* unit : units.navalPool) delete unit;
+    units.navalPool.clear();
+    for (cJednostka* unit : units.landAirPool) delete unit;
+    units.landAirPool.clear();
+    Log(L"Destroying fleets");
+    for (cFleet* fleet : fleets) delete fleet;
+    fleets.clear();
+    Log(L"Destroying countries");
+    countries.Clear();
+    Log(L"Destroying AI");
+    for (auto& record : computerPlayers)
+        if (record) record->Clear();
+    computerPlayers.clear();
+    Log(L"Destroying events repository");
+    Log(L"Destroying strategic moves manager");
+    strategicMovement.reset();
+    Log(L"Destroying events manager");
+    eventManager.reset();
+    Log(L"Destroying convoys manager");
+    convoyTable.reset();
+    Log(L"Destroying reports manager");
+    Log(L"Destroying unit names");
+    unitNameFile.clear();
+    Log(L"---- Destroying done");
+}
+
+// Whatever the teardown left (commanders) goes, and the game stops being the rules' world. gGame is
+// cleared here, not in EndGame: the shell's teardown ends the game and then deletes gGame.
+void cGame::Destroy() {
+    units.DeleteAll();
+    if (gTheGame == this) {
+        gTheGame = nullptr;
+        SetUnitWorld(previousWorld_ == this ? nullptr : previousWorld_);
+        SetMapServices(previousServices_ == this ? nullptr : previousServices_);
+        previousWorld_ = nullptr;
+        previousServices_ = nullptr;
+    }
+    if (gGame == this) gGame = nullptr;
+}
+
+void DeleteCurrentGame() {
+    cGame* game = gTheGame;
+    if (!game) return;
+    game->EndGame();
+    delete game;
+}

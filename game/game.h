@@ -1,0 +1,244 @@
+// The game object: everything a running game consists of, its load from a folder, its start and teardown.
+#pragma once
+
+#include <memory>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "countries/country_list.h"
+#include "countries/relations.h"
+#include "countries/scenario_constants.h"
+#include "framework/game_session.h"
+#include "game/game_folders.h"
+#include "game/game_host.h"
+#include "game/player_controller.h"
+#include "map/city_graph.h"
+#include "map/sea_graph.h"
+#include "units/unit_world.h"
+
+class cCity;
+class cConvoyTable;
+class cCountryAI;
+class cEventManager;
+class cFleet;
+class cMap;
+class cStrategicMovement;
+
+// The start modes of a load: a new game from a scenario folder, or a saved (or play-by-e-mail) game.
+// Mode 3 (the play-by-e-mail list's start button) loads as mode 2.
+enum eStartMode : int {
+    kStartNewGame = 0,
+    kStartSavedGame = 2,
+    kStartPbemButton = 3,
+};
+
+// What the scenario list hands to the loading screen.
+struct sLoadRequest {
+    std::wstring folderPattern;  // e.g. data\save\<name>\%s
+    int mode = kStartNewGame;    // eStartMode
+};
+
+// The one game. It is the unit world and the map services of the rules while it exists, and reaches the
+// user interface only through its host. The containers are public: the rules and the readers of the game
+// folder fill and read them directly, as they do the countries' records.
+class cGame : public cGameSession, public cUnitWorld, public cUnitMapServices {
+public:
+    static constexpr int kEventFlagCount = 40000;
+    static constexpr size_t kScenarioNameBytes = 100;  // the scenario name as the event files get it
+
+    // An empty game (the members of a load's first step), installed as gGame, the unit world and the map
+    // services; tests build a game in code from here.
+    explicit cGame(std::unique_ptr<cGameHost> host);
+    // Reads the folder's whole file set in the load order, the loading bar going from 5 to 75.
+    cGame(std::unique_ptr<cGameHost> host, std::wstring_view folderPattern, int mode);
+    ~cGame() override;
+    cGame(const cGame&) = delete;
+    cGame& operator=(const cGame&) = delete;
+
+    // --- Lifecycle ---
+    // The post-load set-up in its order (bar 80 is the caller's).
+    void InitAfterLoad(std::wstring_view folderPattern);
+    // The player starts from the scenario settings: the game's input takes over, the first turn is handed out.
+    void StartGame();
+    // The teardown, each step after its log line; runs once, whatever calls it again.
+    void EndGame() override;
+    void SetState(eGameState state);
+    eGameState GetState() const override { return state_; }
+    // State 2 and the menu's input (the pause menu, the save dialog).
+    void EnterMenuState();
+    // The game's input again, then state 7.
+    void ResumePlay();
+    void Render(float elapsed) override;
+    void OnPanelCommand(unsigned event, int controlId, CDXUTControl* control) override;
+    cGameHost& Host() { return *host_; }
+    cMap* GetMap() { return map.get(); }
+
+    // --- Load-time steps ---
+    // Logs every land hex whose controller, owner or original owner names no country; one message box
+    // when any was logged. Loading goes on (ValidateHexReferences ends it later on the same hexes).
+    void ValidateHexOwners();
+    // Every ship joins the fleet its fleet ID names; a ship without one ends the load (code 1).
+    void CheckFleetIntegrity();
+    // Sorts the fleets and ships by ID; each counter becomes the largest ID of its kind + 1 (1 when none).
+    void AssignNextFreeIds();
+    // The playlist of the first human country that has one, else playlist -1.
+    void StartMusic();
+    // Ends the load when no active country has political strength -1: that country closes each impulse.
+    void CheckPlaceholderCountry() const;
+    // Every city becomes the city of its hex; a city off the map ends the load.
+    void PlaceCities();
+    // Ends the load on a city whose hex has no controller (the first victory-point count would end the game).
+    void CheckCityControllers() const;
+    // Every land (air) unit whose column and row are both other than -1 becomes its hex's unit; every
+    // conflict is logged, then the load ends (code 1).
+    void PlaceLandUnits();
+    void PlaceAirUnits();
+
+    // --- Queries and bulk edits ---
+    sCommander* FindCommander(int id);
+    void ClearCityVisitedFlags();
+    void LoadTransportedUnits();
+    cJednostkaMorska* FindNavalUnitById(int id);
+    cFleet* FindFleetInSeaNode(int nodeId, int countryId);
+    bool KillFirstLandUnitOfCountry(int countryId);
+    bool KillFirstAirUnitOfCountry(int countryId);
+    void RevokeSupplySourcesOfCountry(int countryId);
+    int CountAllianceVictoryPoints(int alliance);
+    int CountCountryVictoryPoints(int countryId);
+    int CountCountryScore(int countryId);
+    void ChangeEffectivityInCountry(int originalOwnerId, int unitOwnerId, int amount);
+    void ChangeEffectivityInArea(int column1, int row1, int column2, int row2, int ownerId, int amount);
+    bool IsLandUnitIdUsed(int id) const;
+    bool IsAirUnitIdUsed(int id) const;
+    void MoveReserveUnitsToProduction();
+    void MoveReserveShipsToProduction();
+    void DeleteProductionUnitsOfCountry(int countryId);
+    void DeleteNavalProductionOfCountry(int countryId);
+    cFleet* PickShoreBombardmentFleet(int countryId, int nodeId);
+    void ReturnCommandersToHq(int countryId);
+    cCountry* FindAllianceLeader(int alliance);
+    bool HasActiveHumanCountry() const;
+
+    // --- Calls into what later parts of the game fill; each does nothing yet ---
+    // The new game's choices of the auto-events list (waits for the auto-events list).
+    void InitAutoEventChoices() {}
+    // The ship gatherings of the computer's naval operations (wait for the naval units): no ships, 0.
+    float GatherFriendlyShipsInSeaNode(int, int, std::vector<cJednostkaMorska*>& result, int& transports) {
+        result.clear();
+        transports = 0;
+        return 0.0f;
+    }
+    float GatherEnemyShipsNearSeaNode(int, int, std::vector<cJednostkaMorska*>& result) {
+        result.clear();
+        return 0.0f;
+    }
+    // The ship kills of the scripted events (wait for the naval units' kill with its cargo): nothing, false.
+    bool KillFirstTransportedUnitOfCountry(int) { return false; }
+    bool KillFirstAmphibiousUnitOfCountry(int) { return false; }
+    bool KillFirstNavalUnitOfCountry(int) { return false; }
+    // The end of the impulse; 0 is the initial refresh of a new game.
+    void EndImpulse(int) {}
+    // The worker thread of the computer's turns.
+    void StartAiThread() {}
+    void StopAiThread() {}
+    // The turn order's choosers: the next country of the impulse (none yet), and the next human country
+    // (the current country until the turn order comes).
+    cCountry* FindNextCountryToMove() { return nullptr; }
+    cCountry* NextCountry() { return controller.GetCurrentCountry(); }
+    // The player controller's camera, selection and supply.
+    void CenterOnCapital() {}
+    void ClearSelection() {}
+    void CreateSupplyCalculator() {}
+    void ResetCitySupplyTables() {}
+    // The map drawing at the start: visibility, appearances, minimap.
+    void RecalculateVisibility(cCountry*) {}
+    void RenderMinimap() {}
+    void UpdateSeaZoneBorders() {}
+    void DrawMap(float) {}
+    // The saved game's report log and auto-events list.
+    void LoadReportLog() {}
+    void LoadAutoEvents() {}
+
+    // --- cUnitWorld ---
+    sUnitLists& Units() override { return units; }
+    cMap& Map() override { return *map; }
+    cCountryList& Countries() override { return countries; }
+    const cRelationsMatrix& Relations() override { return relations; }
+    const cScenarioConstants& GlobalConstants() override { return constants; }
+    const cWorldTopography& NearestCities() override { return controller.topography; }
+    int CurrentCountryId() override;
+    int FogOfWar() override;
+    int SmallUnitSize() override { return info.smallUnitSize; }
+    int LargeUnitSize() override { return info.largeUnitSize; }
+    void ShowWarningBox(std::wstring_view caption, std::wstring_view text) override;
+
+    // --- cMapServices (the unit queries come from cUnitMapServices) ---
+    cCountry* CountryById(int countryId) const override;
+    bool IsAlliedWith(int countryId, int otherId) const override;
+    bool IsAtWar(int countryId, int otherId) const override;
+
+    // --- What a game consists of ---
+    std::unique_ptr<cMap> map;
+    std::vector<cCity*> cities;  // owned, cities.csv order
+    sUnitLists units;            // every unit and commander, and the next free IDs
+    std::vector<cFleet*> fleets; // owned; sorted by ID after a load
+    cCountryList countries;
+    std::vector<std::unique_ptr<cCountryAI>> computerPlayers;  // index country ID - 1
+    cRelationsMatrix relations;
+    cPlayerController controller;
+    std::unique_ptr<cStrategicMovement> strategicMovement;
+    cCitiesDiagram citiesDiagram;
+    cSeaGraph seaGraph;
+    std::string unitNameFile;    // unit_names.csv byte for byte; a save writes it back unchanged
+    std::wstring folderPattern;
+    int startMode = kStartNewGame;
+    // Info.ini: the date, turn, impulses left, scenario name, unit sizes and the play-by-e-mail data.
+    sGameInfo info;
+    bool gameOver = false;
+    // The teardown writes Settings.ini; a headless tool leaves the player's file alone.
+    bool saveSettingsOnEnd = true;
+    std::unique_ptr<cEventManager> eventManager;
+    std::vector<int> eventFlags;
+    cScenarioConstants constants;
+    std::unique_ptr<cConvoyTable> convoyTable;
+
+    // --- Steps of the load order that read the unit, commander, map-side, reconnaissance and computer
+    // files; they do nothing until their readers come ---
+    void LoadMapSideFiles() {}       // PlayerDefinedPlaces.txt, flags.txt, cities.csv
+    void LoadCommanderFile() {}      // commanders.csv
+    void LoadLandUnitFile() {}       // land_units.csv
+    void LoadAirUnitFile() {}        // air_units.csv
+    void LoadFleetFile() {}          // fleets.csv
+    void LoadNavalUnitFile() {}      // naval_units.csv
+    void LoadUnitNameFile() {}       // unit_names.csv
+    void LoadReconFiles() {}         // airship_attacks.csv, airrecon_units.csv
+    void LoadCitySupplyFiles() {}    // cities_supply_info.csv, cities_convoy_info.csv (saved games)
+    void LoadTopographyFile() {}     // topography.csv (saved games)
+    void LoadConvoyFile() {}         // convoys.csv
+    void LoadAiData() {}             // ai_data.csv
+
+private:
+    void BuildEmpty();
+    void Load();
+    void SetProgress(int percent) { host_->SetLoadingProgress(percent); }
+    template <class T>
+    void PlaceUnits(const std::vector<T*>& list, const wchar_t* conflictLine);
+    void Destroy();
+
+    std::unique_ptr<cGameHost> host_;
+    eGameState state_ = kGameLoading;
+    bool ended_ = false;
+    cUnitWorld* previousWorld_ = nullptr;
+    const cMapServices* previousServices_ = nullptr;
+};
+
+// The one game as the rules see it; null while none exists.
+cGame* CurrentGame();
+
+// Allocates the game for the request (mode 3 as mode 2), runs the post-load steps and hands over to the next
+// screen; returns 0. The game is gGame afterwards.
+int LoadNewScenario(const sLoadRequest& request, std::unique_ptr<cGameHost> host);
+
+// Ends the current game and frees it; gGame is null afterwards.
+void DeleteCurrentGame();

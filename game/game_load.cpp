@@ -1,0 +1,339 @@
+// The game's load: the constructor's file order, the post-load set-up and the loading request.
+#include "game/game.h"
+
+#include <algorithm>
+
+#include "ai/country_ai.h"
+#include "countries/country.h"
+#include "events/event_manager.h"
+#include "framework/preferences.h"
+#include "framework/skins.h"
+#include "framework/string_base.h"
+#include "game/country_files.h"
+#include "kit/console.h"
+#include "kit/fatal.h"
+#include "kit/format.h"
+#include "kit/game_lock.h"
+#include "kit/text_codec.h"
+#include "map/cities.h"
+#include "map/hex_map.h"
+#include "map/load_checks.h"
+#include "map/topography.h"
+#include "units/commander.h"
+#include "units/convoy.h"
+#include "units/fleet.h"
+#include "units/unit.h"
+
+#include "kit/poison.h"
+
+namespace {
+// Turns between two airborne drops: a new game's airborne units may drop at once.
+constexpr int kParadropPauseSlot = 1127;
+}  // namespace
+
+cGame::cGame(std::unique_ptr<cGameHost> host, std::wstring_view pattern, int mode) : host_(std::move(host)) {
+    BuildEmpty();
+    startMode = mode;
+    folderPattern = pattern;
+    try {
+        Load();
+    } catch (...) {
+        // Only a test's fatal handler throws: the half-built game is torn down once, like the program's.
+        EndGame();
+        Destroy();
+        throw;
+    }
+}
+
+void cGame::Load() {
+    SetProgress(5);
+    gameOver = false;
+    info = LoadInfoIni(folderPattern);
+
+    SetProgress(10);
+    constants.Load(info.scenarioName, false);
+
+    SetProgress(15);
+    LoadCountries(folderPattern, info.scenarioName, constants, countries);
+    CheckPlaceholderCountry();
+    map = std::make_unique<cMap>(folderPattern);
+
+    SetProgress(20);
+    LoadMapSideFiles();
+    PlaceCities();
+
+    SetProgress(25);
+    LoadCommanderFile();
+    LoadLandUnitFile();
+    PlaceLandUnits();
+    LoadAirUnitFile();
+    PlaceAirUnits();
+    LoadFleetFile();
+    LoadNavalUnitFile();
+
+    SetProgress(35);
+    LoadUnitNameFile();
+
+    SetProgress(40);
+    LoadReconFiles();
+
+    SetProgress(45);
+    computerPlayers.clear();
+    for (int i = 0; i < countries.Count(); ++i) computerPlayers.push_back(std::make_unique<cCountryAI>());
+    relations.Load(folderPattern, countries.Count());
+    controller.viewingCountry = nullptr;
+
+    SetProgress(50);
+    strategicMovement = std::make_unique<cStrategicMovement>();
+    eventManager = std::make_unique<cEventManager>();
+    convoyTable = std::make_unique<cConvoyTable>();
+    convoyTable->Resize(countries.Count());
+
+    SetProgress(55);
+    SetProgress(60);
+    host_->CreateGamePanels();
+
+    SetProgress(65);
+    LoadMapSkin(gMapSkin);
+    SetProgress(70);
+    LoadUnitsSkin(gUnitsSkin);
+    SetProgress(75);
+}
+
+void cGame::CheckPlaceholderCountry() const {
+    for (const auto& country : countries)
+        if (country->isActive && country->politicalStrength == -1) return;
+    // Without it no impulse would ever end: the first human end of turn would end the program.
+    FatalExit(L"ERROR: countries.csv has no placeholder country (active, political strength -1) to close "
+              L"each impulse",
+              1);
+}
+
+void cGame::PlaceCities() {
+    for (cCity* city : cities) {
+        if (!map->IsInside(city->column, city->row))
+            FatalExit(Format(L"ERROR: City %s lies outside the map at (%i, %i)", city->GetName(), city->column,
+                             city->row),
+                      1);
+        map->GetHex(city->column, city->row).city = city;
+    }
+}
+
+void cGame::CheckCityControllers() const {
+    for (const cCity* city : cities) {
+        const int controller = city->GetController(*map);
+        // Counting victory points at the first end of impulse would end the game on such a city.
+        if (controller < 1 || controller > countries.Count())
+            FatalExit(Format(L"ERROR: City %s at (%i, %i) lies on a hex without a controller (controller id = %i)",
+                             city->GetName(), city->column, city->row, controller),
+                      1);
+    }
+}
+
+template <class T>
+void cGame::PlaceUnits(const std::vector<T*>& list, const wchar_t* conflictLine) {
+    bool failed = false;
+    for (T* unit : list) {
+        if (unit->column == -1 && unit->row == -1) continue;
+        if (!map->IsInside(unit->column, unit->row)) {
+            Log(L"ERROR: Unit %s (ID=%i) stands outside the map at (%i, %i)", unit->GetName(), unit->id,
+                unit->column, unit->row);
+            failed = true;
+            continue;
+        }
+        sHex& hex = map->GetHex(unit->column, unit->row);
+        if (hex.unit) {
+            Log(conflictLine, unit->GetName(), unit->id, unit->column, unit->row, hex.unit->GetName(), hex.unit->id);
+            failed = true;
+            continue;
+        }
+        hex.unit = unit;
+    }
+    if (failed) FatalExit(L"", 1);
+}
+
+void cGame::PlaceLandUnits() {
+    PlaceUnits(units.landUnits, L"ERROR: Trying to place land unit %s (ID=%i) to hex (%i, %i) occupied by %s (ID=%i)");
+}
+
+void cGame::PlaceAirUnits() {
+    PlaceUnits(units.airUnits, L"ERROR: Trying to place air unit %s (ID=%i) to hex (%i, %i) occupied by %s (ID=%i)");
+}
+
+void cGame::InitAfterLoad(std::wstring_view pattern) {
+    // The event files take the name as 8-bit text, cut to what their buffer held.
+    std::string narrowName = EncodeCp1252(info.scenarioName);
+    if (narrowName.size() > kScenarioNameBytes) narrowName.resize(kScenarioNameBytes);
+
+    ValidateHexOwners();
+    controller.SetCurrentCountry(FindNextCountryToMove());
+
+    MoveReserveShipsToProduction();
+    CheckFleetIntegrity();
+    LoadTransportedUnits();
+    MoveReserveUnitsToProduction();
+
+    CreateSupplyCalculator();
+    strategicMovement->Init(countries.Count());
+    controller.topography.ComputeWorldTopography(*map, cities);
+    controller.topography.AssignNearestCities(*map, cities);
+
+    citiesDiagram.Build(cities);
+    citiesDiagram.LoadCitiesDiagram(info.scenarioName, map.get());
+    for (cCity* city : cities)
+        if (city->type != CITY_RESOURCES && city->nodeIndex >= 0) city->ComputeHops(citiesDiagram);
+
+    seaGraph.LoadSeaNodes(pattern, *map, cities);
+    seaGraph.LoadSeaEdges(info.scenarioName, *map);
+    // Every hex must name a country of the game and a node of the graph before play reads them.
+    ValidateHexReferences(*map, seaGraph, countries.Count());
+    CheckCityControllers();
+
+    LoadConvoyFile();
+    AssignNextFreeIds();
+
+    eventManager->InitFromFiles(narrowName);
+    eventManager->Validate();
+    eventManager->LoadAll();
+
+    LoadAiData();
+}
+
+void cGame::ValidateHexOwners() {
+    const int count = countries.Count();
+    bool logged = false;
+    auto bad = [count](int id) { return id == 0 || id > count; };
+    for (int column = 0; column < map->GetWidth(); ++column)
+        for (int row = 0; row < map->GetHeight(); ++row) {
+            const sHex& hex = map->GetHex(column, row);
+            if (hex.IsWater()) continue;
+            if (bad(hex.controller)) {
+                Log(L"ERR: Hex (%d, %d) ma nieprawidlowego posiadacza (%d)", column, row, int{hex.controller});
+                logged = true;
+            }
+            if (bad(hex.owner)) {
+                Log(L"ERR: Hex (%d, %d) ma nieprawidlowego wlasciciela (%d)", column, row, int{hex.owner});
+                logged = true;
+            }
+            if (bad(hex.originalOwner)) {
+                Log(L"ERR: Hex (%d, %d) ma nieprawidlowego wlasciciela pierwotnego (%d)", column, row,
+                    int{hex.originalOwner});
+                logged = true;
+            }
+        }
+    if (logged)
+        host_->ShowMessageBox(L"Invalid ctr ids on hexes", L"Logged invalid controllers/owners/orig owners of hexes",
+                              cGameHost::eMessageIcon::kInformation);
+}
+
+void cGame::CheckFleetIntegrity() {
+    for (cJednostkaMorska* ship : units.navalUnits) {
+        bool found = false;
+        for (cFleet* fleet : fleets) {
+            if (fleet->id != ship->fleetIdReference) continue;
+            // A ship listed twice in one fleet would be moved and killed twice.
+            if (std::find(fleet->ships.begin(), fleet->ships.end(), ship) == fleet->ships.end())
+                fleet->ships.push_back(ship);
+            ship->fleet = fleet;
+            found = true;
+            Log(Format(gStringBase.LookupText("%s_belongs_to_fleet_%s"), ship->GetName(), fleet->GetName()));
+        }
+        if (!found)
+            FatalExit(Format(L"Data integrity error: %s belongs to fleet id=%i, but no such fleet exists",
+                             ship->GetName(), ship->fleetIdReference),
+                      1);
+    }
+}
+
+void cGame::AssignNextFreeIds() {
+    sNextIds& next = units.nextIds;
+    next = sNextIds{};
+    std::stable_sort(fleets.begin(), fleets.end(), [](const cFleet* a, const cFleet* b) { return a->id < b->id; });
+    std::stable_sort(units.navalUnits.begin(), units.navalUnits.end(),
+                     [](const cUnit* a, const cUnit* b) { return a->id < b->id; });
+
+    int largest = 0;
+    for (const cFleet* fleet : fleets) largest = std::max(largest, fleet->id);
+    next.fleet = largest + 1;
+
+    largest = 0;
+    for (const cUnit* ship : units.navalUnits) largest = std::max(largest, ship->id);
+    for (const cUnit* ship : units.navalPool) largest = std::max(largest, ship->id);
+    next.naval = largest + 1;
+
+    largest = 0;
+    for (auto* list : {&units.landUnits, &units.landUnitsOnTransports, &units.landUnitsOnAmphibious})
+        for (const cUnit* unit : *list) largest = std::max(largest, unit->id);
+    for (const cUnit* unit : units.landAirPool)
+        if (unit->GetCategory() == kCategoryLand) largest = std::max(largest, unit->id);
+    next.land = largest + 1;
+
+    largest = 0;
+    for (const cUnit* unit : units.airUnits) largest = std::max(largest, unit->id);
+    for (const cUnit* unit : units.landAirPool)
+        if (unit->GetCategory() == kCategoryAir) largest = std::max(largest, unit->id);
+    next.air = largest + 1;
+
+    next.convoy = (convoyTable ? convoyTable->LargestId() : 0) + 1;
+}
+
+namespace {
+void FinishLoad(cGame& game, int mode);
+}  // namespace
+
+int LoadNewScenario(const sLoadRequest& request, std::unique_ptr<cGameHost> host) {
+    sLoadRequest copy = request;
+    if (copy.mode == kStartPbemButton) copy.mode = kStartSavedGame;
+    DeleteCurrentGame();
+    cGame* game = new cGame(std::move(host), copy.folderPattern, copy.mode);
+    try {
+        FinishLoad(*game, copy.mode);
+    } catch (...) {
+        // Only a test's fatal handler throws: the game is torn down once and gGame cleared.
+        DeleteCurrentGame();
+        throw;
+    }
+    return 0;
+}
+
+namespace {
+
+void FinishLoad(cGame& loaded, int mode) {
+    cGame* game = &loaded;
+    cGameHost& shown = game->Host();
+
+    shown.SetLoadingProgress(80);
+    game->InitAfterLoad(game->folderPattern);
+    shown.SetLoadingProgress(85);
+    game->UpdateSeaZoneBorders();
+
+    if (mode == kStartNewGame) {
+        game->EndImpulse(0);
+        shown.SetLoadingProgress(90);
+        game->InitAutoEventChoices();
+        shown.SetLoadingProgress(95);
+        for (cJednostkaLadowa* unit : game->units.landUnits)
+            unit->turnsSinceParadrop = unit->OwnerConstants().Int(kParadropPauseSlot);
+    } else {
+        game->ResetCitySupplyTables();
+        game->LoadCitySupplyFiles();
+        shown.SetLoadingProgress(90);
+        game->strategicMovement->Init(game->countries.Count());
+        game->LoadTopographyFile();
+        for (cJednostkaLadowa* unit : game->units.landUnits) unit->RecomputeEffectiveness();
+        shown.SetLoadingProgress(95);
+        game->LoadReportLog();
+        game->LoadAutoEvents();
+    }
+
+    shown.SetLoadingProgress(100);
+    Log(L"-- Loading new scenario done!");
+    game->SetState(kGameLoaded);
+    {
+        GameLockGuard lock(__FILE__, __LINE__);
+        game->StartAiThread();
+        shown.ShowNextScreen();
+    }
+}
+
+}  // namespace

@@ -1,0 +1,160 @@
+// Games for the game object's tests: a scenario folder written into a game folder, and a game built in code.
+#pragma once
+
+#include <gtest/gtest.h>
+
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "countries/country.h"
+#include "game/game.h"
+#include "game/game_host.h"
+#include "game_test_support.h"
+#include "map/hex_map.h"
+#include "map/map_file.h"
+#include "map/map_source.h"
+#include "units/unit.h"
+
+// Six columns by four rows of plain: columns 0-2 held by country 1, 3-5 by country 2; country 3 (the
+// placeholder) holds nothing.
+inline const char kGameMapSource[] =
+    "size 6 4\n"
+    "countries 3\n"
+    "terrain\n......\n......\n......\n......\n"
+    "controller\n111222\n111222\n111222\n111222\n";
+
+// A countries.csv row of 70 fields: ID, active, name, alliance, political strength and human flag set,
+// every other field 0, the skin name last.
+inline std::string GameCountryRow(int id, const std::string& name, int alliance, int politicalStrength,
+                                  bool human = false, bool active = true) {
+    std::vector<std::string> fields(70, "0");
+    fields[0] = std::to_string(id);
+    fields[1] = active ? "1" : "0";
+    fields[2] = name;
+    fields[7] = std::to_string(alliance);
+    fields[11] = std::to_string(politicalStrength);
+    fields[13] = human ? "1" : "0";
+    fields[69] = name;
+    std::string row;
+    for (const auto& field : fields) row += field + ";";
+    return row;
+}
+
+inline std::string GameCountriesCsv(const std::vector<std::string>& rows) {
+    std::string text = "#Important! Ids must follow sequence (1,2,3...etc)\r\n#ID;IsActive?;Name\r\n";
+    for (size_t i = 0; i < rows.size(); ++i) text += (i ? "\r\n" : "") + rows[i];
+    return text;
+}
+
+inline std::string DefaultCountriesCsv() {
+    return GameCountriesCsv({GameCountryRow(1, "Arland", 4, 5, true), GameCountryRow(2, "Borvia", 5, 3),
+                             GameCountryRow(3, "Placeholder", 0, -1)});
+}
+
+// A game folder holding the scenario "Fix" (three countries, the map above, no cities, units or sea
+// nodes) and the saved game "Fix1" of the same scenario at turn 5.
+struct sGameFixtureFolder {
+    GameFolder folder;
+
+    explicit sGameFixtureFolder(const std::string& countriesCsv = DefaultCountriesCsv()) {
+        cMap map;
+        sMapSourceError error;
+        EXPECT_TRUE(BuildMapFromSource(kGameMapSource, map, error)) << error.line;
+        const std::string consts = ReadBytes(std::string(BRV_GAME_DIR) + "/data/scenarios/Demo/consts.csv");
+        const std::string relations =
+            "#Relations matrix [0=peace, 1=war]\r\n#Country ID;Country Name;Relations\r\n"
+            "1;Arland;0;1;0\r\n2;Borvia;1;0;0\r\n3;Placeholder;0;0;0";
+        const std::string losses =
+            "#Losses matrix:\r\n#Country ID;Country Name;Casualties\r\n"
+            "1;Arland;0.000000;2.500000;0.000000;\r\n2;Borvia;1.000000;0.000000;0.000000;\r\n"
+            "3;Placeholder;0.000000;0.000000;0.000000;";
+        for (const std::string dir : {"data/scenarios/Fix/", "data/save/Fix1/"}) {
+            folder.Put(dir + "countries.csv", countriesCsv);
+            folder.Put(dir + "relations.csv", relations);
+            folder.Put(dir + "losses.csv", losses);
+            folder.Put(dir + "map.brv", EncodeMapFile(map));
+            folder.Put(dir + "sea_nodes.csv", "#ID;Name;Max port size;Port size;X;Y;X1;Y1;X2;Y2\r\n");
+        }
+        folder.Put("data/scenarios/Fix/consts.csv", consts);
+        folder.Put("data/scenarios/Fix/sea_edges.csv", "#From;To;Gate X;Gate Y\r\n");
+        folder.Put("data/scenarios/Fix/cities_diagram.csv", "#From X;From Y;To X;To Y;Type\r\n");
+        folder.Put("data/scenarios/Fix/Info.ini",
+                   "[Save]\r\nScenarioName = Fix\r\nImpulse = 1\r\nGameMonth = 9\r\nGameYear = 1939\r\n"
+                   "[Duration]\r\nTurns = 100\r\n[Map]\r\nSmallUnitsSize = 1\r\nLargeUnitsSize = 2\r\n");
+        folder.Put("data/save/Fix1/Info.ini",
+                   "[Save]\r\nScenarioName = Fix\r\nTurn = 5\r\nImpulse = 2\r\nGameMonth = 10\r\nGameYear = 1939\r\n"
+                   "[Duration]\r\nTurns = 100\r\n[Map]\r\nSmallUnitsSize = 2\r\nLargeUnitsSize = 3\r\n");
+    }
+};
+
+// A game built in code over the map above and three countries (1 Allies leader, human; 2 Axis leader; 3
+// the placeholder), installed as the current game with a recording host.
+struct sCodeGame {
+    GameFolder folder;
+    cRecordingHost* host = nullptr;
+    std::unique_ptr<cGame> game;
+
+    sCodeGame() {
+        auto recorder = std::make_unique<cRecordingHost>();
+        host = recorder.get();
+        game = std::make_unique<cGame>(std::move(recorder));
+        game->saveSettingsOnEnd = false;
+        game->map = std::make_unique<cMap>();
+        sMapSourceError error;
+        EXPECT_TRUE(BuildMapFromSource(kGameMapSource, *game->map, error)) << error.line;
+        const struct {
+            const wchar_t* name;
+            int alliance;
+            int politicalStrength;
+            bool human;
+        } records[] = {{L"Arland", kAlliesLeader, 5, true}, {L"Borvia", kAxisLeader, 3, false},
+                       {L"Placeholder", kAllianceNeutral, -1, false}};
+        int id = 0;
+        for (const auto& r : records) {
+            cCountry record;
+            record.id = ++id;
+            record.name = r.name;
+            record.isActive = true;
+            record.alliance = r.alliance;
+            record.politicalStrength = r.politicalStrength;
+            record.humanControlled = r.human;
+            game->countries.AppendCopyOf(record);
+        }
+        game->relations.Reset(3);
+    }
+    cGame& operator*() { return *game; }
+    cGame* operator->() { return game.get(); }
+
+    cJednostkaLadowa* AddLand(int owner, int column, int row, int id) {
+        auto* unit = new cJednostkaLadowa;
+        unit->id = id;
+        unit->owner = owner;
+        unit->column = column;
+        unit->row = row;
+        unit->SetName(L"Land " + std::to_wstring(id));
+        game->units.landUnits.push_back(unit);
+        return unit;
+    }
+    cJednostkaLotnicza* AddAir(int owner, int column, int row, int id) {
+        auto* unit = new cJednostkaLotnicza;
+        unit->SetType(kFighter);
+        unit->id = id;
+        unit->owner = owner;
+        unit->column = column;
+        unit->row = row;
+        unit->SetName(L"Air " + std::to_wstring(id));
+        game->units.airUnits.push_back(unit);
+        return unit;
+    }
+    cJednostkaMorska* AddShip(int owner, int type, int id, int fleetId) {
+        auto* ship = new cJednostkaMorska;
+        ship->SetType(type);
+        ship->id = id;
+        ship->owner = owner;
+        ship->fleetIdReference = fleetId;
+        ship->SetName(L"Ship " + std::to_wstring(id));
+        game->units.navalUnits.push_back(ship);
+        return ship;
+    }
+};

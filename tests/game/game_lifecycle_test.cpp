@@ -1,0 +1,199 @@
+// The game object's load, start and teardown through the recording host, on a scenario folder and a save.
+#include <gtest/gtest.h>
+
+#include <algorithm>
+
+#include "game/game.h"
+#include "game_fixture.h"
+#include "kit/fatal.h"
+
+namespace {
+
+// The index of the first log line equal to the text; -1 when there is none.
+long LineIndex(const std::vector<std::wstring>& lines, const std::wstring& text) {
+    auto at = std::find(lines.begin(), lines.end(), text);
+    return at == lines.end() ? -1 : at - lines.begin();
+}
+
+cRecordingHost* Load(const std::wstring& pattern, int mode) {
+    auto host = std::make_unique<cRecordingHost>();
+    cRecordingHost* recorder = host.get();
+    EXPECT_EQ(LoadNewScenario({pattern, mode}, std::move(host)), 0);
+    return recorder;
+}
+
+}  // namespace
+
+TEST(GameLoad, AFolderLoadsInEveryModeWithTheBarAndLinesInOrder) {
+    const struct {
+        const wchar_t* pattern;
+        int mode;
+        int startMode;
+        int turn;
+        int impulsesLeft;
+        sGameDate date;
+        int smallSize;
+        std::vector<int> bar;
+    } cases[] = {
+        {L"data\\scenarios\\Fix\\%s", 0, 0, 0, 100, {1, 9, 1939}, 0, {5, 10, 15, 20, 25, 35, 40, 45, 50, 55, 60, 65, 70, 75, 80, 85, 90, 95, 100}},
+        {L"data\\save\\Fix1\\%s", 2, 2, 5, 95, {2, 10, 1939}, 1, {5, 10, 15, 20, 25, 35, 40, 45, 50, 55, 60, 65, 70, 75, 80, 85, 90, 95, 100}},
+        // The play-by-e-mail list's start button loads exactly as a saved game.
+        {L"data\\save\\Fix1\\%s", 3, 2, 5, 95, {2, 10, 1939}, 1, {5, 10, 15, 20, 25, 35, 40, 45, 50, 55, 60, 65, 70, 75, 80, 85, 90, 95, 100}},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.mode);
+        sGameFixtureFolder fixture;
+        CapturedLog log;
+        FatalAsException fatal;
+        cRecordingHost* host = Load(c.pattern, c.mode);
+        cGame* game = CurrentGame();
+        ASSERT_NE(game, nullptr);
+        EXPECT_EQ(gGame, game);
+        EXPECT_EQ(game->GetState(), kGameLoaded);
+        EXPECT_EQ(game->startMode, c.startMode);
+        EXPECT_EQ(game->info.turn, c.turn);
+        EXPECT_EQ(game->info.impulsesLeft, c.impulsesLeft);
+        EXPECT_EQ(game->info.date, c.date);
+        EXPECT_EQ(game->info.smallUnitSize, c.smallSize);
+        EXPECT_EQ(game->countries.Count(), 3);
+        EXPECT_EQ(game->computerPlayers.size(), 3u);
+        EXPECT_TRUE(game->relations.IsAtWar(1, 2));
+        EXPECT_FLOAT_EQ(game->relations.GetLosses(1, 2), 2.5f);
+        EXPECT_EQ(game->units.nextIds.land, 1);
+        EXPECT_EQ(game->units.nextIds.convoy, 1);
+
+        std::vector<std::wstring> expected;
+        for (int p : c.bar) {
+            expected.push_back(L"progress " + std::to_wstring(p));
+            if (p == 60) expected.push_back(L"panels");
+        }
+        expected.push_back(L"next screen");
+        EXPECT_EQ(host->calls, expected);
+
+        const auto lines = log.Lines();
+        const long done = LineIndex(lines, L"-- Loading new scenario done!");
+        ASSERT_GE(done, 0);
+        EXPECT_EQ(LineIndex(lines, L"---- Game state = 1"), done + 1);
+        EXPECT_EQ(LineIndex(lines, L"Initializing XML events file") < done, true);
+        game->saveSettingsOnEnd = false;
+        DeleteCurrentGame();
+        EXPECT_EQ(gGame, nullptr);
+        EXPECT_EQ(CurrentGame(), nullptr);
+    }
+}
+
+TEST(GameLoad, StartGameHandsTheFirstTurnToAHumanOrTheComputer) {
+    for (const bool humanFirst : {true, false}) {
+        SCOPED_TRACE(humanFirst);
+        sCodeGame game;
+        CapturedLog log;
+        // Until the turn order chooses, the current country is the one the controller holds.
+        game->controller.SetCurrentCountry(game->countries.ById(humanFirst ? 1 : 2));
+        game->StartGame();
+        EXPECT_EQ(game.host->calls,
+                  (std::vector<std::wstring>{L"game screen", humanFirst ? L"human turn" : L"computer turn"}));
+        EXPECT_EQ(game->GetState(), humanFirst ? kGamePlayerTurn : kGameComputerTurn);
+        // Either way the map is shown from the human country's side.
+        EXPECT_EQ(game->controller.viewingCountry, game->countries.ById(1));
+        const auto lines = log.Lines();
+        const long start = LineIndex(lines, L"============== Starting game ==============");
+        const long callbacks = LineIndex(lines, L"Setting callbacks");
+        const long enjoy = LineIndex(lines, L"============== Enjoy your game :)");
+        EXPECT_TRUE(start >= 0 && start < callbacks && callbacks < enjoy);
+    }
+}
+
+TEST(GameLoad, MenuStateAndResumeSwitchInputAndState) {
+    sCodeGame game;
+    game->EnterMenuState();
+    EXPECT_EQ(game->GetState(), kGamePaused);
+    game->ResumePlay();
+    EXPECT_EQ(game->GetState(), kGamePlayerTurn);
+    EXPECT_EQ(game.host->calls, (std::vector<std::wstring>{L"menu input", L"game input"}));
+}
+
+TEST(GameTeardown, LinesInOrderOnceAndNoGameAfter) {
+    sGameFixtureFolder fixture;
+    CapturedLog log;
+    FatalAsException fatal;
+    Load(L"data\\scenarios\\Fix\\%s", 0);
+    CurrentGame()->EndGame();
+    DeleteCurrentGame();  // the destructor does not run the teardown again
+    EXPECT_EQ(gGame, nullptr);
+    EXPECT_EQ(CurrentGame(), nullptr);
+
+    const std::vector<std::wstring> order = {
+        L"----- Ending game ----", L"---- Game state = 15", L"Closing thread", L"Destroying textures",
+        L"Destroying fonts", L"Saving settings", L"Destroing map", L"Destroying cities", L"Destroying land units",
+        L"Destroying air units", L"Destroying naval units", L"Destroying fleets", L"Destroying countries",
+        L"Destroying AI", L"Destroying events repository", L"Destroying strategic moves manager",
+        L"Destroying events manager", L"Destroying convoys manager", L"Destroying reports manager",
+        L"Destroying unit names", L"---- Destroying done"};
+    const auto lines = log.Lines();
+    const long first = LineIndex(lines, order[0]);
+    ASSERT_GE(first, 0);
+    EXPECT_EQ(std::vector<std::wstring>(lines.begin() + first, lines.begin() + first + order.size()), order);
+    EXPECT_EQ(std::count(lines.begin(), lines.end(), order[0]), 1);
+}
+
+TEST(GameTeardown, AReadersFatalErrorTearsDownExactlyOnce) {
+    const struct {
+        const char* file;
+        const char* bytes;  // null: the file is removed
+        const wchar_t* line;
+    } cases[] = {
+        {"data/scenarios/Fix/countries.csv", nullptr, nullptr},
+        {"data/scenarios/Fix/relations.csv", nullptr, nullptr},
+        {"data/scenarios/Fix/sea_nodes.csv", nullptr, nullptr},
+        {"data/scenarios/Fix/event_files.txt", "data/scenarios/Fix/missing.xml\r\n",
+         L"ERROR initializing events from file data/scenarios/Fix/missing.xml. Exiting..."},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.file);
+        sGameFixtureFolder fixture;
+        if (c.bytes) fixture.folder.Put(c.file, c.bytes);
+        else std::filesystem::remove(fixture.folder.Path(c.file));
+        CapturedLog log;
+        FatalAsException fatal;
+        try {
+            Load(L"data\\scenarios\\Fix\\%s", 0);
+            ADD_FAILURE() << "the load went through";
+        } catch (const FatalError& error) {
+            EXPECT_EQ(error.code, 1);
+            if (c.line) {
+                EXPECT_EQ(error.line, c.line);
+            }
+        }
+        EXPECT_EQ(gGame, nullptr);
+        EXPECT_EQ(CurrentGame(), nullptr);
+        EXPECT_EQ(UnitWorld(), nullptr);
+        const auto lines = log.Lines();
+        EXPECT_EQ(std::count(lines.begin(), lines.end(), L"----- Ending game ----"), 1);
+        EXPECT_EQ(std::count(lines.begin(), lines.end(), L"---- Destroying done"), 1);
+    }
+}
+
+TEST(GameLoad, AScenarioWithoutThePlaceholderCountryIsALoadError) {
+    sGameFixtureFolder fixture(GameCountriesCsv(
+        {GameCountryRow(1, "Arland", 4, 5, true), GameCountryRow(2, "Borvia", 5, 3),
+         GameCountryRow(3, "Sleeper", 0, -1, false, /*active=*/false)}));
+    CapturedLog log;
+    FatalAsException fatal;
+    try {
+        Load(L"data\\scenarios\\Fix\\%s", 0);
+        ADD_FAILURE() << "the load went through";
+    } catch (const FatalError& error) {
+        EXPECT_EQ(error.code, 1);
+        EXPECT_NE(error.line.find(L"placeholder country"), std::wstring::npos) << error.line;
+    }
+    EXPECT_EQ(gGame, nullptr);
+}
+
+TEST(GameLoad, AnUnsafeScenarioNameIsRefusedBeforeAnyPath) {
+    sGameFixtureFolder fixture;
+    fixture.folder.Put("data/save/Fix1/Info.ini", "[Save]\r\nScenarioName = ..\\..\\Fix\r\n");
+    CapturedLog log;
+    FatalAsException fatal;
+    EXPECT_THROW(Load(L"data\\save\\Fix1\\%s", 2), FatalError);
+    EXPECT_EQ(gGame, nullptr);
+}
