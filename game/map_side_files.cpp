@@ -93,11 +93,11 @@ void LoadConvoys(std::wstring_view folderPattern, const cSeaGraph& graph, const 
     Log(path);
     cCsvReader reader;
     if (!reader.Load(path)) {
-        convoys.Reset(0);
+        convoys.Resize(0);
         FatalExit(L"Blad otwarcia pliku! (nie istnieje?)", 1);
     }
     Log(L"Otwarcie OK");
-    convoys.Reset(countries.Count());
+    convoys.Resize(countries.Count());
     while (!reader.AtEnd()) {
         if (reader.ReadRecord(false) < kConvoyColumns) continue;
         const auto& f = reader.Fields();
@@ -133,7 +133,7 @@ void LoadConvoys(std::wstring_view folderPattern, const cSeaGraph& graph, const 
             FatalExit(Format(L"ERROR: Convoy with ID=%i has invalid owner ID=%i (%s, line %i)", convoy.id, convoy.owner,
                              path, static_cast<int>(reader.RecordCount())),
                       1);
-        convoys.OfCountry(convoy.owner)->push_back(convoy);
+        convoys.ConvoysOf(convoy.owner)->push_back(convoy);
     }
 }
 
@@ -300,8 +300,8 @@ bool WriteConvoys(std::wstring_view folder, const cSeaGraph& graph, const cConvo
     out.Write(L"#Convoys\n");
     out.Write(L"#ID;Owner ID;Type [0=supplies 1=PP];Value (PP amount);Departure port ID;Destination port ID;");
     auto node = [&](const cCity* city) { return city ? graph.FindNodeByMainHex(city->column, city->row) : 0; };
-    for (int country = 1; country <= convoys.CountryCount(); ++country)
-        for (const sConvoy& c : *convoys.OfCountry(country))
+    for (const auto& country : convoys.AllConvoys())
+        for (const sConvoy& c : country)
             out.Row(L"\n%i;%i;%i;%i;%i;%i;", c.id, c.owner, c.type, c.value, node(c.departure), node(c.destination));
     return out.Close();
 }

@@ -7,10 +7,10 @@
 
 #include "game/game_folders.h"
 #include "game/map_side_files.h"
-#include "units/fleet.h"
 
 class cConvoyTable;
 class cCountryList;
+class cFleet;
 class cMap;
 class cRelationsMatrix;
 class cSeaGraph;
@@ -23,7 +23,7 @@ struct sSaveSetSources {
     const cCountryList* countries = nullptr;
     const cRelationsMatrix* relations = nullptr;
     const sUnitLists* units = nullptr;
-    const FleetList* fleets = nullptr;
+    const std::vector<cFleet*>* fleets = nullptr;
     const CityList* cities = nullptr;
     const cSeaGraph* seaGraph = nullptr;
     const cConvoyTable* convoys = nullptr;

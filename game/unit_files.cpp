@@ -16,7 +16,7 @@
 #include "kit/text_codec.h"
 #include "map/hex_map.h"
 #include "units/commander.h"
-#include "units/convoy.h"
+#include "units/fleet.h"
 #include "units/unit.h"
 #include "units/unit_world.h"
 
@@ -281,10 +281,11 @@ void LoadNavalUnits(std::wstring_view folderPattern, const cCountryList& countri
     }
 }
 
-void LoadFleets(std::wstring_view folderPattern, const cCountryList& countries, FleetList& fleets) {
+void LoadFleets(std::wstring_view folderPattern, const cCountryList& countries, std::vector<cFleet*>& fleets) {
     const std::wstring path = PatternFile(folderPattern, L"fleets.csv");
     cCsvReader reader;
     OpenTable(reader, path, L"Loading fleets from file...");
+    for (cFleet* fleet : fleets) delete fleet;
     fleets.clear();
     while (!reader.AtEnd()) {
         if (reader.ReadRecord(false) < kFleetColumns) continue;
@@ -295,18 +296,18 @@ void LoadFleets(std::wstring_view folderPattern, const cCountryList& countries, 
         fleet->SetName(f[1]);
         fleet->owner = FieldInt(f[2]);
         RequireCountry(countries, fleet->owner, path, line, L"Country ID");
-        if (std::any_of(fleets.begin(), fleets.end(), [&](const auto& other) { return other->id == fleet->id; }))
+        if (std::any_of(fleets.begin(), fleets.end(), [&](const cFleet* other) { return other->id == fleet->id; }))
             LoadError(path, line, L"ID", Format(L"fleet ID %i is given twice", fleet->id));
-        fleet->seaNode = FieldInt(f[3]);
+        fleet->node = FieldInt(f[3]);
         fleet->formation = FieldInt(f[4]);
         fleet->moved = FieldFlag(f[5]);
         fleet->aiOrder = FieldInt(f[6]);
-        fleet->aiDestination = FieldInt(f[7]);
+        fleet->aiDestinationNode = FieldInt(f[7]);
         fleet->aiInvasionColumn = FieldInt(f[8]);
         fleet->aiInvasionRow = FieldInt(f[9]);
         fleet->active = FieldFlag(f[10]);
-        Log(L"Added fleet %s (ID=%i CountryID=%i Location=%i)", fleet->name, fleet->id, fleet->owner, fleet->seaNode);
-        fleets.push_back(std::move(fleet));
+        Log(L"Added fleet %s (ID=%i CountryID=%i Location=%i)", fleet->GetName(), fleet->id, fleet->owner, fleet->node);
+        fleets.push_back(fleet.release());
     }
 }
 
@@ -341,108 +342,6 @@ void LoadUnitNames(std::wstring_view folderPattern, cCountryList& countries, std
             target->SetUnitTypeName(slot - 1, f[i].empty() ? defaultName : f[i]);
         }
     }
-}
-
-void PlaceLandUnits(cMap& map, sUnitLists& units) {
-    bool failed = false;
-    for (cJednostkaLadowa* unit : units.landUnits) {
-        if (unit->column == -1 || unit->row == -1 || !map.IsInside(unit->column, unit->row)) continue;
-        sHex& hex = map.GetHex(unit->column, unit->row);
-        if (hex.unit) {
-            Log(L"ERROR: Trying to place land unit %s (ID=%i) to hex (%i, %i) occupied by %s (ID=%i)", unit->GetName(),
-                unit->id, unit->column, unit->row, hex.unit->GetName(), hex.unit->id);
-            failed = true;
-            continue;
-        }
-        hex.unit = unit;
-    }
-    if (failed) FatalExit(L"ERROR: land units placed on occupied hexes", 1);
-}
-
-void PlaceAirUnits(cMap& map, sUnitLists& units) {
-    bool failed = false;
-    for (cJednostkaLotnicza* unit : units.airUnits) {
-        if (unit->column == -1 || unit->row == -1 || !map.IsInside(unit->column, unit->row)) continue;
-        sHex& hex = map.GetHex(unit->column, unit->row);
-        if (hex.unit) {
-            Log(L"ERROR: Trying to place air unit %s (ID=%i) to hex (%i, %i) occupied by %s (ID=%i)", unit->GetName(),
-                unit->id, unit->column, unit->row, hex.unit->GetName(), hex.unit->id);
-            failed = true;
-            continue;
-        }
-        hex.unit = unit;
-    }
-    if (failed) FatalExit(L"ERROR: air units placed on occupied hexes", 1);
-}
-
-void CheckFleetIntegrity(sUnitLists& units, FleetList& fleets) {
-    for (cJednostkaMorska* ship : units.navalUnits) {
-        ship->fleet = nullptr;
-        for (auto& fleet : fleets) {
-            if (fleet->id != ship->fleetIdReference) continue;
-            ship->fleet = fleet.get();
-            fleet->ships.push_back(ship);
-            Log(L"%s belongs to fleet %s", ship->GetName(), fleet->name);
-        }
-        if (!ship->fleet)
-            FatalExit(Format(L"Data integrity error: %s belongs to fleet id=%i, but no such fleet exists", ship->GetName(),
-                             ship->fleetIdReference),
-                      1);
-    }
-}
-
-void DistributeLoadedUnits(sUnitLists& units, FleetList& fleets) {
-    std::erase_if(units.navalUnits, [&](cJednostkaMorska* ship) {
-        if (!ship->inReserve) return false;
-        ship->fleetIdReference = -1;
-        units.navalPool.push_back(ship);
-        return true;
-    });
-    CheckFleetIntegrity(units, fleets);
-    std::erase_if(units.landUnits, [&](cJednostkaLadowa* unit) {
-        if (unit->transporterId < 0) return false;
-        auto ship = std::find_if(units.navalUnits.begin(), units.navalUnits.end(), [&](cJednostkaMorska* s) {
-            return s->id == unit->transporterId && (s->GetType() == kCargoShip || s->GetType() == kAmphibiousShip) &&
-                   !s->carriedUnit;
-        });
-        if (ship == units.navalUnits.end())
-            FatalExit(Format(L"ERROR: land unit %s (ID=%i) is aboard ship ID=%i, which is no free cargo or amphibious "
-                             L"ship in a fleet",
-                             unit->GetName(), unit->id, unit->transporterId),
-                      1);
-        unit->transporter = *ship;
-        (*ship)->carriedUnit = unit;
-        unit->column = -1;
-        unit->row = -1;
-        ((*ship)->GetType() == kCargoShip ? units.landUnitsOnTransports : units.landUnitsOnAmphibious).push_back(unit);
-        return true;
-    });
-    std::erase_if(units.landUnits, [&](cJednostkaLadowa* unit) {
-        if (!unit->inReserve) return false;
-        units.landAirPool.push_back(unit);
-        return true;
-    });
-    std::erase_if(units.airUnits, [&](cJednostkaLotnicza* unit) {
-        if (!unit->inReserve) return false;
-        units.landAirPool.push_back(unit);
-        return true;
-    });
-}
-
-void AssignNextFreeIds(sUnitLists& units, const FleetList& fleets, const cConvoyTable& convoys) {
-    auto next = [](int largest) { return largest + 1; };
-    int convoy = 0, fleet = 0, naval = 0, land = 0, air = 0;
-    for (int c = 1; c <= convoys.CountryCount(); ++c)
-        for (const sConvoy& v : *convoys.OfCountry(c)) convoy = std::max(convoy, v.id);
-    for (const auto& f : fleets) fleet = std::max(fleet, f->id);
-    for (const auto* list : {&units.navalUnits, &units.navalPool})
-        for (const cUnit* u : *list) naval = std::max(naval, u->id);
-    for (const auto* list : {&units.landUnits, &units.landUnitsOnTransports, &units.landUnitsOnAmphibious})
-        for (const cUnit* u : *list) land = std::max(land, u->id);
-    for (const cUnit* u : units.airUnits) air = std::max(air, u->id);
-    for (const cUnit* u : units.landAirPool) (u->GetCategory() == kCategoryLand ? land : air) = std::max(
-        u->GetCategory() == kCategoryLand ? land : air, u->id);
-    units.nextIds = {next(convoy), next(fleet), next(naval), next(land), next(air)};
 }
 
 namespace {
@@ -525,15 +424,15 @@ bool WriteNavalUnits(std::wstring_view folder, const sUnitLists& units) {
     return out.Close();
 }
 
-bool WriteFleets(std::wstring_view folder, const FleetList& fleets) {
+bool WriteFleets(std::wstring_view folder, const std::vector<cFleet*>& fleets) {
     cTableWriter out;
     if (!out.Open(FileInFolder(folder, L"fleets.csv"))) return false;
     out.Write(L"#Fleets\n");
     out.Write(L"#ID;Name;Country ID;Sea node ID;Formation [0=regular 1=raiders];Has Moved? [0=false 1=true];Order "
               L"(AI);Destination sea node ID (AI);Invasion hex X(AI);Invasion hex Y (AI);Is active? [0=false 1=true]");
-    for (const auto& f : fleets)
-        out.Row(L"\n%i;%s;%i;%i;%i;%i;%i;%i;%i;%i;%i;", f->id, TableName(f->name), f->owner, f->seaNode, f->formation,
-                f->moved ? 1 : 0, f->aiOrder, f->aiDestination, f->aiInvasionColumn, f->aiInvasionRow,
+    for (const cFleet* f : fleets)
+        out.Row(L"\n%i;%s;%i;%i;%i;%i;%i;%i;%i;%i;%i;", f->id, TableName(f->GetName()), f->owner, f->node, f->formation,
+                f->moved ? 1 : 0, f->aiOrder, f->aiDestinationNode, f->aiInvasionColumn, f->aiInvasionRow,
                 f->active ? 1 : 0);
     return out.Close();
 }

@@ -6,10 +6,10 @@
 #include <string>
 #include <string_view>
 
-#include "units/fleet.h"
+#include <vector>
 
-class cConvoyTable;
 class cCountryList;
+class cFleet;
 class cMap;
 struct sUnitLists;
 
@@ -29,35 +29,22 @@ using WarningBox = std::function<void(std::wstring_view caption, std::wstring_vi
 // whose owner names no country, whose type is not of its file, or whose hex is neither on the map nor
 // (-1, -1). The commanders must be read first: units are linked to theirs.
 
-// Every land unit goes to the land list; carriers and reserve are sorted out by DistributeLoadedUnits.
+// Every land unit goes to the land list; the game object puts carried and reserve units in their places.
 void LoadLandUnits(std::wstring_view folderPattern, const cCountryList& countries, const cMap& map, sUnitLists& units);
 // Air units on the map and in reserve alike go to the air list. A row whose reserve flag disagrees with its
 // hex is dropped, and the dropped rows are reported once through the warning box.
 void LoadAirUnits(std::wstring_view folderPattern, const cCountryList& countries, const cMap& map, sUnitLists& units,
                   const WarningBox& warningBox);
-// Ships of the file go to the naval list; fleets are found by CheckFleetIntegrity.
+// Ships of the file go to the naval list; the game object finds their fleets.
 void LoadNavalUnits(std::wstring_view folderPattern, const cCountryList& countries, sUnitLists& units);
 // Also fatal: a fleet ID given twice (its ships would join both fleets).
-void LoadFleets(std::wstring_view folderPattern, const cCountryList& countries, FleetList& fleets);
+void LoadFleets(std::wstring_view folderPattern, const cCountryList& countries, std::vector<cFleet*>& fleets);
 // Sets the countries' unit-type names and keeps the file's bytes for the next save.
 void LoadUnitNames(std::wstring_view folderPattern, cCountryList& countries, std::string& fileBytes);
-
-// Sets every land (air) unit of the list that has a hex as the unit of that hex. Every conflict with a unit
-// already there is logged; then the load ends (code 1) if there was one.
-void PlaceLandUnits(cMap& map, sUnitLists& units);
-void PlaceAirUnits(cMap& map, sUnitLists& units);
-
-// The post-load sorting: reserve ships to the naval pool; every ship joins its fleet (a missing fleet ends
-// the load); land units naming a carrier go aboard it; reserve land and air units go to the pool.
-void DistributeLoadedUnits(sUnitLists& units, FleetList& fleets);
-// Every ship of the naval list joins the fleet its fleet ID names; a ship without one ends the load.
-void CheckFleetIntegrity(sUnitLists& units, FleetList& fleets);
-// Each counter becomes 1 + the largest ID of its kind (1 when there is none).
-void AssignNextFreeIds(sUnitLists& units, const FleetList& fleets, const cConvoyTable& convoys);
 
 // The writers take the folder; each returns false (logged) when its file cannot be written.
 bool WriteLandUnits(std::wstring_view folder, const sUnitLists& units);
 bool WriteAirUnits(std::wstring_view folder, const sUnitLists& units);
 bool WriteNavalUnits(std::wstring_view folder, const sUnitLists& units);
-bool WriteFleets(std::wstring_view folder, const FleetList& fleets);
+bool WriteFleets(std::wstring_view folder, const std::vector<cFleet*>& fleets);
 bool WriteUnitNames(std::wstring_view folder, const std::string& fileBytes);

@@ -81,28 +81,28 @@ TEST(ScenarioFileEdges, UnitTablesRowsAndSections) {
     fx.Append("commanders.csv", "\n9;" + std::string(120, 'N') + ";2;0;1;1;0;");
     cLoadedGame game;
     game.Load(kScenario, true);
-    EXPECT_EQ(LandById(game.units, 20), nullptr);
+    EXPECT_EQ(LandById(game->units, 20), nullptr);
     EXPECT_FALSE(fx.log.Contains(L"Short"));
-    const auto* harbour = dynamic_cast<const cMulberry*>(LandById(game.units, 5));
+    const auto* harbour = dynamic_cast<const cMulberry*>(LandById(game->units, 5));
     ASSERT_NE(harbour, nullptr);
-    EXPECT_EQ(harbour->remainingMonths, static_cast<int>(kFixtureHarbourLifetime));
+    EXPECT_EQ(harbour->remainingMonths, TruncToInt(game->countries.ById(1)->constants.Float(kSlotHarbourLifetime)));
     EXPECT_EQ(harbour->spottedLevel, 6);
-    const auto* second = dynamic_cast<const cMulberry*>(LandById(game.units, 21));
+    const auto* second = dynamic_cast<const cMulberry*>(LandById(game->units, 21));
     ASSERT_NE(second, nullptr);
     EXPECT_EQ(second->remainingMonths, 3);
-    EXPECT_EQ(ShipById(game.units, 8)->lastTurnInPort, 9);
-    EXPECT_EQ(ShipById(game.units, 9)->lastTurnInPort, 0);
+    EXPECT_EQ(ShipById(game->units, 8)->lastTurnInPort, 9);
+    EXPECT_EQ(ShipById(game->units, 9)->lastTurnInPort, 0);
     // Only the reserve row at (-1, -1) is loaded; the two refused rows give one message box.
     int spare = 0, refused = 0;
-    for (const cJednostka* u : game.units.landAirPool) spare += u->GetName() == L"Spare";
-    for (const cJednostkaLotnicza* u : game.units.airUnits) refused += u->GetName() == L"Grounded" || u->GetName() == L"Parked";
+    for (const cJednostka* u : game->units.landAirPool) spare += u->GetName() == L"Spare";
+    for (const cJednostkaLotnicza* u : game->units.airUnits) refused += u->GetName() == L"Grounded" || u->GetName() == L"Parked";
     EXPECT_EQ(spare, 1);
     EXPECT_EQ(refused, 0);
-    ASSERT_EQ(game.warningBoxes.size(), 1u);
-    EXPECT_EQ(game.warningBoxes[0].substr(0, 14), L"air_units.csv|");
+    ASSERT_EQ(game.MessageBoxes().size(), 1u);
+    EXPECT_EQ(game.MessageBoxes()[0].substr(0, 15), L"air_units.csv |");
     EXPECT_TRUE(fx.log.Contains(L"Grounded;-1;-1;1"));
     EXPECT_TRUE(fx.log.Contains(L"Parked;5;7;1"));
-    EXPECT_EQ(game.units.FindCommander(9)->name, std::wstring(99, L'N'));
+    EXPECT_EQ(game->units.FindCommander(9)->name, std::wstring(99, L'N'));
 }
 
 TEST(ScenarioFileEdges, APoolShipIsWrittenWithoutFleetOrCommander) {
@@ -119,7 +119,7 @@ TEST(ScenarioFileEdges, APoolShipIsWrittenWithoutFleetOrCommander) {
               std::string::npos);
     cLoadedGame game;
     game.Load(MakeFolderPattern(eGameFolder::kSaves, L"A"), true);
-    EXPECT_EQ(ShipById(game.units, 7)->commander, nullptr);
+    EXPECT_EQ(ShipById(game->units, 7)->commander, nullptr);
 }
 
 TEST(ScenarioFileEdges, UnitNamesHeaderColumnsAndSlots) {
@@ -129,7 +129,7 @@ TEST(ScenarioFileEdges, UnitNamesHeaderColumnsAndSlots) {
     cLoadedGame game;
     game.Load(kScenario, true);
     auto name = [&](int country, int slot) {
-        const auto& n = game.countries.ById(country)->unitTypeNames[static_cast<size_t>(slot)];
+        const auto& n = game->countries.ById(country)->unitTypeNames[static_cast<size_t>(slot)];
         return n ? *n : std::wstring(L"-");
     };
     EXPECT_EQ(name(1, 0), L"Rifles");
@@ -141,7 +141,7 @@ TEST(ScenarioFileEdges, UnitNamesHeaderColumnsAndSlots) {
     EXPECT_EQ(name(4, 4), L"Corps");
     EXPECT_EQ(name(1, 16), L"L1");
     EXPECT_EQ(name(5, 0), L"-");
-    EXPECT_EQ(game.unitNamesBytes, fx.Read("unit_names.csv"));
+    EXPECT_EQ(game->unitNameFile, fx.Read("unit_names.csv"));
 }
 
 TEST(ScenarioFileEdges, TwoUnitsOnOneHexEndTheLoadAfterLoggingBoth) {
@@ -165,17 +165,17 @@ TEST(ScenarioFileEdges, PlacesFlagsAndCityInfo) {
     fx.Replace("cities_supply_info.csv", supply + Crlf("\n1;1;9;9;9;9;9;9;9;9;\n40;40;1;\n"));
     cLoadedGame game;
     game.Load(kScenario, true);
-    for (int slot = 0; slot < 9; ++slot) EXPECT_EQ(game.map.GetPlayerDefinedPlace(slot), (sHexCoord{slot + 1, slot + 101}));
-    EXPECT_EQ(game.map.GetPlayerDefinedPlace(9), (sHexCoord{12, 112}));
+    for (int slot = 0; slot < 9; ++slot) EXPECT_EQ(game->map->GetPlayerDefinedPlace(slot), (sHexCoord{slot + 1, slot + 101}));
+    EXPECT_EQ(game->map->GetPlayerDefinedPlace(9), (sHexCoord{12, 112}));
     int set = 0;
-    for (int v : game.eventFlags) set += v != 0;
+    for (int v : game->eventFlags) set += v != 0;
     EXPECT_EQ(set, 1);
-    EXPECT_EQ(game.eventFlags[7], 3);
-    EXPECT_EQ(game.cities[0]->supplyTable, (std::vector<int>(kFixtureCountries, 9)));
+    EXPECT_EQ(game->eventFlags[7], 3);
+    EXPECT_EQ(game->cities[0]->supplyTable, (std::vector<int>(kFixtureCountries, 9)));
     EXPECT_TRUE(fx.log.Contains(L"(40,_40)") || fx.log.Contains(L"(40, 40)") || fx.log.Contains(L"40"));
 
-    game.eventFlags.assign(kEventFlagCount, 0);
-    ASSERT_TRUE(WriteFlags(L"data\\scenarios\\Fixture", game.eventFlags));
+    game->eventFlags.assign(kEventFlagCount, 0);
+    ASSERT_TRUE(WriteFlags(L"data\\scenarios\\Fixture", game->eventFlags));
     EXPECT_EQ(fx.Read("flags.txt"), "# flag no;flag value\r\n");
 }
 
@@ -184,8 +184,8 @@ TEST(ScenarioFileEdges, TopographyKeywords) {
     fx.Append("topography.csv", "\nCountry;3;\nNew Group\nCity;2;5;\nCity;0;0;\nMountains\n");
     cLoadedGame game;
     game.Load(kScenario, true);
-    ASSERT_EQ(game.movement.CountryGroups(3).size(), 1u);
-    EXPECT_EQ(game.movement.CountryGroups(3)[0].cities, (std::vector<cCity*>{game.cities[2]}));
+    ASSERT_EQ(game->strategicMovement->CountryGroups(3).size(), 1u);
+    EXPECT_EQ(game->strategicMovement->CountryGroups(3)[0].cities, (std::vector<cCity*>{game->cities[2]}));
 
     FixtureFolder bad;
     bad.Append("topography.csv", "\nMountains;1;\n");
@@ -210,13 +210,13 @@ TEST(ScenarioFileEdges, ReconnaissanceFiles) {
     {
         cLoadedGame game;
         game.Load(kScenario, true);
-        EXPECT_EQ(game.countries.ById(2)->airAttackReports, (std::vector<std::wstring>{L"Cut"}));
-        EXPECT_EQ(game.countries.ById(1)->airAttackReports, (std::vector<std::wstring>{L"Padded"}));
+        EXPECT_EQ(game->countries.ById(2)->airAttackReports, (std::vector<std::wstring>{L"Cut"}));
+        EXPECT_EQ(game->countries.ById(1)->airAttackReports, (std::vector<std::wstring>{L"Padded"}));
         EXPECT_TRUE(fx.log.Contains(L"WARNING"));
-        EXPECT_EQ(game.countries.ById(2)->discoveredUnits.size(), 2u);
+        EXPECT_EQ(game->countries.ById(2)->discoveredUnits.size(), 2u);
         // A line break inside a report would read back as a report of another country.
-        game.countries.ById(3)->airAttackReports = {L"Two\nlines"};
-        game.countries.ById(1)->discoveredUnits.clear();
+        game->countries.ById(3)->airAttackReports = {L"Two\nlines"};
+        game->countries.ById(1)->discoveredUnits.clear();
         ASSERT_TRUE(game.Save(L"data\\save\\A"));
     }
     const std::string recon = fx.folder.Read("data/save/A/airrecon_units.csv");
@@ -234,7 +234,7 @@ TEST(ScenarioFileEdges, AiDataValues) {
     {
         cLoadedGame game;
         game.Load(kScenario, true);
-        const sCountryAiData& ai = game.countries.ById(2)->aiData;
+        const sCountryAiData& ai = game->countries.ById(2)->aiData;
         EXPECT_EQ(ai.desiredLandForcesStructure, (std::array<int, 5>{6, 2, 3, 4, 5}));
         EXPECT_EQ(ai.shoreBombardmentSingleUse, (std::array<float, 2>{0.5f, 0.25f}));
         EXPECT_EQ(ai.currentTargets, (std::vector<sCountryAiData::sTarget>{{1, 2, 3}}));
@@ -261,12 +261,12 @@ TEST(ScenarioFileEdges, AiDataListLinesOfAnyLengthReadBackWhole) {
     {
         cLoadedGame game;
         game.Load(kScenario, true);
-        EXPECT_EQ(game.countries.ById(4)->aiData.purchaseQueue.size(), 1500u);
+        EXPECT_EQ(game->countries.ById(4)->aiData.purchaseQueue.size(), 1500u);
         ASSERT_TRUE(game.Save(L"data\\save\\A"));
     }
     cLoadedGame game;
     game.Load(MakeFolderPattern(eGameFolder::kSaves, L"A"), true);
-    EXPECT_EQ(game.countries.ById(4)->aiData.purchaseQueue.size(), 1500u);
+    EXPECT_EQ(game->countries.ById(4)->aiData.purchaseQueue.size(), 1500u);
 }
 
 // --- Load errors of bad data ---

@@ -77,7 +77,7 @@ TEST(ScenarioFiles, NewGameAndSavedGameRoundTripsAreByteIdentical) {
         }
         EXPECT_EQ(first, second);
         const std::vector<std::string> files = FilesOf(fx.folder.Path("data/save/A"));
-        EXPECT_EQ(files.size(), 21u);  // Info.ini is written by the save driver
+        EXPECT_EQ(files.size(), 22u);
         EXPECT_EQ(files, FilesOf(fx.folder.Path("data/save/B")));
         for (const std::string& file : files) EXPECT_EQ(fx.Saved("A", file), fx.Saved("B", file)) << file;
     }
@@ -87,7 +87,7 @@ TEST(ScenarioFiles, TheFixtureLoadsWhereEveryObjectBelongs) {
     FixtureFolder fx(true);
     cLoadedGame game;
     game.Load(kScenario, true);
-    const sUnitLists& u = game.units;
+    const sUnitLists& u = game->units;
     EXPECT_EQ(u.landUnits.size(), 6u);
     ASSERT_EQ(u.landUnitsOnTransports.size(), 1u);
     ASSERT_EQ(u.landUnitsOnAmphibious.size(), 1u);
@@ -97,9 +97,9 @@ TEST(ScenarioFiles, TheFixtureLoadsWhereEveryObjectBelongs) {
     EXPECT_EQ(u.airUnits.size(), 2u);
     EXPECT_EQ(u.navalUnits.size(), 6u);
     EXPECT_EQ(u.navalPool.size(), 1u);
-    ASSERT_EQ(game.fleets.size(), 2u);
-    EXPECT_EQ(game.fleets[0]->ships.size(), 3u);
-    EXPECT_EQ(game.fleets[1]->ships.size(), 3u);
+    ASSERT_EQ(game->fleets.size(), 2u);
+    EXPECT_EQ(game->fleets[0]->ships.size(), 3u);
+    EXPECT_EQ(game->fleets[1]->ships.size(), 3u);
     EXPECT_EQ(u.commanders.size(), 5u);
     EXPECT_EQ(u.FindCommander(1)->unit, u.landUnits[0]);
     EXPECT_EQ(u.FindCommander(2)->unit, u.navalUnits[0]);
@@ -110,32 +110,32 @@ TEST(ScenarioFiles, TheFixtureLoadsWhereEveryObjectBelongs) {
     EXPECT_EQ(u.nextIds.naval, 8);
     EXPECT_EQ(u.nextIds.land, 10);
     EXPECT_EQ(u.nextIds.air, 4);
-    EXPECT_EQ(game.map.GetHex(1, 2).unit, u.landUnits[0]);
-    EXPECT_EQ(game.map.GetHex(3, 1).unit, u.airUnits[0]);
-    EXPECT_EQ(game.cities.size(), 8u);
-    EXPECT_EQ(game.map.GetHex(5, 2).city, game.cities[1]);
-    EXPECT_EQ(game.seaGraph.Node(3).name, L"Harbourton");
-    EXPECT_EQ(game.convoys.Count(), 2);
-    EXPECT_EQ(game.convoys.OfCountry(1)->at(0).destination, game.cities[7]);
-    EXPECT_EQ(game.eventFlags[7], 3);
-    EXPECT_EQ(game.eventFlags[120], -2);
-    EXPECT_EQ(game.map.GetPlayerDefinedPlace(1), (sHexCoord{8, 2}));
-    ASSERT_EQ(game.countries.ById(2)->discoveredUnits.size(), 2u);
-    EXPECT_EQ(game.countries.ById(1)->airAttackReports.size(), 2u);
-    EXPECT_EQ(game.movement.CountryGroups(2).size(), 2u);
-    EXPECT_EQ(game.cities[1]->supplyTable, (std::vector<int>{1, 2, 3, 4, 5}));
-    EXPECT_EQ(game.countries.ById(1)->aiData.obligatorySeaInvasionTargets, (std::vector<cCity*>{game.cities[3]}));
-    EXPECT_EQ(game.countries.ById(3)->aiData, sCountryAiData{});
-    EXPECT_TRUE(game.warningBoxes.empty());
+    EXPECT_EQ(game->map->GetHex(1, 2).unit, u.landUnits[0]);
+    EXPECT_EQ(game->map->GetHex(3, 1).unit, u.airUnits[0]);
+    EXPECT_EQ(game->cities.size(), 8u);
+    EXPECT_EQ(game->map->GetHex(5, 2).city, game->cities[1]);
+    EXPECT_EQ(game->seaGraph.Node(3).name, L"Harbourton");
+    EXPECT_EQ(game->convoyTable->ConvoysOf(1)->size() + game->convoyTable->ConvoysOf(2)->size(), 2u);
+    EXPECT_EQ(game->convoyTable->ConvoysOf(1)->at(0).destination, game->cities[7]);
+    EXPECT_EQ(game->eventFlags[7], 3);
+    EXPECT_EQ(game->eventFlags[120], -2);
+    EXPECT_EQ(game->map->GetPlayerDefinedPlace(1), (sHexCoord{8, 2}));
+    ASSERT_EQ(game->countries.ById(2)->discoveredUnits.size(), 2u);
+    EXPECT_EQ(game->countries.ById(1)->airAttackReports.size(), 2u);
+    EXPECT_EQ(game->strategicMovement->CountryGroups(2).size(), 2u);
+    EXPECT_EQ(game->cities[1]->supplyTable, (std::vector<int>{1, 2, 3, 4, 5}));
+    EXPECT_EQ(game->countries.ById(1)->aiData.obligatorySeaInvasionTargets, (std::vector<cCity*>{game->cities[3]}));
+    EXPECT_EQ(game->countries.ById(3)->aiData, sCountryAiData{});
+    EXPECT_TRUE(game.MessageBoxes().empty());
 }
 
 // --- Golden bytes ---
 
 TEST(ScenarioFiles, GoldenBytesOfHeadersAndRows) {
-    FixtureFolder fx;
+    FixtureFolder fx(true);
     {
         cLoadedGame game;
-        game.Load(kScenario, false);
+        game.Load(kScenario, true);
         ASSERT_TRUE(game.Save(SaveFolder(L"A")));
     }
     struct sCase {
@@ -163,8 +163,8 @@ TEST(ScenarioFiles, GoldenBytesOfHeadersAndRows) {
         {"PlayerDefinedPlaces.txt",
          "#Player defined places\r\n#Set using by Ctrl+<num> combination\r\n#Go to using <num> key)\r\n#Format: hexX;hexY\r\n1;2\r\n8;2\r\n-1;-1\r\n",
          ""},
-        {"topography.csv", "#Topography of terrain at the beginning of turn:\r\nCountry;1;\r\nCountry;2;", ""},
-        {"cities_supply_info.csv", "# cities supply info:\r\n1;1;0;0;0;0;0;\r\n5;2;", ""},
+        {"topography.csv", "#Topography of terrain at the beginning of turn:\r\nCountry;1;\r\nNew Group;\r\nCity;1;1;\r\nCity;5;2;\r\nCountry;2;", ""},
+        {"cities_supply_info.csv", "# cities supply info:\r\n1;1;0;1;2;3;4;\r\n5;2;", ""},
         {"cities_convoy_info.csv", "# cities convoy info:\r\n1;1;0;0;0;0;0;\r\n", ""},
         {"ai_data.csv", "# ai data\r\nCountry;1\r\nMakesSeaInvasions;1\r\nMaxNumberOfFrontsForSeaInvasion;3\r\nDoNotAttackCities;10;3\r\n",
          "\r\nNewUnitPurchaseData;3;0.500000;2;0.250000;1;0.125000\r\nMinRatioToPatchFront;1.750000\r\n"},

@@ -194,78 +194,50 @@ void PutFixture(const GameFolder& folder, const std::string& relativeFolder, boo
     ASSERT_TRUE(WriteCountries(to, countries));
     ASSERT_TRUE(WriteRelations(to, countries, relations));
     ASSERT_TRUE(WriteLosses(to, countries, relations));
-    folder.Put(relativeFolder + "/sea_edges.csv", Crlf("1;2;7;4\n2;1;7;4\n1;3\n3;1\n1;4\n4;1\n2;5\n5;2\n"));
+    folder.Put(relativeFolder + "/sea_edges.csv",
+               Crlf("#From;To;Gate X;Gate Y\n1;2;7;4\n2;1;7;4\n1;3;-1;-1\n3;1;-1;-1\n1;4;-1;-1\n4;1;-1;-1\n2;5;-1;-1\n"
+                    "5;2;-1;-1\n"));
+    folder.Put(relativeFolder + "/cities_diagram.csv", Crlf("#From X;From Y;To X;To Y;Type\n"));
+    folder.Put(relativeFolder + "/consts.csv", ReadBytes(std::string(BRV_GAME_DIR) + "/data/scenarios/Demo/consts.csv"));
+    folder.Put(relativeFolder + "/Info.ini",
+               Crlf("[Save]\nScenarioName = Fixture\nImpulse = 1\nGameMonth = 9\nGameYear = 1939\n[Duration]\n"
+                    "Turns = 100\n[Map]\nSmallUnitsSize = 1\nLargeUnitsSize = 2\n"));
 }
 
-cLoadedGame::cLoadedGame() {
-    global.SetDefaults();
-    global.SetFloat(kSlotHarbourLifetime, kFixtureHarbourLifetime);
-    previousWorld_ = SetUnitWorld(this);
-    previousServices_ = SetMapServices(this);
-}
-
-cLoadedGame::~cLoadedGame() {
-    units.DeleteAll();
-    fleets.clear();
-    DeleteCities(cities);
-    SetUnitWorld(previousWorld_);
-    SetMapServices(previousServices_);
-}
-
-bool cLoadedGame::IsAlliedWith(int a, int b) const {
-    const cCountry* country = countries.ById(a);
-    return country && country->IsAlliedWith(countries, b);
-}
+cLoadedGame::~cLoadedGame() { DeleteCurrentGame(); }
 
 void cLoadedGame::Load(std::wstring_view pattern, bool savedGame) {
-    LoadCountries(pattern, L"Fixture", global, countries);
-    for (auto& country : countries) country->constants.SetFloat(kSlotHarbourLifetime, kFixtureHarbourLifetime);
-    map.LoadFromFile(pattern);
-    LoadPlayerDefinedPlaces(pattern, map);
-    LoadFlags(pattern, eventFlags);
-    LoadCities(pattern, map, cities);
-    SetCitiesOnHexes(map, cities);
-    LoadCommanders(pattern, countries, units);
-    LoadLandUnits(pattern, countries, map, units);
-    PlaceLandUnits(map, units);
-    LoadAirUnits(pattern, countries, map, units,
-                 [this](std::wstring_view caption, std::wstring_view text) { ShowWarningBox(caption, text); });
-    PlaceAirUnits(map, units);
-    LoadFleets(pattern, countries, fleets);
-    LoadNavalUnits(pattern, countries, units);
-    LoadUnitNames(pattern, countries, unitNamesBytes);
-    LoadAirshipAttacks(pattern, countries);
-    LoadAirReconUnits(pattern, map, countries);
-    relations.Load(pattern, countries.Count());
-    movement.Init(countries.Count());
-    DistributeLoadedUnits(units, fleets);
-    seaGraph.LoadSeaNodes(pattern, map, cities);
-    LoadConvoys(pattern, seaGraph, map, countries, convoys);
-    AssignNextFreeIds(units, fleets, convoys);
-    LoadAiData(pattern, map, countries);
-    SizeCityTables(cities, countries.Count());
-    if (savedGame) {
-        LoadCitiesSupplyAndConvoyInfo(pattern, map);
-        movement.Init(countries.Count());
-        LoadTopography(pattern, map, movement);
-    }
+    DeleteCurrentGame();
+    game_ = nullptr;
+    sLoadRequest request;
+    request.folderPattern = pattern;
+    request.mode = savedGame ? kStartSavedGame : kStartNewGame;
+    auto host = std::make_unique<cRecordingHost>();
+    host_ = host.get();
+    LoadNewScenario(request, std::move(host));
+    game_ = CurrentGame();
+    ASSERT_NE(game_, nullptr);
+    game_->saveSettingsOnEnd = false;
+    // A new game's tables are sized by its first supply pass, which comes with the end of impulse.
+    if (!savedGame) game_->ResetCitySupplyTables();
 }
 
 bool cLoadedGame::Save(const std::wstring& folder) {
     std::filesystem::create_directories(ResolvePath(std::wstring_view(folder)));
-    sSaveSetSources from;
-    from.map = &map;
-    from.countries = &countries;
-    from.relations = &relations;
-    from.units = &units;
-    from.fleets = &fleets;
-    from.cities = &cities;
-    from.seaGraph = &seaGraph;
-    from.convoys = &convoys;
-    from.movement = &movement;
-    from.eventFlags = &eventFlags;
-    from.unitNamesBytes = &unitNamesBytes;
-    return WriteSaveSet(folder, from);
+    sLocalTime at;
+    at.year = 2041;
+    at.month = 3;
+    at.day = 4;
+    at.hour = 5;
+    at.minute = 6;
+    return game_->WriteSaveFiles(folder, at);
+}
+
+std::vector<std::wstring> cLoadedGame::MessageBoxes() const {
+    std::vector<std::wstring> boxes;
+    for (const std::wstring& call : host_->calls)
+        if (call.rfind(L"message box: ", 0) == 0) boxes.push_back(call.substr(13));
+    return boxes;
 }
 
 namespace {
@@ -277,7 +249,7 @@ void DescribeUnit(std::ostringstream& s, const cUnit& u) {
       << u.column << ',' << u.row << " res" << u.inReserve << " spot" << u.spottedLevel << " tws" << u.turnsWithoutSupply
       << " av" << u.availableIn << " cmd" << (u.commander ? u.commander->id : -1);
     if (const auto* j = dynamic_cast<const cJednostka*>(&u))
-        s << " lvl" << j->level << " eff" << j->effectiveness << " str" << j->GetStrengthPercent() << " ap"
+        s << " lvl" << j->level << " str" << j->GetStrengthPercent() << " ap"
           << j->GetActionPoints() << '/' << j->GetStartingActionPoints() << " att" << j->attacked << j->wasAttacked
           << " ss" << j->GetSupplySourceCol() << ',' << j->GetSupplySourceRow() << " sup" << j->GetSupply() << " sb"
           << j->shoreBombardmentEffect;
@@ -309,6 +281,8 @@ void DescribeCities(std::ostringstream& s, const char* title, const std::vector<
 }  // namespace
 
 std::string cLoadedGame::Describe() const {
+    const cGame& g = *game_;
+    const sUnitLists& units = g.units;
     std::ostringstream s;
     DescribeList(s, "land", units.landUnits);
     DescribeList(s, "transports", units.landUnitsOnTransports);
@@ -322,14 +296,14 @@ std::string cLoadedGame::Describe() const {
     for (const sCommander* c : units.commanders)
         s << "cmd " << c->id << ' ' << Narrow(c->name) << ' ' << c->country << ' ' << c->type << ' ' << c->skill << ' '
           << c->experience << ' ' << c->state << " leads" << (c->unit ? c->unit->id : -1) << '\n';
-    for (const auto& f : fleets) {
-        s << "fleet " << f->id << ' ' << Narrow(f->name) << ' ' << f->owner << ' ' << f->seaNode << ' ' << f->formation
-          << f->moved << ' ' << f->aiOrder << ' ' << f->aiDestination << ' ' << f->aiInvasionColumn << ','
+    for (const cFleet* f : g.fleets) {
+        s << "fleet " << f->id << ' ' << Narrow(f->GetName()) << ' ' << f->owner << ' ' << f->node << ' ' << f->formation
+          << f->moved << ' ' << f->aiOrder << ' ' << f->aiDestinationNode << ' ' << f->aiInvasionColumn << ','
           << f->aiInvasionRow << ' ' << f->active << " ships";
         for (const auto* ship : f->ships) s << ' ' << ship->id;
         s << '\n';
     }
-    for (const cCity* c : cities) {
+    for (const cCity* c : g.cities) {
         s << "city " << Narrow(c->GetName()) << ' ' << c->column << ',' << c->row << ' ' << c->type << ' '
           << c->victoryPoints << ' ' << c->productionPoints << ' ' << c->supply << ' ' << c->productionDamage << " sup";
         for (int v : c->supplyTable) s << ' ' << v;
@@ -337,13 +311,13 @@ std::string cLoadedGame::Describe() const {
         for (bool v : c->convoyFlags) s << ' ' << v;
         s << '\n';
     }
-    for (const auto& node : seaGraph.Nodes())
+    for (const auto& node : g.seaGraph.Nodes())
         s << "node " << node.id << ' ' << Narrow(node.name) << ' ' << node.maxPortSize << ' ' << node.portSize << '\n';
-    for (int c = 1; c <= convoys.CountryCount(); ++c)
-        for (const sConvoy& v : *convoys.OfCountry(c))
+    for (const auto& list : g.convoyTable->AllConvoys())
+        for (const sConvoy& v : list)
             s << "convoy " << v.id << ' ' << v.owner << ' ' << v.type << ' ' << v.value << ' ' << v.departure->column
               << ',' << v.departure->row << ' ' << v.destination->column << ',' << v.destination->row << '\n';
-    for (const auto& country : countries) {
+    for (const auto& country : g.countries) {
         s << "country " << country->id;
         for (const auto& name : country->unitTypeNames) s << '|' << (name ? Narrow(*name) : "-");
         s << " recon";
@@ -371,7 +345,7 @@ std::string cLoadedGame::Describe() const {
         for (int v : ai.oneSideAttackPreferences) s << " o" << v;
         for (int v : ai.carrierTargetsPriorities) s << " c" << v;
         s << " topo";
-        for (const auto& g : movement.CountryGroups(country->id)) {
+        for (const auto& g : g.strategicMovement->CountryGroups(country->id)) {
             s << " [";
             for (const cCity* city : g.cities) s << ' ' << city->column << ',' << city->row;
             s << " ]";
@@ -380,10 +354,10 @@ std::string cLoadedGame::Describe() const {
     }
     s << "places";
     for (int i = 0; i < kPlayerDefinedPlaces; ++i)
-        s << ' ' << map.GetPlayerDefinedPlace(i).column << ',' << map.GetPlayerDefinedPlace(i).row;
+        s << ' ' << g.map->GetPlayerDefinedPlace(i).column << ',' << g.map->GetPlayerDefinedPlace(i).row;
     s << "\nflags";
-    for (size_t i = 0; i < eventFlags.size(); ++i)
-        if (eventFlags[i]) s << ' ' << i << '=' << eventFlags[i];
+    for (size_t i = 0; i < g.eventFlags.size(); ++i)
+        if (g.eventFlags[i]) s << ' ' << i << '=' << g.eventFlags[i];
     s << '\n';
     return s.str();
 }

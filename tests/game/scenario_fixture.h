@@ -12,16 +12,16 @@
 #include "game/game_folders.h"
 #include "game/map_side_files.h"
 #include "map/hex_map.h"
-#include "map/map_services.h"
 #include "map/sea_graph.h"
 #include "map/topography.h"
 #include "units/convoy.h"
 #include "units/fleet.h"
 #include "units/unit_world.h"
+#include "game/game.h"
+#include "game/game_host.h"
 #include "game_test_support.h"
 
 constexpr int kFixtureCountries = 5;
-constexpr float kFixtureHarbourLifetime = 7.0f;
 
 // The fixture's files by name (bytes as written to disk). `savedForm` adds topography.csv and the two city
 // info files, which only a saved game has.
@@ -35,56 +35,28 @@ extern const char kFixtureMapSource[];
 std::string LandRow(int id, const std::string& name, int owner, int column, int row, int type, int transporter = -1,
                     int commander = -1, int reserve = 0, int months = -1);
 
-// A game's state as the load order fills it; installed as the unit world while it exists.
-class cLoadedGame : public cUnitWorld, public cUnitMapServices {
+// A game loaded from a folder through the game object's load (LoadNewScenario, headless with a recording
+// host); the game is deleted with the object.
+class cLoadedGame {
 public:
-    cLoadedGame();
-    ~cLoadedGame() override;
+    cLoadedGame() = default;
+    ~cLoadedGame();
     cLoadedGame(const cLoadedGame&) = delete;
     cLoadedGame& operator=(const cLoadedGame&) = delete;
 
-    // The load order of the game object over the folder pattern; a saved game also reads its saved-only files.
+    // A new game (mode 0) or a saved game (mode 2) from the folder pattern.
     void Load(std::wstring_view pattern, bool savedGame);
-    // The save set into the folder (created when missing).
+    // The save set into the folder (created when missing), stamped with a fixed time.
     bool Save(const std::wstring& folder);
     // Every object's fields as text, links by ID, to compare two loads.
     std::string Describe() const;
+    // The message boxes the load showed.
+    std::vector<std::wstring> MessageBoxes() const;
 
-    // --- cUnitWorld ---
-    sUnitLists& Units() override { return units; }
-    cMap& Map() override { return map; }
-    cCountryList& Countries() override { return countries; }
-    const cRelationsMatrix& Relations() override { return relations; }
-    const cScenarioConstants& GlobalConstants() override { return global; }
-    const cWorldTopography& NearestCities() override { return topography; }
-    int CurrentCountryId() override { return 0; }
-    int FogOfWar() override { return 0; }
-    int SmallUnitSize() override { return 0; }
-    int LargeUnitSize() override { return 1; }
-    void ShowWarningBox(std::wstring_view caption, std::wstring_view text) override {
-        warningBoxes.emplace_back(std::wstring(caption) + L"|" + std::wstring(text));
-    }
-    // --- cMapServices ---
-    cCountry* CountryById(int id) const override { return const_cast<cCountryList&>(countries).ById(id); }
-    bool IsAlliedWith(int a, int b) const override;
-    bool IsAtWar(int a, int b) const override { return relations.IsAtWar(a, b); }
-
-    cScenarioConstants global;
-    cCountryList countries;
-    cRelationsMatrix relations;
-    cMap map;
-    CityList cities;
-    sUnitLists units;
-    FleetList fleets;
-    cSeaGraph seaGraph;
-    cConvoyTable convoys;
-    cStrategicMovement movement;
-    cWorldTopography topography;
-    std::vector<int> eventFlags;
-    std::string unitNamesBytes;
-    std::vector<std::wstring> warningBoxes;
+    cGame* operator->() { return game_; }
+    cGame& operator*() { return *game_; }
 
 private:
-    cUnitWorld* previousWorld_ = nullptr;
-    const cMapServices* previousServices_ = nullptr;
+    cGame* game_ = nullptr;
+    cRecordingHost* host_ = nullptr;
 };
