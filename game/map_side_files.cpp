@@ -326,7 +326,10 @@ bool WritePlayerDefinedPlaces(std::wstring_view folder, const cMap& map) {
 
 bool WriteFlags(std::wstring_view folder, const std::vector<int>& flags) {
     cTableWriter out;
-    if (!out.Open(FileInFolder(folder, L"flags.txt"))) return false;
+    if (!out.Open(FileInFolder(folder, L"flags.txt"))) {
+        Log(L"Blad otwarcia pliku (nie istnieje?)");
+        return false;
+    }
     out.Write(L"# flag no;flag value\n");
     for (size_t n = 0; n < flags.size() && n < static_cast<size_t>(kEventFlagCount); ++n)
         if (flags[n] != 0) out.Row(L"%i;%i;\n", static_cast<int>(n), flags[n]);
