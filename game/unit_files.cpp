@@ -213,7 +213,6 @@ void LoadAirUnits(std::wstring_view folderPattern, const cCountryList& countries
         unit->SetType(type);
         unit->level = FieldInt(f[6]);
         unit->SetStrength(FieldInt(f[7]));
-        LinkCommander(units, *unit, FieldInt(f[8]));
         unit->attacked = FieldFlag(f[9]);
         unit->wasAttacked = FieldFlag(f[10]);
         unit->SetSupplySourceCol(FieldInt(f[11]));
@@ -228,12 +227,12 @@ void LoadAirUnits(std::wstring_view folderPattern, const cCountryList& countries
 
         const bool offMap = column == -1 && row == -1;
         if (unit->inReserve != offMap) {
-            // The link made above goes with the refused row.
-            if (unit->commander) unit->commander->unit = nullptr;
             Log(L"Invalid entry in air_units.csv: jednostka moze byc w rezerwie tylko, jesli ma wspolrzedne (-1, -1)");
             refused.push_back(Format(L"%s;%d;%d;%d", unit->GetName(), column, row, owner));
             continue;
         }
+        // Only a loaded unit is linked: a refused row must not take a commander from another unit.
+        LinkCommander(units, *unit, FieldInt(f[8]));
         Log(L"Air unit %s (ID=%i CountryID=%i) added", unit->GetName(), unit->id, unit->owner);
         units.airUnits.push_back(unit.release());
     }

@@ -75,7 +75,7 @@ TEST(ScenarioFileEdges, UnitTablesRowsAndSections) {
     shortRow.resize(shortRow.rfind(';', shortRow.size() - 2) + 1);  // 32 fields
     fx.Append("land_units.csv", "\n" + shortRow + "\n" + LandRow(21, "Harbour Two", 3, 0, 4, 60, -1, -1, 0, 3));
     fx.Append("naval_units.csv", "\n8;Late Fifteen;1;41;1;5;5;-1;0;0;0;0;0;0;9\n9;Plain Fourteen;1;41;1;5;5;-1;0;0;0;0;0;0");
-    fx.Append("air_units.csv", "\n10;Grounded;1;-1;-1;20;1;5;-1;0;0;0;0;0;0;0;0;0;0;"
+    fx.Append("air_units.csv", "\n10;Grounded;1;-1;-1;20;1;5;1;0;0;0;0;0;0;0;0;0;0;"
                                "\n11;Parked;1;5;7;20;1;5;-1;0;0;0;0;0;0;1;0;0;0;"
                                "\n12;Spare;1;-1;-1;20;1;5;-1;0;0;0;0;0;0;1;0;5;0;");
     fx.Append("commanders.csv", "\n9;" + std::string(120, 'N') + ";2;0;1;1;0;");
@@ -103,6 +103,8 @@ TEST(ScenarioFileEdges, UnitTablesRowsAndSections) {
     EXPECT_TRUE(fx.log.Contains(L"Grounded;-1;-1;1"));
     EXPECT_TRUE(fx.log.Contains(L"Parked;5;7;1"));
     EXPECT_EQ(game->units.FindCommander(9)->name, std::wstring(99, L'N'));
+    // The refused row named commander 1, who still leads his land unit.
+    EXPECT_EQ(game->units.FindCommander(1)->unit, game->units.landUnits[0]);
 }
 
 TEST(ScenarioFileEdges, APoolShipIsWrittenWithoutFleetOrCommander) {
