@@ -1,6 +1,10 @@
 // The framed box drawn from the GUI skin's nine-part frame, with an optional icon.
 #include "framework/gui_frame.h"
 
+#include <algorithm>
+#include <climits>
+#include <cstdint>
+
 #include "framework/gui_layout.h"
 #include "framework/texture.h"
 
@@ -18,7 +22,18 @@ sRect Cell(int column, int row) {
     int left = kSkinX + column * kCell, top = kSkinY + row * kCell;
     return {left, top, left + kCell, top + kCell};
 }
+
+int HeldToInt(int64_t value) { return static_cast<int>(std::clamp<int64_t>(value, INT_MIN, INT_MAX)); }
 }  // namespace
+
+sRect IconSourceRect(int icon) {
+    // The grid entry comes from the layout file and the icon from the caller: the sums are made wide so
+    // that no pair of them overflows.
+    sLayoutRect grid = GuiLayout::Get(kIconLayoutId);
+    int64_t left = int64_t{grid.x} + int64_t{icon / kIconsPerColumn} * kIconPitch;
+    int64_t top = int64_t{grid.y} + int64_t{icon % kIconsPerColumn} * kIconPitch;
+    return {HeldToInt(left), HeldToInt(top), HeldToInt(left + grid.width), HeldToInt(top + grid.height)};
+}
 
 void DrawGuiFrame(int x, int y, int width, int height, int icon, sIntRect iconRect) {
     if (!gSprite) return;
@@ -43,11 +58,7 @@ void DrawGuiFrame(int x, int y, int width, int height, int icon, sIntRect iconRe
     DrawSpriteScaled(gSprite, skin, Cell(0, 2), {x, bottom, kCell, kCell}, kOpaqueWhite, 0.0f, false);
     DrawSpriteScaled(gSprite, skin, Cell(2, 2), {right, bottom, kCell, kCell}, kOpaqueWhite, 0.0f, false);
     if (icon >= 0) {
-        sLayoutRect grid = GuiLayout::Get(kIconLayoutId);
-        int left = grid.x + (icon / kIconsPerColumn) * kIconPitch;
-        int top = grid.y + (icon % kIconsPerColumn) * kIconPitch;
-        DrawSpriteScaled(gSprite, skin, {left, top, left + grid.width, top + grid.height}, iconRect, kOpaqueWhite,
-                         0.0f, false);
+        DrawSpriteScaled(gSprite, skin, IconSourceRect(icon), iconRect, kOpaqueWhite, 0.0f, false);
     }
     gSprite->End();
     gSprite->SetTransform(sTransform2D::Identity());

@@ -1,6 +1,8 @@
 // The screen-layout table and the interface fonts.
 #include "framework/gui_layout.h"
 
+#include <algorithm>
+#include <filesystem>
 #include <map>
 #include <mutex>
 
@@ -70,6 +72,15 @@ std::vector<std::string_view> Fields(std::string_view line) {
 
 int Int(std::string_view field) { return ParseIniInteger(field); }
 
+// Rectangle values are screen pixels: held to a range no screen comes near, so that the sums made of
+// them (corners, the minimap frame, the icon grid) stay inside int.
+int Coordinate(std::string_view field) { return std::clamp(Int(field), -kLayoutCoordinateLimit, kLayoutCoordinateLimit); }
+
+// The file's weight field x 8 + 100, held to the weights a font can have.
+int FontWeightOf(std::string_view field) {
+    return static_cast<int>(std::clamp<int64_t>(int64_t{Int(field)} * 8 + 100, 0, 1000));
+}
+
 uint32_t Colour(int r, int g, int b) {
     return 0xFF000000u + (static_cast<uint32_t>(r) & 0xFF) * 65536u + (static_cast<uint32_t>(g) & 0xFF) * 256u +
            (static_cast<uint32_t>(b) & 0xFF);
@@ -90,9 +101,14 @@ void GuiLayout::Set(int id, const sLayoutRect& rect) {
     if (IsValidId(id)) table_[static_cast<size_t>(id)] = rect;
 }
 
-void GuiLayout::Load() {
-    Load(Format(L"data\\GUI_%ix%i.csv", gResolutionX, gResolutionY));
+std::wstring LayoutFileName(int width, int height) { return Format(L"data\\GUI_%ix%i.csv", width, height); }
+
+bool LayoutFileExists(int width, int height) {
+    std::error_code error;
+    return std::filesystem::is_regular_file(ResolvePath(std::wstring_view(LayoutFileName(width, height))), error);
 }
+
+void GuiLayout::Load() { Load(LayoutFileName(gResolutionX, gResolutionY)); }
 
 void GuiLayout::Load(const std::wstring& fileName) {
     std::string bytes;
@@ -129,7 +145,7 @@ void GuiLayout::Load(const std::wstring& fileName) {
                 }
                 sLayoutRect& rect = table_[static_cast<size_t>(index)];
                 int32_t* values[] = {&rect.x, &rect.y, &rect.width, &rect.height};
-                for (size_t i = 1; i < fields.size() && i <= 4; ++i) *values[i - 1] = Int(fields[i]);
+                for (size_t i = 1; i < fields.size() && i <= 4; ++i) *values[i - 1] = Coordinate(fields[i]);
             } else {
                 if (index < 1 || index > kFontCount) {
                     Log(L"WARNING: %s line %i: font %i is outside the table, row skipped", fileName, lineNumber, index);
@@ -138,8 +154,8 @@ void GuiLayout::Load(const std::wstring& fileName) {
                 sFontRecord& font = fonts_[static_cast<size_t>(index - 1)];
                 lastFontIndex = index;
                 if (fields.size() > 1) font.face = DecodeCp1252(fields[1]);
-                if (fields.size() > 2) font.height = Int(fields[2]);
-                if (fields.size() > 3) font.weight = Int(fields[3]) * 8 + 100;
+                if (fields.size() > 2) font.height = std::clamp(Int(fields[2]), -kFontHeightLimit, kFontHeightLimit);
+                if (fields.size() > 3) font.weight = FontWeightOf(fields[3]);
                 if (fields.size() > 6) font.color1 = Colour(Int(fields[4]), Int(fields[5]), Int(fields[6]));
                 if (fields.size() > 9) font.color2 = Colour(Int(fields[7]), Int(fields[8]), Int(fields[9]));
             }

@@ -42,12 +42,23 @@ struct sFontRecord {
 
 constexpr int kLayoutCount = 1500;
 constexpr int kFontCount = 8;
+// The file's rectangle values are held to +-this many pixels.
+constexpr int kLayoutCoordinateLimit = 1000000;
+// Font heights from data files (layouts, skins) are held to +-this many pixels: taller than any screen,
+// small enough for the font matching's arithmetic.
+constexpr int kFontHeightLimit = 1000;
+
+// The layout file of a screen size, data\GUI_<width>x<height>.csv, and whether the game folder has it.
+std::wstring LayoutFileName(int width, int height);
+bool LayoutFileExists(int width, int height);
 
 class GuiLayout {
 public:
     // Loads data\GUI_<ResolutionX>x<ResolutionY>.csv; a missing file ends the program.
     static void Load();
-    // Loads the named file. Rows naming an id or font outside the table are skipped with a WARNING.
+    // Loads the named file. Rows naming an id or font outside the table are skipped with a WARNING;
+    // rectangle values are held to kLayoutCoordinateLimit, font heights to kFontHeightLimit, font
+    // weights to 0..1000.
     static void Load(const std::wstring& fileName);
 
     // The entry of a layout id; ids outside the table give an unset entry.

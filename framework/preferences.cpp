@@ -1,6 +1,8 @@
 // The player's preferences and the delay table.
 #include "framework/preferences.h"
 
+#include <algorithm>
+#include <climits>
 #include <cmath>
 
 #include "kit/console.h"
@@ -73,8 +75,15 @@ uint32_t BorderColorOf(int a, int r, int g, int b) {
 int ZoomPercentOf(float zoomLevel) {
     // A level read as n / 100 in single precision is a hair above n / 100 for some n; plain rounding up
     // would save n + 1 and let the zoom creep on every save.
-    return static_cast<int>(std::ceil(static_cast<double>(zoomLevel) * 100.0 - 1e-3));
+    double percent = std::ceil(static_cast<double>(zoomLevel) * 100.0 - 1e-3);
+    if (!(percent > INT_MIN)) return INT_MIN;  // NaN too
+    if (percent > INT_MAX) return INT_MAX;
+    return static_cast<int>(percent);
 }
+
+float VolumeOf(int percent) { return static_cast<float>(std::clamp(percent, 0, 100)) / 100.0f; }
+
+float DelayOf(int milliseconds) { return static_cast<float>(std::clamp(milliseconds, kMinDelay, kMaxDelay)); }
 
 void ResetToBuiltIns() {
     gSettingsIni = cIniFile();
@@ -124,6 +133,9 @@ bool Load(const std::wstring& fileName) {
     if (gResolutionX <= 0 || gResolutionY <= 0) {
         gResolutionX = kDefaultResolutionX;
         gResolutionY = kDefaultResolutionY;
+        // The file keeps the screen the game runs at.
+        ini.SetInteger("Main/ResolutionX", gResolutionX);
+        ini.SetInteger("Main/ResolutionY", gResolutionY);
     }
     gWindowed = !ini.GetBoolean("Main/Fullscreen", false);
     gStringBase.SetLanguageCode(L"ENG");
@@ -155,10 +167,9 @@ bool Load(const std::wstring& fileName) {
     gMinimapOwnershipMode = ini.GetInteger("MinimapDisplay/OwnershipMode", 0);
     gSkipEndTurnConfirmation = !ini.GetBoolean("InterfaceSettings/ConfirmEndTurn", true);
     gSeaBattleTimeout = ini.GetInteger("InterfaceSettings/SeaBattleTimeout", 2);
-    gMusicVolume = static_cast<float>(ini.GetInteger("Audio/MusicVolume", 100)) / 100.0f;
-    gSfxVolume = static_cast<float>(ini.GetInteger("Audio/SFXVolume", 100)) / 100.0f;
-    for (size_t i = 0; i < kDelayCount; ++i)
-        gDelays[i] = static_cast<float>(ini.GetInteger(DelaySettingsTable[i].iniKey, 1000));
+    gMusicVolume = VolumeOf(ini.GetInteger("Audio/MusicVolume", 100));
+    gSfxVolume = VolumeOf(ini.GetInteger("Audio/SFXVolume", 100));
+    for (size_t i = 0; i < kDelayCount; ++i) gDelays[i] = DelayOf(ini.GetInteger(DelaySettingsTable[i].iniKey, 1000));
     return true;
 }
 

@@ -64,8 +64,16 @@ void ResetToBuiltIns();
 int FrameDelayOf(int fpsLimit);
 // The ARGB colour of the four border keys, in 32-bit arithmetic (a component above 255 carries).
 uint32_t BorderColorOf(int a, int r, int g, int b);
-// The "MapDisplay/Zoom" value saved for a zoom level: rounded up, forgiving float error.
+// The "MapDisplay/Zoom" value saved for a zoom level: rounded up, forgiving float error, held to int.
 int ZoomPercentOf(float zoomLevel);
+// A volume key's per cent as a fraction, held to 0..100 per cent (the players' files may hold anything,
+// and the volume is turned into integers further on).
+float VolumeOf(int percent);
+// A delay key's milliseconds, held to kMinDelay..kMaxDelay: the preferences offer -1 to 20 seconds (-1
+// second: wait for a click), and the readers turn a delay into integer milliseconds.
+float DelayOf(int milliseconds);
+constexpr int kMinDelay = -1000;
+constexpr int kMaxDelay = 3600 * 1000;
 
 // Used when Settings.ini is missing or names no usable screen: the window must open somewhere, at the
 // screen of our default layout file (data\GUI_1280x720.csv).

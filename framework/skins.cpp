@@ -10,6 +10,7 @@
 #include "kit/csv_reader.h"
 #include "kit/helpers.h"
 #include "kit/paths.h"
+#include "framework/gui_layout.h"
 #include "framework/preferences.h"
 #include "kit/text_codec.h"
 #include "framework/texture.h"
@@ -216,7 +217,7 @@ bool ParseSkinFont(const std::vector<std::wstring>& fields, sSkinFont& font, siz
     font = sSkinFont();
     if (fields.size() < first + 9) return false;
     font.face = fields[first];
-    font.height = SkinToInt(fields[first + 1]);
+    font.height = std::clamp(SkinToInt(fields[first + 1]), -kFontHeightLimit, kFontHeightLimit);
     int weight = SkinToInt(fields[first + 2]);
     font.weight = static_cast<int>(std::clamp<int64_t>(int64_t(weight) * 8 + 100, 0, 1000));
     font.color1 = ColourOf(SkinToInt(fields[first + 3]), SkinToInt(fields[first + 4]), SkinToInt(fields[first + 5]));
@@ -238,8 +239,9 @@ bool ReadSpriteDepths(const std::string& path) {
         if (entry >= kSpriteDepthCount) break;
         if (!line.empty() && line.front() == '#') continue;
         std::vector<std::wstring> fields = SplitFields(line);
-        int d = SkinToInt(fields[0]);
-        if (d >= 40) d = 39;
+        // Values of 40 and more are 39 (depth 0.6); below -1 the depth would leave the sprite's 0..1 (and
+        // 39 - d may not fit an int), so they are -1 (depth 1, the back).
+        int d = std::clamp(SkinToInt(fields[0]), kMinSpriteDepthValue, kMaxSpriteDepthValue);
         gSpriteDepths[entry++] = {d, 0.6f + static_cast<float>(39 - d) / 100.0f};
     }
     return true;

@@ -19,7 +19,8 @@ struct sSkinRect {
     friend bool operator==(const sSkinRect&, const sSkinRect&) = default;
 };
 
-// A label's font: face, cell height, weight (file value x 8 + 100), text and shadow colours (ARGB).
+// A label's font: face, cell height (held to kFontHeightLimit), weight (file value x 8 + 100, held to
+// 0..1000), text and shadow colours (ARGB).
 struct sSkinFont {
     std::wstring face;
     int height = 0;
@@ -56,6 +57,9 @@ struct sSpriteDepth {
     float depth = 1.0f;
 };
 constexpr int kSpriteDepthCount = 18;
+// The range of a sprites_depth.csv value: depth 0.6 + (39 - value) / 100 runs from 0.6 to 1.
+constexpr int kMinSpriteDepthValue = -1;
+constexpr int kMaxSpriteDepthValue = 39;
 
 enum eUnitSkinCategory { UNIT_SKIN_LAND, UNIT_SKIN_AIR, UNIT_SKIN_NAVAL, UNIT_SKIN_CATEGORIES };
 constexpr int kUnitSkinEntries = 10;

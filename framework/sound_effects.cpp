@@ -1,6 +1,7 @@
 // The game's sound effects: loaded once at start-up from data\sound, the GUI control sounds played from here.
 #include "framework/sound_effects.h"
 
+#include <algorithm>
 #include <cmath>
 #include <string>
 
@@ -59,7 +60,10 @@ void ReleaseSounds() {
 }
 
 int SfxVolumeMillibels() {
-    return static_cast<int>(std::lround(static_cast<double>(gSfxVolume) * 10000.0 - 10000.0));
+    // The preference is a fraction; anything outside 0..1 (or not a number) must not reach the integer.
+    double volume = std::clamp(static_cast<double>(gSfxVolume), 0.0, 1.0);
+    if (!(volume == volume)) volume = 0.0;
+    return static_cast<int>(std::lround(volume * 10000.0 - 10000.0));
 }
 
 void PlaySoundEffect(eSoundEffect effect) {

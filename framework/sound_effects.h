@@ -51,7 +51,7 @@ void InitSounds();
 // Deletes the effects and gives the sound device back (shutdown).
 void ReleaseSounds();
 
-// The effects volume in hundredths of a decibel: "Audio/SFXVolume" x 10000 - 10000.
+// The effects volume in hundredths of a decibel: "Audio/SFXVolume" (held to 0..1) x 10000 - 10000.
 int SfxVolumeMillibels();
 // Plays one effect once at the effects volume, its own frequency, centre pan.
 void PlaySoundEffect(eSoundEffect effect);

@@ -8,6 +8,7 @@
 #include "events/event_manager.h"
 #include "framework/music_manager.h"
 #include "framework/preferences.h"
+#include "framework/skins.h"
 #include "kit/console.h"
 #include "kit/game_lock.h"
 #include "map/cities.h"
@@ -71,7 +72,9 @@ void cGame::StartGame() {
     cCountry* first = NextCountry();
     RecalculateVisibility(first);
     Log(L"Updating units appearance");
+    SelectUnitAppearanceForZoom(gZoomLevel);
     Log(L"Updating cities appearance");
+    SelectCityAppearanceForZoom(gZoomLevel);
     Log(L"Updating minimapr 2nd layer");
     RenderMinimap();
     ClearSelection();
@@ -84,8 +87,11 @@ void cGame::StartGame() {
         host_->EnterGameScreen();
     }
     Log(L"============== Enjoy your game :)");
+    SelectUnitAppearanceForZoom(gZoomLevel);
+    SelectCityAppearanceForZoom(gZoomLevel);
     if (!first) return;
-    if (first->specialFlags != 1) CenterOnCapital();
+    if (first->specialFlags == 1) RequestEventCheck();
+    else CenterOnCapital();
 
     if (!first->humanControlled) {
         if (!controller.viewingCountry) {
@@ -104,7 +110,10 @@ void cGame::StartGame() {
     controller.viewingCountry = first;
     host_->SetInterfaceForHumanTurn();
     SetState(kGamePlayerTurn);
-    if (first->specialFlags != 1) CenterOnCapital();
+    SelectUnitAppearanceForZoom(gZoomLevel);
+    SelectCityAppearanceForZoom(gZoomLevel);
+    if (first->specialFlags == 1) RequestEventCheck();
+    else CenterOnCapital();
 }
 
 void cGame::StartMusic() {

@@ -82,6 +82,9 @@ public:
     void CheckFleetIntegrity();
     // Sorts the fleets and ships by ID; each counter becomes the largest ID of its kind + 1 (1 when none).
     void AssignNextFreeIds();
+    // A new game: every land unit's turns since its last drop become its owner's least pause between two
+    // drops, so that airborne units may drop on the first turn.
+    void ReadyAirborneUnits();
     // The playlist of the first human country that has one, else playlist -1.
     void StartMusic();
     // Ends the load when no active country has political strength -1: that country closes each impulse.
@@ -142,6 +145,8 @@ public:
     // The worker thread of the computer's turns.
     void StartAiThread() {}
     void StopAiThread() {}
+    // Asks the worker to check the events (a special country's turn begins with them).
+    void RequestEventCheck() {}
     // The turn order's choosers: the next country of the impulse (none yet), and the next human country
     // (the current country until the turn order comes).
     cCountry* FindNextCountryToMove() { return nullptr; }

@@ -199,6 +199,11 @@ void cGame::InitAfterLoad(std::wstring_view pattern) {
     LoadAiData();
 }
 
+void cGame::ReadyAirborneUnits() {
+    for (cJednostkaLadowa* unit : units.landUnits)
+        unit->turnsSinceParadrop = unit->OwnerConstants().Int(kParadropPauseSlot);
+}
+
 void cGame::ValidateHexOwners() {
     const int count = countries.Count();
     bool logged = false;
@@ -312,8 +317,7 @@ void FinishLoad(cGame& loaded, int mode) {
         shown.SetLoadingProgress(90);
         game->InitAutoEventChoices();
         shown.SetLoadingProgress(95);
-        for (cJednostkaLadowa* unit : game->units.landUnits)
-            unit->turnsSinceParadrop = unit->OwnerConstants().Int(kParadropPauseSlot);
+        game->ReadyAirborneUnits();
     } else {
         game->ResetCitySupplyTables();
         game->LoadCitySupplyFiles();

@@ -195,17 +195,26 @@ void CDXUTCheckBox::Draw(float elapsed) {
 CDXUTRadioButton::CDXUTRadioButton(CDXUTDialog* dialog) : CDXUTCheckBox(dialog, DXUT_CONTROL_RADIOBUTTON) {}
 
 void CDXUTRadioButton::SetRadioChecked(bool checked, bool clearGroup, bool userCaused, bool sendEvent) {
-    if (checked && clearGroup && dialog_) dialog_->UncheckRadioGroup(group_, sendEvent);
+    CDXUTDialog* dialog = dialog_;
+    if (checked && clearGroup && dialog) {
+        bool held = dialog->HoldsControl(this);
+        dialog->UncheckRadioGroup(group_, sendEvent);
+        // The group's events may have deleted this button.
+        if (held && !dialog->HoldsControl(this)) return;
+    }
     checked_ = checked;
-    if (sendEvent && dialog_) dialog_->SendControlEvent(EVENT_RADIOBUTTON_CHANGED, userCaused, this);
+    if (sendEvent && dialog) dialog->SendControlEvent(EVENT_RADIOBUTTON_CHANGED, userCaused, this);
 }
 
 // A click on a checked button keeps it checked and still reports it.
 void CDXUTRadioButton::Activate() {
-    if (!dialog_) return;
-    dialog_->UncheckRadioGroup(group_, true);
+    CDXUTDialog* dialog = dialog_;
+    if (!dialog) return;
+    bool held = dialog->HoldsControl(this);
+    dialog->UncheckRadioGroup(group_, true);
+    if (held && !dialog->HoldsControl(this)) return;  // deleted by a receiver of the group's events
     checked_ = true;
-    dialog_->SendControlEvent(EVENT_RADIOBUTTON_CHANGED, true, this);
+    dialog->SendControlEvent(EVENT_RADIOBUTTON_CHANGED, true, this);
 }
 
 void CDXUTRadioButton::PressHotkey() { SetRadioChecked(true, true, true, true); }

@@ -37,9 +37,8 @@ CDXUTDialog::CDXUTDialog() { LoadSkinElements(); }
 
 CDXUTDialog::~CDXUTDialog() {
     DeleteAllControls();
-    // Leave the Tab ring so no neighbour keeps a pointer to us.
-    if (prev_ && prev_ != this && prev_->next_ == this) prev_->next_ = next_ == this ? prev_ : next_;
-    if (next_ && next_ != this && next_->prev_ == this) next_->prev_ = prev_ == this ? next_ : prev_;
+    // No neighbour may keep a pointer to us.
+    LeaveRing();
 }
 
 // ---------------------------------------------------------------- events
@@ -47,12 +46,15 @@ CDXUTDialog::~CDXUTDialog() {
 void CDXUTDialog::SendControlEvent(unsigned event, bool userCaused, CDXUTControl* control, bool playSound) {
     if (!callback_) return;
     int id = control ? control->GetID() : 0;
+    // The receiver may replace or clear the callback (a dialog that closes drops it): call a copy, never the
+    // object being reassigned.
+    GuiEventCallback callback = callback_;
     if (userCaused) {
         auto& hooks = GuiFramework();
         if (playSound && hooks.playGuiEventSound) hooks.playGuiEventSound(event, id, control);
-        callback_(event, id, control);
+        callback(event, id, control);
     } else if (nonUserEvents_) {
-        callback_(event, id, control);
+        callback(event, id, control);
     }
 }
 
@@ -330,6 +332,12 @@ CDXUTControl* CDXUTDialog::GetControl(int index) const {
     return controls_[index].get();
 }
 
+bool CDXUTDialog::HoldsControl(const CDXUTControl* control) const {
+    for (const auto& held : controls_)
+        if (held.get() == control) return true;
+    return false;
+}
+
 CDXUTControl* CDXUTDialog::FindControlById(int id) {
     for (auto& control : controls_)
         if (control->GetID() == id) return control.get();
@@ -374,22 +382,6 @@ HRESULT CDXUTDialog::AttachControl(CDXUTControl* control) {
     for (const auto& def : defaults_)
         if (def.type == control->GetType()) control->SetElement(def.index, def.element);
     return control->Initialize();
-}
-
-template <class T>
-HRESULT CDXUTDialog::AddControl(std::unique_ptr<T> control, T** out) {
-    if (out) *out = nullptr;
-    if (!control) return E_OUTOFMEMORY;
-    HRESULT hr = AttachControl(control.get());
-    if (FAILED(hr)) return hr;
-    T* raw = control.get();
-    try {
-        controls_.push_back(std::move(control));
-    } catch (const std::bad_alloc&) {
-        return E_OUTOFMEMORY;
-    }
-    if (out) *out = raw;
-    return S_OK;
 }
 
 namespace {
@@ -550,11 +542,22 @@ CDXUTRadioButton* CDXUTDialog::CreateLayoutRadioButton(int id, int group, const 
     return control;
 }
 
+namespace {
+bool IsRadioOfGroup(const CDXUTControl* control, int group) {
+    return control->GetType() == DXUT_CONTROL_RADIOBUTTON &&
+           static_cast<const CDXUTRadioButton*>(control)->GetButtonGroup() == group;
+}
+}  // namespace
+
 void CDXUTDialog::UncheckRadioGroup(int group, bool sendEvents) {
-    for (auto& control : controls_) {
-        if (control->GetType() != DXUT_CONTROL_RADIOBUTTON) continue;
-        auto* radio = static_cast<CDXUTRadioButton*>(control.get());
-        if (radio->GetButtonGroup() == group) radio->SetRadioChecked(false, false, false, sendEvents);
+    // Each event may add, delete or regroup controls, which would pull the list from under a running loop.
+    std::vector<CDXUTControl*> radios;
+    for (auto& control : controls_)
+        if (IsRadioOfGroup(control.get(), group)) radios.push_back(control.get());
+    for (CDXUTControl* radio : radios) {
+        // Looked up again before it is touched: a deleted button is skipped.
+        if (!HoldsControl(radio) || !IsRadioOfGroup(radio, group)) continue;
+        static_cast<CDXUTRadioButton*>(radio)->SetRadioChecked(false, false, false, sendEvents);
     }
 }
 
@@ -573,8 +576,21 @@ void CDXUTDialog::SetCornerColours(uint32_t topLeft, uint32_t topRight, uint32_t
     corners_[3] = bottomRight;
 }
 
+void CDXUTDialog::LeaveRing() {
+    prev_->next_ = next_;
+    next_->prev_ = prev_;
+    next_ = prev_ = this;
+}
+
 void CDXUTDialog::SetNextDialog(CDXUTDialog* next) {
-    if (!next) next = this;
-    next_ = next;
+    if (!next || next == this) {
+        LeaveRing();
+        return;
+    }
+    if (next_ == next) return;
+    next->LeaveRing();
+    next->next_ = next_;
     next->prev_ = this;
+    next_->prev_ = next;
+    next_ = next;
 }

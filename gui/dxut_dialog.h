@@ -4,6 +4,7 @@
 
 #include <functional>
 #include <memory>
+#include <new>
 #include <string>
 #include <vector>
 
@@ -62,8 +63,14 @@ public:
     void DeleteControl(int id);
     void DeleteAllControls();
     HRESULT AttachControl(CDXUTControl* control);
+    // Every creator ends here: attaches the control and appends it. The dialog owns it from the call on; a
+    // control that fails to attach or to be stored is freed, nothing is kept, and `out` stays null.
+    template <class T>
+    HRESULT AddControl(std::unique_ptr<T> control, T** out = nullptr);
     int ControlCount() const { return static_cast<int>(controls_.size()); }
     CDXUTControl* GetControl(int index) const;
+    // Whether the control is one of this dialog's now (an event's receiver may have deleted it).
+    bool HoldsControl(const CDXUTControl* control) const;
     CDXUTControl* GetMouseOverControl() const { return mouseOver_; }
 
     // Creation by rectangle: status code, the control through `out` when asked.
@@ -92,7 +99,8 @@ public:
     // The rectangle of a layout id; false for an id outside 0..1499.
     static bool LayoutRect(int id, int& x, int& y, int& w, int& h);
 
-    // Every radio button of the group unchecked (not user caused).
+    // Every radio button of the group unchecked (not user caused). The events may add or delete controls:
+    // the buttons of the group are taken first and each is unchecked only while it is still here.
     void UncheckRadioGroup(int group, bool sendEvents);
 
     // --- flags and geometry
@@ -127,7 +135,9 @@ public:
     int GetCaptionHeight() const { return captionHeight_; }
     void SetCaptionHeight(int height) { captionHeight_ = height; }
     void SetCornerColours(uint32_t topLeft, uint32_t topRight, uint32_t bottomLeft, uint32_t bottomRight);
-    // Links this dialog into a Tab ring: next and previous.
+    // Makes `next` follow this dialog in the Tab ring: `next` leaves its own ring and is put in after this
+    // one, so every link has its way back (a.next.prev == a). Null, or this dialog, takes this one out of
+    // its ring. A destroyed dialog leaves its ring.
     void SetNextDialog(CDXUTDialog* next);
     CDXUTDialog* NextDialog() const { return next_; }
     CDXUTDialog* PreviousDialog() const { return prev_; }
@@ -158,8 +168,8 @@ public:
     static CDXUTControl* PreviousFocusCandidate(CDXUTControl* control);
 
 private:
-    template <class T>
-    HRESULT AddControl(std::unique_ptr<T> control, T** out);
+    // Takes the dialog out of its Tab ring, leaving it a ring of one.
+    void LeaveRing();
     sRect ScreenRect(const sRect& rect) const;
     bool HandleDrag(unsigned msg, LPARAM lParam);
 
@@ -184,3 +194,19 @@ private:
     CDXUTDialog* next_ = this;
     CDXUTDialog* prev_ = this;
 };
+
+template <class T>
+HRESULT CDXUTDialog::AddControl(std::unique_ptr<T> control, T** out) {
+    if (out) *out = nullptr;
+    if (!control) return E_OUTOFMEMORY;
+    HRESULT hr = AttachControl(control.get());
+    if (FAILED(hr)) return hr;
+    T* raw = control.get();
+    try {
+        controls_.push_back(std::move(control));
+    } catch (const std::bad_alloc&) {
+        return E_OUTOFMEMORY;
+    }
+    if (out) *out = raw;
+    return S_OK;
+}

@@ -59,6 +59,8 @@ void ReleaseGameLock(const char* file, int line) {
     gGameLock.unlock();
 }
 
+bool GameLockHeldHere() { return gLockEnabled && tHeldByThisThread > 0; }
+
 void SetSleepFunction(SleepFunction sleep) {
     std::lock_guard lock(gHooksMutex);
     gSleep = std::move(sleep);

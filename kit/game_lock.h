@@ -17,6 +17,8 @@ void DestroyGameLock();  // last thing at shutdown: out of force
 // file: the caller's source-file name for the "AC"/"RC" traces, or null for none (the frame render).
 int AcquireGameLock(const char* file, int line);
 void ReleaseGameLock(const char* file, int line);
+// Whether the calling thread holds the game lock now (always false while the lock is out of force).
+bool GameLockHeldHere();
 
 // Holds the game lock for a scope.
 class GameLockGuard {

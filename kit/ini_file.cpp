@@ -4,6 +4,8 @@
 #include <cstdio>
 #include <vector>
 
+#include <unistd.h>
+
 #include "kit/console.h"
 #include "kit/paths.h"
 #include "kit/text_codec.h"
@@ -71,12 +73,9 @@ bool cIniFile::Load(const std::wstring& fileName) {
     std::string section;
     bool inSection = false;
     std::string pendingComment;
-    size_t start = 0;
-    while (start <= bytes.size()) {
-        size_t end = bytes.find('\n', start);
-        if (end == std::string::npos) end = bytes.size();
-        std::string_view line = Trim(std::string_view(bytes).substr(start, end - start));
-        start = end + 1;
+    // CR LF, LF and CR alike end a line.
+    for (std::string_view rawLine : SplitLines(std::string_view(bytes))) {
+        std::string_view line = Trim(rawLine);
         if (line.empty()) continue;
         if (line[0] == ';' || line[0] == '#') {
             pendingComment.append(line);
@@ -148,14 +147,23 @@ bool cIniFile::Save() {
     if (!loaded_) return false;
     std::string text = SaveText();
     std::string path = ResolvePath(std::wstring_view(fileName_));
-    std::FILE* file = std::fopen(path.c_str(), "wb");
+    // The text goes to a file beside the old one, which it replaces only when it is whole: an exit in the
+    // middle of writing leaves the old file as it was, never an empty or cut one.
+    std::string temporary = path + ".tmp";
+    std::FILE* file = std::fopen(temporary.c_str(), "wb");
     if (!file) {
         Log(L"ERROR during saving INI file %s", fileName_);
         return false;
     }
     bool ok = std::fwrite(text.data(), 1, text.size(), file) == text.size();
+    ok = std::fflush(file) == 0 && ok;
+    ok = ::fsync(::fileno(file)) == 0 && ok;
     ok = std::fclose(file) == 0 && ok;
-    if (!ok) Log(L"ERROR during saving INI file %s", fileName_);
+    ok = ok && std::rename(temporary.c_str(), path.c_str()) == 0;
+    if (!ok) {
+        std::remove(temporary.c_str());
+        Log(L"ERROR during saving INI file %s", fileName_);
+    }
     return ok;
 }
 
@@ -177,6 +185,9 @@ void cIniFile::EnsureSection(std::string_view key) {
 }
 
 void cIniFile::Store(std::string_view key, std::string value) {
+    // A line break inside a value would be written raw and read back as further lines: new keys.
+    for (char& c : value)
+        if (c == '\r' || c == '\n') c = ' ';
     if (sEntry* entry = Find(key)) {
         entry->value = std::move(value);
         return;

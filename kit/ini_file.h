@@ -6,7 +6,9 @@
 #include <string_view>
 
 // Values are addressed as "Section/Key". Texts are held as the file's bytes (Windows-1252); the wide
-// forms callers give and get are converted at the boundary.
+// forms callers give and get are converted at the boundary. A file's lines may end in CR LF, LF or CR.
+// A value is one line: every CR and LF in a value given to a setter (or as a getter's default) is
+// stored and written as a blank.
 class cIniFile {
 public:
     cIniFile() = default;
@@ -19,7 +21,9 @@ public:
     // Clears the store whatever the result; false (and an empty, unloaded store) when the file cannot
     // be read.
     bool Load(const std::wstring& fileName);
-    // Rewrites the loaded file whole; a store that was never loaded writes nothing and returns false.
+    // Rewrites the loaded file whole, through a file beside it ("<name>.tmp") that replaces it once
+    // written, so that the old file stays whole when writing fails or stops; a store that was never
+    // loaded writes nothing and returns false.
     bool Save();
     // Takes `fileName` as the store's file, marks the store loaded (whether or not a file was read into
     // it) and writes it there.

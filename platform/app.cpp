@@ -524,7 +524,11 @@ void GetMousePosition(int* x, int* y) {
 }
 
 void SetMouseCapture(bool capture) {
-    BRV_ASSERT_MAIN_THREAD("SDL_CaptureMouse");
+    // The GUI belongs to the main thread; a capture asked for elsewhere is a fault of the caller, refused.
+    if (!IsMainThread()) {
+        Log(L"ERROR: mouse capture asked for off the main thread, refused");
+        return;
+    }
     if (gWindow) SDL_CaptureMouse(capture ? SDL_TRUE : SDL_FALSE);
 }
 

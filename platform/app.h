@@ -91,6 +91,7 @@ double LastDeviceResetTime();
 // Whether the key (virtual-key code, also VK_LBUTTON and friends) is down as the messages so far tell it.
 bool IsKeyDown(unsigned key);
 void GetMousePosition(int* x, int* y);
+// Main thread only: asked for on another thread it is refused with an ERROR line in the log.
 void SetMouseCapture(bool capture);
 void ShowSystemCursor(bool show);
 // System values: caret blink period and wheel scroll lines.

@@ -18,6 +18,7 @@
 #include "platform/render.h"
 #include "platform/text.h"
 #include "ui/dialog.h"
+#include "ui/main_thread_jobs.h"
 #include "ui/menu.h"
 #include "ui/panel.h"
 
@@ -29,12 +30,27 @@ FontId gArialFont = 0;
 
 namespace {
 int sCallbackDepth = 0;
+
+// The worker changes the current screen and the top dialog under the game lock; what is read here stays
+// alive until the outermost callback returns (screens and dialogs are only retired before then).
+cMenu* CurrentMenu() {
+    GameLockGuard lock(nullptr, 0);
+    return gCurrentMenu;
 }
+
+cDialog* TopDialog() {
+    GameLockGuard lock(nullptr, 0);
+    return gTopDialog;
+}
+}  // namespace
 
 cCallbackScope::cCallbackScope() { ++sCallbackDepth; }
 
 cCallbackScope::~cCallbackScope() {
-    if (--sCallbackDepth == 0) DestroyRetiredMenus();
+    if (--sCallbackDepth == 0) {
+        DestroyRetiredMenus();
+        DestroyRetiredDialogs();
+    }
 }
 
 // ---- Device events ------------------------------------------------------------------------------------------
@@ -97,6 +113,8 @@ void OnDeviceDestroyed() {
 void OnFrameRender(double, float elapsed) {
     cCallbackScope scope;
     AcquireGameLock(nullptr, 0);
+    // What the worker asked of the GUI since the last frame (panel refreshes), before anything is drawn.
+    RunQueuedMainThreadJobs();
     HRESULT begun = BeginScene();
     if (FAILED(begun)) {
         Log(L"-- Begin scene problem (%ld)", static_cast<long>(begun));
@@ -119,18 +137,18 @@ void OnFrameRender(double, float elapsed) {
 
 void OnMenuFrameMove(double time, float elapsed) {
     cCallbackScope scope;
-    if (cMenu* menu = gCurrentMenu) menu->OnFrameMove(time, elapsed);
+    if (cMenu* menu = CurrentMenu()) menu->OnFrameMove(time, elapsed);
 }
 
 void OnMenuKeyboard(unsigned key, bool keyDown, bool altDown) {
     cCallbackScope scope;
-    if (cMenu* menu = gCurrentMenu) menu->OnKeyboard(key, keyDown, altDown);
+    if (cMenu* menu = CurrentMenu()) menu->OnKeyboard(key, keyDown, altDown);
 }
 
 void OnMenuMouse(bool left, bool right, bool middle, bool side1, bool side2, int wheelDelta, int x, int y) {
     cCallbackScope scope;
     gHint.TrackMouse(left, right, x, y);
-    if (cMenu* menu = gCurrentMenu) menu->OnMouse(left, right, middle, side1, side2, wheelDelta, x, y);
+    if (cMenu* menu = CurrentMenu()) menu->OnMouse(left, right, middle, side1, side2, wheelDelta, x, y);
 }
 
 void InstallMenuCallbacks() {
@@ -151,12 +169,16 @@ void InstallScreenWiring() {
 
 void OnMenuGuiEvent(unsigned event, int controlId, CDXUTControl* control) {
     cCallbackScope scope;
-    if (cMenu* menu = gCurrentMenu) menu->OnGuiEvent(event, controlId, control);
+    if (cMenu* menu = CurrentMenu()) menu->OnGuiEvent(event, controlId, control);
 }
 
 void OnDialogGuiEvent(unsigned event, int controlId, CDXUTControl* control) {
     cCallbackScope scope;
-    if (gTopDialog && gTopDialog->GetVisible()) gTopDialog->OnGuiEvent(event, controlId, control);
+    cDialog* top = TopDialog();
+    if (!top || !top->GetVisible()) return;
+    // Only the top dialog's own controls: a dialog the worker opened over it meanwhile gets none of them.
+    if (control && control->GetDialog() != top) return;
+    top->OnGuiEvent(event, controlId, control);
 }
 
 void OnPanelGuiEvent(unsigned event, int controlId, CDXUTControl* control) {
@@ -175,10 +197,11 @@ void OnGameGuiEvent(unsigned event, int controlId, CDXUTControl* control) {
 int64_t MsgProc(uint32_t message, WPARAM wParam, LPARAM lParam, bool* noFurtherProcessing) {
     cCallbackScope scope;
     bool taken = false;
-    if (gTopDialog && gTopDialog->GetVisible()) taken = gTopDialog->HandleMessage(nullptr, message, wParam, lParam);
+    cDialog* top = TopDialog();
+    if (top && top->GetVisible()) taken = top->HandleMessage(nullptr, message, wParam, lParam);
     if (!taken) {
         // Read once: a screen retired meanwhile lives on until this callback has returned.
-        if (cMenu* menu = gCurrentMenu) {
+        if (cMenu* menu = CurrentMenu()) {
             taken = menu->HandleMessage(nullptr, message, wParam, lParam);
         } else if (gGame && gGame->GetState() != kGameLoaded) {
             for (cPanel* panel : {gDiplomacyPanel, gHexPanel, gUnitPanel, gAttackPanel, gMinimapPanel, gInfoPanel}) {

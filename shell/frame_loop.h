@@ -50,8 +50,8 @@ void OnPauseMusic(int timePauseCount);
 // Ends and frees the game, if any, and releases the texture slots that games and screens load.
 void DeleteGameAndTextures();
 
-// Marks a callback of the framework running; when the outermost one returns, the screens retired inside
-// it are destroyed.
+// Marks a callback of the framework running; when the outermost one returns, the screens and dialogs
+// retired inside it are destroyed.
 class cCallbackScope {
 public:
     cCallbackScope();

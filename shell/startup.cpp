@@ -20,6 +20,7 @@
 #include "framework/version.h"
 #include "platform/app.h"
 #include "platform/unicode_layer.h"
+#include "ui/dialog.h"
 #include "ui/intro.h"
 #include "ui/menu.h"
 #include "ui/panel.h"
@@ -35,6 +36,22 @@ namespace {
     FatalExit(line, 1);
 }
 
+// A Settings.ini may name a screen for which no layout file ships (one without the size keys names
+// 1024 x 768): the game starts at the screen of its default layout rather than not at all. Without that
+// layout too, the chosen screen's file is the one reported missing.
+void ChooseScreenWithLayout() {
+    if (LayoutFileExists(gResolutionX, gResolutionY)) return;
+    int width = Settings::kDefaultResolutionX, height = Settings::kDefaultResolutionY;
+    if (!LayoutFileExists(width, height)) return;
+    Log(L"WARNING: no layout file %s for the screen %i x %i; starting at %i x %i",
+        LayoutFileName(gResolutionX, gResolutionY), gResolutionX, gResolutionY, width, height);
+    gResolutionX = width;
+    gResolutionY = height;
+    // The file keeps what the game runs at, so the next start needs no warning.
+    gSettingsIni.SetInteger("Main/ResolutionX", width);
+    gSettingsIni.SetInteger("Main/ResolutionY", height);
+}
+
 }  // namespace
 
 void StartUpBeforeWindow() {
@@ -43,6 +60,7 @@ void StartUpBeforeWindow() {
     if (!LoadUnicodeLayer()) RefuseWithoutUnicodeLayer();
     SeedRandom(static_cast<uint32_t>(std::time(nullptr)));
     Settings::Load();
+    ChooseScreenWithLayout();
     GuiLayout::Load();
     gCurrentMenu = nullptr;
     gInfoPanel = gUnitPanel = gHexPanel = gAttackPanel = gDiplomacyPanel = gMinimapPanel = nullptr;
@@ -77,6 +95,7 @@ void ShutDown() {
     // The preferences go back to Settings.ini at every exit, with or without a game.
     Settings::SaveZoom();
     DestroyRetiredMenus();
+    DestroyRetiredDialogs();
     // The music and the effects give the sound device back before the process's statics go.
     DestroyObject(gMusicManager);
     gMusicManager = nullptr;

@@ -1,8 +1,11 @@
 // The base of every in-game dialog and panel: a toolkit dialog with a layout id and virtual handlers.
 #pragma once
 
+#include <cstddef>
+
 #include "gui/dxut_dialog.h"
 
+// Which thread may do what with a dialog: the rule at the top of ui/dialog_stack.h.
 class cDialog : public CDXUTDialog {
 public:
     // The short form: only the layout id, no controls, no event callback (the panels and the dialog
@@ -14,7 +17,9 @@ public:
 
     // Draws the dialog.
     virtual void OnRender(float elapsed);
-    // Drops the event callback and the top-dialog pointer, then frees the dialog.
+    // Drops the event callback, stops being the top dialog if it is, and retires the dialog: it is freed
+    // once the outermost callback of the framework has returned (DestroyRetiredDialogs), since the close
+    // often runs inside the dialog's own message handling. A derived Destroy ends by calling this one.
     virtual void Destroy();
     virtual void OnGuiEvent(unsigned event, int controlId, CDXUTControl* control);
     virtual void OnKeyboard(unsigned key, bool keyDown, bool altDown);
@@ -36,3 +41,8 @@ protected:
     int layoutId_;
     cDialog* owner_ = nullptr;
 };
+
+// Frees the dialogs retired so far (the program shell calls it when its outermost callback returns; main
+// thread only). A destructor may retire further dialogs: they go too.
+void DestroyRetiredDialogs();
+size_t RetiredDialogCount();

@@ -3,10 +3,13 @@
 
 #include <algorithm>
 
+#include "kit/console.h"
 #include "kit/game_lock.h"
 #include "framework/hint.h"
 #include "gui/dxut_control.h"
+#include "platform/thread_check.h"
 #include "ui/dialog.h"
+#include "ui/main_thread_jobs.h"
 
 #include "kit/poison.h"
 
@@ -27,14 +30,12 @@ void ResetMouseState() {
     gHint.SetHoveredControl(nullptr, false);
 }
 
-// Frees the placeholder unless it is still the top dialog.
+// Retires the placeholder unless it is still the top dialog.
 void DropStalePlaceholder() {
     if (sPlaceholder && sPlaceholder != gTopDialog) {
         cDialog* stale = sPlaceholder;
         sPlaceholder = nullptr;
-        cDialog* top = gTopDialog;
-        stale->Destroy();  // clears gTopDialog as every dialog's Destroy does
-        gTopDialog = top;
+        stale->Destroy();
     }
 }
 
@@ -53,35 +54,51 @@ void CloseTop() {
     cDialog* top = gTopDialog;
     bool placeholder = top == sPlaceholder;
     if (placeholder) sPlaceholder = nullptr;
-    top->Destroy();
-    gTopDialog = nullptr;
+    cDialog* popped = nullptr;
     if (!gOpenDialogs.empty()) {
-        cDialog* popped = gOpenDialogs.back();
+        popped = gOpenDialogs.back();
         gOpenDialogs.pop_back();
-        // Closing the placeholder closes the negative-id dialog it stood for: the stack owns it too.
-        if (placeholder) {
-            popped->Destroy();
-            gTopDialog = nullptr;
-        }
     }
+    top->Destroy();
+    // Closing the placeholder closes the negative-id dialog it stood for: the stack owns it too.
+    if (placeholder && popped) popped->Destroy();
+    gTopDialog = nullptr;
+}
+
+// The toolkit's drag and hover and the hint are the main thread's: the worker's open posts its reset there.
+void ResetGuiStateOnMainThread(bool forgetHintSource) {
+    RunOnMainThread([forgetHintSource] {
+        ResetMouseState();
+        if (forgetHintSource) gHint.SetSource(nullptr);
+    });
+}
+
+// Closing frees dialogs that the main thread may be routing to: it is the main thread's alone.
+bool RefuseOffMainThread(const char* what) {
+    if (IsMainThread()) return false;
+    Log(L"ERROR: %S off the main thread, refused", what);
+    return true;
 }
 
 }  // namespace
 
 void OpenDialog(cDialog* dialog, int position) {
     GameLockGuard lock(nullptr, 0);
-    ResetMouseState();
-    if (!dialog) return;
+    if (!dialog) {
+        ResetGuiStateOnMainThread(false);
+        return;
+    }
     int size = static_cast<int>(gOpenDialogs.size());
     int index = size + std::clamp(position, -size, 0);
     gOpenDialogs.insert(gOpenDialogs.begin() + index, dialog);
     // A dialog put beneath the top does not become the top; over a placeholder the placeholder stays.
     if (index == size || gTopDialog != sPlaceholder || !gTopDialog) gTopDialog = gOpenDialogs.back();
     DropStalePlaceholder();
-    gHint.SetSource(nullptr);
+    ResetGuiStateOnMainThread(true);
 }
 
 void CloseTopDialogs(int count) {
+    if (RefuseOffMainThread("closing dialogs")) return;
     GameLockGuard lock(nullptr, 0);
     ResetMouseState();
     while ((count > 0 || count == -1) && gTopDialog) {
@@ -95,6 +112,7 @@ void CloseTopDialogs(int count) {
 }
 
 void CloseDialogsDownTo(int id) {
+    if (RefuseOffMainThread("closing dialogs")) return;
     GameLockGuard lock(nullptr, 0);
     for (size_t k = gOpenDialogs.size(); k-- > 0;) {
         if (gOpenDialogs[k]->GetLayoutId() == id) {

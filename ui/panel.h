@@ -11,7 +11,8 @@ public:
     void OnRender(float elapsed) override;
 };
 
-// Null before the first load and after a game ends; every caller tests for null.
+// Null before the first load and after a game ends; every caller tests for null. Main thread only: a
+// refresh the worker wants goes through RunOnMainThread (ui/main_thread_jobs.h).
 extern cPanel* gInfoPanel;
 extern cPanel* gUnitPanel;
 extern cPanel* gHexPanel;

@@ -1,6 +1,7 @@
 // The framed box: nine parts of the skin's frame cells placed edge to edge, and the icon from the icon grid.
 #include <gtest/gtest.h>
 
+#include <string>
 #include <vector>
 
 #include "framework/gui_frame.h"
@@ -58,6 +59,37 @@ TEST_F(GuiFrameTest, At90By90OnlyTheFourCornersTouchingEdgeToEdge) {
     EXPECT_EQ(placed[3].skin, (sRect{90, 2003, 135, 2048}));
     EXPECT_TRUE(sprite.GetTransform().IsIdentity());
     EXPECT_FALSE(sprite.IsOpen());
+}
+
+// Under 90 pixels in a direction there is no room between the corners: no edge or centre that way, and the
+// corners of that direction overlap. The long direction of a flat box keeps its edges.
+TEST_F(GuiFrameTest, UnderNinetyPixelsOnlyTheCornersInTheShortDirection) {
+    const sRect tl{0, 1913, 45, 1958}, tr{90, 1913, 135, 1958}, bl{0, 2003, 45, 2048}, br{90, 2003, 135, 2048};
+    const sRect top{45, 1913, 90, 1958}, bottom{45, 2003, 90, 2048};
+    struct sCase {
+        int width, height;
+        std::vector<sPlaced> expected;
+    };
+    const sCase cases[] = {
+        {80, 80, {{{100, 50, 145, 95}, tl}, {{135, 50, 180, 95}, tr}, {{100, 85, 145, 130}, bl},
+                  {{135, 85, 180, 130}, br}}},
+        {90, 40, {{{100, 50, 145, 95}, tl}, {{145, 50, 190, 95}, tr}, {{100, 45, 145, 90}, bl},
+                  {{145, 45, 190, 90}, br}}},
+        {200, 40, {{{145, 50, 255, 95}, top}, {{145, 45, 255, 90}, bottom}, {{100, 50, 145, 95}, tl},
+                   {{255, 50, 300, 95}, tr}, {{100, 45, 145, 90}, bl}, {{255, 45, 300, 90}, br}}},
+    };
+    for (const sCase& test : cases) {
+        SCOPED_TRACE(std::to_string(test.width) + "x" + std::to_string(test.height));
+        recorder->ops.clear();
+        DrawGuiFrame(100, 50, test.width, test.height, -1, {});
+        auto placed = Placed();
+        ASSERT_EQ(placed.size(), test.expected.size());
+        for (size_t k = 0; k < placed.size(); ++k) {
+            EXPECT_EQ(placed[k].screen, test.expected[k].screen) << "part " << k;
+            EXPECT_EQ(placed[k].skin, test.expected[k].skin) << "part " << k;
+        }
+        EXPECT_FALSE(sprite.IsOpen());
+    }
 }
 
 TEST_F(GuiFrameTest, LargerBoxesTileExactlyWithStretchedEdgesAndCentre) {

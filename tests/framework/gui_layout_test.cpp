@@ -1,6 +1,11 @@
 // The layout table: the file's sections, unset entries, corners, fonts and the dragging of controls.
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <climits>
+#include <cstdint>
+
+#include "framework/gui_frame.h"
 #include "framework/gui_layout.h"
 #include "framework/preferences.h"
 #include "kit/text_codec.h"
@@ -122,6 +127,53 @@ TEST(GuiLayout, RowsOutsideTheTableAreSkippedWithAWarning) {
     int warnings = 0;
     for (const std::wstring& line : f.log.Lines()) warnings += line.starts_with(L"WARNING:");
     EXPECT_EQ(warnings, 5);
+}
+
+TEST(GuiLayout, ExtremeValuesAreHeldToTheScreenRange) {
+    struct Case {
+        const char* text;
+        int held;    // the rectangle value kept
+        int weight;  // the font weight kept
+    } cases[] = {
+        {"-2147483648", -kLayoutCoordinateLimit, 0},
+        {"2147483647", kLayoutCoordinateLimit, 1000},
+        {"300000000", kLayoutCoordinateLimit, 1000},
+        {"-1", -1, 92},
+        {"1e30", 1, 108},
+        {"75", 75, 700},
+        {"-12", -12, 4},
+        {"112", 112, 996},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.text);
+        LayoutFixture f;
+        std::string v = c.text;
+        // The minimap (315), the icon grid (58), a corner-form entry (5) and the main font.
+        f.Load("#\r\n315;" + v + ";" + v + ";" + v + ";" + v + "\r\n58;" + v + ";" + v + ";" + v + ";" + v + "\r\n5;" + v +
+               ";" + v + ";" + v + ";" + v + "\r\n#\r\n1;Face;" + v + ";" + v + ";1;2;3;4;5;6\r\n");
+        EXPECT_EQ(GuiLayout::Font(0).height, std::clamp(c.held, -kFontHeightLimit, kFontHeightLimit));
+        EXPECT_EQ(GuiLayout::Get(315), (sLayoutRect{c.held, c.held, c.held, c.held}));
+        EXPECT_EQ(gMinimapFrame, (sFrameRect{c.held - 2, c.held - 2, 2 * c.held + 4, 2 * c.held + 4}));
+        if (c.held != -1) {  // four -1 mark an unset entry, which stays as it is
+            EXPECT_EQ(GuiLayout::Get(5), (sLayoutRect{c.held, c.held, 2 * c.held, 2 * c.held}));
+        }
+        EXPECT_EQ(GuiLayout::Font(0).weight, c.weight);
+        for (int icon : {0, 6, 19, 123456789, INT_MAX}) {
+            sRect source = IconSourceRect(icon);
+            int64_t left = int64_t{c.held} + int64_t{icon / 10} * 120, top = int64_t{c.held} + int64_t{icon % 10} * 120;
+            EXPECT_EQ(source.left, std::clamp<int64_t>(left, INT_MIN, INT_MAX)) << icon;
+            EXPECT_EQ(source.top, top) << icon;
+            EXPECT_EQ(source.bottom, top + c.held) << icon;
+        }
+    }
+}
+
+TEST(GuiLayout, IconGridOfTheSkin) {
+    LayoutFixture f;
+    f.Load("#\r\n58;1000;0;100;110\r\n#\r\n");
+    EXPECT_EQ(IconSourceRect(0), (sRect{1000, 0, 1100, 110}));
+    EXPECT_EQ(IconSourceRect(6), (sRect{1000, 720, 1100, 830}));
+    EXPECT_EQ(IconSourceRect(13), (sRect{1120, 360, 1220, 470}));  // ten to a column
 }
 
 TEST(GuiLayout, MissingFileEndsTheProgram) {

@@ -1,7 +1,11 @@
 // The preferences: defaults, limits and conversions of every key, and Settings.ini written back.
 #include <gtest/gtest.h>
 
+#include <climits>
+#include <limits>
+
 #include "framework/preferences.h"
+#include "framework/sound_effects.h"
 #include "framework/string_base.h"
 #include "kit/text_codec.h"
 #include "test_support.h"
@@ -138,6 +142,54 @@ TEST(Preferences, LowMapModeStaysAndUnusableScreenIsReplaced) {
     EXPECT_EQ(gMapMode, -3);
     EXPECT_EQ(gResolutionX, Settings::kDefaultResolutionX);
     EXPECT_EQ(gResolutionY, Settings::kDefaultResolutionY);
+}
+
+TEST(Preferences, ExtremeValuesAreHeldWhereTheyBecomeIntegers) {
+    // Each value in every numeric key; what the game later turns into integers must fit them.
+    const char* extremes[] = {"-2147483648", "2147483647", "300000000", "-1", "1e30", "-99999999999"};
+    for (const char* value : extremes) {
+        SCOPED_TRACE(value);
+        SettingsFixture f;
+        std::string text = "[Main]\r\nResolutionX = " + std::string(value) + "\r\nResolutionY = " + value +
+                           "\r\nFPSLimit = " + value + "\r\n[MapDisplay]\r\nZoom = " + value + "\r\nMode = " + value +
+                           "\r\n[Border]\r\nColorA = " + value + "\r\nColorR = " + value + "\r\n[Audio]\r\nMusicVolume = " +
+                           value + "\r\nSFXVolume = " + value + "\r\n[Delay]\r\n";
+        for (const sDelaySetting& row : DelaySettingsTable)
+            text += std::string(row.iniKey).substr(6) + " = " + value + "\r\n";
+        ASSERT_TRUE(f.Load(text));
+        EXPECT_GE(gMusicVolume, 0.0f);
+        EXPECT_LE(gMusicVolume, 1.0f);
+        EXPECT_GE(gSfxVolume, 0.0f);
+        EXPECT_LE(gSfxVolume, 1.0f);
+        int millibels = SfxVolumeMillibels();
+        EXPECT_GE(millibels, -10000);
+        EXPECT_LE(millibels, 0);
+        for (float delay : gDelays) {
+            EXPECT_GE(delay, static_cast<float>(Settings::kMinDelay));
+            EXPECT_LE(delay, static_cast<float>(Settings::kMaxDelay));
+        }
+        EXPECT_GE(gFrameDelay, 0);
+        EXPECT_LE(gFrameDelay, 1000);
+        EXPECT_GT(gResolutionX, 0);
+        EXPECT_GT(gResolutionY, 0);
+        EXPECT_LE(gMapMode, 2);
+        // The zoom goes back into the file as it came, but for the float's precision.
+        ASSERT_TRUE(Settings::SaveZoom());
+        EXPECT_NEAR(gSettingsIni.GetInteger("MapDisplay/Zoom", 0), ParseIniInteger(value), 100.0) << gZoomLevel;
+    }
+    // Every value a player can set stays as it is.
+    for (int percent = 0; percent <= 100; ++percent) EXPECT_FLOAT_EQ(Settings::VolumeOf(percent), percent / 100.0f);
+    for (int ms = -1000; ms <= 20000; ms += 1000) EXPECT_FLOAT_EQ(Settings::DelayOf(ms), static_cast<float>(ms));
+    EXPECT_FLOAT_EQ(Settings::DelayOf(INT_MAX), static_cast<float>(Settings::kMaxDelay));
+    EXPECT_FLOAT_EQ(Settings::DelayOf(INT_MIN), static_cast<float>(Settings::kMinDelay));
+    EXPECT_EQ(Settings::ZoomPercentOf(1e30f), INT_MAX);
+    EXPECT_EQ(Settings::ZoomPercentOf(-1e30f), INT_MIN);
+    EXPECT_EQ(Settings::ZoomPercentOf(std::numeric_limits<float>::quiet_NaN()), INT_MIN);
+    gSfxVolume = std::numeric_limits<float>::quiet_NaN();
+    EXPECT_EQ(SfxVolumeMillibels(), -10000);
+    gSfxVolume = 1e30f;
+    EXPECT_EQ(SfxVolumeMillibels(), 0);
+    Settings::ResetToBuiltIns();
 }
 
 TEST(Preferences, DelayTableLabelsHaveEnglishTexts) {

@@ -2,10 +2,16 @@
 // no out-of-bounds access (the sanitizers watch), no endless loop.
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <climits>
 #include <random>
 
 #include "kit/csv_reader.h"
+#include "framework/gui_frame.h"
 #include "framework/gui_layout.h"
+#include "framework/preferences.h"
+#include "framework/skins.h"
+#include "framework/sound_effects.h"
 #include "kit/ini_file.h"
 #include "kit/md5.h"
 #include "framework/string_base.h"
@@ -36,6 +42,32 @@ std::string Damage(std::mt19937& rng, std::string bytes) {
 std::string Input(std::mt19937& rng, int n, const std::string& valid, size_t maxLength) {
     return n % 2 == 0 ? RandomBytes(rng, maxLength) : Damage(rng, valid);
 }
+
+// Numbers that break arithmetic made of file values: the ends of int, a value whose multiples leave it,
+// a negative, one atoi reads as 1, and numbers beyond int.
+const char* const kExtremeNumbers[] = {"-2147483648", "2147483647", "300000000", "-1",
+                                       "1e30",        "-99999999999", "99999999999"};
+
+// The valid text once for every number in it, that number replaced by `number`.
+std::vector<std::string> WithEachNumberReplaced(const std::string& valid, const std::string& number) {
+    std::vector<std::string> texts;
+    for (size_t at = 0; at < valid.size();) {
+        bool starts = (valid[at] >= '0' && valid[at] <= '9') || (valid[at] == '-' && at + 1 < valid.size() &&
+                                                                  valid[at + 1] >= '0' && valid[at + 1] <= '9');
+        bool inWord = at > 0 && ((valid[at - 1] >= 'A' && valid[at - 1] <= 'z') || valid[at - 1] == '_');
+        if (!starts || inWord) {
+            ++at;
+            continue;
+        }
+        size_t end = at + 1;
+        while (end < valid.size() && valid[end] >= '0' && valid[end] <= '9') ++end;
+        texts.push_back(valid.substr(0, at) + number + valid.substr(end));
+        at = end;
+    }
+    return texts;
+}
+
+bool FitsInt(double value) { return value >= static_cast<double>(INT_MIN) && value < 2147483648.0; }
 
 }  // namespace
 
@@ -144,4 +176,87 @@ TEST(ReadersFuzz, LayoutFile) {
         GuiLayout::Load(DecodeUtf8(path));
         for (const sFontRecord& font : GuiLayout::Fonts()) ASSERT_LE(font.face.size(), 999u);
     }
+}
+
+// Every number of every clamped field at each extreme, so that the sanitizers see any arithmetic that
+// overflows, and the values the game turns into integers are checked to fit.
+TEST(ReadersFuzz, ExtremeNumbersInEveryField) {
+    TempDir dir;
+    CapturedLog log;
+    const std::string layout = "# rects\r\n1;10;20;30;40\r\n58;1000;0;100;110\r\n315;100;200;50;60\r\n"
+                               "# fonts\r\n1;Face;16;50;255;255;255;0;0;0\r\n7;F;20;75;1;2;3;4;5;6\r\n";
+    const std::string depths = "# depths\r\n10\r\n45\r\n0\r\n";
+    std::string appearance = "#AP;1;2;30;20;Ap Face;11;50;255;255;255;0;0;0\r\n100\r\n";
+    for (int e = 0; e < 6; ++e) appearance += "0;0;166;166\r\n1;2;16;16\r\n";
+    appearance += "-20;128;206;26;Name;18;70;255;255;235;0;0;0\r\n5;5;0;10;F;10;50;1;1;1;0;0;0\r\n0;0;0;0\r\n"
+                  "12;12;38;25\r\n0;0;0;0\r\n#\r\n";
+    std::string land = "Land\r\n100\r\n";
+    for (int p = 0; p < 9; ++p) land += "10;1;8;9\r\n2;2;16;16\r\n";
+    land += "1;2;30;10;Face A;12;50;255;0;0;1;2;3\r\n5;6;7;8;Face B;13;70;0;255;0;4;5;6\r\n0;0;0;0\r\n"
+            "28;40;32;21\r\n20;33;128;100\r\n";
+    std::string settings = "[Main]\r\nResolutionX = 1280\r\nResolutionY = 720\r\nFPSLimit = 60\r\n"
+                           "[MapDisplay]\r\nZoom = 100\r\nMode = 1\r\n[Border]\r\nColorA = 255\r\nColorB = 0\r\n"
+                           "[InterfaceSettings]\r\nSeaBattleTimeout = 2\r\n[Audio]\r\nMusicVolume = 50\r\nSFXVolume = 50\r\n"
+                           "[Delay]\r\n";
+    for (const sDelaySetting& row : DelaySettingsTable) settings += std::string(row.iniKey).substr(6) + " = 1000\r\n";
+
+    for (const char* number : kExtremeNumbers) {
+        SCOPED_TRACE(number);
+        for (const std::string& text : WithEachNumberReplaced(layout, number)) {
+            WriteBytes(dir / "GUI_1x1.csv", text);
+            GuiLayout::Load(DecodeUtf8(dir / "GUI_1x1.csv"));
+            for (int id : {1, 58, 315}) {
+                sLayoutRect r = GuiLayout::Get(id);
+                for (int v : {r.x, r.y, r.width, r.height}) ASSERT_LE(std::abs(int64_t{v}), 2 * kLayoutCoordinateLimit);
+            }
+            for (int v : {gMinimapFrame.left, gMinimapFrame.top, gMinimapFrame.right, gMinimapFrame.bottom})
+                ASSERT_LE(std::abs(int64_t{v}), 2 * kLayoutCoordinateLimit + 4) << text;
+            for (int icon : {0, 6, 9, INT_MAX}) IconSourceRect(icon);
+            for (const sFontRecord& font : GuiLayout::Fonts()) {
+                ASSERT_LE(std::abs(font.height), kFontHeightLimit) << text;
+                ASSERT_GE(font.weight, 0) << text;
+                ASSERT_LE(font.weight, 1000) << text;
+            }
+        }
+        for (const std::string& text : WithEachNumberReplaced(depths, number)) {
+            WriteBytes(dir / "sprites_depth.csv", text);
+            ASSERT_TRUE(ReadSpriteDepths(dir / "sprites_depth.csv"));
+            for (const sSpriteDepth& depth : gSpriteDepths) {
+                ASSERT_GE(depth.depth, 0.6f) << text;
+                ASSERT_LE(depth.depth, 1.0f) << text;
+            }
+        }
+        for (const std::string& text : WithEachNumberReplaced(appearance, number)) {
+            WriteBytes(dir / "appearance.csv", text);
+            ASSERT_TRUE(ReadCityAppearance(dir / "appearance.csv"));
+            for (const sSkinFont& font : gCityAppearances[0].fonts) {
+                ASSERT_LE(font.weight, 1000);
+                ASSERT_LE(std::abs(font.height), kFontHeightLimit);
+            }
+            ASSERT_LE(gApLabel.font.weight, 1000);
+            ASSERT_LE(std::abs(gApLabel.font.height), kFontHeightLimit);
+            SelectCityAppearanceForZoom(1e30f);
+            SelectCityAppearanceForZoom(-1e30f);
+        }
+        for (const std::string& text : WithEachNumberReplaced(land, number)) {
+            WriteBytes(dir / "land_units.csv", text);
+            ASSERT_TRUE(ReadUnitSkinTable(UNIT_SKIN_LAND, DecodeUtf8(dir / "land_units.csv")));
+            for (const sSkinFont& font : gUnitSkins[UNIT_SKIN_LAND][0].fonts) {
+                ASSERT_GE(font.weight, 0);
+                ASSERT_LE(std::abs(font.height), kFontHeightLimit);
+            }
+        }
+        for (const std::string& text : WithEachNumberReplaced(settings, number)) {
+            WriteBytes(dir / "Settings.ini", text);
+            ASSERT_TRUE(Settings::Load(DecodeUtf8(dir / "Settings.ini")));
+            // What the game makes integers of: the volumes (per cent, millibels), the delays, the zoom.
+            ASSERT_TRUE(FitsInt(gMusicVolume * 100.0f)) << text;
+            ASSERT_TRUE(FitsInt(gSfxVolume * 100.0f)) << text;
+            SfxVolumeMillibels();
+            for (float delay : gDelays) ASSERT_TRUE(FitsInt(delay)) << text;
+            Settings::ZoomPercentOf(gZoomLevel);
+        }
+    }
+    ResetSpriteDepths();
+    Settings::ResetToBuiltIns();
 }

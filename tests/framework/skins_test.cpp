@@ -79,6 +79,27 @@ TEST(SpriteDepths, DefaultsAndFileValues) {
     EXPECT_FALSE(ReadSpriteDepths(dir / "none.csv"));
 }
 
+TEST(SpriteDepths, ExtremeValuesStayInTheDepthRange) {
+    struct Case {
+        const char* text;
+        int value;
+        float depth;
+    } cases[] = {
+        {"-2147483648", -1, 1.0f}, {"2147483647", 39, 0.6f}, {"300000000", 39, 0.6f},
+        {"-1", -1, 1.0f},          {"1e30", 1, 0.98f},       {"0", 0, 0.99f},
+    };
+    TempDir dir;
+    std::string text;
+    for (const Case& c : cases) text += std::string(c.text) + "\r\n";
+    WriteBytes(dir / "sprites_depth.csv", text);
+    ASSERT_TRUE(ReadSpriteDepths(dir / "sprites_depth.csv"));
+    for (size_t i = 0; i < std::size(cases); ++i) {
+        EXPECT_EQ(gSpriteDepths[i].value, cases[i].value) << cases[i].text;
+        EXPECT_FLOAT_EQ(gSpriteDepths[i].depth, cases[i].depth) << cases[i].text;
+    }
+    ResetSpriteDepths();
+}
+
 TEST(CityAppearance, RecordsFlagsLabelAndZoomChoice) {
     TempDir dir;
     std::string text = "; comment\r\n#AP;1;2;30;20;Ap Face;11;50;255;255;255;0;0;0\r\n";

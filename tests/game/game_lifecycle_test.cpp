@@ -2,6 +2,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <random>
 
 #include "game/game.h"
 #include "game_fixture.h"
@@ -196,4 +197,34 @@ TEST(GameLoad, AnUnsafeScenarioNameIsRefusedBeforeAnyPath) {
     FatalAsException fatal;
     EXPECT_THROW(Load(L"data\\save\\Fix1\\%s", 2), FatalError);
     EXPECT_EQ(gGame, nullptr);
+}
+
+// The whole load under damaged tables: a load either completes or ends with a fatal error and a game torn
+// down once; never a crash (the sanitizers watch).
+TEST(GameLoadFuzz, DamagedTablesLoadOrFailCleanly) {
+    std::mt19937 random(1515);
+    const char* files[] = {"countries.csv", "relations.csv", "losses.csv", "Info.ini", "sea_nodes.csv"};
+    for (int round = 0; round < 40; ++round) {
+        sGameFixtureFolder fixture;
+        const std::string file = std::string("data/save/Fix1/") + files[round % 5];
+        std::string bytes = fixture.folder.Read(file);
+        if (round % 2) {
+            bytes.resize(random() % (bytes.size() + 1));
+        } else {
+            for (int k = 0; k < 8; ++k) bytes[random() % bytes.size()] = static_cast<char>(random() % 256);
+        }
+        fixture.folder.Put(file, bytes);
+        CapturedLog log;
+        FatalAsException fatal;
+        try {
+            Load(L"data\\save\\Fix1\\%s", 2);
+            CurrentGame()->saveSettingsOnEnd = false;
+            DeleteCurrentGame();
+        } catch (const FatalError& error) {
+            EXPECT_EQ(error.code, 1) << file;
+        }
+        EXPECT_EQ(gGame, nullptr);
+        const auto lines = log.Lines();
+        EXPECT_LE(std::count(lines.begin(), lines.end(), L"----- Ending game ----"), 1);
+    }
 }

@@ -80,6 +80,14 @@ TEST(GameLoadSteps, PlacementConflictsAreAllLoggedThenTheLoadEnds) {
     FatalLine([&] { air->PlaceAirUnits(); });
     EXPECT_TRUE(airLog.Contains(L"ERROR: Trying to place air unit Air 2 (ID=2) to hex (0, 0) occupied by Air 1 (ID=1)"));
 
+    // A unit whose hex lies off the map would land on the map's fallback hex.
+    sCodeGame outside;
+    CapturedLog outsideLog;
+    outside.AddLand(1, 6, 0, 1);
+    FatalLine([&] { outside->PlaceLandUnits(); });
+    EXPECT_TRUE(outsideLog.Contains(L"ERROR: Unit Land 1 (ID=1) stands outside the map at (6, 0)"));
+    EXPECT_EQ(outside->map->GetHex(0, 0).unit, nullptr);
+
     sCodeGame fine;
     fine.AddLand(1, 0, 0, 1);
     fine.AddLand(1, -1, -1, 2);
@@ -393,8 +401,37 @@ TEST(GameServices, TheMapAsksTheRealCountriesAndRelations) {
     EXPECT_FALSE(services.IsAtWar(0, 1));
     EXPECT_TRUE(log.Contains(L"ERROR: Country ID parameter was 0 while checking alliance!"));
     EXPECT_TRUE(log.Contains(L"ERROR: Country ID parameter was 0 while checking relations"));
-    // The hex rules see the same: a hex held by country 1 is friendly to its ally 3.
+    // The hex rules see the same through the game: a hex held by country 1 is friendly to its ally 3, and
+    // a unit of country 2 next to a hex is an enemy of country 1, at war with it.
+    const sHex& held = game->map->GetHex(0, 0);
+    EXPECT_EQ(held.GetController(), game->countries.ById(1));
+    EXPECT_TRUE(held.IsControlledByFriend(3));
+    EXPECT_FALSE(held.IsControlledByFriend(2));
+    EXPECT_TRUE(game->map->GetHex(4, 0).IsNonNeutralLand(1));
+    game->relations.SetWar(2, 1, true);
+    game.AddLand(2, 3, 1, 1);
+    game->PlaceLandUnits();
+    EXPECT_TRUE(game->map->IsNearEnemyUnit(1, 2, 1));
+    EXPECT_FALSE(game->map->IsNearEnemyUnit(3, 2, 1));
     EXPECT_EQ(game->CurrentCountryId(), 0);
     game->controller.SetCurrentCountry(game->countries.ById(2));
     EXPECT_EQ(game->CurrentCountryId(), 2);
+}
+
+TEST(GameLoadSteps, ANewGamesAirborneUnitsMayDropAtOnce) {
+    sCodeGame game;
+    game->countries.ById(1)->constants.SetInt(1127, 3);
+    game->countries.ById(2)->constants.SetInt(1127, 5);
+    cJednostkaLadowa* first = game.AddLand(1, 0, 0, 1);
+    cJednostkaLadowa* second = game.AddLand(2, 4, 0, 2);
+    first->turnsSinceParadrop = 0;
+    game->ReadyAirborneUnits();
+    EXPECT_EQ(first->turnsSinceParadrop, 3);
+    EXPECT_EQ(second->turnsSinceParadrop, 5);
+}
+
+TEST(GameLoad, RenderDrawsThePanelsThroughTheHost) {
+    sCodeGame game;
+    game->Render(0.016f);
+    EXPECT_EQ(game.host->calls, std::vector<std::wstring>{L"render panels"});
 }

@@ -179,6 +179,49 @@ TEST_F(ControlsTest, RadioButtonsOfAGroupExcludeEachOther) {
     EXPECT_TRUE(other->GetChecked());
 }
 
+// A receiver of the group's events may delete buttons and add controls while the group is being cleared;
+// the clearing goes on with what is left, and a deleted button is never touched again.
+TEST_F(ControlsTest, ClearingARadioGroupSurvivesReceiversThatChangeTheControls) {
+    struct sCase {
+        const char* name;
+        int deletedOnFirstEvent;  // the id deleted when button 1 reports its unchecking
+        std::vector<sSeenEvent> expected;
+        bool clickedEndsChecked;
+    };
+    const sCase cases[] = {
+        {"another button of the group goes", 2,
+         {{EVENT_RADIOBUTTON_CHANGED, 1}, {EVENT_RADIOBUTTON_CHANGED, 3}, {EVENT_RADIOBUTTON_CHANGED, 1}}, true},
+        {"the clicked button itself goes", 1,
+         {{EVENT_RADIOBUTTON_CHANGED, 1}, {EVENT_RADIOBUTTON_CHANGED, 2}, {EVENT_RADIOBUTTON_CHANGED, 3}}, false},
+    };
+    for (const sCase& test : cases) {
+        SCOPED_TRACE(test.name);
+        CDXUTDialog dialog;
+        dialog.EnableNonUserEvents(true);
+        CDXUTRadioButton *first, *third;
+        dialog.CreateRadioButton(1, 7, L"Allies", 0, 0, 100, 20, false, 0, false, &first);
+        dialog.CreateRadioButton(2, 7, L"Axis", 0, 30, 100, 20, false, 0, false);
+        dialog.CreateRadioButton(3, 7, L"Comintern", 0, 60, 100, 20, true, 0, false, &third);
+        std::vector<sSeenEvent> seen;
+        bool changed = false;
+        dialog.SetCallback([&](unsigned event, int id, CDXUTControl*) {
+            seen.push_back({event, id});
+            if (changed || id != 1) return;
+            changed = true;
+            dialog.DeleteControl(test.deletedOnFirstEvent);
+            // Enough new controls to move the control list in memory.
+            for (int k = 0; k < 64; ++k) dialog.CreateStatic(100 + k, L"", 500, 500, 1, 1);
+        });
+        Click(dialog, 5, 5);
+        EXPECT_EQ(seen, test.expected);
+        EXPECT_FALSE(third->GetChecked());
+        if (test.clickedEndsChecked) {
+            EXPECT_TRUE(first->GetChecked());
+        }
+        EXPECT_EQ(dialog.FindControlById(test.deletedOnFirstEvent), nullptr);
+    }
+}
+
 TEST_F(ControlsTest, StaticTextIsCutAtItsLimitAndShowsItsHintOnlyWhenEnabled) {
     Layout(300, 0, 0, 100, 20);
     CDXUTDialog dialog;

@@ -389,3 +389,85 @@ TEST_F(DialogTest, ADestroyedDialogLeavesTheRingAndFocusBehind) {
     Key(first, WM_KEYDOWN, VK_TAB);
     EXPECT_EQ(GuiToolkitState().focused, a);
 }
+
+namespace {
+// Every link of the ring has its way back.
+void ExpectRingSound(std::initializer_list<const CDXUTDialog*> dialogs) {
+    for (const CDXUTDialog* dialog : dialogs) {
+        EXPECT_EQ(dialog->NextDialog()->PreviousDialog(), dialog);
+        EXPECT_EQ(dialog->PreviousDialog()->NextDialog(), dialog);
+    }
+}
+}  // namespace
+
+TEST_F(DialogTest, RelinkingAndDestroyingKeepEveryRingLinkedBothWays) {
+    CDXUTDialog b, c;
+    CDXUTButton* button;
+    b.CreateButton(2, L"b", 0, 0, 20, 20, 0, true, &button);
+    {
+        CDXUTDialog a;
+        a.SetNextDialog(&b);
+        ExpectRingSound({&a, &b});
+        a.SetNextDialog(&c);  // c comes in between: a, c, b
+        ExpectRingSound({&a, &b, &c});
+        EXPECT_EQ(a.NextDialog(), &c);
+        EXPECT_EQ(c.NextDialog(), &b);
+    }
+    ExpectRingSound({&b, &c});
+    EXPECT_EQ(b.NextDialog(), &c);
+    EXPECT_EQ(c.NextDialog(), &b);
+    // Stepping back from b's only control walks b's previous dialogs round to it.
+    b.FocusFirstDefault();
+    EXPECT_TRUE(Key(b, WM_KEYDOWN, VK_UP));
+    EXPECT_EQ(GuiToolkitState().focused, button);
+
+    // A ring of three built link by link; the middle one goes, then one leaves on its own.
+    CDXUTDialog d;
+    b.SetNextDialog(&c);
+    c.SetNextDialog(&d);
+    d.SetNextDialog(&b);
+    ExpectRingSound({&b, &c, &d});
+    EXPECT_EQ(b.NextDialog()->NextDialog()->NextDialog(), &b);
+    {
+        CDXUTDialog e;
+        c.SetNextDialog(&e);
+        ExpectRingSound({&b, &c, &d, &e});
+        EXPECT_EQ(e.NextDialog(), &d);
+    }
+    ExpectRingSound({&b, &c, &d});
+    EXPECT_EQ(c.NextDialog(), &d);
+    d.SetNextDialog(nullptr);
+    ExpectRingSound({&b, &c, &d});
+    EXPECT_EQ(d.NextDialog(), &d);
+    EXPECT_EQ(b.NextDialog(), &c);
+    EXPECT_EQ(c.NextDialog(), &b);
+}
+
+namespace {
+// A control that cannot be attached, counting its own end.
+class cUnattachable : public CDXUTButton {
+public:
+    cUnattachable(CDXUTDialog* dialog, int* freed) : CDXUTButton(dialog), freed_(freed) {}
+    ~cUnattachable() override { ++*freed_; }
+    HRESULT Initialize() override { return E_FAIL; }
+
+private:
+    int* freed_;
+};
+}  // namespace
+
+TEST_F(DialogTest, ACreatorWhoseControlFailsToAttachFreesItAndKeepsNothing) {
+    CDXUTDialog dialog;
+    dialog.CreateButton(1, L"kept", 0, 0, 20, 20);
+    int freed = 0;
+    cUnattachable* out = reinterpret_cast<cUnattachable*>(&dialog);  // anything but null
+    EXPECT_EQ(dialog.AddControl(std::make_unique<cUnattachable>(&dialog, &freed), &out), E_FAIL);
+    EXPECT_EQ(out, nullptr);
+    EXPECT_EQ(freed, 1);
+    EXPECT_EQ(dialog.ControlCount(), 1);
+    // No control at all: out of memory, nothing kept.
+    CDXUTButton* none = nullptr;
+    EXPECT_EQ(dialog.AddControl(std::unique_ptr<CDXUTButton>(), &none), E_OUTOFMEMORY);
+    EXPECT_EQ(dialog.ControlCount(), 1);
+    EXPECT_EQ(dialog.GetControl(0)->GetIndex(), 0);
+}

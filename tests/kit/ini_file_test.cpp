@@ -1,6 +1,13 @@
 // The INI store: parsing, lookups, default insertion and byte-exact saving.
 #include <gtest/gtest.h>
 
+#include <csignal>
+#include <filesystem>
+
+#include <sys/resource.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
 #include "kit/ini_file.h"
 #include "kit/text_codec.h"
 #include "test_support.h"
@@ -41,13 +48,65 @@ TEST(IniFile, CommentsEmptyLinesAndCrLfSaveByteExactly) {
     EXPECT_EQ(again.Saved(), ReadBytes(f.path));
 }
 
-TEST(IniFile, LfOnlyAndCrOnlyFiles) {
-    IniFixture lf("[A]\nk=1\n[B]\nk=2");
-    EXPECT_EQ(lf.ini.GetInteger("A/k", 0), 1);
-    EXPECT_EQ(lf.ini.GetInteger("B/k", 0), 2);
-    // Lines split only at LF: a CR-only file is one line, the header of A.
-    IniFixture cr("[A]\rk=1\r");
-    EXPECT_EQ(cr.ini.Entries().size(), 1u);
+TEST(IniFile, CrLfLfAndCrFilesReadAlike) {
+    const std::string crLf = "; about A\r\n[A]\r\nk=1\r\n\r\n[B]\r\nk=2\r\nv = x y\r\n";
+    std::string saved;
+    for (std::string end : {"\r\n", "\n", "\r"}) {
+        std::string text = crLf;
+        for (size_t at = 0; (at = text.find("\r\n", at)) != std::string::npos; at += end.size())
+            text.replace(at, 2, end);
+        IniFixture f(text);
+        EXPECT_EQ(f.ini.Entries().size(), 5u) << testing::PrintToString(end);
+        EXPECT_EQ(f.ini.GetInteger("A/k", 0), 1);
+        EXPECT_EQ(f.ini.GetInteger("B/k", 0), 2);
+        EXPECT_EQ(f.ini.GetNarrowString("B/v", ""), "x y");
+        EXPECT_EQ(f.ini.Entries().at("A").comment, "; about A\r\n");
+        if (saved.empty()) saved = f.Saved();
+        EXPECT_EQ(f.Saved(), saved) << testing::PrintToString(end);
+    }
+}
+
+TEST(IniFile, ValuesWithLineBreaksStayOneLine) {
+    IniFixture f("[Main]\r\nFPSLimit = 60\r\n");
+    // Each would plant a header or a key of its own if written raw.
+    f.ini.SetString("Main/Name", L"Bob\r\n[Evil]\r\nFPSLimit = 1");
+    f.ini.SetString("Main/Lf", L"a\nFPSLimit=2");
+    f.ini.SetString("Main/Cr", L"b\rFPSLimit=3");
+    f.ini.GetNarrowString("Main/Default", "c\nFPSLimit=4");
+    EXPECT_EQ(f.ini.GetNarrowString("Main/Name", ""), "Bob  [Evil]  FPSLimit = 1");
+    std::string saved = f.Saved();
+    IniFixture reloaded(saved);
+    EXPECT_EQ(reloaded.ini.Entries().size(), f.ini.Entries().size());
+    EXPECT_FALSE(reloaded.ini.Entries().contains("Evil"));
+    EXPECT_EQ(reloaded.ini.GetInteger("Main/FPSLimit", 0), 60);
+    EXPECT_EQ(reloaded.ini.GetNarrowString("Main/Lf", ""), "a FPSLimit=2");
+    EXPECT_EQ(reloaded.ini.GetNarrowString("Main/Cr", ""), "b FPSLimit=3");
+    EXPECT_EQ(reloaded.ini.GetNarrowString("Main/Default", ""), "c FPSLimit=4");
+    EXPECT_EQ(reloaded.Saved(), saved);
+}
+
+TEST(IniFile, SavingReplacesTheFileOnlyWhenTheNewOneIsWhole) {
+    const std::string old = "\r\n[Main]\r\nFPSLimit = 60\r\n";
+    IniFixture f(old);
+    for (int i = 0; i < 200; ++i) f.ini.SetInteger("Delay/Key" + std::to_string(i), i);
+    // A child process dies in the middle of writing: a file-size limit stops it after a few bytes.
+    pid_t child = fork();
+    ASSERT_GE(child, 0);
+    if (child == 0) {
+        rlimit limit{16, 16};
+        setrlimit(RLIMIT_FSIZE, &limit);
+        f.ini.Save();
+        _exit(0);
+    }
+    int status = 0;
+    ASSERT_EQ(waitpid(child, &status, 0), child);
+    EXPECT_TRUE(WIFSIGNALED(status) && WTERMSIG(status) == SIGXFSZ) << "the write was not interrupted";
+    EXPECT_EQ(ReadBytes(f.path), old) << "an interrupted save damaged the old file";
+
+    // An ordinary save replaces it whole and leaves nothing beside it.
+    std::string saved = f.Saved();
+    EXPECT_NE(saved.find("Key199 = 199"), std::string::npos);
+    EXPECT_EQ(std::distance(std::filesystem::directory_iterator(f.dir.path()), {}), 1);
 }
 
 TEST(IniFile, LineShapes) {

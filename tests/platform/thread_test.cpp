@@ -6,6 +6,7 @@
 #include "platform/text.h"
 #include "platform/thread_check.h"
 #include "platform_fixture.h"
+#include "test_support.h"
 
 namespace {
 
@@ -61,3 +62,13 @@ TEST_F(WorkerTextureOnWindow, DrawnInTheNextFrame) {
 }
 
 }  // namespace
+
+// The GUI belongs to the main thread: a capture asked for by the worker is refused and logged.
+TEST(ThreadTest, MouseCaptureOffTheMainThreadIsRefusedWithAnError) {
+    SetMainThread();
+    CapturedLog log;
+    std::thread([] { SetMouseCapture(true); }).join();
+    EXPECT_TRUE(log.Contains(L"ERROR: mouse capture asked for off the main thread, refused"));
+    SetMouseCapture(false);  // the main thread's own call is no error
+    EXPECT_EQ(log.Lines().size(), 1u);
+}

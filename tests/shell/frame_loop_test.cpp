@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <string>
+#include <thread>
 #include <vector>
 
 #include "ui/dialog_stack.h"
@@ -21,6 +22,7 @@
 #include "platform/thread_check.h"
 #include "test_support.h"
 #include "ui/dialog.h"
+#include "ui/main_thread_jobs.h"
 #include "ui/menu.h"
 #include "ui/panel.h"
 
@@ -78,6 +80,26 @@ private:
     std::string name_;
 };
 
+// Closes itself from its own controls' events, then goes on as a dialog answering its owner would.
+class cSelfClosingDialog : public cDialog {
+public:
+    cSelfClosingDialog(std::string name, int* freed) : cDialog(20), name_(std::move(name)), freed_(freed) {
+        CreateButton(21, L"close", 500, 500, 50, 20);
+        CreateRadioButton(22, 1, L"a", 500, 600, 50, 20, true);
+        CreateRadioButton(23, 1, L"b", 500, 630, 50, 20, false);
+        SetCallback(OnDialogGuiEvent);
+    }
+    ~cSelfClosingDialog() override { ++*freed_; }
+    void OnGuiEvent(unsigned, int id, CDXUTControl*) override {
+        CloseTopDialogs(1);
+        gCalls.push_back(name_ + " closed by " + std::to_string(id));
+    }
+
+private:
+    std::string name_;
+    int* freed_;
+};
+
 class FrameLoop : public ::testing::Test {
 protected:
     void SetUp() override {
@@ -92,6 +114,8 @@ protected:
     }
     void TearDown() override {
         CloseTopDialogs(-1);
+        DestroyRetiredDialogs();
+        RunQueuedMainThreadJobs();
         for (cPanel** panel : {&gInfoPanel, &gUnitPanel, &gHexPanel, &gAttackPanel, &gDiplomacyPanel, &gMinimapPanel}) {
             delete *panel;
             *panel = nullptr;
@@ -256,4 +280,66 @@ TEST_F(FrameLoop, DeletingTheGameKeepsTheStartUpPicturesAndTheDefaultFlag) {
     }
     for (cTexture& slot : gTextureSlots) slot.Release();
     DeleteGameAndTextures();  // no game: only the textures
+}
+
+
+// A dialog that closes itself from inside its own message handling (its button, or one of its radio
+// buttons while the group is being cleared) is still there until the message has been handled, and freed
+// right after.
+TEST_F(FrameLoop, ADialogClosingItselfFromItsOwnControlIsFreedWhenTheMessageIsDone) {
+    struct sCase {
+        const char* name;
+        int x, y;
+        bool programEvents;
+        const char* expected;
+    };
+    for (const sCase& test : {sCase{"button", 510, 505, false, "self closed by 21"},
+                              sCase{"radio group", 505, 635, true, "self closed by 22"}}) {
+        SCOPED_TRACE(test.name);
+        gCalls.clear();
+        auto* below = new cNamedDialog(10, "below");
+        OpenDialog(below, 0);
+        int freed = 0;
+        auto* self = new cSelfClosingDialog("self", &freed);
+        self->EnableNonUserEvents(test.programEvents);
+        OpenDialog(self, 0);
+        int live = cDialog::LiveCount();
+        EXPECT_TRUE(Click(test.x, test.y));
+        EXPECT_EQ(gCalls, (std::vector<std::string>{test.expected})) << "one event: the closed dialog hears no more";
+        EXPECT_EQ(freed, 1);
+        EXPECT_EQ(cDialog::LiveCount(), live - 1);
+        EXPECT_EQ(RetiredDialogCount(), 0u);
+        EXPECT_EQ(gTopDialog, below);
+        CloseTopDialogs(-1);
+        DestroyRetiredDialogs();
+    }
+}
+
+TEST_F(FrameLoop, AControlEventReachesTheTopDialogOnlyFromItsOwnControls) {
+    auto* lower = new cNamedDialog(10, "lower");
+    CDXUTButton* lowerButton = nullptr;
+    lower->CreateButton(11, L"l", 0, 0, 10, 10, 0, false, &lowerButton);
+    OpenDialog(lower, 0);
+    // The worker opens a dialog over it while the lower one's control is still reporting.
+    auto* upper = new cNamedDialog(12, "upper");
+    CDXUTButton* upperButton = nullptr;
+    upper->CreateButton(13, L"u", 0, 0, 10, 10, 0, false, &upperButton);
+    OpenDialog(upper, 0);
+    OnDialogGuiEvent(0x101, 11, lowerButton);
+    OnDialogGuiEvent(0x101, 13, upperButton);
+    EXPECT_EQ(gCalls, (std::vector<std::string>{"upper event 13"}));
+}
+
+TEST_F(FrameLoop, WhatTheWorkerPostsRunsUnderTheLockAtTheNextFrameBeforeAnythingIsDrawn) {
+    gCurrentMenu = new cFakeMenu();
+    CreateGameLock();
+    std::thread([] { RunOnMainThread([] { gCalls.push_back(GameLockHeldHere() ? "refresh locked" : "refresh"); }); })
+        .join();
+    EXPECT_TRUE(gCalls.empty()) << "nothing runs on the worker";
+    OnFrameRender(0.0, 0.016f);
+    DestroyGameLock();
+    EXPECT_EQ(gCalls, (std::vector<std::string>{"refresh locked", "menu", "menu"}));
+    gCalls.clear();
+    OnFrameRender(0.0, 0.016f);
+    EXPECT_EQ(gCalls, (std::vector<std::string>{"menu", "menu"})) << "run once";
 }

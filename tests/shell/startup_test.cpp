@@ -98,6 +98,44 @@ TEST_F(StartUp, WithoutSettingsItStartsAtTheDefaults) {
                                       L"Loading GUI coordinates nad fonts from \"data\\GUI_1280x720.csv\"... OK"}));
 }
 
+TEST_F(StartUp, ASettingsIniNamingAScreenWithoutLayoutStartsAtTheDefaultLayout) {
+    struct Case {
+        const char* name;
+        std::string bytes;
+        const wchar_t* missing;  // the layout file the settings name
+    } cases[] = {
+        {"empty", "", L"data\\GUI_1024x768.csv"},
+        {"without the size keys", "\r\n[Main]\r\nFPSLimit = 50\r\nFullscreen = false\r\n", L"data\\GUI_1024x768.csv"},
+        {"cut in the middle", "\r\n[Main]\r\nFPSLimit = 50\r\nResolutionX = 12", L"data\\GUI_12x768.csv"},
+        {"a screen we ship no layout for", "[Main]\r\nResolutionX = 800\r\nResolutionY = 600\r\n",
+         L"data\\GUI_800x600.csv"},
+        {"an absurd screen", "[Main]\r\nResolutionX = 2147483647\r\nResolutionY = 300000000\r\n",
+         L"data\\GUI_2147483647x300000000.csv"},
+        {"no screen", "[Main]\r\nResolutionX = -2147483648\r\nResolutionY = -1\r\n", nullptr},
+    };
+    ShipLayout();
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        Settings::ResetToBuiltIns();
+        std::ofstream("Settings.ini", std::ios::binary | std::ios::trunc) << c.bytes;
+        CapturedLog log;
+        FatalAsException fatal;
+        EXPECT_NO_THROW(StartUpBeforeWindow());
+        EXPECT_EQ(gResolutionX, 1280);
+        EXPECT_EQ(gResolutionY, 720);
+        if (c.missing) {
+            EXPECT_TRUE(InOrder(log.Lines(), {std::wstring(L"WARNING: no layout file ") + c.missing,
+                                              L"Loading GUI coordinates nad fonts from \"data\\GUI_1280x720.csv\"... OK"}));
+        }
+        // The file then names the screen the game runs at.
+        ASSERT_TRUE(Settings::SaveZoom());
+        std::string saved = ReadBytes("Settings.ini");
+        EXPECT_NE(saved.find("ResolutionX = 1280\r\nResolutionY = 720\r\n"), std::string::npos) << saved;
+        DestroyGameLock();
+        ClearAppCallbacks();
+    }
+}
+
 TEST_F(StartUp, TheSettingsChooseTheLayoutAndTheFramePause) {
     ShipLayout();
     WriteSettings(1280, 720);

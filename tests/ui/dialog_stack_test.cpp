@@ -13,6 +13,8 @@
 #include "platform/thread_check.h"
 #include "test_support.h"
 #include "ui/dialog.h"
+#include "ui/main_thread_jobs.h"
+#include "ui/panel.h"
 
 namespace {
 
@@ -21,7 +23,10 @@ std::vector<std::string> gEvents;
 class cTestDialog : public cDialog {
 public:
     cTestDialog(int id, std::string name) : cDialog(id), name_(std::move(name)) {}
-    ~cTestDialog() override { gEvents.push_back("destroy " + name_); }
+    void Destroy() override {
+        gEvents.push_back("destroy " + name_);
+        cDialog::Destroy();
+    }
     void OnResume() override { gEvents.push_back("resume " + name_); }
     const std::string& Name() const { return name_; }
 
@@ -51,6 +56,8 @@ protected:
     }
     void TearDown() override {
         CloseTopDialogs(-1);
+        DestroyRetiredDialogs();
+        RunQueuedMainThreadJobs();
         EXPECT_TRUE(gOpenDialogs.empty());
         EXPECT_EQ(gTopDialog, nullptr);
         EXPECT_EQ(cDialog::LiveCount(), baseline_) << "a dialog leaked";
@@ -110,12 +117,14 @@ TEST_F(DialogStack, OpeningOverThePlaceholderFreesIt) {
     Open(-1, "N");
     Open(11, "B");
     CloseTopDialogs(1);
+    DestroyRetiredDialogs();
     int withPlaceholder = cDialog::LiveCount();
     Open(12, "C", -1);
     EXPECT_EQ(gTopDialog->GetLayoutId(), kPlaceholderDialogId) << "beneath the top: the placeholder stays";
     EXPECT_EQ(Stack(), "A,C,N");
     Open(13, "D");
     EXPECT_EQ(NameOf(gTopDialog), "D");
+    DestroyRetiredDialogs();
     EXPECT_EQ(cDialog::LiveCount(), withPlaceholder + 1) << "D came, the placeholder went";
     CloseTopDialogs(1);
     EXPECT_EQ(gTopDialog->GetLayoutId(), kPlaceholderDialogId);
@@ -198,4 +207,94 @@ TEST_F(DialogStack, TheWorkerOpensUnderTheLockWhileTheMainThreadCloses) {
     CloseTopDialogs(1);
     worker.join();
     EXPECT_TRUE(gOpenDialogs.empty());
+}
+
+TEST_F(DialogStack, ClosedDialogsLiveOnUntilTheRetiredOnesAreDestroyed) {
+    Open(10, "A");
+    Open(11, "B");
+    int open = cDialog::LiveCount();
+    CloseTopDialogs(-1);
+    EXPECT_EQ(gEvents, (std::vector<std::string>{"destroy B", "resume A", "destroy A"}));
+    EXPECT_EQ(cDialog::LiveCount(), open) << "a close inside a dialog's own handling must not free it";
+    EXPECT_EQ(RetiredDialogCount(), 2u);
+    DestroyRetiredDialogs();
+    EXPECT_EQ(cDialog::LiveCount(), open - 2);
+    EXPECT_EQ(RetiredDialogCount(), 0u);
+}
+
+// A dialog that closes itself when it comes back to the top is still itself until its handler returns.
+TEST_F(DialogStack, ADialogClosingItselfOnResumeGoesOnToTheEndOfItsHandler) {
+    class cResumeCloser : public cTestDialog {
+    public:
+        using cTestDialog::cTestDialog;
+        void OnResume() override {
+            CloseTopDialogs(1);
+            gEvents.push_back("after close " + Name());
+        }
+    };
+    Open(10, "A");
+    OpenDialog(new cResumeCloser(11, "B"), 0);
+    Open(12, "C");
+    CloseTopDialogs(1);
+    EXPECT_EQ(gEvents, (std::vector<std::string>{"destroy C", "destroy B", "resume A", "after close B"}));
+    EXPECT_EQ(Stack(), "A");
+    EXPECT_EQ(NameOf(gTopDialog), "A");
+}
+
+// Only the dialog that is the top dialog gives up that place when it goes.
+TEST_F(DialogStack, DestroyingAPanelOrALowerDialogLeavesTheTopDialog) {
+    cTestDialog* a = Open(10, "A");
+    cTestDialog* b = Open(11, "B");
+    Open(12, "C");
+    (new cPanel(351))->Destroy();
+    EXPECT_EQ(NameOf(gTopDialog), "C");
+    b->Destroy();
+    EXPECT_EQ(NameOf(gTopDialog), "C");
+    EXPECT_EQ(Stack(), "A,C") << "a destroyed dialog leaves the stack before it is freed";
+    DestroyRetiredDialogs();
+    CloseTopDialogs(1);
+    EXPECT_EQ(gTopDialog, a);
+    EXPECT_EQ(gEvents, (std::vector<std::string>{"destroy B", "destroy C", "resume A"}));
+}
+
+TEST_F(DialogStack, TheWorkerMayOpenButNeverClose) {
+    Open(10, "A");
+    CapturedLog log;
+    std::thread([] {
+        CloseTopDialogs(1);
+        CloseDialogsDownTo(10);
+    }).join();
+    EXPECT_EQ(Stack(), "A");
+    EXPECT_TRUE(gEvents.empty());
+    EXPECT_TRUE(log.Contains(L"ERROR: closing dialogs off the main thread, refused"));
+}
+
+// The toolkit's drag and hover and the hint are the main thread's: the worker's open leaves them to it.
+TEST_F(DialogStack, TheWorkersOpenResetsTheMouseOnTheMainThread) {
+    gHint.leftHeld = true;
+    std::thread([] { OpenDialog(new cTestDialog(10, "W"), 0); }).join();
+    EXPECT_EQ(Stack(), "W");
+    EXPECT_TRUE(gHint.leftHeld) << "untouched by the worker";
+    EXPECT_EQ(QueuedMainThreadJobCount(), 1u);
+    RunQueuedMainThreadJobs();
+    EXPECT_FALSE(gHint.leftHeld);
+    EXPECT_EQ(QueuedMainThreadJobCount(), 0u);
+}
+
+TEST_F(DialogStack, AWorkerBuildingADialogWithoutTheLockIsLogged) {
+    CreateGameLock();
+    CapturedLog log;
+    std::thread([] {
+        {
+            GameLockGuard lock(nullptr, 0);
+            OpenDialog(new cTestDialog(10, "locked"), 0);
+        }
+        OpenDialog(new cTestDialog(11, "unlocked"), 0);
+    }).join();
+    DestroyGameLock();
+    RunQueuedMainThreadJobs();
+    EXPECT_EQ(Stack(), "locked,unlocked");
+    auto lines = log.Lines();
+    ASSERT_EQ(lines.size(), 1u);
+    EXPECT_EQ(lines[0], L"ERROR: dialog 11 built off the main thread without the game lock");
 }
