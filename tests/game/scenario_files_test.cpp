@@ -185,3 +185,14 @@ TEST(ScenarioFiles, GoldenBytesOfHeadersAndRows) {
     EXPECT_EQ(fx.Saved("A", "unit_names.csv"), FixtureFiles(false)["unit_names.csv"]);
     EXPECT_EQ(fx.Saved("A", "land_units.csv").find("\n\n"), std::string::npos);
 }
+
+TEST(ScenarioFiles, AFolderThatCannotBeWrittenFailsTheSaveWithoutEndingTheGame) {
+    FixtureFolder fx(true);
+    cLoadedGame game;
+    game.Load(kScenario, true);
+    fx.folder.Put("data/save/blocked", "a file where the folder should be");
+    EXPECT_FALSE(game->WriteSaveFiles(L"data\\save\\blocked", sLocalTime{}));
+    EXPECT_TRUE(fx.log.Contains(L"Unable to save PlayerDefinedPlaces.txt"));
+    EXPECT_TRUE(fx.log.Contains(L"Error opening file for writing"));
+    EXPECT_TRUE(fx.log.Contains(L"ERROR: the save set in data\\save\\blocked is incomplete"));
+}
