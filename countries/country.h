@@ -8,6 +8,7 @@
 #include <string_view>
 #include <vector>
 
+#include "countries/country_ai_data.h"
 #include "countries/country_texture.h"
 #include "countries/country_types.h"
 #include "countries/scenario_constants.h"
@@ -150,6 +151,7 @@ public:
     std::vector<std::wstring> airAttackReports;
     std::vector<cUnit*> discoveredUnits;  // the units as hexes hold them; not owned; emptied every end of impulse
     cScenarioConstants constants;         // this country's copy of the rule constants
+    sCountryAiData aiData;                // the computer opponent's configuration (ai_data.csv)
 };
 
 // data\gfx\Flags\unknown.png, loaded by the logo sequence: what a country without a flag shows.

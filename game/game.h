@@ -155,7 +155,8 @@ public:
     void CenterOnCapital() {}
     void ClearSelection() {}
     void CreateSupplyCalculator() {}
-    void ResetCitySupplyTables() {}
+    // Every city gets per-country supply and convoy tables of the countries' size, all 0.
+    void ResetCitySupplyTables();
     // The map drawing at the start: visibility, appearances, minimap.
     void RecalculateVisibility(cCountry*) {}
     void RenderMinimap() {}
@@ -210,18 +211,21 @@ public:
 
     // --- Steps of the load order that read the unit, commander, map-side, reconnaissance and computer
     // files; they do nothing until their readers come ---
-    void LoadMapSideFiles() {}       // PlayerDefinedPlaces.txt, flags.txt, cities.csv
-    void LoadCommanderFile() {}      // commanders.csv
-    void LoadLandUnitFile() {}       // land_units.csv
-    void LoadAirUnitFile() {}        // air_units.csv
-    void LoadFleetFile() {}          // fleets.csv
-    void LoadNavalUnitFile() {}      // naval_units.csv
-    void LoadUnitNameFile() {}       // unit_names.csv
-    void LoadReconFiles() {}         // airship_attacks.csv, airrecon_units.csv
-    void LoadCitySupplyFiles() {}    // cities_supply_info.csv, cities_convoy_info.csv (saved games)
-    void LoadTopographyFile() {}     // topography.csv (saved games)
-    void LoadConvoyFile() {}         // convoys.csv
-    void LoadAiData() {}             // ai_data.csv
+    // The load steps of the scenario tables (game_files.cpp), each over the folder pattern.
+    void LoadMapSideFiles();     // PlayerDefinedPlaces.txt, flags.txt, cities.csv
+    void LoadCommanderFile();    // commanders.csv
+    void LoadLandUnitFile();     // land_units.csv
+    void LoadAirUnitFile();      // air_units.csv
+    void LoadFleetFile();        // fleets.csv
+    void LoadNavalUnitFile();    // naval_units.csv
+    void LoadUnitNameFile();     // unit_names.csv
+    void LoadReconFiles();       // airship_attacks.csv, airrecon_units.csv
+    void LoadCitySupplyFiles();  // cities_supply_info.csv, cities_convoy_info.csv (saved games)
+    void LoadTopographyFile();   // topography.csv (saved games)
+    void LoadConvoyFile();       // convoys.csv
+    void LoadAiData();           // ai_data.csv
+    // Writes the save set into the folder (which must exist) in the save order; false when a file failed.
+    bool WriteSaveFiles(std::wstring_view folder, const sLocalTime& savedAt) const;
 
 private:
     void BuildEmpty();

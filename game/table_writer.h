@@ -37,6 +37,10 @@ public:
     bool Open(const std::wstring& path);
     // Writes the text as it stands; every '\n' becomes CR LF and the characters become Windows-1252.
     void Write(std::wstring_view text);
+    // Writes bytes as they stand (binary files: unit_names.csv kept whole, UTF-16 text).
+    void WriteRaw(std::string_view bytes) {
+        if (file_) bytes_ += bytes;
+    }
     // Formats one piece of a row in the C locale and writes it as Write does.
     template <class... Args>
     void Row(std::wstring_view format, const Args&... args) {

@@ -6,6 +6,7 @@
 #include <sys/wait.h>
 
 #include "game_fixture.h"
+#include "scenario_fixture.h"
 #include "test_support.h"
 
 namespace {
@@ -53,8 +54,10 @@ TEST(BrvTool, SubcommandsAndExitCodes) {
     }
     sRun help = RunBrv("--help");
     EXPECT_EQ(help.code, 0);
-    EXPECT_NE(help.out.find("brv load [--saved] <folder>"), std::string::npos);
+    EXPECT_NE(help.out.find("brv load [--saved] [--units] <folder>"), std::string::npos);
 }
+
+const std::string kNoUnits = "cities=0\nland=0,0,0,0\nair=0\nnaval=0\nfleets=0\ncommanders=0\nsea_nodes=0\nconvoys=0\n";
 
 TEST(BrvTool, LoadPrintsTheGameOfAScenarioAndASave) {
     if (!std::filesystem::exists(std::string(BRV_TOOLS_DIR) + "/brv")) GTEST_SKIP() << "brv is not built";
@@ -63,12 +66,34 @@ TEST(BrvTool, LoadPrintsTheGameOfAScenarioAndASave) {
     EXPECT_EQ(scenario.code, 0) << scenario.err;
     EXPECT_EQ(scenario.out,
               "scenario=Fix\nmode=0\ndate=1/9/1939\nturn=0\nimpulses_left=100\npbem=0\npbem_players=0\n"
-              "unit_sizes=0,1\ncountries=3\nstate=1\nnext_ids=1,1,1,1,1\n");
+              "unit_sizes=0,1\ncountries=3\nstate=1\nnext_ids=1,1,1,1,1\n" + kNoUnits);
     sRun saved = RunBrv("load --saved " + fixture.folder.Path("data/save/Fix1/"));
     EXPECT_EQ(saved.code, 0) << saved.err;
     EXPECT_EQ(saved.out,
               "scenario=Fix\nmode=2\ndate=2/10/1939\nturn=5\nimpulses_left=95\npbem=0\npbem_players=0\n"
-              "unit_sizes=1,2\ncountries=3\nstate=1\nnext_ids=1,1,1,1,1\n");
+              "unit_sizes=1,2\ncountries=3\nstate=1\nnext_ids=1,1,1,1,1\n" + kNoUnits);
     // The player's Settings.ini is left as it was: the tool writes none.
     EXPECT_FALSE(std::filesystem::exists(fixture.folder.Path("Settings.ini")));
+}
+
+TEST(BrvTool, LoadCountsTheScenarioTablesAndListsTheUnits) {
+    if (!std::filesystem::exists(std::string(BRV_TOOLS_DIR) + "/brv")) GTEST_SKIP() << "brv is not built";
+    GameFolder folder;
+    PutFixture(folder, "data/scenarios/Fixture", false);
+    sRun run = RunBrv("load --units data/scenarios/Fixture");
+    EXPECT_EQ(run.code, 0) << run.err;
+    EXPECT_NE(run.out.find("\ncities=8\nland=6,1,1,1\nair=3\nnaval=7\nfleets=2\ncommanders=5\nsea_nodes=5\nconvoys=2\n"),
+              std::string::npos)
+        << run.out;
+    for (const char* line : {"\nland 1 0 1 1 2 100 6 10\n", "\nland 7 0 1 -1 -1 100 12 16\n", "\nland 9 3 1 -1 -1 100 14 18\n",
+                             "\nair 3 22 1 -1 -1 100 0 6\n", "\nnaval 1 40 1 -1 -1 - - -\n", "\nnaval 7 42 3 -1 -1 - - -\n"})
+        EXPECT_NE(run.out.find(line), std::string::npos) << line;
+
+    // Two units on one hex: the load ends with the fatal code.
+    folder.Put("data/scenarios/Fixture/land_units.csv",
+               ReadBytes(folder.Path("data/scenarios/Fixture/land_units.csv")) + "\r\n" +
+                   LandRow(30, "Crowd", 1, 1, 2, 0));
+    sRun conflict = RunBrv("load data/scenarios/Fixture");
+    EXPECT_EQ(conflict.code, 1);
+    EXPECT_NE(conflict.err.find("occupied by 1st Rifles (ID=1)"), std::string::npos) << conflict.err;
 }

@@ -75,6 +75,11 @@ struct sGameFixtureFolder {
             folder.Put(dir + "losses.csv", losses);
             folder.Put(dir + "map.brv", EncodeMapFile(map));
             folder.Put(dir + "sea_nodes.csv", "#ID;Name;Max port size;Port size;X;Y;X1;Y1;X2;Y2\r\n");
+            // The mandatory tables, empty.
+            for (const char* table : {"flags.txt", "cities.csv", "commanders.csv", "land_units.csv", "air_units.csv",
+                                      "fleets.csv", "naval_units.csv", "unit_names.csv", "convoys.csv", "ai_data.csv",
+                                      "topography.csv", "cities_supply_info.csv", "cities_convoy_info.csv"})
+                folder.Put(dir + table, "#\r\n");
         }
         folder.Put("data/scenarios/Fix/consts.csv", consts);
         folder.Put("data/scenarios/Fix/sea_edges.csv", "#From;To;Gate X;Gate Y\r\n");

@@ -1,0 +1,316 @@
+// ai_data.csv: keyword lines per country, applied token by token.
+#include "game/ai_data_file.h"
+
+#include <string>
+#include <vector>
+
+#include "countries/country_list.h"
+#include "framework/string_base.h"
+#include "game/file_fields.h"
+#include "game/game_folders.h"
+#include "game/table_writer.h"
+#include "kit/console.h"
+#include "kit/fatal.h"
+#include "kit/text_codec.h"
+#include "map/cities.h"
+#include "map/hex_map.h"
+
+#include "kit/poison.h"
+
+namespace {
+
+enum class eKey {
+    Unknown,
+    Country,
+    MakesSeaInvasions,
+    MaxNumberOfFrontsForSeaInvasion,
+    DoNotAttackCities,
+    FortLevelToHoldAtAllCost,
+    ExtraCitiesToGarrison,
+    CurrentTargets,
+    ObligatorySeaInvasionTargets,
+    SeaZonesToPatrol,
+    DesiredLandForcesStructure,
+    DesiredTechLevels,
+    DesiredStrategicMovementPoints,
+    NewUnitPurchasePreferences,
+    CurrentSeaInvasionTarget,
+    MultipleSideAttackPreferences,
+    OneSideAttackPreferences,
+    AllianceEntryPolicy,
+    CountriesToPress,
+    TransportsUnitsToFrontsBySea,
+    PurchaseQueue,
+    NewUnitPurchaseData,
+    MinRatioToPatchFront,
+    MaxUnitCountOnFront,
+    MaxCoveringUnitDistance,
+    MaxSafeMoveCost,
+    ShoreBombardmentSingleUse,
+    CarrierTargetsPriorities,
+};
+
+struct sKeyName {
+    eKey key;
+    const wchar_t* name;
+};
+
+constexpr sKeyName kKeys[] = {
+    {eKey::Country, L"Country"},
+    {eKey::MakesSeaInvasions, L"MakesSeaInvasions"},
+    {eKey::MaxNumberOfFrontsForSeaInvasion, L"MaxNumberOfFrontsForSeaInvasion"},
+    {eKey::DoNotAttackCities, L"DoNotAttackCities"},
+    {eKey::FortLevelToHoldAtAllCost, L"FortLevelToHoldAtAllCost"},
+    {eKey::ExtraCitiesToGarrison, L"ExtraCitiesToGarrison"},
+    {eKey::CurrentTargets, L"CurrentTargets"},
+    {eKey::ObligatorySeaInvasionTargets, L"ObligatorySeaInvasionTargets"},
+    {eKey::SeaZonesToPatrol, L"SeaZonesToPatrol"},
+    {eKey::DesiredLandForcesStructure, L"DesiredLandForcesStructure"},
+    {eKey::DesiredTechLevels, L"DesiredTechLevels"},
+    {eKey::DesiredStrategicMovementPoints, L"DesiredStrategicMovementPoints"},
+    {eKey::NewUnitPurchasePreferences, L"NewUnitPurchasePreferences"},
+    {eKey::CurrentSeaInvasionTarget, L"CurrentSeaInvasionTarget"},
+    {eKey::MultipleSideAttackPreferences, L"MultipleSideAttackPreferences"},
+    {eKey::OneSideAttackPreferences, L"OneSideAttackPreferences"},
+    {eKey::AllianceEntryPolicy, L"AllianceEntryPolicy"},
+    {eKey::CountriesToPress, L"CountriesToPress"},
+    {eKey::TransportsUnitsToFrontsBySea, L"TransportsUnitsToFrontsBySea"},
+    {eKey::PurchaseQueue, L"PurchaseQueue"},
+    {eKey::NewUnitPurchaseData, L"NewUnitPurchaseData"},
+    {eKey::MinRatioToPatchFront, L"MinRatioToPatchFront"},
+    {eKey::MaxUnitCountOnFront, L"MaxUnitCountOnFront"},
+    {eKey::MaxCoveringUnitDistance, L"MaxCoveringUnitDistance"},
+    {eKey::MaxSafeMoveCost, L"MaxSafeMoveCost"},
+    {eKey::ShoreBombardmentSingleUse, L"ShoreBombardmentSingleUse"},
+    {eKey::CarrierTargetsPriorities, L"CarrierTargetsPriorities"},
+};
+static_assert(std::size(kKeys) == 27);
+
+eKey KeyOf(std::wstring_view word) {
+    for (const sKeyName& k : kKeys)
+        if (word == k.name) return k.key;
+    return eKey::Unknown;
+}
+
+template <size_t N>
+void SetWrapped(std::array<int, N>& values, int position, int value) {
+    values[static_cast<size_t>(position - 2) % N] = value;
+}
+
+// Applies one line's values, token by token, as the keyword says.
+class cLineReader {
+public:
+    cLineReader(const cMap& map, cCountryList& countries, const std::wstring& path, int line)
+        : map_(map), countries_(countries), path_(path), line_(line) {}
+
+    void Apply(eKey key, const std::vector<std::wstring>& tokens, cCountry*& current) {
+        for (size_t i = 1; i < tokens.size(); ++i) {
+            const int position = static_cast<int>(i) + 1;
+            const std::wstring& token = tokens[i];
+            if (key == eKey::Unknown)
+                FatalExit(Format(L"ERROR: line %i in ai_data.csv has incorrect variable name (%s)!", line_, token), 1);
+            if (key == eKey::Country) {
+                currentId_ = FieldInt(token);
+                current = countries_.ById(currentId_);
+                haveCountry_ = true;
+                continue;
+            }
+            if (!current) {
+                if (!haveCountry_) LoadError(path_, line_, tokens[0], L"a value before any Country line");
+                LoadError(path_, line_, tokens[0], Format(L"Country %i names no country", currentId_));
+            }
+            ApplyValue(key, position, token, current->aiData);
+        }
+    }
+
+    void SetCountryState(bool have, int id) {
+        haveCountry_ = have;
+        currentId_ = id;
+    }
+    bool HaveCountry() const { return haveCountry_; }
+    int CurrentId() const { return currentId_; }
+
+private:
+    cCity* CityAt(int column, int row) const {
+        return map_.IsInside(column, row) ? map_.GetHex(column, row).city : nullptr;
+    }
+
+    // Every two tokens are a hex; its city is appended.
+    void AddCity(std::vector<cCity*>& list, int position, const std::wstring& token, bool port) {
+        if (position % 2 == 0) {
+            pending_[0] = FieldInt(token);
+            return;
+        }
+        const int column = pending_[0], row = FieldInt(token);
+        cCity* city = CityAt(column, row);
+        if (!city)
+            FatalExit(Format(L"ERROR (ai_data.csv, line %i): There is no city at coords (%i,%i)", line_, column, row), 1);
+        if (port && !city->IsPort())
+            FatalExit(Format(L"ERROR(ai_data.csv, line %i): City at coords (%i, %i) is not a port", line_, column, row),
+                      1);
+        list.push_back(city);
+    }
+
+    void ApplyValue(eKey key, int position, const std::wstring& token, sCountryAiData& ai) {
+        const int value = FieldInt(token);
+        switch (key) {
+            case eKey::MakesSeaInvasions: ai.makesSeaInvasions = value != 0; break;
+            case eKey::TransportsUnitsToFrontsBySea: ai.transportsUnitsToFrontsBySea = value != 0; break;
+            case eKey::CurrentSeaInvasionTarget: ai.currentSeaInvasionTarget = value; break;
+            case eKey::MaxNumberOfFrontsForSeaInvasion: ai.maxFrontsForSeaInvasion = value; break;
+            case eKey::FortLevelToHoldAtAllCost: ai.fortLevelToHoldAtAllCost = value; break;
+            case eKey::DesiredStrategicMovementPoints: ai.desiredStrategicMovementPoints = value; break;
+            case eKey::AllianceEntryPolicy: ai.allianceEntryPolicy = value; break;
+            case eKey::MaxUnitCountOnFront: ai.maxUnitCountOnFront = value; break;
+            case eKey::MaxCoveringUnitDistance: ai.maxCoveringUnitDistance = value; break;
+            case eKey::MaxSafeMoveCost: ai.maxSafeMoveCost = value; break;
+            case eKey::MinRatioToPatchFront: ai.minRatioToPatchFront = FieldFloat(token); break;
+            case eKey::DesiredLandForcesStructure: SetWrapped(ai.desiredLandForcesStructure, position, value); break;
+            case eKey::DesiredTechLevels: SetWrapped(ai.desiredTechLevels, position, value); break;
+            case eKey::NewUnitPurchasePreferences: SetWrapped(ai.newUnitPurchasePreferences, position, value); break;
+            case eKey::MultipleSideAttackPreferences: SetWrapped(ai.multipleSideAttackPreferences, position, value); break;
+            case eKey::OneSideAttackPreferences: SetWrapped(ai.oneSideAttackPreferences, position, value); break;
+            case eKey::CarrierTargetsPriorities:
+                if (position - 2 < static_cast<int>(ai.carrierTargetsPriorities.size()))
+                    ai.carrierTargetsPriorities[static_cast<size_t>(position - 2)] = value;
+                break;
+            case eKey::NewUnitPurchaseData:
+                if (position >= 2 && position <= 7) {
+                    auto& entry = ai.newUnitPurchaseData[static_cast<size_t>((position - 2) / 2)];
+                    if (position % 2 == 0)
+                        entry.count = value;
+                    else
+                        entry.ratio = FieldFloat(token);
+                }
+                break;
+            case eKey::ShoreBombardmentSingleUse:
+                if (position == 2 || position == 3)
+                    ai.shoreBombardmentSingleUse[static_cast<size_t>(position - 2)] =
+                        NarrowToFloat(static_cast<double>(FieldFloat(token)) * 0.01);
+                break;
+            case eKey::CountriesToPress: ai.countriesToPress.push_back(value); break;
+            case eKey::PurchaseQueue: ai.purchaseQueue.push_back(value); break;
+            case eKey::CurrentTargets:
+                pending_[(position - 2) % 3] = value;
+                if ((position - 2) % 3 == 2) ai.currentTargets.push_back({pending_[0], pending_[1], pending_[2]});
+                break;
+            case eKey::SeaZonesToPatrol:
+                pending_[(position - 2) % 2] = value;
+                if ((position - 2) % 2 == 1) ai.seaZonesToPatrol.push_back({pending_[0], pending_[1]});
+                break;
+            case eKey::DoNotAttackCities: AddCity(ai.doNotAttackCities, position, token, false); break;
+            case eKey::ExtraCitiesToGarrison: AddCity(ai.extraCitiesToGarrison, position, token, false); break;
+            case eKey::ObligatorySeaInvasionTargets: AddCity(ai.obligatorySeaInvasionTargets, position, token, true); break;
+            case eKey::Country:
+            case eKey::Unknown: break;
+        }
+    }
+
+    const cMap& map_;
+    cCountryList& countries_;
+    const std::wstring& path_;
+    int line_;
+    bool haveCountry_ = false;
+    int currentId_ = 0;
+    int pending_[3] = {0, 0, 0};
+};
+
+}  // namespace
+
+void LoadAiData(std::wstring_view folderPattern, const cMap& map, cCountryList& countries) {
+    const std::wstring path = PatternFile(folderPattern, L"ai_data.csv");
+    Log(L"Otwieram plik z danymi AI ze sciezki...");
+    Log(path);
+    std::string bytes;
+    if (!ReadGameFile(path, bytes)) FatalExit(L"Blad otwarcia pliku! (nie istnieje?)", 1);
+    Log(L"Otwarcie OK");
+    cCountry* current = nullptr;
+    bool haveCountry = false;
+    int currentId = 0;
+    int lineNumber = 0;
+    const std::wstring text = DecodeCp1252(bytes);
+    for (std::wstring_view line : SplitLines(text)) {
+        ++lineNumber;
+        if (!line.empty() && line[0] == L'#') continue;
+        const std::vector<std::wstring> tokens = SplitFields(line, false);
+        if (tokens.empty()) continue;
+        cLineReader reader(map, countries, path, lineNumber);
+        reader.SetCountryState(haveCountry, currentId);
+        reader.Apply(KeyOf(tokens[0]), tokens, current);
+        haveCountry = reader.HaveCountry();
+        currentId = reader.CurrentId();
+    }
+}
+
+namespace {
+
+void WriteCityList(cTableWriter& out, const wchar_t* keyword, const std::vector<cCity*>& cities) {
+    if (cities.empty()) return;
+    out.Row(L"\n%s", std::wstring(keyword));
+    for (const cCity* city : cities) out.Row(L";%i;%i", city->column, city->row);
+}
+
+template <class T>
+void WriteInts(cTableWriter& out, const T& values) {
+    for (int v : values) out.Row(L";%i", v);
+}
+
+}  // namespace
+
+bool WriteAiData(std::wstring_view folder, const cCountryList& countries) {
+    cTableWriter out;
+    if (!out.Open(FileInFolder(folder, L"ai_data.csv"))) return false;
+    out.Write(L"# ai data");
+    for (const auto& country : countries) {
+        const sCountryAiData& ai = country->aiData;
+        out.Row(L"\nCountry;%i", country->id);
+        out.Row(L"\nMakesSeaInvasions;%i", ai.makesSeaInvasions ? 1 : 0);
+        out.Row(L"\nMaxNumberOfFrontsForSeaInvasion;%i", ai.maxFrontsForSeaInvasion);
+        WriteCityList(out, L"DoNotAttackCities", ai.doNotAttackCities);
+        out.Row(L"\nFortLevelToHoldAtAllCost;%i", ai.fortLevelToHoldAtAllCost);
+        WriteCityList(out, L"ExtraCitiesToGarrison", ai.extraCitiesToGarrison);
+        if (!ai.currentTargets.empty()) {
+            out.Write(L"\nCurrentTargets");
+            for (const auto& t : ai.currentTargets) out.Row(L";%i;%i;%i", t.a, t.b, t.c);
+        }
+        WriteCityList(out, L"ObligatorySeaInvasionTargets", ai.obligatorySeaInvasionTargets);
+        if (!ai.seaZonesToPatrol.empty()) {
+            out.Write(L"\nSeaZonesToPatrol");
+            for (const auto& p : ai.seaZonesToPatrol) out.Row(L";%i;%i", p.a, p.b);
+        }
+        out.Write(L"\nDesiredLandForcesStructure");
+        WriteInts(out, ai.desiredLandForcesStructure);
+        out.Write(L"\nDesiredTechLevels");
+        WriteInts(out, ai.desiredTechLevels);
+        out.Row(L"\nDesiredStrategicMovementPoints;%i", ai.desiredStrategicMovementPoints);
+        out.Write(L"\nNewUnitPurchasePreferences");
+        WriteInts(out, ai.newUnitPurchasePreferences);
+        out.Row(L"\nCurrentSeaInvasionTarget;%i", ai.currentSeaInvasionTarget);
+        out.Write(L"\nMultipleSideAttackPreferences");
+        WriteInts(out, ai.multipleSideAttackPreferences);
+        out.Write(L"\nOneSideAttackPreferences");
+        WriteInts(out, ai.oneSideAttackPreferences);
+        out.Row(L"\nAllianceEntryPolicy;%i", ai.allianceEntryPolicy);
+        if (!ai.countriesToPress.empty()) {
+            out.Write(L"\nCountriesToPress");
+            WriteInts(out, ai.countriesToPress);
+        }
+        out.Row(L"\nTransportsUnitsToFrontsBySea;%i", ai.transportsUnitsToFrontsBySea ? 1 : 0);
+        if (!ai.purchaseQueue.empty()) {
+            out.Write(L"\nPurchaseQueue");
+            WriteInts(out, ai.purchaseQueue);
+        }
+        out.Write(L"\nNewUnitPurchaseData");
+        for (const auto& entry : ai.newUnitPurchaseData)
+            out.Row(L";%i;%f", entry.count, static_cast<double>(entry.ratio));
+        out.Row(L"\nMinRatioToPatchFront;%f", static_cast<double>(ai.minRatioToPatchFront));
+        out.Row(L"\nMaxUnitCountOnFront;%i", ai.maxUnitCountOnFront);
+        out.Row(L"\nMaxCoveringUnitDistance;%i", ai.maxCoveringUnitDistance);
+        out.Row(L"\nMaxSafeMoveCost;%i", ai.maxSafeMoveCost);
+        out.Row(L"\nShoreBombardmentSingleUse;%f;%f", static_cast<double>(ai.shoreBombardmentSingleUse[0]) * 100.0,
+                static_cast<double>(ai.shoreBombardmentSingleUse[1]) * 100.0);
+        out.Write(L"\nCarrierTargetsPriorities");
+        WriteInts(out, ai.carrierTargetsPriorities);
+    }
+    return out.Close();
+}

@@ -1,0 +1,15 @@
+// ai_data.csv: the computer opponent's configuration of every country, read after the load and saved.
+#pragma once
+
+#include <string_view>
+
+class cCountryList;
+class cMap;
+
+// Reads ai_data.csv through the folder pattern into the countries' records, appending to their lists. Lines
+// are read whole, however long. Fatal (code 1): a missing file; an unknown keyword with a value; a city
+// coordinate without a city, an obligatory target that is not a port; a value before any Country line or under
+// an ID that names no country.
+void LoadAiData(std::wstring_view folderPattern, const cMap& map, cCountryList& countries);
+// Writes ai_data.csv into the folder; false (logged) when it cannot be written.
+bool WriteAiData(std::wstring_view folder, const cCountryList& countries);

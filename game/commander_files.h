@@ -1,0 +1,15 @@
+// commanders.csv: the commanders' reader and writer.
+#pragma once
+
+#include <string_view>
+
+class cCountryList;
+struct sUnitLists;
+
+constexpr int kCommanderColumns = 7;
+
+// Reads commanders.csv through the folder pattern into the lists' commanders (deleted first), in file order,
+// none leading a unit yet. Fatal (code 1): a missing file; a commander whose country names no country.
+void LoadCommanders(std::wstring_view folderPattern, const cCountryList& countries, sUnitLists& units);
+// Writes commanders.csv into the folder; false (logged) when it cannot be written.
+bool WriteCommanders(std::wstring_view folder, const sUnitLists& units);

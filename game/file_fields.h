@@ -1,0 +1,35 @@
+// Shared pieces of the scenario table readers: numbers from fields, text lines, and load errors that name
+// file, line and field.
+#pragma once
+
+#include <string>
+#include <string_view>
+#include <vector>
+
+class cCountryList;
+class cMap;
+
+// Decimal integer: leading blanks, an optional sign, digits up to the first other character; 0 when there
+// are none. Saturates at the int range instead of overflowing.
+int FieldInt(std::wstring_view text);
+// Decimal floating point in the C locale; 0 when there is no number; kept within the float range.
+float FieldFloat(std::wstring_view text);
+// A flag: any integer but 0.
+inline bool FieldFlag(std::wstring_view text) { return FieldInt(text) != 0; }
+
+// Ends the load (code 1) with "ERROR: <file> line <n>, field <field>: <problem>".
+[[noreturn]] void LoadError(std::wstring_view path, long long line, std::wstring_view field, std::wstring_view problem);
+
+// The checks the unit, city and convoy readers share; each ends the load with LoadError.
+void RequireCountry(const cCountryList& countries, int id, std::wstring_view path, long long line,
+                    std::wstring_view field);
+// A hex on the map or (-1, -1) when `offMapAllowed`.
+void RequireHex(const cMap& map, int column, int row, bool offMapAllowed, std::wstring_view path, long long line,
+                std::wstring_view field);
+
+// The whole file as bytes, the path through the resolver; false when it cannot be read.
+bool ReadGameFile(const std::wstring& path, std::string& bytes);
+// Splits a line at every ';'; empty fields are dropped unless `keepEmpty`.
+std::vector<std::wstring> SplitFields(std::wstring_view line, bool keepEmpty);
+// The text without blanks (space, tab, CR, LF) at either end.
+std::wstring TrimBlanks(std::wstring_view text);

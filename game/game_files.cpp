@@ -1,0 +1,70 @@
+// The game object's steps over the scenario tables: the load steps of the unit, map-side, reconnaissance and
+// computer-opponent files, and the save set written from the game.
+#include "game/game.h"
+
+#include "game/ai_data_file.h"
+#include "game/commander_files.h"
+#include "game/map_side_files.h"
+#include "game/recon_files.h"
+#include "game/save_set.h"
+#include "game/unit_files.h"
+#include "map/hex_map.h"
+#include "map/topography.h"
+#include "units/convoy.h"
+
+#include "kit/poison.h"
+
+void cGame::LoadMapSideFiles() {
+    LoadPlayerDefinedPlaces(folderPattern, *map);
+    LoadFlags(folderPattern, eventFlags);
+    LoadCities(folderPattern, *map, cities);
+}
+
+void cGame::LoadCommanderFile() { LoadCommanders(folderPattern, countries, units); }
+
+void cGame::LoadLandUnitFile() { LoadLandUnits(folderPattern, countries, *map, units); }
+
+void cGame::LoadAirUnitFile() {
+    LoadAirUnits(folderPattern, countries, *map, units,
+                 [this](std::wstring_view caption, std::wstring_view text) { ShowWarningBox(caption, text); });
+}
+
+void cGame::LoadFleetFile() { LoadFleets(folderPattern, countries, fleets); }
+
+void cGame::LoadNavalUnitFile() { LoadNavalUnits(folderPattern, countries, units); }
+
+void cGame::LoadUnitNameFile() { LoadUnitNames(folderPattern, countries, unitNameFile); }
+
+void cGame::LoadReconFiles() {
+    LoadAirshipAttacks(folderPattern, countries);
+    LoadAirReconUnits(folderPattern, *map, countries);
+}
+
+void cGame::ResetCitySupplyTables() { SizeCityTables(cities, countries.Count()); }
+
+void cGame::LoadCitySupplyFiles() { LoadCitiesSupplyAndConvoyInfo(folderPattern, *map); }
+
+void cGame::LoadTopographyFile() { LoadTopography(folderPattern, *map, *strategicMovement); }
+
+void cGame::LoadConvoyFile() { LoadConvoys(folderPattern, seaGraph, *map, countries, *convoyTable); }
+
+void cGame::LoadAiData() { ::LoadAiData(folderPattern, *map, countries); }
+
+bool cGame::WriteSaveFiles(std::wstring_view folder, const sLocalTime& savedAt) const {
+    sSaveSetSources from;
+    from.map = map.get();
+    from.countries = &countries;
+    from.relations = &relations;
+    from.units = &units;
+    from.fleets = &fleets;
+    from.cities = &cities;
+    from.seaGraph = &seaGraph;
+    from.convoys = convoyTable.get();
+    from.movement = strategicMovement.get();
+    from.eventFlags = &eventFlags;
+    from.unitNamesBytes = &unitNameFile;
+    from.info = &info;
+    from.savedAt = savedAt;
+    if (!from.map || !from.convoys || !from.movement) return false;
+    return WriteSaveSet(folder, from);
+}

@@ -1,0 +1,373 @@
+// cities.csv, sea_nodes.csv, convoys.csv, PlayerDefinedPlaces.txt, flags.txt, topography.csv and the city info
+// files.
+#include "game/map_side_files.h"
+
+#include <memory>
+#include <string>
+
+#include "countries/country_list.h"
+#include "framework/string_base.h"
+#include "game/file_fields.h"
+#include "game/game_folders.h"
+#include "game/table_writer.h"
+#include "kit/console.h"
+#include "kit/csv_reader.h"
+#include "kit/fatal.h"
+#include "kit/text_codec.h"
+#include "map/cities.h"
+#include "map/hex_map.h"
+#include "map/sea_graph.h"
+#include "map/topography.h"
+#include "units/convoy.h"
+
+#include "kit/poison.h"
+
+namespace {
+
+std::wstring Text(const char* key) { return gStringBase.LookupText(key); }
+
+// The lines of an 8-bit text file; false when it cannot be read.
+bool ReadLines(const std::wstring& path, std::vector<std::wstring>& lines) {
+    std::string bytes;
+    if (!ReadGameFile(path, bytes)) return false;
+    const std::wstring text = DecodeCp1252(bytes);
+    lines.clear();
+    for (std::wstring_view line : SplitLines(text)) lines.emplace_back(line);
+    return true;
+}
+
+cCity* CityAt(const cMap& map, int column, int row) {
+    return map.IsInside(column, row) ? map.GetHex(column, row).city : nullptr;
+}
+
+// The city on a sea node's main hex, when the node exists.
+cCity* PortOfNode(const cSeaGraph& graph, const cMap& map, int id) {
+    const sWezelGrafuMorz& node = graph.Node(id);
+    return CityAt(map, node.column, node.row);
+}
+
+}  // namespace
+
+void DeleteCities(CityList& cities) {
+    for (cCity* city : cities) delete city;
+    cities.clear();
+}
+
+void LoadCities(std::wstring_view folderPattern, const cMap& map, CityList& cities) {
+    const std::wstring path = PatternFile(folderPattern, L"cities.csv");
+    Log(L"Otwieram plik z miastami ze sciezka...");
+    Log(path);
+    cCsvReader reader;
+    if (!reader.Load(path)) FatalExit(L"Blad otwarcia pliku! (nie istnieje?)", 1);
+    Log(L"Otwarcie OK");
+    DeleteCities(cities);
+    while (!reader.AtEnd()) {
+        if (reader.ReadRecord(false) < kCityColumns) continue;
+        const auto& f = reader.Fields();
+        const long long line = static_cast<long long>(reader.RecordCount());
+        auto city = std::make_unique<cCity>();
+        city->SetName(f[0]);
+        city->column = FieldInt(f[1]);
+        city->row = FieldInt(f[2]);
+        RequireHex(map, city->column, city->row, false, path, line, L"Hex X, Hex Y");
+        city->type = FieldInt(f[3]);
+        city->victoryPoints = FieldInt(f[4]);
+        city->productionPoints = FieldFloat(f[5]);
+        city->supply = FieldInt(f[6]);
+        city->productionDamage = FieldInt(f[7]);
+        city->nodeIndex = -1;
+        Log(L"Added city: %s", city->GetName());
+        cities.push_back(city.release());
+    }
+}
+
+void SetCitiesOnHexes(cMap& map, const CityList& cities) {
+    for (cCity* city : cities)
+        if (map.IsInside(city->column, city->row)) map.GetHex(city->column, city->row).city = city;
+}
+
+void LoadConvoys(std::wstring_view folderPattern, const cSeaGraph& graph, const cMap& map, const cCountryList& countries,
+                 cConvoyTable& convoys) {
+    const std::wstring path = PatternFile(folderPattern, L"convoys.csv");
+    Log(L"Otwieram plik z miastami ze sciezka...");
+    Log(path);
+    cCsvReader reader;
+    if (!reader.Load(path)) {
+        convoys.Resize(0);
+        FatalExit(L"Blad otwarcia pliku! (nie istnieje?)", 1);
+    }
+    Log(L"Otwarcie OK");
+    convoys.Resize(countries.Count());
+    while (!reader.AtEnd()) {
+        if (reader.ReadRecord(false) < kConvoyColumns) continue;
+        const auto& f = reader.Fields();
+        sConvoy convoy;
+        convoy.id = FieldInt(f[0]);
+        convoy.owner = FieldInt(f[1]);
+        convoy.type = FieldInt(f[2]);
+        convoy.value = FieldInt(f[3]);
+        const int from = FieldInt(f[4]);
+        const int to = FieldInt(f[5]);
+        if (!graph.IsValidId(from))
+            FatalExit(Format(L"ERROR: Convoy with ID=%i has departure sea node with ID=%i, there's no such sea node!",
+                             convoy.id, from),
+                      1);
+        if (!graph.IsValidId(to))
+            FatalExit(Format(L"ERROR: Convoy with ID=%i has destination sea node with ID=%i, there's no such sea node!",
+                             convoy.id, to),
+                      1);
+        convoy.departure = PortOfNode(graph, map, from);
+        if (!convoy.departure || !convoy.departure->IsPort())
+            FatalExit(Format(L"ERROR: Convoy with ID=%i has departure sea node with ID=%i, there's no port city for "
+                             L"this sea node!",
+                             convoy.id, from),
+                      1);
+        convoy.destination = PortOfNode(graph, map, to);
+        if (!convoy.destination || !convoy.destination->IsPort())
+            FatalExit(Format(L"ERROR: Convoy with ID=%i has destination sea node with ID=%i, there's no port city for "
+                             L"this sea node!",
+                             convoy.id, to),
+                      1);
+        // Every convoy rule indexes per-country tables by the owner.
+        if (!countries.ById(convoy.owner))
+            FatalExit(Format(L"ERROR: Convoy with ID=%i has invalid owner ID=%i (%s, line %i)", convoy.id, convoy.owner,
+                             path, static_cast<int>(reader.RecordCount())),
+                      1);
+        convoys.ConvoysOf(convoy.owner)->push_back(convoy);
+    }
+}
+
+void LoadPlayerDefinedPlaces(std::wstring_view folderPattern, cMap& map) {
+    for (int slot = 0; slot < kPlayerDefinedPlaces; ++slot) map.SetPlayerDefinedPlace(slot, -1, -1);
+    if (map.GetWidth() == 0) return;
+    Log(L"Opening PlayerDefinedPlaces.txt...");
+    std::vector<std::wstring> lines;
+    if (!ReadLines(PatternFile(folderPattern, L"PlayerDefinedPlaces.txt"), lines)) {
+        Log(L"Unable to open PlayerDefinedPlaces.txt");
+        return;
+    }
+    Log(L"Opened. Reading...");
+    int slot = 0;
+    for (const std::wstring& line : lines) {
+        if (line.empty() || line[0] == L'#') continue;
+        const size_t semicolon = line.find(L';');
+        if (semicolon == std::wstring::npos || semicolon == 0 || semicolon + 1 == line.size()) continue;
+        map.SetPlayerDefinedPlace(slot, FieldInt(std::wstring_view(line).substr(0, semicolon)),
+                                  FieldInt(std::wstring_view(line).substr(semicolon + 1)));
+        if (slot < kPlayerDefinedPlaces - 1) ++slot;
+    }
+}
+
+void LoadFlags(std::wstring_view folderPattern, std::vector<int>& flags) {
+    const std::wstring path = PatternFile(folderPattern, L"flags.txt");
+    Log(L"Otwieram plik flag ze sciezka...");
+    Log(path);
+    std::vector<std::wstring> lines;
+    if (!ReadLines(path, lines)) FatalExit(L"Blad otwarcia pliku (nie istnieje?)", 1);
+    Log(L"Otwarcie OK");
+    flags.assign(kEventFlagCount, 0);
+    for (const std::wstring& line : lines) {
+        if (line.empty() || line[0] == L'#') continue;
+        const size_t semicolon = line.find(L';');
+        if (semicolon == std::wstring::npos || semicolon == 0 || semicolon + 1 == line.size()) continue;
+        const int number = FieldInt(std::wstring_view(line).substr(0, semicolon));
+        if (number < 0 || number >= kEventFlagCount) continue;
+        flags[static_cast<size_t>(number)] = FieldInt(std::wstring_view(line).substr(semicolon + 1));
+    }
+}
+
+void LoadTopography(std::wstring_view folderPattern, const cMap& map, cStrategicMovement& movement) {
+    const std::wstring path = PatternFile(folderPattern, L"topography.csv");
+    Log(Text("opening_topography_file..."));
+    Log(path);
+    std::vector<std::wstring> lines;
+    if (!ReadLines(path, lines)) FatalExit(Text("error_opening_file!_(not_exists?)"), 1);
+    Log(Text("open_ok"));
+    std::vector<std::vector<sTopographyGroup>> groups(static_cast<size_t>(movement.CountryCount()));
+    std::vector<bool> touched(groups.size(), false);
+    int country = 0;
+    long long lineNumber = 0;
+    for (const std::wstring& line : lines) {
+        ++lineNumber;
+        if (!line.empty() && line[0] == L'#') continue;
+        const std::vector<std::wstring> tokens = SplitFields(line, false);
+        if (tokens.empty()) continue;
+        const std::wstring keyword = TrimBlanks(tokens[0]);
+        if (keyword == L"Country") {
+            if (tokens.size() < 2) continue;
+            country = FieldInt(tokens[1]);
+            if (country < 1 || country > movement.CountryCount())
+                LoadError(path, lineNumber, L"Country", Format(L"%i names no country", country));
+            touched[static_cast<size_t>(country - 1)] = true;
+            continue;
+        }
+        const bool isGroup = keyword == L"New Group";
+        const bool isCity = keyword == L"City";
+        if (!isGroup && !isCity) {
+            if (tokens.size() > 1) LoadError(path, lineNumber, L"keyword", Format(L"unknown keyword %s", keyword));
+            continue;
+        }
+        if (country == 0) LoadError(path, lineNumber, keyword, L"a line before any Country line");
+        auto& own = groups[static_cast<size_t>(country - 1)];
+        if (isGroup) {
+            own.emplace_back();
+            continue;
+        }
+        if (tokens.size() < 3) continue;
+        const int column = FieldInt(tokens[1]);
+        const int row = FieldInt(tokens[2]);
+        RequireHex(map, column, row, false, path, lineNumber, L"City");
+        if (own.empty()) LoadError(path, lineNumber, L"City", L"a city before any New Group line");
+        if (cCity* city = map.GetHex(column, row).city) own.back().cities.push_back(city);
+    }
+    for (size_t i = 0; i < groups.size(); ++i)
+        if (touched[i]) movement.SetCountryTopography(static_cast<int>(i) + 1, groups[i]);
+}
+
+void SizeCityTables(const CityList& cities, int countryCount) {
+    for (cCity* city : cities) {
+        city->supplyTable.assign(static_cast<size_t>(countryCount), 0);
+        city->convoyFlags.assign(static_cast<size_t>(countryCount), false);
+    }
+}
+
+namespace {
+
+// One of the two city info files: per line a hex and then one value per entry of the city's table.
+template <class Apply>
+void LoadCityInfo(const std::wstring& path, const char* openingKey, const cMap& map, Apply apply) {
+    Log(Text(openingKey));
+    Log(path);
+    std::vector<std::wstring> lines;
+    if (!ReadLines(path, lines)) FatalExit(Text("error_opening_file!_(not_exists?)"), 1);
+    Log(Text("open_ok"));
+    for (const std::wstring& line : lines) {
+        if (line.size() <= 1 || line[0] == L'#') continue;
+        const std::vector<std::wstring> tokens = SplitFields(line, false);
+        if (tokens.size() < 2) continue;
+        const int column = FieldInt(tokens[0]);
+        const int row = FieldInt(tokens[1]);
+        cCity* city = CityAt(map, column, row);
+        for (size_t k = 2; k < tokens.size(); ++k) {
+            if (!city) {
+                Log(Format(std::wstring_view(Text("error_while_loading_%s:_no_city_at_coords_(%d,_%d)")), path, column,
+                           row));
+                continue;
+            }
+            apply(*city, k - 2, FieldInt(tokens[k]));
+        }
+    }
+}
+
+}  // namespace
+
+void LoadCitiesSupplyAndConvoyInfo(std::wstring_view folderPattern, const cMap& map) {
+    LoadCityInfo(PatternFile(folderPattern, L"cities_supply_info.csv"), "opening_file_with_supply_matrix_for_cities...",
+                 map, [](cCity& city, size_t entry, int value) {
+                     if (entry < city.supplyTable.size()) city.supplyTable[entry] = value;
+                 });
+    LoadCityInfo(PatternFile(folderPattern, L"cities_convoy_info.csv"), "opening_file_with_convoy_info_for_cities...",
+                 map, [](cCity& city, size_t entry, int value) {
+                     if (entry < city.convoyFlags.size()) city.convoyFlags[entry] = value != 0;
+                 });
+}
+
+bool WriteCities(std::wstring_view folder, const CityList& cities) {
+    cTableWriter out;
+    if (!out.Open(FileInFolder(folder, L"cities.csv"))) return false;
+    out.Write(L"#Name;Hex X;Hex Y;Type [0=supply 1=normal 2=supply+port 3=port 4=resources];Victory Points;Production "
+              L"Points;Supply;Production Points Losses In Strategic Bombardment");
+    for (const cCity* c : cities)
+        out.Row(L"\n%s;%i;%i;%i;%i;%f;%i;%i;", TableName(c->GetName()), c->column, c->row, c->type, c->victoryPoints,
+                static_cast<double>(c->productionPoints), c->supply, c->productionDamage);
+    return out.Close();
+}
+
+bool WriteSeaNodes(std::wstring_view folder, const cSeaGraph& graph) {
+    cTableWriter out;
+    if (!out.Open(FileInFolder(folder, L"sea_nodes.csv"))) return false;
+    out.Write(L"#ID;Name (seas only);Size max (0-sea / 1 to 9-port);Size current;Hex X (city hex X for ports);Hex Y "
+              L"(city hex Y for ports);Player unit hex X;Player unit hex Y;Enemy unit hex X;Enemy unit hex Y");
+    for (const sWezelGrafuMorz& n : graph.Nodes())
+        out.Row(L"\n%i;%s;%i;%i;%i;%i;%i;%i;%i;%i;", n.id, TableName(n.name), n.maxPortSize, n.portSize, n.column,
+                n.row, n.ownUnitColumn, n.ownUnitRow, n.enemyUnitColumn, n.enemyUnitRow);
+    return out.Close();
+}
+
+bool WriteConvoys(std::wstring_view folder, const cSeaGraph& graph, const cConvoyTable& convoys) {
+    cTableWriter out;
+    if (!out.Open(FileInFolder(folder, L"convoys.csv"))) return false;
+    out.Write(L"#Convoys\n");
+    out.Write(L"#ID;Owner ID;Type [0=supplies 1=PP];Value (PP amount);Departure port ID;Destination port ID;");
+    auto node = [&](const cCity* city) { return city ? graph.FindNodeByMainHex(city->column, city->row) : 0; };
+    for (const auto& country : convoys.AllConvoys())
+        for (const sConvoy& c : country)
+            out.Row(L"\n%i;%i;%i;%i;%i;%i;", c.id, c.owner, c.type, c.value, node(c.departure), node(c.destination));
+    return out.Close();
+}
+
+bool WritePlayerDefinedPlaces(std::wstring_view folder, const cMap& map) {
+    const std::wstring path = FileInFolder(folder, L"PlayerDefinedPlaces.txt");
+    Log(L"Saving PlayerDefinedPlaces.txt...");
+    cTableWriter out;
+    if (!out.Open(path)) {
+        Log(L"Unable to save PlayerDefinedPlaces.txt");
+        return true;
+    }
+    out.Write(L"#Player defined places\n#Set using by Ctrl+<num> combination\n#Go to using <num> key)\n#Format: "
+              L"hexX;hexY\n");
+    for (int slot = 0; slot < kPlayerDefinedPlaces; ++slot) {
+        const sHexCoord place = map.GetPlayerDefinedPlace(slot);
+        out.Row(L"%i;%i\n", place.column, place.row);
+    }
+    if (!out.Close()) Log(L"Unable to save PlayerDefinedPlaces.txt");
+    return true;
+}
+
+bool WriteFlags(std::wstring_view folder, const std::vector<int>& flags) {
+    cTableWriter out;
+    if (!out.Open(FileInFolder(folder, L"flags.txt"))) {
+        Log(L"Blad otwarcia pliku (nie istnieje?)");
+        return false;
+    }
+    out.Write(L"# flag no;flag value\n");
+    for (size_t n = 0; n < flags.size() && n < static_cast<size_t>(kEventFlagCount); ++n)
+        if (flags[n] != 0) out.Row(L"%i;%i;\n", static_cast<int>(n), flags[n]);
+    return out.Close();
+}
+
+bool WriteTopography(std::wstring_view folder, const cStrategicMovement& movement, int countryCount) {
+    cTableWriter out;
+    if (!out.Open(FileInFolder(folder, L"topography.csv"))) return false;
+    out.Write(L"#Topography of terrain at the beginning of turn:");
+    for (int country = 1; country <= countryCount; ++country) {
+        out.Row(L"\nCountry;%i;", country);
+        for (const sTopographyGroup& group : movement.CountryGroups(country)) {
+            out.Write(L"\nNew Group;");
+            for (const cCity* city : group.cities) out.Row(L"\nCity;%i;%i;", city->column, city->row);
+        }
+    }
+    return out.Close();
+}
+
+bool WriteCitiesSupplyInfo(std::wstring_view folder, const CityList& cities) {
+    cTableWriter out;
+    if (!out.Open(FileInFolder(folder, L"cities_supply_info.csv"))) return false;
+    out.Write(L"# cities supply info:");
+    for (const cCity* city : cities) {
+        out.Row(L"\n%i;%i;", city->column, city->row);
+        for (int value : city->supplyTable) out.Row(L"%i;", value);
+    }
+    return out.Close();
+}
+
+bool WriteCitiesConvoyInfo(std::wstring_view folder, const CityList& cities) {
+    cTableWriter out;
+    if (!out.Open(FileInFolder(folder, L"cities_convoy_info.csv"))) return false;
+    out.Write(L"# cities convoy info:");
+    for (const cCity* city : cities) {
+        out.Row(L"\n%i;%i;", city->column, city->row);
+        for (bool flag : city->convoyFlags) out.Row(L"%i;", flag ? 1 : 0);
+    }
+    return out.Close();
+}

@@ -1,0 +1,55 @@
+// cities.csv, sea_nodes.csv, convoys.csv, PlayerDefinedPlaces.txt, flags.txt, topography.csv and the two city
+// info files: readers and writers of the tables that describe places on the map.
+#pragma once
+
+#include <string_view>
+#include <vector>
+
+class cCity;
+class cConvoyTable;
+class cCountryList;
+class cMap;
+class cSeaGraph;
+class cStrategicMovement;
+
+constexpr int kCityColumns = 8;
+constexpr int kConvoyColumns = 6;
+constexpr int kEventFlagCount = 40000;
+
+// The game's cities; the list owns them.
+using CityList = std::vector<cCity*>;
+void DeleteCities(CityList& cities);
+
+// Deletes the cities held, then appends one per row of at least 8 fields. Fatal (code 1): a missing file, a
+// city off the map.
+void LoadCities(std::wstring_view folderPattern, const cMap& map, CityList& cities);
+// Sets every city as the city of its hex.
+void SetCitiesOnHexes(cMap& map, const CityList& cities);
+// Empties the table, sizes it to the countries and reads the convoys. Fatal (code 1): a missing file, a
+// node that is no node of the graph or whose main hex holds no port, an owner that names no country.
+void LoadConvoys(std::wstring_view folderPattern, const cSeaGraph& graph, const cMap& map, const cCountryList& countries,
+                 cConvoyTable& convoys);
+// Unsets the ten places, then reads them; a missing file leaves them unset.
+void LoadPlayerDefinedPlaces(std::wstring_view folderPattern, cMap& map);
+// Every flag becomes 0, then the file's "N;V" lines set theirs. Fatal: a missing file.
+void LoadFlags(std::wstring_view folderPattern, std::vector<int>& flags);
+// Saved games: the per-country groups of cities, into the strategic movement object (already sized to the
+// countries). Fatal (code 1): a missing file, an unknown keyword with a value, a line before any Country line
+// or under an ID that names no country, a City line off the map.
+void LoadTopography(std::wstring_view folderPattern, const cMap& map, cStrategicMovement& movement);
+// Gives every city per-country supply and convoy tables of the countries' size, all 0.
+void SizeCityTables(const CityList& cities, int countryCount);
+// Saved games: the cities' supply tables and convoy flags (tables sized first). Coordinates naming no city,
+// off the map too, are logged and their values ignored.
+void LoadCitiesSupplyAndConvoyInfo(std::wstring_view folderPattern, const cMap& map);
+
+// The writers take the folder; each returns false (logged) when its file cannot be written.
+bool WriteCities(std::wstring_view folder, const CityList& cities);
+bool WriteSeaNodes(std::wstring_view folder, const cSeaGraph& graph);
+bool WriteConvoys(std::wstring_view folder, const cSeaGraph& graph, const cConvoyTable& convoys);
+// A failure here is only logged: the places are a convenience, and the save goes on (always true).
+bool WritePlayerDefinedPlaces(std::wstring_view folder, const cMap& map);
+bool WriteFlags(std::wstring_view folder, const std::vector<int>& flags);
+bool WriteTopography(std::wstring_view folder, const cStrategicMovement& movement, int countryCount);
+bool WriteCitiesSupplyInfo(std::wstring_view folder, const CityList& cities);
+bool WriteCitiesConvoyInfo(std::wstring_view folder, const CityList& cities);

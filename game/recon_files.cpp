@@ -1,0 +1,106 @@
+// airrecon_units.csv and airship_attacks.csv.
+#include "game/recon_files.h"
+
+#include <string>
+#include <vector>
+
+#include "countries/country_list.h"
+#include "game/file_fields.h"
+#include "game/game_folders.h"
+#include "game/table_writer.h"
+#include "kit/console.h"
+#include "kit/text_codec.h"
+#include "map/hex_map.h"
+#include "units/unit.h"
+
+#include "kit/poison.h"
+
+void LoadAirReconUnits(std::wstring_view folderPattern, const cMap& map, cCountryList& countries) {
+    const std::wstring path = PatternFile(folderPattern, L"airrecon_units.csv");
+    Log(L"Otwieram plik...");
+    Log(path);
+    std::string bytes;
+    if (!ReadGameFile(path, bytes)) {
+        Log(L"Nie uda?o si? otworzy? pliku - mo?e nie istnie? (zadnych odkrytych jednostek)");
+        return;
+    }
+    Log(L"Otwarcie OK");
+    cCountry* current = nullptr;
+    int lineNumber = 0;
+    const std::wstring text = DecodeCp1252(bytes);
+    for (std::wstring_view raw : SplitLines(text)) {
+        ++lineNumber;
+        const std::wstring line = TrimBlanks(raw);
+        if (line.empty() || line[0] == L'#') continue;
+        const std::vector<std::wstring> fields = SplitFields(line, true);
+        if (fields[0] == L"Country") {
+            const int id = fields.size() > 1 ? FieldInt(fields[1]) : 0;
+            current = countries.ById(id);
+            if (!current) Log(L"WARNING: %s line %i: country ID %i names no country; its units are skipped", path,
+                              lineNumber, id);
+            continue;
+        }
+        if (!current || fields.size() < 2) continue;
+        const int column = FieldInt(fields[0]);
+        const int row = FieldInt(fields[1]);
+        if (!map.IsInside(column, row)) continue;
+        if (cUnit* unit = map.GetHex(column, row).unit) current->discoveredUnits.push_back(unit);
+    }
+}
+
+void LoadAirshipAttacks(std::wstring_view folderPattern, cCountryList& countries) {
+    const std::wstring path = PatternFile(folderPattern, L"airship_attacks.csv");
+    Log(L"Otwieram plik...");
+    std::string bytes;
+    if (!ReadGameFile(path, bytes)) {
+        Log(L"Nie uda?o si? otworzy? pliku - mo?e nie istnie? (zadnych raportow do wyswietlenia)");
+        return;
+    }
+    Log(L"Otwarcie OK");
+    const std::wstring text = DecodeUtf16le(bytes);
+    int lineNumber = 0;
+    size_t start = 0;
+    while (start <= text.size()) {
+        size_t end = text.find(L'\n', start);
+        if (end == std::wstring::npos) end = text.size();
+        ++lineNumber;
+        const std::wstring line = TrimBlanks(std::wstring_view(text).substr(start, end - start));
+        start = end + 1;
+        if (line.empty() || line[0] == L'#') continue;
+        const std::vector<std::wstring> fields = SplitFields(line, true);
+        const int id = FieldInt(fields[0]);
+        cCountry* defender = countries.ById(id);
+        if (!defender) {
+            Log(L"WARNING: %s line %i: country ID %i names no country; the report is skipped", path, lineNumber, id);
+            continue;
+        }
+        if (fields.size() < 2) continue;
+        defender->airAttackReports.push_back(fields[1]);
+    }
+}
+
+bool WriteAirReconUnits(std::wstring_view folder, const cCountryList& countries) {
+    cTableWriter out;
+    if (!out.Open(FileInFolder(folder, L"airrecon_units.csv"))) return false;
+    out.Write(L"#Hexes with units spoted with air recon");
+    for (const auto& country : countries) {
+        if (country->discoveredUnits.empty()) continue;
+        out.Row(L"\nCountry;%i;", country->id);
+        for (const cUnit* unit : country->discoveredUnits) out.Row(L"\n%i;%i;", unit->column, unit->row);
+    }
+    return out.Close();
+}
+
+bool WriteAirshipAttacks(std::wstring_view folder, const cCountryList& countries) {
+    cTableWriter out;
+    if (!out.Open(FileInFolder(folder, L"airship_attacks.csv"))) return false;
+    std::wstring text = L"#Defender country ID;report";
+    for (const auto& country : countries)
+        for (std::wstring report : country->airAttackReports) {
+            for (wchar_t& c : report)
+                if (c == L'\n' || c == L'\r') c = L' ';
+            text += Format(L"\n%i;%s;", country->id, report);
+        }
+    out.WriteRaw(EncodeUtf16le(text));
+    return out.Close();
+}

@@ -1,0 +1,43 @@
+// The save set: every table of a game written into one folder in the save order.
+#pragma once
+
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "game/game_folders.h"
+#include "game/map_side_files.h"
+
+class cConvoyTable;
+class cCountryList;
+class cFleet;
+class cMap;
+class cRelationsMatrix;
+class cSeaGraph;
+class cStrategicMovement;
+struct sUnitLists;
+
+// What the save set is written from; the game object fills one from its members.
+struct sSaveSetSources {
+    const cMap* map = nullptr;
+    const cCountryList* countries = nullptr;
+    const cRelationsMatrix* relations = nullptr;
+    const sUnitLists* units = nullptr;
+    const std::vector<cFleet*>* fleets = nullptr;
+    const CityList* cities = nullptr;
+    const cSeaGraph* seaGraph = nullptr;
+    const cConvoyTable* convoys = nullptr;
+    const cStrategicMovement* movement = nullptr;
+    const std::vector<int>* eventFlags = nullptr;
+    const std::string* unitNamesBytes = nullptr;
+    const sGameInfo* info = nullptr;
+    sLocalTime savedAt;
+};
+
+// Writes the files into the folder (which must exist) in the save order: PlayerDefinedPlaces.txt, ai_data.csv,
+// air_units.csv, cities.csv, sea_nodes.csv, cities_supply_info.csv, cities_convoy_info.csv, commanders.csv,
+// convoys.csv, countries.csv, flags.txt, fleets.csv, land_units.csv, losses.csv, map.brv, Info.ini,
+// naval_units.csv, relations.csv, topography.csv, unit_names.csv, airship_attacks.csv, airrecon_units.csv.
+// Stops at the first file that fails and returns false; it never ends the process. Making the whole
+// folder atomic is the save driver's task.
+bool WriteSaveSet(std::wstring_view folder, const sSaveSetSources& from);

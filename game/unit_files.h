@@ -1,0 +1,50 @@
+// land_units.csv, air_units.csv, naval_units.csv, fleets.csv and unit_names.csv: readers, writers and the
+// load steps that put the units read where they belong.
+#pragma once
+
+#include <functional>
+#include <string>
+#include <string_view>
+
+#include <vector>
+
+class cCountryList;
+class cFleet;
+class cMap;
+struct sUnitLists;
+
+constexpr int kLandUnitColumns = 33;
+constexpr int kAirUnitColumns = 19;
+constexpr int kNavalUnitColumnsNeeded = 14;  // the fifteenth, Last turn in port, may be missing
+constexpr int kFleetColumns = 11;
+
+// Consts slot of an artificial harbour's lifetime in months (row 135, value 4).
+constexpr int kSlotHarbourLifetime = 1131;
+
+// A message box for a data problem that does not stop the load (caption, text).
+using WarningBox = std::function<void(std::wstring_view caption, std::wstring_view text)>;
+
+// The readers take the folder pattern, empty their target first and read the rows in file order. Every
+// reader ends the load (code 1) on a missing file, and with a line naming file, line and field on a unit
+// whose owner names no country, whose type is not of its file, or whose hex is neither on the map nor
+// (-1, -1). The commanders must be read first: units are linked to theirs.
+
+// Every land unit goes to the land list; the game object puts carried and reserve units in their places.
+void LoadLandUnits(std::wstring_view folderPattern, const cCountryList& countries, const cMap& map, sUnitLists& units);
+// Air units on the map and in reserve alike go to the air list. A row whose reserve flag disagrees with its
+// hex is dropped, and the dropped rows are reported once through the warning box.
+void LoadAirUnits(std::wstring_view folderPattern, const cCountryList& countries, const cMap& map, sUnitLists& units,
+                  const WarningBox& warningBox);
+// Ships of the file go to the naval list; the game object finds their fleets.
+void LoadNavalUnits(std::wstring_view folderPattern, const cCountryList& countries, sUnitLists& units);
+// Also fatal: a fleet ID given twice (its ships would join both fleets).
+void LoadFleets(std::wstring_view folderPattern, const cCountryList& countries, std::vector<cFleet*>& fleets);
+// Sets the countries' unit-type names and keeps the file's bytes for the next save.
+void LoadUnitNames(std::wstring_view folderPattern, cCountryList& countries, std::string& fileBytes);
+
+// The writers take the folder; each returns false (logged) when its file cannot be written.
+bool WriteLandUnits(std::wstring_view folder, const sUnitLists& units);
+bool WriteAirUnits(std::wstring_view folder, const sUnitLists& units);
+bool WriteNavalUnits(std::wstring_view folder, const sUnitLists& units);
+bool WriteFleets(std::wstring_view folder, const std::vector<cFleet*>& fleets);
+bool WriteUnitNames(std::wstring_view folder, const std::string& fileBytes);

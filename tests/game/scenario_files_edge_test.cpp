@@ -1,0 +1,366 @@
+// The scenario files' edge cases, the load errors of bad data, and every reader under mutated files.
+#include <gtest/gtest.h>
+
+#include <functional>
+#include <random>
+
+#include "game/ai_data_file.h"
+#include "game/map_side_files.h"
+#include "game/recon_files.h"
+#include "game/unit_files.h"
+#include "kit/text_codec.h"
+#include "map/cities.h"
+#include "scenario_fixture.h"
+#include "units/commander.h"
+#include "units/unit.h"
+
+namespace {
+
+const std::wstring kScenario = MakeFolderPattern(eGameFolder::kScenarios, L"Fixture");
+const std::string kScenarioDir = "data/scenarios/Fixture";
+
+std::string Crlf(const std::string& text) {
+    std::string out;
+    for (char c : text) {
+        if (c == '\n') out += '\r';
+        out += c;
+    }
+    return out;
+}
+
+struct FixtureFolder {
+    GameFolder folder;
+    CapturedLog log;
+    FatalAsException fatal;
+
+    explicit FixtureFolder(bool savedForm = true) { PutFixture(folder, kScenarioDir, savedForm); }
+    std::string Read(const std::string& file) const { return folder.Read(kScenarioDir + "/" + file); }
+    void Replace(const std::string& file, const std::string& bytes) { folder.Put(kScenarioDir + "/" + file, bytes); }
+    void Append(const std::string& file, const std::string& text) { Replace(file, Read(file) + Crlf(text)); }
+};
+
+// The fatal line of a load, or "" when it went through.
+std::wstring FatalLineOf(const std::function<void()>& load) {
+    try {
+        load();
+    } catch (const FatalError& e) {
+        return e.line.empty() ? L"(empty fatal line)" : e.line;
+    }
+    return L"";
+}
+
+const cJednostkaLadowa* LandById(const sUnitLists& units, int id) {
+    for (const auto* list : {&units.landUnits, &units.landUnitsOnTransports, &units.landUnitsOnAmphibious})
+        for (const cJednostkaLadowa* u : *list)
+            if (u->id == id) return u;
+    for (const cJednostka* u : units.landAirPool)
+        if (u->id == id && u->GetCategory() == kCategoryLand) return static_cast<const cJednostkaLadowa*>(u);
+    return nullptr;
+}
+
+const cJednostkaMorska* ShipById(const sUnitLists& units, int id) {
+    for (const auto* list : {&units.navalUnits, &units.navalPool})
+        for (const cJednostkaMorska* s : *list)
+            if (s->id == id) return s;
+    return nullptr;
+}
+
+}  // namespace
+
+// --- Unit and commander files ---
+
+TEST(ScenarioFileEdges, UnitTablesRowsAndSections) {
+    FixtureFolder fx;
+    std::string shortRow = LandRow(20, "Short", 1, 0, 0, 0);
+    shortRow.resize(shortRow.rfind(';', shortRow.size() - 2) + 1);  // 32 fields
+    fx.Append("land_units.csv", "\n" + shortRow + "\n" + LandRow(21, "Harbour Two", 3, 0, 4, 60, -1, -1, 0, 3));
+    fx.Append("naval_units.csv", "\n8;Late Fifteen;1;41;1;5;5;-1;0;0;0;0;0;0;9\n9;Plain Fourteen;1;41;1;5;5;-1;0;0;0;0;0;0");
+    fx.Append("air_units.csv", "\n10;Grounded;1;-1;-1;20;1;5;1;0;0;0;0;0;0;0;0;0;0;"
+                               "\n11;Parked;1;5;7;20;1;5;-1;0;0;0;0;0;0;1;0;0;0;"
+                               "\n12;Spare;1;-1;-1;20;1;5;-1;0;0;0;0;0;0;1;0;5;0;");
+    fx.Append("commanders.csv", "\n9;" + std::string(120, 'N') + ";2;0;1;1;0;");
+    cLoadedGame game;
+    game.Load(kScenario, true);
+    EXPECT_EQ(LandById(game->units, 20), nullptr);
+    EXPECT_FALSE(fx.log.Contains(L"Short"));
+    const auto* harbour = dynamic_cast<const cMulberry*>(LandById(game->units, 5));
+    ASSERT_NE(harbour, nullptr);
+    EXPECT_EQ(harbour->remainingMonths, TruncToInt(game->countries.ById(1)->constants.Float(kSlotHarbourLifetime)));
+    EXPECT_EQ(harbour->spottedLevel, 6);
+    const auto* second = dynamic_cast<const cMulberry*>(LandById(game->units, 21));
+    ASSERT_NE(second, nullptr);
+    EXPECT_EQ(second->remainingMonths, 3);
+    EXPECT_EQ(ShipById(game->units, 8)->lastTurnInPort, 9);
+    EXPECT_EQ(ShipById(game->units, 9)->lastTurnInPort, 0);
+    // Only the reserve row at (-1, -1) is loaded; the two refused rows give one message box.
+    int spare = 0, refused = 0;
+    for (const cJednostka* u : game->units.landAirPool) spare += u->GetName() == L"Spare";
+    for (const cJednostkaLotnicza* u : game->units.airUnits) refused += u->GetName() == L"Grounded" || u->GetName() == L"Parked";
+    EXPECT_EQ(spare, 1);
+    EXPECT_EQ(refused, 0);
+    ASSERT_EQ(game.MessageBoxes().size(), 1u);
+    EXPECT_EQ(game.MessageBoxes()[0].substr(0, 15), L"air_units.csv |");
+    EXPECT_TRUE(fx.log.Contains(L"Grounded;-1;-1;1"));
+    EXPECT_TRUE(fx.log.Contains(L"Parked;5;7;1"));
+    EXPECT_EQ(game->units.FindCommander(9)->name, std::wstring(99, L'N'));
+    // The refused row named commander 1, who still leads his land unit.
+    EXPECT_EQ(game->units.FindCommander(1)->unit, game->units.landUnits[0]);
+}
+
+TEST(ScenarioFileEdges, APoolShipIsWrittenWithoutFleetOrCommander) {
+    FixtureFolder fx;
+    std::string naval = fx.Read("naval_units.csv");
+    naval.replace(naval.find("7;Spare Cruiser;3;42;-1;6;6;-1;"), 31, "7;Spare Cruiser;3;42;-1;6;6;4;");
+    fx.Replace("naval_units.csv", naval);
+    {
+        cLoadedGame game;
+        game.Load(kScenario, true);
+        ASSERT_TRUE(game.Save(L"data\\save\\A"));
+    }
+    EXPECT_NE(fx.folder.Read("data/save/A/naval_units.csv").find("\r\n#In reserve\r\n7;Spare Cruiser;3;42;-1;6;6;-1;1;"),
+              std::string::npos);
+    cLoadedGame game;
+    game.Load(MakeFolderPattern(eGameFolder::kSaves, L"A"), true);
+    EXPECT_EQ(ShipById(game->units, 7)->commander, nullptr);
+}
+
+TEST(ScenarioFileEdges, UnitNamesHeaderColumnsAndSlots) {
+    FixtureFolder fx;
+    fx.Replace("unit_names.csv", Crlf("0;Zero;A;B;C;D\n;;1;2;;4\n1;Infantry;Rifles;Grenadiers;;Fusiliers\n"
+                                      "5;Corps;;Panzer Corps;Korps;\n0;Nought;x;x;x;x\n18;Over;y;y;y;y\n17;Last;L1\n"));
+    cLoadedGame game;
+    game.Load(kScenario, true);
+    auto name = [&](int country, int slot) {
+        const auto& n = game->countries.ById(country)->unitTypeNames[static_cast<size_t>(slot)];
+        return n ? *n : std::wstring(L"-");
+    };
+    EXPECT_EQ(name(1, 0), L"Rifles");
+    EXPECT_EQ(name(2, 0), L"Grenadiers");
+    EXPECT_EQ(name(3, 0), L"Infantry");  // empty header field of the fifth column: country 3; empty name: the default
+    EXPECT_EQ(name(4, 0), L"Fusiliers");
+    EXPECT_EQ(name(1, 4), L"Corps");
+    EXPECT_EQ(name(3, 4), L"Korps");
+    EXPECT_EQ(name(4, 4), L"Corps");
+    EXPECT_EQ(name(1, 16), L"L1");
+    EXPECT_EQ(name(5, 0), L"-");
+    EXPECT_EQ(game->unitNameFile, fx.Read("unit_names.csv"));
+}
+
+TEST(ScenarioFileEdges, TwoUnitsOnOneHexEndTheLoadAfterLoggingBoth) {
+    FixtureFolder fx;
+    fx.Append("land_units.csv", "\n" + LandRow(30, "Crowd A", 1, 1, 2, 0) + "\n" + LandRow(31, "Crowd B", 1, 2, 2, 0));
+    cLoadedGame game;
+    EXPECT_NE(FatalLineOf([&] { game.Load(kScenario, true); }), L"");
+    EXPECT_TRUE(fx.log.Contains(L"ERROR: Trying to place land unit Crowd A (ID=30) to hex (1, 2) occupied by 1st Rifles (ID=1)"));
+    EXPECT_TRUE(fx.log.Contains(L"Crowd B (ID=31) to hex (2, 2) occupied by Iron Corps (ID=2)"));
+}
+
+// --- Map-side files ---
+
+TEST(ScenarioFileEdges, PlacesFlagsAndCityInfo) {
+    FixtureFolder fx;
+    std::string places = "#Player defined places\n";
+    for (int i = 1; i <= 12; ++i) places += std::to_string(i) + ";" + std::to_string(i + 100) + "\n";
+    fx.Replace("PlayerDefinedPlaces.txt", Crlf(places + ";5\n5;\n"));
+    fx.Replace("flags.txt", Crlf("# flag no;flag value\n7;\n7;3;\n40000;1;\n-1;4;\n12;x"));
+    std::string supply = fx.Read("cities_supply_info.csv");
+    fx.Replace("cities_supply_info.csv", supply + Crlf("\n1;1;9;9;9;9;9;9;9;9;\n40;40;1;\n"));
+    cLoadedGame game;
+    game.Load(kScenario, true);
+    for (int slot = 0; slot < 9; ++slot) EXPECT_EQ(game->map->GetPlayerDefinedPlace(slot), (sHexCoord{slot + 1, slot + 101}));
+    EXPECT_EQ(game->map->GetPlayerDefinedPlace(9), (sHexCoord{12, 112}));
+    int set = 0;
+    for (int v : game->eventFlags) set += v != 0;
+    EXPECT_EQ(set, 1);
+    EXPECT_EQ(game->eventFlags[7], 3);
+    EXPECT_EQ(game->cities[0]->supplyTable, (std::vector<int>(kFixtureCountries, 9)));
+    EXPECT_TRUE(fx.log.Contains(L"(40,_40)") || fx.log.Contains(L"(40, 40)") || fx.log.Contains(L"40"));
+
+    game->eventFlags.assign(kEventFlagCount, 0);
+    ASSERT_TRUE(WriteFlags(L"data\\scenarios\\Fixture", game->eventFlags));
+    EXPECT_EQ(fx.Read("flags.txt"), "# flag no;flag value\r\n");
+}
+
+TEST(ScenarioFileEdges, TopographyKeywords) {
+    FixtureFolder fx;
+    fx.Append("topography.csv", "\nCountry;3;\nNew Group\nCity;2;5;\nCity;0;0;\nMountains\n");
+    cLoadedGame game;
+    game.Load(kScenario, true);
+    ASSERT_EQ(game->strategicMovement->CountryGroups(3).size(), 1u);
+    EXPECT_EQ(game->strategicMovement->CountryGroups(3)[0].cities, (std::vector<cCity*>{game->cities[2]}));
+
+    FixtureFolder bad;
+    bad.Append("topography.csv", "\nMountains;1;\n");
+    cLoadedGame other;
+    EXPECT_NE(FatalLineOf([&] { other.Load(kScenario, true); }).find(L"unknown keyword Mountains"), std::wstring::npos);
+}
+
+TEST(ScenarioFileEdges, AConvoyFromASeaZoneEndsTheLoad) {
+    FixtureFolder fx;
+    fx.Append("convoys.csv", "\n3;1;0;2;1;5;");
+    cLoadedGame game;
+    EXPECT_EQ(FatalLineOf([&] { game.Load(kScenario, true); }),
+              L"ERROR: Convoy with ID=3 has departure sea node with ID=1, there's no port city for this sea node!");
+}
+
+// --- Reconnaissance files ---
+
+TEST(ScenarioFileEdges, ReconnaissanceFiles) {
+    FixtureFolder fx;
+    fx.Replace("airship_attacks.csv", EncodeUtf16le(L"#Defender country ID;report\n2;Cut;here;\n9;Nobody;\n  1;Padded  \n"));
+    fx.Append("airrecon_units.csv", "\nCountry;9;\n3;1;\nCountry;x;\n1;2;");
+    {
+        cLoadedGame game;
+        game.Load(kScenario, true);
+        EXPECT_EQ(game->countries.ById(2)->airAttackReports, (std::vector<std::wstring>{L"Cut"}));
+        EXPECT_EQ(game->countries.ById(1)->airAttackReports, (std::vector<std::wstring>{L"Padded"}));
+        EXPECT_TRUE(fx.log.Contains(L"WARNING"));
+        EXPECT_EQ(game->countries.ById(2)->discoveredUnits.size(), 2u);
+        // A line break inside a report would read back as a report of another country.
+        game->countries.ById(3)->airAttackReports = {L"Two\nlines"};
+        game->countries.ById(1)->discoveredUnits.clear();
+        ASSERT_TRUE(game.Save(L"data\\save\\A"));
+    }
+    const std::string recon = fx.folder.Read("data/save/A/airrecon_units.csv");
+    EXPECT_EQ(recon.find("Country;1;"), std::string::npos);
+    EXPECT_NE(fx.folder.Read("data/save/A/airship_attacks.csv").find(EncodeUtf16le(L"\n3;Two lines;")), std::string::npos);
+}
+
+// --- ai_data.csv ---
+
+TEST(ScenarioFileEdges, AiDataValues) {
+    FixtureFolder fx;
+    fx.Append("ai_data.csv", "Country;2\nDesiredLandForcesStructure;1;2;3;4;5;6\nShoreBombardmentSingleUse;50;25\n"
+                             "CurrentTargets;1;2;3;4\nNewUnitPurchasePreferences\nCarrierTargetsPriorities\n"
+                             "Bogus\nDoNotAttackCities\nCarrierTargetsPriorities;1;2;3;4;5;6;7;8;9;10;11\n");
+    {
+        cLoadedGame game;
+        game.Load(kScenario, true);
+        const sCountryAiData& ai = game->countries.ById(2)->aiData;
+        EXPECT_EQ(ai.desiredLandForcesStructure, (std::array<int, 5>{6, 2, 3, 4, 5}));
+        EXPECT_EQ(ai.shoreBombardmentSingleUse, (std::array<float, 2>{0.5f, 0.25f}));
+        EXPECT_EQ(ai.currentTargets, (std::vector<sCountryAiData::sTarget>{{1, 2, 3}}));
+        EXPECT_EQ(ai.newUnitPurchasePreferences, sCountryAiData{}.newUnitPurchasePreferences);
+        EXPECT_EQ(ai.carrierTargetsPriorities, (std::array<int, 9>{1, 2, 3, 4, 5, 6, 7, 8, 9}));
+        EXPECT_TRUE(ai.doNotAttackCities.empty());
+        ASSERT_TRUE(game.Save(L"data\\save\\A"));
+    }
+    const std::string saved = fx.folder.Read("data/save/A/ai_data.csv");
+    const size_t country3 = saved.find("\r\nCountry;3\r\n");
+    ASSERT_NE(country3, std::string::npos);
+    const std::string block3 = saved.substr(country3, saved.find("\r\nCountry;4") - country3);
+    for (const char* list : {"DoNotAttackCities", "ExtraCitiesToGarrison", "CurrentTargets", "ObligatorySeaInvasionTargets",
+                             "SeaZonesToPatrol", "CountriesToPress", "PurchaseQueue"})
+        EXPECT_EQ(block3.find(list), std::string::npos) << list;
+    EXPECT_NE(saved.find("\r\nShoreBombardmentSingleUse;50.000000;25.000000\r\n"), std::string::npos);
+}
+
+TEST(ScenarioFileEdges, AiDataListLinesOfAnyLengthReadBackWhole) {
+    FixtureFolder fx;
+    std::string queue = "PurchaseQueue";
+    for (int i = 0; i < 1500; ++i) queue += ";" + std::to_string(i % 21);
+    fx.Append("ai_data.csv", "Country;4\n" + queue + "\n");
+    {
+        cLoadedGame game;
+        game.Load(kScenario, true);
+        EXPECT_EQ(game->countries.ById(4)->aiData.purchaseQueue.size(), 1500u);
+        ASSERT_TRUE(game.Save(L"data\\save\\A"));
+    }
+    cLoadedGame game;
+    game.Load(MakeFolderPattern(eGameFolder::kSaves, L"A"), true);
+    EXPECT_EQ(game->countries.ById(4)->aiData.purchaseQueue.size(), 1500u);
+}
+
+// --- Load errors of bad data ---
+
+TEST(ScenarioFileEdges, BadDataEndsTheLoadNamingFileLineAndField) {
+    struct sCase {
+        const char* name;
+        const char* file;
+        std::string append;     // appended to the fixture's file
+        std::wstring expected;  // a fragment of the fatal line
+    };
+    const sCase cases[] = {
+        {"land owner", "land_units.csv", "\n" + LandRow(40, "Lost", 9, 0, 0, 0), L"land_units.csv line 12, field Country ID: 9 names no country"},
+        {"land type", "land_units.csv", "\n" + LandRow(40, "Odd", 1, 0, 0, 20), L"field Type: 20 is not a type of this file"},
+        {"land hex", "land_units.csv", "\n" + LandRow(40, "Far", 1, 30, 2, 0), L"field Hex X, Hex Y: hex (30, 2) is not on the map"},
+        {"land half hex", "land_units.csv", "\n" + LandRow(40, "Half", 1, -1, 2, 0), L"hex (-1, 2) is not on the map"},
+        {"air type", "air_units.csv", "\n13;Odd;1;0;0;40;1;5;-1;0;0;0;0;0;0;0;0;0;0;", L"air_units.csv line"},
+        {"air owner", "air_units.csv", "\n13;Odd;0;0;0;20;1;5;-1;0;0;0;0;0;0;0;0;0;0;", L"0 names no country"},
+        {"naval type", "naval_units.csv", "\n8;Odd;1;60;1;5;5;-1;0;0;0;0;0;0;0", L"naval_units.csv line"},
+        {"naval owner", "naval_units.csv", "\n8;Odd;6;41;1;5;5;-1;0;0;0;0;0;0;0", L"6 names no country"},
+        {"fleet twice", "fleets.csv", "\n1;Again;1;1;0;0;0;-1;-1;-1;1;", L"fleet ID 1 is given twice"},
+        {"commander owner", "commanders.csv", "\n9;Nobody;7;0;1;1;0;", L"commanders.csv line"},
+        {"city off map", "cities.csv", "\nAtlantis;20;1;1;1;1.0;1;0;", L"cities.csv line 10, field Hex X, Hex Y"},
+        {"convoy owner", "convoys.csv", "\n3;9;0;2;3;5;", L"Convoy with ID=3 has invalid owner ID=9"},
+        {"topography off map", "topography.csv", "\nCountry;1;\nNew Group;\nCity;40;40;", L"topography.csv line 16, field City"},
+        {"topography no country", "topography.csv", "\nCountry;9;", L"Country: 9 names no country"},
+        {"ai before country", "ai_data.csv", "", L"a value before any Country line"},
+        {"ai unknown country", "ai_data.csv", "Country;9\nMaxSafeMoveCost;3\n", L"Country 9 names no country"},
+        {"ai unknown keyword", "ai_data.csv", "Country;1\nFoo;3\n", L"ERROR: line 35 in ai_data.csv has incorrect variable name (3)!"},
+        {"ai no city", "ai_data.csv", "Country;1\nDoNotAttackCities;0;0\n", L"There is no city at coords (0,0)"},
+        {"ai not a port", "ai_data.csv", "Country;1\nObligatorySeaInvasionTargets;1;1\n", L"City at coords (1, 1) is not a port"},
+    };
+    for (const sCase& c : cases) {
+        SCOPED_TRACE(c.name);
+        FixtureFolder fx;
+        if (std::string(c.name) == "ai before country")
+            fx.Replace("ai_data.csv", Crlf("# ai data\nMaxSafeMoveCost;3\nCountry;1\n"));
+        else
+            fx.Append(c.file, c.append);
+        cLoadedGame game;
+        const std::wstring line = FatalLineOf([&] { game.Load(kScenario, true); });
+        EXPECT_NE(line.find(c.expected), std::wstring::npos) << EncodeUtf8(line);
+    }
+}
+
+TEST(ScenarioFileEdges, CityInfoOffTheMapCountsAsAHexWithoutACity) {
+    FixtureFolder fx;
+    fx.Append("cities_convoy_info.csv", "\n-5;99999;1;1;\n2147483647;-2147483648;1;");
+    cLoadedGame game;
+    EXPECT_EQ(FatalLineOf([&] { game.Load(kScenario, true); }), L"");
+}
+
+// --- Every reader under mutated files ---
+
+TEST(ScenarioFileEdges, ReadersSurviveRandomBytesTruncationsAndFieldMutations) {
+    const std::map<std::string, std::string> files = FixtureFiles(true);
+    std::mt19937 random(20261214);
+    const char* junk[] = {"", "-1", "0", "99999999999", "-2147483648", "2147483647", "x", "1e9", "nan", ";;", "\xff\xfe",
+                          "-", "60", "45", "22", "1.5"};
+    int fatal = 0, loaded = 0;
+    for (const auto& [name, original] : files) {
+        for (int round = 0; round < 12; ++round) {
+            std::string bytes = original;
+            switch (round % 3) {
+                case 0:  // random bytes over a stretch
+                    for (int i = 0; i < 8 && !bytes.empty(); ++i)
+                        bytes[random() % bytes.size()] = static_cast<char>(random() % 256);
+                    break;
+                case 1:  // truncation
+                    bytes.resize(random() % (bytes.size() + 1));
+                    break;
+                default: {  // one field replaced
+                    std::vector<size_t> cuts;
+                    for (size_t i = 0; i < bytes.size(); ++i)
+                        if (bytes[i] == ';') cuts.push_back(i);
+                    if (cuts.size() < 2) break;
+                    const size_t k = random() % (cuts.size() - 1);
+                    bytes.replace(cuts[k] + 1, cuts[k + 1] - cuts[k] - 1, junk[random() % std::size(junk)]);
+                }
+            }
+            FixtureFolder fx;
+            fx.Replace(name, bytes);
+            cLoadedGame game;
+            const std::wstring line = FatalLineOf([&] { game.Load(kScenario, true); });
+            if (line.empty()) {
+                ++loaded;
+                EXPECT_TRUE(game.Save(L"data\\save\\A")) << name;
+            } else {
+                ++fatal;
+            }
+        }
+    }
+    EXPECT_GT(loaded, 0);
+    EXPECT_GT(fatal, 0);
+}

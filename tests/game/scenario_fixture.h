@@ -1,0 +1,62 @@
+// A small scenario generated in code for the game-file tests, and a game state that loads it in the game's
+// load order and writes its save set.
+#pragma once
+
+#include <map>
+#include <string>
+#include <vector>
+
+#include "countries/country_list.h"
+#include "countries/relations.h"
+#include "countries/scenario_constants.h"
+#include "game/game_folders.h"
+#include "game/map_side_files.h"
+#include "map/hex_map.h"
+#include "map/sea_graph.h"
+#include "map/topography.h"
+#include "units/convoy.h"
+#include "units/fleet.h"
+#include "units/unit_world.h"
+#include "game/game.h"
+#include "game/game_host.h"
+#include "game_test_support.h"
+
+constexpr int kFixtureCountries = 5;
+
+// The fixture's files by name (bytes as written to disk). `savedForm` adds topography.csv and the two city
+// info files, which only a saved game has.
+std::map<std::string, std::string> FixtureFiles(bool savedForm);
+// Writes the files into data/scenarios/<name>/ (or another folder below the game folder).
+void PutFixture(const GameFolder& folder, const std::string& relativeFolder, bool savedForm);
+// The fixture's map source and its map.
+extern const char kFixtureMapSource[];
+
+// One land_units.csv row of 33 fields from its values, without the leading line break.
+std::string LandRow(int id, const std::string& name, int owner, int column, int row, int type, int transporter = -1,
+                    int commander = -1, int reserve = 0, int months = -1);
+
+// A game loaded from a folder through the game object's load (LoadNewScenario, headless with a recording
+// host); the game is deleted with the object.
+class cLoadedGame {
+public:
+    cLoadedGame() = default;
+    ~cLoadedGame();
+    cLoadedGame(const cLoadedGame&) = delete;
+    cLoadedGame& operator=(const cLoadedGame&) = delete;
+
+    // A new game (mode 0) or a saved game (mode 2) from the folder pattern.
+    void Load(std::wstring_view pattern, bool savedGame);
+    // The save set into the folder (created when missing), stamped with a fixed time.
+    bool Save(const std::wstring& folder);
+    // Every object's fields as text, links by ID, to compare two loads.
+    std::string Describe() const;
+    // The message boxes the load showed.
+    std::vector<std::wstring> MessageBoxes() const;
+
+    cGame* operator->() { return game_; }
+    cGame& operator*() { return *game_; }
+
+private:
+    cGame* game_ = nullptr;
+    cRecordingHost* host_ = nullptr;
+};
