@@ -1,12 +1,16 @@
 // The turn order: both choosers, the show-actions rule, and the passing of turns between the countries.
 #include <gtest/gtest.h>
 
+#include <filesystem>
+#include <set>
 #include <string>
 #include <vector>
 
 #include "countries/country.h"
 #include "countries/country_list.h"
 #include "framework/preferences.h"
+#include "game/game.h"
+#include "game/game_host.h"
 #include "game/player_controller.h"
 #include "game/turn_order.h"
 #include "test_support.h"
@@ -153,4 +157,47 @@ TEST(TurnOrder, GroupsOfTheAllianceCodes) {
     const int expected[] = {3, 1, 0, 2, 1, 0, 2};
     for (int code = 0; code <= 6; ++code) EXPECT_EQ(TurnOrderGroup(code), expected[code]) << code;
     for (int code : {-1, 7, 100}) EXPECT_EQ(TurnOrderGroup(code), -1) << code;
+}
+
+// On the shipped scenario: every active country moves once per impulse, the groups in their order and the
+// placeholder last; the next impulse begins with the same first country.
+TEST(TurnOrder, AnImpulseOfEurope1939) {
+    const std::filesystem::path folder = std::filesystem::path(BRV_GAME_DIR);
+    if (!std::filesystem::exists(folder / "data/scenarios/Europe1939/countries.csv"))
+        GTEST_SKIP() << "the scenario is not assembled";
+    const auto previous = std::filesystem::current_path();
+    std::filesystem::current_path(folder);
+    {
+        FatalAsException fatal;
+        CapturedLog log;
+        LoadNewScenario({L"data/scenarios/Europe1939/%s", 0}, std::make_unique<cHeadlessHost>());
+        cGame& game = *CurrentGame();
+        game.saveSettingsOnEnd = false;
+        cCountry* first = game.controller.GetCurrentCountry();
+        ASSERT_NE(first, nullptr);
+        std::vector<cCountry*> order{first};
+        while (cCountry* next = game.FinishCurrentTurn()) order.push_back(next);
+        int active = 0;
+        for (auto& country : game.countries) active += country->isActive && country->politicalStrength > -5;
+        EXPECT_EQ(static_cast<int>(order.size()), active);
+        EXPECT_EQ(std::set<cCountry*>(order.begin(), order.end()).size(), order.size()) << "a country moved twice";
+        EXPECT_EQ(order.back()->politicalStrength, -1) << "the placeholder closes the impulse";
+        for (size_t i = 1; i + 1 < order.size(); ++i) {
+            int before = TurnOrderGroup(order[i - 1]->alliance), now = TurnOrderGroup(order[i]->alliance);
+            EXPECT_LE(before, now) << "group order at " << i;
+            if (before == now) {
+                EXPECT_GE(order[i - 1]->politicalStrength, order[i]->politicalStrength);
+            }
+        }
+        const sGameDate date = game.info.date;
+        const int turn = game.info.turn;
+        game.CloseImpulse();
+        EXPECT_EQ(game.controller.GetCurrentCountry(), first);
+        EXPECT_EQ(game.info.turn, turn + 1);
+        sGameDate next = date;
+        next.Advance(game.constants);
+        EXPECT_EQ(game.info.date, next);
+        DeleteCurrentGame();
+    }
+    std::filesystem::current_path(previous);
 }
