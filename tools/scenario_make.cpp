@@ -23,6 +23,7 @@
 #include "countries/country_list.h"
 #include "countries/country_types.h"
 #include "countries/relations.h"
+#include "game/ai_data_file.h"
 #include "game/commander_files.h"
 #include "game/country_files.h"
 #include "game/map_side_files.h"
@@ -31,7 +32,9 @@
 #include "kit/text_codec.h"
 #include "map/cities.h"
 #include "map/hex_map.h"
+#include "map/sea_graph.h"
 #include "units/commander.h"
+#include "units/convoy.h"
 #include "units/fleet.h"
 #include "units/unit.h"
 #include "units/unit_world.h"
@@ -1210,9 +1213,9 @@ void ReadConvoys(const std::vector<sSourceLine>& lines, const std::map<std::stri
 }
 
 // ---- writing the game files ----
-// The game's own writers write what it has one for; the scenario-only files (the sea and city graphs' links,
-// the event list) and the tables whose objects need a running game (units, fleets, ships, convoys, sea nodes
-// and the computer's data) are written here in the same formats.
+// The game's own writers write every table it saves; the scenario-only files (the sea and city graphs' links,
+// the event list) and the computer's data, whose sources list only what differs from the defaults, are
+// written here in the game's formats.
 
 // A unit starts the game fully supplied.
 constexpr int kFullSupply = 30;
@@ -1282,11 +1285,12 @@ class cGameFileWriter {
 public:
     explicit cGameFileWriter(std::string folder) : folder_(std::move(folder)), wideFolder_(DecodeUtf8(folder_)) {}
 
-    bool WriteAll(const sScenarioOut& s, const cMap& map, const std::vector<sCountryOut>& countries,
+    bool WriteAll(const sScenarioOut& s, cMap& map, const std::vector<sCountryOut>& countries,
                   const std::set<std::pair<int, int>>& wars, const std::map<int, std::vector<std::wstring>>& ai,
                   const std::vector<sUnitNameRow>& unitNames, const sForces& forces) {
-        return WriteCountryFiles(countries, wars) && WriteCityFile(s) && WriteSeaNodes(s) && WriteSeaEdges(s) &&
-               WriteCitiesDiagram(s) && WriteAiData(countries, ai) && WriteUnitNameFile(countries, unitNames) &&
+        return WriteCountryFiles(countries, wars) && WriteMapSide(s, forces, static_cast<int>(countries.size())) &&
+               WriteSeaEdges(s) &&
+               WriteCitiesDiagram(s) && WriteComputerData(map, countries, ai) && WriteUnitNameFile(countries, unitNames) &&
                WriteForces(forces) && WriteFixedFiles(map);
     }
 
@@ -1309,17 +1313,19 @@ private:
     static std::wstring Wide(const std::string& text) { return DecodeUtf8(text); }
 
     bool WriteCountryFiles(const std::vector<sCountryOut>& countries, const std::set<std::pair<int, int>>& wars) {
-        cCountryList list;
-        BuildCountries(countries, list);
+        BuildCountries(countries, countries_);
         cRelationsMatrix relations;
-        relations.Reset(list.Count());
+        relations.Reset(countries_.Count());
         for (const auto& [a, b] : wars) relations.SetWar(a, b, true);
-        return Written(WriteCountries(wideFolder_, list) && WriteRelations(wideFolder_, list, relations) &&
-                           WriteLosses(wideFolder_, list, relations),
+        return Written(WriteCountries(wideFolder_, countries_) && WriteRelations(wideFolder_, countries_, relations) &&
+                           WriteLosses(wideFolder_, countries_, relations),
                        "countries.csv, relations.csv or losses.csv");
     }
 
-    bool WriteAiData(const std::vector<sCountryOut>& countries, const std::map<int, std::vector<std::wstring>>& ai) {
+    // The sources give only what differs from the game's defaults: the game's reader takes them as the
+    // file it is, with the cities on their hexes, and the game's writer writes every value.
+    bool WriteComputerData(cMap& map, const std::vector<sCountryOut>& countries,
+                           const std::map<int, std::vector<std::wstring>>& ai) {
         std::wstring text = L"# ai data";
         for (const sCountryOut& c : countries) {
             text += Format(L"\r\nCountry;%i", c.id);
@@ -1327,7 +1333,11 @@ private:
             if (lines != ai.end())
                 for (const std::wstring& line : lines->second) text += L"\r\n" + line;
         }
-        return Write("ai_data.csv", text + L"\r\n");
+        if (!Write("ai_data.csv", text + L"\r\n")) return false;
+        SetCitiesOnHexes(map, cityList_);
+        LoadAiData(wideFolder_ + L"/%s", map, countries_);
+        for (cCity* city : cityList_) map.GetHex(city->column, city->row).city = nullptr;
+        return Written(WriteAiData(wideFolder_, countries_), "ai_data.csv");
     }
 
     // The game keeps unit_names.csv byte for byte, so its writer takes the bytes.
@@ -1450,22 +1460,16 @@ private:
                      "commanders.csv, land_units.csv, air_units.csv, fleets.csv or naval_units.csv"))
             return false;
 
-        std::wstring convoys = L"#Convoys\r\n#ID;Owner ID;Type [0=supplies 1=PP];Value (PP amount);Departure port ID;Destination port ID;";
-        id = 0;
-        std::vector<sConvoyOut> byCountry = forces.convoys;
-        std::stable_sort(byCountry.begin(), byCountry.end(), [](const sConvoyOut& a, const sConvoyOut& b) { return a.country < b.country; });
-        for (const sConvoyOut& c : byCountry)
-            convoys += Format(L"\r\n%i;%i;%i;%i;%i;%i;", ++id, c.country, c.type, c.value, c.from, c.to);
-
-        return Write("convoys.csv", convoys);
+        return true;
     }
 
-    bool WriteCityFile(const sScenarioOut& s) {
-        std::vector<cCity> cities(s.cities.size());
-        CityList list;
+    // The cities, the sea nodes and the convoys between the ports, as the game holds them.
+    bool WriteMapSide(const sScenarioOut& s, const sForces& forces, int countryCount) {
+        cities_.assign(s.cities.size(), cCity());
+        CityList& list = cityList_;
         for (size_t k = 0; k < s.cities.size(); ++k) {
             const sCitySource& c = s.cities[k];
-            cCity& city = cities[k];
+            cCity& city = cities_[k];
             city.SetName(Wide(c.name));
             city.column = c.hex.column;
             city.row = c.hex.row;
@@ -1475,18 +1479,47 @@ private:
             city.supply = c.supply;
             list.push_back(&city);
         }
-        return Written(WriteCities(wideFolder_, list), "cities.csv");
-    }
-
-    bool WriteSeaNodes(const sScenarioOut& s) {
-        std::wstring text =
-            L"#ID;Name (seas only);Size max (0-sea / 1 to 9-port);Size current;Hex X (city hex X for ports);"
-            L"Hex Y (city hex Y for ports);Player unit hex X;Player unit hex Y;Enemy unit hex X;Enemy unit hex Y";
+        cSeaGraph graph;
+        for (const sSeaNodeOut& n : s.nodes) {
+            sWezelGrafuMorz node;
+            node.id = graph.NodeCount() + 1;
+            node.type = n.maxSize > 0 ? SEA_NODE_PORT : SEA_NODE_ZONE;
+            node.name = Wide(n.name);
+            node.maxPortSize = n.maxSize;
+            node.portSize = n.size;
+            node.column = n.main.column;
+            node.row = n.main.row;
+            node.ownUnitColumn = n.own.column;
+            node.ownUnitRow = n.own.row;
+            node.enemyUnitColumn = n.enemy.column;
+            node.enemyUnitRow = n.enemy.row;
+            graph.Nodes().push_back(node);
+        }
+        // A convoy names its ports by node; the game keeps the ports' cities. IDs run by country.
+        auto portCity = [&](int nodeId) -> cCity* {
+            if (!graph.IsValidId(nodeId)) return nullptr;
+            const sWezelGrafuMorz& node = graph.Node(nodeId);
+            for (cCity* city : list)
+                if (city->column == node.column && city->row == node.row) return city;
+            return nullptr;
+        };
+        cConvoyTable convoys;
+        convoys.Resize(countryCount);
+        std::vector<sConvoyOut> byCountry = forces.convoys;
+        std::stable_sort(byCountry.begin(), byCountry.end(),
+                         [](const sConvoyOut& a, const sConvoyOut& b) { return a.country < b.country; });
         int id = 0;
-        for (const sSeaNodeOut& n : s.nodes)
-            text += Format(L"\r\n%i;%s;%i;%i;%i;%i;%i;%i;%i;%i;", ++id, Wide(n.name), n.maxSize, n.size,
-                           n.main.column, n.main.row, n.own.column, n.own.row, n.enemy.column, n.enemy.row);
-        return Write("sea_nodes.csv", text);
+        for (const sConvoyOut& c : byCountry) {
+            std::vector<sConvoy>* own = convoys.ConvoysOf(c.country);
+            if (!own) continue;
+            sConvoy convoy(c.country, c.type, portCity(c.from), portCity(c.to));
+            convoy.id = ++id;
+            convoy.value = c.value;
+            own->push_back(convoy);
+        }
+        return Written(WriteCities(wideFolder_, list) && WriteSeaNodes(wideFolder_, graph) &&
+                           WriteConvoys(wideFolder_, graph, convoys),
+                       "cities.csv, sea_nodes.csv or convoys.csv");
     }
 
     bool WriteSeaEdges(const sScenarioOut& s) {
@@ -1511,6 +1544,9 @@ private:
 
     std::string folder_;
     std::wstring wideFolder_;
+    cCountryList countries_;
+    std::vector<cCity> cities_;
+    CityList cityList_;  // points into cities_
 };
 
 }  // namespace
