@@ -1,7 +1,7 @@
 // Scenario tool: reads a scenario's readable tables, checks them against its built map and against each
 // other, and writes the game's files: countries and their relations, cities, the sea and city graphs, the
 // forces (commanders, land and air units, fleets and ships), convoys, the computer's data, the unit names
-// and the small fixed files, the game's own writers writing those it has one for.
+// and the small fixed files, each through the game's own writer where the game has one.
 //
 // usage: scenario_make <source folder> <scenario folder>
 // The scenario folder must already hold map.brv; the files are written beside it. Any problem is printed
@@ -1269,7 +1269,8 @@ void BuildCountries(const std::vector<sCountryOut>& countries, cCountryList& lis
         record.difficulty = i("difficulty");
         record.nuclearBombs = i("nuclear bombs");
         record.diplomaticGrowth = i("dp growth");
-        for (size_t m = 0; m < record.doctrineCountdown.size(); ++m) record.doctrineCountdown[m] = i("doctrine months", m);
+        for (size_t m = 0; m < record.doctrineCountdown.size(); ++m)
+            record.doctrineCountdown[m] = i("doctrine months", m);
         record.upkeepModifier = f("upkeep");
         record.winterBattle = f("winter", 0);
         record.winterMove = f("winter", 1);
@@ -1289,9 +1290,8 @@ public:
                   const std::set<std::pair<int, int>>& wars, const std::map<int, std::vector<std::wstring>>& ai,
                   const std::vector<sUnitNameRow>& unitNames, const sForces& forces) {
         return WriteCountryFiles(countries, wars) && WriteMapSide(s, forces, static_cast<int>(countries.size())) &&
-               WriteSeaEdges(s) &&
-               WriteCitiesDiagram(s) && WriteComputerData(map, countries, ai) && WriteUnitNameFile(countries, unitNames) &&
-               WriteForces(forces) && WriteFixedFiles(map);
+               WriteSeaEdges(s) && WriteCitiesDiagram(s) && WriteComputerData(map, countries, ai) &&
+               WriteUnitNameFile(countries, unitNames) && WriteForces(forces) && WriteFixedFiles(map);
     }
 
 private:

@@ -25,7 +25,8 @@ std::wstring SavePattern(const std::wstring& name) { return MakeFolderPattern(eG
 
 std::vector<std::string> FilesOf(const std::filesystem::path& dir) {
     std::vector<std::string> names;
-    for (const auto& entry : std::filesystem::directory_iterator(dir)) names.push_back(entry.path().filename().string());
+    for (const auto& entry : std::filesystem::directory_iterator(dir))
+        names.push_back(entry.path().filename().string());
     std::sort(names.begin(), names.end());
     return names;
 }
@@ -128,7 +129,8 @@ TEST_F(EuropeGame, TheFilesKeepTheirCrossFileRules) {
         for (const sSeaEdge& edge : node.edges) {
             ASSERT_TRUE(g.seaGraph.IsValidId(edge.neighbour)) << node.id;
             const auto& back = g.seaGraph.Node(edge.neighbour).edges;
-            EXPECT_TRUE(std::any_of(back.begin(), back.end(), [&](const sSeaEdge& e) { return e.neighbour == node.id; }))
+            EXPECT_TRUE(std::any_of(back.begin(), back.end(),
+                                    [&](const sSeaEdge& e) { return e.neighbour == node.id; }))
                 << node.id << " -> " << edge.neighbour;
             if (edge.gateColumn >= 0) {
                 ASSERT_TRUE(map.IsInside(edge.gateColumn, edge.gateRow));
