@@ -43,6 +43,7 @@ void cGame::EndImpulse(int full) {
 }
 
 cCountry* cGame::FinishCurrentTurn() {
+    GameLockGuard lock(__FILE__, __LINE__);
     if (cCountry* current = controller.GetCurrentCountry()) current->finishedTurn = true;
     cCountry* next = FindNextCountryToMove();
     if (next) SetCurrentCountry(next);
@@ -50,6 +51,7 @@ cCountry* cGame::FinishCurrentTurn() {
 }
 
 void cGame::SkipInactiveCurrentCountry() {
+    GameLockGuard lock(__FILE__, __LINE__);
     // Each pass marks one more country finished, so the countries bound the loop.
     for (int guard = countries.Count(); guard > 0; --guard) {
         cCountry* current = controller.GetCurrentCountry();
@@ -61,8 +63,11 @@ void cGame::SkipInactiveCurrentCountry() {
 }
 
 void cGame::CloseImpulse() {
-    for (auto& country : countries) country->finishedTurn = false;
-    SetCurrentCountry(FindNextCountryToMove());
+    {
+        GameLockGuard lock(__FILE__, __LINE__);
+        for (auto& country : countries) country->finishedTurn = false;
+        SetCurrentCountry(FindNextCountryToMove());
+    }
     SetState(kGameEndOfImpulse);
     EndImpulse(1);
     SkipInactiveCurrentCountry();
