@@ -89,7 +89,7 @@ void cGame::StartGame() {
     Log(L"============== Enjoy your game :)");
     SelectUnitAppearanceForZoom(gZoomLevel);
     SelectCityAppearanceForZoom(gZoomLevel);
-    // The turn goes to the current country; the next human (above) only decided whose units are seen.
+    // The first turn goes to the current country (the turn order's first), which need not be the next human.
     cCountry* current = controller.GetCurrentCountry();
     if (!current) return;
     if (current->specialFlags == 1) RequestEventCheck();
