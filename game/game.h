@@ -1,6 +1,8 @@
 // The game object: everything a running game consists of, its load from a folder, its start and teardown.
 #pragma once
 
+#include <array>
+#include <atomic>
 #include <memory>
 #include <string>
 #include <string_view>
@@ -10,6 +12,7 @@
 #include "countries/relations.h"
 #include "countries/scenario_constants.h"
 #include "framework/game_session.h"
+#include "game/ai_thread.h"
 #include "game/game_folders.h"
 #include "game/game_host.h"
 #include "game/player_controller.h"
@@ -142,11 +145,17 @@ public:
     bool KillFirstNavalUnitOfCountry(int) { return false; }
     // The end of the impulse; 0 is the initial refresh of a new game.
     void EndImpulse(int) {}
-    // The worker thread of the computer's turns.
-    void StartAiThread() {}
-    void StopAiThread() {}
+    // The worker thread of the computer's turns: started after every load (returns 0), stopped and joined
+    // by the teardown (1 when it ended only past the grace period).
+    int StartAiThread();
+    int StopAiThread();
+    cAiThread& AiThread() { return *aiThread_; }
     // Asks the worker to check the events (a special country's turn begins with them).
-    void RequestEventCheck() {}
+    void RequestEventCheck();
+    // The scripted events' check (waits for the events' turn pass).
+    void CheckEvents() {}
+    // Scrolls the view to a stored camera position (waits for the camera).
+    void DragViewTo(const std::array<float, 3>&) {}
     // The turn order's choosers: the next country of the impulse (none yet), and the next human country
     // (the current country until the turn order comes).
     cCountry* FindNextCountryToMove() { return nullptr; }
@@ -201,7 +210,7 @@ public:
     int startMode = kStartNewGame;
     // Info.ini: the date, turn, impulses left, scenario name, unit sizes and the play-by-e-mail data.
     sGameInfo info;
-    bool gameOver = false;
+    std::atomic<bool> gameOver = false;  // read by the worker
     // The teardown writes Settings.ini; a headless tool leaves the player's file alone.
     bool saveSettingsOnEnd = true;
     std::unique_ptr<cEventManager> eventManager;
@@ -236,7 +245,9 @@ private:
     void Destroy();
 
     std::unique_ptr<cGameHost> host_;
-    eGameState state_ = kGameLoading;
+    // The state word: the main thread and the worker hand work to each other through it.
+    std::atomic<eGameState> state_ = kGameLoading;
+    std::unique_ptr<cAiThread> aiThread_;
     bool ended_ = false;
     cUnitWorld* previousWorld_ = nullptr;
     const cMapServices* previousServices_ = nullptr;

@@ -15,3 +15,5 @@ void cRecordingHost::ShowMessageBox(std::wstring_view caption, std::wstring_view
 void cHeadlessHost::ShowMessageBox(std::wstring_view caption, std::wstring_view text, eMessageIcon) {
     Log(L"MESSAGE BOX: %s: %s", std::wstring(caption), std::wstring(text));
 }
+
+void cRecordingHost::OpenNewTurnDialog(int countryId) { calls.push_back(L"new turn " + std::to_wstring(countryId)); }

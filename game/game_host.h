@@ -34,11 +34,15 @@ public:
     virtual void SetInterfaceForHumanTurn() = 0;
     // A message box with one button; returns when the player has closed it.
     virtual void ShowMessageBox(std::wstring_view caption, std::wstring_view text, eMessageIcon icon) = 0;
+    // The new-turn notice of a human country, opened on the dialog stack by the worker under the lock.
+    virtual void OpenNewTurnDialog(int countryId) = 0;
+    // The minimap's date label after an end of impulse; the worker calls it.
+    virtual void RefreshMinimapDate() = 0;
 };
 
 // Records every call as one line, for tests: "progress 5", "panels", "render panels", "next screen",
 // "game screen", "menu input", "game input", "computer turn", "human turn", "message box: <caption> |
-// <text>".
+// <text>", "new turn <country ID>", "minimap date".
 class cRecordingHost : public cGameHost {
 public:
     void SetLoadingProgress(int percent) override;
@@ -51,6 +55,8 @@ public:
     void SetInterfaceForComputerTurn() override { calls.push_back(L"computer turn"); }
     void SetInterfaceForHumanTurn() override { calls.push_back(L"human turn"); }
     void ShowMessageBox(std::wstring_view caption, std::wstring_view text, eMessageIcon icon) override;
+    void OpenNewTurnDialog(int countryId) override;
+    void RefreshMinimapDate() override { calls.push_back(L"minimap date"); }
 
     std::vector<std::wstring> calls;
 };
@@ -69,4 +75,6 @@ public:
     void SetInterfaceForComputerTurn() override {}
     void SetInterfaceForHumanTurn() override {}
     void ShowMessageBox(std::wstring_view caption, std::wstring_view text, eMessageIcon icon) override;
+    void OpenNewTurnDialog(int) override {}
+    void RefreshMinimapDate() override {}
 };

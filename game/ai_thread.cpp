@@ -1,0 +1,195 @@
+// The worker thread: its idle loop, the computer-turn loop, the end of the impulse and the hand-over.
+#include "game/ai_thread.h"
+
+#include <cassert>
+
+#include "ai/country_ai.h"
+#include "countries/country.h"
+#include "framework/string_base.h"
+#include "game/game.h"
+#include "kit/console.h"
+#include "kit/fatal.h"
+#include "kit/game_lock.h"
+#include "kit/helpers.h"
+#include "platform/clock.h"
+
+#include "kit/poison.h"
+
+namespace {
+// The idle worker also looks at the state word this often, in case a wake-up went astray.
+constexpr std::chrono::milliseconds kIdlePoll{20};
+}  // namespace
+
+cAiThread::cAiThread(cGame& game) : game_(game) {}
+
+cAiThread::~cAiThread() { Stop(); }
+
+int cAiThread::Start() {
+    if (thread_.joinable()) return 0;
+    {
+        std::lock_guard lock(doneMutex_);
+        finished_ = false;
+    }
+    thread_ = std::jthread([this](std::stop_token stop) { Body(stop); });
+    return 0;
+}
+
+int cAiThread::Stop() {
+    if (!thread_.joinable()) return 0;
+    // The worker may be waiting for this lock; joining while holding it would never end.
+    assert(GameLockHeldByThisThread() == 0);
+    if (GameLockHeldByThisThread() > 0) Log(L"ERROR: the worker is stopped with the game lock held");
+    thread_.request_stop();
+    Wake();
+    bool inTime = false;
+    {
+        std::unique_lock lock(doneMutex_);
+        inTime = done_.wait_for(lock, stopGrace, [this] { return finished_; });
+    }
+    if (!inTime) Log(L"WARNING: the worker did not end within %i ms; waiting for it", static_cast<int>(stopGrace.count()));
+    thread_.join();
+    thread_ = std::jthread();
+    return inTime ? 0 : 1;
+}
+
+void cAiThread::RequestEventCheck() {
+    eventCheckRequest_.store(true);
+    Wake();
+}
+
+void cAiThread::Wake() {
+    // Taking the mutex orders the wake-up after the idle worker's look at the state.
+    { std::lock_guard lock(wakeMutex_); }
+    wake_.notify_all();
+}
+
+void cAiThread::Body(std::stop_token stop) {
+    cStopScope scope(stop);
+    SeedRandom(seed ? *seed : TickMs());
+    try {
+        while (!stop.stop_requested()) {
+            if (game_.GetState() == kGameComputerTurn) {
+                PlayComputerTurns();
+                HandOver();
+            } else if (eventCheckRequest_.exchange(false)) {
+                // Taken before the pass: a request made during the check is kept for the next one.
+                CheckEvents();
+            } else {
+                IdleWait(stop);
+            }
+        }
+    } catch (const cWorkerStopped&) {
+        ReleaseGameLockOfThisThread();
+    }
+    {
+        std::lock_guard lock(doneMutex_);
+        finished_ = true;
+    }
+    done_.notify_all();
+}
+
+void cAiThread::IdleWait(std::stop_token stop) {
+    std::unique_lock lock(wakeMutex_);
+    wake_.wait_for(lock, stop, kIdlePoll, [this] {
+        return game_.GetState() == kGameComputerTurn || eventCheckRequest_.load();
+    });
+}
+
+void cAiThread::RunTurnOf(cCountry& country) {
+    if (runTurn) {
+        runTurn(country);
+        return;
+    }
+    const size_t index = static_cast<size_t>(country.id) - 1;
+    if (country.id < 1 || index >= game_.computerPlayers.size() || !game_.computerPlayers[index])
+        FatalExit(Format(L"No computer player for country %i", country.id), 1);
+    game_.computerPlayers[index]->RunTurn();
+}
+
+void cAiThread::CheckEvents() {
+    if (checkEvents) checkEvents();
+    else game_.CheckEvents();
+}
+
+void cAiThread::PlayComputerTurns() {
+    Log(L"==== STARTING AI THREAD =====");
+    cPlayerController& controller = game_.controller;
+    for (;;) {
+        // A stop ends the loop between countries.
+        ThrowIfStopRequested();
+        cCountry* country = controller.GetCurrentCountry();
+        if (!country) {
+            Log(L"ERROR: the computer's turn has no current country");
+            return;
+        }
+        if (country->politicalStrength == -1 || !country->isActive) {
+            Log(gStringBase.LookupText("dummy_country,_ending_sequence"));
+        } else {
+            RunTurnOf(*country);
+            if (onTurnPlayed) onTurnPlayed(*country);
+        }
+        while (game_.GetState() == kGameComputerUnitMoving) SleepLogged(50, "theads", __LINE__);
+        {
+            GameLockGuard lock("theads", __LINE__);
+            country->finishedTurn = true;
+            if (cCountry* next = game_.FindNextCountryToMove()) controller.SetCurrentCountry(next);
+            else EndOfImpulse();
+        }
+        cCountry* current = controller.GetCurrentCountry();
+        if (game_.gameOver.load() || !current || current->humanControlled) return;
+    }
+}
+
+// Called under the lock; EndImpulse's own waits release it as they need.
+void cAiThread::EndOfImpulse() {
+    cPlayerController& controller = game_.controller;
+    for (auto& country : game_.countries) country->finishedTurn = false;
+    if (cCountry* first = game_.FindNextCountryToMove()) controller.SetCurrentCountry(first);
+    game_.SetState(kGameEndOfImpulse);
+    game_.EndImpulse(1);
+    Log(L"Updatuje minimape po koncu impulsu");
+    game_.Host().RefreshMinimapDate();
+    impulsesEnded_.fetch_add(1);
+    game_.SetState(kGameComputerTurn);
+    // The first country was made current before the surrenders of the end of the impulse: one that
+    // lost its place since then does not move this impulse.
+    cCountry* current = controller.GetCurrentCountry();
+    if (current && !current->isActive) {
+        current->finishedTurn = true;
+        if (cCountry* next = game_.FindNextCountryToMove()) controller.SetCurrentCountry(next);
+    }
+}
+
+void cAiThread::HandOver() {
+    Log(L"==== AI THREAD FINISHED =====");
+    Log(L"rekalkuluje fog of war");
+    cPlayerController& controller = game_.controller;
+    cCountry* country = controller.GetCurrentCountry();
+    if (country) {
+        {
+            GameLockGuard lock("theads", __LINE__);
+            game_.RecalculateVisibility(country);
+            controller.viewingCountry = country;
+        }
+        if (country->specialFlags == 1) {
+            // This pass answers any request made for the same country.
+            eventCheckRequest_.store(false);
+            CheckEvents();
+        } else {
+            const auto& view = country->GetViewPosition();
+            if (view[2] < 0.0f) game_.CenterOnCapital();
+            else game_.DragViewTo(view);
+            if (country->humanControlled) {
+                GameLockGuard lock("theads", __LINE__);
+                game_.Host().OpenNewTurnDialog(country->id);
+            }
+        }
+    }
+    {
+        GameLockGuard lock("theads", __LINE__);
+        game_.ClearSelection();
+        game_.Host().SetInterfaceForHumanTurn();
+        // Last: from here the player's clicks count, and nothing of the hand-over may undo them.
+        game_.SetState(kGamePlayerTurn);
+    }
+}
