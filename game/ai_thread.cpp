@@ -52,11 +52,6 @@ int cAiThread::Stop() {
     return inTime ? 0 : 1;
 }
 
-void cAiThread::RequestEventCheck() {
-    eventCheckRequest_.store(true);
-    Wake();
-}
-
 void cAiThread::Wake() {
     // Taking the mutex orders the wake-up after the idle worker's look at the state.
     { std::lock_guard lock(wakeMutex_); }
@@ -70,8 +65,8 @@ void cAiThread::Body(std::stop_token stop) {
         while (!stop.stop_requested()) {
             if (game_.GetState() == kGameComputerTurn) {
                 PlayComputerTurns();
-                HandOver();
-            } else if (eventCheckRequest_.exchange(false)) {
+                game_.HandOverToCurrentCountry();
+            } else if (game_.TakeEventCheckRequest()) {
                 // Taken before the pass: a request made during the check is kept for the next one.
                 CheckEvents();
             } else {
@@ -91,7 +86,7 @@ void cAiThread::Body(std::stop_token stop) {
 void cAiThread::IdleWait(std::stop_token stop) {
     std::unique_lock lock(wakeMutex_);
     wake_.wait_for(lock, stop, kIdlePoll, [this] {
-        return game_.GetState() == kGameComputerTurn || eventCheckRequest_.load();
+        return game_.GetState() == kGameComputerTurn || game_.EventCheckRequested();
     });
 }
 
@@ -113,11 +108,10 @@ void cAiThread::CheckEvents() {
 
 void cAiThread::PlayComputerTurns() {
     Log(L"==== STARTING AI THREAD =====");
-    cPlayerController& controller = game_.controller;
     for (;;) {
         // A stop ends the loop between countries.
         ThrowIfStopRequested();
-        cCountry* country = controller.GetCurrentCountry();
+        cCountry* country = game_.controller.GetCurrentCountry();
         if (!country) {
             Log(L"ERROR: the computer's turn has no current country");
             return;
@@ -129,67 +123,17 @@ void cAiThread::PlayComputerTurns() {
             if (onTurnPlayed) onTurnPlayed(*country);
         }
         while (game_.GetState() == kGameComputerUnitMoving) SleepLogged(50, "theads", __LINE__);
+        cCountry* next = nullptr;
         {
             GameLockGuard lock("theads", __LINE__);
-            country->finishedTurn = true;
-            if (cCountry* next = game_.FindNextCountryToMove()) controller.SetCurrentCountry(next);
-            else EndOfImpulse();
+            next = game_.FinishCurrentTurn();
         }
-        cCountry* current = controller.GetCurrentCountry();
+        if (!next) {
+            // The end of the impulse takes the lock for its own steps and waits between them.
+            game_.CloseImpulse();
+            impulsesEnded_.fetch_add(1);
+        }
+        cCountry* current = game_.controller.GetCurrentCountry();
         if (game_.gameOver.load() || !current || current->humanControlled) return;
-    }
-}
-
-// Called under the lock; EndImpulse's own waits release it as they need.
-void cAiThread::EndOfImpulse() {
-    cPlayerController& controller = game_.controller;
-    for (auto& country : game_.countries) country->finishedTurn = false;
-    if (cCountry* first = game_.FindNextCountryToMove()) controller.SetCurrentCountry(first);
-    game_.SetState(kGameEndOfImpulse);
-    game_.EndImpulse(1);
-    Log(L"Updatuje minimape po koncu impulsu");
-    game_.Host().RefreshMinimapDate();
-    impulsesEnded_.fetch_add(1);
-    game_.SetState(kGameComputerTurn);
-    // The first country was made current before the surrenders of the end of the impulse: one that
-    // lost its place since then does not move this impulse.
-    cCountry* current = controller.GetCurrentCountry();
-    if (current && !current->isActive) {
-        current->finishedTurn = true;
-        if (cCountry* next = game_.FindNextCountryToMove()) controller.SetCurrentCountry(next);
-    }
-}
-
-void cAiThread::HandOver() {
-    Log(L"==== AI THREAD FINISHED =====");
-    Log(L"rekalkuluje fog of war");
-    cPlayerController& controller = game_.controller;
-    cCountry* country = controller.GetCurrentCountry();
-    if (country) {
-        {
-            GameLockGuard lock("theads", __LINE__);
-            game_.RecalculateVisibility(country);
-            controller.viewingCountry = country;
-        }
-        if (country->specialFlags == 1) {
-            // This pass answers any request made for the same country.
-            eventCheckRequest_.store(false);
-            CheckEvents();
-        } else {
-            const auto& view = country->GetViewPosition();
-            if (view[2] < 0.0f) game_.CenterOnCapital();
-            else game_.DragViewTo(view);
-            if (country->humanControlled) {
-                GameLockGuard lock("theads", __LINE__);
-                game_.Host().OpenNewTurnDialog(country->id);
-            }
-        }
-    }
-    {
-        GameLockGuard lock("theads", __LINE__);
-        game_.ClearSelection();
-        game_.Host().SetInterfaceForHumanTurn();
-        // Last: from here the player's clicks count, and nothing of the hand-over may undo them.
-        game_.SetState(kGamePlayerTurn);
     }
 }

@@ -32,8 +32,6 @@ public:
     int Stop();
     bool IsRunning() const { return thread_.joinable(); }
 
-    // Asks the idle worker for an event check (a special country's turn begins with it).
-    void RequestEventCheck();
     // Wakes the idle worker to look at the state word again.
     void Wake();
     // The impulses the worker has ended since it was made.
@@ -52,13 +50,10 @@ private:
     void Body(std::stop_token stop);
     void IdleWait(std::stop_token stop);
     void PlayComputerTurns();
-    void EndOfImpulse();
-    void HandOver();
     void RunTurnOf(cCountry& country);
     void CheckEvents();
 
     cGame& game_;
-    std::atomic<bool> eventCheckRequest_{false};
     std::atomic<int> impulsesEnded_{0};
     std::mutex wakeMutex_;
     std::condition_variable_any wake_;

@@ -34,7 +34,10 @@ int cGame::StartAiThread() { return aiThread_->Start(); }
 
 int cGame::StopAiThread() { return aiThread_->Stop(); }
 
-void cGame::RequestEventCheck() { aiThread_->RequestEventCheck(); }
+void cGame::RequestEventCheck() {
+    eventCheckRequest_.store(true);
+    aiThread_->Wake();
+}
 
 void cGame::BuildEmpty() {
     constants.SetDefaults();
