@@ -130,8 +130,10 @@ void cAiThread::PlayComputerTurns() {
         }
         if (!next) {
             // The end of the impulse takes the lock for its own steps and waits between them.
+            if (beforeImpulseEnd) beforeImpulseEnd();
             game_.CloseImpulse();
             impulsesEnded_.fetch_add(1);
+            if (afterImpulseEnd) afterImpulseEnd();
         }
         cCountry* current = game_.controller.GetCurrentCountry();
         if (game_.gameOver.load() || !current || current->humanControlled) return;

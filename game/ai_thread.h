@@ -45,6 +45,9 @@ public:
     std::function<void(cCountry&)> runTurn;
     std::function<void()> checkEvents;
     std::function<void(cCountry&)> onTurnPlayed;
+    // Observers of each end of impulse, just before it and just after it (on the worker, lock not held).
+    std::function<void()> beforeImpulseEnd;
+    std::function<void()> afterImpulseEnd;
 
 private:
     void Body(std::stop_token stop);
