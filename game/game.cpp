@@ -101,11 +101,13 @@ void cGame::StartGame() {
     Log(L"============== Enjoy your game :)");
     SelectUnitAppearanceForZoom(gZoomLevel);
     SelectCityAppearanceForZoom(gZoomLevel);
-    if (!first) return;
-    if (first->specialFlags == 1) RequestEventCheck();
+    // The first turn goes to the current country (the turn order's first), which need not be the next human.
+    cCountry* current = controller.GetCurrentCountry();
+    if (!current) return;
+    if (current->specialFlags == 1) RequestEventCheck();
     else CenterOnCapital();
 
-    if (!first->humanControlled) {
+    if (!current->humanControlled) {
         if (!controller.viewingCountry) {
             for (auto& country : countries)
                 if (country->humanControlled) {
@@ -119,12 +121,12 @@ void cGame::StartGame() {
         SetState(kGameComputerTurn);
         return;
     }
-    controller.viewingCountry = first;
+    controller.viewingCountry = current;
     host_->SetInterfaceForHumanTurn();
     SetState(kGamePlayerTurn);
     SelectUnitAppearanceForZoom(gZoomLevel);
     SelectCityAppearanceForZoom(gZoomLevel);
-    if (first->specialFlags == 1) RequestEventCheck();
+    if (current->specialFlags == 1) RequestEventCheck();
     else CenterOnCapital();
 }
 

@@ -100,7 +100,11 @@ void cSimHarness::Pump() {
 int cSimHarness::RunImpulses(int count) {
     for (;;) {
         Pump();
-        const int done = game_.AiThread().ImpulsesEnded();
+        int done = 0;
+        {
+            std::lock_guard lock(mutex_);
+            done = static_cast<int>(records_.size());
+        }
         if (done >= count || game_.gameOver.load() || !game_.AiThread().IsRunning()) return done;
         if (game_.GetState() == kGamePlayerTurn) {
             cCountry* current = game_.controller.GetCurrentCountry();

@@ -53,7 +53,7 @@ public:
     void Start();
     // One frame of the main thread: an animation or a scroll in progress ends, an idle human ends the turn.
     void Pump();
-    // Pumps until `count` impulses have ended since Start, the game is over, or nothing can move any more
+    // Pumps until `count` impulses have ended under this harness, the game is over, or nothing can move any more
     // (a human who is not idle has the turn). Returns the impulses recorded so far.
     int RunImpulses(int count);
     // Stops the worker (joined); returns StopAiThread's result.
