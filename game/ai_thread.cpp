@@ -16,8 +16,8 @@
 #include "kit/poison.h"
 
 namespace {
-// The idle worker also looks at the state word this often, in case a wake-up went astray.
-constexpr std::chrono::milliseconds kIdlePoll{20};
+// Every change of the state word and every request wakes the idle worker; this poll is only a safety net.
+constexpr std::chrono::milliseconds kIdlePoll{250};
 }  // namespace
 
 cAiThread::cAiThread(cGame& game) : game_(game) {}
