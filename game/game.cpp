@@ -4,6 +4,7 @@
 #include <algorithm>
 
 #include "ai/country_ai.h"
+#include "game/ai_thread.h"
 #include "countries/country.h"
 #include "events/event_manager.h"
 #include "framework/music_manager.h"
@@ -29,6 +30,15 @@ cGame* CurrentGame() { return gTheGame; }
 
 cGame::cGame(std::unique_ptr<cGameHost> host) : host_(std::move(host)) { BuildEmpty(); }
 
+int cGame::StartAiThread() { return aiThread_->Start(); }
+
+int cGame::StopAiThread() { return aiThread_->Stop(); }
+
+void cGame::RequestEventCheck() {
+    eventCheckRequest_.store(true);
+    aiThread_->Wake();
+}
+
 void cGame::BuildEmpty() {
     constants.SetDefaults();
     eventFlags.assign(kEventFlagCount, 0);
@@ -38,6 +48,7 @@ void cGame::BuildEmpty() {
     gTheGame = this;
     previousWorld_ = SetUnitWorld(this);
     previousServices_ = SetMapServices(this);
+    aiThread_ = std::make_unique<cAiThread>(*this);
 }
 
 cGame::~cGame() {
@@ -48,6 +59,7 @@ cGame::~cGame() {
 void cGame::SetState(eGameState state) {
     state_ = state;
     Log(L"---- Game state = %i", static_cast<int>(state));
+    if (aiThread_) aiThread_->Wake();
 }
 
 void cGame::EnterMenuState() {

@@ -1,6 +1,7 @@
 // The game object: everything a running game consists of, its load from a folder, its start and teardown.
 #pragma once
 
+#include <array>
 #include <atomic>
 #include <memory>
 #include <string>
@@ -11,6 +12,7 @@
 #include "countries/relations.h"
 #include "countries/scenario_constants.h"
 #include "framework/game_session.h"
+#include "game/ai_thread.h"
 #include "game/game_folders.h"
 #include "game/game_host.h"
 #include "game/player_controller.h"
@@ -145,12 +147,14 @@ public:
     // The end of the impulse; 0 is the reduced form of a new game's set-up, 1 the worker's. Until the
     // impulse's resolution comes it logs its first and last lines and steps the turn and the calendar.
     void EndImpulse(int full);
-    // The worker thread of the computer's turns.
-    void StartAiThread() {}
-    void StopAiThread() {}
+    // The worker thread of the computer's turns: started after every load (returns 0), stopped and joined
+    // by the teardown (1 when it ended only past the grace period).
+    int StartAiThread();
+    int StopAiThread();
+    cAiThread& AiThread() { return *aiThread_; }
     // Asks the worker to check the events (a special country's turn begins with them). The worker takes
     // the request with TakeEventCheckRequest before its pass, so a request made during a pass is kept.
-    void RequestEventCheck() { eventCheckRequest_.store(true); }
+    void RequestEventCheck();
     bool TakeEventCheckRequest() { return eventCheckRequest_.exchange(false); }
     bool EventCheckRequested() const { return eventCheckRequest_.load(); }
     // The events' check (waits for the event checking): nothing yet.
@@ -228,7 +232,7 @@ public:
     int startMode = kStartNewGame;
     // Info.ini: the date, turn, impulses left, scenario name, unit sizes and the play-by-e-mail data.
     sGameInfo info;
-    bool gameOver = false;
+    std::atomic<bool> gameOver = false;  // read by the worker
     // The teardown writes Settings.ini; a headless tool leaves the player's file alone.
     bool saveSettingsOnEnd = true;
     std::unique_ptr<cEventManager> eventManager;
@@ -263,7 +267,9 @@ private:
     void Destroy();
 
     std::unique_ptr<cGameHost> host_;
-    eGameState state_ = kGameLoading;
+    // The state word: the main thread and the worker hand work to each other through it.
+    std::atomic<eGameState> state_ = kGameLoading;
+    std::unique_ptr<cAiThread> aiThread_;
     bool ended_ = false;
     std::atomic<bool> eventCheckRequest_ = false;
     cUnitWorld* previousWorld_ = nullptr;

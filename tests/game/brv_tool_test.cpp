@@ -98,3 +98,59 @@ TEST(BrvTool, LoadCountsTheScenarioTablesAndListsTheUnits) {
     EXPECT_EQ(conflict.code, 1);
     EXPECT_NE(conflict.err.find("occupied by 1st Rifles (ID=1)"), std::string::npos) << conflict.err;
 }
+
+// Strips the timings, the only part of a sim line that differs between two runs with one seed.
+std::string WithoutTimings(const std::string& text) {
+    std::string out;
+    size_t start = 0;
+    while (start < text.size()) {
+        size_t end = text.find('\n', start);
+        if (end == std::string::npos) end = text.size();
+        std::string line = text.substr(start, end - start);
+        for (const char* key : {" wall_ms=", " cpu_ms=", " wall_ms_max=", " cpu_ms_total="}) {
+            const size_t at = line.find(key);
+            if (at == std::string::npos) continue;
+            const size_t stop = line.find(' ', at + 1);
+            line.erase(at, stop == std::string::npos ? std::string::npos : stop - at);
+        }
+        out += line + "\n";
+        start = end + 1;
+    }
+    return out;
+}
+
+TEST(BrvTool, SimRunsImpulsesThroughTheWorkerAndRepeatsWithItsSeed) {
+    if (!std::filesystem::exists(std::string(BRV_TOOLS_DIR) + "/brv")) GTEST_SKIP() << "brv is not built";
+    sGameFixtureFolder fixture;
+    const struct {
+        std::string arguments;
+        std::string errorText;
+    } usage[] = {
+        {"sim", "sim: a folder is needed"},
+        {"sim data/scenarios/Fix", "sim: --impulses N is needed"},
+        {"sim data/scenarios/Fix --impulses 0", "--impulses needs a number"},
+        {"sim data/scenarios/Fix --impulses 2 --seed x", "--seed needs a number"},
+        {"sim data/scenarios/Fix --impulses 2 --idle-human 1,,2", "--idle-human needs country IDs"},
+        {"sim data/scenarios/Fix --impulses 2 --idle-human 9", "--idle-human 9 names no country"},
+        {"sim data/scenarios/Fix --impulses 2 --frob", "unexpected argument --frob"},
+    };
+    for (const auto& c : usage) {
+        sRun run = RunBrv(c.arguments);
+        EXPECT_EQ(run.code, 2) << c.arguments;
+        EXPECT_NE(run.err.find(c.errorText), std::string::npos) << c.arguments << ": " << run.err;
+    }
+    sRun first = RunBrv("sim data/scenarios/Fix --impulses 3 --seed 7 --idle-human 1");
+    ASSERT_EQ(first.code, 0) << first.err;
+    EXPECT_EQ(WithoutTimings(first.out),
+              "seed=7\n"
+              // The load's end of impulse has already stepped the date once; the human's new-turn notice is
+              // the one dialog of each impulse.
+              "impulse=1 date=1939-10-1 turn=1 order=2,1 dialogs=1 violations=0\n"
+              "impulse=2 date=1939-11-1 turn=2 order=2,1 dialogs=1 violations=0\n"
+              "impulse=3 date=1939-12-1 turn=3 order=2,1 dialogs=1 violations=0\n"
+              "summary impulses=3 violations=0 game_over=no\n");
+    sRun second = RunBrv("sim data/scenarios/Fix --impulses 3 --seed 7 --idle-human 1");
+    EXPECT_EQ(WithoutTimings(second.out), WithoutTimings(first.out));
+    // A fatal data error of the load: code 1.
+    EXPECT_EQ(RunBrv("sim --saved data/save/x --impulses 1").code, 1);
+}

@@ -1,0 +1,228 @@
+// The headless game harness: the pump, the dialog policy, the seeds, the idle humans and the invariants.
+#include "game/sim_harness.h"
+
+#include <chrono>
+#include <ctime>
+#include <map>
+#include <thread>
+#include <unordered_set>
+
+#include "countries/country.h"
+#include "game/game.h"
+#include "kit/console.h"
+#include "kit/format.h"
+#include "kit/game_lock.h"
+#include "kit/helpers.h"
+#include "map/hex_map.h"
+#include "units/unit.h"
+
+#include "kit/poison.h"
+
+namespace {
+
+double WallMs() {
+    return std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now().time_since_epoch()).count();
+}
+
+double CpuMs() {
+    timespec now{};
+    clock_gettime(CLOCK_PROCESS_CPUTIME_ID, &now);
+    return static_cast<double>(now.tv_sec) * 1000.0 + static_cast<double>(now.tv_nsec) / 1.0e6;
+}
+
+}  // namespace
+
+void cHarnessHost::ShowMessageBox(std::wstring_view caption, std::wstring_view text, eMessageIcon icon) {
+    ++dialogs;
+    cHeadlessHost::ShowMessageBox(caption, text, icon);
+}
+
+void cHarnessHost::OpenNewTurnNotice(int) { ++dialogs; }
+
+cSimHarness::cSimHarness(cGame& game, uint32_t seed, std::vector<int> idleHumans)
+    : game_(game),
+      host_(dynamic_cast<cHarnessHost*>(&game.Host())),
+      seed_(seed),
+      idleHumans_(idleHumans.begin(), idleHumans.end()) {
+    // The waits return at once; a yield keeps a polling wait from starving the other thread.
+    SetSleepFunction([](std::chrono::milliseconds) { std::this_thread::yield(); });
+    cAiThread& worker = game_.AiThread();
+    worker.seed = seed_;
+    worker.onTurnPlayed = [this](cCountry& country) { OnTurnPlayed(country.id); };
+    worker.beforeImpulseEnd = [this] { BeforeImpulseEnd(); };
+    worker.afterImpulseEnd = [this] { AfterImpulseEnd(); };
+}
+
+cSimHarness::~cSimHarness() {
+    Stop();
+    cAiThread& worker = game_.AiThread();
+    worker.onTurnPlayed = nullptr;
+    worker.beforeImpulseEnd = nullptr;
+    worker.afterImpulseEnd = nullptr;
+    SetSleepFunction(nullptr);
+}
+
+void cSimHarness::AssignPlayers() {
+    for (auto& country : game_.countries) country->humanControlled = idleHumans_.contains(country->id);
+}
+
+void cSimHarness::Start() {
+    SeedRandom(seed_);
+    dialogsAtStart_ = host_ ? host_->dialogs.load() : 0;
+    wallStart_ = WallMs();
+    cpuStart_ = CpuMs();
+    game_.StartAiThread();
+    game_.StartGame();
+}
+
+void cSimHarness::Pump() {
+    switch (game_.GetState()) {
+        case kGameComputerUnitMoving:
+            // The animation of a computer unit is over as soon as it began.
+            game_.SetState(kGameComputerTurn);
+            break;
+        case kGameCameraScrolling:
+            game_.SetState(kGamePlayerTurn);
+            break;
+        case kGamePlayerTurn: {
+            cCountry* current = game_.controller.GetCurrentCountry();
+            if (current && current->humanControlled && idleHumans_.contains(current->id)) {
+                OnTurnPlayed(current->id);
+                game_.EndHumanTurn();
+            }
+            break;
+        }
+        default:
+            break;
+    }
+}
+
+int cSimHarness::RunImpulses(int count) {
+    for (;;) {
+        Pump();
+        int done = 0;
+        {
+            std::lock_guard lock(mutex_);
+            done = static_cast<int>(records_.size());
+        }
+        if (done >= count || game_.gameOver.load() || !game_.AiThread().IsRunning()) return done;
+        if (game_.GetState() == kGamePlayerTurn) {
+            cCountry* current = game_.controller.GetCurrentCountry();
+            // A human who is not idle would have to act: the harness cannot go on.
+            if (!current || (!current->humanControlled) || !idleHumans_.contains(current->id)) return done;
+        }
+        std::this_thread::yield();
+    }
+}
+
+int cSimHarness::Stop() { return game_.StopAiThread(); }
+
+std::vector<sImpulseRecord> cSimHarness::Records() const {
+    std::lock_guard lock(mutex_);
+    return records_;
+}
+
+void cSimHarness::OnTurnPlayed(int countryId) {
+    std::lock_guard lock(mutex_);
+    current_.order.push_back(countryId);
+}
+
+void cSimHarness::BeforeImpulseEnd() {
+    GameLockGuard gameLock(__FILE__, __LINE__);
+    std::lock_guard lock(mutex_);
+    current_.date = game_.info.date;
+    current_.turn = game_.info.turn;
+    impulsesLeftBefore_ = game_.info.impulsesLeft;
+}
+
+void cSimHarness::AfterImpulseEnd() {
+    GameLockGuard gameLock(__FILE__, __LINE__);
+    std::vector<std::wstring> violations = CheckInvariants();
+    for (std::wstring& line : CheckImpulseStep(current_.date, current_.turn, impulsesLeftBefore_))
+        violations.push_back(std::move(line));
+    const double wall = WallMs();
+    const double cpu = CpuMs();
+    const int dialogs = host_ ? host_->dialogs.load() : 0;
+    std::lock_guard lock(mutex_);
+    current_.impulse = static_cast<int>(records_.size()) + 1;
+    current_.violations = std::move(violations);
+    current_.dialogs = dialogs - dialogsAtStart_;
+    current_.wallMs = wall - wallStart_;
+    current_.cpuMs = cpu - cpuStart_;
+    records_.push_back(std::move(current_));
+    current_ = sImpulseRecord();
+    dialogsAtStart_ = dialogs;
+    wallStart_ = wall;
+    cpuStart_ = cpu;
+}
+
+std::vector<std::wstring> cSimHarness::CheckImpulseStep(const sGameDate& date, int turn, int impulsesLeft) const {
+    std::vector<std::wstring> lines;
+    const sGameInfo& info = game_.info;
+    if (info.turn != turn + 1) lines.push_back(Format(L"turn went from %i to %i", turn, info.turn));
+    if (info.impulsesLeft != impulsesLeft - 1)
+        lines.push_back(Format(L"impulses left went from %i to %i", impulsesLeft, info.impulsesLeft));
+    sGameDate next = date;
+    next.Advance(game_.constants);
+    if (!(info.date == next))
+        lines.push_back(Format(L"date went from %i-%i-%i to %i-%i-%i", date.year, date.month, date.impulse,
+                               info.date.year, info.date.month, info.date.impulse));
+    return lines;
+}
+
+std::vector<std::wstring> cSimHarness::CheckInvariants() const {
+    std::vector<std::wstring> lines;
+    const sUnitLists& u = game_.units;
+    // Every unit in exactly one list; IDs unique within land, air and naval units.
+    std::unordered_set<const cUnit*> seen;
+    std::map<std::pair<int, int>, int> ids;  // (category, id) -> count
+    auto visit = [&](const cUnit* unit, const wchar_t* list) {
+        if (!unit) {
+            lines.push_back(Format(L"a null unit in the %s list", list));
+            return;
+        }
+        if (!seen.insert(unit).second)
+            lines.push_back(Format(L"unit %i (category %i) is in more than one list", unit->id, unit->GetCategory()));
+        if (++ids[{unit->GetCategory(), unit->id}] == 2)
+            lines.push_back(Format(L"unit ID %i is used twice in category %i", unit->id, unit->GetCategory()));
+    };
+    for (const cUnit* unit : u.landUnits) visit(unit, L"land");
+    for (const cUnit* unit : u.landUnitsOnTransports) visit(unit, L"transported");
+    for (const cUnit* unit : u.landUnitsOnAmphibious) visit(unit, L"amphibious");
+    for (const cUnit* unit : u.airUnits) visit(unit, L"air");
+    for (const cUnit* unit : u.navalUnits) visit(unit, L"naval");
+    for (const cUnit* unit : u.landAirPool) visit(unit, L"pool");
+    for (const cUnit* unit : u.navalPool) visit(unit, L"naval pool");
+
+    const cMap* map = game_.map.get();
+    if (!map) return lines;
+    // A unit on the map stands on a hex that points back to it, and a hex's unit is one of the map's.
+    std::unordered_set<const cUnit*> onMap;
+    auto placed = [&](const cUnit* unit) {
+        if (!unit) return;
+        onMap.insert(unit);
+        if (unit->column < 0 || unit->row < 0 || unit->column >= map->GetWidth() || unit->row >= map->GetHeight()) {
+            lines.push_back(Format(L"unit %i stands off the map at (%i, %i)", unit->id, unit->column, unit->row));
+            return;
+        }
+        if (map->GetHex(unit->column, unit->row).unit != unit)
+            lines.push_back(Format(L"the hex (%i, %i) of unit %i does not point back to it", unit->column, unit->row,
+                                   unit->id));
+    };
+    for (const cUnit* unit : u.landUnits) placed(unit);
+    for (const cUnit* unit : u.airUnits) placed(unit);
+    const int countryCount = game_.countries.Count();
+    auto names = [countryCount](int id) { return id >= 1 && id <= countryCount; };
+    for (int column = 0; column < map->GetWidth(); ++column)
+        for (int row = 0; row < map->GetHeight(); ++row) {
+            const sHex& hex = map->GetHex(column, row);
+            if (hex.unit && !onMap.contains(hex.unit))
+                lines.push_back(Format(L"the hex (%i, %i) holds a unit that is not on the map", column, row));
+            if (hex.IsWater()) continue;
+            if (!names(hex.controller))
+                lines.push_back(Format(L"land hex (%i, %i) has controller %i", column, row, int{hex.controller}));
+            if (!names(hex.owner))
+                lines.push_back(Format(L"land hex (%i, %i) has owner %i", column, row, int{hex.owner}));
+        }
+    return lines;
+}

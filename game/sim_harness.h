@@ -1,0 +1,85 @@
+// The headless game harness: a pump on the main thread in place of the frame loop, dialogs answered by a
+// policy, instant waits, both threads seeded, idle humans, and the invariant check of every impulse.
+#pragma once
+
+#include <atomic>
+#include <cstdint>
+#include <memory>
+#include <mutex>
+#include <set>
+#include <string>
+#include <vector>
+
+#include "game/game_date.h"
+#include "game/game_host.h"
+
+class cGame;
+
+// The host of a harnessed game: nothing is drawn and every dialog is answered at once (a message box
+// with its only button, the new-turn notice by closing it); it counts the dialogs it answered.
+class cHarnessHost : public cHeadlessHost {
+public:
+    void ShowMessageBox(std::wstring_view caption, std::wstring_view text, eMessageIcon icon) override;
+    void OpenNewTurnNotice(int countryId) override;
+
+    std::atomic<int> dialogs = 0;
+};
+
+// What one impulse gave, recorded by the worker as it ended the impulse.
+struct sImpulseRecord {
+    int impulse = 0;             // 1 for the first impulse the harness ran
+    sGameDate date;              // the date played
+    int turn = 0;                // the turn counter played
+    std::vector<int> order;      // the countries that took a turn, in order
+    int dialogs = 0;             // dialogs answered during the impulse
+    double wallMs = 0.0;
+    double cpuMs = 0.0;          // the whole process's processor time
+    std::vector<std::wstring> violations;
+};
+
+// Drives a loaded game through the real worker. The harness owns the waits of the whole process while it
+// exists (they return at once) and gives them back when it goes.
+class cSimHarness {
+public:
+    // idleHumans: the IDs of the human countries that end each turn as it comes.
+    cSimHarness(cGame& game, uint32_t seed, std::vector<int> idleHumans);
+    ~cSimHarness();
+    cSimHarness(const cSimHarness&) = delete;
+    cSimHarness& operator=(const cSimHarness&) = delete;
+
+    // Every country but the idle humans becomes computer-controlled; the idle ones human.
+    void AssignPlayers();
+    // Seeds the worker, starts it and the game.
+    void Start();
+    // One frame of the main thread: an animation or a scroll in progress ends, an idle human ends the turn.
+    void Pump();
+    // Pumps until `count` impulses have ended under this harness, the game is over, or nothing can move any more
+    // (a human who is not idle has the turn). Returns the impulses recorded so far.
+    int RunImpulses(int count);
+    // Stops the worker (joined); returns StopAiThread's result.
+    int Stop();
+
+    // The records of the impulses ended so far, oldest first.
+    std::vector<sImpulseRecord> Records() const;
+    // The invariants of the game between two steps; each broken one is one line. Call under the lock.
+    std::vector<std::wstring> CheckInvariants() const;
+    // The date, turn and impulses left moved on once since `before`.
+    std::vector<std::wstring> CheckImpulseStep(const sGameDate& date, int turn, int impulsesLeft) const;
+
+private:
+    void OnTurnPlayed(int countryId);
+    void BeforeImpulseEnd();
+    void AfterImpulseEnd();
+
+    cGame& game_;
+    cHarnessHost* host_;
+    uint32_t seed_;
+    std::set<int> idleHumans_;
+    mutable std::mutex mutex_;
+    std::vector<sImpulseRecord> records_;
+    sImpulseRecord current_;
+    int impulsesLeftBefore_ = 0;
+    int dialogsAtStart_ = 0;
+    double wallStart_ = 0.0;
+    double cpuStart_ = 0.0;
+};
