@@ -38,6 +38,7 @@ void cGame::BuildEmpty() {
     gTheGame = this;
     previousWorld_ = SetUnitWorld(this);
     previousServices_ = SetMapServices(this);
+    previousCameraServices_ = SetCameraServices(this);
 }
 
 cGame::~cGame() {
@@ -193,6 +194,8 @@ void cGame::Destroy() {
         SetMapServices(previousServices_ == this ? nullptr : previousServices_);
         previousWorld_ = nullptr;
         previousServices_ = nullptr;
+        SetCameraServices(previousCameraServices_ == this ? nullptr : previousCameraServices_);
+        previousCameraServices_ = nullptr;
     }
     if (gGame == this) gGame = nullptr;
 }

@@ -34,11 +34,15 @@ public:
     virtual void SetInterfaceForHumanTurn() = 0;
     // A message box with one button; returns when the player has closed it.
     virtual void ShowMessageBox(std::wstring_view caption, std::wstring_view text, eMessageIcon icon) = 0;
+    // The attack panel shows the odds of the selection again (it was cancelled).
+    virtual void UpdateAttackOdds() = 0;
+    // A click on the map in the player's turn: the top open dialog, when hidden, is told it is on top again.
+    virtual void ResumeHiddenTopDialog() = 0;
 };
 
 // Records every call as one line, for tests: "progress 5", "panels", "render panels", "next screen",
 // "game screen", "menu input", "game input", "computer turn", "human turn", "message box: <caption> |
-// <text>".
+// <text>", "attack odds", "resume hidden dialog".
 class cRecordingHost : public cGameHost {
 public:
     void SetLoadingProgress(int percent) override;
@@ -51,6 +55,8 @@ public:
     void SetInterfaceForComputerTurn() override { calls.push_back(L"computer turn"); }
     void SetInterfaceForHumanTurn() override { calls.push_back(L"human turn"); }
     void ShowMessageBox(std::wstring_view caption, std::wstring_view text, eMessageIcon icon) override;
+    void UpdateAttackOdds() override { calls.push_back(L"attack odds"); }
+    void ResumeHiddenTopDialog() override { calls.push_back(L"resume hidden dialog"); }
 
     std::vector<std::wstring> calls;
 };
@@ -69,4 +75,6 @@ public:
     void SetInterfaceForComputerTurn() override {}
     void SetInterfaceForHumanTurn() override {}
     void ShowMessageBox(std::wstring_view caption, std::wstring_view text, eMessageIcon icon) override;
+    void UpdateAttackOdds() override {}
+    void ResumeHiddenTopDialog() override {}
 };
