@@ -93,7 +93,8 @@ void cMap::ScrollBy(float dx, float dy, float factor) {
 
 void cMap::DragBy(float x, float y, bool scrollState) {
     GameLockGuard lock(__FILE__, __LINE__);
-    ScrollBy(x - view_.cameraX, y - view_.cameraY, 1.0f);
+    // Measured from the target, which the camera may not have reached yet: the point becomes the target.
+    ScrollBy(x - view_.cameraTargetX, y - view_.cameraTargetY, 1.0f);
     if (!scrollState) return;
     if (cCameraServices* services = CameraServices()) services->SetCameraGameState(kGameCameraScrolling);
 }
