@@ -2,6 +2,7 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <filesystem>
 #include <string>
 #include <vector>
 
@@ -462,4 +463,48 @@ TEST_F(CameraTest, TheViewOutlineFollowsTheCentreOnTheMinimap) {
     map.ScrollBy(2000, 2000, 1.0f);
     map.UpdateCamera(k50Fps, tracker, false);
     EXPECT_GT(View().viewOutline[0][0], 10);
+}
+
+// The demo scenario's map: from the fit zoom in to zoom 1 and out again, centring on hexes all over Europe
+// reaches each within three frames at 144 frames per second, and the camera never leaves its box.
+TEST(CameraOnEurope, CentringAnywhereArrivesAtAnyZoom) {
+    const sMapGlobals savedGlobals = gMapGlobals;
+    const auto previousFolder = std::filesystem::current_path();
+    std::filesystem::current_path(BRV_GAME_DIR);
+    cMap map;
+    {
+        FatalAsException fatal;
+        CapturedLog log;
+        map.LoadFromFile(L"data\\scenarios\\Europe1939\\%s");
+    }
+    std::filesystem::current_path(previousFolder);
+    cFakeCameraServices services;
+    services.map = &map;
+    cCameraServices* previous = SetCameraServices(&services);
+    cHint tracker;
+    map.SetCameraPosition(83.0f * static_cast<float>(map.GetWidth()) / 2, 98.0f * static_cast<float>(map.GetHeight()) / 2);
+
+    for (int zoomSteps : {0, 100, -20, -100}) {
+        map.Zoom(zoomSteps, 100, 50);
+        for (int frame = 0; frame < 100; ++frame) map.UpdateCamera(1.0f / 144.0f, tracker, false);
+        const sMapView& view = map.View();
+        ASSERT_EQ(gMapGlobals.currentZoom, gMapGlobals.requestedZoom);
+        for (int column = 0; column < map.GetWidth(); column += 9)
+            for (int row = 0; row < map.GetHeight(); row += 7) {
+                services.state = kGameCameraScrolling;
+                CenterAtHex(column, row);
+                int frames = 0;
+                while (services.state == kGameCameraScrolling && frames < 10) {
+                    map.UpdateCamera(1.0f / 144.0f, tracker, false);
+                    ++frames;
+                }
+                EXPECT_LE(frames, 3) << column << "," << row << " zoom " << gMapGlobals.currentZoom;
+                EXPECT_GE(view.cameraX, static_cast<float>(view.cameraMinX));
+                EXPECT_LE(view.cameraX, static_cast<float>(view.cameraMaxX));
+                EXPECT_GE(view.cameraY, static_cast<float>(view.cameraMinY));
+                EXPECT_LE(view.cameraY, static_cast<float>(view.cameraMaxY));
+            }
+    }
+    SetCameraServices(previous);
+    gMapGlobals = savedGlobals;
 }
