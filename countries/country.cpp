@@ -1,6 +1,9 @@
 // One country of a scenario: construction, the copy that hands its textures over, colour reading.
 #include "countries/country.h"
 
+#include "map/cities.h"
+#include "map/hex_map.h"
+
 #include "kit/poison.h"
 
 cCountry::cCountry() { constants.SetDefaults(); }
@@ -27,4 +30,18 @@ uint32_t ParseCountryColor(std::wstring_view text) {
         if (value > 0xFFFFFFFFull) return 0xFFFFFFFFu;
     }
     return static_cast<uint32_t>(value);
+}
+
+cCity* cCountry::FindMainCity(const std::vector<cCity*>& cities, const cMap& map) const {
+    cCity* supplyCity = nullptr;
+    cCity* otherCity = nullptr;
+    for (cCity* city : cities) {
+        if (!city || !map.IsInside(city->column, city->row)) continue;
+        if (map.GetHex(city->column, city->row).controller != id) continue;
+        bool supply = city->type == CITY_REGULAR_SUPPLY || city->type == CITY_PORT_SUPPLY;
+        bool other = city->type == CITY_REGULAR || city->type == CITY_PORT;
+        cCity*& best = supply ? supplyCity : otherCity;
+        if ((supply || other) && (!best || city->productionPoints > best->productionPoints)) best = city;
+    }
+    return supplyCity ? supplyCity : otherCity;
 }

@@ -16,6 +16,9 @@
 class cUnit;
 class cCountryList;
 class cRelationsMatrix;
+class cCity;
+class cMap;
+class cUnitWorld;
 
 // A plain record: other subsystems read and write its fields directly. The fields countries.csv stores
 // come first, in its column order.
@@ -53,6 +56,11 @@ public:
     // Stores a copy of the text in slot 0-16; another slot is ignored.
     void SetUnitTypeName(int slot, std::wstring_view text);
     void SetViewPosition(float x, float y, float z) { viewPosition = {x, y, z}; }
+    // Among the cities whose hex the country controls, the supply city (types 0, 2) of most production,
+    // else the other city (types 1, 3) of most; the first in the list on a tie; null when none.
+    cCity* FindMainCity(const std::vector<cCity*>& cities, const cMap& map) const;
+    // The spotted levels of the world's units as this country sees them (defined with the units).
+    void RecalculateVisibility(cUnitWorld& world);
     const std::array<float, 3>& GetViewPosition() const { return viewPosition; }
 
     // --- Alliances, orientations and zones of influence ---

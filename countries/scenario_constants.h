@@ -80,6 +80,13 @@ public:
         if (InBlock(slot)) slots_[slot] = std::bit_cast<uint32_t>(value);
     }
     uint32_t Raw(int slot) const { return InBlock(slot) ? slots_[slot] : 0u; }
+    // The impulses of month 1-12 (row 1); a month outside 1-12, or a count below 1, counts as 1, so the
+    // calendar never divides by zero.
+    int ImpulsesInMonth(int month) const {
+        if (month < 1 || month > 12) return 1;
+        int impulses = Int(month - 1);
+        return impulses < 1 ? 1 : impulses;
+    }
 
     // Index i (0-50) of step table t (0 = A .. 5 = F).
     int StepTable(int table, int index) const {

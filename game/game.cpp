@@ -39,6 +39,7 @@ void cGame::BuildEmpty() {
     previousWorld_ = SetUnitWorld(this);
     previousServices_ = SetMapServices(this);
     previousCameraServices_ = SetCameraServices(this);
+    controller.camera = &camera_;
 }
 
 cGame::~cGame() {

@@ -1,6 +1,7 @@
 // The game object: everything a running game consists of, its load from a folder, its start and teardown.
 #pragma once
 
+#include <atomic>
 #include <memory>
 #include <string>
 #include <string_view>
@@ -141,25 +142,51 @@ public:
     bool KillFirstTransportedUnitOfCountry(int) { return false; }
     bool KillFirstAmphibiousUnitOfCountry(int) { return false; }
     bool KillFirstNavalUnitOfCountry(int) { return false; }
-    // The end of the impulse; 0 is the initial refresh of a new game.
-    void EndImpulse(int) {}
+    // --- Turn order, the end of the impulse and the hand-overs ---
+    // The end of the impulse; 0 is the reduced form of a new game's set-up, 1 the worker's. Until the
+    // impulse's resolution comes it logs its first and last lines and steps the turn and the calendar.
+    void EndImpulse(int full);
     // The worker thread of the computer's turns.
     void StartAiThread() {}
     void StopAiThread() {}
-    // Asks the worker to check the events (a special country's turn begins with them).
-    void RequestEventCheck() {}
-    // The turn order's choosers: the next country of the impulse (none yet), and the next human country
-    // (the current country until the turn order comes).
-    cCountry* FindNextCountryToMove() { return nullptr; }
-    cCountry* NextCountry() { return controller.GetCurrentCountry(); }
-    // The player controller's camera, selection and supply.
-    void CenterOnCapital() {}
-    void ClearSelection() {}
+    // Asks the worker to check the events (a special country's turn begins with them). The worker takes
+    // the request with TakeEventCheckRequest before its pass, so a request made during a pass is kept.
+    void RequestEventCheck() { eventCheckRequest_.store(true); }
+    bool TakeEventCheckRequest() { return eventCheckRequest_.exchange(false); }
+    bool EventCheckRequested() const { return eventCheckRequest_.load(); }
+    // The events' check (waits for the event checking): nothing yet.
+    void CheckEvents() {}
+    // The turn order's choosers over the game's countries: the next country of the impulse (null when all
+    // have moved), and the next human country.
+    cCountry* FindNextCountryToMove();
+    cCountry* NextCountry() { return controller.NextCountry(countries); }
+    // Makes the country current (the show-actions rule) and refreshes the information panel.
+    void SetCurrentCountry(cCountry* country);
+    // The worker's steps between two computer turns. FinishCurrentTurn marks the current country finished
+    // and makes the next one current, returning it (null: the impulse is over, the current stays).
+    cCountry* FinishCurrentTurn();
+    // The impulse is over: every country's turn flag cleared, the first country of the new impulse
+    // current, state 3, the end of the impulse, then (its surrenders may have deactivated the first
+    // country) an inactive current country is passed over, the minimap's date refreshed and state 9.
+    void CloseImpulse();
+    // Marks an inactive current country finished and takes the next, until an active one (or none) is
+    // current.
+    void SkipInactiveCurrentCountry();
+    // The worker hands the game to the current country once the computer has played: visibility, viewing
+    // country, events or view and new-turn notice, selection and panels, and state 7 last, so that nothing
+    // after it can undo what the player does at once.
+    void HandOverToCurrentCountry();
+    // The human player ends the turn (main thread): the turn flag, the next country, and the interface for
+    // the computer or for the next human. The autosave and the play-by-e-mail hand-over come with saves.
+    void EndHumanTurn();
+    // The player controller's camera and selection.
+    void CenterOnCapital(bool scroll = true);
+    void ClearSelection();
     void CreateSupplyCalculator() {}
     // Every city gets per-country supply and convoy tables of the countries' size, all 0.
     void ResetCitySupplyTables();
     // The map drawing at the start: visibility, appearances, minimap.
-    void RecalculateVisibility(cCountry*) {}
+    void RecalculateVisibility(cCountry* country);
     void RenderMinimap() {}
     void UpdateSeaZoneBorders() {}
     void DrawMap(float) {}
@@ -246,9 +273,11 @@ private:
     std::unique_ptr<cGameHost> host_;
     eGameState state_ = kGameLoading;
     bool ended_ = false;
+    std::atomic<bool> eventCheckRequest_ = false;
     cUnitWorld* previousWorld_ = nullptr;
     const cMapServices* previousServices_ = nullptr;
     cCameraServices* previousCameraServices_ = nullptr;
+    cMapCamera camera_{*this};
 };
 
 // The one game as the rules see it; null while none exists.

@@ -1,11 +1,32 @@
-// The date of a game: impulse, month and year.
+// The date of a game: impulse, month and year, and the calendar that turns impulses into days.
 #pragma once
 
-// The calendar's rules (impulses of a month, first day, text) come with the calendar; Info.ini and the
-// saves only move the three numbers.
+#include <string>
+
+class cScenarioConstants;
+
+// Every month has 30 days for the calendar; the scenario gives each month its number of impulses
+// (cScenarioConstants::ImpulsesInMonth, never below 1).
 struct sGameDate {
     int impulse = 1;
     int month = 9;
     int year = 1939;
-    friend bool operator==(const sGameDate&, const sGameDate&) = default;
+    std::wstring text;  // the last formatted date
+
+    // The day of the month on which the impulse begins (impulse 1 always begins on day 1).
+    int FirstDay(const cScenarioConstants& constants) const;
+    bool IsBefore(const cScenarioConstants& constants, int day, int month, int year) const;
+    bool IsSameDay(const cScenarioConstants& constants, int day, int month, int year) const;
+    bool IsAfter(const cScenarioConstants& constants, int day, int month, int year) const;
+    // "<day>-<month's name>-<year>", kept in `text`; a month outside 1-12 has an empty name.
+    const std::wstring& Format(const cScenarioConstants& constants);
+    // The next impulse: past the month's last comes impulse 1 of the next month, past December January.
+    void Advance(const cScenarioConstants& constants);
+
+    friend bool operator==(const sGameDate& a, const sGameDate& b) {
+        return a.impulse == b.impulse && a.month == b.month && a.year == b.year;
+    }
 };
+
+// The first day of impulse `impulse` of a month of `impulses` impulses (fewer than 1 counts as 1).
+int FirstDayOfImpulse(int impulse, int impulses);

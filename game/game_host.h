@@ -38,11 +38,26 @@ public:
     virtual void UpdateAttackOdds() = 0;
     // A click on the map in the player's turn: the top open dialog, when hidden, is told it is on top again.
     virtual void ResumeHiddenTopDialog() = 0;
+    // --- The turns ---
+    // Panel refreshes (only those that exist); may be asked for on the worker, which the program posts.
+    virtual void RefreshInfoPanel() = 0;
+    virtual void RefreshHexPanel() = 0;
+    virtual void RefreshUnitPanel() = 0;
+    // A text on the information panel's status line.
+    virtual void PostInfoMessage(std::wstring_view text) = 0;
+    // The minimap's date label shows the game's date anew.
+    virtual void RefreshMinimapDate() = 0;
+    // Opens the new-turn notice of the country on the dialog stack. Called under the game lock.
+    virtual void OpenNewTurnNotice(int countryId) = 0;
+    // After a computer's turn: the information panel back to the player, the unit panel refreshed and
+    // the panels shown when the computer's turn began shown again.
+    virtual void RestorePanelsForHumanTurn() = 0;
 };
 
 // Records every call as one line, for tests: "progress 5", "panels", "render panels", "next screen",
 // "game screen", "menu input", "game input", "computer turn", "human turn", "message box: <caption> |
-// <text>", "attack odds", "resume hidden dialog".
+// <text>", "attack odds", "resume hidden dialog", "info panel", "hex panel", "unit panel", "info message:
+// <text>", "minimap date", "new turn notice <ID>", "restore panels".
 class cRecordingHost : public cGameHost {
 public:
     void SetLoadingProgress(int percent) override;
@@ -57,6 +72,13 @@ public:
     void ShowMessageBox(std::wstring_view caption, std::wstring_view text, eMessageIcon icon) override;
     void UpdateAttackOdds() override { calls.push_back(L"attack odds"); }
     void ResumeHiddenTopDialog() override { calls.push_back(L"resume hidden dialog"); }
+    void RefreshInfoPanel() override { calls.push_back(L"info panel"); }
+    void RefreshHexPanel() override { calls.push_back(L"hex panel"); }
+    void RefreshUnitPanel() override { calls.push_back(L"unit panel"); }
+    void PostInfoMessage(std::wstring_view text) override;
+    void RefreshMinimapDate() override { calls.push_back(L"minimap date"); }
+    void OpenNewTurnNotice(int countryId) override;
+    void RestorePanelsForHumanTurn() override { calls.push_back(L"restore panels"); }
 
     std::vector<std::wstring> calls;
 };
@@ -77,4 +99,11 @@ public:
     void ShowMessageBox(std::wstring_view caption, std::wstring_view text, eMessageIcon icon) override;
     void UpdateAttackOdds() override {}
     void ResumeHiddenTopDialog() override {}
+    void RefreshInfoPanel() override {}
+    void RefreshHexPanel() override {}
+    void RefreshUnitPanel() override {}
+    void PostInfoMessage(std::wstring_view) override {}
+    void RefreshMinimapDate() override {}
+    void OpenNewTurnNotice(int) override {}
+    void RestorePanelsForHumanTurn() override {}
 };

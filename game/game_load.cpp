@@ -166,7 +166,7 @@ void cGame::InitAfterLoad(std::wstring_view pattern) {
     if (narrowName.size() > kScenarioNameBytes) narrowName.resize(kScenarioNameBytes);
 
     ValidateHexOwners();
-    controller.SetCurrentCountry(FindNextCountryToMove());
+    SetCurrentCountry(FindNextCountryToMove());
 
     MoveReserveShipsToProduction();
     CheckFleetIntegrity();

@@ -291,3 +291,23 @@ void cMap::DrawMinimapViewRect(cLine& line) const {
 void cMap::CancelSelection() {
     if (cCameraServices* services = CameraServices()) services->CancelSelection();
 }
+
+void cMapCamera::CenterAtHex(int column, int row) {
+    GameLockGuard lock(__FILE__, __LINE__);
+    if (cMap* map = services_.CameraMap()) map->CenterAtHex(column, row);
+}
+
+void cMapCamera::GetTargetView(float& x, float& y, float& zoom) const {
+    GameLockGuard lock(__FILE__, __LINE__);
+    x = y = 0.0f;
+    zoom = gMapGlobals.requestedZoom;
+    if (cMap* map = services_.CameraMap()) {
+        x = map->View().cameraTargetX;
+        y = map->View().cameraTargetY;
+    }
+}
+
+void cMapCamera::DragTo(float x, float y, float, bool scroll) {
+    GameLockGuard lock(__FILE__, __LINE__);
+    if (cMap* map = services_.CameraMap()) map->DragBy(x, y, scroll);
+}

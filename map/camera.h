@@ -2,6 +2,7 @@
 #pragma once
 
 #include "framework/game_session.h"
+#include "map/camera_control.h"
 
 class cMap;
 
@@ -31,3 +32,18 @@ cCameraServices* CameraServices();
 // Centres the game's camera on the hex: the target becomes (83 column, 98 row). A hex off the map is logged
 // and changes nothing; with no game, nothing happens.
 void CenterAtHex(int column, int row);
+
+// The game's camera as the rules move it: the map of the installed services, whichever map the game holds.
+// Without a map every call does nothing (and the view reads as the origin at zoom 1).
+class cMapCamera : public cCameraControl {
+public:
+    explicit cMapCamera(cCameraServices& services) : services_(services) {}
+    void CenterAtHex(int column, int row) override;
+    // The target and the requested zoom: where the view is going, not where it is on the way.
+    void GetTargetView(float& x, float& y, float& zoom) const override;
+    // Scrolls to the point; the zoom is left as the player has it.
+    void DragTo(float x, float y, float zoom, bool scroll) override;
+
+private:
+    cCameraServices& services_;
+};

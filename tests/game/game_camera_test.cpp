@@ -45,9 +45,15 @@ TEST(GameCamera, AClickCancelsTheSelectionInThePlayersTurnOnly) {
         fixture.tracker.rightDragX = -4;
         fixture.tracker.rightDragY = 9;
         fixture.game->map->UpdateCamera(0.02f, fixture.tracker, false);
-        const std::vector<std::wstring> expected =
-            c.cancels ? std::vector<std::wstring>{L"attack odds", L"resume hidden dialog"} : std::vector<std::wstring>{};
-        EXPECT_EQ(fixture.host->calls, expected) << c.state;
+        // The selection's own panel refreshes come first; the attack odds and the hidden dialog last.
+        const auto& calls = fixture.host->calls;
+        if (c.cancels) {
+            ASSERT_GE(calls.size(), 2u) << c.state;
+            EXPECT_EQ(calls[calls.size() - 2], L"attack odds");
+            EXPECT_EQ(calls.back(), L"resume hidden dialog");
+        } else {
+            EXPECT_TRUE(calls.empty()) << c.state;
+        }
         EXPECT_EQ(fixture.game->GetState(), c.state);
     }
 }
@@ -78,4 +84,39 @@ TEST(GameCamera, CenterAtHexReachesTheGamesMapWhileItLives) {
     }
     EXPECT_EQ(CameraServices(), nullptr);
     CenterAtHex(10, 5);
+}
+
+// The turn hand-overs move the view through the controller's camera: they read where the view is going and
+// send it back there later, scrolling in state 12 until it arrives.
+TEST(GameCamera, TheControllersCameraStoresAndRestoresTheView) {
+    sCameraGame fixture;
+    cGame& game = *fixture.game;
+    ASSERT_NE(game.controller.camera, nullptr);
+    gMapGlobals.requestedZoom = 0.75f;
+    game.map->ScrollBy(300, -200, 1.0f);
+    float x = 0, y = 0, zoom = 0;
+    game.controller.camera->GetTargetView(x, y, zoom);
+    EXPECT_FLOAT_EQ(x, 1100);
+    EXPECT_FLOAT_EQ(y, 600);
+    EXPECT_FLOAT_EQ(zoom, 0.75f);
+
+    game.SetState(kGamePlayerTurn);
+    game.controller.camera->DragTo(400, 500, 0.75f, false);
+    EXPECT_EQ(game.GetState(), kGamePlayerTurn);
+    game.controller.camera->DragTo(500, 450, 0.75f, true);
+    EXPECT_EQ(game.GetState(), kGameCameraScrolling);
+    game.map->UpdateCamera(0.02f, fixture.tracker, false);
+    EXPECT_FLOAT_EQ(game.map->View().cameraX, 500);
+    EXPECT_FLOAT_EQ(game.map->View().cameraY, 450);
+    EXPECT_EQ(game.GetState(), kGamePlayerTurn);
+
+    game.controller.camera->CenterAtHex(3, 4);
+    EXPECT_FLOAT_EQ(game.map->View().cameraTargetX, 249);
+    EXPECT_FLOAT_EQ(game.map->View().cameraTargetY, 392);
+    // Without a map the camera does nothing.
+    game.map.reset();
+    game.controller.camera->CenterAtHex(3, 4);
+    game.controller.camera->DragTo(1, 2, 1, true);
+    game.controller.camera->GetTargetView(x, y, zoom);
+    EXPECT_FLOAT_EQ(x, 0);
 }

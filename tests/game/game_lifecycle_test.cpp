@@ -89,7 +89,7 @@ TEST(GameLoad, StartGameHandsTheFirstTurnToAHumanOrTheComputer) {
         sCodeGame game;
         CapturedLog log;
         // Until the turn order chooses, the current country is the one the controller holds.
-        game->controller.SetCurrentCountry(game->countries.ById(humanFirst ? 1 : 2));
+        game->SetCurrentCountry(game->countries.ById(humanFirst ? 1 : 2));
         game->StartGame();
         EXPECT_EQ(game.host->calls,
                   (std::vector<std::wstring>{L"game screen", humanFirst ? L"human turn" : L"computer turn"}));

@@ -414,7 +414,7 @@ TEST(GameServices, TheMapAsksTheRealCountriesAndRelations) {
     EXPECT_TRUE(game->map->IsNearEnemyUnit(1, 2, 1));
     EXPECT_FALSE(game->map->IsNearEnemyUnit(3, 2, 1));
     EXPECT_EQ(game->CurrentCountryId(), 0);
-    game->controller.SetCurrentCountry(game->countries.ById(2));
+    game->SetCurrentCountry(game->countries.ById(2));
     EXPECT_EQ(game->CurrentCountryId(), 2);
 }
 

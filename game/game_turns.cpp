@@ -1,0 +1,169 @@
+// The game's turns: the current country, the end of the impulse, the worker's and the human's hand-overs.
+#include "game/game.h"
+
+#include "countries/country.h"
+#include "framework/string_base.h"
+#include "kit/console.h"
+#include "kit/fatal.h"
+#include "kit/game_lock.h"
+#include "map/camera_control.h"
+#include "map/cities.h"
+#include "map/hex_map.h"
+#include "game/turn_order.h"
+#include "units/unit.h"
+
+#include "kit/poison.h"
+
+cCountry* cGame::FindNextCountryToMove() { return ::FindNextCountryToMove(countries); }
+
+void cGame::SetCurrentCountry(cCountry* country) {
+    controller.SetCurrentCountry(country, countries);
+    host_->RefreshInfoPanel();
+}
+
+void cGame::RecalculateVisibility(cCountry* country) {
+    if (country) country->RecalculateVisibility(*this);
+}
+
+void cGame::EndImpulse(int full) {
+    Log(L"Zaczynam wykonywanie konca impulsu");
+    host_->PostInfoMessage(gStringBase.LookupText("end_of_turn"));
+    (void)full;  // the steps that only the worker's end of impulse runs come with the impulse's resolution
+    {
+        GameLockGuard lock(__FILE__, __LINE__);
+        --info.impulsesLeft;
+        ++info.turn;
+    }
+    Log(L"Zmieniam date");
+    {
+        GameLockGuard lock(__FILE__, __LINE__);
+        info.date.Advance(constants);
+    }
+    Log(L"Koniec impulsu wykonany");
+}
+
+cCountry* cGame::FinishCurrentTurn() {
+    if (cCountry* current = controller.GetCurrentCountry()) current->finishedTurn = true;
+    cCountry* next = FindNextCountryToMove();
+    if (next) SetCurrentCountry(next);
+    return next;
+}
+
+void cGame::SkipInactiveCurrentCountry() {
+    // Each pass marks one more country finished, so the countries bound the loop.
+    for (int guard = countries.Count(); guard > 0; --guard) {
+        cCountry* current = controller.GetCurrentCountry();
+        if (!current || current->isActive) return;
+        Log(L"Country %s is no longer active; its turn is passed over", current->name);
+        current->finishedTurn = true;
+        SetCurrentCountry(FindNextCountryToMove());
+    }
+}
+
+void cGame::CloseImpulse() {
+    for (auto& country : countries) country->finishedTurn = false;
+    SetCurrentCountry(FindNextCountryToMove());
+    SetState(kGameEndOfImpulse);
+    EndImpulse(1);
+    SkipInactiveCurrentCountry();
+    Log(L"Updatuje minimape po koncu impulsu");
+    host_->RefreshMinimapDate();
+    SetState(kGameComputerTurn);
+}
+
+void cGame::HandOverToCurrentCountry() {
+    Log(L"==== AI THREAD FINISHED =====");
+    Log(L"rekalkuluje fog of war");
+    cCountry* current = controller.GetCurrentCountry();
+    {
+        GameLockGuard lock(__FILE__, __LINE__);
+        RecalculateVisibility(current);
+        controller.viewingCountry = current;
+    }
+    if (current && current->specialFlags == 1) {
+        // This pass answers any request made for the same country, so the idle worker does not run it twice.
+        TakeEventCheckRequest();
+        CheckEvents();
+    } else if (current) {
+        const auto& view = current->GetViewPosition();
+        if (view[2] < 0.0f)
+            CenterOnCapital(true);
+        else if (controller.camera)
+            controller.camera->DragTo(view[0], view[1], view[2], true);
+        if (current->humanControlled) {
+            GameLockGuard lock(__FILE__, __LINE__);
+            host_->OpenNewTurnNotice(current->id);
+        }
+    }
+    ClearSelection();
+    host_->RestorePanelsForHumanTurn();
+    // Last: from here on the main thread lets the player act, and nothing of the hand-over follows.
+    SetState(kGamePlayerTurn);
+}
+
+void cGame::EndHumanTurn() {
+    SetState(kGameEndOfImpulse);
+    RenderMinimap();
+    cCountry* current = controller.GetCurrentCountry();
+    if (current && controller.camera) {
+        float x = 0.0f, y = 0.0f, zoom = 0.0f;
+        controller.camera->GetTargetView(x, y, zoom);
+        current->SetViewPosition(x, y, zoom);
+    }
+    controller.viewingCountry = current;
+    // A paratrooper of the viewing country that did not act this turn is one turn further from its last drop.
+    if (current) {
+        for (cJednostkaLadowa* unit : units.landUnits) {
+            if (unit->owner != current->id) continue;
+            if (unit->GetActionPoints() == unit->GetStartingActionPoints())
+                ++unit->turnsSinceParadrop;
+            else
+                unit->turnsSinceParadrop = 0;
+        }
+    }
+    ClearSelection();
+    if (map) map->ClearHighlights(-1, true);
+    if (current) current->finishedTurn = true;
+
+    cCountry* next = FindNextCountryToMove();
+    cCountry* nextHuman = NextCountry();
+    (void)nextHuman;  // the play-by-e-mail hand-over reads it once saves come
+    if (!next) FatalExit(gStringBase.LookupText("error:_end_of_turn_from_main_thread._no_dummy_country?"), 1);
+    SetCurrentCountry(next);
+    if (!next->humanControlled) {
+        host_->SetInterfaceForComputerTurn();
+        SetState(kGameComputerTurn);
+        return;
+    }
+    if (info.pbem && next->specialFlags == 1) {
+        RequestEventCheck();
+        return;
+    }
+    RecalculateVisibility(next);
+    host_->SetInterfaceForHumanTurn();
+    SetState(kGamePlayerTurn);
+    const auto& view = next->GetViewPosition();
+    if (view[2] < 0.0f)
+        CenterOnCapital(true);
+    else if (controller.camera)
+        controller.camera->DragTo(view[0], view[1], view[2], true);
+    GameLockGuard lock(__FILE__, __LINE__);
+    host_->OpenNewTurnNotice(next->id);
+}
+
+void cGame::CenterOnCapital(bool scroll) {
+    cCountry* current = controller.GetCurrentCountry();
+    if (!current || !map) return;
+    cCity* city = current->FindMainCity(cities, *map);
+    if (!city) return;
+    if (controller.camera) controller.camera->CenterAtHex(city->column, city->row);
+    if (scroll && GetState() != kGameComputerTurn) SetState(kGameCameraScrolling);
+}
+
+void cGame::ClearSelection() {
+    controller.selectedHex = nullptr;
+    host_->RefreshHexPanel();
+    controller.selectedUnit = nullptr;
+    if (map) map->ClearHighlights(-1, true);
+    host_->RefreshUnitPanel();
+}

@@ -1,0 +1,32 @@
+// What a country sees of the units of the world: the spotted levels after its turn begins.
+#include "countries/country.h"
+
+#include "countries/country_list.h"
+#include "kit/console.h"
+#include "units/unit.h"
+#include "units/unit_world.h"
+
+#include "kit/poison.h"
+
+void cCountry::RecalculateVisibility(cUnitWorld& world) {
+    Log(L"Recalculating units visibility");
+    sUnitLists& units = world.Units();
+    if (world.FogOfWar() == 0) {
+        for (cJednostkaLadowa* unit : units.landUnits) unit->spottedLevel = 6;
+        for (cJednostkaLotnicza* unit : units.airUnits) unit->spottedLevel = 6;
+        return;
+    }
+    for (cJednostkaLadowa* unit : units.landUnits) unit->spottedLevel = 0;
+    for (cJednostkaLotnicza* unit : units.airUnits) unit->spottedLevel = 0;
+    const cCountryList& countries = world.Countries();
+    auto isOurs = [&](const cUnit& unit) { return unit.owner == id || IsAlliedWith(countries, unit.owner); };
+    auto spotFrom = [&](cUnit& unit) {
+        if (!isOurs(unit)) return;
+        unit.spottedLevel = 6;
+        unit.SpotNearbyUnits(false);
+    };
+    for (cJednostkaLadowa* unit : units.landUnits) spotFrom(*unit);
+    for (cJednostkaLotnicza* unit : units.airUnits) spotFrom(*unit);
+    for (cUnit* unit : discoveredUnits)
+        if (unit && unit->spottedLevel < 3) unit->spottedLevel = 3;
+}
