@@ -99,6 +99,7 @@ TEST(GameCamera, TheControllersCameraStoresAndRestoresTheView) {
     EXPECT_FLOAT_EQ(x, 1100);
     EXPECT_FLOAT_EQ(y, 600);
     EXPECT_FLOAT_EQ(zoom, 0.75f);
+    gMapGlobals.requestedZoom = gMapGlobals.currentZoom;  // no zoom easing below
 
     game.SetState(kGamePlayerTurn);
     game.controller.camera->DragTo(400, 500, 0.75f, false);
