@@ -84,6 +84,11 @@ void cMap::DeriveCentreRow() { view_.centreRow = static_cast<int>((view_.cameraY
 
 void cMap::ScrollBy(float dx, float dy, float factor) {
     GameLockGuard lock(__FILE__, __LINE__);
+    // A stored view comes from a saved game: a value that is not a number would keep the camera from ever
+    // arriving (and the worker waiting for it).
+    if (!std::isfinite(dx)) dx = 0.0f;
+    if (!std::isfinite(dy)) dy = 0.0f;
+    if (!std::isfinite(factor)) factor = 1.0f;
     view_.cameraTargetX += dx;
     view_.cameraTargetY += dy;
     ClampToCameraBox(view_.cameraTargetX, view_.cameraTargetY);
@@ -125,6 +130,7 @@ void cMap::CenterAtMinimapPoint(int mouseX, int mouseY) {
 
 void cMap::SetCameraPosition(float x, float y) {
     GameLockGuard lock(__FILE__, __LINE__);
+    if (!std::isfinite(x) || !std::isfinite(y)) return;
     view_.cameraTargetX = x;
     view_.cameraTargetY = y;
     ClampToCameraBox(x, y);
@@ -161,7 +167,7 @@ void cMap::Zoom(int steps, int mouseX, int mouseY) {
 void cMap::UpdateCamera(float elapsed, cHint& tracker, bool ctrlDown) {
     GameLockGuard lock(__FILE__, __LINE__);
     sMapGlobals& g = gMapGlobals;
-    const float step = 50.0f * elapsed;
+    const float step = 50.0f * (elapsed > 0.0f ? elapsed : 0.0f);
     const float oldX = view_.cameraX;
     const float oldY = view_.cameraY;
 

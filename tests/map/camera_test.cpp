@@ -3,6 +3,7 @@
 
 #include <cmath>
 #include <filesystem>
+#include <limits>
 #include <string>
 #include <vector>
 
@@ -224,6 +225,30 @@ TEST_F(CameraTest, AJumpBeyondTheBoxClampsTheCameraAndStillArrives) {
     EXPECT_EQ(FramesToArrive(k144Fps), 1);
     EXPECT_FLOAT_EQ(View().cameraX, 83);
     EXPECT_EQ(services.state, kGamePlayerTurn);
+}
+
+// A stored view read from a saved game may hold anything: the camera still arrives and the waiting ends.
+TEST_F(CameraTest, ViewsThatAreNotNumbersChangeNothingAndStillArrive) {
+    const float inf = std::numeric_limits<float>::infinity();
+    const float nan = std::numeric_limits<float>::quiet_NaN();
+    const struct {
+        float x, y;
+        float targetX, targetY;
+    } cases[] = {{nan, 700, 1000, 700}, {inf, nan, 1000, 1000}, {-inf, -inf, 1000, 1000}, {1e30f, -1e30f, 3320, 83}};
+    for (const auto& c : cases) {
+        map.SetCameraPosition(1000, 1000);
+        map.SetCameraPosition(nan, c.y);  // a jump to nowhere is refused
+        EXPECT_FLOAT_EQ(View().cameraX, 1000);
+        services.state = kGameComputerTurn;
+        map.DragBy(c.x, c.y, true);
+        EXPECT_FLOAT_EQ(View().cameraTargetX, c.targetX) << c.x << "," << c.y;
+        EXPECT_FLOAT_EQ(View().cameraTargetY, c.targetY) << c.x << "," << c.y;
+        EXPECT_GE(FramesToArrive(k144Fps), 1);
+        EXPECT_EQ(services.state, kGamePlayerTurn);
+    }
+    map.SetCameraPosition(1000, 1000);
+    map.ScrollBy(10, 10, nan);
+    EXPECT_FLOAT_EQ(View().velocityX, 10);
 }
 
 TEST_F(CameraTest, CentringOffTheMapIsLoggedAndChangesNothing) {
