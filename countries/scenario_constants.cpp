@@ -525,8 +525,15 @@ bool cScenarioConstants::LoadFromPath(std::wstring_view path, bool missingIsNotF
         Log(L"WARNING: consts.csv ends after row %i; only rows %i-%i may be left out", rowsRead, kFirstOptionalRow,
             kRowCount);
     BuildStepTables();
-    for (int month = 1; month <= 12; ++month)
-        if (Int(month - 1) < 1)
-            Log(L"WARNING: consts.csv row 1 gives month %i %i impulses; it counts as 1", month, Int(month - 1));
     return true;
+}
+
+int cScenarioConstants::WarnAboutMonthsWithoutImpulses() const {
+    int warned = 0;
+    for (int month = 1; month <= 12; ++month) {
+        if (Int(month - 1) >= 1) continue;
+        Log(L"WARNING: consts.csv row 1 gives month %i %i impulses; it counts as 1", month, Int(month - 1));
+        ++warned;
+    }
+    return warned;
 }

@@ -87,6 +87,9 @@ public:
         int impulses = Int(month - 1);
         return impulses < 1 ? 1 : impulses;
     }
+    // One WARNING line for each month of the global block that row 1 gives fewer than 1 impulse; the
+    // game's load calls it once. Returns the number of lines.
+    int WarnAboutMonthsWithoutImpulses() const;
 
     // Index i (0-50) of step table t (0 = A .. 5 = F).
     int StepTable(int table, int index) const {

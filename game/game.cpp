@@ -91,11 +91,13 @@ void cGame::StartGame() {
     Log(L"============== Enjoy your game :)");
     SelectUnitAppearanceForZoom(gZoomLevel);
     SelectCityAppearanceForZoom(gZoomLevel);
-    if (!first) return;
-    if (first->specialFlags == 1) RequestEventCheck();
+    // The turn goes to the current country; the next human (above) only decided whose units are seen.
+    cCountry* current = controller.GetCurrentCountry();
+    if (!current) return;
+    if (current->specialFlags == 1) RequestEventCheck();
     else CenterOnCapital();
 
-    if (!first->humanControlled) {
+    if (!current->humanControlled) {
         if (!controller.viewingCountry) {
             for (auto& country : countries)
                 if (country->humanControlled) {
@@ -109,12 +111,12 @@ void cGame::StartGame() {
         SetState(kGameComputerTurn);
         return;
     }
-    controller.viewingCountry = first;
+    controller.viewingCountry = current;
     host_->SetInterfaceForHumanTurn();
     SetState(kGamePlayerTurn);
     SelectUnitAppearanceForZoom(gZoomLevel);
     SelectCityAppearanceForZoom(gZoomLevel);
-    if (first->specialFlags == 1) RequestEventCheck();
+    if (current->specialFlags == 1) RequestEventCheck();
     else CenterOnCapital();
 }
 

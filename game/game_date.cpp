@@ -37,11 +37,10 @@ bool sGameDate::IsAfter(const cScenarioConstants& constants, int day, int m, int
     return !IsSameDay(constants, day, m, y) && !IsBefore(constants, day, m, y);
 }
 
-const std::wstring& sGameDate::Format(const cScenarioConstants& constants) {
+std::wstring sGameDate::Format(const cScenarioConstants& constants) const {
     std::wstring monthName;
     if (month >= 1 && month <= 12) monthName = gStringBase.LookupText(kMonthKeys[month - 1]);
-    text = ::Format(L"%i", FirstDay(constants)) + L"-" + monthName + L"-" + ::Format(L"%i", year);
-    return text;
+    return ::Format(L"%i", FirstDay(constants)) + L"-" + monthName + L"-" + ::Format(L"%i", year);
 }
 
 void sGameDate::Advance(const cScenarioConstants& constants) {

@@ -11,21 +11,19 @@ struct sGameDate {
     int impulse = 1;
     int month = 9;
     int year = 1939;
-    std::wstring text;  // the last formatted date
 
     // The day of the month on which the impulse begins (impulse 1 always begins on day 1).
     int FirstDay(const cScenarioConstants& constants) const;
     bool IsBefore(const cScenarioConstants& constants, int day, int month, int year) const;
     bool IsSameDay(const cScenarioConstants& constants, int day, int month, int year) const;
     bool IsAfter(const cScenarioConstants& constants, int day, int month, int year) const;
-    // "<day>-<month's name>-<year>", kept in `text`; a month outside 1-12 has an empty name.
-    const std::wstring& Format(const cScenarioConstants& constants);
+    // "<day>-<month's name>-<year>"; a month outside 1-12 has an empty name. Returned rather than kept, so
+    // the date stays a plain value of three numbers.
+    std::wstring Format(const cScenarioConstants& constants) const;
     // The next impulse: past the month's last comes impulse 1 of the next month, past December January.
     void Advance(const cScenarioConstants& constants);
 
-    friend bool operator==(const sGameDate& a, const sGameDate& b) {
-        return a.impulse == b.impulse && a.month == b.month && a.year == b.year;
-    }
+    friend bool operator==(const sGameDate&, const sGameDate&) = default;
 };
 
 // The first day of impulse `impulse` of a month of `impulses` impulses (fewer than 1 counts as 1).

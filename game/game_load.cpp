@@ -52,6 +52,7 @@ void cGame::Load() {
 
     SetProgress(10);
     constants.Load(info.scenarioName, false);
+    constants.WarnAboutMonthsWithoutImpulses();
 
     SetProgress(15);
     LoadCountries(folderPattern, info.scenarioName, constants, countries);

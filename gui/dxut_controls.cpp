@@ -1,22 +1,13 @@
 // Static text, button, check box, radio button, icon and image: input and drawing.
 #include "gui/dxut_controls.h"
 
+#include "gui/dxut_control_util.h"
 #include "gui/dxut_dialog.h"
 #include "platform/app.h"
 #include "kit/poison.h"
 
 namespace {
 bool IsPress(unsigned msg) { return msg == WM_LBUTTONDOWN || msg == WM_LBUTTONDBLCLK; }
-
-// hidden, disabled, pressed, mouse over, focus, normal: the first that holds.
-int ButtonState(bool visible, bool enabled, bool pressed, bool mouseOver, bool focus) {
-    if (!visible) return DXUT_STATE_HIDDEN;
-    if (!enabled) return DXUT_STATE_DISABLED;
-    if (pressed) return DXUT_STATE_PRESSED;
-    if (mouseOver) return DXUT_STATE_MOUSEOVER;
-    if (focus) return DXUT_STATE_FOCUS;
-    return DXUT_STATE_NORMAL;
-}
 }  // namespace
 
 bool CDXUTControl::HandlePressRelease(unsigned msg, int x, int y, bool& pressed,
@@ -96,7 +87,7 @@ bool CDXUTButton::HandleMouseInput(unsigned msg, int x, int y, WPARAM, LPARAM) {
 
 void CDXUTButton::Draw(float elapsed) {
     if (!dialog_) return;
-    int state = ButtonState(visible_, enabled_, pressed_, mouseOver_, hasFocus_);
+    int state = ControlStateOf(visible_, enabled_, pressed_, mouseOver_, hasFocus_);
     float rate = state == DXUT_STATE_PRESSED ? 0.0f : 0.7f;
     int base = pressed_ ? 3 : 0;
     const sRect& box = boundingBox_;
@@ -181,7 +172,7 @@ bool CDXUTCheckBox::HandleMouseInput(unsigned msg, int x, int y, WPARAM, LPARAM)
 
 void CDXUTCheckBox::Draw(float elapsed) {
     if (!dialog_) return;
-    int state = ButtonState(visible_, enabled_, pressed_, mouseOver_, hasFocus_);
+    int state = ControlStateOf(visible_, enabled_, pressed_, mouseOver_, hasFocus_);
     sGuiElement* element = GetElement(checked_ ? 1 : 0);
     if (!element) return;
     element->textureColours.Blend(state, elapsed, 0.0f);

@@ -1,7 +1,7 @@
 // Scenario tool: reads a scenario's readable tables, checks them against its built map and against each
 // other, and writes the game's files: countries and their relations, cities, the sea and city graphs, the
 // forces (commanders, land and air units, fleets and ships), convoys, the computer's data, the unit names
-// and the small fixed files.
+// and the small fixed files, each through the game's own writer where the game has one.
 //
 // usage: scenario_make <source folder> <scenario folder>
 // The scenario folder must already hold map.brv; the files are written beside it. Any problem is printed
@@ -11,6 +11,7 @@
 #include <cmath>
 #include <cstdio>
 #include <map>
+#include <memory>
 #include <optional>
 #include <set>
 #include <string>
@@ -18,11 +19,25 @@
 #include <vector>
 
 #include "countries/consts_table.h"
+#include "countries/country.h"
+#include "countries/country_list.h"
 #include "countries/country_types.h"
+#include "countries/relations.h"
+#include "game/ai_data_file.h"
+#include "game/commander_files.h"
+#include "game/country_files.h"
+#include "game/map_side_files.h"
+#include "game/unit_files.h"
 #include "kit/format.h"
 #include "kit/text_codec.h"
 #include "map/cities.h"
 #include "map/hex_map.h"
+#include "map/sea_graph.h"
+#include "units/commander.h"
+#include "units/convoy.h"
+#include "units/fleet.h"
+#include "units/unit.h"
+#include "units/unit_world.h"
 
 #include "kit/poison.h"
 
@@ -1197,21 +1212,86 @@ void ReadConvoys(const std::vector<sSourceLine>& lines, const std::map<std::stri
     }
 }
 
-// ---- writing the game files (the game's own writers take this over once they exist) ----
+// ---- writing the game files ----
+// The game's own writers write every table it saves; the scenario-only files (the sea and city graphs' links,
+// the event list) and the computer's data, whose sources list only what differs from the defaults, are
+// written here in the game's formats.
 
 // A unit starts the game fully supplied.
 constexpr int kFullSupply = 30;
 
+// The countries as the game holds them, from their readable records: the game's own writers take them.
+void BuildCountries(const std::vector<sCountryOut>& countries, cCountryList& list) {
+    for (const sCountryOut& c : countries) {
+        auto v = c.values;
+        auto i = [&](const char* key, size_t k = 0) { return std::stoi(v[key][k]); };
+        auto f = [&](const char* key, size_t k = 0) { return std::stof(v[key][k]); };
+        cCountry record;
+        record.id = c.id;
+        record.isActive = i("active") != 0;
+        record.SetName(DecodeUtf8(c.name));
+        // The unit colour is the map colour; the second a darker shade for the counters' rims.
+        record.colors = {c.colour, 0xFF000000u | ((c.colour >> 1) & 0x7F7F7F), 0xFFFFFFFFu, 0xFF000000u};
+        record.alliance = AllianceCode(v["alliance"][0]).value_or(0);
+        record.orientation = OrientationCode(v["orientation"][0]).value_or(0);
+        record.zoneOfInfluence = ZoneCode(v["zone"][0]).value_or(0);
+        record.allianceEntry = i("entry");
+        record.politicalStrength = i("strength");
+        record.finishedTurn = false;
+        record.humanControlled = i("human") != 0;
+        for (size_t k = 0; k < record.techLevel.size(); ++k) record.techLevel[k] = i("tech", k);
+        record.productionPoints = f("points", 0);
+        record.diplomaticPoints = i("points", 1);
+        record.strategicMovementPoints = i("points", 2);
+        record.seaTransportPoints = i("points", 3);
+        record.amphibiousInvasionPoints = i("points", 4);
+        record.strategicMovementMax = i("maximums", 0);
+        record.seaTransportInConvoys = i("maximums", 1);
+        record.amphibiousInvasionMax = i("maximums", 2);
+        // The sources list investment and progress without the land doctrine, as the file does.
+        size_t k = 0;
+        for (int t = 0; t < kTechnologyCount; ++t) {
+            if (t == kTechLandDoctrine) {
+                record.researchInvestment[t] = record.researchProgress[t] = -1;
+                continue;
+            }
+            record.researchInvestment[t] = i("investment", k);
+            record.researchProgress[t] = i("progress", k);
+            ++k;
+        }
+        // The diplomacy picture shows the map at four pixels a hex.
+        record.capitalX = std::max(c.capital.column, 0) * 4;
+        record.capitalY = std::max(c.capital.row, 0) * 4;
+        record.socialUnrest = f("unrest");
+        record.warEconomy = f("war economy");
+        record.power = i("power");
+        record.region = i("region");
+        record.difficulty = i("difficulty");
+        record.nuclearBombs = i("nuclear bombs");
+        record.diplomaticGrowth = i("dp growth");
+        for (size_t m = 0; m < record.doctrineCountdown.size(); ++m)
+            record.doctrineCountdown[m] = i("doctrine months", m);
+        record.upkeepModifier = f("upkeep");
+        record.winterBattle = f("winter", 0);
+        record.winterMove = f("winter", 1);
+        record.mudBattle = f("mud", 0);
+        record.mudMove = f("mud", 1);
+        record.specialFlags = i("special");
+        record.SetSkinName(DecodeUtf8(c.name));
+        list.AppendCopyOf(record);
+    }
+}
+
 class cGameFileWriter {
 public:
-    explicit cGameFileWriter(std::string folder) : folder_(std::move(folder)) {}
+    explicit cGameFileWriter(std::string folder) : folder_(std::move(folder)), wideFolder_(DecodeUtf8(folder_)) {}
 
-    bool WriteAll(const sScenarioOut& s, const std::vector<sCountryOut>& countries,
+    bool WriteAll(const sScenarioOut& s, cMap& map, const std::vector<sCountryOut>& countries,
                   const std::set<std::pair<int, int>>& wars, const std::map<int, std::vector<std::wstring>>& ai,
                   const std::vector<sUnitNameRow>& unitNames, const sForces& forces) {
-        return WriteCountries(countries, wars) && WriteCities(s) && WriteSeaNodes(s) && WriteSeaEdges(s) &&
-               WriteCitiesDiagram(s) && WriteAiData(countries, ai) && WriteUnitNames(countries, unitNames) &&
-               WriteForces(forces) && WriteFixedFiles();
+        return WriteCountryFiles(countries, wars) && WriteMapSide(s, forces, static_cast<int>(countries.size())) &&
+               WriteSeaEdges(s) && WriteCitiesDiagram(s) && WriteComputerData(map, countries, ai) &&
+               WriteUnitNameFile(countries, unitNames) && WriteForces(forces) && WriteFixedFiles(map);
     }
 
 private:
@@ -1225,62 +1305,27 @@ private:
         std::fprintf(stderr, "%s/%s: cannot be written\n", folder_.c_str(), name.c_str());
         return false;
     }
+    // The game's writers report a failed file in the log; the build wants it on its console.
+    bool Written(bool ok, const char* names) {
+        if (!ok) std::fprintf(stderr, "%s: %s cannot be written\n", folder_.c_str(), names);
+        return ok;
+    }
     static std::wstring Wide(const std::string& text) { return DecodeUtf8(text); }
 
-    bool WriteCountries(const std::vector<sCountryOut>& countries, const std::set<std::pair<int, int>>& wars) {
-        std::wstring text =
-            L"#Important! Ids must follow sequence (1,2,3...etc);;;;;;;;;;;;;;Tech levels;;;;;;;Points;;;;;Points "
-            L"max/used;;;Tech investments;;;;;;Tech research progress;;;;;;Capital coordinates on diplomacy bmp "
-            L"image;;DoneDelayWarEntry;DoneHasteWarEntry;DoneParliamentaryElections;DoneTurnInOrientation;;;Data for "
-            L"settings screen only;Data for settings screen only;;Nuclear;;Months to reach new level of land warfare "
-            L"doctrine (cumulated);;;;;DoneExertPressureAxis;DoneExertPressureAllied;DoneExertPressureComintern;;;"
-            L"Weather modifiers;;;;\r\n"
-            L"#ID;IsActive?;Name;Color1;Color2;Color3;Color4;Alliance;Orientation;Zone of Influence;Alliance entry;"
-            L"Polit. Str.;Finished turn?;Human controlled?;Artillery;Tanks;Land warfer doctrine (0-5);Aircraft;Subs;"
-            L"Navy;Nukes;PPs;DPs;SMPs;STPs;AIPs;SMP;STP used by convoys;AIP;Artillery;Tanks;Aircraft;Subs;Navy;Nukes;"
-            L"Artillery;Tanks;Aircraft;Subs;Navy;Nukes;X;Y;0/1;0/1;0/1;0/1;Social unrest;WarEconomy(%);Power (1-major, "
-            L"2-minor, 3-other);Region (1-africa, 2-asia, 3-europe, 4-n. America, 5-s.america);Difficulty level "
-            L"(0-v.hard, 1-hard, 2-normal, 3-easy, 4-v.easy);Nuclear bombs;DP growth per month;Lev 1;Lev 2;Lev 3;"
-            L"Lev 4;Lev 5;0/1;0/1;0/1;PBEM Player ID;Unit upkeep cost modifier;Winter battle;Winter move;Mud battle;"
-            L"Mud move;Country type special flags;Skins name [optional]";
-        for (const sCountryOut& c : countries) {
-            auto v = c.values;
-            auto i = [&](const char* key, size_t k = 0) { return std::stoi(v[key][k]); };
-            auto f = [&](const char* key, size_t k = 0) { return std::stof(v[key][k]); };
-            // The unit colour is the map colour; the second a darker shade for the counters' rims.
-            const uint32_t dark = 0xFF000000u | ((c.colour >> 1) & 0x7F7F7F);
-            text += Format(L"\r\n%i;%i;%s;%X;%X;%X;%X;%i;%i;%i;%i;%i;%i;%i;", c.id, i("active"), Wide(c.name), c.colour,
-                           dark, 0xFFFFFFFFu, 0xFF000000u, AllianceCode(v["alliance"][0]).value_or(0),
-                           OrientationCode(v["orientation"][0]).value_or(0), ZoneCode(v["zone"][0]).value_or(0),
-                           i("entry"), i("strength"), 0, i("human"));
-            for (size_t k = 0; k < 7; ++k) text += Format(L"%i;", i("tech", k));
-            text += Format(L"%f;", f("points", 0));
-            for (size_t k = 1; k < 5; ++k) text += Format(L"%i;", i("points", k));
-            for (size_t k = 0; k < 3; ++k) text += Format(L"%i;", i("maximums", k));
-            for (size_t k = 0; k < 6; ++k) text += Format(L"%i;", i("investment", k));
-            for (size_t k = 0; k < 6; ++k) text += Format(L"%i;", i("progress", k));
-            // The diplomacy picture shows the map at four pixels a hex.
-            text += Format(L"%i;%i;0;0;0;0;%f;%f;%i;%i;%i;%i;%i;", std::max(c.capital.column, 0) * 4,
-                           std::max(c.capital.row, 0) * 4, f("unrest"), f("war economy"), i("power"), i("region"),
-                           i("difficulty"), i("nuclear bombs"), i("dp growth"));
-            for (size_t k = 0; k < 5; ++k) text += Format(L"%i;", i("doctrine months", k));
-            text += Format(L"0;0;0;0;%f;%f;%f;%f;%f;%i;%s;", f("upkeep"), f("winter", 0), f("winter", 1), f("mud", 0),
-                           f("mud", 1), i("special"), Wide(c.name));
-        }
-        std::wstring relations = L"#Relations matrix [0=peace, 1=war]\r\n#Country ID;Country Name;Relations with all countries [0=peace, 1=war]";
-        std::wstring losses = L"#Losses matrix:\r\n#Country ID;Country Name;Casualties dealt against all countries";
-        for (const sCountryOut& a : countries) {
-            relations += Format(L"\r\n%i;%s", a.id, Wide(a.name));
-            losses += Format(L"\r\n%i;%s;", a.id, Wide(a.name));
-            for (const sCountryOut& b : countries) {
-                relations += Format(L";%i", wars.count({a.id, b.id}) ? 1 : 0);
-                losses += Format(L"%f;", 0.0);
-            }
-        }
-        return Write("countries.csv", text) && Write("relations.csv", relations) && Write("losses.csv", losses);
+    bool WriteCountryFiles(const std::vector<sCountryOut>& countries, const std::set<std::pair<int, int>>& wars) {
+        BuildCountries(countries, countries_);
+        cRelationsMatrix relations;
+        relations.Reset(countries_.Count());
+        for (const auto& [a, b] : wars) relations.SetWar(a, b, true);
+        return Written(WriteCountries(wideFolder_, countries_) && WriteRelations(wideFolder_, countries_, relations) &&
+                           WriteLosses(wideFolder_, countries_, relations),
+                       "countries.csv, relations.csv or losses.csv");
     }
 
-    bool WriteAiData(const std::vector<sCountryOut>& countries, const std::map<int, std::vector<std::wstring>>& ai) {
+    // The sources give only what differs from the game's defaults: the game's reader takes them as the
+    // file it is, with the cities on their hexes, and the game's writer writes every value.
+    bool WriteComputerData(cMap& map, const std::vector<sCountryOut>& countries,
+                           const std::map<int, std::vector<std::wstring>>& ai) {
         std::wstring text = L"# ai data";
         for (const sCountryOut& c : countries) {
             text += Format(L"\r\nCountry;%i", c.id);
@@ -1288,10 +1333,15 @@ private:
             if (lines != ai.end())
                 for (const std::wstring& line : lines->second) text += L"\r\n" + line;
         }
-        return Write("ai_data.csv", text + L"\r\n");
+        if (!Write("ai_data.csv", text + L"\r\n")) return false;
+        SetCitiesOnHexes(map, cityList_);
+        LoadAiData(wideFolder_ + L"/%s", map, countries_);
+        for (cCity* city : cityList_) map.GetHex(city->column, city->row).city = nullptr;
+        return Written(WriteAiData(wideFolder_, countries_), "ai_data.csv");
     }
 
-    bool WriteUnitNames(const std::vector<sCountryOut>& countries, const std::vector<sUnitNameRow>& rows) {
+    // The game keeps unit_names.csv byte for byte, so its writer takes the bytes.
+    bool WriteUnitNameFile(const std::vector<sCountryOut>& countries, const std::vector<sUnitNameRow>& rows) {
         std::wstring text = L";Default name";
         for (const sCountryOut& c : countries) text += Format(L";%i", c.id);
         for (const sUnitNameRow& row : rows) {
@@ -1301,105 +1351,175 @@ private:
                 text += L";" + (name == row.names.end() ? std::wstring() : Wide(name->second));
             }
         }
-        return Write("unit_names.csv", text + L"\r\n");
+        return Written(WriteUnitNames(wideFolder_, EncodeCp1252(text + L"\r\n")), "unit_names.csv");
     }
 
+    // The forces as the game holds them: the commanders, the units on the map and in the pools, the fleets
+    // and their ships, each numbered from 1 in the order of the sources, reserve units after those placed.
     bool WriteForces(const sForces& forces) {
-        std::wstring commanders = L"#Commanders\r\n#ID;Name;Country ID;Type [0=land 1=air 2=naval];Skill;Experience;State [0=not assigned 1=on his way to HQ 2=assigned]";
+        sUnitLists units;
+        std::vector<sCommander*> commanders;
+        for (const sCommanderOut& c : forces.commanders) {
+            auto* commander = new sCommander;
+            units.commanders.push_back(commander);
+            commander->id = static_cast<int>(units.commanders.size());
+            commander->SetName(Wide(c.name));
+            commander->country = c.country;
+            commander->type = c.type;
+            commander->skill = c.skill;
+            commander->experience = c.experience;
+            commander->state = c.assigned ? kCommanderAssigned : kCommanderFree;
+        }
+        auto leader = [&](int id) -> sCommander* {
+            return id >= 1 && id <= static_cast<int>(units.commanders.size()) ? units.commanders[id - 1] : nullptr;
+        };
+        auto common = [&](cJednostka& unit, int id, const std::string& name, int country, sHexCoord hex, int level,
+                          int actionPoints, sHexCoord supplySource, int commander, bool reserve, int availableIn) {
+            unit.id = id;
+            unit.SetName(Wide(name));
+            unit.owner = country;
+            unit.column = hex.column;
+            unit.row = hex.row;
+            unit.level = level;
+            unit.SetActionPoints(actionPoints);
+            unit.SetStartingActionPoints(actionPoints);
+            unit.SetSupplySourceCol(supplySource.column);
+            unit.SetSupplySourceRow(supplySource.row);
+            unit.commander = leader(commander);
+            unit.inReserve = reserve;
+            unit.SetSupply(kFullSupply);
+            unit.turnsWithoutSupply = 0;
+            unit.availableIn = availableIn;
+        };
         int id = 0;
-        for (const sCommanderOut& c : forces.commanders)
-            commanders += Format(L"\r\n%i;%s;%i;%i;%i;%i;%i;", ++id, Wide(c.name), c.country, c.type, c.skill,
-                                 c.experience, c.assigned ? 2 : 0);
-
-        std::wstring land =
-            L"#Land units\r\n#ID;Name;Country ID;Hex X;Hex Y;Type;Level (1-5);Current strength (1-100);Action Points;"
-            L"Attacked [0=false 1=true];Was attacked [0=false 1=true];Supply source X;Supply source Y;Starting AP;"
-            L"TransporterID (-1=not on transporter);CommanderID (-1=no commander assigned);InReserve [0=false 1=true];"
-            L"ShoreBombEffect;Freeze time;AI - order;AI - targetX;AI - targetY;AI- ultimate target X;AI - ultimate "
-            L"targetY;Supply;EventsEffect;Number of turns from last paradrop;mulberry remaining time (months);Turns "
-            L"without supply;Trench bonus multiplier;Last X;Last Y;Available in turns;";
-        id = 0;
         for (bool reserve : {false, true})
             for (const sLandUnitOut& u : forces.land) {
                 if (u.reserve != reserve) continue;
-                land += Format(L"\r\n%i;%s;%i;%i;%i;%i;%i;%i;%i;%i;%i;%i;%i;%i;%i;%i;%i;%f;%i;%i;%i;%i;%i;%i;%i;%i;%i;%i;%i;%i;%i;%i;%i;",
-                               ++id, Wide(u.name), u.country, u.hex.column, u.hex.row, u.type, u.level, u.strength,
-                               u.actionPoints, 0, 0, u.supplySource.column, u.supplySource.row, u.actionPoints, -1,
-                               u.commander, u.reserve ? 1 : 0, 0.0, 0, 0, -1, -1, -1, -1, kFullSupply, 0, 0, -1, 0, 0,
-                               u.hex.column, u.hex.row, u.availableIn);
+                auto* unit = new cJednostkaLadowa;
+                unit->SetType(u.type);
+                common(*unit, ++id, u.name, u.country, u.hex, u.level, u.actionPoints, u.supplySource, u.commander,
+                       u.reserve, u.availableIn);
+                unit->SetStrengthPercent(u.strength);
+                unit->turnsSinceParadrop = 0;
+                unit->lastColumn = u.hex.column;
+                unit->lastRow = u.hex.row;
+                if (reserve)
+                    units.landAirPool.push_back(unit);
+                else
+                    units.landUnits.push_back(unit);
             }
-
-        std::wstring air =
-            L"#Air units\r\n#ID;Name;Country ID;Hex X;Hex Y;Type;Level (1-5);Strength;Commander ID (-1 = no commander "
-            L"assigned);Attacked [0=false 1=true];Was attacked [0=false 1=true];Supply source X;Supply source Y;Action "
-            L"Points;Starting AP;In reserve [0=false 1=true];Supply;Air recon done? [0=false 1=true];Available in turns";
         id = 0;
-        for (bool reserve : {false, true}) {
-            air += reserve ? L"\r\n#In reserve" : L"\r\n#On map";
+        for (bool reserve : {false, true})
             for (const sAirUnitOut& u : forces.air) {
                 if (u.reserve != reserve) continue;
-                air += Format(L"\r\n%i;%s;%i;%i;%i;%i;%i;%i;%i;%i;%i;%i;%i;%i;%i;%i;%i;%i;%i;", ++id, Wide(u.name),
-                              u.country, u.hex.column, u.hex.row, u.type, u.level, u.strength, u.commander, 0, 0,
-                              u.supplySource.column, u.supplySource.row, u.actionPoints, u.actionPoints,
-                              u.reserve ? 1 : 0, kFullSupply, 0, u.availableIn);
+                auto* unit = new cJednostkaLotnicza;
+                unit->SetType(u.type);
+                common(*unit, ++id, u.name, u.country, u.hex, u.level, u.actionPoints, u.supplySource, u.commander,
+                       u.reserve, u.availableIn);
+                unit->SetStrength(u.strength);
+                if (reserve)
+                    units.landAirPool.push_back(unit);
+                else
+                    units.airUnits.push_back(unit);
             }
+        std::vector<std::unique_ptr<cFleet>> fleets;
+        std::vector<cFleet*> fleetList;
+        for (const sFleetOut& f : forces.fleets) {
+            fleets.push_back(std::make_unique<cFleet>());
+            cFleet& fleet = *fleets.back();
+            fleet.id = static_cast<int>(fleets.size());
+            fleet.SetName(Wide(f.name));
+            fleet.owner = f.country;
+            fleet.node = f.node;
+            fleet.active = true;
+            fleetList.push_back(&fleet);
         }
-
-        std::wstring fleets =
-            L"#Fleets\r\n#ID;Name;Country ID;Sea node ID;Formation [0=regular 1=raiders];Has Moved? [0=false 1=true];"
-            L"Order (AI);Destination sea node ID (AI);Invasion hex X(AI);Invasion hex Y (AI);Is active? [0=false 1=true]";
         id = 0;
-        for (const sFleetOut& f : forces.fleets)
-            fleets += Format(L"\r\n%i;%s;%i;%i;%i;%i;%i;%i;%i;%i;%i;", ++id, Wide(f.name), f.country, f.node, 0, 0, 0,
-                             -1, -1, -1, 1);
-
-        std::wstring naval =
-            L"#Naval units\r\n#ID;Name;Country ID;Type;Fleet ID;HP;Max HP;Commander ID (-1 = no commander assigned);In "
-            L"reserve [0=false 1=true];Shore bombardment done? [0=false 1=true];Airstrike done? [0=false 1=true];"
-            L"Available in turns;Recon done? [0=false 1=true] ;Can be repaired? [0=false 1=true];Last turn in port\r\n"
-            L"#On map";
-        id = 0;
-        for (bool reserve : {false, true}) {
-            if (reserve) naval += L"\r\n#In reserve";
+        for (bool reserve : {false, true})
             for (const sShipOut& s : forces.ships) {
                 if (s.reserve != reserve) continue;
-                naval += Format(L"\r\n%i;%s;%i;%i;%i;%i;%i;%i;%i;%i;%i;%i;%i;%i;%i", ++id, Wide(s.name), s.country,
-                                s.type, s.fleet, s.hitPoints, s.hitPoints, s.commander, s.reserve ? 1 : 0, 0, 0,
-                                s.availableIn, 0, 1, 0);
+                auto* ship = new cJednostkaMorska;
+                ship->SetType(s.type);
+                ship->id = ++id;
+                ship->SetName(Wide(s.name));
+                ship->owner = s.country;
+                ship->fleetIdReference = s.fleet;
+                ship->hitPoints = ship->maxHitPoints = s.hitPoints;
+                ship->commander = leader(s.commander);
+                ship->inReserve = s.reserve;
+                ship->availableIn = s.availableIn;
+                ship->canBeRepaired = true;
+                if (reserve)
+                    units.navalPool.push_back(ship);
+                else
+                    units.navalUnits.push_back(ship);
             }
+        if (!Written(WriteCommanders(wideFolder_, units) && WriteLandUnits(wideFolder_, units) &&
+                         WriteAirUnits(wideFolder_, units) && WriteFleets(wideFolder_, fleetList) &&
+                         WriteNavalUnits(wideFolder_, units),
+                     "commanders.csv, land_units.csv, air_units.csv, fleets.csv or naval_units.csv"))
+            return false;
+
+        return true;
+    }
+
+    // The cities, the sea nodes and the convoys between the ports, as the game holds them.
+    bool WriteMapSide(const sScenarioOut& s, const sForces& forces, int countryCount) {
+        cities_.assign(s.cities.size(), cCity());
+        CityList& list = cityList_;
+        for (size_t k = 0; k < s.cities.size(); ++k) {
+            const sCitySource& c = s.cities[k];
+            cCity& city = cities_[k];
+            city.SetName(Wide(c.name));
+            city.column = c.hex.column;
+            city.row = c.hex.row;
+            city.type = c.type;
+            city.victoryPoints = c.victoryPoints;
+            city.productionPoints = c.productionPoints;
+            city.supply = c.supply;
+            list.push_back(&city);
         }
-
-        std::wstring convoys = L"#Convoys\r\n#ID;Owner ID;Type [0=supplies 1=PP];Value (PP amount);Departure port ID;Destination port ID;";
-        id = 0;
+        cSeaGraph graph;
+        for (const sSeaNodeOut& n : s.nodes) {
+            sWezelGrafuMorz node;
+            node.id = graph.NodeCount() + 1;
+            node.type = n.maxSize > 0 ? SEA_NODE_PORT : SEA_NODE_ZONE;
+            node.name = Wide(n.name);
+            node.maxPortSize = n.maxSize;
+            node.portSize = n.size;
+            node.column = n.main.column;
+            node.row = n.main.row;
+            node.ownUnitColumn = n.own.column;
+            node.ownUnitRow = n.own.row;
+            node.enemyUnitColumn = n.enemy.column;
+            node.enemyUnitRow = n.enemy.row;
+            graph.Nodes().push_back(node);
+        }
+        // A convoy names its ports by node; the game keeps the ports' cities. IDs run by country.
+        auto portCity = [&](int nodeId) -> cCity* {
+            if (!graph.IsValidId(nodeId)) return nullptr;
+            const sWezelGrafuMorz& node = graph.Node(nodeId);
+            for (cCity* city : list)
+                if (city->column == node.column && city->row == node.row) return city;
+            return nullptr;
+        };
+        cConvoyTable convoys;
+        convoys.Resize(countryCount);
         std::vector<sConvoyOut> byCountry = forces.convoys;
-        std::stable_sort(byCountry.begin(), byCountry.end(), [](const sConvoyOut& a, const sConvoyOut& b) { return a.country < b.country; });
-        for (const sConvoyOut& c : byCountry)
-            convoys += Format(L"\r\n%i;%i;%i;%i;%i;%i;", ++id, c.country, c.type, c.value, c.from, c.to);
-
-        return Write("commanders.csv", commanders) && Write("land_units.csv", land) && Write("air_units.csv", air) &&
-               Write("fleets.csv", fleets) && Write("naval_units.csv", naval) && Write("convoys.csv", convoys);
-    }
-
-    // Rows start with their line break, after one header line.
-    bool WriteCities(const sScenarioOut& s) {
-        std::wstring text =
-            L"#Name;Hex X;Hex Y;Type [0=supply 1=normal 2=supply+port 3=port 4=resources];Victory Points;"
-            L"Production Points;Supply;Production Points Losses In Strategic Bombardment";
-        for (const sCitySource& c : s.cities)
-            text += Format(L"\r\n%s;%i;%i;%i;%i;%f;%i;%i;", Wide(c.name), c.hex.column, c.hex.row, c.type,
-                           c.victoryPoints, c.productionPoints, c.supply, 0);
-        return Write("cities.csv", text);
-    }
-
-    bool WriteSeaNodes(const sScenarioOut& s) {
-        std::wstring text =
-            L"#ID;Name (seas only);Size max (0-sea / 1 to 9-port);Size current;Hex X (city hex X for ports);"
-            L"Hex Y (city hex Y for ports);Player unit hex X;Player unit hex Y;Enemy unit hex X;Enemy unit hex Y";
+        std::stable_sort(byCountry.begin(), byCountry.end(),
+                         [](const sConvoyOut& a, const sConvoyOut& b) { return a.country < b.country; });
         int id = 0;
-        for (const sSeaNodeOut& n : s.nodes)
-            text += Format(L"\r\n%i;%s;%i;%i;%i;%i;%i;%i;%i;%i;", ++id, Wide(n.name), n.maxSize, n.size,
-                           n.main.column, n.main.row, n.own.column, n.own.row, n.enemy.column, n.enemy.row);
-        return Write("sea_nodes.csv", text);
+        for (const sConvoyOut& c : byCountry) {
+            std::vector<sConvoy>* own = convoys.ConvoysOf(c.country);
+            if (!own) continue;
+            sConvoy convoy(c.country, c.type, portCity(c.from), portCity(c.to));
+            convoy.id = ++id;
+            convoy.value = c.value;
+            own->push_back(convoy);
+        }
+        return Written(WriteCities(wideFolder_, list) && WriteSeaNodes(wideFolder_, graph) &&
+                           WriteConvoys(wideFolder_, graph, convoys),
+                       "cities.csv, sea_nodes.csv or convoys.csv");
     }
 
     bool WriteSeaEdges(const sScenarioOut& s) {
@@ -1416,15 +1536,17 @@ private:
     }
 
     // No event flag is set, no place is marked and no event file is listed at the start.
-    bool WriteFixedFiles() {
-        std::wstring places = L"#Player defined places\r\n#Set using by Ctrl+<num> combination\r\n"
-                              L"#Go to using <num> key)\r\n#Format: hexX;hexY";
-        for (int k = 0; k < kPlayerDefinedPlaces; ++k) places += L"\r\n-1;-1";
-        return Write("flags.txt", L"# flag no;flag value\r\n") && Write("PlayerDefinedPlaces.txt", places + L"\r\n") &&
+    bool WriteFixedFiles(const cMap& map) {
+        return Written(WriteFlags(wideFolder_, {}) && WritePlayerDefinedPlaces(wideFolder_, map),
+                       "flags.txt or PlayerDefinedPlaces.txt") &&
                Write("event_files.txt", L"; event files of the scenario, one a line: none yet\r\n");
     }
 
     std::string folder_;
+    std::wstring wideFolder_;
+    cCountryList countries_;
+    std::vector<cCity> cities_;
+    CityList cityList_;  // points into cities_
 };
 
 }  // namespace
@@ -1446,6 +1568,8 @@ int main(int argc, char** argv) {
     }
     cMap map;
     map.LoadFromFile(DecodeUtf8(target) + L"/%s");
+    // No place is marked at the start.
+    for (int slot = 0; slot < kPlayerDefinedPlaces; ++slot) map.SetPlayerDefinedPlace(slot, -1, -1);
     sScenarioOut out;
     if (!Check(scenario, map, out, problems)) {
         problems.Print();
@@ -1510,7 +1634,7 @@ int main(int argc, char** argv) {
         return 1;
     }
 
-    if (!cGameFileWriter(target).WriteAll(out, countries, wars, ai, unitNames, forces)) return 1;
+    if (!cGameFileWriter(target).WriteAll(out, map, countries, wars, ai, unitNames, forces)) return 1;
     std::printf("%s: %zu countries, %zu cities, %zu sea nodes, %zu sea edges, %zu city links, %zu commanders, %zu land "
                 "units, %zu air units, %zu fleets, %zu ships, %zu convoys\n",
                 target.c_str(), countries.size(), out.cities.size(), out.nodes.size(), out.edges.size(),

@@ -494,3 +494,14 @@ TEST(ScenarioConstants, DefaultsTouchOnlyTheOptionalRows) {
     block.SetInt(5000, 1);  // outside the block: ignored
     EXPECT_EQ(block.StepTable(6, 0), 0);
 }
+
+TEST(ScenarioConstants, AMonthOfFewerThanOneImpulseCountsAsOneWithAWarning) {
+    CapturedLog log;
+    cScenarioConstants block = LoadText(Join(Rows({{1, "4;4;0;4;4;4;4;4;4;4;3;-2"}})));
+    EXPECT_EQ(block.WarnAboutMonthsWithoutImpulses(), 2);
+    const std::pair<int, int> expected[] = {{1, 4}, {3, 1}, {11, 3}, {12, 1}, {0, 1}, {13, 1}};
+    for (auto [month, impulses] : expected) EXPECT_EQ(block.ImpulsesInMonth(month), impulses) << month;
+    EXPECT_TRUE(log.Contains(L"WARNING: consts.csv row 1 gives month 3 0 impulses; it counts as 1"));
+    EXPECT_TRUE(log.Contains(L"WARNING: consts.csv row 1 gives month 12 -2 impulses; it counts as 1"));
+    EXPECT_FALSE(log.Contains(L"gives month 1 "));
+}

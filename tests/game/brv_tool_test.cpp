@@ -64,8 +64,9 @@ TEST(BrvTool, LoadPrintsTheGameOfAScenarioAndASave) {
     sGameFixtureFolder fixture;  // the working directory is the fixture's game folder
     sRun scenario = RunBrv("load data/scenarios/Fix");
     EXPECT_EQ(scenario.code, 0) << scenario.err;
+    // A new game's set-up ends one impulse: September has two.
     EXPECT_EQ(scenario.out,
-              "scenario=Fix\nmode=0\ndate=1/9/1939\nturn=0\nimpulses_left=100\npbem=0\npbem_players=0\n"
+              "scenario=Fix\nmode=0\ndate=2/9/1939\nturn=1\nimpulses_left=99\npbem=0\npbem_players=0\n"
               "unit_sizes=0,1\ncountries=3\nstate=1\nnext_ids=1,1,1,1,1\n" + kNoUnits);
     sRun saved = RunBrv("load --saved " + fixture.folder.Path("data/save/Fix1/"));
     EXPECT_EQ(saved.code, 0) << saved.err;

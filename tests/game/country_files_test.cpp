@@ -243,8 +243,8 @@ TEST(CountryFiles, FlagsComeFromTheScenarioThenTheGame) {
 }
 
 TEST(CountryFiles, EachCountryReadsTheScenarioConstantsAgain) {
-    const std::string demo = std::string(BRV_GAME_DIR) + "/data/scenarios/Demo/consts.csv";
-    if (!std::filesystem::exists(demo)) GTEST_SKIP() << "the demo consts.csv is not built";
+    const std::string demo = std::string(BRV_GAME_DIR) + "/data/scenarios/Europe1939/consts.csv";
+    if (!std::filesystem::exists(demo)) GTEST_SKIP() << "the scenario consts.csv is not built";
     ThreeCountries t;
     t.folder.Put("data/scenarios/Three/consts.csv", ReadBytes(demo));
     t.Load();

@@ -61,7 +61,7 @@ struct sGameFixtureFolder {
         cMap map;
         sMapSourceError error;
         EXPECT_TRUE(BuildMapFromSource(kGameMapSource, map, error)) << error.line;
-        const std::string consts = ReadBytes(std::string(BRV_GAME_DIR) + "/data/scenarios/Demo/consts.csv");
+        const std::string consts = ReadBytes(std::string(BRV_GAME_DIR) + "/data/scenarios/Europe1939/consts.csv");
         const std::string relations =
             "#Relations matrix [0=peace, 1=war]\r\n#Country ID;Country Name;Relations\r\n"
             "1;Arland;0;1;0\r\n2;Borvia;1;0;0\r\n3;Placeholder;0;0;0";

@@ -36,7 +36,8 @@ TEST(GameLoad, AFolderLoadsInEveryModeWithTheBarAndLinesInOrder) {
         int smallSize;
         std::vector<int> bar;
     } cases[] = {
-        {L"data\\scenarios\\Fix\\%s", 0, 0, 0, 100, {1, 9, 1939}, 0, {5, 10, 15, 20, 25, 35, 40, 45, 50, 55, 60, 65, 70, 75, 80, 85, 90, 95, 100}},
+        // A new game's set-up ends one impulse (September has two).
+        {L"data\\scenarios\\Fix\\%s", 0, 0, 1, 99, {2, 9, 1939}, 0, {5, 10, 15, 20, 25, 35, 40, 45, 50, 55, 60, 65, 70, 75, 80, 85, 90, 95, 100}},
         {L"data\\save\\Fix1\\%s", 2, 2, 5, 95, {2, 10, 1939}, 1, {5, 10, 15, 20, 25, 35, 40, 45, 50, 55, 60, 65, 70, 75, 80, 85, 90, 95, 100}},
         // The play-by-e-mail list's start button loads exactly as a saved game.
         {L"data\\save\\Fix1\\%s", 3, 2, 5, 95, {2, 10, 1939}, 1, {5, 10, 15, 20, 25, 35, 40, 45, 50, 55, 60, 65, 70, 75, 80, 85, 90, 95, 100}},
@@ -67,6 +68,8 @@ TEST(GameLoad, AFolderLoadsInEveryModeWithTheBarAndLinesInOrder) {
         for (int p : c.bar) {
             expected.push_back(L"progress " + std::to_wstring(p));
             if (p == 60) expected.push_back(L"panels");
+            if (p == 80) expected.push_back(L"info panel");  // the first country made current
+            if (p == 85 && c.mode == 0) expected.push_back(L"info message: end_of_turn");
         }
         expected.push_back(L"next screen");
         EXPECT_EQ(host->calls, expected);
@@ -88,11 +91,11 @@ TEST(GameLoad, StartGameHandsTheFirstTurnToAHumanOrTheComputer) {
         SCOPED_TRACE(humanFirst);
         sCodeGame game;
         CapturedLog log;
-        // Until the turn order chooses, the current country is the one the controller holds.
         game->SetCurrentCountry(game->countries.ById(humanFirst ? 1 : 2));
+        game.host->calls.clear();
         game->StartGame();
-        EXPECT_EQ(game.host->calls,
-                  (std::vector<std::wstring>{L"game screen", humanFirst ? L"human turn" : L"computer turn"}));
+        EXPECT_EQ(game.host->calls, (std::vector<std::wstring>{L"hex panel", L"unit panel", L"game screen",
+                                                               humanFirst ? L"human turn" : L"computer turn"}));
         EXPECT_EQ(game->GetState(), humanFirst ? kGamePlayerTurn : kGameComputerTurn);
         // Either way the map is shown from the human country's side.
         EXPECT_EQ(game->controller.viewingCountry, game->countries.ById(1));

@@ -198,7 +198,8 @@ void PutFixture(const GameFolder& folder, const std::string& relativeFolder, boo
                Crlf("#From;To;Gate X;Gate Y\n1;2;7;4\n2;1;7;4\n1;3;-1;-1\n3;1;-1;-1\n1;4;-1;-1\n4;1;-1;-1\n2;5;-1;-1\n"
                     "5;2;-1;-1\n"));
     folder.Put(relativeFolder + "/cities_diagram.csv", Crlf("#From X;From Y;To X;To Y;Type\n"));
-    folder.Put(relativeFolder + "/consts.csv", ReadBytes(std::string(BRV_GAME_DIR) + "/data/scenarios/Demo/consts.csv"));
+    folder.Put(relativeFolder + "/consts.csv",
+               ReadBytes(std::string(BRV_GAME_DIR) + "/data/scenarios/Europe1939/consts.csv"));
     folder.Put(relativeFolder + "/Info.ini",
                Crlf("[Save]\nScenarioName = Fixture\nImpulse = 1\nGameMonth = 9\nGameYear = 1939\n[Duration]\n"
                     "Turns = 100\n[Map]\nSmallUnitsSize = 1\nLargeUnitsSize = 2\n"));

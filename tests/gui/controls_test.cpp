@@ -284,17 +284,8 @@ TEST_F(ControlsTest, AnImageIsInertUntilEnabledAndClicksWithoutATexture) {
 }
 
 // Drawing with the generated skin: these run in the game folder.
-class ControlsDrawTest : public GuiTest {
+class ControlsDrawTest : public GameFolderGuiTest {
 protected:
-    void SetUp() override {
-        previous_ = std::filesystem::current_path();
-        std::filesystem::current_path(BRV_GAME_DIR);
-        GuiTest::SetUp();
-    }
-    void TearDown() override {
-        GuiTest::TearDown();
-        std::filesystem::current_path(previous_);
-    }
     // Source left, top and destination left, right of each quad drawn.
     struct sPiece {
         int u, v, left, right;
@@ -311,7 +302,6 @@ protected:
     }
 
 private:
-    std::filesystem::path previous_;
 };
 
 TEST_F(ControlsDrawTest, AButtonIsTwoCapsAroundAStretchedMiddleAndNarrowOnesHaveNoMiddle) {

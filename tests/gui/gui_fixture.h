@@ -3,6 +3,7 @@
 
 #include <gtest/gtest.h>
 
+#include <filesystem>
 #include <set>
 #include <string>
 #include <vector>
@@ -12,6 +13,7 @@
 #include "gui/gui_framework.h"
 #include "gui/gui_resources.h"
 #include "platform/render.h"
+#include "test_support.h"
 
 // What a test dialog's callback saw, and what the sound service was asked to play.
 struct sSeenEvent {
@@ -58,4 +60,21 @@ protected:
     double now = 10.0;
     double resetTime = 1.0;
     cRecordingBackend* recorder = nullptr;
+};
+
+// The fixture run from the game folder, so that dialogs draw from our generated GUI.png.
+class GameFolderGuiTest : public GuiTest {
+protected:
+    void SetUp() override {
+        previous_ = std::filesystem::current_path();
+        std::filesystem::current_path(BRV_GAME_DIR);
+        GuiTest::SetUp();
+    }
+    void TearDown() override {
+        GuiTest::TearDown();
+        std::filesystem::current_path(previous_);
+    }
+
+private:
+    std::filesystem::path previous_;
 };

@@ -191,17 +191,8 @@ TEST_F(SkinTest, TheRegistryReusesFontsAndTexturesWhateverTheirCase) {
 }
 
 // Drawing with the skin needs the generated GUI.png: these tests run in the game folder.
-class DialogDrawTest : public GuiTest {
+class DialogDrawTest : public GameFolderGuiTest {
 protected:
-    void SetUp() override {
-        previous_ = std::filesystem::current_path();
-        std::filesystem::current_path(BRV_GAME_DIR);
-        GuiTest::SetUp();
-    }
-    void TearDown() override {
-        GuiTest::TearDown();
-        std::filesystem::current_path(previous_);
-    }
     // The texels each quad of the last frame took (left, top of the source), in order.
     std::vector<std::pair<int, int>> Sources() {
         std::vector<std::pair<int, int>> out;
@@ -220,7 +211,6 @@ protected:
     }
 
 private:
-    std::filesystem::path previous_;
 };
 
 TEST_F(DialogDrawTest, TheFirstDrawRestoresControlsWhichThenFadeIn) {

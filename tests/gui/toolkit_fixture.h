@@ -7,17 +7,8 @@
 
 #include "gui_fixture.h"
 
-class ToolkitTest : public GuiTest {
+class ToolkitTest : public GameFolderGuiTest {
 protected:
-    void SetUp() override {
-        previous_ = std::filesystem::current_path();
-        std::filesystem::current_path(BRV_GAME_DIR);
-        GuiTest::SetUp();
-    }
-    void TearDown() override {
-        GuiTest::TearDown();
-        std::filesystem::current_path(previous_);
-    }
     // One picture drawn: its skin source (left, top) and its screen rectangle.
     struct sPiece {
         int u, v;
@@ -48,5 +39,4 @@ protected:
     }
 
 private:
-    std::filesystem::path previous_;
 };

@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <fcntl.h>
+#include <poll.h>
 #include <signal.h>
 #include <spawn.h>
 #include <sys/wait.h>
@@ -58,33 +59,41 @@ private:
 // A virtual X server of the test's own: other tests' windows never come between our input and our window.
 class cXServer {
 public:
+    // Xvfb picks a free display itself and writes its number to our pipe once it listens, so two test
+    // programs starting at once never share (or fight over) one display.
     cXServer() {
-        for (int n = 80 + getpid() % 40; n < 200 && !started_; ++n) {
-            std::string lock = "/tmp/.X" + std::to_string(n) + "-lock";
-            std::string socket = "/tmp/.X11-unix/X" + std::to_string(n);
-            if (fs::exists(lock) || fs::exists(socket)) continue;
-            std::string display = ":" + std::to_string(n);
-            std::string program = "Xvfb";
-            std::string screen = "-screen", size = "0", depth = "1600x900x24", noTcp = "-nolisten", tcp = "tcp";
-            char* argv[] = {program.data(), display.data(), screen.data(), size.data(), depth.data(),
-                            noTcp.data(),   tcp.data(),     nullptr};
-            posix_spawn_file_actions_t actions;
-            posix_spawn_file_actions_init(&actions);
-            posix_spawn_file_actions_addopen(&actions, 1, "/dev/null", O_WRONLY, 0);
-            posix_spawn_file_actions_addopen(&actions, 2, "/dev/null", O_WRONLY, 0);
-            bool spawned = posix_spawnp(&pid_, "Xvfb", &actions, nullptr, argv, environ) == 0;
-            posix_spawn_file_actions_destroy(&actions);
-            if (!spawned) return;
-            for (int wait = 0; wait < 100 && !fs::exists(socket); ++wait) std::this_thread::sleep_for(50ms);
-            if (!fs::exists(socket)) {
-                kill(pid_, SIGTERM);
-                waitpid(pid_, nullptr, 0);
-                continue;
-            }
-            started_ = true;
-            previous_ = std::getenv("DISPLAY") ? std::getenv("DISPLAY") : "";
-            setenv("DISPLAY", display.c_str(), 1);
+        int fds[2];
+        if (pipe2(fds, O_CLOEXEC) != 0) return;
+        std::string program = "Xvfb", displayFd = "-displayfd", fd = "3";
+        std::string screen = "-screen", size = "0", depth = "1600x900x24", noTcp = "-nolisten", tcp = "tcp";
+        char* argv[] = {program.data(), displayFd.data(), fd.data(), screen.data(), size.data(), depth.data(),
+                        noTcp.data(),   tcp.data(),       nullptr};
+        posix_spawn_file_actions_t actions;
+        posix_spawn_file_actions_init(&actions);
+        posix_spawn_file_actions_addopen(&actions, 1, "/dev/null", O_WRONLY, 0);
+        posix_spawn_file_actions_addopen(&actions, 2, "/dev/null", O_WRONLY, 0);
+        posix_spawn_file_actions_adddup2(&actions, fds[1], 3);
+        bool spawned = posix_spawnp(&pid_, "Xvfb", &actions, nullptr, argv, environ) == 0;
+        posix_spawn_file_actions_destroy(&actions);
+        close(fds[1]);
+        std::string number;
+        if (spawned) {
+            pollfd ready{fds[0], POLLIN, 0};
+            char c = 0;
+            while (number.find('\n') == std::string::npos && poll(&ready, 1, 20000) > 0 && read(fds[0], &c, 1) == 1)
+                number += c;
         }
+        close(fds[0]);
+        if (!spawned) return;
+        if (number.empty() || number.back() != '\n') {
+            kill(pid_, SIGTERM);
+            waitpid(pid_, nullptr, 0);
+            return;
+        }
+        number.pop_back();
+        started_ = true;
+        previous_ = std::getenv("DISPLAY") ? std::getenv("DISPLAY") : "";
+        setenv("DISPLAY", (":" + number).c_str(), 1);
     }
     ~cXServer() {
         if (!started_) return;

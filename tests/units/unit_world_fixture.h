@@ -33,7 +33,7 @@ inline const cScenarioConstants& DemoConstants() {
     static const cScenarioConstants block = [] {
         cScenarioConstants loaded;
         loaded.SetDefaults();
-        const std::string path = std::string(BRV_GAME_DIR) + "/data/scenarios/Demo/consts.csv";
+        const std::string path = std::string(BRV_GAME_DIR) + "/data/scenarios/Europe1939/consts.csv";
         EXPECT_TRUE(loaded.LoadFromPath(DecodeUtf8(path), false)) << path;
         return loaded;
     }();
