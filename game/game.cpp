@@ -49,6 +49,8 @@ void cGame::BuildEmpty() {
     previousWorld_ = SetUnitWorld(this);
     previousServices_ = SetMapServices(this);
     aiThread_ = std::make_unique<cAiThread>(*this);
+    previousCameraServices_ = SetCameraServices(this);
+    controller.camera = &camera_;
 }
 
 cGame::~cGame() {
@@ -207,6 +209,8 @@ void cGame::Destroy() {
         SetMapServices(previousServices_ == this ? nullptr : previousServices_);
         previousWorld_ = nullptr;
         previousServices_ = nullptr;
+        SetCameraServices(previousCameraServices_ == this ? nullptr : previousCameraServices_);
+        previousCameraServices_ = nullptr;
     }
     if (gGame == this) gGame = nullptr;
 }

@@ -16,6 +16,7 @@
 #include "game/game_folders.h"
 #include "game/game_host.h"
 #include "game/player_controller.h"
+#include "map/camera.h"
 #include "map/city_graph.h"
 #include "map/sea_graph.h"
 #include "units/unit_world.h"
@@ -45,7 +46,7 @@ struct sLoadRequest {
 // The one game. It is the unit world and the map services of the rules while it exists, and reaches the
 // user interface only through its host. The containers are public: the rules and the readers of the game
 // folder fill and read them directly, as they do the countries' records.
-class cGame : public cGameSession, public cUnitWorld, public cUnitMapServices {
+class cGame : public cGameSession, public cUnitWorld, public cUnitMapServices, public cCameraServices {
 public:
     static constexpr int kEventFlagCount = 40000;
     static constexpr size_t kScenarioNameBytes = 100;  // the scenario name as the event files get it
@@ -215,6 +216,13 @@ public:
     bool IsAlliedWith(int countryId, int otherId) const override;
     bool IsAtWar(int countryId, int otherId) const override;
 
+    // --- cCameraServices (game_camera.cpp) ---
+    cMap* CameraMap() override { return map.get(); }
+    eGameState CameraGameState() const override { return GetState(); }
+    void SetCameraGameState(eGameState state) override { SetState(state); }
+    void CancelSelection() override;
+    void ResumeHiddenTopDialog() override { host_->ResumeHiddenTopDialog(); }
+
     // --- What a game consists of ---
     std::unique_ptr<cMap> map;
     std::vector<cCity*> cities;  // owned, cities.csv order
@@ -274,6 +282,8 @@ private:
     std::atomic<bool> eventCheckRequest_ = false;
     cUnitWorld* previousWorld_ = nullptr;
     const cMapServices* previousServices_ = nullptr;
+    cCameraServices* previousCameraServices_ = nullptr;
+    cMapCamera camera_{*this};
 };
 
 // The one game as the rules see it; null while none exists.

@@ -34,6 +34,10 @@ public:
     virtual void SetInterfaceForHumanTurn() = 0;
     // A message box with one button; returns when the player has closed it.
     virtual void ShowMessageBox(std::wstring_view caption, std::wstring_view text, eMessageIcon icon) = 0;
+    // The attack panel shows the odds of the selection again (it was cancelled).
+    virtual void UpdateAttackOdds() = 0;
+    // A click on the map in the player's turn: the top open dialog, when hidden, is told it is on top again.
+    virtual void ResumeHiddenTopDialog() = 0;
     // --- The turns ---
     // Panel refreshes (only those that exist); may be asked for on the worker, which the program posts.
     virtual void RefreshInfoPanel() = 0;
@@ -52,8 +56,8 @@ public:
 
 // Records every call as one line, for tests: "progress 5", "panels", "render panels", "next screen",
 // "game screen", "menu input", "game input", "computer turn", "human turn", "message box: <caption> |
-// <text>", "info panel", "hex panel", "unit panel", "info message: <text>", "minimap date", "new turn notice
-// <ID>", "restore panels".
+// <text>", "attack odds", "resume hidden dialog", "info panel", "hex panel", "unit panel", "info message:
+// <text>", "minimap date", "new turn notice <ID>", "restore panels".
 class cRecordingHost : public cGameHost {
 public:
     void SetLoadingProgress(int percent) override;
@@ -66,6 +70,8 @@ public:
     void SetInterfaceForComputerTurn() override { calls.push_back(L"computer turn"); }
     void SetInterfaceForHumanTurn() override { calls.push_back(L"human turn"); }
     void ShowMessageBox(std::wstring_view caption, std::wstring_view text, eMessageIcon icon) override;
+    void UpdateAttackOdds() override { calls.push_back(L"attack odds"); }
+    void ResumeHiddenTopDialog() override { calls.push_back(L"resume hidden dialog"); }
     void RefreshInfoPanel() override { calls.push_back(L"info panel"); }
     void RefreshHexPanel() override { calls.push_back(L"hex panel"); }
     void RefreshUnitPanel() override { calls.push_back(L"unit panel"); }
@@ -91,6 +97,8 @@ public:
     void SetInterfaceForComputerTurn() override {}
     void SetInterfaceForHumanTurn() override {}
     void ShowMessageBox(std::wstring_view caption, std::wstring_view text, eMessageIcon icon) override;
+    void UpdateAttackOdds() override {}
+    void ResumeHiddenTopDialog() override {}
     void RefreshInfoPanel() override {}
     void RefreshHexPanel() override {}
     void RefreshUnitPanel() override {}

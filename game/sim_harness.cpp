@@ -8,6 +8,7 @@
 #include <unordered_set>
 
 #include "countries/country.h"
+#include "framework/hint.h"
 #include "game/game.h"
 #include "kit/console.h"
 #include "kit/format.h"
@@ -41,6 +42,7 @@ void cHarnessHost::OpenNewTurnNotice(int) { ++dialogs; }
 
 cSimHarness::cSimHarness(cGame& game, uint32_t seed, std::vector<int> idleHumans)
     : game_(game),
+      idleMouse_(std::make_unique<cHint>()),
       host_(dynamic_cast<cHarnessHost*>(&game.Host())),
       seed_(seed),
       idleHumans_(idleHumans.begin(), idleHumans.end()) {
@@ -82,7 +84,16 @@ void cSimHarness::Pump() {
             game_.SetState(kGameComputerTurn);
             break;
         case kGameCameraScrolling:
-            game_.SetState(kGamePlayerTurn);
+            // The frame move's camera step at 50 frames a second; the camera ends the scroll on arrival. A camera
+            // that never arrives must not hang a run: after ten seconds of frames the scroll is cut short.
+            if (game_.GetMap()) game_.GetMap()->UpdateCamera(0.02f, *idleMouse_, false);
+            if (game_.GetState() != kGameCameraScrolling) {
+                cameraSteps_ = 0;
+            } else if (++cameraSteps_ >= 500) {
+                Log(L"WARNING: the camera did not arrive in 500 frames; the scroll is cut short");
+                cameraSteps_ = 0;
+                game_.SetState(kGamePlayerTurn);
+            }
             break;
         case kGamePlayerTurn: {
             cCountry* current = game_.controller.GetCurrentCountry();

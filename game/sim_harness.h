@@ -13,6 +13,8 @@
 #include "game/game_date.h"
 #include "game/game_host.h"
 
+class cHint;
+
 class cGame;
 
 // The host of a harnessed game: nothing is drawn and every dialog is answered at once (a message box
@@ -72,6 +74,8 @@ private:
     void AfterImpulseEnd();
 
     cGame& game_;
+    std::unique_ptr<cHint> idleMouse_;  // the camera step's mouse: never moved, never pressed
+    int cameraSteps_ = 0;
     cHarnessHost* host_;
     uint32_t seed_;
     std::set<int> idleHumans_;

@@ -15,6 +15,8 @@
 
 class cCity;
 class cCountry;
+class cHint;
+class cLine;
 class cMap;
 class cSeaGraph;
 class cUnit;
@@ -255,6 +257,30 @@ public:
     bool FindWeakestEnemyNear(int countryId, int column, int row, int radius, int& outColumn, int& outRow) const;
     const std::vector<sHexCoord>& GetCoastalHexes(int seaNode) const;
 
+    // The camera (camera.cpp). Each call takes the game lock: the worker scrolls while the main thread steps
+    // and draws. Map pixels at zoom 1 throughout.
+    // Moves the target by (dx, dy) within the clamp box and sets the velocity toward it.
+    void ScrollBy(float dx, float dy, float factor);
+    // Scrolls so that the point comes to the centre; with `scrollState` the game waits in state 12 until
+    // the camera arrives.
+    void DragBy(float x, float y, bool scrollState);
+    // The target becomes (83 column, 98 row); a hex off the map is logged and changes nothing.
+    void CenterAtHex(int column, int row);
+    // Centres on the hex under the screen point inside the minimap.
+    void CenterAtMinimapPoint(int mouseX, int mouseY);
+    // A jump: the target is the point, the camera the point within the clamp box.
+    void SetCameraPosition(float x, float y);
+    // Positive steps zoom in; the point at (mouseX, mouseY) from the screen centre stays put in the player's
+    // turn.
+    void Zoom(int steps, int mouseX, int mouseY);
+    // The frame step: the zoom eases, the camera follows the right-button drag of the tracker (twice as far
+    // with Ctrl) or moves toward its target, and the view values are derived again.
+    void UpdateCamera(float elapsed, cHint& tracker, bool ctrlDown);
+    // The view outline on the minimap, red, one pixel wide.
+    void DrawMinimapViewRect(cLine& line) const;
+    // The player's click on the map cancels the selection.
+    void CancelSelection();
+
     sMapView& View() { return view_; }
     const sMapView& View() const { return view_; }
     std::vector<sHex*>& HighlightedHexes() { return highlighted_; }
@@ -265,6 +291,12 @@ public:
     const std::map<int, std::vector<sHexCoord>>& CoastalIndex() const { return coastalIndex_; }
 
 private:
+    void ClampToCameraBox(float& x, float& y) const;
+    void DeriveCentreColumn();
+    void DeriveCentreRow();
+    void ComputeViewOutline();
+    void ApplyZoomToView();
+
     sHex& FallbackHex();
     void ReadMapFile(std::wstring_view pathPattern, bool forTool, std::wstring& path);
 
