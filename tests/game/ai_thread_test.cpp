@@ -284,7 +284,7 @@ TEST_F(AiThreadTest, ImpulseStepCheckCatchesAMissedOrDoubledStep) {
     cSimHarness harness(*game, 1, {});
     game->info.turn = 3;
     game->info.impulsesLeft = 7;
-    game->info.date = sGameDate{2, 9, 1939, {}};
+    game->info.date = sGameDate{2, 9, 1939};
     sGameDate before = game->info.date;
     game->info.date.Advance(game->constants);
     EXPECT_TRUE(harness.CheckImpulseStep(before, 2, 8).empty());

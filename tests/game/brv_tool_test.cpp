@@ -143,11 +143,12 @@ TEST(BrvTool, SimRunsImpulsesThroughTheWorkerAndRepeatsWithItsSeed) {
     ASSERT_EQ(first.code, 0) << first.err;
     EXPECT_EQ(WithoutTimings(first.out),
               "seed=7\n"
-              // The load's end of impulse has already stepped the date once; the human's new-turn notice is
-              // the one dialog of each impulse.
-              "impulse=1 date=1939-10-1 turn=1 order=2,1 dialogs=1 violations=0\n"
-              "impulse=2 date=1939-11-1 turn=2 order=2,1 dialogs=1 violations=0\n"
-              "impulse=3 date=1939-12-1 turn=3 order=2,1 dialogs=1 violations=0\n"
+              // The load's end of impulse has already stepped the date once (the shipped constants give
+              // September and October two impulses each); the human's new-turn notice is the one dialog of
+              // each impulse.
+              "impulse=1 date=1939-09-2 turn=1 order=2,1 dialogs=1 violations=0\n"
+              "impulse=2 date=1939-10-1 turn=2 order=2,1 dialogs=1 violations=0\n"
+              "impulse=3 date=1939-10-2 turn=3 order=2,1 dialogs=1 violations=0\n"
               "summary impulses=3 violations=0 game_over=no\n");
     sRun second = RunBrv("sim data/scenarios/Fix --impulses 3 --seed 7 --idle-human 1");
     EXPECT_EQ(WithoutTimings(second.out), WithoutTimings(first.out));
