@@ -117,10 +117,15 @@ int cSimHarness::RunImpulses(int count) {
             done = static_cast<int>(records_.size());
         }
         if (done >= count || game_.gameOver.load() || !game_.AiThread().IsRunning()) return done;
-        if (game_.GetState() == kGamePlayerTurn) {
-            cCountry* current = game_.controller.GetCurrentCountry();
-            // A human who is not idle would have to act: the harness cannot go on.
-            if (!current || (!current->humanControlled) || !idleHumans_.contains(current->id)) return done;
+        // The worker hands the turn over under the game lock: the state and the current country are read
+        // together, or a hand-over in progress would look like a human who is not idle.
+        {
+            GameLockGuard gameLock(__FILE__, __LINE__);
+            if (game_.GetState() == kGamePlayerTurn) {
+                cCountry* current = game_.controller.GetCurrentCountry();
+                // A human who is not idle would have to act: the harness cannot go on.
+                if (!current || !current->humanControlled || !idleHumans_.contains(current->id)) return done;
+            }
         }
         std::this_thread::yield();
     }

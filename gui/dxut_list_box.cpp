@@ -2,6 +2,7 @@
 #include "gui/dxut_list_box.h"
 
 #include <algorithm>
+#include <numeric>
 #include <climits>
 #include <cmath>
 #include <cwchar>
@@ -226,15 +227,18 @@ void CDXUTListBox::SortListColumn(int column) {
     sListRow* selectedRow = selected_ >= 0 && selected_ < GetSize() ? rows_[selected_].get() : nullptr;
     bool orders = col.sortType == LIST_SORT_TEXT || (col.sortType >= LIST_SORT_LEADING_INT && col.sortType <= LIST_SORT_PRODUCT);
     if (orders) {
-        std::vector<std::pair<tSortKey, std::unique_ptr<sListRow>>> keyed;
-        keyed.reserve(rows_.size());
-        for (auto& row : rows_) {
-            tSortKey key = SortKey(col.sortType, row->Cell(column));
-            keyed.emplace_back(std::move(key), std::move(row));
-        }
-        std::stable_sort(keyed.begin(), keyed.end(), [](const auto& a, const auto& b) { return a.first < b.first; });
-        if (col.descending) std::reverse(keyed.begin(), keyed.end());
-        for (size_t i = 0; i < keyed.size(); ++i) rows_[i] = std::move(keyed[i].second);
+        // The rows' order is sorted, not the keys themselves: moving the keys costs more than comparing them.
+        std::vector<tSortKey> keys;
+        keys.reserve(rows_.size());
+        for (const auto& row : rows_) keys.push_back(SortKey(col.sortType, row->Cell(column)));
+        std::vector<size_t> order(rows_.size());
+        std::iota(order.begin(), order.end(), size_t{0});
+        std::stable_sort(order.begin(), order.end(), [&keys](size_t a, size_t b) { return keys[a] < keys[b]; });
+        if (col.descending) std::reverse(order.begin(), order.end());
+        std::vector<std::unique_ptr<sListRow>> sorted;
+        sorted.reserve(rows_.size());
+        for (size_t index : order) sorted.push_back(std::move(rows_[index]));
+        rows_ = std::move(sorted);
     }
     int previous = selected_;
     selected_ = rows_.empty() ? -1 : 0;

@@ -1038,30 +1038,31 @@ void ReadUnits(const std::vector<sSourceLine>& lines, const std::map<std::string
     for (const sSourceLine& line : lines) {
         const auto f = SplitBars(line.text);
         const size_t x = f.empty() ? std::string::npos : f[0].find(" x ");
-        auto count = x == std::string::npos ? std::nullopt : Whole(Trim(f[0].substr(0, x)));
+        // 0 stands for a missing or unreadable number: no count, level or strength may be 0.
+        const long count = x == std::string::npos ? 0 : Whole(Trim(f[0].substr(0, x))).value_or(0);
         const std::string typeName = x == std::string::npos ? "" : Trim(f[0].substr(x + 3));
         auto country = f.size() >= 5 ? countryIds.find(f[1]) : countryIds.end();
-        auto level = f.size() >= 5 ? Whole(f[2]) : std::nullopt;
-        auto strength = f.size() >= 5 ? Whole(f[3]) : std::nullopt;
+        const long level = f.size() >= 5 ? Whole(f[2]).value_or(0) : 0;
+        const long strength = f.size() >= 5 ? Whole(f[3]).value_or(0) : 0;
         int landType = -1, airType = -1;
         for (int k = 0; k < 7; ++k)
             if (typeName == kLandTypeNames[k]) landType = k;
         for (int k = 0; k < 3; ++k)
             if (typeName == kAirTypeNames[k]) airType = k;
-        if (!count || *count < 1 || *count > 50 || country == countryIds.end() || !level || *level < 1 || *level > 5 ||
-            !strength || (landType < 0 && airType < 0) || f.size() > 6) {
+        if (count < 1 || count > 50 || country == countryIds.end() || level < 1 || level > 5 || strength == 0 ||
+            (landType < 0 && airType < 0) || f.size() > 6) {
             problems.Add(line.where, "a line is \"<count> x <type> | <country> | <level> | <strength> | <where> [| commander <name>]\"");
             continue;
         }
         const int id = country->second;
         const auto& values = countries[static_cast<size_t>(id - 1)].values;
-        if (landType >= 0 && (*strength < 1 || *strength > 100))
+        if (landType >= 0 && (strength < 1 || strength > 100))
             problems.Add(line.where, "a land unit's strength is 1 to 100 per cent");
-        if (airType >= 0 && (*strength < 1 || *strength > constants.airStrength[static_cast<size_t>(airType)]))
+        if (airType >= 0 && (strength < 1 || strength > constants.airStrength[static_cast<size_t>(airType)]))
             problems.Add(line.where, "an air unit's strength is 1 to its type's maximum");
         int commander = -1;
         if (f.size() == 6) {
-            if (*count != 1) problems.Add(line.where, "a commander leads one unit: give the line a count of 1");
+            if (count != 1) problems.Add(line.where, "a commander leads one unit: give the line a count of 1");
             commander = AssignCommander(f[5], id, landType >= 0 ? 0 : 1, forces.commanders, line.where, problems);
         }
         // Where the units stand.
@@ -1075,7 +1076,7 @@ void ReadUnits(const std::vector<sSourceLine>& lines, const std::map<std::string
                 problems.Add(line.where, "no city " + where.substr(5));
                 continue;
             }
-            for (long k = 0; k < *count; ++k) {
+            for (long k = 0; k < count; ++k) {
                 auto hex = placer.Near(city->second, id);
                 if (hex) placer.Take(*hex);
                 hexes.push_back(hex);
@@ -1086,15 +1087,15 @@ void ReadUnits(const std::vector<sSourceLine>& lines, const std::map<std::string
                 problems.Add(line.where, "no country " + where.substr(6));
                 continue;
             }
-            for (sHexCoord hex : placer.Front(id, other->second, static_cast<size_t>(*count))) {
+            for (sHexCoord hex : placer.Front(id, other->second, static_cast<size_t>(count))) {
                 placer.Take(hex);
                 hexes.push_back(hex);
             }
-            while (hexes.size() < static_cast<size_t>(*count)) hexes.push_back(std::nullopt);
+            while (hexes.size() < static_cast<size_t>(count)) hexes.push_back(std::nullopt);
         } else if (where.rfind("reserve ", 0) == 0 && Whole(Trim(where.substr(8)))) {
             reserve = true;
             availableIn = static_cast<int>(*Whole(Trim(where.substr(8))));
-            hexes.assign(static_cast<size_t>(*count), sHexCoord{-1, -1});
+            hexes.assign(static_cast<size_t>(count), sHexCoord{-1, -1});
         } else {
             problems.Add(line.where, "where is \"near <city>\", \"front <country>\" or \"reserve <impulses>\"");
             continue;
@@ -1109,11 +1110,11 @@ void ReadUnits(const std::vector<sSourceLine>& lines, const std::map<std::string
             const sHexCoord supply = reserve ? sHexCoord{-1, -1} : placer.SupplySource(*hex, id);
             if (landType >= 0) {
                 const int doctrine = std::clamp(std::stoi(values.at("tech")[2]), 0, 5);
-                forces.land.push_back({name, id, landType, static_cast<int>(*level), static_cast<int>(*strength),
+                forces.land.push_back({name, id, landType, static_cast<int>(level), static_cast<int>(strength),
                                        constants.landActionPoints[static_cast<size_t>(doctrine)][static_cast<size_t>(landType)],
                                        *hex, supply, commander, reserve, availableIn});
             } else {
-                forces.air.push_back({name, id, 20 + airType, static_cast<int>(*level), static_cast<int>(*strength),
+                forces.air.push_back({name, id, 20 + airType, static_cast<int>(level), static_cast<int>(strength),
                                       constants.airActionPoints[static_cast<size_t>(airType)], *hex, supply, commander,
                                       reserve, availableIn});
             }

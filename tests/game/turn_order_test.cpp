@@ -173,6 +173,7 @@ TEST(TurnOrder, AnImpulseOfEurope1939) {
         LoadNewScenario({L"data/scenarios/Europe1939/%s", 0}, std::make_unique<cHeadlessHost>());
         cGame& game = *CurrentGame();
         game.saveSettingsOnEnd = false;
+        game.StopAiThread();  // the load starts the worker; this test plays the turns itself
         cCountry* first = game.controller.GetCurrentCountry();
         ASSERT_NE(first, nullptr);
         std::vector<cCountry*> order{first};
