@@ -91,10 +91,12 @@ void cGame::HandOverToCurrentCountry() {
         CheckEvents();
     } else if (current) {
         const auto& view = current->GetViewPosition();
+        // The camera glides there without the scrolling state: the hand-over is still running, and a state
+        // the main thread could end early would let the player act before the turn is handed over.
         if (view[2] < 0.0f)
             CenterOnCapital(true);
         else if (controller.camera)
-            controller.camera->DragTo(view[0], view[1], view[2], true);
+            controller.camera->DragTo(view[0], view[1], view[2], false);
         if (current->humanControlled) {
             GameLockGuard lock(__FILE__, __LINE__);
             host_->OpenNewTurnNotice(current->id);

@@ -84,16 +84,7 @@ void cSimHarness::Pump() {
             game_.SetState(kGameComputerTurn);
             break;
         case kGameCameraScrolling:
-            // The frame move's camera step at 50 frames a second; the camera ends the scroll on arrival. A camera
-            // that never arrives must not hang a run: after ten seconds of frames the scroll is cut short.
-            if (game_.GetMap()) game_.GetMap()->UpdateCamera(0.02f, *idleMouse_, false);
-            if (game_.GetState() != kGameCameraScrolling) {
-                cameraSteps_ = 0;
-            } else if (++cameraSteps_ >= 500) {
-                Log(L"WARNING: the camera did not arrive in 500 frames; the scroll is cut short");
-                cameraSteps_ = 0;
-                game_.SetState(kGamePlayerTurn);
-            }
+            game_.SetState(kGamePlayerTurn);
             break;
         case kGamePlayerTurn: {
             cCountry* current = game_.controller.GetCurrentCountry();
@@ -119,13 +110,23 @@ int cSimHarness::RunImpulses(int count) {
         if (done >= count || game_.gameOver.load() || !game_.AiThread().IsRunning()) return done;
         // The worker hands the turn over under the game lock: the state and the current country are read
         // together, or a hand-over in progress would look like a human who is not idle.
+        bool stuck = false;
         {
             GameLockGuard gameLock(__FILE__, __LINE__);
             if (game_.GetState() == kGamePlayerTurn) {
                 cCountry* current = game_.controller.GetCurrentCountry();
-                // A human who is not idle would have to act: the harness cannot go on.
-                if (!current || !current->humanControlled || !idleHumans_.contains(current->id)) return done;
+                stuck = !current || !current->humanControlled || !idleHumans_.contains(current->id);
             }
+        }
+        // A human who is not idle would have to act: the harness cannot go on. The hand-over may show that
+        // picture for a moment, so it must hold for a while before the run gives up.
+        if (!stuck) {
+            stuckSince_.reset();
+        } else if (!stuckSince_) {
+            stuckSince_ = std::chrono::steady_clock::now();
+        } else if (std::chrono::steady_clock::now() - *stuckSince_ > std::chrono::milliseconds(500)) {
+            stuckSince_.reset();
+            return done;
         }
         std::this_thread::yield();
     }

@@ -3,9 +3,11 @@
 #pragma once
 
 #include <atomic>
+#include <chrono>
 #include <cstdint>
 #include <memory>
 #include <mutex>
+#include <optional>
 #include <set>
 #include <string>
 #include <vector>
@@ -76,6 +78,7 @@ private:
     cGame& game_;
     std::unique_ptr<cHint> idleMouse_;  // the camera step's mouse: never moved, never pressed
     int cameraSteps_ = 0;
+    std::optional<std::chrono::steady_clock::time_point> stuckSince_;  // a turn no idle human can end
     cHarnessHost* host_;
     uint32_t seed_;
     std::set<int> idleHumans_;
