@@ -232,7 +232,8 @@ TEST(TurnHandOver, TheHandOverViewDependsOnTheStoredView) {
     game->countries.ById(1)->SetViewPosition(3.0f, 4.0f, 0.5f);
     game->SetState(kGameComputerTurn);
     game->HandOverToCurrentCountry();
-    EXPECT_EQ(camera.calls, (std::vector<std::wstring>{L"drag 3.0 4.0 0.5 1"}));
+    // No scrolling state during the hand-over: the main thread could end it and let the player act early.
+    EXPECT_EQ(camera.calls, (std::vector<std::wstring>{L"drag 3.0 4.0 0.5 0"}));
     EXPECT_EQ(game->GetState(), kGamePlayerTurn);
     game->controller.camera = nullptr;
 }
