@@ -27,7 +27,7 @@ public:
 
     cBenchWorld() {
         constants_.SetDefaults();
-        constants_.LoadFromPath(DecodeUtf8(std::string(BRV_GAME_DIR) + "/data/scenarios/Demo/consts.csv"), true);
+        constants_.LoadFromPath(DecodeUtf8(std::string(BRV_GAME_DIR) + "/data/scenarios/Europe1939/consts.csv"), true);
         for (int id = 1; id <= kCountries; ++id) {
             cCountry record;
             record.id = id;
