@@ -19,15 +19,6 @@ namespace {
 const std::wstring kScenario = MakeFolderPattern(eGameFolder::kScenarios, L"Fixture");
 const std::string kScenarioDir = "data/scenarios/Fixture";
 
-std::string Crlf(const std::string& text) {
-    std::string out;
-    for (char c : text) {
-        if (c == '\n') out += '\r';
-        out += c;
-    }
-    return out;
-}
-
 struct FixtureFolder {
     GameFolder folder;
     CapturedLog log;

@@ -22,15 +22,6 @@ const std::string kScenarioDir = "data/scenarios/Fixture";
 std::wstring SavePattern(const std::wstring& name) { return MakeFolderPattern(eGameFolder::kSaves, name); }
 std::wstring SaveFolder(const std::wstring& name) { return L"data\\save\\" + name; }
 
-std::string Crlf(const std::string& text) {
-    std::string out;
-    for (char c : text) {
-        if (c == '\n') out += '\r';
-        out += c;
-    }
-    return out;
-}
-
 // A game folder holding the fixture scenario; fatal errors throw.
 struct FixtureFolder {
     GameFolder folder;

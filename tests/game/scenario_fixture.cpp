@@ -61,8 +61,6 @@ const char kFixtureMapSource[] =
     "............\n"
     "............\n";
 
-namespace {
-
 std::string Crlf(const std::string& text) {
     std::string out;
     for (char c : text) {
@@ -71,6 +69,8 @@ std::string Crlf(const std::string& text) {
     }
     return out;
 }
+
+namespace {
 
 std::string Join(const std::vector<std::string>& rows) {
     std::string text;

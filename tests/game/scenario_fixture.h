@@ -60,3 +60,6 @@ private:
     cGame* game_ = nullptr;
     cRecordingHost* host_ = nullptr;
 };
+
+// The text with every LF made CR LF, as the game writes its tables.
+std::string Crlf(const std::string& text);
