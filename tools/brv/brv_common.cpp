@@ -1,0 +1,37 @@
+// brv's shared helpers.
+#include "tools/brv/brv_common.h"
+
+#include <cstdio>
+
+#include "kit/text_codec.h"
+
+#include "kit/poison.h"
+
+namespace brv {
+
+void PrintLine(std::string_view key, const std::wstring& value) {
+    std::printf("%.*s=%s\n", static_cast<int>(key.size()), key.data(), EncodeUtf8(value).c_str());
+}
+
+// The folder as a pattern with one "%s" for the file name; a '%' of the path itself is doubled.
+std::wstring LoadPatternOf(std::wstring folder) {
+    std::wstring pattern;
+    for (wchar_t c : folder) {
+        if (c == L'%') pattern += L'%';
+        pattern += c;
+    }
+    while (!pattern.empty() && (pattern.back() == L'/' || pattern.back() == L'\\')) pattern.pop_back();
+    return pattern + L"/%s";
+}
+
+bool ParseNumber(const std::string& text, long long low, long long high, long long& value) {
+    if (text.empty() || text.size() > 18) return false;
+    size_t start = text[0] == '-' ? 1 : 0;
+    if (start == text.size()) return false;
+    for (size_t i = start; i < text.size(); ++i)
+        if (text[i] < '0' || text[i] > '9') return false;
+    value = std::stoll(text);
+    return value >= low && value <= high;
+}
+
+}  // namespace brv

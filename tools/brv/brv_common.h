@@ -1,0 +1,33 @@
+// brv's shared pieces: exit codes, the subcommand table's signature and the small helpers every subcommand uses.
+#pragma once
+
+#include <string>
+#include <string_view>
+#include <vector>
+
+namespace brv {
+
+// The exit codes every subcommand keeps to.
+enum eExitCode : int {
+    kExitDone = 0,
+    kExitFatalData = 1,   // the game's fatal line is the last on standard error
+    kExitBadUsage = 2,
+    kExitInvariant = 3,   // an invariant of the game was found violated
+    kExitOrderRefused = 4,
+};
+
+using Arguments = std::vector<std::string>;
+
+// Writes the message and the usage to standard error; returns kExitBadUsage.
+int Usage(const char* message);
+void PrintLine(std::string_view key, const std::wstring& value);
+// The folder as a load pattern with one "%s" for the file name.
+std::wstring LoadPatternOf(std::wstring folder);
+// A whole number from the command line; false when it is not one or out of range.
+bool ParseNumber(const std::string& text, long long low, long long high, long long& value);
+
+// One function per subcommand, each in its own file.
+int RunLoad(const Arguments& args);
+int RunSim(const Arguments& args);
+
+}  // namespace brv

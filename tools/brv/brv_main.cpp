@@ -1,0 +1,64 @@
+// brv: the headless tool, one subcommand per job, run in a game folder; prints key=value lines.
+#include <cstdio>
+#include <cstdlib>
+#include <string>
+#include <vector>
+
+#include "tools/brv/brv_common.h"
+#include "kit/console.h"
+#include "kit/fatal.h"
+
+#include "kit/poison.h"
+
+namespace brv {
+namespace {
+
+struct sSubcommand {
+    const char* name;
+    const char* usage;
+    int (*run)(const Arguments& args);
+};
+
+const sSubcommand kSubcommands[] = {
+    {"load", "brv load [--saved] [--units] <folder>   load a scenario (or with --saved a saved game) headless", RunLoad},
+    {"sim", "brv sim <folder> --impulses N [--seed S] [--idle-human ID,...] [--saved] [--save-to DIR] [--log FILE]   "
+            "run impulses headless through the worker", RunSim},
+};
+
+void PrintUsage(std::FILE* to) {
+    std::fputs("usage: brv <subcommand> [arguments], run in a game folder\n", to);
+    for (const sSubcommand& sub : kSubcommands) std::fprintf(to, "  %s\n", sub.usage);
+    std::fputs("exit codes: 0 done, 1 fatal data error, 2 bad usage, 3 invariant violated, 4 order refused\n", to);
+}
+
+}  // namespace
+
+int Usage(const char* message) {
+    if (message) std::fprintf(stderr, "brv: %s\n", message);
+    PrintUsage(stderr);
+    return kExitBadUsage;
+}
+
+}  // namespace brv
+
+int main(int argc, char** argv) {
+    using namespace brv;
+    gConsole.OpenStandardError();
+    // A fatal data error has written its line to standard error; nothing may follow it there, so the
+    // process ends at once with the error's code (the tool holds nothing that needs saving).
+    SetFatalHandler([](const std::wstring&, int code) {
+        std::fflush(stdout);
+        std::fflush(stderr);
+        std::_Exit(code);
+    });
+
+    std::vector<std::string> args(argv + (argc > 0 ? 1 : 0), argv + argc);
+    if (args.empty()) return Usage(nullptr);
+    if (args[0] == "--help" || args[0] == "help") {
+        PrintUsage(stdout);
+        return kExitDone;
+    }
+    for (const sSubcommand& sub : kSubcommands)
+        if (args[0] == sub.name) return sub.run(std::vector<std::string>(args.begin() + 1, args.end()));
+    return Usage(("unknown subcommand " + args[0]).c_str());
+}
