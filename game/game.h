@@ -217,6 +217,8 @@ public:
     int SmallUnitSize() override { return info.smallUnitSize; }
     int LargeUnitSize() override { return info.largeUnitSize; }
     void ShowWarningBox(std::wstring_view caption, std::wstring_view text) override;
+    std::vector<cFleet*>* FleetList() override { return &fleets; }
+    void UnitRemoved(const cUnit& unit) override { controller.ForgetUnit(&unit); }
 
     // --- cMapServices (the unit queries come from cUnitMapServices) ---
     cCountry* CountryById(int countryId) const override;
