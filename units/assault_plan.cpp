@@ -7,6 +7,7 @@
 #include "countries/country_list.h"
 #include "countries/relations.h"
 #include "countries/scenario_constants.h"
+#include "kit/format.h"
 #include "kit/helpers.h"
 #include "map/hex_map.h"
 #include "units/commander.h"
@@ -230,4 +231,40 @@ std::array<int, 6> RetreatScores(const std::array<bool, 6>& qualifies, const std
         }
     }
     return scores;
+}
+
+// --- The player's checks ---
+
+std::wstring AssaultAttackerRefusal(const cUnit* unit, int countryId) {
+    if (!unit) return L"no unit";
+    const auto* land = dynamic_cast<const cJednostkaLadowa*>(unit);
+    if (!land) return Format(L"%s is not a land unit", unit->GetName());
+    if (land->owner != countryId) return Format(L"%s belongs to another country", land->GetName());
+    if (land->GetActionPoints() <= 0) return Format(L"%s has no action points left", land->GetName());
+    if (land->attacked) return Format(L"%s has already attacked", land->GetName());
+    return {};
+}
+
+std::wstring AssaultPlanRefusal(const cAssaultPlan& plan, int countryId) {
+    cUnitWorld* world = UnitWorld();
+    if (!world) return L"no game";
+    if (!plan.defender) return L"no defender";
+    if (plan.defender->column != plan.column || plan.defender->row != plan.row)
+        return L"the defender is not on the plan's hex";
+    if (!world->Countries().ById(countryId) || !world->Countries().ById(plan.defender->owner) ||
+        !world->Relations().IsAtWar(countryId, plan.defender->owner))
+        return Format(L"%s belongs to a country not at war with the attacker", plan.defender->GetName());
+    if (plan.CountDirections() == 0) return L"no attacker";
+    for (int side = 0; side < cAssaultPlan::kSlots; ++side) {
+        const cJednostka* attacker = plan.attackers[side];
+        if (!attacker) continue;
+        const sHexCoord at = HexNeighbour(plan.column, plan.row, side);
+        if (attacker->column != at.column || attacker->row != at.row)
+            return Format(L"%s is not next to the defender on side %i", attacker->GetName(), side);
+        std::wstring refusal = AssaultAttackerRefusal(attacker, countryId);
+        if (!refusal.empty()) return refusal;
+    }
+    if (plan.CountDirections() > 1 && plan.defender->wasAttacked)
+        return Format(L"%s has already been attacked by several units", plan.defender->GetName());
+    return {};
 }

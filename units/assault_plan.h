@@ -2,6 +2,7 @@
 #pragma once
 
 #include <array>
+#include <string>
 
 class cJednostka;
 class cUnit;
@@ -80,6 +81,14 @@ public:
     int row = -1;
     std::array<cJednostka*, kSlots> attackers{};
 };
+
+// Why a unit could not join the current country's assault, or empty when it could: it must be a land unit
+// of the country with action points left that has not attacked in this impulse.
+std::wstring AssaultAttackerRefusal(const cUnit* unit, int countryId);
+// Why the current country could not fight this plan, or empty when it could: a defender at war with the
+// country, at least one attacker, each standing on the neighbour its slot names and able to join, and with
+// two or more attackers a defender not yet attacked in this impulse.
+std::wstring AssaultPlanRefusal(const cAssaultPlan& plan, int countryId);
 
 // The six directions' scores of a retreat: for each direction whose neighbour qualifies, the attackers on
 // the other sides add 100 opposite, 10 two sides away and 1 next to it. `qualifies` and `attacked` are

@@ -70,7 +70,7 @@ void MoveRetreatingUnit(cUnitWorld& world, cJednostka& unit, int fromColumn, int
     if (to.owner != to.controller && to.owner != owner && countries.ById(to.owner) && own &&
         own->IsAlliedWith(countries, to.owner))
         controller = to.owner;
-    to.controller = static_cast<uint8_t>(controller);
+    to.SetController(map, controller);
 }
 
 // The retreat check of a land defender that survived an attack that was not weak: it stands fast, retreats
