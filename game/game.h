@@ -13,9 +13,11 @@
 #include "countries/scenario_constants.h"
 #include "framework/game_session.h"
 #include "game/ai_thread.h"
+#include "game/auto_events.h"
 #include "game/game_folders.h"
 #include "game/game_host.h"
 #include "game/player_controller.h"
+#include "game/report_log.h"
 #include "map/camera.h"
 #include "map/city_graph.h"
 #include "map/hex_control.h"
@@ -201,9 +203,12 @@ public:
     // becomes this game.
     void UpdateSeaZoneBorders();
     void DrawMap(float) {}
-    // The saved game's report log and auto-events list.
-    void LoadReportLog() {}
-    void LoadAutoEvents() {}
+    // The saved game's report log and auto-events list (game_reports.cpp); a file that cannot be opened
+    // ends the load.
+    void LoadReportLog();
+    void LoadAutoEvents();
+    // The date and turn a report added now is stamped with.
+    sReportStamp ReportStamp() const;
 
     // --- cUnitWorld ---
     sUnitLists& Units() override { return units; }
@@ -219,6 +224,8 @@ public:
     void ShowWarningBox(std::wstring_view caption, std::wstring_view text) override;
     std::vector<cFleet*>* FleetList() override { return &fleets; }
     void UnitRemoved(const cUnit& unit) override { controller.ForgetUnit(&unit); }
+    // Stamps the report and adds it to the report log under the game lock.
+    void AddReport(const sReport& report) override;
 
     // --- cMapServices (the unit queries come from cUnitMapServices) ---
     cCountry* CountryById(int countryId) const override;
@@ -263,6 +270,8 @@ public:
     std::vector<int> eventFlags;
     cScenarioConstants constants;
     std::unique_ptr<cConvoyTable> convoyTable;
+    cReportLog reportLog;
+    cAutoEventsRepository autoEvents;
 
     // --- Steps of the load order that read the unit, commander, map-side, reconnaissance and computer
     // files; they do nothing until their readers come ---

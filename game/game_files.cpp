@@ -66,5 +66,5 @@ bool cGame::WriteSaveFiles(std::wstring_view folder, const sLocalTime& savedAt) 
     from.info = &info;
     from.savedAt = savedAt;
     if (!from.map || !from.convoys || !from.movement) return false;
-    return WriteSaveSet(folder, from);
+    return WriteSaveSet(folder, from) && reportLog.Save(folder) && autoEvents.SaveAutoEvents(folder);
 }

@@ -29,5 +29,9 @@ bool ParseNumber(const std::string& text, long long low, long long high, long lo
 // One function per subcommand, each in its own file.
 int RunLoad(const Arguments& args);
 int RunSim(const Arguments& args);
+// The land-combat kinds of brv probe; args are the scenario folder, then the defender's and the attackers'
+// hexes ("C,R"), and for an assault an optional "--seed S".
+int RunProbeOdds(const Arguments& args);
+int RunProbeAssault(const Arguments& args);
 
 }  // namespace brv
