@@ -16,6 +16,8 @@ void cRecordingHost::PostInfoMessage(std::wstring_view text) { calls.push_back(L
 
 void cRecordingHost::OpenNewTurnNotice(int countryId) { calls.push_back(Format(L"new turn notice %i", countryId)); }
 
+void cRecordingHost::OpenConvoyResults(int countryId) { calls.push_back(Format(L"convoy results %i", countryId)); }
+
 void cHeadlessHost::ShowMessageBox(std::wstring_view caption, std::wstring_view text, eMessageIcon) {
     Log(L"MESSAGE BOX: %s: %s", std::wstring(caption), std::wstring(text));
 }

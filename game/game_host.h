@@ -52,12 +52,16 @@ public:
     // After a computer's turn: the information panel back to the player, the unit panel refreshed and
     // the panels shown when the computer's turn began shown again.
     virtual void RestorePanelsForHumanTurn() = 0;
+    // --- The end of the impulse ---
+    // The convoy results of the country's last run (the convoy results dialog); returns when the player has
+    // closed it. Called without the game lock.
+    virtual void OpenConvoyResults(int countryId) = 0;
 };
 
 // Records every call as one line, for tests: "progress 5", "panels", "render panels", "next screen",
 // "game screen", "menu input", "game input", "computer turn", "human turn", "message box: <caption> |
 // <text>", "attack odds", "resume hidden dialog", "info panel", "hex panel", "unit panel", "info message:
-// <text>", "minimap date", "new turn notice <ID>", "restore panels".
+// <text>", "minimap date", "new turn notice <ID>", "restore panels", "convoy results <ID>".
 class cRecordingHost : public cGameHost {
 public:
     void SetLoadingProgress(int percent) override;
@@ -79,6 +83,7 @@ public:
     void RefreshMinimapDate() override { calls.push_back(L"minimap date"); }
     void OpenNewTurnNotice(int countryId) override;
     void RestorePanelsForHumanTurn() override { calls.push_back(L"restore panels"); }
+    void OpenConvoyResults(int countryId) override;
 
     std::vector<std::wstring> calls;
 };
@@ -106,4 +111,5 @@ public:
     void RefreshMinimapDate() override {}
     void OpenNewTurnNotice(int) override {}
     void RestorePanelsForHumanTurn() override {}
+    void OpenConvoyResults(int) override {}
 };
