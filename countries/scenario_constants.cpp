@@ -280,6 +280,12 @@ const sConstsRow* ConstsRowLayout(int row) {
     return &Layout().rows[row];
 }
 
+double cScenarioConstants::Number(int slot) const {
+    const eConstKind kind = ConstsSlotKind(slot);
+    if (kind == eConstKind::Float || kind == eConstKind::FloatPercent) return Float(slot);
+    return Int(slot);
+}
+
 eConstKind ConstsSlotKind(int slot) {
     if (slot < 0 || slot >= cScenarioConstants::kSlotCount) return eConstKind::Int;
     return Layout().slotKind[slot];

@@ -80,6 +80,8 @@ public:
         if (InBlock(slot)) slots_[slot] = std::bit_cast<uint32_t>(value);
     }
     uint32_t Raw(int slot) const { return InBlock(slot) ? slots_[slot] : 0u; }
+    // The slot as a number, read as the kind its row stores (a real or a whole number).
+    double Number(int slot) const;
     // The impulses of month 1-12 (row 1); a month outside 1-12, or a count below 1, counts as 1, so the
     // calendar never divides by zero.
     int ImpulsesInMonth(int month) const {

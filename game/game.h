@@ -147,14 +147,42 @@ public:
         result.clear();
         return 0.0f;
     }
-    // The ship kills of the scripted events (wait for the naval units' kill with its cargo): nothing, false.
-    bool KillFirstTransportedUnitOfCountry(int) { return false; }
-    bool KillFirstAmphibiousUnitOfCountry(int) { return false; }
-    bool KillFirstNavalUnitOfCountry(int) { return false; }
+    // The first ship of the country (aboard: the first carrying a land unit of the country) dies with its
+    // cargo; false when there is none.
+    bool KillFirstTransportedUnitOfCountry(int countryId);
+    bool KillFirstAmphibiousUnitOfCountry(int countryId);
+    bool KillFirstNavalUnitOfCountry(int countryId);
     // --- Turn order, the end of the impulse and the hand-overs ---
-    // The end of the impulse; 0 is the reduced form of a new game's set-up, 1 the worker's. Until the
-    // impulse's resolution comes it logs its first and last lines and steps the turn and the calendar.
-    void EndImpulse(int full);
+    // The end of the impulse (end_of_impulse.cpp); 0 is the reduced form of a new game's set-up, 1 the
+    // worker's. Returns 0.
+    int EndImpulse(int full);
+    // Its checks (end_of_impulse_checks.cpp), in the order the full form runs them.
+    void CheckForSurrenders();
+    void CheckForSieges();
+    void CalculateProduction();
+    void CalculateUnitsUpkeepCosts();
+    void CalculateResearch();
+    void CheckForGameOver();
+    void ShowConvoyResults();
+    // The new leader for a leader code (4-6): the active member of most political strength, the later in
+    // the vector among equals; null when the alliance has no active member left.
+    cCountry* DetermineNewAllianceLeader(int allianceCode);
+    // The seams of the end of the impulse into what later parts of the game fill (end_of_impulse_seams.cpp):
+    // the supply of every country with its convoys, then from harbours and from ships; the sea battles of
+    // the impulse; the report log. Until they come, supply and sea battles do nothing and a report is kept
+    // in `impulseReports`.
+    void RunSupplyStep();
+    void StartSeaBattleGeneration();
+    void AddReport(int kind, int countryId, std::wstring_view text);
+    struct sImpulseReport {
+        int kind = 0;
+        int countryId = 0;
+        std::wstring text;
+    };
+    std::vector<sImpulseReport> impulseReports;
+    // The month the artificial harbours last wore out in; -666 until the first end of impulse. A saved
+    // game loaded past the first impulse of its month counts that month as seen.
+    int harbourMonthSeen = -666;
     // The worker thread of the computer's turns: started after every load (returns 0), stopped and joined
     // by the teardown (1 when it ended only past the grace period).
     int StartAiThread();

@@ -20,6 +20,7 @@ void cRecordingHost::OpenFleetsDialog(int seaNode) { calls.push_back(Format(L"fl
 void cRecordingHost::ToggleDialog(int controlId) { calls.push_back(Format(L"dialog %i", controlId)); }
 void cRecordingHost::TogglePanel(int controlId) { calls.push_back(Format(L"panel %i", controlId)); }
 void cRecordingHost::PressInfoPanelButton(int controlId) { calls.push_back(Format(L"press %i", controlId)); }
+void cRecordingHost::OpenConvoyResults(int countryId) { calls.push_back(Format(L"convoy results %i", countryId)); }
 
 void cHeadlessHost::ShowMessageBox(std::wstring_view caption, std::wstring_view text, eMessageIcon) {
     Log(L"MESSAGE BOX: %s: %s", std::wstring(caption), std::wstring(text));

@@ -68,6 +68,10 @@ public:
     virtual void OpenPauseMenu() {}
     // A key presses the information panel's button: its click event arrives as not caused by the user.
     virtual void PressInfoPanelButton(int /*controlId*/) {}
+    // --- The end of the impulse ---
+    // The convoy results of the country's last run (the convoy results dialog); returns when the player has
+    // closed it. Called without the game lock.
+    virtual void OpenConvoyResults(int countryId) = 0;
 };
 
 // Records every call as one line, for tests: "progress 5", "panels", "render panels", "next screen",
@@ -75,6 +79,7 @@ public:
 // <text>", "attack odds", "resume hidden dialog", "info panel", "hex panel", "unit panel", "info message:
 // <text>", "minimap date", "new turn notice <ID>", "restore panels", "diplomacy panel", "fleets dialog
 // <node>", "dialog <id>", "panel <id>", "pause menu", "press <id>".
+// <text>", "minimap date", "new turn notice <ID>", "restore panels", "convoy results <ID>".
 class cRecordingHost : public cGameHost {
 public:
     void SetLoadingProgress(int percent) override;
@@ -103,6 +108,7 @@ public:
     void TogglePanel(int controlId) override;
     void OpenPauseMenu() override { calls.push_back(L"pause menu"); }
     void PressInfoPanelButton(int controlId) override;
+    void OpenConvoyResults(int countryId) override;
 
     std::vector<std::wstring> calls;
     bool dialogOpen = false;
@@ -131,4 +137,5 @@ public:
     void RefreshMinimapDate() override {}
     void OpenNewTurnNotice(int) override {}
     void RestorePanelsForHumanTurn() override {}
+    void OpenConvoyResults(int) override {}
 };

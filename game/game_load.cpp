@@ -321,6 +321,9 @@ void FinishLoad(cGame& loaded, int mode) {
         shown.SetLoadingProgress(95);
         game->ReadyAirborneUnits();
     } else {
+        // The month last seen is not saved: a game saved past the first impulse of its month has had its
+        // harbours worn this month already.
+        if (game->info.date.impulse > 1) game->harbourMonthSeen = game->info.date.month;
         game->ResetCitySupplyTables();
         game->LoadCitySupplyFiles();
         shown.SetLoadingProgress(90);

@@ -25,23 +25,6 @@ void cGame::RecalculateVisibility(cCountry* country) {
     if (country) country->RecalculateVisibility(*this);
 }
 
-void cGame::EndImpulse(int full) {
-    Log(L"Zaczynam wykonywanie konca impulsu");
-    host_->PostInfoMessage(gStringBase.LookupText("end_of_turn"));
-    (void)full;  // the steps that only the worker's end of impulse runs come with the impulse's resolution
-    {
-        GameLockGuard lock(__FILE__, __LINE__);
-        --info.impulsesLeft;
-        ++info.turn;
-    }
-    Log(L"Zmieniam date");
-    {
-        GameLockGuard lock(__FILE__, __LINE__);
-        info.date.Advance(constants);
-    }
-    Log(L"Koniec impulsu wykonany");
-}
-
 cCountry* cGame::FinishCurrentTurn() {
     GameLockGuard lock(__FILE__, __LINE__);
     if (cCountry* current = controller.GetCurrentCountry()) current->finishedTurn = true;

@@ -160,7 +160,13 @@ void cSimHarness::AfterImpulseEnd() {
     const double wall = WallMs();
     const double cpu = CpuMs();
     const int dialogs = host_ ? host_->dialogs.load() : 0;
+    std::vector<sCountrySnapshot> snapshots;
+    for (const auto& country : game_.countries)
+        snapshots.push_back({country->id, country->isActive, country->productionPoints, country->diplomaticPoints,
+                             country->strategicMovementPoints, country->socialUnrest, country->warEconomy});
     std::lock_guard lock(mutex_);
+    current_.countries = std::move(snapshots);
+    current_.gameOver = game_.gameOver.load();
     current_.impulse = static_cast<int>(records_.size()) + 1;
     current_.violations = std::move(violations);
     current_.dialogs = dialogs - dialogsAtStart_;
@@ -176,6 +182,12 @@ void cSimHarness::AfterImpulseEnd() {
 std::vector<std::wstring> cSimHarness::CheckImpulseStep(const sGameDate& date, int turn, int impulsesLeft) const {
     std::vector<std::wstring> lines;
     const sGameInfo& info = game_.info;
+    if (game_.gameOver.load()) {
+        // The game ended in this impulse's checks: no calendar step follows them.
+        if (info.turn != turn || info.impulsesLeft != impulsesLeft || !(info.date == date))
+            lines.push_back(Format(L"the calendar moved on after the game was over (turn %i to %i)", turn, info.turn));
+        return lines;
+    }
     if (info.turn != turn + 1) lines.push_back(Format(L"turn went from %i to %i", turn, info.turn));
     if (info.impulsesLeft != impulsesLeft - 1)
         lines.push_back(Format(L"impulses left went from %i to %i", impulsesLeft, info.impulsesLeft));
@@ -186,6 +198,35 @@ std::vector<std::wstring> cSimHarness::CheckImpulseStep(const sGameDate& date, i
                                info.date.year, info.date.month, info.date.impulse));
     return lines;
 }
+
+namespace {
+
+// The owner and controller bits of the NE, SE and S sides of a land hex as a full recompute gives them;
+// `mask` gets the bits of the sides whose neighbour lies on the map (the others are never refreshed).
+uint16_t RecomputedControlBorders(const cMap& map, int column, int row, uint16_t& mask) {
+    struct sSide {
+        int direction;
+        uint16_t ownerBit;
+        uint16_t controllerBit;
+    };
+    static constexpr sSide kSides[] = {{1, BORDER_OWNER_NE, BORDER_CONTROLLER_NE},
+                                       {2, BORDER_OWNER_SE, BORDER_CONTROLLER_SE},
+                                       {3, BORDER_OWNER_S, BORDER_CONTROLLER_S}};
+    const sHex& hex = map.GetHex(column, row);
+    uint16_t bits = 0;
+    mask = 0;
+    for (const sSide& side : kSides) {
+        const sHex* next = map.GetNeighbour(column, row, side.direction);
+        if (!next) continue;
+        mask |= side.ownerBit | side.controllerBit;
+        if (next->IsWater()) continue;
+        if (next->owner != hex.owner) bits |= side.ownerBit;
+        if (next->controller != hex.controller) bits |= side.controllerBit;
+    }
+    return bits;
+}
+
+}  // namespace
 
 std::vector<std::wstring> cSimHarness::CheckInvariants() const {
     std::vector<std::wstring> lines;
@@ -240,6 +281,29 @@ std::vector<std::wstring> cSimHarness::CheckInvariants() const {
                 lines.push_back(Format(L"land hex (%i, %i) has controller %i", column, row, int{hex.controller}));
             if (!names(hex.owner))
                 lines.push_back(Format(L"land hex (%i, %i) has owner %i", column, row, int{hex.owner}));
+            const cCountry* controller = game_.countries.ById(hex.controller);
+            if (controller && !controller->isActive)
+                lines.push_back(Format(L"land hex (%i, %i) is left to inactive country %i", column, row,
+                                       int{hex.controller}));
+            uint16_t mask = 0;
+            const uint16_t expected = RecomputedControlBorders(*map, column, row, mask);
+            if ((hex.borderBits & mask) != expected)
+                lines.push_back(Format(L"land hex (%i, %i) has border bits %i, a full recompute gives %i", column, row,
+                                       int{static_cast<uint16_t>(hex.borderBits & mask)}, int{expected}));
         }
+    // No unit is left to a country that has surrendered.
+    auto ownerActive = [&](const cUnit* unit) {
+        const cCountry* owner = unit ? game_.countries.ById(unit->owner) : nullptr;
+        if (owner && !owner->isActive)
+            lines.push_back(Format(L"unit %i (category %i) is left to inactive country %i", unit->id,
+                                   unit->GetCategory(), unit->owner));
+    };
+    for (const cUnit* unit : u.landUnits) ownerActive(unit);
+    for (const cUnit* unit : u.landUnitsOnTransports) ownerActive(unit);
+    for (const cUnit* unit : u.landUnitsOnAmphibious) ownerActive(unit);
+    for (const cUnit* unit : u.airUnits) ownerActive(unit);
+    for (const cUnit* unit : u.navalUnits) ownerActive(unit);
+    for (const cUnit* unit : u.landAirPool) ownerActive(unit);
+    for (const cUnit* unit : u.navalPool) ownerActive(unit);
     return lines;
 }

@@ -29,6 +29,17 @@ public:
     std::atomic<int> dialogs = 0;
 };
 
+// A country's values after an impulse, for the verbose listing.
+struct sCountrySnapshot {
+    int id = 0;
+    bool active = false;
+    double pp = 0.0;
+    int dp = 0;
+    int smp = 0;
+    float unrest = 0.0f;
+    float warEconomy = 0.0f;
+};
+
 // What one impulse gave, recorded by the worker as it ended the impulse.
 struct sImpulseRecord {
     int impulse = 0;             // 1 for the first impulse the harness ran
@@ -39,6 +50,8 @@ struct sImpulseRecord {
     double wallMs = 0.0;
     double cpuMs = 0.0;          // the whole process's processor time
     std::vector<std::wstring> violations;
+    std::vector<sCountrySnapshot> countries;  // every country after the impulse, in ID order
+    bool gameOver = false;                    // the impulse's end found the game over
 };
 
 // Drives a loaded game through the real worker. The harness owns the waits of the whole process while it
@@ -68,6 +81,7 @@ public:
     // The invariants of the game between two steps; each broken one is one line. Call under the lock.
     std::vector<std::wstring> CheckInvariants() const;
     // The date, turn and impulses left moved on once since `before`.
+    // A game found over stays where it was instead.
     std::vector<std::wstring> CheckImpulseStep(const sGameDate& date, int turn, int impulsesLeft) const;
 
 private:

@@ -8,6 +8,7 @@
 #include "map/hex_coord.h"
 
 class cCitiesDiagram;
+class cGame;
 class cMap;
 class cSeaGraph;
 
@@ -67,6 +68,10 @@ public:
     bool AllNeighboursOccupied(const cMap& map) const;
     // Whether a unit holds the city and at least two enemy units with nothing else around shut it in.
     bool IsBesieged(const cMap& map) const;
+
+    // The siege roll of a besieged city (its defender surrenders, loses a level or holds); the report text.
+    // Defined with the game (game/city_siege.cpp): it weighs units, commanders and air power.
+    void SiegeCheck(cGame& game, std::wstring& text);
 
     // Fills the hop table over the graph's type-0 links (the city must have a node).
     void ComputeHops(cCitiesDiagram& diagram);

@@ -57,6 +57,14 @@ public:
     }
     const std::vector<std::vector<sConvoy>>& AllConvoys() const { return convoys_; }
     const std::vector<std::vector<sConvoyResult>>& AllResults() const { return results_; }
+    // The results of the country's convoys' last run; null for an ID outside the table.
+    std::vector<sConvoyResult>* ResultsOf(int countryId) {
+        return Valid(countryId) ? &results_[static_cast<size_t>(countryId - 1)] : nullptr;
+    }
+    // A surrendered country's convoys sail no more; an ID outside the table changes nothing.
+    void RemoveConvoysOfCountry(int countryId) {
+        if (Valid(countryId)) convoys_[static_cast<size_t>(countryId - 1)].clear();
+    }
     // The largest convoy ID of every country; 0 when there is none.
     int LargestId() const {
         int largest = 0;

@@ -103,6 +103,12 @@ public:
     // A neighbour of the unit's hex on the map is free and controlled by the owner, an ally or an enemy
     // at war with it (land combat's retreat). A hex without a controller never qualifies.
     bool CanRetreat() const;
+    // How far an air unit reaches: its owner's range factor of its aircraft level times the base range of
+    // its type (the strategic bomber's own base), truncated.
+    int AirRange() const;
+    // Takes a ship out of its fleet and the game and deletes it; with `killCargo` the land unit it carries
+    // dies with it, else that unit stays aboard without a transporter. Nothing for a land or air unit.
+    void KillNavalUnit(bool killCargo);
     // After a load: a land unit whose transporter ID is set goes aboard the naval unit of that ID (cargo
     // ship or amphibious ship) and joins the list of its kind; the caller takes it out of the land units.
     // A ship of another type, a transporter ID that names no ship and a ship that already carries a unit
@@ -292,6 +298,7 @@ public:
     int turnsSinceParadrop = 0;
     bool moved = false;              // moved in this impulse
     int trenchBonus = 0;
+    bool singleStep = false;         // the one-hex move of a unit without starting action points is made
     int lastColumn = -1;             // the hex at the last end of impulse
     int lastRow = -1;
     int transporterId = -1;          // the ship ID read from the file; -1 none

@@ -35,6 +35,12 @@ protected:
         DestroyGameLock();
     }
     cAiThread& worker() { return game->AiThread(); }
+    // With no active human the rules end the game at the first impulse's end; a run of several impulses
+    // without a human turn has the country count as human while each impulse ends.
+    void HumanDuringImpulseEnds(int id) {
+        worker().beforeImpulseEnd = [this, id] { country(id).humanControlled = true; };
+        worker().afterImpulseEnd = [this, id] { country(id).humanControlled = false; };
+    }
     cCountry& country(int id) { return *game->CountryById(id); }
     // The worker takes over with the first country of the impulse current.
     void BeginComputerTurn() {
@@ -52,6 +58,7 @@ protected:
 
 TEST_F(AiThreadTest, StopsAnEndlessAllComputerRunBetweenCountries) {
     country(1).humanControlled = false;
+    HumanDuringImpulseEnds(1);
     std::atomic<int> turns = 0;
     worker().runTurn = [&](cCountry&) {
         // The worker never waits, nor plays, with the lock held.
@@ -168,7 +175,11 @@ TEST_F(AiThreadTest, FirstCountryDeactivatedAtTheEndOfTheImpulseIsPassedOver) {
     std::vector<int> played;
     worker().runTurn = [&](cCountry& c) { played.push_back(c.id); };
     // The end of the impulse deactivates the Axis, which would have moved first in the new impulse.
-    worker().beforeImpulseEnd = [&] { country(2).isActive = false; };
+    worker().beforeImpulseEnd = [&] {
+        country(2).isActive = false;
+        country(1).humanControlled = true;
+    };
+    worker().afterImpulseEnd = [&] { country(1).humanControlled = false; };
     country(2).finishedTurn = true;
     game->SetCurrentCountry(&country(1));
     game->StartAiThread();

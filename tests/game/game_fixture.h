@@ -8,6 +8,8 @@
 #include <vector>
 
 #include "countries/country.h"
+#include "framework/string_base.h"
+#include "kit/md5.h"
 #include "game/game.h"
 #include "game/game_host.h"
 #include "game_test_support.h"
@@ -15,6 +17,13 @@
 #include "map/map_file.h"
 #include "map/map_source.h"
 #include "units/unit.h"
+
+// The shipped English string base, loaded into the game's string base (it stays for the process).
+inline void LoadEnglishTexts() {
+    const std::string db = ReadBytes(std::string(BRV_GAME_DIR) + "/lang_ENG.db");
+    cStringBase::SetExpectedDigest(Md5Hex(db));
+    ASSERT_TRUE(gStringBase.Load(std::string(BRV_GAME_DIR) + "/lang_LANGID.db", true));
+}
 
 // Six columns by four rows of plain: columns 0-2 held by country 1, 3-5 by country 2; country 3 (the
 // placeholder) holds nothing.

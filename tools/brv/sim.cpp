@@ -16,9 +16,10 @@
 
 namespace brv {
 
-// brv sim <folder> --impulses N [--seed S] [--idle-human ID,...] [--saved] [--save-to DIR] [--log FILE]: loads
-// the folder, makes every country but the idle humans computer-controlled and runs N impulses through the
-// worker and the harness; one line per impulse, one per violation, a summary last.
+// brv sim <folder> --impulses N [--seed S] [--idle-human ID,...] [--saved] [--save-to DIR] [--log FILE]
+// [--verbose]: loads the folder, makes every country but the idle humans computer-controlled and runs N
+// impulses through the worker and the harness; one line per impulse (with --verbose followed by one line per
+// country), one per violation, a summary last.
 int RunSim(const Arguments& args) {
     std::string folder;
     std::string logFile;
@@ -26,6 +27,7 @@ int RunSim(const Arguments& args) {
     long long impulses = -1;
     long long seed = -1;
     bool saved = false;
+    bool verbose = false;
     std::vector<int> idleHumans;
     for (size_t i = 0; i < args.size(); ++i) {
         const std::string& arg = args[i];
@@ -46,6 +48,8 @@ int RunSim(const Arguments& args) {
                 if (comma == std::string::npos) break;
                 start = comma + 1;
             }
+        } else if (arg == "--verbose" && !verbose) {
+            verbose = true;
         } else if (arg == "--saved" && !saved) {
             saved = true;
         } else if (arg == "--save-to" && hasValue && saveTo.empty()) {
@@ -103,6 +107,11 @@ int RunSim(const Arguments& args) {
                         record.impulse, record.date.year, record.date.month, record.date.impulse, record.turn,
                         EncodeUtf8(order).c_str(), record.dialogs, record.wallMs, record.cpuMs,
                         static_cast<int>(record.violations.size()));
+            if (verbose)
+                for (const sCountrySnapshot& c : record.countries)
+                    std::printf("country id=%i active=%i pp=%.2f dp=%i smp=%i unrest=%.2f we=%.2f\n", c.id,
+                                c.active ? 1 : 0, c.pp, c.dp, c.smp, static_cast<double>(c.unrest),
+                                static_cast<double>(c.warEconomy));
             for (const std::wstring& line : record.violations)
                 std::printf("violation impulse=%i: %s\n", record.impulse, EncodeUtf8(line).c_str());
             violations += static_cast<int>(record.violations.size());
@@ -110,7 +119,6 @@ int RunSim(const Arguments& args) {
             cpuTotal += record.cpuMs;
         }
     }
-    // The reason of a game over comes with the end of the impulse's victory check.
     const bool over = game.gameOver.load();
     std::printf("summary impulses=%i wall_ms_max=%.3f cpu_ms_total=%.3f violations=%i game_over=%s\n", played, wallMax,
                 cpuTotal, violations, over ? "game_over" : "no");

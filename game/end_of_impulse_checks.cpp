@@ -1,0 +1,236 @@
+// The checks of a full end of impulse: surrenders, sieges, production, upkeep, research and game over,
+// and the convoy results. Message boxes are shown without the game lock held.
+#include "game/game.h"
+
+#include <algorithm>
+
+#include "countries/country.h"
+#include "framework/string_base.h"
+#include "kit/console.h"
+#include "kit/format.h"
+#include "kit/game_lock.h"
+#include "kit/helpers.h"
+#include "map/cities.h"
+#include "map/hex_map.h"
+#include "units/convoy.h"
+
+#include "kit/poison.h"
+
+namespace {
+
+constexpr int kReportSiege = 21;
+constexpr int kReportProduction = 22;
+constexpr int kReportResearch = 23;
+constexpr int kReportUpkeep = 26;
+constexpr int kShownScores = 20;
+
+const wchar_t* Text(const char* key) { return gStringBase.LookupText(key); }
+
+// Active and not the placeholder that closes each impulse.
+bool TakesPart(const cCountry& country) { return country.isActive && country.politicalStrength >= 0; }
+
+// When the leader of an alliance falls and no member is left, the countries leaning to it turn to one of
+// the other two alliances, drawn per country.
+struct sOrientationShift {
+    int leader;
+    int leaningA;
+    int leaningB;
+    int onOne;
+    int otherwise;
+};
+constexpr sOrientationShift kShifts[] = {
+    {kAlliesLeader, kFirmDemocracy, kProAllied, kProAxis, kProCommunist},
+    {kAxisLeader, kNationalistRegime, kProAxis, kProAllied, kProCommunist},
+    {kCominternLeader, kCommunistRegime, kProCommunist, kProAllied, kProAxis},
+};
+
+}  // namespace
+
+void cGame::CheckForSurrenders() {
+    Log(L"CHECKING FOR SURRENDERS...");
+    for (auto& entry : countries) {
+        cCountry& country = *entry;
+        if (!country.isActive || !country.IsDefeated(*this)) continue;
+        std::wstring title, body;
+        if (!country.Surrender(*this, title, body)) continue;
+        host_->ShowMessageBox(title, body, cGameHost::eMessageIcon::kInformation);
+        const int code = country.alliance;
+        if (code < kAlliesLeader || code > kCominternLeader) continue;
+        std::wstring allianceName;
+        cCountry::AllianceName(code, allianceName);
+        cCountry* leader = nullptr;
+        {
+            GameLockGuard lock(__FILE__, __LINE__);
+            country.alliance = kAllianceNeutral;
+            leader = DetermineNewAllianceLeader(code);
+            if (leader) leader->alliance = code;
+        }
+        if (leader) {
+            host_->ShowMessageBox(Format(Text("leader_of_%s_eliminated!"), allianceName),
+                                  Format(Text("with_%s_annexed,_%s_becomes_new_leader_of_%s"), country.name,
+                                         leader->name, allianceName),
+                                  cGameHost::eMessageIcon::kInformation);
+            continue;
+        }
+        {
+            GameLockGuard lock(__FILE__, __LINE__);
+            const sOrientationShift& shift = kShifts[code - kAlliesLeader];
+            for (auto& other : countries) {
+                if (other->orientation != shift.leaningA && other->orientation != shift.leaningB) continue;
+                other->orientation = RandomRange(1, 2) == 1 ? shift.onOne : shift.otherwise;
+                Log(Format(Text("since_%s_is_eliminated_%s_changes_alignment_to_%i"), allianceName, other->name,
+                           other->orientation));
+            }
+        }
+        host_->ShowMessageBox(Text("last_country_in_alliance_has_been_annexed._alliance_ceases_to_exist."),
+                              Format(Text("%s_eliminated!"), allianceName), cGameHost::eMessageIcon::kInformation);
+    }
+    Log(L"CHECKING FOR SURRENDERS FINISHED");
+}
+
+cCountry* cGame::DetermineNewAllianceLeader(int allianceCode) {
+    Log(Format(Text("determining_new_leader_of_alliance_%i"), allianceCode));
+    const int member = allianceCode > 3 ? allianceCode - 3 : allianceCode;
+    cCountry* found = nullptr;
+    int best = 0;
+    for (auto& country : countries) {
+        if (member == 0 || country->alliance != member || !country->isActive) continue;
+        if (country->politicalStrength >= best) {
+            best = country->politicalStrength;
+            found = country.get();
+        }
+    }
+    if (!found) {
+        Log(L"Could not determine new leader - no countries left in alliance!");
+        return nullptr;
+    }
+    Log(Format(Text("%s_becomes_new_leader"), found->name));
+    return found;
+}
+
+void cGame::CheckForSieges() {
+    Log(L"CHECKING FOR SIEGES...");
+    for (size_t i = 0; i < cities.size(); ++i) {
+        cCity* city = cities[i];
+        Log(L"Checking city %s", city->GetName());
+        if (!city->IsBesieged(*map)) continue;
+        std::wstring result;
+        std::wstring controllerName;
+        {
+            GameLockGuard lock(__FILE__, __LINE__);
+            city->SiegeCheck(*this, result);
+            const cCountry* controller = countries.ById(city->GetController(*map));
+            controllerName = controller ? controller->name : std::wstring();
+        }
+        const std::wstring title = Format(Text("siege_of_%s_%s"), city->GetName(), controllerName);
+        // Every country hears of the siege and its outcome.
+        for (int id = 1; id <= countries.Count(); ++id) AddReport(kReportSiege, id, title + L"\n\n" + result);
+        host_->ShowMessageBox(title, result, cGameHost::eMessageIcon::kInformation);
+    }
+    Log(L"CHECKING FOR SIEGES FINISHED");
+}
+
+void cGame::CalculateProduction() {
+    Log(L"CALCULATING PRODUCTION...");
+    GameLockGuard lock(__FILE__, __LINE__);
+    relations.ComputeLossShares();
+    for (auto& country : countries) {
+        if (!TakesPart(*country)) continue;
+        std::wstring title, body;
+        country->ProductionReport(*this, title, body);
+        AddReport(kReportProduction, country->id, Format(L"%s\n\n%s", title, body));
+    }
+    Log(L"CALCULATING PRODUCTION FINISHED.");
+}
+
+void cGame::CalculateUnitsUpkeepCosts() {
+    Log(L"CALCULATING UNITS UPKEEP COSTS...");
+    GameLockGuard lock(__FILE__, __LINE__);
+    for (auto& country : countries) {
+        if (!TakesPart(*country)) continue;
+        std::wstring title, body;
+        country->UnitUpkeep(*this, &title, &body);
+        AddReport(kReportUpkeep, country->id, Format(Text("report_upkeep_summary_main_content"), body));
+    }
+    Log(L"CALCULATING UNITS UPKEEP COSTS FINISHED");
+}
+
+void cGame::CalculateResearch() {
+    Log(L"CALCULATING RESEARCH...");
+    if ((info.turn - 1) % constants.ImpulsesInMonth(info.date.month) == 0) {
+        for (auto& country : countries) {
+            if (!TakesPart(*country)) continue;
+            {
+                GameLockGuard lock(__FILE__, __LINE__);
+                country->ChangeDiplomaticPoints(country->diplomaticGrowth);
+                std::wstring title, body;
+                country->ResearchReport(title, body);
+                AddReport(kReportResearch, country->id, Format(Text("report_research_main_content"), body));
+            }
+            // The doctrine's box waits for the player: outside the lock.
+            country->RaiseLandDoctrine(*this);
+        }
+    }
+    Log(L"CALCULATING RESEARCH FINISHED");
+}
+
+void cGame::CheckForGameOver() {
+    Log(L"CHECKING FOR GAME OVER...");
+    std::wstring message = L"\n";
+    int leaders = 0;
+    for (int alliance = 1; alliance <= 3; ++alliance)
+        if (FindAllianceLeader(alliance)) ++leaders;
+    bool over = true;
+    if (leaders == 0) message += Text("game_over:_all_alliances_eliminated_(uncommon_ending)");
+    else if (leaders == 1) message += Text("game_over:_only_one_major_alliance_left");
+    else if (!HasActiveHumanCountry()) message += Text("game_over:_all_human-controlled_countries_annexed");
+    else if (info.impulsesLeft <= 0) message += Text("game_over:_time_has_run_out");
+    else over = false;
+    if (over) gameOver.store(true);
+
+    const int a = CountAllianceVictoryPoints(kAlliesMember);
+    const int x = CountAllianceVictoryPoints(kAxisMember);
+    const int c = CountAllianceVictoryPoints(kCominternMember);
+    const char* result = "result:_comintern_victory";
+    if (a == x && x == c) result = a != 0 ? "result:_draw" : "result:_all_major_alliances_eliminated,_no_result!";
+    else if (a == x && a > c) result = "result:_axis-allied_draw_comintern_defeat";
+    else if (a == c && a > x) result = "result:_allied-comintern_draw_axis_defeat";
+    else if (x == c && x > a) result = "result:_axis-comintern_draw_allied_defeat";
+    else if (x > a && x > c) result = "result:_axis_victory";
+    else if (a > x && a > c) result = "result:_allied_victory";
+    message += Text(result);
+
+    message += Text("alliance_score:");
+    message += Format(Text("axis:_%i_vp"), x);
+    message += Format(Text("allies:_%i_vp"), a);
+    message += Format(Text("comintern:_%i_vp"), c);
+    message += Text("individual_score:");
+    struct sScore {
+        const cCountry* country;
+        int score;
+    };
+    std::vector<sScore> scores;
+    for (const auto& country : countries)
+        if (TakesPart(*country)) scores.push_back({country.get(), CountCountryScore(country->id)});
+    std::stable_sort(scores.begin(), scores.end(), [](const sScore& l, const sScore& r) { return l.score > r.score; });
+    for (size_t i = 0; i < scores.size() && i < static_cast<size_t>(kShownScores); ++i)
+        message += Format(Text("%i._%s:_%i"), static_cast<int>(i + 1), scores[i].country->name, scores[i].score);
+    message += Text("___press_esc_to_finish");
+    if (gameOver.load()) host_->ShowMessageBox(Text("game_over"), message, cGameHost::eMessageIcon::kInformation);
+    Log(L"CHECKING FOR GAME OVER FINISHED");
+}
+
+void cGame::ShowConvoyResults() {
+    if (!convoyTable) return;
+    const cCountry* viewing = controller.viewingCountry;
+    for (const auto& country : countries) {
+        if (!TakesPart(*country)) continue;
+        const std::vector<sConvoyResult>* results = convoyTable->ResultsOf(country->id);
+        if (!results || results->empty()) continue;
+        // In a game by e-mail the player sees the results of the countries of the same player; no viewing
+        // country yet means nobody's.
+        const bool shown = info.pbem ? (viewing && country->pbemPlayer == viewing->pbemPlayer)
+                                     : country->humanControlled;
+        if (shown) host_->OpenConvoyResults(country->id);
+    }
+}

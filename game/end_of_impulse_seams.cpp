@@ -1,0 +1,20 @@
+// Where the end of the impulse meets what later parts of the game fill: supply with its convoys, the sea
+// battles and the report log. Each is one call, so that its owner can take it over whole.
+#include "game/game.h"
+
+#include "kit/console.h"
+
+#include "kit/poison.h"
+
+// The supply of every country (which runs its convoys), then from artificial harbours and from ships.
+// Nothing until the supply calculator comes.
+void cGame::RunSupplyStep() {}
+
+// The sea battles of the impulse; the generator sets state 3 again when every battle is over, which this
+// stand-in does at once.
+void cGame::StartSeaBattleGeneration() { SetState(kGameEndOfImpulse); }
+
+// A report of the impulse for one country; kept here until the report log takes it.
+void cGame::AddReport(int kind, int countryId, std::wstring_view text) {
+    impulseReports.push_back({kind, countryId, std::wstring(text)});
+}

@@ -1,0 +1,233 @@
+// Changes of control over areas of the map: absorption of cut-off hexes, return at peace, transfers and
+// stripes of scripted events, annexation, and the same-group test of the land topography.
+#include "map/hex_map.h"
+
+#include <vector>
+
+#include "countries/country.h"
+#include "framework/string_base.h"
+#include "kit/console.h"
+#include "kit/format.h"
+#include "kit/game_lock.h"
+#include "kit/helpers.h"
+#include "map/cities.h"
+#include "map/map_services.h"
+#include "map/topography.h"
+#include "units/unit.h"
+#include "units/unit_world.h"
+
+#include "kit/poison.h"
+
+namespace {
+
+constexpr int kSlotHarbourRadius = 1129;  // row 135, value 2
+constexpr int kMaxCountryId = 255;        // hexes hold country IDs in a byte
+
+// Relations between every pair of country IDs a hex can hold, asked once per pass.
+class cRelationTable {
+public:
+    explicit cRelationTable(const cMapServices& services) : services_(services) {}
+    bool Allied(int a, int b) { return Lookup(a, b, true); }
+    bool AtWar(int a, int b) { return Lookup(a, b, false); }
+
+private:
+    bool Lookup(int a, int b, bool allied) {
+        if (a < 1 || b < 1 || a > kMaxCountryId || b > kMaxCountryId) return false;
+        std::vector<int8_t>& cache = allied ? allied_ : war_;
+        if (cache.empty()) cache.assign((kMaxCountryId + 1) * (kMaxCountryId + 1), -1);
+        int8_t& cell = cache[static_cast<size_t>(a) * (kMaxCountryId + 1) + static_cast<size_t>(b)];
+        if (cell < 0) cell = (allied ? services_.IsAlliedWith(a, b) : services_.IsAtWar(a, b)) ? 1 : 0;
+        return cell != 0;
+    }
+
+    const cMapServices& services_;
+    std::vector<int8_t> allied_;
+    std::vector<int8_t> war_;
+};
+
+// A land or air unit leaves the map for its owner's pool; a ship (never on a hex) stays.
+void SendToPool(cUnit* unit) {
+    if (auto* mover = dynamic_cast<cJednostka*>(unit)) mover->MoveToReservePool();
+}
+
+}  // namespace
+
+void cMap::AbsorbUnsuppliedHexes(const std::vector<cCity*>& cities) {
+    Log(L"Wchlaniam hexy bez zaopatrzenia");
+    GameLockGuard lock(__FILE__, __LINE__);
+    cRelationTable relations(MapServices());
+    const size_t count = hexes_.size();
+    std::vector<uint8_t> reached(count, 0);  // the controller the hex was reached with; 0 unreached
+    std::vector<int> queue;
+    queue.reserve(count);
+    auto index = [this](int column, int row) { return static_cast<size_t>(column) + static_cast<size_t>(row) * width_; };
+
+    for (const cCity* city : cities) {
+        if (!IsInside(city->column, city->row)) continue;
+        const size_t i = index(city->column, city->row);
+        reached[i] = hexes_[i].controller;
+        queue.push_back(static_cast<int>(i));
+    }
+    for (size_t head = 0; head < queue.size(); ++head) {
+        const sHex& from = hexes_[static_cast<size_t>(queue[head])];
+        const int k = reached[static_cast<size_t>(queue[head])];
+        for (int direction = 0; direction < kHexDirections; ++direction) {
+            const sHex* next = GetNeighbour(from.column, from.row, direction);
+            if (!next || next->controller == 0) continue;
+            const size_t j = index(next->column, next->row);
+            if (reached[j] != 0) continue;
+            if (next->controller == k || (k != 0 && relations.Allied(next->controller, k))) {
+                reached[j] = next->controller;
+                queue.push_back(static_cast<int>(j));
+            }
+        }
+    }
+
+    // Every absorber is chosen from the map as it stands before the first change.
+    struct sChange {
+        sHex* hex;
+        int absorber;
+    };
+    std::vector<sChange> changes;
+    for (int column = 0; column < width_; ++column)
+        for (int row = 0; row < height_; ++row) {
+            sHex& hex = hexes_[index(column, row)];
+            if (hex.IsWater() || hex.controller == 0 || reached[index(column, row)] != 0) continue;
+            for (int direction = 0; direction < kHexDirections; ++direction) {
+                const sHex* next = GetNeighbour(column, row, direction);
+                if (!next || next->controller == 0 || reached[index(next->column, next->row)] == 0) continue;
+                if (!relations.AtWar(next->controller, hex.controller)) continue;
+                changes.push_back({&hex, next->controller});
+                break;
+            }
+        }
+    if (changes.empty()) return;
+
+    std::vector<const cJednostkaLadowa*> harbours;
+    if (cUnitWorld* world = UnitWorld())
+        for (const cJednostkaLadowa* unit : world->Units().landUnits)
+            if (unit->GetType() == kArtificialHarbour && IsInside(unit->column, unit->row)) harbours.push_back(unit);
+    const cMapServices& services = MapServices();
+    for (const sChange& change : changes) {
+        sHex& hex = *change.hex;
+        bool isProtected = false;
+        for (const cJednostkaLadowa* harbour : harbours) {
+            if (harbour->owner != hex.controller && !relations.Allied(hex.controller, harbour->owner)) continue;
+            const cCountry* owner = services.CountryById(harbour->owner);
+            const double radius = owner ? owner->constants.Number(kSlotHarbourRadius) : 0.0;
+            if (radius > HexDistance(harbour->column, harbour->row, hex.column, hex.row)) {
+                isProtected = true;
+                break;
+            }
+        }
+        if (!isProtected && !hex.unit) hex.SetController(*this, change.absorber);
+    }
+}
+
+void cMap::ReturnControlToOwner(int countryId) {
+    GameLockGuard lock(__FILE__, __LINE__);
+    for (sHex& hex : hexes_)
+        if (hex.owner != hex.controller && (hex.owner == countryId || hex.controller == countryId))
+            hex.SetController(*this, hex.owner);
+}
+
+void cMap::TransferCountryHexes(int fromId, int toId) {
+    GameLockGuard lock(__FILE__, __LINE__);
+    const cMapServices& services = MapServices();
+    for (sHex& hex : hexes_) {
+        if (hex.IsWater() || hex.controller != fromId) continue;
+        hex.SetController(*this, toId);
+        hex.SetOwner(*this, toId);
+        hex.originalOwner = static_cast<uint8_t>(toId);
+        if (hex.unit && hex.unit->owner != toId && !services.IsAlliedWith(hex.unit->owner, toId)) SendToPool(hex.unit);
+    }
+}
+
+namespace {
+
+bool ChangeStripe(cMap& map, int column, int row, int count, int countryId, bool originalOwner) {
+    const cMapServices& services = MapServices();
+    const long long last = static_cast<long long>(row) + count - 1;
+    const bool valid = map.IsInside(column, row) && count > 0 && last < map.GetHeight() &&
+                       countryId <= kMaxCountryId && services.CountryById(countryId) != nullptr;
+    if (!valid) {
+        Log(Format(gStringBase.LookupText(
+                       "error:_hexstripe.changecontrollerandowner(%i_%i_%i_%i)_incorrect_parameter(s)!_ignoring_this..."),
+                   column, row, count, countryId));
+        return false;
+    }
+    GameLockGuard lock(__FILE__, __LINE__);
+    for (int r = row; r <= static_cast<int>(last); ++r) {
+        sHex& hex = map.GetHex(column, r);
+        // Water keeps no controller.
+        if (hex.IsWater()) continue;
+        hex.SetController(map, countryId);
+        hex.SetOwner(map, countryId);
+        if (originalOwner) hex.originalOwner = static_cast<uint8_t>(countryId);
+        if (hex.unit && hex.unit->owner != countryId && !services.IsAlliedWith(hex.unit->owner, countryId))
+            SendToPool(hex.unit);
+    }
+    return true;
+}
+
+}  // namespace
+
+bool cMap::ChangeStripeControllerAndOwner(int column, int row, int count, int countryId) {
+    return ChangeStripe(*this, column, row, count, countryId, false);
+}
+
+bool cMap::ChangeStripeControllerOwnerAndOriginalOwner(int column, int row, int count, int countryId) {
+    return ChangeStripe(*this, column, row, count, countryId, true);
+}
+
+void cMap::Annex(int annexedId, int annexingId) {
+    GameLockGuard lock(__FILE__, __LINE__);
+    const cMapServices& services = MapServices();
+    for (int row = 0; row < height_; ++row)
+        for (int column = 0; column < width_; ++column) {
+            sHex& hex = GetHex(column, row);
+            if (hex.controller == annexedId) {
+                if (hex.owner == annexedId) {
+                    hex.SetController(*this, annexingId);
+                    hex.SetOwner(*this, annexingId);
+                } else {
+                    hex.SetController(*this, hex.owner);
+                }
+                if (cUnit* unit = hex.unit) {
+                    if (services.IsAlliedWith(unit->owner, annexedId)) {
+                        SendToPool(unit);
+                    } else if (!services.IsAtWar(unit->owner, annexedId)) {
+                        // A unit that can hold no hex of this country is a fault of the data or of a rule; the
+                        // unit leaves for its pool and the game goes on.
+                        const cCountry* owner = services.CountryById(unit->owner);
+                        Log(L"ERROR: " +
+                            Format(gStringBase.LookupText("critical_error!_while_annexing,_unit_%s_was_found"),
+                                   unit->GetName()));
+                        Log(L"ERROR: " + Format(gStringBase.LookupText(
+                                                    "it_belongs_to_%s,_but_this_country_isn't_ally_or_enemy_of_annexed_nation"),
+                                                owner ? owner->name : std::wstring(L"?")));
+                        Log(L"ERROR: And if its not enemy or ally - it cannot occupy this hex! The unit goes to its "
+                            L"reserve pool.");
+                        SendToPool(unit);
+                    }
+                }
+                RetreatFromCapturedPort(column, row);
+            } else if (hex.owner == annexedId && hex.controller != 0) {
+                hex.SetOwner(*this, hex.controller);
+            }
+        }
+}
+
+bool cMap::InSameTopographyGroup(int column1, int row1, int column2, int row2) const {
+    cUnitWorld* world = UnitWorld();
+    if (!world) return false;
+    const cWorldTopography& topography = world->NearestCities();
+    const cCity* first = topography.NearestCity(column1, row1);
+    const cCity* second = topography.NearestCity(column2, row2);
+    if (!first || !second) return false;
+    for (const sTopographyGroup& group : topography.Groups()) {
+        if (group.cities.empty()) continue;
+        if (group.Contains(first)) return group.Contains(second);
+    }
+    return false;
+}

@@ -1,0 +1,145 @@
+// Control over areas: absorption of a cut-off pocket, annexation, transfers and stripes.
+#include <gtest/gtest.h>
+
+#include <string>
+
+#include "countries/country.h"
+#include "game/game.h"
+#include "game_fixture.h"
+#include "kit/helpers.h"
+#include "map/cities.h"
+#include "map/map_source.h"
+
+namespace {
+
+// Arland (1) holds columns 0-2 with a city, Borvia (2) columns 3-4 and 8 with a city in each; Arland's
+// pocket, columns 5-7, has no city of its own.
+const char kPocketSource[] =
+    "size 9 5\n"
+    "countries 3\n"
+    "terrain\n.........\n.........\n.........\n.........\n.........\n"
+    "controller\n111221112\n111221112\n111221112\n111221112\n111221112\n";
+
+struct sPocketGame : sCodeGame {
+    sPocketGame() {
+        LoadEnglishTexts();
+        game->map = std::make_unique<cMap>();
+        sMapSourceError error;
+        EXPECT_TRUE(BuildMapFromSource(kPocketSource, *game->map, error)) << error.line;
+        game->map->UpdateSeaZoneBorders(game->seaGraph);
+        for (auto [column, row] : {std::pair{0, 2}, {3, 2}, {8, 2}}) {
+            auto* city = new cCity;
+            city->column = column;
+            city->row = row;
+            game->cities.push_back(city);
+            game->map->GetHex(column, row).city = city;
+        }
+        game->relations.SetWar(1, 2, true);
+        game->relations.SetWar(2, 1, true);
+    }
+    int Controller(int column, int row) { return game->map->GetHex(column, row).controller; }
+};
+
+TEST(HexAreas, PocketLosesItsEdgeFirstUnitsAndHarboursHold) {
+    sPocketGame game;
+    cJednostkaLadowa* unit = game.AddLand(1, 5, 2, 1);
+    game->map->GetHex(5, 2).unit = unit;
+    game->map->AbsorbUnsuppliedHexes(game->cities);
+    EXPECT_EQ(game.Controller(5, 2), 1);  // a unit holds its hex
+    EXPECT_EQ(game.Controller(5, 0), 2);  // the edge goes to the first enemy neighbour
+    EXPECT_EQ(game.Controller(7, 4), 2);
+    EXPECT_EQ(game.Controller(6, 2), 1);  // the inner hex stays this impulse...
+    EXPECT_EQ(game.Controller(1, 1), 1);  // ...and the linked side is untouched
+    EXPECT_EQ(game->map->GetHex(5, 0).owner, 1);  // ownership never changes
+    game->map->AbsorbUnsuppliedHexes(game->cities);
+    EXPECT_EQ(game.Controller(6, 2), 2);  // ...and goes at a later one
+    EXPECT_EQ(game.Controller(5, 2), 1);
+
+    // A harbour of the pocket's side protects the hexes closer than its radius, not one at the radius.
+    const int distance = HexDistance(6, 2, 5, 0);
+    for (bool inside : {true, false}) {
+        sPocketGame again;
+        auto* harbour = new cMulberry;
+        harbour->owner = 1;
+        harbour->column = 6;
+        harbour->row = 2;
+        again->units.landUnits.push_back(harbour);
+        again->map->GetHex(6, 2).unit = harbour;
+        again->CountryById(1)->constants.SetFloat(1129, static_cast<float>(inside ? distance + 1 : distance));
+        again->map->AbsorbUnsuppliedHexes(again->cities);
+        EXPECT_EQ(again.Controller(5, 0), inside ? 1 : 2) << inside;
+    }
+}
+
+TEST(HexAreas, AnnexationRows) {
+    LoadEnglishTexts();
+    sCodeGame game;
+    cCountry member;
+    member.id = 4;
+    member.name = L"Cordia";
+    member.isActive = true;
+    member.alliance = kAxisMember;
+    game->countries.AppendCopyOf(member);
+    game->relations.Reset(4);
+    game->relations.SetWar(1, 2, true);
+    game->relations.SetWar(2, 1, true);
+    cMap& map = *game->map;
+    // (3, 0) Borvia's own; (4, 0) Borvia holds Cordia's; (1, 0) Arland holds Borvia's.
+    map.GetHex(4, 0).owner = 4;
+    map.GetHex(1, 0).owner = 2;
+    const struct {
+        int column, row, unitOwner;
+        bool staysOnMap;
+    } units[] = {{3, 1, 4, false}, {3, 2, 1, true}, {3, 3, 3, false}};
+    for (const auto& u : units) {
+        cJednostkaLadowa* unit = game.AddLand(u.unitOwner, u.column, u.row, u.column * 10 + u.row);
+        map.GetHex(u.column, u.row).unit = unit;
+    }
+    CapturedLog log;
+    map.Annex(2, 1);
+    EXPECT_EQ(map.GetHex(3, 0).controller, 1);
+    EXPECT_EQ(map.GetHex(3, 0).owner, 1);
+    EXPECT_EQ(map.GetHex(4, 0).controller, 4);  // back to its owner
+    EXPECT_EQ(map.GetHex(4, 0).owner, 4);
+    EXPECT_EQ(map.GetHex(1, 0).owner, 1);  // owned by the annexed, held by another: the holder's
+    for (const auto& u : units)
+        EXPECT_EQ(map.GetHex(u.column, u.row).unit != nullptr, u.staysOnMap) << u.unitOwner;
+    EXPECT_EQ(game->units.landAirPool.size(), 2u);
+    EXPECT_TRUE(log.Contains(L"ERROR: While annexing, the unit Land 33 was found"));
+}
+
+TEST(HexAreas, StripesAndTransfers) {
+    LoadEnglishTexts();
+    sCodeGame game;
+    cMap& map = *game->map;
+    const int height = map.GetHeight();
+    const struct {
+        int column, row, count, country;
+    } refused[] = {{0, height - 2, 3, 2}, {-1, 0, 1, 2}, {0, 0, 0, 2}, {0, 0, 1, 9}, {0, 0, 1, 0}, {0, 1, 2147483647, 2}};
+    for (const auto& r : refused) {
+        CapturedLog log;
+        EXPECT_FALSE(map.ChangeStripeControllerAndOwner(r.column, r.row, r.count, r.country));
+        EXPECT_TRUE(log.Contains(L"Error: HexStripe.ChangeControllerAndOwner(" + std::to_wstring(r.column) + L" " +
+                                 std::to_wstring(r.row) + L" " + std::to_wstring(r.count) + L" " +
+                                 std::to_wstring(r.country) + L") has incorrect parameters; ignored."));
+    }
+    EXPECT_EQ(map.GetHex(0, height - 2).controller, 1);
+    map.GetHex(1, 1).terrain = TERRAIN_WATER;
+    map.GetHex(1, 1).controller = 0;
+    cJednostkaLadowa* unit = game.AddLand(1, 1, 2, 1);
+    map.GetHex(1, 2).unit = unit;
+    EXPECT_TRUE(map.ChangeStripeControllerOwnerAndOriginalOwner(1, 0, 3, 2));
+    EXPECT_EQ(map.GetHex(1, 0).controller, 2);
+    EXPECT_EQ(map.GetHex(1, 0).originalOwner, 2);
+    EXPECT_EQ(map.GetHex(1, 1).controller, 0);  // water keeps no controller
+    EXPECT_EQ(map.GetHex(1, 2).unit, nullptr);  // Arland's unit left for its pool
+    EXPECT_EQ(game->units.landAirPool.size(), 1u);
+
+    map.TransferCountryHexes(2, 1);
+    for (int row = 0; row < height; ++row) {
+        EXPECT_EQ(map.GetHex(4, row).controller, 1);
+        EXPECT_EQ(map.GetHex(4, row).originalOwner, 1);
+    }
+}
+
+}  // namespace
