@@ -2,7 +2,10 @@
 // and the camera seam, and the world topography with its nearest-city grid.
 #pragma once
 
+#include <memory>
+
 #include "map/topography.h"
+#include "units/supply_calculator.h"
 
 class cCameraControl;
 class cCountry;
@@ -33,6 +36,11 @@ public:
     cCameraControl* camera = nullptr;
     // The world topography and the nearest-city grid, made once per load.
     cWorldTopography topography;
+    // The supply pass's scratch and lists, created at load.
+    std::unique_ptr<cSupplyCalculator> supplyCalculator;
+
+    // The game's teardown: the supply calculator, the nearest-city grid and the world topography go.
+    void ReleaseTopography();
 
 private:
     cCountry* currentCountry_ = nullptr;
