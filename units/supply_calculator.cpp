@@ -196,7 +196,27 @@ void cSupplyCalculator::GroupCitiesForSide(int alliance, int countryId, std::vec
 
 // --- Nearest cities ---
 
+void cSupplyCalculator::BuildSideSteps(int alliance, int countryId) {
+    const cMap& map = *world_.map;
+    steps_.assign(grid_.size(), 0);
+    for (int row = 0; row < height_; ++row)
+        for (int column = 0; column < width_; ++column) {
+            // The step CanImproveCost gives; the hex stays 0 when the side may not enter it.
+            const sHex& hex = map.GetHex(column, row);
+            const cCountry* held = Country(hex.controller);
+            if (!held || !ControllerMatches(hex.controller, alliance, countryId)) continue;
+            const int slot = hex.IsWater() ? kSlotWaterCost : kSlotTerrainCostBase + hex.terrain;
+            steps_[Index(column, row)] = std::max(1, held->constants.Int(slot));
+        }
+}
+
 sUnitSupplySource cSupplyCalculator::NearestCityForUnit(cJednostka& unit, int alliance, int countryId) {
+    if (width_ != world_.map->GetWidth() || height_ != world_.map->GetHeight() || grid_.empty()) ClearGrid();
+    BuildSideSteps(alliance, countryId);
+    return SearchNearestCity(unit);
+}
+
+sUnitSupplySource cSupplyCalculator::SearchNearestCity(cJednostka& unit) {
     sUnitSupplySource result{&unit, nullptr, 0};
     const cMap& map = *world_.map;
     if (!map.IsInside(unit.column, unit.row) || grid_.empty()) return result;
@@ -209,17 +229,25 @@ sUnitSupplySource cSupplyCalculator::NearestCityForUnit(cJednostka& unit, int al
     const cCountry* owner = Country(unit.owner);
     const int reach = owner ? owner->constants.Int(kSlotFullSupply) : 0;
     int bestCost = ClampToInt(static_cast<long long>(reach) + 1);
-    std::vector<sHexCoord> queue{{unit.column, unit.row}};
+    // Entries stay in the queue: a hex improved again is appended again, and an entry is expanded with the
+    // hex's cost at that time (CanImproveCost's rule, read from the side's steps).
+    std::vector<sHexCoord>& queue = queue_;
+    queue.clear();
+    queue.push_back({unit.column, unit.row});
     for (size_t head = 0; head < queue.size(); ++head) {
         const sHexCoord at = queue[head];
         const int cost = CellValue(at.column, at.row);
         if (cost >= bestCost) continue;
         for (int direction : kSearchOrder) {
             const sHexCoord next = HexNeighbour(at.column, at.row, direction);
-            int step = 0;
-            if (!CanImproveCost(next.column, next.row, alliance, countryId, cost, step)) continue;
+            if (!map.IsInside(next.column, next.row)) continue;
+            const size_t index = Index(next.column, next.row);
+            const int step = steps_[index];
+            if (step == 0) continue;
             const int reached = ClampToInt(static_cast<long long>(cost) + step);
-            Cell(next.column, next.row) = reached;
+            int& cell = grid_[index];
+            if (cell != 0 && reached >= cell) continue;
+            cell = reached;
             queue.push_back(next);
             cCity* city = map.GetHex(next.column, next.row).city;
             if (city && city->type < CITY_RESOURCES && reached <= reach && reached < bestCost) {
@@ -236,10 +264,11 @@ sUnitSupplySource cSupplyCalculator::NearestCityForUnit(cJednostka& unit, int al
 
 void cSupplyCalculator::DetermineSupplySources(int alliance, int countryId, std::vector<sUnitSupplySource>& out) {
     ClearGrid();
+    BuildSideSteps(alliance, countryId);
     auto search = [&](cJednostka& unit, const wchar_t* line) {
         if (!world_.map->IsInside(unit.column, unit.row) || !OwnerMatches(unit.owner, alliance, countryId)) return;
         Log(line, unit.GetName());
-        out.push_back(NearestCityForUnit(unit, alliance, countryId));
+        out.push_back(SearchNearestCity(unit));
         const sUnitSupplySource& found = out.back();
         if (found.city)
             Log(L"Najblizsze miasto: %s, odleglosc %i", found.city->GetName(), found.cost);

@@ -104,11 +104,17 @@ private:
     void ClearGrid();
     bool IsAtAnyWar(int countryId) const;
     int LeaderOf(int alliance) const;
+    // The entry cost of every hex for the side (0: the side may not enter it), so that each unit's search reads
+    // one array instead of asking the hex's controller.
+    void BuildSideSteps(int alliance, int countryId);
+    sUnitSupplySource SearchNearestCity(cJednostka& unit);
     // Spreads an artificial harbour's supply from the hex over friendly land within its radius.
     void SpreadHarbourSupply(sHexCoord source);
 
     sSupplyWorld world_;
     std::vector<int> grid_;
+    std::vector<int> steps_;
+    std::vector<sHexCoord> queue_;
     int width_ = 0;
     int height_ = 0;
     std::vector<sTopographyGroup> alliesGroups_, axisGroups_, cominternGroups_, neutralGroups_;
