@@ -258,7 +258,7 @@ sUnitSupplySource cSupplyCalculator::SearchNearestCity(cJednostka& unit) {
     }
     // Only the touched cells go back to 0, so the next unit's search starts from a clean grid.
     for (const sHexCoord& at : queue) Cell(at.column, at.row) = 0;
-    result.cost = result.city ? bestCost : reach + 1;
+    result.cost = bestCost;
     return result;
 }
 

@@ -3,6 +3,8 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <climits>
+#include <cmath>
 #include <cwchar>
 #include <functional>
 #include <map>
@@ -423,6 +425,48 @@ TEST(Supply, PanelTextsHaveEnglish) {
         const auto found = std::find_if(records.begin(), records.end(), [key](const sStringRecord& r) { return r.key == key; });
         ASSERT_NE(found, records.end()) << key;
         EXPECT_FALSE(found->text.empty());
+    }
+}
+
+// Constants come from a data file: costs below 1, extreme values and a harbour radius that is no number must
+// neither hang the searches nor overflow.
+TEST(Supply, ExtremeConstantsNeitherHangNorOverflow) {
+    const struct {
+        const char* name;
+        void (*set)(cScenarioConstants&);
+        int landSupply;  // the unit beside the city, after the whole pass
+        int sourceColumn;
+    } cases[] = {
+        {"terrain costs 0", [](cScenarioConstants& c) { for (int t = 0; t <= 8; ++t) c.SetInt(kSlotTerrainCostBase + t, 0); }, 9, 2},
+        {"terrain costs negative",
+         [](cScenarioConstants& c) { for (int t = 0; t <= 8; ++t) c.SetInt(kSlotTerrainCostBase + t, -1000); }, 9, 2},
+        {"terrain costs at the int limit",
+         // Out of reach: the unit keeps its supply one impulse and the ships give 2 x 2 - 1.
+         [](cScenarioConstants& c) { for (int t = 0; t <= 8; ++t) c.SetInt(kSlotTerrainCostBase + t, INT_MAX); }, 3, -1},
+        {"full supply at the int limit", [](cScenarioConstants& c) { c.SetInt(kSlotFullSupply, INT_MAX); }, INT_MAX - 1, 2},
+        {"full supply negative", [](cScenarioConstants& c) { c.SetInt(kSlotFullSupply, INT_MIN); }, 3, -1},
+        {"harbour radius no number", [](cScenarioConstants& c) { c.SetFloat(kSlotHarbourRadius, std::nanf("")); }, 9, 2},
+        {"harbour radius huge", [](cScenarioConstants& c) { c.SetFloat(kSlotHarbourRadius, 1e30f); }, INT_MAX, 2},
+        {"ship values at the limits",
+         [](cScenarioConstants& c) {
+             c.SetInt(kSlotShipSupplyCap, INT_MAX);
+             c.SetInt(kSlotShipSearchRange, INT_MAX);
+             for (int type = kAircraftCarrier; type <= kAmphibiousShip; ++type) c.SetInt(kSlotOwnShipBase + type, INT_MAX);
+         },
+         INT_MAX - 1, 2},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        sSupplyGame game(kStrait);
+        for (auto& country : game->countries) c.set(country->constants);
+        game.AddCity(L"Port", 2, 0, CITY_REGULAR_SUPPLY, 3);
+        cJednostkaLadowa* unit = game.AddLand(1, 2, 1, 0, 0);
+        game.AddLand(1, 1, 2, 0, 0, kArtificialHarbour);
+        game.AddLand(3, 3, 2, 0, 0);
+        game.AddFleet(1, 257, {41, 41});
+        game->RunSupplyPass();
+        EXPECT_EQ(unit->GetSupply(), c.landSupply);
+        EXPECT_EQ(unit->GetSupplySourceCol(), c.sourceColumn);
     }
 }
 
