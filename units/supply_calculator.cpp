@@ -327,7 +327,8 @@ void cSupplyCalculator::ComputeForCountry(int countryId) {
         for (cCity* city : group.cities) {
             if (entry >= city->supplyTable.size()) continue;
             city->supplyTable[entry] = joined ? fullSupply : city->supply;
-            Log(L"Miasto %s ma dla kraju o id=%i zaopatrzenie %i", city->GetName(), countryId, city->supplyTable[entry]);
+            Log(L"Miasto %s ma dla kraju o id=%i zaopatrzenie %i", city->GetName(), countryId,
+                city->supplyTable[entry]);
         }
     }
 

@@ -50,44 +50,66 @@ const std::vector<std::pair<int, int>> kWars = {{1, 3}, {2, 3}};
 TEST(Supply, PassGivesEachUnitItsNearestCitysValueLessTheCost) {
     const sPassCase cases[] = {
         {"a unit on an enemy-held city draws from it at cost 0, at its own country's value",
-         "size 5 1\nterrain\n.....\ncontroller\n11133\n", kWars,
+         "size 5 1\nterrain\n.....\ncontroller\n11133\n",
+         kWars,
          {{L"Home", 0, 0, CITY_REGULAR_SUPPLY, 6}, {L"Fort", 4, 0, CITY_REGULAR, 4}},
          {{1, 4, 0, false, 0, 0}, {3, 3, 0, false, 0, 0}, {1, 1, 0, false, 0, 0}},
          // Fort is only in the Axis groups: 0 for country 1 (so 1), its own 4 for the Axis (4 - 1).
          {{1, 4, 0, 0}, {3, 4, 0, 0}, {9, 0, 0, 0}}},
         {"a group whose supply city a non-leader ally holds gives the leader the cities' own values",
-         "size 6 1\nterrain\n......\ncontroller\n222111\n", kWars,
+         "size 6 1\nterrain\n......\ncontroller\n222111\n",
+         kWars,
          {{L"Depot", 0, 0, CITY_REGULAR_SUPPLY, 7}, {L"Town", 5, 0, CITY_REGULAR, 5}},
          {{1, 4, 0, false, 0, 0}, {2, 1, 0, false, 0, 0}, {1, 2, 0, false, 0, 0}},
          {{4, 5, 0, 0}, {9, 0, 0, 0}, {5, 0, 0, 0}}},
         {"equal costs: north before south, whatever the city list's order",
-         "size 3 5\nterrain\n...\n...\n...\n...\n...\ncontroller\n111\n111\n111\n111\n111\n", kWars,
+         "size 3 5\nterrain\n...\n...\n...\n...\n...\ncontroller\n111\n111\n111\n111\n111\n",
+         kWars,
          {{L"South", 1, 4, CITY_REGULAR, 6}, {L"North", 1, 0, CITY_REGULAR, 5}},
-         {{1, 1, 2, false, 0, 0}}, {{3, 1, 0, 0}}},
+         {{1, 1, 2, false, 0, 0}},
+         {{3, 1, 0, 0}}},
         {"equal costs: south-east before south-west",
-         "size 3 3\nterrain\n...\n...\n...\ncontroller\n111\n111\n111\n", kWars,
+         "size 3 3\nterrain\n...\n...\n...\ncontroller\n111\n111\n111\n",
+         kWars,
          {{L"West", 0, 2, CITY_REGULAR, 6}, {L"East", 2, 2, CITY_REGULAR, 5}},
-         {{1, 1, 1, false, 0, 0}}, {{3, 2, 2, 0}}},
+         {{1, 1, 1, false, 0, 0}},
+         {{3, 2, 2, 0}}},
         {"a value not above the cost gives 1; forest costs 2",
-         "size 3 1\nterrain\n.f.\ncontroller\n111\n", kWars, {{L"Hamlet", 2, 0, CITY_REGULAR, 2}},
-         {{1, 0, 0, false, 5, 0}}, {{1, 2, 0, 0}}},
+         "size 3 1\nterrain\n.f.\ncontroller\n111\n",
+         kWars,
+         {{L"Hamlet", 2, 0, CITY_REGULAR, 2}},
+         {{1, 0, 0, false, 5, 0}},
+         {{1, 2, 0, 0}}},
         {"the search goes only over the side's hexes",
-         "size 14 1\nterrain\n..............\ncontroller\n13111111111111\n", kWars,
+         "size 14 1\nterrain\n..............\ncontroller\n13111111111111\n",
+         kWars,
          {{L"Behind", 2, 0, CITY_REGULAR_SUPPLY, 1}, {L"Far", 13, 0, CITY_REGULAR_SUPPLY, 1}},
-         {{1, 0, 0, false, 4, 0}, {1, 3, 0, false, 4, 0}}, {{4, -1, -1, 1}, {9, 2, 0, 0}}},
+         {{1, 0, 0, false, 4, 0}, {1, 3, 0, false, 4, 0}},
+         {{4, -1, -1, 1}, {9, 2, 0, 0}}},
         {"an air unit without a city is cut off at once",
-         "size 3 1\nterrain\n...\ncontroller\n131\n", kWars, {{L"Capital", 2, 0, CITY_REGULAR_SUPPLY, 1}},
-         {{1, 0, 0, true, 8, 0}}, {{0, -1, -1, 0}}},
+         "size 3 1\nterrain\n...\ncontroller\n131\n",
+         kWars,
+         {{L"Capital", 2, 0, CITY_REGULAR_SUPPLY, 1}},
+         {{1, 0, 0, true, 8, 0}},
+         {{0, -1, -1, 0}}},
         {"a unit drawing again pays back one impulse without supply",
-         "size 2 1\nterrain\n..\ncontroller\n11\n", kWars, {{L"Capital", 1, 0, CITY_REGULAR_SUPPLY, 1}},
-         {{1, 0, 0, false, 0, 2}}, {{9, 1, 0, 1}}},
+         "size 2 1\nterrain\n..\ncontroller\n11\n",
+         kWars,
+         {{L"Capital", 1, 0, CITY_REGULAR_SUPPLY, 1}},
+         {{1, 0, 0, false, 0, 2}},
+         {{9, 1, 0, 1}}},
         {"a neutral at peace: half the full value wherever its units stand",
-         "size 5 1\nterrain\n.....\ncontroller\n44144\n", kWars, {{L"Nest", 0, 0, CITY_REGULAR_SUPPLY, 3}},
-         {{4, 4, 0, false, 7, 0}, {4, 1, 0, true, 0, 0}}, {{5, -1, -1, 0}, {5, -1, -1, 0}}},
-        {"a neutral at war is a side of its own, cut by a third country's hexes",
-         "size 5 1\nterrain\n.....\ncontroller\n44144\n", {{1, 3}, {2, 3}, {4, 3}},
+         "size 5 1\nterrain\n.....\ncontroller\n44144\n",
+         kWars,
          {{L"Nest", 0, 0, CITY_REGULAR_SUPPLY, 3}},
-         {{4, 4, 0, false, 7, 0}, {4, 1, 0, false, 0, 0}}, {{7, -1, -1, 1}, {9, 0, 0, 0}}},
+         {{4, 4, 0, false, 7, 0}, {4, 1, 0, true, 0, 0}},
+         {{5, -1, -1, 0}, {5, -1, -1, 0}}},
+        {"a neutral at war is a side of its own, cut by a third country's hexes",
+         "size 5 1\nterrain\n.....\ncontroller\n44144\n",
+         {{1, 3}, {2, 3}, {4, 3}},
+         {{L"Nest", 0, 0, CITY_REGULAR_SUPPLY, 3}},
+         {{4, 4, 0, false, 7, 0}, {4, 1, 0, false, 0, 0}},
+         {{7, -1, -1, 1}, {9, 0, 0, 0}}},
     };
     for (const sPassCase& c : cases) {
         SCOPED_TRACE(c.name);
@@ -167,7 +189,10 @@ TEST(Supply, HarbourRadiusTable) {
     struct Case {
         int distance, before, count, after, countAfter;
     } cases[] = {
-        {1, 0, 0, 2, 0}, {2, 0, 0, 1, 0}, {3, 0, 0, 0, 0}, {1, 5, 0, 5, 0},
+        {1, 0, 0, 2, 0},
+        {2, 0, 0, 1, 0},
+        {3, 0, 0, 0, 0},
+        {1, 5, 0, 5, 0},
         // A unit living on old supply takes the harbour's value, which may be lower.
         {1, 5, 1, 2, 0},
     };
@@ -198,8 +223,7 @@ TEST(Supply, CoastalHexesAreKeptPerFullNodeId) {
     // Out of range: only the near coast.
     EXPECT_EQ(FindCoastalHexesInRange(*game->map, game->countries, 1, 1, 1, 1).size(), 1u);
     // Nodes 256 and 512 (low byte 0) are kept too.
-    sSupplyGame high(
-        "size 3 1\ncountries 4\nterrain\n~.~\ncontroller\n.1.\nseazone\n256 . 512\n");
+    sSupplyGame high("size 3 1\ncountries 4\nterrain\n~.~\ncontroller\n.1.\nseazone\n256 . 512\n");
     const std::map<int, sHexCoord> both = FindCoastalHexesInRange(*high->map, high->countries, 1, 0, 1, 1);
     ASSERT_EQ(both.size(), 1u);  // one land hex faces only its first water neighbour (south-east)
     EXPECT_EQ(both.begin()->first, 512);
@@ -218,8 +242,14 @@ TEST(Supply, ShipsOnlyRaiseSupplyAndKeepTheSource) {
         int computerBonus;
         int after, countAfter;
     } cases[] = {
-        {"own ships in nodes 1 and 257 both count: the better, 2 x 2 - 1", {{1, 1, {41}}, {1, 257, {42, 42}}}, 0, 0,
-         true, 0, 3, 0},
+        {"own ships in nodes 1 and 257 both count: the better, 2 x 2 - 1",
+         {{1, 1, {41}}, {1, 257, {42, 42}}},
+         0,
+         0,
+         true,
+         0,
+         3,
+         0},
         {"ships never lower supply", {{1, 257, {42, 42}}}, 5, 0, true, 0, 5, 0},
         {"nor do they lower it for a unit on old supply, whose count goes", {{1, 257, {42, 42}}}, 5, 2, true, 0, 5, 0},
         {"an enemy ship takes its owner's value", {{1, 257, {41}}, {3, 257, {43}}}, 0, 0, true, 0, 0, 0},
@@ -313,7 +343,8 @@ TEST(Supply, CountryGroupsEqualARecomputationOnRandomMaps) {
         std::string source = "size " + std::to_string(width) + " " + std::to_string(height) +
                              "\ncountries 4\nterrain\n" + terrain + "controller\n" + controller + "seazone\n";
         for (int r = 0; r < height; ++r) {
-            for (int c = 0; c < width; ++c) source += terrain[static_cast<size_t>(r * (width + 1) + c)] == '~' ? '1' : '.';
+            for (int c = 0; c < width; ++c)
+                source += terrain[static_cast<size_t>(r * (width + 1) + c)] == '~' ? '1' : '.';
             source += '\n';
         }
         std::vector<std::pair<int, int>> wars = kWars;
@@ -399,15 +430,16 @@ TEST(Supply, PassLogsItsStepsAndTimesAndShowsItsTexts) {
           L"Wyznaczanie grup miast dla sojuszy skonczone.",
           L"PERFORMANCE: Determining supply sources for units of alliance countries TIME = ",
           L"PERFORMANCE: Calculating supply for units of alliance countries (including convoy executions) TIME = ",
-          L"Szukam najbl. miasta dla jedn. ladowej: Land 1", L"=== Country 1 liczy zaopatrzenie dla swoich jednostek ===",
-          L"Liderem aliantďż˝w jest kraj o id=1", L"Land 1 ciagnie zaop z Capital(10). Odl.1 daje zaop = 9",
+          L"Szukam najbl. miasta dla jedn. ladowej: Land 1",
+          L"=== Country 1 liczy zaopatrzenie dla swoich jednostek ===", L"Liderem aliantďż˝w jest kraj o id=1",
+          L"Land 1 ciagnie zaop z Capital(10). Odl.1 daje zaop = 9",
           L"Panstwo o ID 1 (Country 1) nie jest neutralne, licze mu zaopatrzenie",
           L"*** Licze zaopatrzenie dla kraju neutralnego Country 4 ***", L"Country 4 to kraj neutralny.",
           L"Ciagne zaopatrzenie z mulberry...", L"Ciagne zaopatrzenie ze statkow",
           L"!!! Ustawiam topografiďż˝ kraju o id=1"})
         EXPECT_TRUE(log.Contains(line)) << std::string(line, line + wcslen(line));
-    const std::wstring first = std::wstring(L"info message: ") +
-                               gStringBase.LookupText("calculating_supply:_determining_groups_of_cities...");
+    const std::wstring first =
+        std::wstring(L"info message: ") + gStringBase.LookupText("calculating_supply:_determining_groups_of_cities...");
     const std::wstring second =
         std::wstring(L"info message: ") + gStringBase.LookupText("calculating_supply:_supply_goes_to_units...");
     const auto& calls = game.host->calls;
@@ -420,9 +452,10 @@ TEST(Supply, PanelTextsHaveEnglish) {
     std::vector<sStringRecord> records;
     std::string error;
     ASSERT_TRUE(ParseStringSource(ReadBytes(std::string(BRV_SOURCE_DIR) + "/data/lang_ENG.txt"), records, error));
-    for (const char* key : {"calculating_supply:_determining_groups_of_cities...",
-                            "calculating_supply:_supply_goes_to_units..."}) {
-        const auto found = std::find_if(records.begin(), records.end(), [key](const sStringRecord& r) { return r.key == key; });
+    for (const char* key :
+         {"calculating_supply:_determining_groups_of_cities...", "calculating_supply:_supply_goes_to_units..."}) {
+        const auto found =
+            std::find_if(records.begin(), records.end(), [key](const sStringRecord& r) { return r.key == key; });
         ASSERT_NE(found, records.end()) << key;
         EXPECT_FALSE(found->text.empty());
     }
@@ -437,21 +470,34 @@ TEST(Supply, ExtremeConstantsNeitherHangNorOverflow) {
         int landSupply;  // the unit beside the city, after the whole pass
         int sourceColumn;
     } cases[] = {
-        {"terrain costs 0", [](cScenarioConstants& c) { for (int t = 0; t <= 8; ++t) c.SetInt(kSlotTerrainCostBase + t, 0); }, 9, 2},
+        {"terrain costs 0",
+         [](cScenarioConstants& c) {
+             for (int t = 0; t <= 8; ++t) c.SetInt(kSlotTerrainCostBase + t, 0);
+         },
+         9, 2},
         {"terrain costs negative",
-         [](cScenarioConstants& c) { for (int t = 0; t <= 8; ++t) c.SetInt(kSlotTerrainCostBase + t, -1000); }, 9, 2},
+         [](cScenarioConstants& c) {
+             for (int t = 0; t <= 8; ++t) c.SetInt(kSlotTerrainCostBase + t, -1000);
+         },
+         9, 2},
         {"terrain costs at the int limit",
          // Out of reach: the unit keeps its supply one impulse and the ships give 2 x 2 - 1.
-         [](cScenarioConstants& c) { for (int t = 0; t <= 8; ++t) c.SetInt(kSlotTerrainCostBase + t, INT_MAX); }, 3, -1},
-        {"full supply at the int limit", [](cScenarioConstants& c) { c.SetInt(kSlotFullSupply, INT_MAX); }, INT_MAX - 1, 2},
+         [](cScenarioConstants& c) {
+             for (int t = 0; t <= 8; ++t) c.SetInt(kSlotTerrainCostBase + t, INT_MAX);
+         },
+         3, -1},
+        {"full supply at the int limit", [](cScenarioConstants& c) { c.SetInt(kSlotFullSupply, INT_MAX); }, INT_MAX - 1,
+         2},
         {"full supply negative", [](cScenarioConstants& c) { c.SetInt(kSlotFullSupply, INT_MIN); }, 3, -1},
-        {"harbour radius no number", [](cScenarioConstants& c) { c.SetFloat(kSlotHarbourRadius, std::nanf("")); }, 9, 2},
+        {"harbour radius no number", [](cScenarioConstants& c) { c.SetFloat(kSlotHarbourRadius, std::nanf("")); }, 9,
+         2},
         {"harbour radius huge", [](cScenarioConstants& c) { c.SetFloat(kSlotHarbourRadius, 1e30f); }, INT_MAX, 2},
         {"ship values at the limits",
          [](cScenarioConstants& c) {
              c.SetInt(kSlotShipSupplyCap, INT_MAX);
              c.SetInt(kSlotShipSearchRange, INT_MAX);
-             for (int type = kAircraftCarrier; type <= kAmphibiousShip; ++type) c.SetInt(kSlotOwnShipBase + type, INT_MAX);
+             for (int type = kAircraftCarrier; type <= kAmphibiousShip; ++type)
+                 c.SetInt(kSlotOwnShipBase + type, INT_MAX);
          },
          INT_MAX - 1, 2},
     };
