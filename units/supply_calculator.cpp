@@ -282,7 +282,7 @@ void cSupplyCalculator::DetermineSupplySources(int alliance, int countryId, std:
 // --- One country ---
 
 void cSupplyCalculator::ComputeForCountry(int countryId) {
-    cCountry* country = const_cast<cCountry*>(Country(countryId));
+    const cCountry* country = Country(countryId);
     if (!country) {
         Log(L"ERROR: supply asked for country ID=%i, which the game does not hold", countryId);
         return;
