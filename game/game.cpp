@@ -157,6 +157,7 @@ void cGame::EndGame() {
     Log(L"Saving settings");
     if (saveSettingsOnEnd) Settings::SaveZoom();
     info.savedVersion = -1.0f;
+    controller.ReleaseTopography();
     Log(L"Destroing map");
     map.reset();
     Log(L"Destroying cities");

@@ -221,7 +221,13 @@ public:
     // The player controller's camera and selection.
     void CenterOnCapital(bool scroll = true);
     void ClearSelection();
-    void CreateSupplyCalculator() {}
+    // The supply calculator over this game, its grid allocated for the map.
+    void CreateSupplyCalculator();
+    // The supply of the end of the impulse, under the game lock: the convoy records cleared, then the pass,
+    // the artificial harbours and the ships.
+    void RunSupplyPass();
+    // What the strategic-movement queries read of this game.
+    sStrategicWorld StrategicWorld();
     // Every city gets per-country supply and convoy tables of the countries' size, all 0.
     void ResetCitySupplyTables();
     // The map drawing at the start: visibility, appearances, minimap.

@@ -47,3 +47,8 @@ cCountry* cPlayerController::NextCountry(const cCountryList& countries) const {
     auto any = std::find_if(merged.begin(), merged.end(), isOtherHuman);
     return any != merged.end() ? *any : nullptr;
 }
+
+void cPlayerController::ReleaseTopography() {
+    supplyCalculator.reset();
+    topography.ReleaseTopography();
+}

@@ -3,7 +3,10 @@
 #pragma once
 
 #include "game/unit_move.h"
+#include <memory>
+
 #include "map/topography.h"
+#include "units/supply_calculator.h"
 
 class cCameraControl;
 class cGame;
@@ -77,6 +80,11 @@ public:
     cMoveUndo moveUndo;
     sHex* hoveredHex = nullptr;
     int mode = kModeNone;  // eCommandMode
+    // The supply pass's scratch and lists, created at load.
+    std::unique_ptr<cSupplyCalculator> supplyCalculator;
+
+    // The game's teardown: the supply calculator, the nearest-city grid and the world topography go.
+    void ReleaseTopography();
 
 private:
     cCountry* currentCountry_ = nullptr;

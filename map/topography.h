@@ -5,6 +5,8 @@
 #include <vector>
 
 class cCity;
+class cCountryList;
+class cJednostka;
 class cMap;
 
 // Cities joined over land, in the order the fill reached them (its starting city first). Resources
@@ -38,6 +40,17 @@ private:
     int height_ = 0;
 };
 
+// What the strategic-movement queries read of the game (the game hands its own).
+struct sStrategicWorld {
+    cMap* map = nullptr;
+    const cCountryList* countries = nullptr;
+    const cWorldTopography* world = nullptr;
+    const std::vector<cCity*>* cities = nullptr;  // the game's list, cities.csv order
+};
+
+// Marker bit of the hexes a unit may reach by a strategic move.
+constexpr int kStrategicDestinationBit = 32;
+
 // Per country (ID - 1): the groups of cities joined through hexes its side holds, set by each supply pass.
 class cStrategicMovement {
 public:
@@ -47,6 +60,14 @@ public:
     void SetCountryTopography(int countryId, const std::vector<sTopographyGroup>& groups);
     // Whether A lies in the first of the country's groups that contains B.
     bool CitiesInSameGroup(int countryId, const cCity* a, const cCity* b) const;
+
+    // Whether the unit may move strategically to the city: from the city of its supply source, within its
+    // country's groups (the world groups for a neutral), to a city its country or an ally holds; an air unit
+    // needs only the source and the holder. (Defined with the units.)
+    bool SameGroup(const sStrategicWorld& game, const cJednostka& unit, const cCity& target) const;
+    // Clears the markers, then marks every city the unit may reach (unless a unit stands there) and the free
+    // land hexes around it held by the city's holder or an ally.
+    void MarkDestinations(const sStrategicWorld& game, const cJednostka& unit) const;
 
     int CountryCount() const { return static_cast<int>(countries_.size()); }
     // The country's groups; empty for an ID outside the table.

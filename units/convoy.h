@@ -5,6 +5,8 @@
 #include <vector>
 
 class cCity;
+struct sTopographyGroup;
+struct sUnitSupplySource;
 
 enum eConvoyType : int {
     kConvoySupplies = 0,
@@ -65,6 +67,10 @@ public:
     void RemoveConvoysOfCountry(int countryId) {
         if (Valid(countryId)) convoys_[static_cast<size_t>(countryId - 1)].clear();
     }
+    // Runs the country's convoys inside the supply pass, over its side's city groups and unit sources: a
+    // supply convoy may raise the values of the cities joined to its destination. The runs come with the
+    // convoys' movement; until then the loaded convoys stand still.
+    void ExecuteAllConvoys(int, const std::vector<sTopographyGroup>&, std::vector<sUnitSupplySource>&) {}
     // The largest convoy ID of every country; 0 when there is none.
     int LargestId() const {
         int largest = 0;
