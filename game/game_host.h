@@ -34,6 +34,8 @@ public:
     virtual void SetInterfaceForHumanTurn() = 0;
     // A message box with one button; returns when the player has closed it.
     virtual void ShowMessageBox(std::wstring_view caption, std::wstring_view text, eMessageIcon icon) = 0;
+    // A text dialog with one close button opened on the dialog stack; returns at once.
+    virtual void OpenTextDialog(std::wstring_view caption, std::wstring_view text) = 0;
     // The attack panel shows the odds of the selection again (it was cancelled).
     virtual void UpdateAttackOdds() = 0;
     // A click on the map in the player's turn: the top open dialog, when hidden, is told it is on top again.
@@ -56,7 +58,7 @@ public:
 
 // Records every call as one line, for tests: "progress 5", "panels", "render panels", "next screen",
 // "game screen", "menu input", "game input", "computer turn", "human turn", "message box: <caption> |
-// <text>", "attack odds", "resume hidden dialog", "info panel", "hex panel", "unit panel", "info message:
+// <text>", "text dialog: <caption> | <text>", "attack odds", "resume hidden dialog", "info panel", "hex panel", "unit panel", "info message:
 // <text>", "minimap date", "new turn notice <ID>", "restore panels".
 class cRecordingHost : public cGameHost {
 public:
@@ -70,6 +72,7 @@ public:
     void SetInterfaceForComputerTurn() override { calls.push_back(L"computer turn"); }
     void SetInterfaceForHumanTurn() override { calls.push_back(L"human turn"); }
     void ShowMessageBox(std::wstring_view caption, std::wstring_view text, eMessageIcon icon) override;
+    void OpenTextDialog(std::wstring_view caption, std::wstring_view text) override;
     void UpdateAttackOdds() override { calls.push_back(L"attack odds"); }
     void ResumeHiddenTopDialog() override { calls.push_back(L"resume hidden dialog"); }
     void RefreshInfoPanel() override { calls.push_back(L"info panel"); }
@@ -83,8 +86,8 @@ public:
     std::vector<std::wstring> calls;
 };
 
-// No interface at all, for tools and soaks: nothing is drawn, and a message box becomes a log line
-// "MESSAGE BOX: <caption>: <text>" answered at once.
+// No interface at all, for tools and soaks: nothing is drawn, and a message box or text dialog becomes a log
+// line "MESSAGE BOX: <caption>: <text>" answered at once.
 class cHeadlessHost : public cGameHost {
 public:
     void SetLoadingProgress(int) override {}
@@ -97,6 +100,7 @@ public:
     void SetInterfaceForComputerTurn() override {}
     void SetInterfaceForHumanTurn() override {}
     void ShowMessageBox(std::wstring_view caption, std::wstring_view text, eMessageIcon icon) override;
+    void OpenTextDialog(std::wstring_view caption, std::wstring_view text) override;
     void UpdateAttackOdds() override {}
     void ResumeHiddenTopDialog() override {}
     void RefreshInfoPanel() override {}

@@ -310,9 +310,10 @@ bool WritePlayerDefinedPlaces(std::wstring_view folder, const cMap& map) {
     const std::wstring path = FileInFolder(folder, L"PlayerDefinedPlaces.txt");
     Log(L"Saving PlayerDefinedPlaces.txt...");
     cTableWriter out;
+    // A save without its places would not be whole: the failure fails the save.
     if (!out.Open(path)) {
         Log(L"Unable to save PlayerDefinedPlaces.txt");
-        return true;
+        return false;
     }
     out.Write(L"#Player defined places\n#Set using by Ctrl+<num> combination\n#Go to using <num> key)\n#Format: "
               L"hexX;hexY\n");
@@ -320,8 +321,9 @@ bool WritePlayerDefinedPlaces(std::wstring_view folder, const cMap& map) {
         const sHexCoord place = map.GetPlayerDefinedPlace(slot);
         out.Row(L"%i;%i\n", place.column, place.row);
     }
-    if (!out.Close()) Log(L"Unable to save PlayerDefinedPlaces.txt");
-    return true;
+    if (out.Close()) return true;
+    Log(L"Unable to save PlayerDefinedPlaces.txt");
+    return false;
 }
 
 bool WriteFlags(std::wstring_view folder, const std::vector<int>& flags) {
