@@ -51,5 +51,6 @@ bool WriteConvoys(std::wstring_view folder, const cSeaGraph& graph, const cConvo
 bool WritePlayerDefinedPlaces(std::wstring_view folder, const cMap& map);
 bool WriteFlags(std::wstring_view folder, const std::vector<int>& flags);
 bool WriteTopography(std::wstring_view folder, const cStrategicMovement& movement, int countryCount);
-bool WriteCitiesSupplyInfo(std::wstring_view folder, const CityList& cities);
-bool WriteCitiesConvoyInfo(std::wstring_view folder, const CityList& cities);
+// One value per country on every city's row; a table shorter than that is written padded with 0.
+bool WriteCitiesSupplyInfo(std::wstring_view folder, const CityList& cities, int countryCount);
+bool WriteCitiesConvoyInfo(std::wstring_view folder, const CityList& cities, int countryCount);
