@@ -10,6 +10,7 @@
 #include "framework/music_manager.h"
 #include "framework/preferences.h"
 #include "framework/skins.h"
+#include "game/save_game.h"
 #include "kit/console.h"
 #include "kit/game_lock.h"
 #include "map/cities.h"
@@ -49,6 +50,7 @@ void cGame::BuildEmpty() {
     previousWorld_ = SetUnitWorld(this);
     previousServices_ = SetMapServices(this);
     aiThread_ = std::make_unique<cAiThread>(*this);
+    saveGame_ = std::make_unique<cSaveGame>(*this);
     previousCameraServices_ = SetCameraServices(this);
     controller.camera = &camera_;
     controller.game = this;

@@ -18,6 +18,7 @@
 #include "game/game_host.h"
 #include "game/player_controller.h"
 #include "game/report_log.h"
+#include "game/save_game.h"
 #include "map/camera.h"
 #include "map/city_graph.h"
 #include "map/hex_control.h"
@@ -31,6 +32,7 @@ class cEventManager;
 class cFleet;
 class cMap;
 class cStrategicMovement;
+struct sSaveSetSources;
 
 // The start modes of a load: a new game from a scenario folder, or a saved (or play-by-e-mail) game.
 // Mode 3 (the play-by-e-mail list's start button) loads as mode 2.
@@ -215,8 +217,9 @@ public:
     // country, events or view and new-turn notice, selection and panels, and state 7 last, so that nothing
     // after it can undo what the player does at once.
     void HandOverToCurrentCountry();
-    // The human player ends the turn (main thread): the turn flag, the next country, and the interface for
-    // the computer or for the next human. The autosave and the play-by-e-mail hand-over come with saves.
+    // The human player ends the turn (main thread): the occupancy check, a new log opened by the autosave,
+    // the turn flag, then the play-by-e-mail hand-over (state 3 stays), or the interface for the computer
+    // (state 9) or for the next human (state 7 and the new-turn notice).
     void EndHumanTurn();
     // The player controller's camera and selection.
     void CenterOnCapital(bool scroll = true);
@@ -324,6 +327,25 @@ public:
     void LoadAiData();           // ai_data.csv
     // Writes the save set into the folder (which must exist) in the save order; false when a file failed.
     bool WriteSaveFiles(std::wstring_view folder, const sLocalTime& savedAt) const;
+    // What the save set is written from (the time of saving aside); false when the game has no map yet.
+    bool FillSaveSetSources(sSaveSetSources& from) const;
+    // The save set's reports.dat and auto_events.csv, each into the folder; false when not written whole.
+    bool WriteReportLogFile(std::wstring_view folder) const;
+    bool WriteAutoEventsFile(std::wstring_view folder) const;
+
+    // --- Saving and the end of a human turn ---
+    // The save driver (created with the game).
+    cSaveGame& Saves() { return *saveGame_; }
+    // The autosave: a silent save under the text of "autosave"; a failure is told on the status line.
+    bool Autosave();
+    // Logs every unit on a water hex or on a hex other than its own, each with a blocking "DBG WARNING"
+    // box; changes nothing.
+    void CheckHexOccupancy();
+    // Posts the status-line hint of the player's command mode (0 and unknown modes: no action).
+    void PostStatusBarHint(int commandMode);
+    // A play-by-e-mail game passes to a player at another machine: the registry, the save under the game's
+    // name and the message naming the next player (or, when the save failed, that failure).
+    void HandOverPbemTurn(cCountry& current, cCountry& nextHuman);
 
 private:
     void BuildEmpty();
@@ -337,6 +359,7 @@ private:
     // The state word: the main thread and the worker hand work to each other through it.
     std::atomic<eGameState> state_ = kGameLoading;
     std::unique_ptr<cAiThread> aiThread_;
+    std::unique_ptr<cSaveGame> saveGame_;
     bool ended_ = false;
     std::atomic<bool> eventCheckRequest_ = false;
     cUnitWorld* previousWorld_ = nullptr;

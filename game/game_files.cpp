@@ -50,8 +50,7 @@ void cGame::LoadConvoyFile() { LoadConvoys(folderPattern, seaGraph, *map, countr
 
 void cGame::LoadAiData() { ::LoadAiData(folderPattern, *map, countries); }
 
-bool cGame::WriteSaveFiles(std::wstring_view folder, const sLocalTime& savedAt) const {
-    sSaveSetSources from;
+bool cGame::FillSaveSetSources(sSaveSetSources& from) const {
     from.map = map.get();
     from.countries = &countries;
     from.relations = &relations;
@@ -64,7 +63,14 @@ bool cGame::WriteSaveFiles(std::wstring_view folder, const sLocalTime& savedAt) 
     from.eventFlags = &eventFlags;
     from.unitNamesBytes = &unitNameFile;
     from.info = &info;
+    from.writeReports = [this](std::wstring_view folder) { return WriteReportLogFile(folder); };
+    from.writeAutoEvents = [this](std::wstring_view folder) { return WriteAutoEventsFile(folder); };
+    return from.map && from.convoys && from.movement;
+}
+
+bool cGame::WriteSaveFiles(std::wstring_view folder, const sLocalTime& savedAt) const {
+    sSaveSetSources from;
+    if (!FillSaveSetSources(from)) return false;
     from.savedAt = savedAt;
-    if (!from.map || !from.convoys || !from.movement) return false;
-    return WriteSaveSet(folder, from) && reportLog.Save(folder) && autoEvents.SaveAutoEvents(folder);
+    return WriteSaveSet(folder, from);
 }

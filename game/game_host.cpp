@@ -12,6 +12,10 @@ void cRecordingHost::ShowMessageBox(std::wstring_view caption, std::wstring_view
     calls.push_back(L"message box: " + std::wstring(caption) + L" | " + std::wstring(text));
 }
 
+void cRecordingHost::OpenTextDialog(std::wstring_view caption, std::wstring_view text) {
+    calls.push_back(L"text dialog: " + std::wstring(caption) + L" | " + std::wstring(text));
+}
+
 void cRecordingHost::PostInfoMessage(std::wstring_view text) { calls.push_back(L"info message: " + std::wstring(text)); }
 
 void cRecordingHost::OpenNewTurnNotice(int countryId) { calls.push_back(Format(L"new turn notice %i", countryId)); }
@@ -23,5 +27,9 @@ void cRecordingHost::PressInfoPanelButton(int controlId) { calls.push_back(Forma
 void cRecordingHost::OpenConvoyResults(int countryId) { calls.push_back(Format(L"convoy results %i", countryId)); }
 
 void cHeadlessHost::ShowMessageBox(std::wstring_view caption, std::wstring_view text, eMessageIcon) {
+    Log(L"MESSAGE BOX: %s: %s", std::wstring(caption), std::wstring(text));
+}
+
+void cHeadlessHost::OpenTextDialog(std::wstring_view caption, std::wstring_view text) {
     Log(L"MESSAGE BOX: %s: %s", std::wstring(caption), std::wstring(text));
 }

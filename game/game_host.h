@@ -34,6 +34,8 @@ public:
     virtual void SetInterfaceForHumanTurn() = 0;
     // A message box with one button; returns when the player has closed it.
     virtual void ShowMessageBox(std::wstring_view caption, std::wstring_view text, eMessageIcon icon) = 0;
+    // A text dialog with one close button opened on the dialog stack; returns at once.
+    virtual void OpenTextDialog(std::wstring_view caption, std::wstring_view text) = 0;
     // The attack panel shows the odds of the selection again (it was cancelled).
     virtual void UpdateAttackOdds() = 0;
     // A click on the map in the player's turn: the top open dialog, when hidden, is told it is on top again.
@@ -76,10 +78,9 @@ public:
 
 // Records every call as one line, for tests: "progress 5", "panels", "render panels", "next screen",
 // "game screen", "menu input", "game input", "computer turn", "human turn", "message box: <caption> |
-// <text>", "attack odds", "resume hidden dialog", "info panel", "hex panel", "unit panel", "info message:
-// <text>", "minimap date", "new turn notice <ID>", "restore panels", "diplomacy panel", "fleets dialog
-// <node>", "dialog <id>", "panel <id>", "pause menu", "press <id>".
-// <text>", "minimap date", "new turn notice <ID>", "restore panels", "convoy results <ID>".
+// <text>", "text dialog: <caption> | <text>", "attack odds", "resume hidden dialog", "info panel", "hex panel",
+// "unit panel", "info message: <text>", "minimap date", "new turn notice <ID>", "restore panels", "diplomacy
+// panel", "fleets dialog <node>", "dialog <id>", "panel <id>", "pause menu", "press <id>", "convoy results <ID>".
 class cRecordingHost : public cGameHost {
 public:
     void SetLoadingProgress(int percent) override;
@@ -92,6 +93,7 @@ public:
     void SetInterfaceForComputerTurn() override { calls.push_back(L"computer turn"); }
     void SetInterfaceForHumanTurn() override { calls.push_back(L"human turn"); }
     void ShowMessageBox(std::wstring_view caption, std::wstring_view text, eMessageIcon icon) override;
+    void OpenTextDialog(std::wstring_view caption, std::wstring_view text) override;
     void UpdateAttackOdds() override { calls.push_back(L"attack odds"); }
     void ResumeHiddenTopDialog() override { calls.push_back(L"resume hidden dialog"); }
     void RefreshInfoPanel() override { calls.push_back(L"info panel"); }
@@ -114,8 +116,8 @@ public:
     bool dialogOpen = false;
 };
 
-// No interface at all, for tools and soaks: nothing is drawn, and a message box becomes a log line
-// "MESSAGE BOX: <caption>: <text>" answered at once.
+// No interface at all, for tools and soaks: nothing is drawn, and a message box or text dialog becomes a log
+// line "MESSAGE BOX: <caption>: <text>" answered at once.
 class cHeadlessHost : public cGameHost {
 public:
     void SetLoadingProgress(int) override {}
@@ -128,6 +130,7 @@ public:
     void SetInterfaceForComputerTurn() override {}
     void SetInterfaceForHumanTurn() override {}
     void ShowMessageBox(std::wstring_view caption, std::wstring_view text, eMessageIcon icon) override;
+    void OpenTextDialog(std::wstring_view caption, std::wstring_view text) override;
     void UpdateAttackOdds() override {}
     void ResumeHiddenTopDialog() override {}
     void RefreshInfoPanel() override {}

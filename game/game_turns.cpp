@@ -92,6 +92,7 @@ void cGame::HandOverToCurrentCountry() {
 }
 
 void cGame::EndHumanTurn() {
+    CheckHexOccupancy();
     SetState(kGameEndOfImpulse);
     RenderMinimap();
     cCountry* current = controller.GetCurrentCountry();
@@ -101,6 +102,9 @@ void cGame::EndHumanTurn() {
         current->SetViewPosition(x, y, zoom);
     }
     controller.viewingCountry = current;
+    // Each human turn starts a new log, and the autosave's lines open it.
+    gConsole.Reopen();
+    Autosave();
     // A paratrooper of the viewing country that did not act this turn is one turn further from its last drop.
     if (current) {
         for (cJednostkaLadowa* unit : units.landUnits) {
@@ -117,7 +121,12 @@ void cGame::EndHumanTurn() {
 
     cCountry* next = FindNextCountryToMove();
     cCountry* nextHuman = NextCountry();
-    (void)nextHuman;  // the play-by-e-mail hand-over reads it once saves come
+    // The next human plays at another machine: the game goes to that player, and nobody moves here.
+    if (info.pbem && current && nextHuman && nextHuman->pbemPlayer != current->pbemPlayer &&
+        nextHuman->specialFlags != 1) {
+        HandOverPbemTurn(*current, *nextHuman);
+        return;
+    }
     if (!next) FatalExit(gStringBase.LookupText("error:_end_of_turn_from_main_thread._no_dummy_country?"), 1);
     SetCurrentCountry(next);
     if (!next->humanControlled) {

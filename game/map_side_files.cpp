@@ -2,6 +2,7 @@
 // files.
 #include "game/map_side_files.h"
 
+#include <algorithm>
 #include <memory>
 #include <string>
 
@@ -310,9 +311,10 @@ bool WritePlayerDefinedPlaces(std::wstring_view folder, const cMap& map) {
     const std::wstring path = FileInFolder(folder, L"PlayerDefinedPlaces.txt");
     Log(L"Saving PlayerDefinedPlaces.txt...");
     cTableWriter out;
+    // A save without its places would not be whole: the failure fails the save.
     if (!out.Open(path)) {
         Log(L"Unable to save PlayerDefinedPlaces.txt");
-        return true;
+        return false;
     }
     out.Write(L"#Player defined places\n#Set using by Ctrl+<num> combination\n#Go to using <num> key)\n#Format: "
               L"hexX;hexY\n");
@@ -320,8 +322,9 @@ bool WritePlayerDefinedPlaces(std::wstring_view folder, const cMap& map) {
         const sHexCoord place = map.GetPlayerDefinedPlace(slot);
         out.Row(L"%i;%i\n", place.column, place.row);
     }
-    if (!out.Close()) Log(L"Unable to save PlayerDefinedPlaces.txt");
-    return true;
+    if (out.Close()) return true;
+    Log(L"Unable to save PlayerDefinedPlaces.txt");
+    return false;
 }
 
 bool WriteFlags(std::wstring_view folder, const std::vector<int>& flags) {
@@ -350,24 +353,29 @@ bool WriteTopography(std::wstring_view folder, const cStrategicMovement& movemen
     return out.Close();
 }
 
-bool WriteCitiesSupplyInfo(std::wstring_view folder, const CityList& cities) {
+// One value per country, whatever size the city's table has (a new game's tables are empty until its first
+// supply pass): a missing value is written as the 0 the loader starts every table with, so that the save
+// reads back as the game was.
+bool WriteCitiesSupplyInfo(std::wstring_view folder, const CityList& cities, int countryCount) {
     cTableWriter out;
     if (!out.Open(FileInFolder(folder, L"cities_supply_info.csv"))) return false;
     out.Write(L"# cities supply info:");
     for (const cCity* city : cities) {
         out.Row(L"\n%i;%i;", city->column, city->row);
-        for (int value : city->supplyTable) out.Row(L"%i;", value);
+        for (size_t i = 0; i < static_cast<size_t>(std::max(countryCount, 0)); ++i)
+            out.Row(L"%i;", i < city->supplyTable.size() ? city->supplyTable[i] : 0);
     }
     return out.Close();
 }
 
-bool WriteCitiesConvoyInfo(std::wstring_view folder, const CityList& cities) {
+bool WriteCitiesConvoyInfo(std::wstring_view folder, const CityList& cities, int countryCount) {
     cTableWriter out;
     if (!out.Open(FileInFolder(folder, L"cities_convoy_info.csv"))) return false;
     out.Write(L"# cities convoy info:");
     for (const cCity* city : cities) {
         out.Row(L"\n%i;%i;", city->column, city->row);
-        for (bool flag : city->convoyFlags) out.Row(L"%i;", flag ? 1 : 0);
+        for (size_t i = 0; i < static_cast<size_t>(std::max(countryCount, 0)); ++i)
+            out.Row(L"%i;", i < city->convoyFlags.size() && city->convoyFlags[i] ? 1 : 0);
     }
     return out.Close();
 }

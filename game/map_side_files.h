@@ -47,9 +47,10 @@ void LoadCitiesSupplyAndConvoyInfo(std::wstring_view folderPattern, const cMap& 
 bool WriteCities(std::wstring_view folder, const CityList& cities);
 bool WriteSeaNodes(std::wstring_view folder, const cSeaGraph& graph);
 bool WriteConvoys(std::wstring_view folder, const cSeaGraph& graph, const cConvoyTable& convoys);
-// A failure here is only logged: the places are a convenience, and the save goes on (always true).
+// Logs "Unable to save PlayerDefinedPlaces.txt" and returns false when the file cannot be written whole.
 bool WritePlayerDefinedPlaces(std::wstring_view folder, const cMap& map);
 bool WriteFlags(std::wstring_view folder, const std::vector<int>& flags);
 bool WriteTopography(std::wstring_view folder, const cStrategicMovement& movement, int countryCount);
-bool WriteCitiesSupplyInfo(std::wstring_view folder, const CityList& cities);
-bool WriteCitiesConvoyInfo(std::wstring_view folder, const CityList& cities);
+// One value per country on every city's row; a table shorter than that is written padded with 0.
+bool WriteCitiesSupplyInfo(std::wstring_view folder, const CityList& cities, int countryCount);
+bool WriteCitiesConvoyInfo(std::wstring_view folder, const CityList& cities, int countryCount);

@@ -13,19 +13,51 @@
 
 #include "kit/poison.h"
 
-bool WriteSaveSet(std::wstring_view folder, const sSaveSetSources& s) {
-    const bool ok = WritePlayerDefinedPlaces(folder, *s.map) && WriteAiData(folder, *s.countries) &&
-                    WriteAirUnits(folder, *s.units) && WriteCities(folder, *s.cities) &&
-                    WriteSeaNodes(folder, *s.seaGraph) && WriteCitiesSupplyInfo(folder, *s.cities) &&
-                    WriteCitiesConvoyInfo(folder, *s.cities) && WriteCommanders(folder, *s.units) &&
-                    WriteConvoys(folder, *s.seaGraph, *s.convoys) && WriteCountries(folder, *s.countries) &&
-                    WriteFlags(folder, *s.eventFlags) && WriteFleets(folder, *s.fleets) &&
-                    WriteLandUnits(folder, *s.units) && WriteLosses(folder, *s.countries, *s.relations) &&
-                    s.map->SaveToFile(folder) && (!s.info || WriteSaveInfo(folder, *s.info, s.savedAt)) &&
-                    WriteNavalUnits(folder, *s.units) && WriteRelations(folder, *s.countries, *s.relations) &&
-                    WriteTopography(folder, *s.movement, s.countries->Count()) &&
-                    WriteUnitNames(folder, *s.unitNamesBytes) && WriteAirshipAttacks(folder, *s.countries) &&
-                    WriteAirReconUnits(folder, *s.countries);
-    if (!ok) Log(L"ERROR: the save set in %s is incomplete", std::wstring(folder));
-    return ok;
+namespace {
+
+using Sources = sSaveSetSources;
+
+// Each writer reports its own failure in the log; a file that is not whole fails the set.
+constexpr sSaveSetFile kFiles[kSaveSetFileCount] = {
+    {L"PlayerDefinedPlaces.txt", [](std::wstring_view f, const Sources& s) { return WritePlayerDefinedPlaces(f, *s.map); }},
+    {L"ai_data.csv", [](std::wstring_view f, const Sources& s) { return WriteAiData(f, *s.countries); }},
+    {L"air_units.csv", [](std::wstring_view f, const Sources& s) { return WriteAirUnits(f, *s.units); }},
+    {L"cities.csv", [](std::wstring_view f, const Sources& s) { return WriteCities(f, *s.cities); }},
+    {L"sea_nodes.csv", [](std::wstring_view f, const Sources& s) { return WriteSeaNodes(f, *s.seaGraph); }},
+    {L"cities_supply_info.csv",
+     [](std::wstring_view f, const Sources& s) { return WriteCitiesSupplyInfo(f, *s.cities, s.countries->Count()); }},
+    {L"cities_convoy_info.csv",
+     [](std::wstring_view f, const Sources& s) { return WriteCitiesConvoyInfo(f, *s.cities, s.countries->Count()); }},
+    {L"commanders.csv", [](std::wstring_view f, const Sources& s) { return WriteCommanders(f, *s.units); }},
+    {L"convoys.csv", [](std::wstring_view f, const Sources& s) { return WriteConvoys(f, *s.seaGraph, *s.convoys); }},
+    {L"countries.csv", [](std::wstring_view f, const Sources& s) { return WriteCountries(f, *s.countries); }},
+    {L"flags.txt", [](std::wstring_view f, const Sources& s) { return WriteFlags(f, *s.eventFlags); }},
+    {L"fleets.csv", [](std::wstring_view f, const Sources& s) { return WriteFleets(f, *s.fleets); }},
+    {L"land_units.csv", [](std::wstring_view f, const Sources& s) { return WriteLandUnits(f, *s.units); }},
+    {L"losses.csv", [](std::wstring_view f, const Sources& s) { return WriteLosses(f, *s.countries, *s.relations); }},
+    {L"map.brv", [](std::wstring_view f, const Sources& s) { return s.map->SaveToFile(f); }},
+    {L"Info.ini", [](std::wstring_view f, const Sources& s) { return !s.info || WriteSaveInfo(f, *s.info, s.savedAt); }},
+    {L"naval_units.csv", [](std::wstring_view f, const Sources& s) { return WriteNavalUnits(f, *s.units); }},
+    {L"relations.csv", [](std::wstring_view f, const Sources& s) { return WriteRelations(f, *s.countries, *s.relations); }},
+    {L"topography.csv",
+     [](std::wstring_view f, const Sources& s) { return WriteTopography(f, *s.movement, s.countries->Count()); }},
+    {L"unit_names.csv", [](std::wstring_view f, const Sources& s) { return WriteUnitNames(f, *s.unitNamesBytes); }},
+    {L"airship_attacks.csv", [](std::wstring_view f, const Sources& s) { return WriteAirshipAttacks(f, *s.countries); }},
+    {L"airrecon_units.csv", [](std::wstring_view f, const Sources& s) { return WriteAirReconUnits(f, *s.countries); }},
+    {L"reports.dat", [](std::wstring_view f, const Sources& s) { return s.writeReports && s.writeReports(f); }},
+    {L"auto_events.csv", [](std::wstring_view f, const Sources& s) { return s.writeAutoEvents && s.writeAutoEvents(f); }},
+};
+
+}  // namespace
+
+std::span<const sSaveSetFile, kSaveSetFileCount> SaveSetFiles() { return kFiles; }
+
+bool WriteSaveSet(std::wstring_view folder, const sSaveSetSources& from) {
+    for (const sSaveSetFile& file : kFiles) {
+        if (!file.write(folder, from)) {
+            Log(L"ERROR: the save set in %s is incomplete", std::wstring(folder));
+            return false;
+        }
+    }
+    return true;
 }

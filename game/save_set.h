@@ -1,6 +1,8 @@
 // The save set: every table of a game written into one folder in the save order.
 #pragma once
 
+#include <functional>
+#include <span>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -32,12 +34,23 @@ struct sSaveSetSources {
     const std::string* unitNamesBytes = nullptr;
     const sGameInfo* info = nullptr;
     sLocalTime savedAt;
+    // The report log's and the auto-events list's own writers, each given the folder.
+    std::function<bool(std::wstring_view folder)> writeReports;
+    std::function<bool(std::wstring_view folder)> writeAutoEvents;
 };
 
-// Writes the files into the folder (which must exist) in the save order: PlayerDefinedPlaces.txt, ai_data.csv,
-// air_units.csv, cities.csv, sea_nodes.csv, cities_supply_info.csv, cities_convoy_info.csv, commanders.csv,
-// convoys.csv, countries.csv, flags.txt, fleets.csv, land_units.csv, losses.csv, map.brv, Info.ini,
-// naval_units.csv, relations.csv, topography.csv, unit_names.csv, airship_attacks.csv, airrecon_units.csv.
-// Stops at the first file that fails and returns false; it never ends the process. Making the whole
-// folder atomic is the save driver's task.
+// One file of the save set: its name and its writer.
+struct sSaveSetFile {
+    const wchar_t* name;
+    bool (*write)(std::wstring_view folder, const sSaveSetSources& from);
+};
+constexpr size_t kSaveSetFileCount = 24;
+// The files in the save order: PlayerDefinedPlaces.txt, ai_data.csv, air_units.csv, cities.csv,
+// sea_nodes.csv, cities_supply_info.csv, cities_convoy_info.csv, commanders.csv, convoys.csv, countries.csv,
+// flags.txt, fleets.csv, land_units.csv, losses.csv, map.brv, Info.ini, naval_units.csv, relations.csv,
+// topography.csv, unit_names.csv, airship_attacks.csv, airrecon_units.csv, reports.dat, auto_events.csv.
+std::span<const sSaveSetFile, kSaveSetFileCount> SaveSetFiles();
+
+// Writes the files into the folder (which must exist) in the save order. Stops at the first file that fails
+// and returns false; it never ends the process. Making the whole folder atomic is the save driver's task.
 bool WriteSaveSet(std::wstring_view folder, const sSaveSetSources& from);

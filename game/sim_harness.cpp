@@ -38,6 +38,11 @@ void cHarnessHost::ShowMessageBox(std::wstring_view caption, std::wstring_view t
     cHeadlessHost::ShowMessageBox(caption, text, icon);
 }
 
+void cHarnessHost::OpenTextDialog(std::wstring_view caption, std::wstring_view text) {
+    ++dialogs;
+    cHeadlessHost::OpenTextDialog(caption, text);
+}
+
 void cHarnessHost::OpenNewTurnNotice(int) { ++dialogs; }
 
 cSimHarness::cSimHarness(cGame& game, uint32_t seed, std::vector<int> idleHumans)

@@ -24,6 +24,7 @@ class cGame;
 class cHarnessHost : public cHeadlessHost {
 public:
     void ShowMessageBox(std::wstring_view caption, std::wstring_view text, eMessageIcon icon) override;
+    void OpenTextDialog(std::wstring_view caption, std::wstring_view text) override;
     void OpenNewTurnNotice(int countryId) override;
 
     std::atomic<int> dialogs = 0;

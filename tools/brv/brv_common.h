@@ -33,5 +33,6 @@ int RunSim(const Arguments& args);
 // hexes ("C,R"), and for an assault an optional "--seed S".
 int RunProbeOdds(const Arguments& args);
 int RunProbeAssault(const Arguments& args);
+int RunResave(const Arguments& args);
 
 }  // namespace brv

@@ -9,6 +9,7 @@
 #include "kit/text_codec.h"
 #include "framework/preferences.h"
 #include "game/game.h"
+#include "game/save_game.h"
 #include "game/sim_harness.h"
 #include "platform/clock.h"
 
@@ -64,8 +65,6 @@ int RunSim(const Arguments& args) {
     }
     if (folder.empty()) return Usage("sim: a folder is needed");
     if (impulses < 0) return Usage("sim: --impulses N is needed");
-    // Saving at the end needs the save driver; until it exists the option is refused rather than ignored.
-    if (!saveTo.empty()) return Usage("sim: --save-to is not available in this build");
     if (!logFile.empty()) gConsole.OpenAt(logFile);
     const uint32_t seedValue = seed >= 0 ? static_cast<uint32_t>(seed) : TickMs();
     std::printf("seed=%u\n", seedValue);
@@ -123,6 +122,17 @@ int RunSim(const Arguments& args) {
     std::printf("summary impulses=%i wall_ms_max=%.3f cpu_ms_total=%.3f violations=%i game_over=%s\n", played, wallMax,
                 cpuTotal, violations, over ? "game_over" : "no");
     std::fflush(stdout);
+    // The game as the impulses left it, saved through the save driver.
+    if (!saveTo.empty()) {
+        const sSaveResult saved = game.Saves().SaveToFolder(DecodeUtf8(saveTo));
+        if (!saved.Saved()) {
+            std::fprintf(stderr, "brv: sim: %s\n", EncodeUtf8(saved.reason).c_str());
+            DeleteCurrentGame();
+            return kExitFatalData;
+        }
+        PrintLine("saved", DecodeUtf8(saveTo));
+        std::fflush(stdout);
+    }
     DeleteCurrentGame();
     return violations > 0 ? kExitInvariant : kExitDone;
 }

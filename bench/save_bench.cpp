@@ -1,0 +1,71 @@
+// The save driver's speed: the autosave of the demo scenario, the whole set written beside the old save and
+// swapped in.
+#include <benchmark/benchmark.h>
+
+#include <filesystem>
+#include <memory>
+#include <string>
+
+#include <unistd.h>
+
+#include "framework/preferences.h"
+#include "game/game.h"
+#include "game/game_host.h"
+#include "game/save_game.h"
+#include "kit/console.h"
+
+namespace {
+
+namespace fs = std::filesystem;
+
+// The demo scenario copied into a game folder of its own (the saves stay out of the built one) and loaded
+// headless as a new game.
+struct sDemoSaveGame {
+    sDemoSaveGame() {
+        gConsole.OpenAt("/tmp/brv-bench-save-ConsoleOut.txt");
+        const fs::path built = BRV_GAME_DIR;
+        folder = fs::temp_directory_path() / ("brv-bench-save-" + std::to_string(getpid()));
+        std::error_code error;
+        for (const char* dir : {"data/scenarios/Europe1939", "data/gfx/[UnitsSkin]Counters"}) {
+            fs::create_directories(folder / dir, error);
+            fs::copy(built / dir, folder / dir, fs::copy_options::recursive | fs::copy_options::overwrite_existing, error);
+            if (error) return;
+        }
+        previous = fs::current_path();
+        fs::current_path(folder);
+        Settings::Load();
+        sLoadRequest request;
+        request.folderPattern = L"data/scenarios/Europe1939/%s";
+        LoadNewScenario(request, std::make_unique<cHeadlessHost>());
+        game = CurrentGame();
+        game->saveSettingsOnEnd = false;
+        game->StopAiThread();
+    }
+    ~sDemoSaveGame() {
+        DeleteCurrentGame();
+        std::error_code error;
+        if (!previous.empty()) fs::current_path(previous, error);
+        fs::remove_all(folder, error);
+    }
+    fs::path folder;
+    fs::path previous;
+    cGame* game = nullptr;
+};
+
+// Every iteration after the first replaces the autosave of the one before, as each human turn does.
+void BM_AutosaveEurope1939(benchmark::State& state) {
+    sDemoSaveGame demo;
+    if (!demo.game) {
+        state.SkipWithError("the demo scenario did not load");
+        return;
+    }
+    for (auto _ : state) {
+        if (!demo.game->Autosave()) {
+            state.SkipWithError("the autosave failed");
+            return;
+        }
+    }
+}
+BENCHMARK(BM_AutosaveEurope1939)->Unit(benchmark::kMillisecond)->UseRealTime();
+
+}  // namespace

@@ -1,0 +1,96 @@
+// The human end of turn: the hex occupancy check, the autosave, the play-by-e-mail hand-over and the status hint.
+#include "game/human_turn_end.h"
+
+#include "countries/country.h"
+#include "framework/string_base.h"
+#include "game/game.h"
+#include "game/pbem_registry.h"
+#include "game/save_game.h"
+#include "kit/console.h"
+#include "kit/format.h"
+#include "kit/game_lock.h"
+#include "map/hex_map.h"
+#include "units/unit.h"
+
+#include "kit/poison.h"
+
+const char* StatusBarHintKey(int commandMode) {
+    static const char* const kKeys[] = {
+        "statusbar_hint_no_action",                       // 0
+        "statusbar_hint_deploy_land_air_destination_hex",  // 1 deploy land
+        "statusbar_hint_deploy_land_air_destination_hex",  // 2 deploy air
+        "statusbar_hint_deploy_naval_destination_port",    // 3
+        "statusbar_hint_move_destination_hex",             // 4
+        "statusbar_hint_strategic_move_destination_hex",   // 5
+        "statusbar_hint_paradrop_target_hex",              // 6
+        "statusbar_hint_planning_attack",                  // 7
+        "statusbar_hint_bombardment_target_hex",           // 8
+        "statusbar_hint_air_fight_target_hex",             // 9
+        "statusbar_hint_nuclear_bombardment_target_hex",   // 10
+        "statusbar_hint_recon_hex",                        // 11
+        "statusbar_hint_rebase_destination_hex",           // 12
+        "statusbar_hint_fleet_move_destination_hex",       // 13
+        "statusbar_hint_convoy_source_port",               // 14
+        "statusbar_hint_convoy_destination_port",          // 15
+        "statusbar_hint_invasion_target_port",             // 16
+        "statusbar_hint_shore_bombardment_hex",            // 17
+        "statusbar_hint_recon_from_sea_hex",               // 18
+    };
+    constexpr int kCount = static_cast<int>(sizeof(kKeys) / sizeof(kKeys[0]));
+    return commandMode >= 0 && commandMode < kCount ? kKeys[commandMode] : kKeys[0];
+}
+
+void cGame::PostStatusBarHint(int commandMode) {
+    host_->PostInfoMessage(gStringBase.LookupText(StatusBarHintKey(commandMode)));
+}
+
+bool cGame::Autosave() { return saveGame_->Save(gStringBase.LookupText("autosave"), true).Saved(); }
+
+void cGame::CheckHexOccupancy() {
+    if (!map) return;
+    for (int row = 0; row < map->GetHeight(); ++row) {
+        for (int column = 0; column < map->GetWidth(); ++column) {
+            const sHex& hex = map->GetHex(column, row);
+            const cUnit* unit = hex.unit;
+            if (!unit) continue;
+            std::wstring text;
+            if (hex.IsWater()) {
+                text = Format(L"DBGINF: sea hex (%d, %d) is occupied by unit", column, row);
+            } else if (unit->column != column || unit->row != row) {
+                const cCountry* owner = CountryById(unit->owner);
+                text = Format(L"DBGINF: hex (%d, %d) is occupied by unit %s owned by %s which location field is "
+                              L"different: (%d, %d)",
+                              column, row, unit->GetName(), owner ? owner->name : std::wstring(L"nobody"), unit->column,
+                              unit->row);
+            } else {
+                continue;
+            }
+            Log(text);
+            host_->ShowMessageBox(L"DBG WARNING", text, cGameHost::eMessageIcon::kWarning);
+        }
+    }
+}
+
+void cGame::HandOverPbemTurn(cCountry& current, cCountry& nextHuman) {
+    const std::wstring& name = info.pbemGameName;
+    const wchar_t* title = gStringBase.LookupText("pbem_turn_end_title");
+    // A name from a received Info.ini that is no plain folder name is neither registered nor saved.
+    if (IsAcceptableSaveName(name) && current.specialFlags != 1) StorePbemGameId(current.pbemPlayer, name);
+    if (!saveGame_->SavePbem(name).Saved()) {
+        // The autosave holds the turn: the player can load it and hand the turn over again.
+        GameLockGuard lock(__FILE__, __LINE__);
+        host_->OpenTextDialog(title, Format(gStringBase.LookupText("pbem_save_failed"), name));
+        return;
+    }
+    std::wstring playerName, email;
+    for (const sPbemPlayer& player : info.pbemPlayers)
+        if (player.index == nextHuman.pbemPlayer) {
+            playerName = player.name;
+            email = player.email;
+            break;
+        }
+    const std::wstring text =
+        Format(gStringBase.LookupText("pbem_turn_end_message"), name, playerName, email, nextHuman.name);
+    GameLockGuard lock(__FILE__, __LINE__);
+    host_->OpenTextDialog(title, text);
+}

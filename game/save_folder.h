@@ -1,0 +1,20 @@
+// A folder replaced as a whole: written under a hidden name beside the target, then swapped in.
+#pragma once
+
+#include <functional>
+#include <string>
+
+// How a folder replacement went; on failure the target is as it was and `reason` says why (for the log).
+struct sFolderReplaceResult {
+    bool ok = false;
+    std::wstring reason;
+};
+
+// Replaces the folder at `target` (a path as the game names it: relative to the game folder or absolute,
+// resolved case-blind) with the one `write` fills. `write` gets the hidden sibling ".<name>.tmp" (made
+// empty first) and returns false on any failure. The entries of the old folder that the new one lacks are
+// carried over unchanged. `beforeSwap` may refuse the swap (tests inject a failure there). At every moment the
+// target's name holds the whole old folder or the whole new one; on failure the hidden folder is removed
+// and the target is untouched. A leftover of an interrupted replacement is cleared at the next one.
+sFolderReplaceResult ReplaceFolder(const std::wstring& target, const std::function<bool(const std::wstring& folder)>& write,
+                                   const std::function<bool()>& beforeSwap = nullptr);

@@ -1,0 +1,135 @@
+// The save driver: name checks, the 24 files under the game lock, the atomic swap and what the player is told.
+#include "game/save_game.h"
+
+#include <cwctype>
+#include <filesystem>
+
+#include "framework/string_base.h"
+#include "game/game.h"
+#include "game/save_folder.h"
+#include "game/save_set.h"
+#include "game/table_writer.h"
+#include "kit/console.h"
+#include "kit/format.h"
+#include "kit/game_lock.h"
+#include "kit/paths.h"
+
+#include "kit/poison.h"
+
+namespace {
+
+// A name from the player or from a received Info.ini becomes one folder: it must be one plain component.
+bool RefuseName(std::wstring_view name, sSaveResult& result) {
+    if (IsAcceptableSaveName(name)) return false;
+    result.outcome = eSaveOutcome::kNameRefused;
+    result.reason = L"\"" + std::wstring(name) + L"\" is not a name a game can be saved under";
+    Log(L"ERROR: %s", result.reason);
+    return true;
+}
+
+}  // namespace
+
+std::wstring TrimSaveName(std::wstring_view name) {
+    size_t begin = 0;
+    size_t end = name.size();
+    while (begin < end && std::iswspace(static_cast<wint_t>(name[begin]))) ++begin;
+    while (end > begin && std::iswspace(static_cast<wint_t>(name[end - 1]))) --end;
+    return std::wstring(name.substr(begin, end - begin));
+}
+
+bool IsAcceptableSaveName(std::wstring_view name) { return !TrimSaveName(name).empty() && IsSafeComponent(name); }
+
+// The folder a save of the name goes to: "data\save\" and the trimmed name, cut to 64 characters.
+std::wstring cSaveGame::SaveFolderOf(std::wstring_view name) {
+    std::wstring folder = L"data\\save\\" + TrimSaveName(name);
+    if (folder.size() > kSavePathLength) folder.resize(kSavePathLength);
+    return folder;
+}
+
+bool cSaveGame::FolderExists(std::wstring_view name) const {
+    // The same folder a save of the name would write, so that asking before overwriting asks about it.
+    const std::wstring folder = SaveFolderOf(name);
+    if (!IsAcceptableSaveName(std::wstring_view(folder).substr(kSaveRootLength))) return false;
+    std::error_code error;
+    return std::filesystem::is_directory(ResolvePath(std::wstring_view(folder)), error);
+}
+
+bool cSaveGame::WriteAll(std::wstring_view folder) {
+    cCLocaleScope numbers;
+    sSaveSetSources from;
+    if (!game_.FillSaveSetSources(from)) {
+        Log(L"ERROR: the game has nothing to save");
+        return false;
+    }
+    from.savedAt = clock ? *clock : LocalTimeNow();
+    int step = 0;
+    for (const sSaveSetFile& file : SaveSetFiles()) {
+        ++step;
+        if (failureInjection && !failureInjection(step)) {
+            Log(L"ERROR: writing %s failed (injected)", FileInFolder(folder, file.name));
+            return false;
+        }
+        if (!file.write(folder, from)) {
+            Log(L"ERROR: the save set in %s is incomplete", std::wstring(folder));
+            return false;
+        }
+    }
+    return true;
+}
+
+sSaveResult cSaveGame::SaveToFolder(const std::wstring& folder) {
+    sSaveResult result;
+    result.folder = folder;
+    sFolderReplaceResult replaced;
+    {
+        // The worker changes nothing of the game while the set is written; no dialog waits under the lock.
+        GameLockGuard lock(__FILE__, __LINE__);
+        replaced = ReplaceFolder(
+            folder, [this](const std::wstring& temporary) { return WriteAll(temporary); },
+            [this] { return !failureInjection || failureInjection(kSwapStep); });
+    }
+    if (replaced.ok) {
+        result.outcome = eSaveOutcome::kSaved;
+        return result;
+    }
+    result.outcome = eSaveOutcome::kFailed;
+    result.reason = replaced.reason;
+    Log(L"ERROR: the game could not be saved in %s: %s; the previous save there is unchanged", folder, result.reason);
+    return result;
+}
+
+sSaveResult cSaveGame::Save(std::wstring_view name, bool silent) {
+    const std::wstring folder = SaveFolderOf(name);
+    sSaveResult result;
+    result.folder = folder;
+    if (!RefuseName(std::wstring_view(folder).substr(kSaveRootLength), result)) result = SaveToFolder(folder);
+
+    const wchar_t* caption = gStringBase.LookupText("save_game");
+    switch (result.outcome) {
+        case eSaveOutcome::kSaved:
+            if (!silent) game_.Host().OpenTextDialog(caption, Format(gStringBase.LookupText("save_game_successfull"), name));
+            break;
+        case eSaveOutcome::kNameRefused:
+            if (silent) game_.Host().PostInfoMessage(Format(gStringBase.LookupText("save_game_name_refused"), name));
+            else game_.Host().OpenTextDialog(caption, Format(gStringBase.LookupText("save_game_name_refused"), name));
+            break;
+        case eSaveOutcome::kFailed:
+            if (silent) game_.Host().PostInfoMessage(Format(gStringBase.LookupText("save_game_failed"), name));
+            else game_.Host().OpenTextDialog(caption, Format(gStringBase.LookupText("save_game_failed"), name));
+            break;
+    }
+    return result;
+}
+
+sSaveResult cSaveGame::SavePbem(std::wstring_view name) {
+    const std::wstring folder = Format(L"data\\pbem\\%s", name);
+    sSaveResult result;
+    result.folder = folder;
+    if (RefuseName(name, result)) return result;
+    Log(L"Saving PBEM game in %s", folder);
+    return SaveToFolder(folder);
+}
+
+bool cGame::WriteReportLogFile(std::wstring_view folder) const { return reportLog.Save(folder); }
+
+bool cGame::WriteAutoEventsFile(std::wstring_view folder) const { return autoEvents.SaveAutoEvents(folder); }

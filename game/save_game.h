@@ -1,0 +1,65 @@
+// The save driver: the game written whole into a saved-game or play-by-e-mail folder, atomically.
+#pragma once
+
+#include <functional>
+#include <optional>
+#include <string>
+#include <string_view>
+
+#include "game/game_folders.h"
+
+class cGame;
+
+// How a save went. A refused name writes nothing; a failed save leaves the previous folder as it was.
+enum class eSaveOutcome { kSaved, kNameRefused, kFailed };
+
+struct sSaveResult {
+    eSaveOutcome outcome = eSaveOutcome::kFailed;
+    std::wstring folder;  // the target, as the game names it ("data\save\<name>")
+    std::wstring reason;  // what went wrong, for the log and the tools
+    bool Saved() const { return outcome == eSaveOutcome::kSaved; }
+};
+
+// Owned by the game; it reads the game as it is and changes nothing of it. Runs on the main thread while
+// the worker is idle; the set is written under the game lock.
+class cSaveGame {
+public:
+    // Step numbers of the failure injection: 1 to 24 the files in the save order, then the swap.
+    static constexpr int kSwapStep = 25;
+    // The longest folder path of a save: "data\save\" and at most 54 characters of the name.
+    static constexpr size_t kSavePathLength = 64;
+    static constexpr size_t kSaveRootLength = 10;  // "data\save\"
+
+    explicit cSaveGame(cGame& game) : game_(game) {}
+
+    // Saves into data\save\<name>\: the name trimmed, the path cut to 64 characters. Unless silent, a text
+    // dialog tells the player that the game was saved (under the name as given) or why not; a silent save
+    // (the autosave) tells a failure on the status line. A refused name writes nothing.
+    sSaveResult Save(std::wstring_view name, bool silent);
+    // Saves into data\pbem\<name>\ with the name as given, after the log line "Saving PBEM game in %s". No
+    // dialog: the hand-over shows the outcome.
+    sSaveResult SavePbem(std::wstring_view name);
+    // Whether the folder a save of the name would write (data\save\<trimmed name>, cut as Save cuts it)
+    // exists.
+    bool FolderExists(std::wstring_view name) const;
+    // "data\save\" and the trimmed name, cut to kSavePathLength characters.
+    static std::wstring SaveFolderOf(std::wstring_view name);
+    // The atomic save into any folder (a path relative to the game folder or absolute); tells nobody.
+    sSaveResult SaveToFolder(const std::wstring& folder);
+    // The 24 files in the save order into the folder, which must exist; false at the first that fails.
+    bool WriteAll(std::wstring_view folder);
+
+    // The time a save is stamped with; the local time when unset.
+    std::optional<sLocalTime> clock;
+    // Called before each step (1-24 a file, kSwapStep the swap); false makes that step fail. For tests.
+    std::function<bool(int step)> failureInjection;
+
+private:
+    cGame& game_;
+};
+
+// The name with white space trimmed from both ends.
+std::wstring TrimSaveName(std::wstring_view name);
+// Whether a game can be saved under the name: not blank, and one plain folder name (no separator, no "..",
+// no drive, no leading dot).
+bool IsAcceptableSaveName(std::wstring_view name);

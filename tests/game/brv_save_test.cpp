@@ -1,0 +1,111 @@
+// brv resave and brv sim --save-to from the shell: saves through the save driver, their round trip and failures.
+#include <gtest/gtest.h>
+
+#include <cstdlib>
+#include <filesystem>
+#include <sys/wait.h>
+
+#include "game_fixture.h"
+#include "save_test_support.h"
+
+namespace {
+
+namespace fs = std::filesystem;
+
+struct sRun {
+    int code = -1;
+    std::string out;
+    std::string err;
+};
+
+sRun RunBrv(const std::string& arguments) {
+    TempDir dir;
+    const std::string tool = std::string(BRV_TOOLS_DIR) + "/brv";
+    int status = std::system((tool + " " + arguments + " >" + (dir / "out") + " 2>" + (dir / "err") + " </dev/null").c_str());
+    return {WIFEXITED(status) ? WEXITSTATUS(status) : -1, ReadBytes(dir / "out"), ReadBytes(dir / "err")};
+}
+
+bool BrvBuilt() { return fs::exists(std::string(BRV_TOOLS_DIR) + "/brv"); }
+
+}  // namespace
+
+TEST(BrvSave, ResaveUsage) {
+    if (!BrvBuilt()) GTEST_SKIP() << "brv is not built";
+    GameFolder folder;
+    const struct {
+        std::string arguments;
+        std::string errorText;
+    } cases[] = {
+        {"resave", "resave: a folder and an out-dir are needed"},
+        {"resave data/save/A", "resave: a folder and an out-dir are needed"},
+        {"resave a b c", "resave: unexpected argument c"},
+        {"resave --clock 2041-03-04 a b", "--clock needs"},
+        {"resave --clock '2041-13-04 05:06' a b", "--clock needs"},
+        {"resave --clock '2041-03-04 05:60' a b", "--clock needs"},
+        {"resave --frob a b", "resave: unexpected argument --frob"},
+    };
+    for (const auto& c : cases) {
+        sRun run = RunBrv(c.arguments);
+        EXPECT_EQ(run.code, 2) << c.arguments;
+        EXPECT_NE(run.err.find(c.errorText), std::string::npos) << c.arguments << ": " << run.err;
+    }
+    EXPECT_NE(RunBrv("--help").out.find("brv resave [--new] [--clock"), std::string::npos);
+}
+
+// Europe 1939 as a new game saved as A, A loaded and saved as B at the same time: A and B match byte for byte.
+TEST(BrvSave, EuropeResavedTwiceIsByteIdentical) {
+    if (!BrvBuilt()) GTEST_SKIP() << "brv is not built";
+    GameFolder folder;
+    const fs::path game = BRV_GAME_DIR;
+    for (const char* dir : {"data/scenarios/Europe1939", "data/gfx/[UnitsSkin]Counters"}) {
+        folder.MakeFolder(dir);
+        fs::copy(game / dir, folder.Path(dir), fs::copy_options::recursive);
+    }
+    const std::string clock = " --clock '2041-03-04 05:06' ";
+    sRun a = RunBrv("resave --new" + clock + "data/scenarios/Europe1939 data/save/A");
+    ASSERT_EQ(a.code, 0) << a.err;
+    EXPECT_EQ(a.out, "saved=data/save/A\n");
+    sRun b = RunBrv("resave" + clock + "data/save/A data/save/B");
+    ASSERT_EQ(b.code, 0) << b.err;
+    const auto saveA = Snapshot(folder.Path("data/save/A"));
+    EXPECT_EQ(saveA.size(), 24u);
+    EXPECT_TRUE(saveA == Snapshot(folder.Path("data/save/B")));
+    EXPECT_NE(saveA.at("Info.ini").find("Date = 41.03.04 05:06"), std::string::npos);
+    EXPECT_EQ(EntriesOf(folder.Path("data/save")), (std::vector<std::string>{"A", "B"}));
+}
+
+TEST(BrvSave, AFailedSaveExitsOneAndLeavesTheOutDirAsItWas) {
+    if (!BrvBuilt()) GTEST_SKIP() << "brv is not built";
+    sGameFixtureFolder fixture;
+    fixture.folder.Put("out/taken", "a file where the save should go");
+    fixture.folder.Put("blocked", "a file where the folder of the save should be");
+    for (const std::string out : {"out/taken", "blocked/save"}) {
+        sRun run = RunBrv("resave --new data/scenarios/Fix " + out);
+        EXPECT_EQ(run.code, 1) << out;
+        EXPECT_NE(run.err.find("brv: resave: "), std::string::npos) << run.err;
+        EXPECT_TRUE(run.out.empty());
+    }
+    EXPECT_EQ(fixture.folder.Read("out/taken"), "a file where the save should go");
+    EXPECT_EQ(fixture.folder.Read("blocked"), "a file where the folder of the save should be");
+    EXPECT_EQ(EntriesOf(fixture.folder.Path("out")), std::vector<std::string>{"taken"});
+}
+
+TEST(BrvSave, SimSavesTheGameItPlayed) {
+    if (!BrvBuilt()) GTEST_SKIP() << "brv is not built";
+    sGameFixtureFolder fixture;
+    sRun sim = RunBrv("sim data/scenarios/Fix --impulses 2 --seed 7 --idle-human 1 --save-to data/save/Sim");
+    ASSERT_EQ(sim.code, 0) << sim.err;
+    EXPECT_TRUE(sim.out.ends_with("\nsaved=data/save/Sim\n")) << sim.out;
+    EXPECT_EQ(Snapshot(fixture.folder.Path("data/save/Sim")).size(), 24u);
+    // The idle human's ends of turn autosaved too.
+    EXPECT_EQ(Snapshot(fixture.folder.Path("data/save/autosave")).size(), 24u);
+    sRun load = RunBrv("load --saved data/save/Sim");
+    EXPECT_EQ(load.code, 0) << load.err;
+    EXPECT_NE(load.out.find("\nturn=3\n"), std::string::npos) << load.out;
+
+    fixture.folder.Put("data/save/File", "not a folder");
+    sRun failed = RunBrv("sim data/scenarios/Fix --impulses 1 --seed 7 --save-to data/save/File");
+    EXPECT_EQ(failed.code, 1);
+    EXPECT_NE(failed.err.find("brv: sim: "), std::string::npos) << failed.err;
+    EXPECT_EQ(fixture.folder.Read("data/save/File"), "not a folder");
+}

@@ -1,0 +1,304 @@
+// The human end of turn in a loaded game: the autosave opening the new log, the passing of the turn to the
+// computer, to another human and to a play-by-e-mail player, the occupancy check and the status-line hints.
+#include <gtest/gtest.h>
+
+#include <array>
+#include <filesystem>
+
+#include "countries/country.h"
+#include "game/human_turn_end.h"
+#include "game/pbem_registry.h"
+#include "kit/format.h"
+#include "map/camera_control.h"
+#include "map/cities.h"
+#include "save_test_support.h"
+#include "scenario_fixture.h"
+#include "game_fixture.h"
+
+namespace {
+
+class cViewRecorder : public cCameraControl {
+public:
+    void CenterAtHex(int column, int row) override { calls.push_back(Format(L"center %i %i", column, row)); }
+    void GetTargetView(float& x, float& y, float& zoom) const override {
+        x = 10.0f;
+        y = 20.0f;
+        zoom = 1.5f;
+    }
+    void DragTo(float x, float y, float zoom, bool scroll) override {
+        calls.push_back(Format(L"drag %.1f %.1f %.1f %i", x, y, zoom, scroll ? 1 : 0));
+    }
+    std::vector<std::wstring> calls;
+};
+
+// The scenario "Fix" (1 Arland, Allies, human; 2 Borvia, Axis; 3 the placeholder) loaded as a new game with
+// the worker stopped, so that the test plays the main thread alone. Arland holds a supply city at (1, 1).
+struct sTurnFixture {
+    sGameFixtureFolder files;
+    CapturedLog log;
+    FatalAsException fatal;
+    cLoadedGame game;
+    cViewRecorder camera;
+
+    sTurnFixture() {
+        UseSaveTexts();
+        game.Load(MakeFolderPattern(eGameFolder::kScenarios, L"Fix"), false);
+        game->StopAiThread();
+        game->controller.camera = &camera;
+        auto* city = new cCity;
+        city->column = 1;
+        city->row = 1;
+        city->type = CITY_REGULAR_SUPPLY;
+        city->SetName(L"Arlton");
+        game->cities.push_back(city);
+        game->ResetCitySupplyTables();
+        game->Saves().clock = sLocalTime{2041, 3, 4, 5, 6};
+    }
+    ~sTurnFixture() { game->controller.camera = nullptr; }
+
+    cCountry& country(int id) { return *game->countries.ById(id); }
+    std::vector<std::wstring>& calls() { return dynamic_cast<cRecordingHost&>(game->Host()).calls; }
+    bool Called(const std::wstring& call) { return std::find(calls().begin(), calls().end(), call) != calls().end(); }
+    // The country's turn in the player's state, Borvia having moved when `borviaDone`.
+    void PlayerTurn(int id, bool borviaDone = true) {
+        for (auto& c : game->countries) c->finishedTurn = false;
+        country(2).finishedTurn = borviaDone;
+        game->SetCurrentCountry(&country(id));
+        game->SetState(kGamePlayerTurn);
+        calls().clear();
+    }
+    // Arland and Borvia as two play-by-e-mail players at two machines.
+    void MakePbem(int arlandPlayer = 1, int borviaPlayer = 2) {
+        game->info.pbem = true;
+        game->info.pbemGameName = L"Channel";
+        game->info.pbemPlayers = {{1, L"Ann", L"ann@example.org"}, {2, L"Bob", L"bob@example.org"}};
+        country(1).pbemPlayer = arlandPlayer;
+        country(2).pbemPlayer = borviaPlayer;
+        country(2).humanControlled = true;
+    }
+    size_t SavedFiles(const std::string& folder) { return Snapshot(files.folder.Path(folder)).size(); }
+};
+
+}  // namespace
+
+TEST(HumanTurnEnd, AComputerCountryNextGetsTheTurnAfterTheAutosave) {
+    sTurnFixture fx;
+    auto* idle = new cJednostkaLadowa;
+    auto* moved = new cJednostkaLadowa;
+    auto* foreign = new cJednostkaLadowa;
+    const std::array<std::tuple<cJednostkaLadowa*, int, int, int>, 3> units = {
+        {{idle, 1, 0, 4}, {moved, 1, 1, 1}, {foreign, 2, 4, 4}}};  // unit, owner, column, action points left
+    int id = 0;
+    for (auto [unit, owner, column, points] : units) {
+        unit->id = ++id;
+        unit->owner = owner;
+        unit->column = column;
+        unit->row = 0;
+        unit->SetName(L"Unit " + std::to_wstring(id));
+        unit->SetStartingActionPoints(4);
+        unit->SetActionPoints(points);
+        unit->turnsSinceParadrop = 2;
+        fx.game->units.landUnits.push_back(unit);
+        fx.game->map->GetHex(column, 0).unit = unit;
+    }
+    fx.PlayerTurn(1);
+    fx.game->EndHumanTurn();
+
+    // The log was started anew at the end of the turn: the autosave's lines open it.
+    const auto lines = fx.log.Lines();
+    ASSERT_FALSE(lines.empty());
+    EXPECT_EQ(lines.front(), L"Saving PlayerDefinedPlaces.txt...");
+    EXPECT_TRUE(fx.log.Contains(L"---- Game state = 9"));
+    EXPECT_FALSE(fx.log.Contains(L"---- Game state = 3")) << "set before the log began again";
+    EXPECT_EQ(fx.SavedFiles("data/save/autosave"), 24u);
+
+    EXPECT_EQ(fx.game->GetState(), kGameComputerTurn);
+    EXPECT_EQ(fx.game->controller.GetCurrentCountry(), &fx.country(3));
+    EXPECT_EQ(fx.game->controller.viewingCountry, &fx.country(1));
+    EXPECT_TRUE(fx.country(1).finishedTurn);
+    EXPECT_EQ(fx.country(1).GetViewPosition(), (std::array<float, 3>{10.0f, 20.0f, 1.5f}));
+    EXPECT_EQ(fx.calls().back(), L"computer turn");
+    // A unit of the player's that did not act is one turn further from its last drop; one that acted starts
+    // again; another country's unit is left alone.
+    EXPECT_EQ(idle->turnsSinceParadrop, 3);
+    EXPECT_EQ(moved->turnsSinceParadrop, 0);
+    EXPECT_EQ(foreign->turnsSinceParadrop, 2);
+}
+
+TEST(HumanTurnEnd, AFailedAutosaveIsToldOnTheStatusLineAndTheTurnPasses) {
+    sTurnFixture fx;
+    fx.files.folder.Put("data/save/autosave", "a file where the autosave goes");
+    fx.PlayerTurn(1);
+    fx.game->EndHumanTurn();
+    EXPECT_TRUE(fx.Called(L"info message: not saved as <autosave>"));
+    EXPECT_EQ(fx.game->GetState(), kGameComputerTurn);
+    EXPECT_EQ(fx.files.folder.Read("data/save/autosave"), "a file where the autosave goes");
+}
+
+// Another human at this machine: the new-turn notice, and the view that country left, or its capital.
+TEST(HumanTurnEnd, AnotherHumanNextGetsItsViewAndTheNotice) {
+    const struct {
+        std::array<float, 3> stored;
+        std::wstring camera;
+        eGameState state;
+    } cases[] = {
+        {{3.0f, 4.0f, 0.5f}, L"drag 3.0 4.0 0.5 1", kGamePlayerTurn},
+        // Never stored: centred on the capital, scrolling there.
+        {{0.0f, 0.0f, -1.0f}, L"center 1 1", kGameCameraScrolling},
+    };
+    for (const auto& c : cases) {
+        sTurnFixture fx;
+        fx.country(2).humanControlled = true;
+        fx.country(1).SetViewPosition(c.stored[0], c.stored[1], c.stored[2]);
+        fx.PlayerTurn(2, false);
+        fx.game->EndHumanTurn();
+        EXPECT_EQ(fx.game->controller.GetCurrentCountry(), &fx.country(1));
+        EXPECT_EQ(fx.game->GetState(), c.state);
+        EXPECT_EQ(fx.camera.calls, std::vector<std::wstring>{c.camera});
+        EXPECT_TRUE(fx.Called(L"human turn"));
+        EXPECT_EQ(fx.calls().back(), L"new turn notice 1");
+        EXPECT_EQ(fx.SavedFiles("data/save/autosave"), 24u);
+    }
+}
+
+TEST(HumanTurnEnd, APlayByEmailGameIsHandedToTheNextPlayer) {
+    sTurnFixture fx;
+    fx.MakePbem();
+    fx.PlayerTurn(2, false);
+    fx.game->EndHumanTurn();
+    EXPECT_EQ(fx.calls().back(),
+              L"text dialog: pbem_turn_end_title | game <Channel> next <Ann> mail <ann@example.org> country <Arland>");
+    EXPECT_EQ(fx.game->GetState(), kGameEndOfImpulse);
+    EXPECT_EQ(fx.game->controller.GetCurrentCountry(), &fx.country(2)) << "nobody moves on at this machine";
+    EXPECT_FALSE(fx.Called(L"new turn notice 1"));
+    EXPECT_EQ(fx.SavedFiles("data/pbem/Channel"), 24u);
+    EXPECT_EQ(fx.SavedFiles("data/save/autosave"), 24u);
+    EXPECT_TRUE(fx.log.Contains(L"Saving PBEM game in data\\pbem\\Channel"));
+    // The registry remembers that this machine plays Borvia's player in this game.
+    EXPECT_EQ(fx.files.folder.Read("data/pbem/repo.dat").size(), sPbemRepoRecord::kBytes);
+    EXPECT_EQ(GetPbemGameId(L"Channel", fx.game->controller, fx.game->countries), 2);
+}
+
+TEST(HumanTurnEnd, PlayByEmailCasesThatDoNotHandOver) {
+    // The same player plays both: the turn passes at this machine.
+    {
+        sTurnFixture fx;
+        fx.MakePbem(1, 1);
+        fx.PlayerTurn(2, false);
+        fx.game->EndHumanTurn();
+        EXPECT_EQ(fx.calls().back(), L"new turn notice 1");
+        EXPECT_FALSE(std::filesystem::exists(fx.files.folder.Path("data/pbem")));
+    }
+    // The next human is a special country: the worker checks its events.
+    {
+        sTurnFixture fx;
+        fx.MakePbem();
+        fx.country(1).specialFlags = 1;
+        fx.PlayerTurn(2, false);
+        fx.game->EndHumanTurn();
+        EXPECT_TRUE(fx.game->EventCheckRequested());
+        EXPECT_EQ(fx.game->controller.GetCurrentCountry(), &fx.country(1));
+        EXPECT_FALSE(fx.Called(L"new turn notice 1"));
+        EXPECT_FALSE(std::filesystem::exists(fx.files.folder.Path("data/pbem")));
+    }
+}
+
+TEST(HumanTurnEnd, AHandOverThatCannotBeSavedSaysSo) {
+    const struct {
+        const wchar_t* gameName;
+        bool blockFolder;
+        bool currentSpecial;
+        bool registered;
+    } cases[] = {
+        {L"../escape", false, false, false},  // no folder name: neither registered nor saved
+        {L"", false, false, false},
+        {L"Channel", true, false, true},       // data/pbem/Channel is a file: registered, not saved
+        {L"Channel", false, true, false},      // a special current country registers nothing
+    };
+    for (const auto& c : cases) {
+        sTurnFixture fx;
+        fx.MakePbem();
+        fx.game->info.pbemGameName = c.gameName;
+        fx.country(2).specialFlags = c.currentSpecial ? 1 : 0;
+        if (c.blockFolder) fx.files.folder.Put("data/pbem/Channel", "a file");
+        fx.PlayerTurn(2, false);
+        fx.game->EndHumanTurn();
+        EXPECT_EQ(fx.game->GetState(), kGameEndOfImpulse);
+        EXPECT_EQ(std::filesystem::exists(fx.files.folder.Path("data/pbem/repo.dat")), c.registered) << c.gameName;
+        if (c.currentSpecial) {
+            EXPECT_EQ(fx.SavedFiles("data/pbem/Channel"), 24u);
+            continue;
+        }
+        EXPECT_EQ(fx.calls().back(), L"text dialog: pbem_turn_end_title | pbem not saved <" + std::wstring(c.gameName) + L">");
+        EXPECT_FALSE(std::filesystem::exists(fx.files.folder.Path("escape")));
+        for (const std::string& entry : EntriesOf(fx.files.folder.Path("data")))
+            EXPECT_TRUE(entry == "pbem" || entry == "save" || entry == "scenarios") << entry << " written beside them";
+    }
+}
+
+TEST(HumanTurnEnd, AUnitOffItsHexShowsOneWarningEachEndOfTurn) {
+    sTurnFixture fx;
+    auto* sailor = new cJednostkaLadowa;
+    sailor->id = 1;
+    sailor->owner = 1;
+    sailor->column = 2;
+    sailor->row = 3;
+    sailor->SetName(L"Lost Rifles");
+    fx.game->units.landUnits.push_back(sailor);
+    fx.game->map->GetHex(2, 3).terrain = TERRAIN_WATER;
+    fx.game->map->GetHex(2, 3).unit = sailor;
+    auto* stray = new cJednostkaLadowa;
+    stray->id = 2;
+    stray->owner = 2;
+    stray->column = 4;
+    stray->row = 0;
+    stray->SetName(L"Stray Corps");
+    fx.game->units.landUnits.push_back(stray);
+    fx.game->map->GetHex(5, 2).unit = stray;  // its own fields say (4, 0)
+
+    for (int turn = 0; turn < 2; ++turn) {
+        fx.PlayerTurn(1);
+        fx.game->EndHumanTurn();
+        std::vector<std::wstring> boxes;
+        for (const auto& call : fx.calls())
+            if (call.rfind(L"message box: DBG WARNING | ", 0) == 0) boxes.push_back(call.substr(27));
+        EXPECT_EQ(boxes, (std::vector<std::wstring>{
+                             L"DBGINF: hex (5, 2) is occupied by unit Stray Corps owned by Borvia which location field "
+                             L"is different: (4, 0)",
+                             L"DBGINF: sea hex (2, 3) is occupied by unit"}));
+    }
+    fx.game->map->GetHex(5, 2).unit = nullptr;
+}
+
+TEST(HumanTurnEnd, TheStatusLineNamesTheCommandMode) {
+    const std::vector<std::pair<int, const char*>> cases = {
+        {-1, "statusbar_hint_no_action"},
+        {0, "statusbar_hint_no_action"},
+        {1, "statusbar_hint_deploy_land_air_destination_hex"},
+        {2, "statusbar_hint_deploy_land_air_destination_hex"},
+        {3, "statusbar_hint_deploy_naval_destination_port"},
+        {4, "statusbar_hint_move_destination_hex"},
+        {5, "statusbar_hint_strategic_move_destination_hex"},
+        {6, "statusbar_hint_paradrop_target_hex"},
+        {7, "statusbar_hint_planning_attack"},
+        {8, "statusbar_hint_bombardment_target_hex"},
+        {9, "statusbar_hint_air_fight_target_hex"},
+        {10, "statusbar_hint_nuclear_bombardment_target_hex"},
+        {11, "statusbar_hint_recon_hex"},
+        {12, "statusbar_hint_rebase_destination_hex"},
+        {13, "statusbar_hint_fleet_move_destination_hex"},
+        {14, "statusbar_hint_convoy_source_port"},
+        {15, "statusbar_hint_convoy_destination_port"},
+        {16, "statusbar_hint_invasion_target_port"},
+        {17, "statusbar_hint_shore_bombardment_hex"},
+        {18, "statusbar_hint_recon_from_sea_hex"},
+        {19, "statusbar_hint_no_action"},
+    };
+    sCodeGame game;
+    for (const auto& [mode, key] : cases) {
+        EXPECT_STREQ(StatusBarHintKey(mode), key) << mode;
+        game.host->calls.clear();
+        game->PostStatusBarHint(mode);
+        EXPECT_EQ(game.host->calls, std::vector<std::wstring>{L"info message: " + std::wstring(gStringBase.LookupText(key))});
+    }
+}

@@ -1,0 +1,198 @@
+// The save driver: folder names, overwriting, the atomic swap under injected failures, leftovers, and the
+// byte-identical round trip of a new game through two saves.
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <map>
+
+#include "game/save_game.h"
+#include "game/save_set.h"
+#include "kit/text_codec.h"
+#include "save_test_support.h"
+#include "scenario_fixture.h"
+
+namespace {
+
+namespace fs = std::filesystem;
+
+const std::wstring kScenario = MakeFolderPattern(eGameFolder::kScenarios, L"Fixture");
+
+sLocalTime Clock(int minute) { return sLocalTime{2041, 3, 4, 5, minute}; }
+
+// The fixture scenario loaded as a new game in a game folder of its own; fatal errors throw.
+struct sSaveFixture {
+    GameFolder folder;
+    CapturedLog log;
+    FatalAsException fatal;
+    cLoadedGame game;
+
+    sSaveFixture() {
+        UseSaveTexts();
+        PutFixture(folder, "data/scenarios/Fixture", false);
+        game.Load(kScenario, false);
+        game->Saves().clock = Clock(6);
+    }
+    cSaveGame& saves() { return game->Saves(); }
+    std::vector<std::wstring>& calls() { return dynamic_cast<cRecordingHost&>(game->Host()).calls; }
+    std::map<std::string, std::string> Saved(const std::string& relative) const { return Snapshot(folder.Path(relative)); }
+};
+
+}  // namespace
+
+TEST(SaveGame, NamesBecomeOneFolderUnderDataSave) {
+    sSaveFixture fx;
+    const std::wstring sixty = L"abcdefghij0123456789abcdefghij0123456789abcdefghij0123456789";
+    const struct {
+        std::wstring name;
+        std::string folder;
+    } cases[] = {
+        {L"  My game  ", "data/save/My game"},
+        {L"\tTabbed\r\n", "data/save/Tabbed"},
+        {sixty, "data/save/" + EncodeUtf8(sixty.substr(0, 54))},
+        {L"100% sure", "data/save/100% sure"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.folder);
+        fx.calls().clear();
+        const sSaveResult result = fx.saves().Save(c.name, false);
+        EXPECT_TRUE(result.Saved()) << result.reason;
+        const auto files = fx.Saved(c.folder);
+        EXPECT_EQ(files.size(), kSaveSetFileCount);
+        for (const sSaveSetFile& file : SaveSetFiles()) EXPECT_TRUE(files.contains(EncodeUtf8(file.name))) << file.name;
+        EXPECT_TRUE(fx.saves().FolderExists(c.name));
+        // The dialog names the game as the player gave it.
+        EXPECT_EQ(fx.calls(), std::vector<std::wstring>{L"text dialog: save_game | saved as <" + c.name + L">"});
+    }
+    EXPECT_EQ(EntriesOf(fx.folder.Path("data/save")).size(), std::size(cases)) << "no hidden folder is left";
+
+    // Names that are no plain folder name write nothing and say why; a silent save says it on the status line.
+    for (const std::wstring& name : {std::wstring(L""), std::wstring(L"   "), std::wstring(L".."), std::wstring(L"a/b"),
+                                     std::wstring(L"a\\b"), std::wstring(L".hidden"), std::wstring(L"c:drive")}) {
+        for (bool silent : {false, true}) {
+            fx.calls().clear();
+            const sSaveResult result = fx.saves().Save(name, silent);
+            EXPECT_EQ(result.outcome, eSaveOutcome::kNameRefused) << EncodeUtf8(name);
+            EXPECT_EQ(fx.calls(), std::vector<std::wstring>{(silent ? L"info message: " : L"text dialog: save_game | ") +
+                                                            std::wstring(L"refused <") + name + L">"});
+        }
+        EXPECT_FALSE(fx.saves().FolderExists(name));
+        EXPECT_EQ(fx.saves().SavePbem(name).outcome, eSaveOutcome::kNameRefused);
+    }
+    EXPECT_EQ(EntriesOf(fx.folder.Path("data/save")).size(), std::size(cases));
+    EXPECT_FALSE(fs::exists(fx.folder.Path("data/pbem")));
+    EXPECT_FALSE(fs::exists(fx.folder.Path("data/a"))) << "nothing lands outside data/save";
+}
+
+TEST(SaveGame, ASecondSaveOverwritesEveryFileAndKeepsForeignOnes) {
+    sSaveFixture fx;
+    ASSERT_TRUE(fx.saves().Save(L"Twice", true).Saved());
+    // Every file of the set made stale, and files the set does not name.
+    for (const sSaveSetFile& file : SaveSetFiles()) fx.folder.Put("data/save/Twice/" + EncodeUtf8(file.name), "stale");
+    fx.folder.Put("data/save/Twice/notes.txt", "the player's own notes");
+    fx.folder.Put("data/save/Twice/pictures/front.png", "picture");
+
+    // The game moves on; a save into a fresh folder shows what every file must now hold.
+    fx.game->info.turn += 3;
+    fx.game->countries.ById(1)->name = L"Renamed";
+    fx.saves().clock = Clock(7);
+    ASSERT_TRUE(fx.saves().Save(L"Fresh", true).Saved());
+    ASSERT_TRUE(fx.saves().Save(L"Twice", true).Saved());
+    auto second = fx.Saved("data/save/Twice");
+    EXPECT_EQ(second["notes.txt"], "the player's own notes");
+    EXPECT_EQ(second["pictures/front.png"], "picture");
+    second.erase("notes.txt");
+    second.erase("pictures/front.png");
+    EXPECT_EQ(second, fx.Saved("data/save/Fresh"));
+}
+
+// A failure at any file or at the swap leaves the previous save as it was and no hidden folder, tells the
+// player, and the game goes on.
+TEST(SaveGame, AFailureAnywhereLeavesThePreviousSaveIntact) {
+    sSaveFixture fx;
+    ASSERT_TRUE(fx.saves().Save(L"Kept", false).Saved());
+    fx.folder.Put("data/save/Kept/notes.txt", "kept");
+    const auto before = fx.Saved("data/save/Kept");
+    fx.game->info.turn += 1;
+    fx.saves().clock = Clock(9);
+    const eGameState state = fx.game->GetState();
+    for (int failAt = 1; failAt <= cSaveGame::kSwapStep; ++failAt) {
+        SCOPED_TRACE(failAt);
+        for (bool silent : {false, true}) {
+            int steps = 0;
+            fx.saves().failureInjection = [&](int step) {
+                ++steps;
+                return step != failAt;
+            };
+            fx.calls().clear();
+            const sSaveResult result = fx.saves().Save(L"Kept", silent);
+            EXPECT_EQ(result.outcome, eSaveOutcome::kFailed);
+            EXPECT_EQ(steps, failAt) << "the save stops at the failure";
+            EXPECT_EQ(fx.Saved("data/save/Kept"), before);
+            EXPECT_EQ(EntriesOf(fx.folder.Path("data/save")), std::vector<std::string>{"Kept"});
+            EXPECT_EQ(fx.calls(), std::vector<std::wstring>{silent ? L"info message: not saved as <Kept>"
+                                                                   : L"text dialog: save_game | not saved as <Kept>"});
+            EXPECT_EQ(fx.game->GetState(), state);
+        }
+    }
+    EXPECT_TRUE(fx.log.Contains(L"ERROR: the game could not be saved in data\\save\\Kept"));
+    // Without the injection the same save goes through.
+    fx.saves().failureInjection = nullptr;
+    EXPECT_TRUE(fx.saves().Save(L"Kept", true).Saved());
+    EXPECT_NE(fx.Saved("data/save/Kept"), before);
+}
+
+TEST(SaveGame, AFolderThatCannotBeWrittenFailsTheSaveOnly) {
+    sSaveFixture fx;
+    // A file where the save folder should be, and a data/pbem that is a file.
+    fx.folder.Put("data/save/Blocked", "not a folder");
+    fx.folder.Put("data/pbem", "not a folder");
+    EXPECT_EQ(fx.saves().Save(L"Blocked", true).outcome, eSaveOutcome::kFailed);
+    EXPECT_EQ(fx.folder.Read("data/save/Blocked"), "not a folder");
+    EXPECT_EQ(fx.saves().SavePbem(L"Game").outcome, eSaveOutcome::kFailed);
+    EXPECT_EQ(fx.folder.Read("data/pbem"), "not a folder");
+}
+
+TEST(SaveGame, LeftoversOfAnInterruptedSaveAreCleared) {
+    sSaveFixture fx;
+    ASSERT_TRUE(fx.saves().Save(L"Fresh", true).Saved());
+    const auto fresh = fx.Saved("data/save/Fresh");
+    // A half-written hidden folder, and an old save parked between the two renames of a swap.
+    fx.folder.Put("data/save/.Crashed.tmp/countries.csv", "half");
+    fx.folder.Put("data/save/.Crashed.old/countries.csv", "old");
+    fx.folder.Put("data/save/.Crashed.old/notes.txt", "old notes");
+    ASSERT_TRUE(fx.saves().Save(L"Crashed", true).Saved());
+    auto crashed = fx.Saved("data/save/Crashed");
+    EXPECT_EQ(crashed["notes.txt"], "old notes") << "the parked save was put back, then replaced";
+    crashed.erase("notes.txt");
+    EXPECT_EQ(crashed, fresh);
+    EXPECT_EQ(EntriesOf(fx.folder.Path("data/save")), (std::vector<std::string>{"Crashed", "Fresh"}));
+}
+
+TEST(SaveGame, APlayByEmailSaveOpensNoDialog) {
+    sSaveFixture fx;
+    fx.calls().clear();
+    const sSaveResult result = fx.saves().SavePbem(L"Channel war");
+    ASSERT_TRUE(result.Saved()) << result.reason;
+    EXPECT_EQ(result.folder, L"data\\pbem\\Channel war");
+    EXPECT_EQ(fx.Saved("data/pbem/Channel war").size(), kSaveSetFileCount);
+    EXPECT_TRUE(fx.calls().empty());
+    EXPECT_TRUE(fx.log.Contains(L"Saving PBEM game in data\\pbem\\Channel war"));
+    EXPECT_FALSE(fx.saves().FolderExists(L"Channel war")) << "only data/save counts";
+}
+
+// Load the scenario as a new game, save A, load A, save B at the same time: A and B match byte for byte.
+TEST(SaveGame, ASaveLoadedAndSavedAgainIsByteIdentical) {
+    GameFolder folder;
+    FatalAsException fatal;
+    PutFixture(folder, "data/scenarios/Fixture", false);
+    for (const wchar_t* name : {L"A", L"B"}) {
+        cLoadedGame game;
+        game.Load(name[0] == L'A' ? kScenario : MakeFolderPattern(eGameFolder::kSaves, L"A"), name[0] == L'B');
+        game->Saves().clock = Clock(6);
+        ASSERT_TRUE(game->Saves().Save(name, true).Saved());
+    }
+    const auto a = Snapshot(folder.Path("data/save/A"));
+    EXPECT_EQ(a.size(), kSaveSetFileCount);
+    EXPECT_EQ(a, Snapshot(folder.Path("data/save/B")));
+    EXPECT_NE(a.at("Info.ini").find("Date = 41.03.04 05:06"), std::string::npos);
+}

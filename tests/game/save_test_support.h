@@ -1,0 +1,50 @@
+// Helpers of the save and end-of-turn tests: texts for the keys they format, and folder snapshots.
+#pragma once
+
+#include <filesystem>
+#include <map>
+#include <string>
+#include <vector>
+
+#include "framework/string_base.h"
+#include "kit/md5.h"
+#include "test_support.h"
+
+// Gives the keys these texts in the string base for the rest of the process (only keys whose text the
+// tests format; the others keep reading as their own key).
+inline void UseTexts(const std::vector<sStringRecord>& records) {
+    std::string bytes;
+    ASSERT_TRUE(WriteStringBase(records, bytes));
+    TempDir dir;
+    // Texts of the tests' own, not a tampered base: they are not scrambled.
+    cStringBase::SetExpectedDigest(Md5Hex(bytes));
+    WriteBytes(dir / "lang_ENG.db", bytes);
+    ASSERT_TRUE(gStringBase.Load(dir / "lang_LANGID.db", true));
+}
+
+// The texts the saves and the hand-over format, with every argument visible.
+inline void UseSaveTexts() {
+    UseTexts({{"save_game_successfull", L"saved as <%s>"},
+              {"save_game_failed", L"not saved as <%s>"},
+              {"save_game_name_refused", L"refused <%s>"},
+              {"pbem_turn_end_message", L"game <%s> next <%s> mail <%s> country <%s>"},
+              {"pbem_save_failed", L"pbem not saved <%s>"}});
+}
+
+// Every file below the folder, by path relative to it, with its bytes; empty when there is no folder.
+inline std::map<std::string, std::string> Snapshot(const std::string& folder) {
+    std::map<std::string, std::string> files;
+    if (!std::filesystem::exists(folder)) return files;
+    for (const auto& entry : std::filesystem::recursive_directory_iterator(folder))
+        if (entry.is_regular_file())
+            files[std::filesystem::relative(entry.path(), folder).string()] = ReadBytes(entry.path().string());
+    return files;
+}
+
+// The names in the folder, sorted.
+inline std::vector<std::string> EntriesOf(const std::string& folder) {
+    std::vector<std::string> names;
+    for (const auto& entry : std::filesystem::directory_iterator(folder)) names.push_back(entry.path().filename().string());
+    std::sort(names.begin(), names.end());
+    return names;
+}
