@@ -5,6 +5,9 @@
 #include <string_view>
 #include <vector>
 
+struct sCombatResult;
+struct sComputerMove;
+
 // The rules never include the interface; the game holds a host instead. The program's host drives the
 // screens; tests record the calls; tools run headless. Each issue that needs more of the interface adds
 // its calls here.
@@ -52,12 +55,25 @@ public:
     // After a computer's turn: the information panel back to the player, the unit panel refreshed and
     // the panels shown when the computer's turn began shown again.
     virtual void RestorePanelsForHumanTurn() = 0;
+    // --- The computer player shows its actions: called on the thread that plays the turn, never with the
+    // game lock held; each wait is a cancellation point ---
+    // Centres the map view on the hex.
+    virtual void CenterAtHex(int column, int row) = 0;
+    // Sleeps the milliseconds of the delay preference named by the key ("Delay/AIMoveBefore", ...).
+    virtual void SleepDelay(const char* key, int milliseconds) = 0;
+    // Plays a started computer move to its end (the program animates it on the main thread, state 10) and
+    // returns when the unit stands on a hex again.
+    virtual void PlayComputerMove(sComputerMove& move) = 0;
+    // Opens the combat-result dialog with the record and its countdown and waits until it is closed.
+    virtual void ShowCombatResult(const sCombatResult& result, int delayMs) = 0;
 };
 
 // Records every call as one line, for tests: "progress 5", "panels", "render panels", "next screen",
 // "game screen", "menu input", "game input", "computer turn", "human turn", "message box: <caption> |
 // <text>", "attack odds", "resume hidden dialog", "info panel", "hex panel", "unit panel", "info message:
-// <text>", "minimap date", "new turn notice <ID>", "restore panels".
+// <text>", "minimap date", "new turn notice <ID>", "restore panels", "centre <column>,<row>", "sleep <key>
+// <ms>", "move <unit ID> <column>,<row> -> <column>,<row>" (from, to), "combat result <kind> <ms>". It plays a
+// computer move at once, step by step, under the game lock, and never sleeps.
 class cRecordingHost : public cGameHost {
 public:
     void SetLoadingProgress(int percent) override;
@@ -79,12 +95,17 @@ public:
     void RefreshMinimapDate() override { calls.push_back(L"minimap date"); }
     void OpenNewTurnNotice(int countryId) override;
     void RestorePanelsForHumanTurn() override { calls.push_back(L"restore panels"); }
+    void CenterAtHex(int column, int row) override;
+    void SleepDelay(const char* key, int milliseconds) override;
+    void PlayComputerMove(sComputerMove& move) override;
+    void ShowCombatResult(const sCombatResult& result, int delayMs) override;
 
     std::vector<std::wstring> calls;
 };
 
 // No interface at all, for tools and soaks: nothing is drawn, and a message box becomes a log line
-// "MESSAGE BOX: <caption>: <text>" answered at once.
+// "MESSAGE BOX: <caption>: <text>" answered at once; a computer move is played at once, the sleeps take no
+// time and a combat result is only logged ("COMBAT RESULT: kind <kind>").
 class cHeadlessHost : public cGameHost {
 public:
     void SetLoadingProgress(int) override {}
@@ -106,4 +127,12 @@ public:
     void RefreshMinimapDate() override {}
     void OpenNewTurnNotice(int) override {}
     void RestorePanelsForHumanTurn() override {}
+    void CenterAtHex(int, int) override {}
+    void SleepDelay(const char*, int) override {}
+    void PlayComputerMove(sComputerMove& move) override;
+    void ShowCombatResult(const sCombatResult& result, int delayMs) override;
 };
+
+// Plays a started computer move to its end at once, each step under the game lock (the hosts without
+// animation).
+void PlayComputerMoveAtOnce(sComputerMove& move);
