@@ -1,14 +1,179 @@
-// The computer player's record of one country.
+// The computer player's record: its unit lists, the queries over them and the host calls of its steps.
 #include "ai/country_ai.h"
 
+#include <algorithm>
+#include <cstdio>
+#include <cstdlib>
 #include <limits>
+
+#include "ai/combat_result.h"
+#include "countries/country.h"
+#include "framework/preferences.h"
+#include "game/computer_move.h"
+#include "game/game.h"
+#include "kit/console.h"
+#include "kit/fatal.h"
+#include "kit/game_lock.h"
+#include "kit/helpers.h"
+#include "map/hex_map.h"
+#include "units/unit.h"
 
 #include "kit/poison.h"
 
-void cCountryAI::Clear() {}
+namespace {
 
-void cCountryAI::RunTurn() {}
+// A wait with the lock held could never end: the main thread needs the lock to draw the frames that end
+// it. That is a programming error, never a data error, so it stops the process in every build.
+void RequireLockFree(const char* call) {
+    if (GameLockHeldByThisThread() == 0) return;
+    Log(L"ASSERTION FAILED: %S waits with the game lock held", call);
+    std::fprintf(stderr, "ASSERTION FAILED: %s waits with the game lock held\n", call);
+    std::abort();
+}
 
-int cCountryAI::NearestOwnUnitDistance(int, int) const { return std::numeric_limits<int>::max(); }
+int DelayMilliseconds(std::string_view key) {
+    for (size_t i = 0; i < kDelayCount; ++i)
+        if (key == DelaySettingsTable[i].iniKey) return TruncToInt(gDelays[i]);
+    Log(L"ERROR: no delay preference is called %S", std::string(key));
+    return 0;
+}
 
-int cCountryAI::CountOwnUnitsNear(int, int, int) const { return 0; }
+}  // namespace
+
+cGame& AiGame() {
+    cGame* game = CurrentGame();
+    if (!game) FatalExit(L"ERROR: the computer player runs without a game", 1);
+    return *game;
+}
+
+bool IsAtAnyWar(const cGame& game, int countryId) {
+    const cRelationsMatrix& relations = game.relations;
+    if (countryId < 1 || countryId > relations.Count()) return false;
+    for (int other = 1; other <= relations.Count(); ++other)
+        if (relations.IsAtWar(countryId, other)) return true;
+    return false;
+}
+
+int ClassifyOwner(const cGame& game, int countryId, int owner) {
+    if (owner == countryId) return 0;
+    const cCountry* country = game.countries.ById(countryId);
+    // A unit of no country (a bad file) is nobody's friend or enemy.
+    if (!country || !game.countries.ById(owner)) return 3;
+    if (country->IsAlliedWith(game.countries, owner)) return 1;
+    if (game.relations.IsAtWar(countryId, owner)) return 2;
+    return 3;
+}
+
+void cCountryAI::Clear() {
+    fronts.clear();
+    ownLandUnits.clear();
+    alliedLandUnits.clear();
+    enemyLandUnits.clear();
+    otherLandUnits.clear();
+    ownAirUnits.clear();
+    alliedAirUnits.clear();
+    enemyAirUnits.clear();
+    otherAirUnits.clear();
+    ownNavalUnits.clear();
+    moveOptions.clear();
+    attackPlans.clear();
+    defenceLineHexes.clear();
+}
+
+void cCountryAI::BuildUnitLists() {
+    cGame& game = AiGame();
+    const int id = country ? country->id : 0;
+    Log(L"[AI %s] Wyznaczam listy jednostek", country ? country->name : std::wstring());
+    ownLandUnits.clear();
+    alliedLandUnits.clear();
+    enemyLandUnits.clear();
+    otherLandUnits.clear();
+    ownAirUnits.clear();
+    alliedAirUnits.clear();
+    enemyAirUnits.clear();
+    otherAirUnits.clear();
+    ownNavalUnits.clear();
+    std::vector<cJednostkaLadowa*>* land[] = {&ownLandUnits, &alliedLandUnits, &enemyLandUnits, &otherLandUnits};
+    std::vector<cJednostkaLotnicza*>* air[] = {&ownAirUnits, &alliedAirUnits, &enemyAirUnits, &otherAirUnits};
+    for (cJednostkaLadowa* unit : game.units.landUnits)
+        if (!unit->transporter) land[ClassifyOwner(game, id, unit->owner)]->push_back(unit);
+    for (cJednostkaLotnicza* unit : game.units.airUnits) air[ClassifyOwner(game, id, unit->owner)]->push_back(unit);
+    for (cJednostkaMorska* ship : game.units.navalUnits)
+        if (ship->owner == id) ownNavalUnits.push_back(ship);
+    std::stable_sort(ownLandUnits.begin(), ownLandUnits.end(), [](const cJednostkaLadowa* a, const cJednostkaLadowa* b) {
+        return a->EffectiveStrength() > b->EffectiveStrength();
+    });
+}
+
+int cCountryAI::NearestOwnUnitDistance(int column, int row) const {
+    int best = std::numeric_limits<int>::max();
+    for (const cJednostkaLadowa* unit : enemyLandUnits)
+        best = std::min(best, HexDistance(column, row, unit->column, unit->row));
+    return best;
+}
+
+int cCountryAI::CountOwnUnitsNear(int column, int row, int range) const {
+    const cMap* map = CurrentGame() ? CurrentGame()->GetMap() : nullptr;
+    int count = 0;
+    for (const cJednostkaLadowa* unit : enemyLandUnits) {
+        if (HexDistance(column, row, unit->column, unit->row) > range) continue;
+        if (map && map->IsInside(unit->column, unit->row) && map->GetHex(unit->column, unit->row).fortLevel >= 5) continue;
+        ++count;
+    }
+    return count;
+}
+
+void cCountryAI::CentreOn(int column, int row) {
+    RequireLockFree("CentreOn");
+    AiGame().Host().CenterAtHex(column, row);
+}
+
+void cCountryAI::Pause(std::string_view delayKey) {
+    RequireLockFree("Pause");
+    const int milliseconds = DelayMilliseconds(delayKey);
+    if (milliseconds <= 0) return;
+    for (size_t i = 0; i < kDelayCount; ++i)
+        if (delayKey == DelaySettingsTable[i].iniKey) AiGame().Host().SleepDelay(DelaySettingsTable[i].iniKey, milliseconds);
+}
+
+bool cCountryAI::MoveUnit(cJednostka& unit, int column, int row) {
+    RequireLockFree("MoveUnit");
+    cGame& game = AiGame();
+    if (!game.GetMap()) return false;
+    sComputerMove move;
+    {
+        // The unit leaves its hex: the map draws the change.
+        GameLockGuard lock(__FILE__, __LINE__);
+        if (!StartComputerMove(*game.GetMap(), unit, column, row, move)) {
+            Log(L"ERROR: %s cannot move from (%i,%i) to (%i,%i)", unit.GetName(), unit.column, unit.row, column, row);
+            return false;
+        }
+    }
+    try {
+        game.Host().PlayComputerMove(move);
+    } catch (...) {
+        // Whatever ends the wait, the unit stands on a hex before the turn unwinds.
+        GameLockGuard lock(__FILE__, __LINE__);
+        FinishComputerMove(*game.GetMap(), move);
+        throw;
+    }
+    if (move.active()) {
+        GameLockGuard lock(__FILE__, __LINE__);
+        FinishComputerMove(*game.GetMap(), move);
+    }
+    return unit.column == column && unit.row == row;
+}
+
+void cCountryAI::ShowCombatResult(const sCombatResult& result) {
+    RequireLockFree("ShowCombatResult");
+    const int milliseconds = DelayMilliseconds("Delay/AICombatResult");
+    // 0 shows no dialog; below 0 the dialog waits for a click.
+    if (milliseconds == 0) return;
+    AiGame().Host().ShowCombatResult(result, milliseconds);
+}
+
+bool cCountryAI::HasThreatenedFront() const {
+    for (const sFront& front : fronts)
+        if (front.state == 1 || front.state == 2) return true;
+    return false;
+}

@@ -1,19 +1,129 @@
-// The computer player's record of one country, as the game object holds it.
+// The computer player's record of one country: its unit lists, its working records and its turn.
 #pragma once
 
-// One per country, index country ID - 1 of the game's vector. The fronts, unit lists, candidate moves
-// and line-of-defence hexes come with the computer opponent; until then every list is empty and a turn
-// is over as soon as it starts.
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "ai/ai_records.h"
+#include "map/hex_coord.h"
+
+class cCountry;
+class cGame;
+class cJednostka;
+class cJednostkaLadowa;
+class cJednostkaLotnicza;
+class cJednostkaMorska;
+struct sCombatResult;
+
+// One per country, index country ID - 1 of the game's vector, made with the game (human countries too).
+// cCountryAI::RunTurn, called by the worker for the current computer country, is the only way in; the
+// turn is an ordered list of named steps (turn_steps.cpp), each an operation of this record.
+//
+// The unit lists point into the game's unit lists and go stale as soon as units die, appear or move
+// aboard: every step that can change units rebuilds them with BuildUnitLists before relying on them.
 class cCountryAI {
 public:
     cCountryAI() = default;
+    cCountryAI(const cCountryAI&) = delete;
+    cCountryAI& operator=(const cCountryAI&) = delete;
 
-    // Frees the record's lists; the game's teardown calls it before freeing the record.
+    // Empties every list; the game's teardown calls it before freeing the record.
     void Clear();
-    // Plays the country's whole turn on the worker and returns when it is over.
+    // Plays the current country's whole turn and returns when it is over. On the worker a stop request
+    // ends the turn at the next step or inside a wait (cWorkerStopped), with every unit on a hex.
     void RunTurn();
-    // The fewest hex steps from the hex to a unit the record tracks; the largest int when it tracks none.
+    // Sorts every land unit not aboard a ship, every air unit and the own ships of the game into the ten
+    // lists, in the game's order; the own land units then strongest first (ties keep the game's order).
+    void BuildUnitLists();
+
+    // The fewest hex steps from the hex to an enemy land unit; the largest int when there is none.
     int NearestOwnUnitDistance(int column, int row) const;
-    // The tracked units within `range` steps of the hex on a hex with a fort level below 5.
+    // The enemy land units within `range` steps of the hex that stand on a hex with a fort level below 5.
     int CountOwnUnitsNear(int column, int row, int range) const;
+
+    // --- How the steps show what they do to the player: only through the game's host, and never while
+    // this thread holds the game lock (such a wait could never end: the process stops with an assertion) ---
+    // Centres the map view on the hex.
+    void CentreOn(int column, int row);
+    // Sleeps the preference's delay ("Delay/AIMoveBefore", ...); a negative delay sleeps nothing.
+    void Pause(std::string_view delayKey);
+    // Hands the unit's move to the hex to the main thread and waits until it is played. True when the unit
+    // ended on the hex; false when the move could not start or stopped short.
+    bool MoveUnit(cJednostka& unit, int column, int row);
+    // Opens the combat-result dialog with the record and "Delay/AICombatResult" and waits until it is
+    // closed; with that delay 0 no dialog opens.
+    void ShowCombatResult(const sCombatResult& result);
+
+    // --- The steps of the turn, in the order of the driver's tables. The ones other parts of the
+    // computer opponent fill log their entry ("AI step <name> pending") and change nothing yet ---
+    void ResetCityAttackFlags();
+    void ConductDiplomacy();
+    void PurchaseUnits();
+    void DeployLandUnits();
+    void DeployAirUnits();
+    void DeployNewUnits();
+    void FleetActions();
+    void ConvoyActions();
+    void DeclareWars();
+    void ComputeNodeStrengths();
+    void UpdateFronts();
+    void AssessFronts();
+    void AssignCommands();
+    void BuyReplacements(bool air, float threshold);
+    void RepairShips();
+    void SavePoorlyDefendedFronts();
+    void PatchWeakFrontNodes();
+    void RebaseAirUnits();
+    void ApplyScenarioAirRule();
+    void AirFights();
+    void PlanMultiDirectionAttacks();
+    void PlanOneDirectionAttacks();
+    // True when a front is outnumbered (state 1 or 2).
+    bool HasThreatenedFront() const;
+    void BuildLineOfDefence();
+    void AssignUnitCases();
+    void BuildUpInvasionForces();
+    void AirStrikesOnLand();
+    void AirStrikesAtSea();
+    void PlanSeaInvasion();
+    void ExecuteOperationalMoves();
+    void TransportUnitsToFronts();
+    void StrategicBombing();
+    void ParatroopActions();
+    bool RerunAfterFleets();
+
+    // --- Checks between the steps (brv sim --check, tests) ---
+    // When set, the game's invariants are checked after every step; each broken one is an ERROR line
+    // naming the step and the rule, and is counted.
+    bool checkAfterEachStep = false;
+    int brokenInvariants = 0;
+
+    // --- Data ---
+    cCountry* country = nullptr;  // the country played last; set at the start of every turn
+    std::vector<sFront> fronts;
+    std::vector<cJednostkaLadowa*> ownLandUnits;
+    std::vector<cJednostkaLadowa*> alliedLandUnits;
+    std::vector<cJednostkaLadowa*> enemyLandUnits;
+    std::vector<cJednostkaLadowa*> otherLandUnits;
+    std::vector<cJednostkaLotnicza*> ownAirUnits;
+    std::vector<cJednostkaLotnicza*> alliedAirUnits;
+    std::vector<cJednostkaLotnicza*> enemyAirUnits;
+    std::vector<cJednostkaLotnicza*> otherAirUnits;
+    std::vector<cJednostkaMorska*> ownNavalUnits;
+    std::vector<sMoveOption> moveOptions;
+    std::vector<sAttackPlan> attackPlans;
+    std::vector<sHexCoord> defenceLineHexes;
+
+private:
+    friend struct sTurnDriver;
+    void LogPending(const char* step) const;
 };
+
+// The game the computer player works on; a fatal error when there is none.
+cGame& AiGame();
+// Whether the country is at war with any country.
+bool IsAtAnyWar(const cGame& game, int countryId);
+// Where a unit of `owner` goes for the country: 0 own, 1 allied, 2 enemy (at war), 3 other. An owner
+// that names no country is "other".
+int ClassifyOwner(const cGame& game, int countryId, int owner);

@@ -216,6 +216,12 @@ void cGame::Destroy() {
         SetCameraServices(previousCameraServices_ == this ? nullptr : previousCameraServices_);
         previousCameraServices_ = nullptr;
     }
+    // A game that outlived a later one (tests nest them) is no longer the current game, but it may be
+    // the world and the camera the later one gave back: it must not stay installed once freed.
+    if (UnitWorld() == this) SetUnitWorld(nullptr);
+    if (CameraServices() == this) SetCameraServices(nullptr);
+    const cMapServices* installed = SetMapServices(nullptr);
+    if (installed != this) SetMapServices(installed);
     if (gGame == this) gGame = nullptr;
 }
 

@@ -5,6 +5,9 @@
 #include <string_view>
 #include <vector>
 
+struct sCombatResult;
+struct sComputerMove;
+
 // The rules never include the interface; the game holds a host instead. The program's host drives the
 // screens; tests record the calls; tools run headless. Each issue that needs more of the interface adds
 // its calls here.
@@ -74,6 +77,17 @@ public:
     // The convoy results of the country's last run (the convoy results dialog); returns when the player has
     // closed it. Called without the game lock.
     virtual void OpenConvoyResults(int countryId) = 0;
+    // --- The computer player shows its actions: called on the thread that plays the turn, never with the
+    // game lock held; each wait is a cancellation point ---
+    // Centres the map view on the hex.
+    virtual void CenterAtHex(int column, int row) = 0;
+    // Sleeps the milliseconds of the delay preference named by the key ("Delay/AIMoveBefore", ...).
+    virtual void SleepDelay(const char* key, int milliseconds) = 0;
+    // Plays a started computer move to its end (the program animates it on the main thread, state 10) and
+    // returns when the unit stands on a hex again.
+    virtual void PlayComputerMove(sComputerMove& move) = 0;
+    // Opens the combat-result dialog with the record and its countdown and waits until it is closed.
+    virtual void ShowCombatResult(const sCombatResult& result, int delayMs) = 0;
 };
 
 // Records every call as one line, for tests: "progress 5", "panels", "render panels", "next screen",
@@ -81,6 +95,10 @@ public:
 // <text>", "text dialog: <caption> | <text>", "attack odds", "resume hidden dialog", "info panel", "hex panel",
 // "unit panel", "info message: <text>", "minimap date", "new turn notice <ID>", "restore panels", "diplomacy
 // panel", "fleets dialog <node>", "dialog <id>", "panel <id>", "pause menu", "press <id>", "convoy results <ID>".
+// <text>", "attack odds", "resume hidden dialog", "info panel", "hex panel", "unit panel", "info message:
+// <text>", "minimap date", "new turn notice <ID>", "restore panels", "centre <column>,<row>", "sleep <key>
+// <ms>", "move <unit ID> <column>,<row> -> <column>,<row>" (from, to), "combat result <kind> <ms>". It plays a
+// computer move at once, step by step, under the game lock, and never sleeps.
 class cRecordingHost : public cGameHost {
 public:
     void SetLoadingProgress(int percent) override;
@@ -103,14 +121,12 @@ public:
     void RefreshMinimapDate() override { calls.push_back(L"minimap date"); }
     void OpenNewTurnNotice(int countryId) override;
     void RestorePanelsForHumanTurn() override { calls.push_back(L"restore panels"); }
-    void RefreshDiplomacyPanel() override { calls.push_back(L"diplomacy panel"); }
-    bool AnyDialogOpen() override { return dialogOpen; }
-    void OpenFleetsDialog(int seaNode) override;
-    void ToggleDialog(int controlId) override;
-    void TogglePanel(int controlId) override;
-    void OpenPauseMenu() override { calls.push_back(L"pause menu"); }
-    void PressInfoPanelButton(int controlId) override;
-    void OpenConvoyResults(int countryId) override;
+// <text>", "text dialog: <caption> | <text>", "attack odds", "resume hidden dialog", "info panel", "hex panel",
+// "unit panel", "info message: <text>", "minimap date", "new turn notice <ID>", "restore panels", "diplomacy
+// panel", "fleets dialog <node>", "dialog <id>", "panel <id>", "pause menu", "press <id>", "convoy results <ID>",
+// "centre <column>,<row>", "sleep <key> <ms>", "move <unit ID> <column>,<row> -> <column>,<row>" (from, to),
+// "combat result <kind> <ms>". It plays a computer move at once, step by step, under the game lock, and never
+// sleeps.
 
     std::vector<std::wstring> calls;
     bool dialogOpen = false;
@@ -118,6 +134,9 @@ public:
 
 // No interface at all, for tools and soaks: nothing is drawn, and a message box or text dialog becomes a log
 // line "MESSAGE BOX: <caption>: <text>" answered at once.
+// No interface at all, for tools and soaks: nothing is drawn, and a message box becomes a log line
+// "MESSAGE BOX: <caption>: <text>" answered at once; a computer move is played at once, the sleeps take no
+// time and a combat result is only logged ("COMBAT RESULT: kind <kind>").
 class cHeadlessHost : public cGameHost {
 public:
     void SetLoadingProgress(int) override {}
@@ -140,5 +159,11 @@ public:
     void RefreshMinimapDate() override {}
     void OpenNewTurnNotice(int) override {}
     void RestorePanelsForHumanTurn() override {}
-    void OpenConvoyResults(int) override {}
+// No interface at all, for tools and soaks: nothing is drawn, and a message box or text dialog becomes a log
+// line "MESSAGE BOX: <caption>: <text>" answered at once; a computer move is played at once, the sleeps take no
+// time and a combat result is only logged ("COMBAT RESULT: kind <kind>").
 };
+
+// Plays a started computer move to its end at once, each step under the game lock (the hosts without
+// animation).
+void PlayComputerMoveAtOnce(sComputerMove& move);

@@ -85,8 +85,8 @@ void cSimHarness::Start() {
 void cSimHarness::Pump() {
     switch (game_.GetState()) {
         case kGameComputerUnitMoving:
-            // The animation of a computer unit is over as soon as it began.
-            game_.SetState(kGameComputerTurn);
+            // The animation of a computer unit is over as soon as it began: every step in one frame.
+            while (game_.GetState() == kGameComputerUnitMoving) game_.AnimateComputerMove();
             break;
         case kGameCameraScrolling:
             game_.SetState(kGamePlayerTurn);
@@ -94,6 +94,7 @@ void cSimHarness::Pump() {
         case kGamePlayerTurn: {
             cCountry* current = game_.controller.GetCurrentCountry();
             if (current && current->humanControlled && idleHumans_.contains(current->id)) {
+                if (playHumanTurn) playHumanTurn(*current);
                 OnTurnPlayed(current->id);
                 game_.EndHumanTurn();
             }

@@ -5,6 +5,7 @@
 #include <atomic>
 #include <chrono>
 #include <cstdint>
+#include <functional>
 #include <memory>
 #include <mutex>
 #include <optional>
@@ -15,6 +16,7 @@
 #include "game/game_date.h"
 #include "game/game_host.h"
 
+class cCountry;
 class cHint;
 
 class cGame;
@@ -76,6 +78,8 @@ public:
     int RunImpulses(int count);
     // Stops the worker (joined); returns StopAiThread's result.
     int Stop();
+    // Plays an idle human's turn before the harness ends it (brv sim --autoplay); on the main thread.
+    std::function<void(cCountry&)> playHumanTurn;
 
     // The records of the impulses ended so far, oldest first.
     std::vector<sImpulseRecord> Records() const;

@@ -31,6 +31,9 @@ cCity::cCity(const cCity& other)
       supply(other.supply),
       productionDamage(other.productionDamage),
       nodeIndex(other.nodeIndex),
+      mayBeAttacked(other.mayBeAttacked),
+      frontState(other.frontState),
+      assignedStrength(other.assignedStrength),
       name_(other.name_) {}
 
 cCity& cCity::operator=(const cCity& other) {
@@ -45,6 +48,9 @@ cCity& cCity::operator=(const cCity& other) {
     convoyFlags.clear();
     productionDamage = other.productionDamage;
     nodeIndex = other.nodeIndex;
+    mayBeAttacked = other.mayBeAttacked;
+    frontState = other.frontState;
+    assignedStrength = other.assignedStrength;
     hopTable.clear();
     visited = 0;
     name_ = other.name_;

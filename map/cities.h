@@ -45,6 +45,11 @@ public:
     int nodeIndex = -1;             // node in the city graph; -1 for a city outside it
     std::vector<int> hopTable;      // per city-graph node; -1 unreachable
     uint8_t visited = 0;            // scratch mark of the searches over the city graph
+    // The computer opponent's working values, rewritten by every computer turn.
+    uint8_t mayBeAttacked = 0;      // the city may be chosen as a target this turn
+    int frontState = kNoFront;      // the state of the city's front: 0, 1, 2, or kNoFront
+    float assignedStrength = 0.0f;  // own strength sent against or into the city this turn
+    static constexpr int kNoFront = 3;
 
     const std::wstring& GetName() const { return name_; }
     // Keeps the first 99 characters.

@@ -187,6 +187,12 @@ bool cCitiesDiagram::HasFriendlyLink(int nodeIndex, int countryId, const cMap& m
 void cCitiesDiagram::ResetSearchState() {
     for (sCityNode& node : nodes_) {
         node.searchMark = 0;
-        node.searchFields.fill(0);
+        node.ClearNodeValues();
     }
+}
+
+void sCityNode::ClearNodeValues() {
+    friendlyLandStrength = ownLandStrength = enemyLandStrength = 0.0f;
+    friendlyAirCount = ownAirCount = enemyAirCount = ownUnitCount = 0;
+    friendlyAirStrength = ownAirStrength = enemyAirStrength = 0;
 }

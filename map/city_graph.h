@@ -19,9 +19,23 @@ struct sCityLink {
 struct sCityNode {
     cCity* city = nullptr;
     std::vector<sCityLink> links;  // outgoing, file order
-    uint8_t searchMark = 0;        // scratch of the computer opponent's searches
+    uint8_t searchMark = 0;        // scratch of the computer opponent's searches (the node is on a front)
     uint8_t visited = 0;           // mark of FindFriendlyPath
-    std::array<int, 10> searchFields{};
+    // The computer opponent's node values, summed over the units whose nearest city is the node's.
+    // "Friendly" is own and allied; the air values leave out strategic bombers.
+    float friendlyLandStrength = 0.0f;
+    float ownLandStrength = 0.0f;
+    float enemyLandStrength = 0.0f;
+    int friendlyAirCount = 0;
+    int ownAirCount = 0;
+    int enemyAirCount = 0;
+    int ownUnitCount = 0;
+    int friendlyAirStrength = 0;
+    int ownAirStrength = 0;
+    int enemyAirStrength = 0;
+
+    // Zeroes the ten node values.
+    void ClearNodeValues();
 };
 
 class cCitiesDiagram {

@@ -296,6 +296,10 @@ public:
     void ClearAiMarks();
     const std::vector<sHexCoord>& GetFrontlineNodes(int spacing);
     void BuildFrontlineLattice(int spacing);
+    // The lattice node next to the node (column, row) in a direction 0-5 (clockwise from north) at the
+    // spacing of the lattice last built; it may lie off the map. With no lattice built, or another
+    // direction, one ERROR line and (-1, -1).
+    sHexCoord FrontlineNeighbour(int column, int row, int direction) const;
     bool FindLandingHex(int countryId, int column, int row, int seaNode, int radius, int& outColumn, int& outRow,
                         bool ownOnly) const;
     bool FindWeakestEnemyNear(int countryId, int column, int row, int radius, int& outColumn, int& outRow) const;

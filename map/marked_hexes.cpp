@@ -78,6 +78,33 @@ const std::vector<sHexCoord>& cMap::GetFrontlineNodes(int spacing) {
     return frontlineNodes_;
 }
 
+sHexCoord cMap::FrontlineNeighbour(int column, int row, int direction) const {
+    const int n = frontlineSpacing_;
+    if (n < 3) {
+        Log(L"ERROR: Error, nieustawiona odlegloscWezlowFrontowych");
+        return {-1, -1};
+    }
+    if (!IsHexDirection(direction)) {
+        Log(L"ERROR: Error, dopuszczalne wartosci parametru kierunek od 0 do 5");
+        return {-1, -1};
+    }
+    // Every other lattice column starts half a spacing lower, so a node's east and west neighbours lie
+    // up and down by the offset of its own column.
+    const int half = (n + 1) / 2;
+    const int k = column >= 0 ? column / n : -((-column + n - 1) / n);
+    const bool lowered = k % 2 != 0;
+    const int up = lowered ? half : n - half;     // rise to the neighbouring column's node above
+    const int down = lowered ? n - half : half;   // drop to the one below
+    switch (direction) {
+        case HEX_N: return {column, row - n};
+        case HEX_NE: return {column + n, row - up};
+        case HEX_SE: return {column + n, row + down};
+        case HEX_S: return {column, row + n};
+        case HEX_SW: return {column - n, row + down};
+        default: return {column - n, row - up};  // HEX_NW
+    }
+}
+
 void cMap::BuildFrontlineLattice(int spacing) {
     ClearAiMarks();
     // A lattice of another spacing replaces the old one instead of adding to it.

@@ -45,9 +45,24 @@ TEST(CombatResult, ASurrenderIsNoInterceptionAndARetreatNoSuccess) {
     }
 }
 
-TEST(CountryAI, AnEmptyRecordPlaysNothing) {
+TEST(CombatResult, ACopyIsIndependent) {
+    sCombatResult source;
+    source.kind = kCombatInterception;
+    source.attackerText = L"Bombers";
+    source.interceptionFought = true;
+    sCombatResult copy = source;
+    EXPECT_EQ(copy, source);
+    copy.attackerText += L" lost";
+    copy.interceptionSucceeded = true;
+    EXPECT_EQ(source.attackerText, L"Bombers");
+    EXPECT_FALSE(source.interceptionSucceeded);
+    source = copy;
+    copy.Clear();
+    EXPECT_EQ(source.attackerText, L"Bombers lost");
+}
+
+TEST(CountryAI, AnEmptyRecordFindsNoEnemy) {
     cCountryAI ai;
-    ai.RunTurn();
     EXPECT_EQ(ai.NearestOwnUnitDistance(3, 4), std::numeric_limits<int>::max());
     EXPECT_EQ(ai.CountOwnUnitsNear(3, 4, 10), 0);
     ai.Clear();

@@ -112,8 +112,8 @@ struct sCodeGame {
     cRecordingHost* host = nullptr;
     std::unique_ptr<cGame> game;
 
-    sCodeGame() {
-        auto recorder = std::make_unique<cRecordingHost>();
+    // A test may bring a recorder of its own (one that waits, say).
+    explicit sCodeGame(std::unique_ptr<cRecordingHost> recorder = std::make_unique<cRecordingHost>()) {
         host = recorder.get();
         game = std::make_unique<cGame>(std::move(recorder));
         game->saveSettingsOnEnd = false;

@@ -131,11 +131,20 @@ TEST_F(CityGraph, ResetKeepsLinksAndVisitedMarks) {
     sCityNode& node = diagram.Nodes()[1];
     node.searchMark = 3;
     node.visited = 1;
-    node.searchFields.fill(9);
+    node.friendlyLandStrength = node.ownLandStrength = node.enemyLandStrength = 9.5f;
+    node.friendlyAirCount = node.ownAirCount = node.enemyAirCount = node.ownUnitCount = 9;
+    node.friendlyAirStrength = node.ownAirStrength = node.enemyAirStrength = 9;
     diagram.ResetSearchState();
     EXPECT_EQ(node.searchMark, 0);
     EXPECT_EQ(node.visited, 1);
-    EXPECT_EQ(node.searchFields[9], 0);
+    sCityNode cleared;
+    for (float sCityNode::*value : {&sCityNode::friendlyLandStrength, &sCityNode::ownLandStrength,
+                                    &sCityNode::enemyLandStrength})
+        EXPECT_EQ(node.*value, cleared.*value);
+    for (int sCityNode::*value : {&sCityNode::friendlyAirCount, &sCityNode::ownAirCount, &sCityNode::enemyAirCount,
+                                  &sCityNode::ownUnitCount, &sCityNode::friendlyAirStrength, &sCityNode::ownAirStrength,
+                                  &sCityNode::enemyAirStrength})
+        EXPECT_EQ(node.*value, 0);
     EXPECT_EQ(node.links.size(), 1u);
     EXPECT_EQ(node.city, x);
 }

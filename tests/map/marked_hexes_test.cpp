@@ -2,6 +2,7 @@
 // frontline lattice, the landing and weakest-enemy searches (against their literal forms) and coastal hexes.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <random>
 
 #include "kit/console.h"
@@ -261,4 +262,44 @@ TEST(MapSearches, SameAnswersAsTheLiteralSearches) {
     EXPECT_GT(landings, 400);
     EXPECT_GT(enemies, 400);
     EXPECT_GT(longestQueue, 200u);  // the literal queues really repeated hexes
+}
+
+TEST(MarkedHexes, FrontlineNeighboursAreLatticeNodes) {
+    cMap map;
+    map.Reset(17, 17);
+    for (sHex& hex : map.Hexes()) {
+        hex.terrain = TERRAIN_PLAIN;
+        hex.controller = 1;
+    }
+    map.AllocAiMarks();
+    {
+        CapturedLog log;
+        EXPECT_EQ(map.FrontlineNeighbour(0, 0, 0), (sHexCoord{-1, -1}));
+        EXPECT_TRUE(log.Contains(L"ERROR: Error, nieustawiona odlegloscWezlowFrontowych"));
+    }
+    for (int spacing : {3, 4, 5}) {
+        const std::vector<sHexCoord> nodes = map.GetFrontlineNodes(spacing);
+        const struct {
+            int direction;
+            int dColumn;  // in spacings
+            int rowSign;  // -1 up, 1 down
+        } sides[] = {{HEX_N, 0, -1}, {HEX_NE, 1, -1}, {HEX_SE, 1, 1}, {HEX_S, 0, 1}, {HEX_SW, -1, 1}, {HEX_NW, -1, -1}};
+        for (const sHexCoord& node : nodes) {
+            for (const auto& side : sides) {
+                const sHexCoord next = map.FrontlineNeighbour(node.column, node.row, side.direction);
+                EXPECT_EQ(next.column, node.column + side.dColumn * spacing);
+                EXPECT_EQ(next.row < node.row ? -1 : 1, side.rowSign);
+                // Every neighbour on the map is itself a node, and its opposite neighbour leads back.
+                if (map.IsInside(next.column, next.row)) {
+                    EXPECT_NE(std::find(nodes.begin(), nodes.end(), next), nodes.end())
+                        << spacing << ": " << node.column << "," << node.row << " side " << side.direction;
+                    EXPECT_EQ(map.FrontlineNeighbour(next.column, next.row, OppositeDirection(side.direction)), node);
+                }
+            }
+        }
+    }
+    CapturedLog log;
+    EXPECT_EQ(map.FrontlineNeighbour(0, 0, 6), (sHexCoord{-1, -1}));
+    EXPECT_EQ(map.FrontlineNeighbour(0, 0, -1), (sHexCoord{-1, -1}));
+    EXPECT_TRUE(log.Contains(L"ERROR: Error, dopuszczalne wartosci parametru kierunek od 0 do 5"));
 }

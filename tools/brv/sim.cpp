@@ -1,13 +1,21 @@
 // brv sim: impulses run headless through the worker and the harness.
 #include <algorithm>
 #include <cstdio>
+#include <ctime>
 #include <memory>
+#include <mutex>
+#include <string>
+#include <vector>
 
 #include "tools/brv/brv_common.h"
 #include "kit/console.h"
 #include "kit/fatal.h"
 #include "kit/text_codec.h"
+#include "ai/country_ai.h"
+#include "ai/turn_stats.h"
+#include "countries/country.h"
 #include "framework/preferences.h"
+#include "kit/game_lock.h"
 #include "game/game.h"
 #include "game/save_game.h"
 #include "game/sim_harness.h"
@@ -17,10 +25,71 @@
 
 namespace brv {
 
+namespace {
+
+long long ThreadCpuMicroseconds() {
+    timespec now{};
+    clock_gettime(CLOCK_THREAD_CPUTIME_ID, &now);
+    return static_cast<long long>(now.tv_sec) * 1000000 + now.tv_nsec / 1000;
+}
+
+// The computer player's turns under brv sim: played on whatever thread asks (the worker, or the main
+// thread for an autoplayed human seat), checked after every step with --check, counted with --ai-stats.
+struct sAiTurns {
+    sAiTurns(cGame& g, bool checked, bool counted) : game(g), check(checked), stats(counted) {}
+
+    cGame& game;
+    bool check = false;
+    bool stats = false;
+    std::mutex mutex;
+    std::vector<std::string> lines;
+
+    void Play(cCountry& country) {
+        const size_t index = static_cast<size_t>(country.id) - 1;
+        if (country.id < 1 || index >= game.computerPlayers.size() || !game.computerPlayers[index])
+            FatalExit(Format(L"No computer player for country %i", country.id), 1);
+        cCountryAI& ai = *game.computerPlayers[index];
+        ai.checkAfterEachStep = check;
+        const long long start = ThreadCpuMicroseconds();
+        ai.RunTurn();
+        const long long cpu = ThreadCpuMicroseconds() - start;
+        if (!stats) return;
+        sAiTurnStats counted;
+        int impulse = 0;
+        {
+            GameLockGuard lock(__FILE__, __LINE__);
+            counted = CountAiTurnStats(game, country.id);
+            impulse = game.info.turn;
+        }
+        char line[320];
+        std::snprintf(line, sizeof line,
+                      "ai impulse=%i country=%i war=%i own_land=%i allied_land=%i enemy_land=%i own_air=%i "
+                      "own_naval=%i cities=%i hexes=%i",
+                      impulse, country.id, counted.war ? 1 : 0, counted.ownLand, counted.alliedLand, counted.enemyLand,
+                      counted.ownAir, counted.ownNaval, counted.cities, counted.hexes);
+        char time[160];
+        std::snprintf(time, sizeof time, "time impulse=%i country=%i cpu_us=%lld", impulse, country.id, cpu);
+        std::lock_guard lock(mutex);
+        lines.emplace_back(line);
+        lines.emplace_back(time);
+    }
+
+    int Broken() const {
+        int broken = 0;
+        for (const auto& ai : game.computerPlayers) broken += ai ? ai->brokenInvariants : 0;
+        return broken;
+    }
+};
+
+}  // namespace
+
 // brv sim <folder> --impulses N [--seed S] [--idle-human ID,...] [--saved] [--save-to DIR] [--log FILE]
-// [--verbose]: loads the folder, makes every country but the idle humans computer-controlled and runs N
-// impulses through the worker and the harness; one line per impulse (with --verbose followed by one line per
-// country), one per violation, a summary last.
+// [--verbose] [--autoplay] [--check] [--ai-stats]: loads the folder, makes every country but the idle humans
+// computer-controlled and runs N impulses through the worker and the harness; one line per impulse (with
+// --verbose followed by one line per country), one per violation, a summary last. --autoplay: the computer
+// player plays the idle humans' turns too (they stay human seats). --check: the invariants after every step
+// of the computer player; a broken one is an ERROR line of the log and exit code 3. --ai-stats: two lines per
+// computer turn, "ai ..." and "time ...".
 int RunSim(const Arguments& args) {
     std::string folder;
     std::string logFile;
@@ -29,6 +98,9 @@ int RunSim(const Arguments& args) {
     long long seed = -1;
     bool saved = false;
     bool verbose = false;
+    bool autoplay = false;
+    bool check = false;
+    bool aiStats = false;
     std::vector<int> idleHumans;
     for (size_t i = 0; i < args.size(); ++i) {
         const std::string& arg = args[i];
@@ -53,6 +125,12 @@ int RunSim(const Arguments& args) {
             verbose = true;
         } else if (arg == "--saved" && !saved) {
             saved = true;
+        } else if (arg == "--autoplay" && !autoplay) {
+            autoplay = true;
+        } else if (arg == "--check" && !check) {
+            check = true;
+        } else if (arg == "--ai-stats" && !aiStats) {
+            aiStats = true;
         } else if (arg == "--save-to" && hasValue && saveTo.empty()) {
             saveTo = args[++i];
         } else if (arg == "--log" && hasValue && logFile.empty()) {
@@ -87,12 +165,16 @@ int RunSim(const Arguments& args) {
     double wallMax = 0.0;
     double cpuTotal = 0.0;
     int played = 0;
+    sAiTurns aiTurns(game, check, aiStats);
     {
         cSimHarness harness(game, seedValue, idleHumans);
         harness.AssignPlayers();
+        game.AiThread().runTurn = [&aiTurns](cCountry& country) { aiTurns.Play(country); };
+        if (autoplay) harness.playHumanTurn = [&aiTurns](cCountry& country) { aiTurns.Play(country); };
         harness.Start();
         harness.RunImpulses(static_cast<int>(impulses));
         harness.Stop();
+        game.AiThread().runTurn = nullptr;
         if (PendingFatalExitCode() != 0) {
             std::fflush(stdout);
             return kExitFatalData;
@@ -118,6 +200,8 @@ int RunSim(const Arguments& args) {
             cpuTotal += record.cpuMs;
         }
     }
+    for (const std::string& line : aiTurns.lines) std::printf("%s\n", line.c_str());
+    const int broken = aiTurns.Broken();
     const bool over = game.gameOver.load();
     std::printf("summary impulses=%i wall_ms_max=%.3f cpu_ms_total=%.3f violations=%i game_over=%s\n", played, wallMax,
                 cpuTotal, violations, over ? "game_over" : "no");
@@ -134,7 +218,7 @@ int RunSim(const Arguments& args) {
         std::fflush(stdout);
     }
     DeleteCurrentGame();
-    return violations > 0 ? kExitInvariant : kExitDone;
+    return violations > 0 || broken > 0 ? kExitInvariant : kExitDone;
 }
 
 }  // namespace brv

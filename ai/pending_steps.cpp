@@ -1,0 +1,46 @@
+// The steps of the computer player's turn that other parts of the computer opponent fill. Until then each
+// logs its entry and changes nothing, so the turn keeps its shape and its log lines.
+#include "ai/country_ai.h"
+
+#include "kit/console.h"
+
+#include "kit/poison.h"
+
+void cCountryAI::LogPending(const char* step) const { Log(L"AI step %S pending", step); }
+
+void cCountryAI::ResetCityAttackFlags() { LogPending("ResetCityAttackFlags"); }
+void cCountryAI::ConductDiplomacy() { LogPending("ConductDiplomacy"); }
+void cCountryAI::PurchaseUnits() { LogPending("PurchaseUnits"); }
+void cCountryAI::DeployLandUnits() { LogPending("DeployLandUnits"); }
+void cCountryAI::DeployAirUnits() { LogPending("DeployAirUnits"); }
+void cCountryAI::DeployNewUnits() { LogPending("DeployNewUnits"); }
+void cCountryAI::FleetActions() { LogPending("FleetActions"); }
+void cCountryAI::ConvoyActions() { LogPending("ConvoyActions"); }
+void cCountryAI::DeclareWars() { LogPending("DeclareWars"); }
+void cCountryAI::ComputeNodeStrengths() { LogPending("ComputeNodeStrengths"); }
+void cCountryAI::UpdateFronts() { LogPending("UpdateFronts"); }
+void cCountryAI::AssessFronts() { LogPending("AssessFronts"); }
+void cCountryAI::AssignCommands() { LogPending("AssignCommands"); }
+void cCountryAI::BuyReplacements(bool air, float) { LogPending(air ? "BuyReplacements air" : "BuyReplacements land"); }
+void cCountryAI::RepairShips() { LogPending("RepairShips"); }
+void cCountryAI::SavePoorlyDefendedFronts() { LogPending("SavePoorlyDefendedFronts"); }
+void cCountryAI::PatchWeakFrontNodes() { LogPending("PatchWeakFrontNodes"); }
+void cCountryAI::RebaseAirUnits() { LogPending("RebaseAirUnits"); }
+void cCountryAI::ApplyScenarioAirRule() { LogPending("ApplyScenarioAirRule"); }
+void cCountryAI::AirFights() { LogPending("AirFights"); }
+void cCountryAI::PlanMultiDirectionAttacks() { LogPending("PlanMultiDirectionAttacks"); }
+void cCountryAI::PlanOneDirectionAttacks() { LogPending("PlanOneDirectionAttacks"); }
+void cCountryAI::BuildLineOfDefence() { LogPending("BuildLineOfDefence"); }
+void cCountryAI::AssignUnitCases() { LogPending("AssignUnitCases"); }
+void cCountryAI::BuildUpInvasionForces() { LogPending("BuildUpInvasionForces"); }
+void cCountryAI::AirStrikesOnLand() { LogPending("AirStrikesOnLand"); }
+void cCountryAI::AirStrikesAtSea() { LogPending("AirStrikesAtSea"); }
+void cCountryAI::PlanSeaInvasion() { LogPending("PlanSeaInvasion"); }
+void cCountryAI::ExecuteOperationalMoves() { LogPending("ExecuteOperationalMoves"); }
+void cCountryAI::TransportUnitsToFronts() { LogPending("TransportUnitsToFronts"); }
+void cCountryAI::StrategicBombing() { LogPending("StrategicBombing"); }
+void cCountryAI::ParatroopActions() { LogPending("ParatroopActions"); }
+bool cCountryAI::RerunAfterFleets() {
+    LogPending("RerunAfterFleets");
+    return false;
+}

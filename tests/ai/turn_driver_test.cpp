@@ -1,0 +1,163 @@
+// The computer player's turn: its steps in order, their log lines at war and at peace, and its stop.
+#include <gtest/gtest.h>
+
+#include <stop_token>
+#include <string>
+#include <vector>
+
+#include "ai/ai_invariants.h"
+#include "ai/turn_steps.h"
+#include "ai_fixture.h"
+#include "framework/string_base.h"
+#include "kit/format.h"
+#include "kit/game_lock.h"
+#include "test_support.h"
+
+namespace {
+
+std::wstring Greeting(const wchar_t* name) { return Format(gStringBase.LookupText(kNewTurnKey), name); }
+
+std::vector<std::wstring> PlayTurn(sAiGame& g) {
+    CapturedLog log;
+    g.ai.RunTurn();
+    return TurnLines(log);
+}
+
+}  // namespace
+
+TEST(TurnDriver, StepsOfBothBranchesInOrder) {
+    EXPECT_EQ(StepNames(CommonTurnSteps()), (std::vector<std::string>{"ResetCityAttackFlags", "ConductDiplomacy"}));
+    EXPECT_EQ(StepNames(PeaceTurnSteps()),
+              (std::vector<std::string>{"BuildUnitLists", "PurchaseUnits", "DeployLandUnits", "DeployAirUnits",
+                                        "DeployNewUnits", "BuildUnitLists", "FleetActions", "ConvoyActions"}));
+    EXPECT_EQ(StepNames(WarTurnSteps()),
+              (std::vector<std::string>{
+                  "BuildUnitLists", "DeclareWars", "BuildUnitLists", "ComputeNodeStrengths", "UpdateFronts",
+                  "AssessFronts", "AssignCommands", "BuyAirReplacementsHalf", "BuyLandReplacementsHalf", "RepairShips",
+                  "SavePoorlyDefendedFronts", "PatchWeakFrontNodes", "RebaseAirUnits", "ApplyScenarioAirRule",
+                  "PurchaseUnits", "DeployLandUnits", "DeployAirUnits", "DeployNewUnits", "AirFights",
+                  "PlanMultiDirectionAttacks", "PlanOneDirectionAttacks", "ComputeNodeStrengths", "UpdateFronts",
+                  "AssessFronts", "BuildLineOfDefence", "AssignUnitCases", "BuildUpInvasionForces", "AirStrikesOnLand",
+                  "AirStrikesAtSea", "PlanSeaInvasion", "ExecuteOperationalMoves", "TransportUnitsToFronts",
+                  "StrategicBombing", "ParatroopActions", "FleetActions", "ExecuteOperationalMovesAfterFleets",
+                  "ConvoyActions", "BuyAirReplacementsFull", "BuyLandReplacementsFull"}));
+}
+
+TEST(TurnDriver, ACountryAtPeaceWritesItsLinesInOrder) {
+    sAiGame g;
+    EXPECT_EQ(PlayTurn(g), (std::vector<std::wstring>{Greeting(L"Arland"), L"[AI]: Arland nie ma wojny",
+                                                      L"[AI Arland] Wyznaczam listy jednostek",
+                                                      L"[AI Arland] Wyznaczam listy jednostek", L"[AI]: Ending turn"}));
+    EXPECT_EQ(g.ai.country, g->CountryById(1));
+    EXPECT_EQ(g.host->calls.back(), L"info message: " + Greeting(L"Arland"));
+}
+
+TEST(TurnDriver, ACountryAtWarWithoutUnitsWritesEveryLineInOrder) {
+    sAiGame g(true);
+    EXPECT_EQ(PlayTurn(g), (std::vector<std::wstring>{
+                               Greeting(L"Arland"),
+                               L"[AI]: Arland ma wojne",
+                               L"[AI Arland] Wyznaczam listy jednostek",
+                               L"[AI Arland] Wyznaczam listy jednostek",
+                               L"[AI]: Arland - Replacements",
+                               L"[AI]: Arland - Rebasing air units",
+                               L"[AI]: Arland - Deploying new units",
+                               L"[AI]: Arland - Air fights",
+                               L"[AI]: Arland - Checking the state of fronts (before operational planning)",
+                               L"[AI]: Arland - Operational planning...",
+                               L"bu 1",
+                               L"bu 2",
+                               L"bu 3",
+                               L"bu 4",
+                               L"bu 5",
+                               L"bu 6",
+                               L"[AI]: Arland - Executing operational moves...",
+                               L"[AI]: Arland - Planning sea transport of units to front...",
+                               L"Strategic bombardments",
+                               L"Paratroops actions",
+                               L"Fleets actions",
+                               L"Convoys actions",
+                               L"Units reinforce",
+                               L"[AI]: Ending turn",
+                           }));
+    EXPECT_TRUE(g.ai.ownLandUnits.empty());
+    EXPECT_TRUE(g.ai.enemyAirUnits.empty());
+}
+
+TEST(TurnDriver, ConditionalStepsKeepOrSkipTheirLines) {
+    const struct {
+        bool bySea;
+        int frontState;
+        bool transports;  // the sea transport step runs
+        bool defence;     // the line of defence is built, with its line
+    } cases[] = {{false, 0, false, false}, {true, 0, true, false}, {false, 1, false, true}, {true, 2, true, true}};
+    for (const auto& c : cases) {
+        sAiGame g(true);
+        g->CountryById(1)->aiData.transportsUnitsToFrontsBySea = c.bySea;
+        sFront front;
+        front.state = c.frontState;
+        g.ai.fronts.push_back(front);
+        CapturedLog log;
+        g.ai.RunTurn();
+        // The sea transport's line is written either way.
+        EXPECT_TRUE(log.Contains(L"[AI]: Arland - Planning sea transport of units to front...")) << c.bySea;
+        EXPECT_EQ(log.Contains(L"AI step TransportUnitsToFronts pending"), c.transports) << c.bySea;
+        EXPECT_EQ(log.Contains(L"[AI]: Arland - Calculating line of defence..."), c.defence) << c.frontState;
+        EXPECT_EQ(log.Contains(L"AI step BuildLineOfDefence pending"), c.defence) << c.frontState;
+        EXPECT_EQ(g.ai.HasThreatenedFront(), c.defence);
+    }
+}
+
+TEST(TurnDriver, NoCurrentCountryPlaysNothing) {
+    sAiGame g;
+    g->controller.SetCurrentCountry(nullptr, g->countries);
+    CapturedLog log;
+    g.ai.RunTurn();
+    EXPECT_TRUE(log.Contains(L"ERROR: the computer player's turn has no current country"));
+    EXPECT_FALSE(log.Contains(L"[AI]: Ending turn"));
+}
+
+TEST(TurnDriver, AStopEndsTheTurnAtTheNextStep) {
+    sAiGame g(true);
+    std::stop_source stop;
+    stop.request_stop();
+    CapturedLog log;
+    bool stopped = false;
+    {
+        cStopScope scope(stop.get_token());
+        try {
+            g.ai.RunTurn();
+        } catch (const cWorkerStopped&) {
+            stopped = true;
+        }
+    }
+    EXPECT_TRUE(stopped);
+    EXPECT_FALSE(log.Contains(L"[AI]: Ending turn"));
+    EXPECT_FALSE(log.Contains(L"AI step ResetCityAttackFlags pending"));
+}
+
+TEST(TurnDriver, TheCheckNamesTheStepAndTheRule) {
+    sAiGame g(true);
+    g.AddLand(1, 0, 0, 1);
+    g.AddLand(2, 4, 0, 2);
+    g->PlaceLandUnits();
+    g.ai.checkAfterEachStep = true;
+    {
+        CapturedLog log;
+        g.ai.RunTurn();
+        EXPECT_EQ(g.ai.brokenInvariants, 0);
+        EXPECT_FALSE(log.Contains(L"ERROR: invariant"));
+    }
+    // A unit that leaves its hex without the map knowing breaks a rule after every step.
+    g->units.landUnits[0]->column = 1;
+    CapturedLog log;
+    g.ai.RunTurn();
+    EXPECT_GT(g.ai.brokenInvariants, 0);
+    EXPECT_TRUE(log.Contains(L"ERROR: invariant 'unit on its hex' broken after step ResetCityAttackFlags: "));
+    EXPECT_TRUE(log.Contains(L"ERROR: invariant 'unit on its hex' broken after step BuyLandReplacementsFull: "));
+}
+
+TEST(TurnDriver, TheNewTurnTextHasItsEnglishWords) {
+    const std::string source = ReadBytes(std::string(BRV_SOURCE_DIR) + "/data/lang_ENG.txt");
+    EXPECT_NE(source.find(std::string("\n") + kNewTurnKey + " = %ls "), std::string::npos);
+}
