@@ -51,6 +51,7 @@ void cGame::BuildEmpty() {
     aiThread_ = std::make_unique<cAiThread>(*this);
     previousCameraServices_ = SetCameraServices(this);
     controller.camera = &camera_;
+    InstallMapDrawing();
 }
 
 cGame::~cGame() {
@@ -211,6 +212,7 @@ void cGame::Destroy() {
         previousServices_ = nullptr;
         SetCameraServices(previousCameraServices_ == this ? nullptr : previousCameraServices_);
         previousCameraServices_ = nullptr;
+        RemoveMapDrawing();
     }
     if (gGame == this) gGame = nullptr;
 }

@@ -10,6 +10,7 @@
 class cCitiesDiagram;
 class cMap;
 class cSeaGraph;
+struct sHex;
 
 enum eCityType : int {
     CITY_REGULAR_SUPPLY = 0,
@@ -67,6 +68,10 @@ public:
     bool AllNeighboursOccupied(const cMap& map) const;
     // Whether a unit holds the city and at least two enemy units with nothing else around shut it in.
     bool IsBesieged(const cMap& map) const;
+
+    // Draws the city at the hex's screen position, every element at `depth`; the picture only with
+    // `drawTile` (a decoration may take its place); `variant` is the hex's tile variant.
+    void Draw(float x, float y, float depth, bool drawTile, const sHex& hex, int variant) const;
 
     // Fills the hop table over the graph's type-0 links (the city must have a node).
     void ComputeHops(cCitiesDiagram& diagram);
