@@ -9,6 +9,7 @@
 #include "framework/texture.h"
 #include "kit/format.h"
 #include "map/hex_map.h"
+#include "map/map_screen.h"
 #include "platform/render.h"
 #include "units/unit.h"
 
@@ -16,6 +17,20 @@
 
 void cGame::InstallMapDrawing() {
     previousDrawServices_ = SetMapDrawServices(this);
+    // The map's view follows the screen the player chose (its fit zoom is worked out when the map loads).
+    if (gResolutionX > 0 && gResolutionY > 0) {
+        gMapGlobals.screenWidth = gResolutionX;
+        gMapGlobals.screenHeight = gResolutionY;
+    }
+    // Flags and unit sheets come from the texture store unless something else (a test's recorder) serves them.
+    if (CountryTextureLoader previous = SetCountryTextureLoader(nullptr))
+        SetCountryTextureLoader(std::move(previous));
+    else
+        SetCountryTextureLoader([](const std::wstring& path, eCountryPicture) { return LoadTexture(path); });
+    if (CountryTextureReleaser previous = SetCountryTextureReleaser(nullptr))
+        SetCountryTextureReleaser(std::move(previous));
+    else
+        SetCountryTextureReleaser([](TextureHandle handle) { ReleaseTexture(handle); });
     gSkinGameHooks.loadEyecandies = [this](const std::wstring&) { LoadMapDecorations(); };
 }
 
@@ -58,13 +73,7 @@ unsigned cGame::AssaultDirections(const cUnit& defender) const {
 void cGame::DrawMap(float) {
     if (!map || !gSprite) return;
     gMapGlobals.drawMode = gMapMode;
-    ClearQueuedSpriteTexts();
-    if (gSprite->Begin(cSprite::kAlphaBlend | cSprite::kSortDepthBackToFront) == S_OK) {
-        map->Render();
-        gSprite->End();
-    }
-    DrawQueuedSpriteTexts();
-    map->DrawMinimap();
+    DrawMapScreen(*map, true);
 }
 
 void cGame::RenderMinimap() {

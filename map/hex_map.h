@@ -292,6 +292,9 @@ public:
     void Render();
     // The hexes Render visits for the view: rows and columns, clipped to the map.
     void VisibleHexRange(int& firstColumn, int& lastColumn, int& firstRow, int& lastRow) const;
+    // Shows the map on a screen of gMapGlobals' size at the zoom, the camera at (x, y) in map pixels (as
+    // CenterAtHex aims: 83 column, 98 row), held to the camera box.
+    void ShowAt(float zoom, float x, float y);
     // The hex's screen position at zoom 1 before the view transform: (83 c + x0, 98 r + y0, +49 when c is even).
     void HexScreenPosition(int column, int row, float& x, float& y) const;
 

@@ -237,6 +237,15 @@ void cMap::HexScreenPosition(int column, int row, float& x, float& y) const {
     y = static_cast<float>(98 * row + y0 + (IsEvenColumn(column) ? 49 : 0));
 }
 
+void cMap::ShowAt(float zoom, float x, float y) {
+    if (!(zoom > 0.0f)) zoom = 1.0f;
+    gMapGlobals.currentZoom = gMapGlobals.requestedZoom = zoom;
+    view_.baseVisibleColumns = static_cast<int>(gMapGlobals.screenWidth / 41.5 + 2);
+    view_.baseVisibleRows = static_cast<int>(gMapGlobals.screenHeight / 98.0 + 2);
+    ApplyZoomToView();
+    SetCameraPosition(x, y);
+}
+
 void cMap::VisibleHexRange(int& firstColumn, int& lastColumn, int& firstRow, int& lastRow) const {
     firstRow = view_.centreRow - view_.visibleRows / 2 - 1;
     lastRow = view_.centreRow + view_.visibleRows / 2 + 1;

@@ -23,6 +23,8 @@ const sSubcommand kSubcommands[] = {
     {"load", "brv load [--saved] [--units] <folder>   load a scenario (or with --saved a saved game) headless", RunLoad},
     {"sim", "brv sim <folder> --impulses N [--seed S] [--idle-human ID,...] [--saved] [--save-to DIR] [--log FILE]   "
             "run impulses headless through the worker", RunSim},
+    {"render", "brv render <scenario folder | map.brv> <out.png> [--size WxH] [--zoom Z|fit] [--centre C,R] "
+               "[--mode 0|1|2] [--decorations FOLDER]   draw one frame of the map offscreen", RunRender},
 };
 
 void PrintUsage(std::FILE* to) {
