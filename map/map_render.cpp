@@ -251,6 +251,19 @@ void cMap::VisibleHexRange(int& firstColumn, int& lastColumn, int& firstRow, int
     lastRow = view_.centreRow + view_.visibleRows / 2 + 1;
     firstColumn = view_.centreColumn - view_.visibleColumns / 2;
     lastColumn = view_.centreColumn + view_.visibleColumns / 2 + 1;
+    // The window above is wider than the screen; a hex whose picture cannot reach the screen is not
+    // visited (one hex of margin stays).
+    const float zoom = gMapGlobals.currentZoom > 0.0f ? gMapGlobals.currentZoom : 1.0f;
+    const float halfWidth = static_cast<float>(gMapGlobals.screenWidth) / (2.0f * zoom);
+    const float halfHeight = static_cast<float>(gMapGlobals.screenHeight) / (2.0f * zoom);
+    const int screenFirstColumn = static_cast<int>(std::floor((view_.cameraX - halfWidth - kAtlasCell) / 83.0f)) - 1;
+    const int screenLastColumn = static_cast<int>(std::ceil((view_.cameraX + halfWidth) / 83.0f)) + 1;
+    const int screenFirstRow = static_cast<int>(std::floor((view_.cameraY - halfHeight - kAtlasCell - 49) / 98.0f)) - 1;
+    const int screenLastRow = static_cast<int>(std::ceil((view_.cameraY + halfHeight) / 98.0f)) + 1;
+    if (firstColumn < screenFirstColumn) firstColumn = screenFirstColumn;
+    if (lastColumn > screenLastColumn) lastColumn = screenLastColumn;
+    if (firstRow < screenFirstRow) firstRow = screenFirstRow;
+    if (lastRow > screenLastRow) lastRow = screenLastRow;
     if (firstRow < 0) firstRow = 0;
     if (firstColumn < 0) firstColumn = 0;
     if (lastRow > height_ - 1) lastRow = height_ - 1;

@@ -24,6 +24,8 @@ constexpr int kFirstShipType = 40;
 constexpr int kShipTypes = 6;
 
 constexpr size_t kSeaNodeNameLength = 150;
+// The layout table's font of the hover box's ship counts.
+constexpr int kHoverCountFont = 4;
 // Hexes keep sea node IDs in 16 bits.
 constexpr int kMaxSeaNodes = 65535;
 

@@ -21,8 +21,6 @@ namespace {
 constexpr int kSeaSignRow = 11;
 // The hover box's background on the others sheet: two rows of six cells, from (1, 1337) to (1003, 1671).
 constexpr sRect kHoverBackground{1, 1337, 1003, 1671};
-// The layout table's font of the counts.
-constexpr int kHoverCountFont = 4;
 
 void DrawShownUnit(cUnit* unit, float x, float y) {
     const cMapDrawServices* services = MapDrawServices();
