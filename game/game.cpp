@@ -54,6 +54,7 @@ void cGame::BuildEmpty() {
     previousCameraServices_ = SetCameraServices(this);
     controller.camera = &camera_;
     controller.game = this;
+    InstallMapDrawing();
 }
 
 cGame::~cGame() {
@@ -215,6 +216,7 @@ void cGame::Destroy() {
         previousServices_ = nullptr;
         SetCameraServices(previousCameraServices_ == this ? nullptr : previousCameraServices_);
         previousCameraServices_ = nullptr;
+        RemoveMapDrawing();
     }
     // A game that outlived a later one (tests nest them) is no longer the current game, but it may be
     // the world and the camera the later one gave back: it must not stay installed once freed.

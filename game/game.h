@@ -23,6 +23,7 @@
 #include "map/camera.h"
 #include "map/city_graph.h"
 #include "map/hex_control.h"
+#include "map/map_draw.h"
 #include "map/sea_graph.h"
 #include "units/unit_world.h"
 
@@ -52,11 +53,21 @@ struct sLoadRequest {
 // The one game. It is the unit world and the map services of the rules while it exists, and reaches the
 // user interface only through its host. The containers are public: the rules and the readers of the game
 // folder fill and read them directly, as they do the countries' records.
+// What the player's orders show on the map: the unit moving now, the command mode and the assault plan's
+// arrows. The orders and combat fill it; the map drawing reads it.
+struct sMapOrderView {
+    cUnit* movingUnit = nullptr;
+    int commandMode = 0;
+    cUnit* assaultDefender = nullptr;
+    unsigned assaultDirections = 0;  // bit d: an attack from direction d
+};
+
 class cGame : public cGameSession,
               public cUnitWorld,
               public cUnitMapServices,
               public cCameraServices,
-              public cPortServices {
+              public cPortServices,
+              public cMapDrawServices {
 public:
     static constexpr int kEventFlagCount = 40000;
     static constexpr size_t kScenarioNameBytes = 100;  // the scenario name as the event files get it
@@ -236,11 +247,15 @@ public:
     void ResetCitySupplyTables();
     // The map drawing at the start: visibility, appearances, minimap.
     void RecalculateVisibility(cCountry* country);
-    void RenderMinimap() {}
+    void RenderMinimap();
     // The map's border and sea-zone bits over the game's sea graph (game_capture.cpp); the map's port seam
     // becomes this game.
     void UpdateSeaZoneBorders();
-    void DrawMap(float) {}
+    // The frame's map (game_map_draw.cpp): the hexes in one depth-sorted batch, their texts, the minimap.
+    void DrawMap(float elapsed);
+    // The scenario's decorations for the map skin (else its common table) and its minimap picture.
+    void LoadMapDecorations();
+    void LoadMinimap();
     // The saved game's report log and auto-events list (game_reports.cpp); a file that cannot be opened
     // ends the load.
     void LoadReportLog();
@@ -285,6 +300,21 @@ public:
     void FleetsLeaveEnemyPort(int nodeId) override;
     // One fleet leaves an enemy-held port for a neighbouring node (comes with the fleets: nothing yet).
     void FleetLeaveEnemyPort(cFleet&) {}
+    // --- cMapDrawServices (game_map_draw.cpp) ---
+    ArgbColour CountryColour(int countryId) const override;
+    int CountryAlliance(int countryId) const override;
+    uint32_t CountryFlag(int countryId) const override;
+    int ViewingCountry() const override;
+    int ViewingCountryId() override { return ViewingCountry(); }
+    void DrawUnit(cUnit& unit, float x, float y, float depth, int frame) const override;
+    void DrawShipCounter(cUnit& unit, float x, float y, float depth, int frame) const override;
+    cUnit* MovingUnit() const override { return orderView.movingUnit; }
+    sHexCoord UnitHex(const cUnit& unit) const override;
+    const cMap* DrawnMap() const override { return map.get(); }
+    const cSeaGraph* SeaGraph() const override { return &seaGraph; }
+    int CommandMode() const override { return orderView.commandMode; }
+    unsigned AssaultDirections(const cUnit& defender) const override;
+    sMapOrderView orderView;
 
     // --- cCameraServices (game_camera.cpp) ---
     cMap* CameraMap() override { return map.get(); }
@@ -364,6 +394,10 @@ private:
     template <class T>
     void PlaceUnits(const std::vector<T*>& list, const wchar_t* conflictLine);
     void Destroy();
+    // The map drawing's services and the skin's decoration hook while the game lives (game_map_draw.cpp).
+    void InstallMapDrawing();
+    void RemoveMapDrawing();
+    const cMapDrawServices* previousDrawServices_ = nullptr;
 
     std::unique_ptr<cGameHost> host_;
     // The state word: the main thread and the worker hand work to each other through it.

@@ -99,6 +99,8 @@ void cGame::Load() {
     LoadMapSkin(gMapSkin);
     SetProgress(70);
     LoadUnitsSkin(gUnitsSkin);
+    // The scenario-settings screen shows the minimap; the game has it from the load on.
+    LoadMinimap();
     SetProgress(75);
 }
 

@@ -11,6 +11,7 @@ class cCitiesDiagram;
 class cGame;
 class cMap;
 class cSeaGraph;
+struct sHex;
 
 enum eCityType : int {
     CITY_REGULAR_SUPPLY = 0,
@@ -77,6 +78,9 @@ public:
     // The siege roll of a besieged city (its defender surrenders, loses a level or holds); the report text.
     // Defined with the game (game/city_siege.cpp): it weighs units, commanders and air power.
     void SiegeCheck(cGame& game, std::wstring& text);
+    // Draws the city at the hex's screen position, every element at `depth`; the picture only with
+    // `drawTile` (a decoration may take its place); `variant` is the hex's tile variant.
+    void Draw(float x, float y, float depth, bool drawTile, const sHex& hex, int variant) const;
 
     // Fills the hop table over the graph's type-0 links (the city must have a node).
     void ComputeHops(cCitiesDiagram& diagram);

@@ -11,6 +11,7 @@
 
 #include "kit/helpers.h"
 #include "map/hex_coord.h"
+#include "map/map_draw.h"
 #include "map/weather.h"
 
 class cCity;
@@ -114,6 +115,13 @@ struct sHex {
     // markers, anchors and borders are cleared).
     void DecodeFileRecord(std::span<const uint8_t, kHexFileRecordSize> record);
     void EncodeFileRecord(std::span<uint8_t, kHexFileRecordSize> record) const;
+
+    // Drawing (map_render.cpp) through the shared sprite at the hex's screen position: mode 0 the full
+    // map, mode 1 terrain only, mode 2 political; the sea-battle screen's picture of the hex.
+    void DrawFull(float x, float y, const sEyecandy& decoration, int frame) const;
+    void DrawTerrainOnly(float x, float y, const sEyecandy& decoration, int frame) const;
+    void DrawPolitical(float x, float y) const;
+    void DrawAt(float x, float y, int frame) const;
 };
 
 // The view values the camera, the minimap and the drawing keep on the map.
@@ -326,6 +334,34 @@ public:
     void UpdateCamera(float elapsed, cHint& tracker, bool ctrlDown);
     // The view outline on the minimap, red, one pixel wide.
     void DrawMinimapViewRect(cLine& line) const;
+
+    // Drawing (map_render.cpp): the visible hexes of the draw mode and the moving unit, through the shared
+    // sprite between its begin and end.
+    void Render();
+    // The hexes Render visits for the view: rows and columns, clipped to the map.
+    void VisibleHexRange(int& firstColumn, int& lastColumn, int& firstRow, int& lastRow) const;
+    // Shows the map on a screen of gMapGlobals' size at the zoom, the camera at (x, y) in map pixels (as
+    // CenterAtHex aims: 83 column, 98 row), held to the camera box.
+    void ShowAt(float zoom, float x, float y);
+    // The hex's screen position at zoom 1 before the view transform: (83 c + x0, 98 r + y0, +49 when c is even).
+    void HexScreenPosition(int column, int row, float& x, float& y) const;
+
+    // Decorations (eyecandies.cpp): one record per hex, parallel to the hexes.
+    void AllocEyecandies();
+    // Reads "<folder>\eyecandies_<skin>.csv" (or "<folder>\eyecandies.csv" without a skin); true when a
+    // table was read.
+    bool LoadEyecandies(std::wstring_view folder, const std::wstring* skin);
+    const sEyecandy& Eyecandy(int column, int row) const;
+    std::vector<sEyecandy>& Eyecandies() { return eyecandies_; }
+
+    // The minimap (minimap.cpp): the scenario's picture fitted into the layout's minimap area, its colour
+    // layer by control, and its drawing with the view outline.
+    void LoadMinimapImage(std::wstring_view path);
+    void RenderMinimap();
+    void DrawMinimap();
+    // The minimap's size on the screen before fitting (the picture stretched to the map's aspect).
+    int MinimapDisplayWidth() const { return minimapDisplayWidth_; }
+    int MinimapDisplayHeight() const { return minimapDisplayHeight_; }
     // The player's click on the map cancels the selection.
     void CancelSelection();
 
@@ -359,4 +395,7 @@ private:
     std::map<int, std::vector<sHexCoord>> coastalIndex_;
     std::array<sHexCoord, kPlayerDefinedPlaces> playerPlaces_{};
     cPortServices* portServices_ = nullptr;
+    std::vector<sEyecandy> eyecandies_;
+    int minimapDisplayWidth_ = 0;
+    int minimapDisplayHeight_ = 0;
 };

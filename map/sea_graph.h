@@ -7,6 +7,8 @@
 #include <string_view>
 #include <vector>
 
+#include "framework/hoverable.h"
+
 class cCity;
 class cMap;
 class cSeaGraph;
@@ -22,6 +24,8 @@ constexpr int kFirstShipType = 40;
 constexpr int kShipTypes = 6;
 
 constexpr size_t kSeaNodeNameLength = 150;
+// The layout table's font of the hover box's ship counts.
+constexpr int kHoverCountFont = 4;
 // Hexes keep sea node IDs in 16 bits.
 constexpr int kMaxSeaNodes = 65535;
 
@@ -34,8 +38,9 @@ struct sSeaEdge {
     bool HasGate() const { return gateColumn != -1; }
 };
 
-// One node of the sea graph: a port (the sea approach of a port city) or a sea zone.
-struct sWezelGrafuMorz {
+// One node of the sea graph: a port (the sea approach of a port city) or a sea zone. It shows a hover box
+// of its ship counts.
+struct sWezelGrafuMorz : cHoverable {
     int id = 0;  // 1-based: element id - 1 of the graph's vector
     int type = SEA_NODE_ZONE;
     int maxPortSize = 0;
@@ -70,6 +75,16 @@ struct sWezelGrafuMorz {
     void ApplyBestCommander(int countryId);
     // 0 for a port; else the hops to the nearest friendly port (FindSeaPath).
     int HopsToFriendlyPort(const cSeaGraph& graph, int countryId, const cMap& map) const;
+
+    // Drawing (sea_node_draw.cpp): the node's parts that belong to the hex at (column, row), drawn at the
+    // hex's screen position; the signs are left out with `noSymbol`, everything with `skip`.
+    void DrawOnHex(float x, float y, int column, int row, bool noSymbol, bool skip) const;
+    // The hover box: the size of layout rectangle 15, and the box with its top-left corner at (x, y).
+    void GetHoverSize(int& width, int& height) override;
+    void DrawHover(float x, float y) override;
+    // Which rows the box shows: its first layout ID (B) and the step between ship types (U); the rows are
+    // the first U of own, allied, visible enemy (a port not friendly to the viewer shows the enemy row only).
+    void HoverLayout(int& base, int& step) const;
 };
 
 class cSeaGraph {

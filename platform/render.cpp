@@ -358,6 +358,8 @@ HRESULT cSprite::Draw(TextureId texture, const sRect* source, const float* centr
     float cx = centre ? centre[0] : 0.0f, cy = centre ? centre[1] : 0.0f;
     float px = position ? position[0] : 0.0f, py = position ? position[1] : 0.0f;
     float depth = position ? position[2] : 0.0f;
+    if ((flags_ & (kSortDepthBackToFront | kSortDepthFrontToBack)) && !(depth >= 0.0f && depth <= 1.0f))
+        return S_OK;
     float w = sr - sl, h = sb - st;
     float x0 = px - cx, y0 = py - cy;
     sItem item;
@@ -372,6 +374,10 @@ HRESULT cSprite::Draw(TextureId texture, const sRect* source, const float* centr
         item.corners[i] = {p.x, p.y, u[i], v[i], colour};
     }
     items_.push_back(item);
+    if (recorder_)
+        recorder_->push_back({texture, sRect{int(sl), int(st), int(sr), int(sb)},
+                              sPointF{item.corners[0].x, item.corners[0].y},
+                              sPointF{item.corners[2].x, item.corners[2].y}, depth, colour});
     return S_OK;
 }
 

@@ -79,6 +79,8 @@ public:
     HRESULT Begin(uint32_t flags);
     // Draws the source rectangle (null: the whole texture) of the texture with its `centre` point
     // (null: top-left) at `position` (x, y, depth), through the current transform, tinted by the colour.
+    // In a batch sorted by depth, the batch stands in for a depth buffer: an image whose depth lies
+    // outside 0 to 1 is dropped.
     HRESULT Draw(TextureId texture, const sRect* source, const float* centre, const float* position,
                  ArgbColour colour);
     HRESULT Draw(TextureId texture, const sRect* source, float x, float y, float depth, ArgbColour colour);
@@ -89,6 +91,18 @@ public:
     void SetTransform(const sTransform2D& transform) { transform_ = transform; }
     const sTransform2D& GetTransform() const { return transform_; }
     size_t Pending() const { return items_.size(); }
+
+    // What Draw was asked, for draw-list checks: one record per image taken into the batch.
+    struct sRecord {
+        TextureId texture = 0;
+        sRect source;
+        sPointF topLeft;      // the source's top-left corner on the screen, through the transform
+        sPointF bottomRight;  // its bottom-right corner
+        float depth = 0.0f;
+        ArgbColour colour = 0;
+    };
+    // Every later Draw that enters the batch is appended to `records` (null: none).
+    void SetRecorder(std::vector<sRecord>* records) { recorder_ = records; }
 
 private:
     struct sItem {
@@ -102,6 +116,7 @@ private:
     std::vector<sItem> items_;
     std::vector<uint32_t> order_;
     std::vector<sDrawVertex> scratch_;
+    std::vector<sRecord>* recorder_ = nullptr;
     TextureId sizeCacheId_ = 0;
     int sizeCacheW_ = 0;
     int sizeCacheH_ = 0;

@@ -1,6 +1,6 @@
 // Unit operations whose rules have not arrived yet: each does nothing until its feature is built.
 //
-// They come with movement, combat, bombardment, drawing, unit actions, air units and ships. Until then each
+// They come with movement, combat, bombardment, unit actions, air units and ships. Until then each
 // changes no state, writes no text and answers no, 0 or false, so that every caller already links and runs.
 #include "units/unit.h"
 
@@ -10,9 +10,6 @@
 bool cJednostkaLadowa::PickRetreatHex() { return false; }
 // Land units: bombardment.
 void cJednostkaLadowa::Attack(sCombatResult*, cUnit*, sHex*) {}
-// Land units: drawing.
-void cJednostkaLadowa::Draw(float, float, float, int) {}
-void cJednostkaLadowa::DrawExtra(const sIntRect&) {}
 // Land units: upgrades, level-ups and the unit panel's hints.
 bool cJednostkaLadowa::UpgradeHint(std::wstring*) { return false; }
 float cJednostkaLadowa::CorpsUpgradeCost() { return 0.0f; }
@@ -38,8 +35,6 @@ void cJednostkaLotnicza::Attack(sCombatResult*, cUnit*, sHex*) {}
 void cJednostkaLotnicza::RefillActionPoints() {}
 void cJednostkaLotnicza::EffectivenessHint(std::wstring*) {}
 float cJednostkaLotnicza::MaxStrength() const { return 0.0f; }
-void cJednostkaLotnicza::Draw(float, float, float, int) {}
-void cJednostkaLotnicza::DrawExtra(const sIntRect&) {}
 bool cJednostkaLotnicza::UpgradeHint(std::wstring*) { return false; }
 float cJednostkaLotnicza::CorpsUpgradeCost() { return 0.0f; }
 void cJednostkaLotnicza::UpgradeToCorps() {}

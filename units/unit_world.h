@@ -84,6 +84,9 @@ public:
     virtual const cWorldTopography& NearestCities() = 0;
     // The ID of the country whose turn it is (the player controller's current country); 0 for none.
     virtual int CurrentCountryId() = 0;
+    // The ID of the country from whose side the map is shown (the player controller's viewing country);
+    // the current country unless the game says otherwise.
+    virtual int ViewingCountryId() { return CurrentCountryId(); }
     // "Gameplay/FogOfWar": 0 no fog of war, a positive value the spotting range in hexes.
     virtual int FogOfWar() = 0;
     // Map/SmallUnitsSize and Map/LargeUnitsSize: the indices of the two counter sizes.

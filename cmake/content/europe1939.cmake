@@ -41,6 +41,17 @@ add_custom_command(
   COMMENT "Painting the Europe 1939 list picture and minimap"
   VERBATIM)
 
+# A flag for every country, in its map colour.
+set(BRV_EUROPE_FLAGS_STAMP ${BRV_EUROPE_WORK}/flags.stamp)
+add_custom_command(
+  OUTPUT ${BRV_EUROPE_FLAGS_STAMP}
+  COMMAND ${CMAKE_COMMAND} -E make_directory ${BRV_EUROPE_WORK}
+  COMMAND make_flags ${BRV_EUROPE_SOURCE}/source/country_colours.txt ${BRV_EUROPE_DIR}/Flags
+  COMMAND ${CMAKE_COMMAND} -E touch ${BRV_EUROPE_FLAGS_STAMP}
+  DEPENDS make_flags ${BRV_EUROPE_SOURCE}/source/country_colours.txt
+  COMMENT "Painting the Europe 1939 flags"
+  VERBATIM)
+
 # The tables: scenario_make checks the readable sources against the map and each other, then writes them.
 set(BRV_EUROPE_TABLE_SOURCES cities.txt sea.txt country_colours.txt countries.txt relations.txt ai_data.txt
     unit_names.txt commanders.txt units.txt fleets.txt convoys.txt)
@@ -56,5 +67,6 @@ add_custom_command(
   COMMENT "Writing the Europe 1939 tables"
   VERBATIM)
 
-add_custom_target(scenario_europe1939 DEPENDS ${BRV_CONSTS_CSV} ${BRV_EUROPE_MAP} ${BRV_EUROPE_PICTURES} ${BRV_EUROPE_TABLES})
+add_custom_target(scenario_europe1939 DEPENDS ${BRV_CONSTS_CSV} ${BRV_EUROPE_MAP} ${BRV_EUROPE_PICTURES} ${BRV_EUROPE_TABLES}
+  ${BRV_EUROPE_FLAGS_STAMP})
 add_dependencies(game_data scenario_europe1939)

@@ -34,5 +34,6 @@ int RunSim(const Arguments& args);
 int RunProbeOdds(const Arguments& args);
 int RunProbeAssault(const Arguments& args);
 int RunResave(const Arguments& args);
+int RunRender(const Arguments& args);
 
 }  // namespace brv

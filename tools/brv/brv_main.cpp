@@ -26,6 +26,8 @@ const sSubcommand kSubcommands[] = {
             "run impulses headless through the worker", RunSim},
     {"resave", "brv resave [--new] [--clock \"YYYY-MM-DD HH:MM\"] <folder> <out-dir>   load a saved game (or with --new "
                "a scenario as a new game) and save it into out-dir", RunResave},
+    {"render", "brv render <scenario folder | map.brv> <out.png> [--size WxH] [--zoom Z|fit] [--centre C,R] "
+               "[--mode 0|1|2] [--decorations FOLDER]   draw one frame of the map offscreen", RunRender},
 };
 
 void PrintUsage(std::FILE* to) {

@@ -1,0 +1,91 @@
+// The game's side of the map drawing: countries, units and orders as the drawing asks for them, the frame's
+// map batch, and the scenario's decorations and minimap.
+#include "game/game.h"
+
+#include "countries/country.h"
+#include "framework/preferences.h"
+#include "framework/skins.h"
+#include "framework/sprite_text.h"
+#include "framework/texture.h"
+#include "kit/format.h"
+#include "map/hex_map.h"
+#include "map/map_screen.h"
+#include "platform/render.h"
+#include "units/unit.h"
+
+#include "kit/poison.h"
+
+void cGame::InstallMapDrawing() {
+    previousDrawServices_ = SetMapDrawServices(this);
+    // The map's view follows the screen the player chose (its fit zoom is worked out when the map loads).
+    if (gResolutionX > 0 && gResolutionY > 0) {
+        gMapGlobals.screenWidth = gResolutionX;
+        gMapGlobals.screenHeight = gResolutionY;
+    }
+    // Flags and unit sheets come from the texture store unless something else (a test's recorder) serves them.
+    if (CountryTextureLoader previous = SetCountryTextureLoader(nullptr))
+        SetCountryTextureLoader(std::move(previous));
+    else
+        SetCountryTextureLoader([](const std::wstring& path, eCountryPicture) { return LoadTexture(path); });
+    if (CountryTextureReleaser previous = SetCountryTextureReleaser(nullptr))
+        SetCountryTextureReleaser(std::move(previous));
+    else
+        SetCountryTextureReleaser([](TextureHandle handle) { ReleaseTexture(handle); });
+    gSkinGameHooks.loadEyecandies = [this](const std::wstring&) { LoadMapDecorations(); };
+}
+
+void cGame::RemoveMapDrawing() {
+    SetMapDrawServices(previousDrawServices_ == this ? nullptr : previousDrawServices_);
+    previousDrawServices_ = nullptr;
+    gSkinGameHooks.loadEyecandies = nullptr;
+}
+
+ArgbColour cGame::CountryColour(int countryId) const {
+    const cCountry* country = CountryById(countryId);
+    return country ? country->colors[0] : 0;
+}
+
+int cGame::CountryAlliance(int countryId) const {
+    const cCountry* country = CountryById(countryId);
+    return country ? country->alliance : 0;
+}
+
+uint32_t cGame::CountryFlag(int countryId) const {
+    const cCountry* country = CountryById(countryId);
+    return country ? country->GetFlagTexture() : 0;
+}
+
+int cGame::ViewingCountry() const { return controller.viewingCountry ? controller.viewingCountry->id : 0; }
+
+void cGame::DrawUnit(cUnit& unit, float x, float y, float depth, int frame) const {
+    if (auto* drawn = dynamic_cast<cJednostka*>(&unit)) drawn->Draw(x, y, depth, frame);
+}
+
+// Ships draw their counters with the naval units; until then the sea-battle hex shows none.
+void cGame::DrawShipCounter(cUnit&, float, float, float, int) const {}
+
+sHexCoord cGame::UnitHex(const cUnit& unit) const { return {unit.column, unit.row}; }
+
+unsigned cGame::AssaultDirections(const cUnit& defender) const {
+    return orderView.assaultDefender == &defender ? orderView.assaultDirections : 0u;
+}
+
+void cGame::DrawMap(float) {
+    if (!map || !gSprite) return;
+    gMapGlobals.drawMode = gMapMode;
+    DrawMapScreen(*map, true);
+}
+
+void cGame::RenderMinimap() {
+    if (map) map->RenderMinimap();
+}
+
+void cGame::LoadMapDecorations() {
+    if (!map) return;
+    const std::wstring folder = Format(L"data\\scenarios\\%s", info.scenarioName);
+    if (!map->LoadEyecandies(folder, &gMapSkin)) map->LoadEyecandies(folder, nullptr);
+}
+
+void cGame::LoadMinimap() {
+    if (map) map->LoadMinimapImage(Format(L"data\\scenarios\\%s\\minimap.png", info.scenarioName));
+}
