@@ -18,10 +18,6 @@
 
 namespace {
 
-constexpr int kReportSiege = 21;
-constexpr int kReportProduction = 22;
-constexpr int kReportResearch = 23;
-constexpr int kReportUpkeep = 26;
 constexpr int kShownScores = 20;
 
 const wchar_t* Text(const char* key) { return gStringBase.LookupText(key); }
@@ -124,7 +120,7 @@ void cGame::CheckForSieges() {
         }
         const std::wstring title = Format(Text("siege_of_%s_%s"), city->GetName(), controllerName);
         // Every country hears of the siege and its outcome.
-        for (int id = 1; id <= countries.Count(); ++id) AddReport(kReportSiege, id, title + L"\n\n" + result);
+        for (int id = 1; id <= countries.Count(); ++id) AddReport(kReportSieges, id, title + L"\n\n" + result);
         host_->ShowMessageBox(title, result, cGameHost::eMessageIcon::kInformation);
     }
     Log(L"CHECKING FOR SIEGES FINISHED");

@@ -13,7 +13,11 @@ void cGame::RunSupplyStep() { RunSupplyPass(); }
 // stand-in does at once.
 void cGame::StartSeaBattleGeneration() { SetState(kGameEndOfImpulse); }
 
-// A report of the impulse for one country; kept here until the report log takes it.
+// A report of the impulse for one country, into the report log.
 void cGame::AddReport(int kind, int countryId, std::wstring_view text) {
-    impulseReports.push_back({kind, countryId, std::wstring(text)});
+    sReport report;
+    report.kind = kind;
+    report.countryId = countryId;
+    report.text = text;
+    AddReport(report);
 }

@@ -183,17 +183,10 @@ public:
     cCountry* DetermineNewAllianceLeader(int allianceCode);
     // The seams of the end of the impulse into what later parts of the game fill (end_of_impulse_seams.cpp):
     // the supply of every country with its convoys, then from harbours and from ships; the sea battles of
-    // the impulse; the report log. Until they come, supply and sea battles do nothing and a report is kept
-    // in `impulseReports`.
+    // the impulse; the report log. Until the sea battles come, they end at once.
     void RunSupplyStep();
     void StartSeaBattleGeneration();
     void AddReport(int kind, int countryId, std::wstring_view text);
-    struct sImpulseReport {
-        int kind = 0;
-        int countryId = 0;
-        std::wstring text;
-    };
-    std::vector<sImpulseReport> impulseReports;
     // The month the artificial harbours last wore out in; -666 until the first end of impulse. A saved
     // game loaded past the first impulse of its month counts that month as seen.
     int harbourMonthSeen = -666;

@@ -94,11 +94,10 @@ public:
 // "game screen", "menu input", "game input", "computer turn", "human turn", "message box: <caption> |
 // <text>", "text dialog: <caption> | <text>", "attack odds", "resume hidden dialog", "info panel", "hex panel",
 // "unit panel", "info message: <text>", "minimap date", "new turn notice <ID>", "restore panels", "diplomacy
-// panel", "fleets dialog <node>", "dialog <id>", "panel <id>", "pause menu", "press <id>", "convoy results <ID>".
-// <text>", "attack odds", "resume hidden dialog", "info panel", "hex panel", "unit panel", "info message:
-// <text>", "minimap date", "new turn notice <ID>", "restore panels", "centre <column>,<row>", "sleep <key>
-// <ms>", "move <unit ID> <column>,<row> -> <column>,<row>" (from, to), "combat result <kind> <ms>". It plays a
-// computer move at once, step by step, under the game lock, and never sleeps.
+// panel", "fleets dialog <node>", "dialog <id>", "panel <id>", "pause menu", "press <id>", "convoy results <ID>",
+// "centre <column>,<row>", "sleep <key> <ms>", "move <unit ID> <column>,<row> -> <column>,<row>" (from, to),
+// "combat result <kind> <ms>". It plays a computer move at once, step by step, under the game lock, and never
+// sleeps.
 class cRecordingHost : public cGameHost {
 public:
     void SetLoadingProgress(int percent) override;
@@ -121,21 +120,25 @@ public:
     void RefreshMinimapDate() override { calls.push_back(L"minimap date"); }
     void OpenNewTurnNotice(int countryId) override;
     void RestorePanelsForHumanTurn() override { calls.push_back(L"restore panels"); }
-// <text>", "text dialog: <caption> | <text>", "attack odds", "resume hidden dialog", "info panel", "hex panel",
-// "unit panel", "info message: <text>", "minimap date", "new turn notice <ID>", "restore panels", "diplomacy
-// panel", "fleets dialog <node>", "dialog <id>", "panel <id>", "pause menu", "press <id>", "convoy results <ID>",
-// "centre <column>,<row>", "sleep <key> <ms>", "move <unit ID> <column>,<row> -> <column>,<row>" (from, to),
-// "combat result <kind> <ms>". It plays a computer move at once, step by step, under the game lock, and never
-// sleeps.
+    void RefreshDiplomacyPanel() override { calls.push_back(L"diplomacy panel"); }
+    bool AnyDialogOpen() override { return dialogOpen; }
+    void OpenFleetsDialog(int seaNode) override;
+    void ToggleDialog(int controlId) override;
+    void TogglePanel(int controlId) override;
+    void OpenPauseMenu() override { calls.push_back(L"pause menu"); }
+    void PressInfoPanelButton(int controlId) override;
+    void OpenConvoyResults(int countryId) override;
+    void CenterAtHex(int column, int row) override;
+    void SleepDelay(const char* key, int milliseconds) override;
+    void PlayComputerMove(sComputerMove& move) override;
+    void ShowCombatResult(const sCombatResult& result, int delayMs) override;
 
     std::vector<std::wstring> calls;
     bool dialogOpen = false;
 };
 
 // No interface at all, for tools and soaks: nothing is drawn, and a message box or text dialog becomes a log
-// line "MESSAGE BOX: <caption>: <text>" answered at once.
-// No interface at all, for tools and soaks: nothing is drawn, and a message box becomes a log line
-// "MESSAGE BOX: <caption>: <text>" answered at once; a computer move is played at once, the sleeps take no
+// line "MESSAGE BOX: <caption>: <text>" answered at once; a computer move is played at once, the sleeps take no
 // time and a combat result is only logged ("COMBAT RESULT: kind <kind>").
 class cHeadlessHost : public cGameHost {
 public:
@@ -159,9 +162,11 @@ public:
     void RefreshMinimapDate() override {}
     void OpenNewTurnNotice(int) override {}
     void RestorePanelsForHumanTurn() override {}
-// No interface at all, for tools and soaks: nothing is drawn, and a message box or text dialog becomes a log
-// line "MESSAGE BOX: <caption>: <text>" answered at once; a computer move is played at once, the sleeps take no
-// time and a combat result is only logged ("COMBAT RESULT: kind <kind>").
+    void OpenConvoyResults(int) override {}
+    void CenterAtHex(int, int) override {}
+    void SleepDelay(const char*, int) override {}
+    void PlayComputerMove(sComputerMove& move) override;
+    void ShowCombatResult(const sCombatResult& result, int delayMs) override;
 };
 
 // Plays a started computer move to its end at once, each step under the game lock (the hosts without

@@ -302,7 +302,6 @@ public:
     int lastColumn = -1;             // the hex at the last end of impulse
     int lastRow = -1;
     int transporterId = -1;          // the ship ID read from the file; -1 none
-    bool singleStep = false;         // made the one move a unit without starting action points may make
 
 protected:
     explicit cJednostkaLadowa(int type);

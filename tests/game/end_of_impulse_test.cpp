@@ -256,12 +256,12 @@ TEST(EndOfImpulse, ProductionAndUpkeepEveryImpulseResearchAtMonthStarts) {
         game.Country(2).diplomaticGrowth = 4;
         game->EndImpulse(1);
         std::vector<int> kinds;
-        for (const auto& report : game->impulseReports)
+        for (const auto& report : game->reportLog.Reports())
             if (report.countryId == 2) kinds.push_back(report.kind);
         EXPECT_EQ(kinds, turn == 1 ? (std::vector<int>{22, 26, 23}) : (std::vector<int>{22, 26}));
         EXPECT_EQ(game.Country(2).diplomaticPoints, turn == 1 ? 4 : 0);
         // The placeholder takes no part.
-        EXPECT_TRUE(std::none_of(game->impulseReports.begin(), game->impulseReports.end(),
+        EXPECT_TRUE(std::none_of(game->reportLog.Reports().begin(), game->reportLog.Reports().end(),
                                  [](const auto& r) { return r.countryId == 3; }));
     }
 }
@@ -351,7 +351,7 @@ TEST(EndOfImpulse, SiegeIsReportedToEveryCountry) {
     SeedRandom(3);
     game->CheckForSieges();
     std::vector<int> told;
-    for (const auto& report : game->impulseReports) {
+    for (const auto& report : game->reportLog.Reports()) {
         EXPECT_EQ(report.kind, 21);
         EXPECT_EQ(report.text.rfind(L"Siege of Beta (Borvia)\n\nLand 1 holds the city.", 0), 0u) << report.text;
         told.push_back(report.countryId);
