@@ -51,6 +51,7 @@ void cGame::BuildEmpty() {
     aiThread_ = std::make_unique<cAiThread>(*this);
     previousCameraServices_ = SetCameraServices(this);
     controller.camera = &camera_;
+    controller.game = this;
 }
 
 cGame::~cGame() {

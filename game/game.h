@@ -13,12 +13,12 @@
 #include "countries/scenario_constants.h"
 #include "framework/game_session.h"
 #include "game/ai_thread.h"
-#include "game/computer_move.h"
 #include "game/game_folders.h"
 #include "game/game_host.h"
 #include "game/player_controller.h"
 #include "map/camera.h"
 #include "map/city_graph.h"
+#include "map/hex_control.h"
 #include "map/sea_graph.h"
 #include "units/unit_world.h"
 
@@ -47,7 +47,11 @@ struct sLoadRequest {
 // The one game. It is the unit world and the map services of the rules while it exists, and reaches the
 // user interface only through its host. The containers are public: the rules and the readers of the game
 // folder fill and read them directly, as they do the countries' records.
-class cGame : public cGameSession, public cUnitWorld, public cUnitMapServices, public cCameraServices {
+class cGame : public cGameSession,
+              public cUnitWorld,
+              public cUnitMapServices,
+              public cCameraServices,
+              public cPortServices {
 public:
     static constexpr int kEventFlagCount = 40000;
     static constexpr size_t kScenarioNameBytes = 100;  // the scenario name as the event files get it
@@ -193,17 +197,20 @@ public:
     // The map drawing at the start: visibility, appearances, minimap.
     void RecalculateVisibility(cCountry* country);
     void RenderMinimap() {}
-    void UpdateSeaZoneBorders() {}
+    // The map's border and sea-zone bits over the game's sea graph (game_capture.cpp); the map's port seam
+    // becomes this game.
+    void UpdateSeaZoneBorders();
     void DrawMap(float) {}
     // The saved game's report log and auto-events list.
     void LoadReportLog() {}
     void LoadAutoEvents() {}
 
     // --- The computer's unit moves (game_computer_move.cpp) ---
-    // The program's hand-off, on the worker: under the lock the move becomes the game's and the state 10;
-    // then, without the lock, polls every 50 ms until the main thread has played it (state 9 again). A stop
-    // during the wait plays the rest of the move at once, so that the unit stands on a hex, and unwinds.
-    void HandComputerMoveToMainThread(sComputerMove& move);
+    // The program's hand-off, on the worker, of the player controller's started unit move: state 10 under
+    // the lock, then, without it, polls every 50 ms until the main thread has played the move (state 9
+    // again). A stop during the wait plays the rest of the move at once, so that the unit stands on a hex,
+    // and unwinds.
+    void HandComputerMoveToMainThread();
     // On the main thread, once per frame in state 10: one step of the computer's move; after the last the
     // state goes back to 9.
     void AnimateComputerMove();
@@ -220,11 +227,20 @@ public:
     int SmallUnitSize() override { return info.smallUnitSize; }
     int LargeUnitSize() override { return info.largeUnitSize; }
     void ShowWarningBox(std::wstring_view caption, std::wstring_view text) override;
+    std::vector<cFleet*>* FleetList() override { return &fleets; }
+    void UnitRemoved(const cUnit& unit) override { controller.ForgetUnit(&unit); }
 
     // --- cMapServices (the unit queries come from cUnitMapServices) ---
     cCountry* CountryById(int countryId) const override;
     bool IsAlliedWith(int countryId, int otherId) const override;
     bool IsAtWar(int countryId, int otherId) const override;
+
+    // --- cPortServices (game_capture.cpp) ---
+    int FindNodeByMainHex(int column, int row) const override { return seaGraph.FindNodeByMainHex(column, row); }
+    // Each fleet in the node, in list order, leaves through FleetLeaveEnemyPort.
+    void FleetsLeaveEnemyPort(int nodeId) override;
+    // One fleet leaves an enemy-held port for a neighbouring node (comes with the fleets: nothing yet).
+    void FleetLeaveEnemyPort(cFleet&) {}
 
     // --- cCameraServices (game_camera.cpp) ---
     cMap* CameraMap() override { return map.get(); }
@@ -294,7 +310,6 @@ private:
     const cMapServices* previousServices_ = nullptr;
     cCameraServices* previousCameraServices_ = nullptr;
     cMapCamera camera_{*this};
-    sComputerMove* computerMove_ = nullptr;  // the worker's move while the state is 10; not owned
 };
 
 // The one game as the rules see it; null while none exists.

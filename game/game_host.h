@@ -6,7 +6,7 @@
 #include <vector>
 
 struct sCombatResult;
-struct sComputerMove;
+struct sUnitMove;
 
 // The rules never include the interface; the game holds a host instead. The program's host drives the
 // screens; tests record the calls; tools run headless. Each issue that needs more of the interface adds
@@ -55,23 +55,40 @@ public:
     // After a computer's turn: the information panel back to the player, the unit panel refreshed and
     // the panels shown when the computer's turn began shown again.
     virtual void RestorePanelsForHumanTurn() = 0;
+    // --- The player's orders and the map screen's input (each does nothing where there is no interface) ---
+    virtual void RefreshDiplomacyPanel() {}
+    // Whether any dialog is open on the dialog stack.
+    virtual bool AnyDialogOpen() { return false; }
+    // The fleets dialog for the ships of the sea node.
+    virtual void OpenFleetsDialog(int /*seaNode*/) {}
+    // A panel command's dialog (purchases 336, units manager 337, research 339, reports 340, convoys 341,
+    // end-turn confirmation 343, hotkeys 344) or a key's (preferences 112, developer 123): opened, or, when
+    // it is open already, closed with every dialog above it.
+    virtual void ToggleDialog(int /*controlId*/) {}
+    // Shows or hides a map-screen panel (unit 350, hex 400, attack 450, diplomacy 600).
+    virtual void TogglePanel(int /*controlId*/) {}
+    // The pause menu becomes the current screen (the game has entered the menu state).
+    virtual void OpenPauseMenu() {}
+    // A key presses the information panel's button: its click event arrives as not caused by the user.
+    virtual void PressInfoPanelButton(int /*controlId*/) {}
     // --- The computer player shows its actions: called on the thread that plays the turn, never with the
-    // game lock held; each wait is a cancellation point ---
+    // game lock held; each wait is a cancellation point. Without an interface nothing is shown or slept ---
     // Centres the map view on the hex.
-    virtual void CenterAtHex(int column, int row) = 0;
+    virtual void CenterAtHex(int /*column*/, int /*row*/) {}
     // Sleeps the milliseconds of the delay preference named by the key ("Delay/AIMoveBefore", ...).
-    virtual void SleepDelay(const char* key, int milliseconds) = 0;
-    // Plays a started computer move to its end (the program animates it on the main thread, state 10) and
-    // returns when the unit stands on a hex again.
-    virtual void PlayComputerMove(sComputerMove& move) = 0;
+    virtual void SleepDelay(const char* /*key*/, int /*milliseconds*/) {}
+    // Plays the player controller's started computer move to its end (the program animates it on the main
+    // thread, state 10) and returns when the unit stands on a hex again. Without an interface: at once.
+    virtual void PlayComputerMove(sUnitMove& move);
     // Opens the combat-result dialog with the record and its countdown and waits until it is closed.
-    virtual void ShowCombatResult(const sCombatResult& result, int delayMs) = 0;
+    virtual void ShowCombatResult(const sCombatResult& /*result*/, int /*delayMs*/) {}
 };
 
 // Records every call as one line, for tests: "progress 5", "panels", "render panels", "next screen",
 // "game screen", "menu input", "game input", "computer turn", "human turn", "message box: <caption> |
 // <text>", "attack odds", "resume hidden dialog", "info panel", "hex panel", "unit panel", "info message:
-// <text>", "minimap date", "new turn notice <ID>", "restore panels", "centre <column>,<row>", "sleep <key>
+// <text>", "minimap date", "new turn notice <ID>", "restore panels", "diplomacy panel", "fleets dialog
+// <node>", "dialog <id>", "panel <id>", "pause menu", "press <id>", "centre <column>,<row>", "sleep <key>
 // <ms>", "move <unit ID> <column>,<row> -> <column>,<row>" (from, to), "combat result <kind> <ms>". It plays a
 // computer move at once, step by step, under the game lock, and never sleeps.
 class cRecordingHost : public cGameHost {
@@ -95,12 +112,20 @@ public:
     void RefreshMinimapDate() override { calls.push_back(L"minimap date"); }
     void OpenNewTurnNotice(int countryId) override;
     void RestorePanelsForHumanTurn() override { calls.push_back(L"restore panels"); }
+    void RefreshDiplomacyPanel() override { calls.push_back(L"diplomacy panel"); }
+    bool AnyDialogOpen() override { return dialogOpen; }
+    void OpenFleetsDialog(int seaNode) override;
+    void ToggleDialog(int controlId) override;
+    void TogglePanel(int controlId) override;
+    void OpenPauseMenu() override { calls.push_back(L"pause menu"); }
+    void PressInfoPanelButton(int controlId) override;
     void CenterAtHex(int column, int row) override;
     void SleepDelay(const char* key, int milliseconds) override;
-    void PlayComputerMove(sComputerMove& move) override;
+    void PlayComputerMove(sUnitMove& move) override;
     void ShowCombatResult(const sCombatResult& result, int delayMs) override;
 
     std::vector<std::wstring> calls;
+    bool dialogOpen = false;
 };
 
 // No interface at all, for tools and soaks: nothing is drawn, and a message box becomes a log line
@@ -127,12 +152,9 @@ public:
     void RefreshMinimapDate() override {}
     void OpenNewTurnNotice(int) override {}
     void RestorePanelsForHumanTurn() override {}
-    void CenterAtHex(int, int) override {}
-    void SleepDelay(const char*, int) override {}
-    void PlayComputerMove(sComputerMove& move) override;
     void ShowCombatResult(const sCombatResult& result, int delayMs) override;
 };
 
 // Plays a started computer move to its end at once, each step under the game lock (the hosts without
 // animation).
-void PlayComputerMoveAtOnce(sComputerMove& move);
+void PlayComputerMoveAtOnce(sUnitMove& move);
