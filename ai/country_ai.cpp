@@ -9,7 +9,7 @@
 #include "ai/combat_result.h"
 #include "countries/country.h"
 #include "framework/preferences.h"
-#include "game/computer_move.h"
+#include "game/unit_move.h"
 #include "game/game.h"
 #include "kit/console.h"
 #include "kit/fatal.h"
@@ -139,27 +139,35 @@ void cCountryAI::Pause(std::string_view delayKey) {
 bool cCountryAI::MoveUnit(cJednostka& unit, int column, int row) {
     RequireLockFree("MoveUnit");
     cGame& game = AiGame();
-    if (!game.GetMap()) return false;
-    sComputerMove move;
+    cMap* map = game.GetMap();
+    if (!map) return false;
+    sUnitMove& move = game.controller.unitMove;
     {
         // The unit leaves its hex: the map draws the change.
         GameLockGuard lock(__FILE__, __LINE__);
-        if (!StartComputerMove(*game.GetMap(), unit, column, row, move)) {
+        const bool known = std::any_of(unit.reachableHexes.begin(), unit.reachableHexes.end(),
+                                       [&](const sReachableHex& hex) { return hex.column == column && hex.row == row; });
+        if (!known) unit.ComputeMoveRange(true);
+        if (move.Running() || !map->IsInside(unit.column, unit.row) || map->GetHex(unit.column, unit.row).unit != &unit ||
+            !game.controller.BuildPath(unit, column, row)) {
             Log(L"ERROR: %s cannot move from (%i,%i) to (%i,%i)", unit.GetName(), unit.column, unit.row, column, row);
             return false;
         }
+        map->GetHex(unit.column, unit.row).unit = nullptr;
     }
     try {
         game.Host().PlayComputerMove(move);
     } catch (...) {
         // Whatever ends the wait, the unit stands on a hex before the turn unwinds.
         GameLockGuard lock(__FILE__, __LINE__);
-        FinishComputerMove(*game.GetMap(), move);
+        while (move.Step(game, &game.controller.moveUndo.hexChanges)) {
+        }
         throw;
     }
-    if (move.active()) {
+    if (move.Running()) {
         GameLockGuard lock(__FILE__, __LINE__);
-        FinishComputerMove(*game.GetMap(), move);
+        while (move.Step(game, &game.controller.moveUndo.hexChanges)) {
+        }
     }
     return unit.column == column && unit.row == row;
 }

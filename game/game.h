@@ -14,7 +14,6 @@
 #include "framework/game_session.h"
 #include "game/ai_thread.h"
 #include "game/auto_events.h"
-#include "game/computer_move.h"
 #include "game/game_folders.h"
 #include "game/game_host.h"
 #include "game/player_controller.h"
@@ -257,10 +256,11 @@ public:
     sReportStamp ReportStamp() const;
 
     // --- The computer's unit moves (game_computer_move.cpp) ---
-    // The program's hand-off, on the worker: under the lock the move becomes the game's and the state 10;
-    // then, without the lock, polls every 50 ms until the main thread has played it (state 9 again). A stop
-    // during the wait plays the rest of the move at once, so that the unit stands on a hex, and unwinds.
-    void HandComputerMoveToMainThread(sComputerMove& move);
+    // The program's hand-off, on the worker, of the player controller's started unit move: state 10 under
+    // the lock, then, without it, polls every 50 ms until the main thread has played the move (state 9
+    // again). A stop during the wait plays the rest of the move at once, so that the unit stands on a hex,
+    // and unwinds.
+    void HandComputerMoveToMainThread();
     // On the main thread, once per frame in state 10: one step of the computer's move; after the last the
     // state goes back to 9.
     void AnimateComputerMove();
@@ -403,7 +403,6 @@ private:
     const cMapServices* previousServices_ = nullptr;
     cCameraServices* previousCameraServices_ = nullptr;
     cMapCamera camera_{*this};
-    sComputerMove* computerMove_ = nullptr;  // the worker's move while the state is 10; not owned
 };
 
 // The one game as the rules see it; null while none exists.

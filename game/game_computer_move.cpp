@@ -6,37 +6,37 @@
 
 #include "kit/poison.h"
 
-void cGame::HandComputerMoveToMainThread(sComputerMove& move) {
-    if (!move.active() || !map) return;
-    {
-        // The frame must never see state 10 without the move.
-        GameLockGuard lock(__FILE__, __LINE__);
-        computerMove_ = &move;
-        SetState(kGameComputerUnitMoving);
+namespace {
+
+// Every step either shortens the path or ends the move, so the path bounds the loop.
+void FinishMove(cGame& game) {
+    sUnitMove& move = game.controller.unitMove;
+    while (move.Step(game, &game.controller.moveUndo.hexChanges)) {
     }
+}
+
+}  // namespace
+
+void cGame::HandComputerMoveToMainThread() {
+    if (!controller.unitMove.Running() || !map) return;
+    // The frame must never see state 10 without the move: the move was set under the lock already.
+    SetState(kGameComputerUnitMoving);
     try {
         while (GetState() == kGameComputerUnitMoving) SleepLogged(50, "ai_move", __LINE__);
     } catch (const cWorkerStopped&) {
         GameLockGuard lock(__FILE__, __LINE__);
-        if (computerMove_ == &move) {
-            FinishComputerMove(*map, move);
-            computerMove_ = nullptr;
-            if (GetState() == kGameComputerUnitMoving) SetState(kGameComputerTurn);
-        }
+        FinishMove(*this);
+        if (GetState() == kGameComputerUnitMoving) SetState(kGameComputerTurn);
         throw;
     }
+    // Someone else changed the state: the move must not outlive the wait.
     GameLockGuard lock(__FILE__, __LINE__);
-    if (computerMove_ == &move) {
-        // The state was changed by someone else: the move must not outlive the wait.
-        FinishComputerMove(*map, move);
-        computerMove_ = nullptr;
-    }
+    FinishMove(*this);
 }
 
 void cGame::AnimateComputerMove() {
     GameLockGuard lock(__FILE__, __LINE__);
     if (GetState() != kGameComputerUnitMoving) return;
-    if (computerMove_ && map && StepComputerMove(*map, *computerMove_)) return;
-    computerMove_ = nullptr;
+    if (map && controller.unitMove.Step(*this, &controller.moveUndo.hexChanges)) return;
     SetState(kGameComputerTurn);
 }

@@ -2,7 +2,7 @@
 #include "game/game_host.h"
 
 #include "ai/combat_result.h"
-#include "game/computer_move.h"
+#include "game/unit_move.h"
 #include "game/game.h"
 #include "kit/console.h"
 #include "kit/format.h"
@@ -38,15 +38,17 @@ void cHeadlessHost::ShowMessageBox(std::wstring_view caption, std::wstring_view 
 void cHeadlessHost::OpenTextDialog(std::wstring_view caption, std::wstring_view text) {
     Log(L"MESSAGE BOX: %s: %s", std::wstring(caption), std::wstring(text));
 }
-void PlayComputerMoveAtOnce(sComputerMove& move) {
+void PlayComputerMoveAtOnce(sUnitMove& move) {
     cGame* game = CurrentGame();
     if (!game || !game->GetMap()) return;
     // One step at a time under the lock, as the frames of the program would play them.
     for (;;) {
         GameLockGuard lock(__FILE__, __LINE__);
-        if (!StepComputerMove(*game->GetMap(), move)) break;
+        if (!move.Step(*game, &game->controller.moveUndo.hexChanges)) break;
     }
 }
+
+void cGameHost::PlayComputerMove(sUnitMove& move) { PlayComputerMoveAtOnce(move); }
 
 void cRecordingHost::CenterAtHex(int column, int row) { calls.push_back(Format(L"centre %i,%i", column, row)); }
 
@@ -54,18 +56,16 @@ void cRecordingHost::SleepDelay(const char* key, int milliseconds) {
     calls.push_back(Format(L"sleep %S %i", key, milliseconds));
 }
 
-void cRecordingHost::PlayComputerMove(sComputerMove& move) {
-    if (!move.active()) return;
-    const sPathStep last = move.path.empty() ? sPathStep{move.startColumn, move.startRow, 0} : move.path.back();
-    calls.push_back(Format(L"move %i %i,%i -> %i,%i", move.unit->id, move.startColumn, move.startRow, last.column,
-                           last.row));
+void cRecordingHost::PlayComputerMove(sUnitMove& move) {
+    if (!move.Running()) return;
+    const sHexCoord from = move.walked.empty() ? sHexCoord{move.unit->column, move.unit->row} : move.walked.front();
+    const sHexCoord to = move.path.empty() ? from : sHexCoord{move.path.back().column, move.path.back().row};
+    calls.push_back(Format(L"move %i %i,%i -> %i,%i", move.unit->id, from.column, from.row, to.column, to.row));
     PlayComputerMoveAtOnce(move);
 }
 
 void cRecordingHost::ShowCombatResult(const sCombatResult& result, int delayMs) {
     calls.push_back(Format(L"combat result %i %i", result.kind, delayMs));
 }
-
-void cHeadlessHost::PlayComputerMove(sComputerMove& move) { PlayComputerMoveAtOnce(move); }
 
 void cHeadlessHost::ShowCombatResult(const sCombatResult& result, int) { Log(L"COMBAT RESULT: kind %i", result.kind); }

@@ -6,7 +6,7 @@
 #include <vector>
 
 struct sCombatResult;
-struct sComputerMove;
+struct sUnitMove;
 
 // The rules never include the interface; the game holds a host instead. The program's host drives the
 // screens; tests record the calls; tools run headless. Each issue that needs more of the interface adds
@@ -78,16 +78,16 @@ public:
     // closed it. Called without the game lock.
     virtual void OpenConvoyResults(int countryId) = 0;
     // --- The computer player shows its actions: called on the thread that plays the turn, never with the
-    // game lock held; each wait is a cancellation point ---
+    // game lock held; each wait is a cancellation point. Without an interface nothing is shown or slept ---
     // Centres the map view on the hex.
-    virtual void CenterAtHex(int column, int row) = 0;
+    virtual void CenterAtHex(int /*column*/, int /*row*/) {}
     // Sleeps the milliseconds of the delay preference named by the key ("Delay/AIMoveBefore", ...).
-    virtual void SleepDelay(const char* key, int milliseconds) = 0;
-    // Plays a started computer move to its end (the program animates it on the main thread, state 10) and
-    // returns when the unit stands on a hex again.
-    virtual void PlayComputerMove(sComputerMove& move) = 0;
+    virtual void SleepDelay(const char* /*key*/, int /*milliseconds*/) {}
+    // Plays the player controller's started computer move to its end (the program animates it on the main
+    // thread, state 10) and returns when the unit stands on a hex again. Without an interface: at once.
+    virtual void PlayComputerMove(sUnitMove& move);
     // Opens the combat-result dialog with the record and its countdown and waits until it is closed.
-    virtual void ShowCombatResult(const sCombatResult& result, int delayMs) = 0;
+    virtual void ShowCombatResult(const sCombatResult& /*result*/, int /*delayMs*/) {}
 };
 
 // Records every call as one line, for tests: "progress 5", "panels", "render panels", "next screen",
@@ -130,7 +130,7 @@ public:
     void OpenConvoyResults(int countryId) override;
     void CenterAtHex(int column, int row) override;
     void SleepDelay(const char* key, int milliseconds) override;
-    void PlayComputerMove(sComputerMove& move) override;
+    void PlayComputerMove(sUnitMove& move) override;
     void ShowCombatResult(const sCombatResult& result, int delayMs) override;
 
     std::vector<std::wstring> calls;
@@ -163,12 +163,9 @@ public:
     void OpenNewTurnNotice(int) override {}
     void RestorePanelsForHumanTurn() override {}
     void OpenConvoyResults(int) override {}
-    void CenterAtHex(int, int) override {}
-    void SleepDelay(const char*, int) override {}
-    void PlayComputerMove(sComputerMove& move) override;
     void ShowCombatResult(const sCombatResult& result, int delayMs) override;
 };
 
 // Plays a started computer move to its end at once, each step under the game lock (the hosts without
 // animation).
-void PlayComputerMoveAtOnce(sComputerMove& move);
+void PlayComputerMoveAtOnce(sUnitMove& move);

@@ -23,9 +23,9 @@ void SetDelay(const char* key, float milliseconds) {
 // stays open, so only a stop ends either wait.
 class cStuckHost : public cRecordingHost {
 public:
-    void PlayComputerMove(sComputerMove& move) override {
+    void PlayComputerMove(sUnitMove&) override {
         waiting = true;
-        CurrentGame()->HandComputerMoveToMainThread(move);
+        CurrentGame()->HandComputerMoveToMainThread();
     }
     void ShowCombatResult(const sCombatResult&, int) override {
         static int dialog;
@@ -54,7 +54,7 @@ TEST(AiHost, ARecordedMoveEndsOnItsTarget) {
     const struct {
         int column, row;
         bool moves;
-    } cases[] = {{1, 0, true}, {2, 3, true}, {4, 0, false} /* held */, {6, 0, false} /* off the map */,
+    } cases[] = {{1, 0, true}, {2, 0, true} /* two steps */, {4, 0, false} /* held */, {6, 0, false} /* off the map */,
                  {0, 0, false} /* its own hex */};
     for (const auto& c : cases) {
         sAiGame g;
@@ -62,7 +62,9 @@ TEST(AiHost, ARecordedMoveEndsOnItsTarget) {
         g.AddLand(2, 4, 0, 8);
         g->PlaceLandUnits();
         unit->SetActionPoints(5);
-        unit->reachableHexes.push_back({unit, 1, 0, 0, 2});
+        // The range: (1,0) for 2 points, back south-west to the start; (2,0) for 3, back north-west to (1,0).
+        unit->reachableHexes.push_back({unit, 1, 0, HEX_SW, 2});
+        unit->reachableHexes.push_back({unit, 2, 0, HEX_NW, 3});
         g.host->calls.clear();
         EXPECT_EQ(g.ai.MoveUnit(*unit, c.column, c.row), c.moves) << c.column << "," << c.row;
         const int column = c.moves ? c.column : 0, row = c.moves ? c.row : 0;
@@ -72,8 +74,8 @@ TEST(AiHost, ARecordedMoveEndsOnItsTarget) {
         EXPECT_TRUE(CheckAiInvariants(*g, g.ai).empty());
         if (c.moves) {
             EXPECT_EQ(g.host->calls, std::vector<std::wstring>{Format(L"move 7 0,0 -> %i,%i", c.column, c.row)});
-            // The step's cost comes from the unit's move range.
-            EXPECT_EQ(unit->GetActionPoints(), c.column == 1 ? 3 : 5);
+            // The steps' costs come from the unit's move range.
+            EXPECT_EQ(unit->GetActionPoints(), c.column == 1 ? 3 : 2);
         } else {
             EXPECT_TRUE(g.host->calls.empty());
         }
@@ -119,16 +121,18 @@ TEST(AiHost, AStopDuringAWaitEndsTheTurnWithEveryUnitOnAHex) {
                 if (dialog)
                     g.ai.ShowCombatResult(sCombatResult());
                 else
-                    g.ai.MoveUnit(*unit, 2, 1);
+                    g.ai.MoveUnit(*unit, 1, 0);
                 ended.set_value(false);
             } catch (const cWorkerStopped&) {
                 ReleaseGameLockOfThisThread();
                 ended.set_value(true);
             }
         });
-        while (!g.stuck->waiting) std::this_thread::yield();
-        worker.request_stop();
         auto result = ended.get_future();
+        while (!g.stuck->waiting && result.wait_for(std::chrono::milliseconds(0)) != std::future_status::ready)
+            std::this_thread::yield();
+        ASSERT_TRUE(g.stuck->waiting) << dialog;
+        worker.request_stop();
         ASSERT_EQ(result.wait_for(std::chrono::seconds(1)), std::future_status::ready) << dialog;
         EXPECT_TRUE(result.get()) << dialog;
         worker.join();
