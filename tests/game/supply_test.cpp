@@ -402,8 +402,8 @@ TEST(Supply, SavedTablesReloadToThePassValues) {
     const std::wstring pattern = MakeFolderPattern(eGameFolder::kSaves, L"Round");
     game.folder.MakeFolder("data/save/Round");
     const std::wstring folder = PatternFolder(pattern);
-    ASSERT_TRUE(WriteCitiesSupplyInfo(folder, game->cities));
-    ASSERT_TRUE(WriteCitiesConvoyInfo(folder, game->cities));
+    ASSERT_TRUE(WriteCitiesSupplyInfo(folder, game->cities, game->countries.Count()));
+    ASSERT_TRUE(WriteCitiesConvoyInfo(folder, game->cities, game->countries.Count()));
     ASSERT_TRUE(WriteTopography(folder, *game->strategicMovement, 4));
 
     game->ResetCitySupplyTables();
