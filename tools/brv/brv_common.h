@@ -29,5 +29,6 @@ bool ParseNumber(const std::string& text, long long low, long long high, long lo
 // One function per subcommand, each in its own file.
 int RunLoad(const Arguments& args);
 int RunSim(const Arguments& args);
+int RunProbe(const Arguments& args);
 
 }  // namespace brv
