@@ -75,6 +75,10 @@ public:
     virtual bool MayScrollMap() { return true; }
     // The top dialog's countdown advances by the elapsed seconds.
     virtual void AdvanceTopDialogCountdown(float /*elapsed*/) {}
+    // A key or mouse event for the top dialog: true when one is visible and took it (the map then gets
+    // nothing).
+    virtual bool TopDialogTakesKey(unsigned /*key*/, bool /*down*/, bool /*alt*/) { return false; }
+    virtual bool TopDialogTakesMouse(bool, bool, bool, bool, bool, int, int, int) { return false; }
 };
 
 // Records every call as one line, for tests: "progress 5", "panels", "render panels", "next screen",
@@ -111,6 +115,8 @@ public:
     void OpenPauseMenu() override { calls.push_back(L"pause menu"); }
     void PressInfoPanelButton(int controlId) override;
     bool ShiftHeld() override { return shiftHeld; }
+    bool TopDialogTakesKey(unsigned, bool, bool) override { return dialogOpen; }
+    bool TopDialogTakesMouse(bool, bool, bool, bool, bool, int, int, int) override { return dialogOpen; }
 
     std::vector<std::wstring> calls;
     bool dialogOpen = false;

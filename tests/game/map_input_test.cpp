@@ -5,6 +5,7 @@
 #include <atomic>
 #include <thread>
 
+#include "framework/hint.h"
 #include "framework/preferences.h"
 #include "game/map_input.h"
 #include "game/order_seam.h"
@@ -195,6 +196,26 @@ TEST_F(MapInput, EveryKeyOfTheMapScreen) {
     game->OnKeyboard('3', true, false);
     EXPECT_FLOAT_EQ(game->map->View().cameraTargetX, 83 * 3);
     EXPECT_FLOAT_EQ(game->map->View().cameraTargetY, 98 * 2);
+}
+
+TEST_F(MapInput, AVisibleDialogTakesEveryKeyAndClick) {
+    Unit(1, 1, 1, 2);
+    game.host->dialogOpen = true;
+    HostCalls().clear();
+    game->OnGameKeyboard('C', true, false);
+    game->OnGameKeyboard(kKeyLeft, true, false);
+    EXPECT_TRUE(HostCalls().empty());
+    EXPECT_EQ(gScrollKeys, 0);
+    game->map->SetCameraPosition(83 + 30, 98 + 36 + 49);
+    const int x = gMapGlobals.screenWidth / 2 + 40, y = gMapGlobals.screenHeight / 2 + 40;
+    game->OnGameMouse(true, false, false, false, false, 0, x, y);
+    EXPECT_EQ(game->controller.selectedHex, nullptr);
+    EXPECT_EQ(gHint.mouseX, x);  // tracked all the same
+    game.host->dialogOpen = false;
+    game->OnGameKeyboard('C', true, false);
+    EXPECT_EQ(HostCalls(), std::vector<std::wstring>{L"press 341"});
+    game->OnGameMouse(true, false, false, false, false, 0, x, y);
+    EXPECT_EQ(game->controller.selectedHex, &game->map->GetHex(1, 1));
 }
 
 TEST_F(MapInput, EveryPanelCommand) {
