@@ -9,6 +9,7 @@
 #include "framework/preferences.h"
 #include "game/map_input.h"
 #include "game/order_seam.h"
+#include "game/sim_harness.h"
 #include "game_fixture.h"
 #include "kit/game_lock.h"
 #include "test_support.h"
@@ -364,7 +365,6 @@ TEST_F(MapInput, DelayZeroMovesOneHexPerFrame) {
 
 TEST_F(MapInput, AComputerTurnOnTheWorkerMovesAUnitThroughThePumpAndResumes) {
     CreateGameLock();
-    SetSleepFunction([](std::chrono::milliseconds) { std::this_thread::yield(); });
     cJednostkaLadowa* unit = Unit(2, 4, 3, 3);
     game->controller.viewingCountry = nullptr;  // no human has moved: nobody views
     gDelays[6] = 5;
@@ -375,14 +375,15 @@ TEST_F(MapInput, AComputerTurnOnTheWorkerMovesAUnitThroughThePumpAndResumes) {
         walked = game->WalkLandUnit(*unit, 4, 0, true);
         finished = true;
     });
-    uint32_t now = 0;
-    for (int frame = 0; frame < 100000 && !finished; ++frame) {
-        now += 10;
-        game->AnimateUnitMove(now);
-        std::this_thread::yield();
+    {
+        // The harness's pump plays the main thread's frames (and makes the worker's waits instant).
+        cSimHarness harness(*game, 1, {});
+        for (int frame = 0; frame < 1000000 && !finished; ++frame) {
+            harness.Pump();
+            std::this_thread::yield();
+        }
+        worker.join();
     }
-    worker.join();
-    SetSleepFunction(nullptr);
     DestroyGameLock();
     EXPECT_TRUE(walked);
     EXPECT_EQ(game->GetState(), kGameComputerTurn);
