@@ -83,8 +83,6 @@ void cGame::Render(float elapsed) {
     host_->RenderPanels(elapsed);
 }
 
-void cGame::OnPanelCommand(unsigned, int, CDXUTControl*) {}
-
 void cGame::StartGame() {
     Log(L"============== Starting game ==============");
     cCountry* first = NextCountry();

@@ -33,10 +33,3 @@ void cGame::HandComputerMoveToMainThread() {
     GameLockGuard lock(__FILE__, __LINE__);
     FinishMove(*this);
 }
-
-void cGame::AnimateComputerMove() {
-    GameLockGuard lock(__FILE__, __LINE__);
-    if (GetState() != kGameComputerUnitMoving) return;
-    if (map && controller.unitMove.Step(*this, &controller.moveUndo.hexChanges)) return;
-    SetState(kGameComputerTurn);
-}

@@ -88,6 +88,17 @@ public:
     virtual void PlayComputerMove(sUnitMove& move);
     // Opens the combat-result dialog with the record and its countdown and waits until it is closed.
     virtual void ShowCombatResult(const sCombatResult& /*result*/, int /*delayMs*/) {}
+    // Whether Shift is held now.
+    virtual bool ShiftHeld() { return false; }
+    // Whether edge and key scrolling may run: no control of the top dialog or of a panel under the mouse,
+    // and the right button not dragging.
+    virtual bool MayScrollMap() { return true; }
+    // The top dialog's countdown advances by the elapsed seconds.
+    virtual void AdvanceTopDialogCountdown(float /*elapsed*/) {}
+    // A key or mouse event for the top dialog: true when one is visible and took it (the map then gets
+    // nothing).
+    virtual bool TopDialogTakesKey(unsigned /*key*/, bool /*down*/, bool /*alt*/) { return false; }
+    virtual bool TopDialogTakesMouse(bool, bool, bool, bool, bool, int, int, int) { return false; }
 };
 
 // Records every call as one line, for tests: "progress 5", "panels", "render panels", "next screen",
@@ -132,9 +143,13 @@ public:
     void SleepDelay(const char* key, int milliseconds) override;
     void PlayComputerMove(sUnitMove& move) override;
     void ShowCombatResult(const sCombatResult& result, int delayMs) override;
+    bool ShiftHeld() override { return shiftHeld; }
+    bool TopDialogTakesKey(unsigned, bool, bool) override { return dialogOpen; }
+    bool TopDialogTakesMouse(bool, bool, bool, bool, bool, int, int, int) override { return dialogOpen; }
 
     std::vector<std::wstring> calls;
     bool dialogOpen = false;
+    bool shiftHeld = false;
 };
 
 // No interface at all, for tools and soaks: nothing is drawn, and a message box or text dialog becomes a log

@@ -10,6 +10,7 @@
 
 class cCameraControl;
 class cGame;
+class cOrderSeam;
 class cCountry;
 class cCountryList;
 class cUnit;
@@ -85,6 +86,10 @@ public:
 
     // The game's teardown: the supply calculator, the nearest-city grid and the world topography go.
     void ReleaseTopography();
+    // The orders of later parts (air, naval, fleets, convoys, landings, the assault plan); not owned, null
+    // for none (every such order then does nothing).
+    cOrderSeam* orders = nullptr;
+    cOrderSeam& Orders();
 
 private:
     cCountry* currentCountry_ = nullptr;

@@ -7,6 +7,7 @@
 #include "framework/sound_effects.h"
 #include "framework/string_base.h"
 #include "game/game.h"
+#include "game/order_seam.h"
 #include "kit/console.h"
 #include "kit/format.h"
 #include "kit/helpers.h"
@@ -172,7 +173,10 @@ void cPlayerController::HoverHex(sHex* hex) {
 void cPlayerController::ForgetUnit(const cUnit* unit) {
     if (!unit) return;
     if (selectedUnit == unit) selectedUnit = nullptr;
-    if (unitMove.unit == unit) unitMove.Clear();
+    if (unitMove.unit == unit) {
+        unitMove.Clear();
+        unitMove.end = {-1, -1};
+    }
     if (moveUndo.unit == unit) moveUndo.Forget();
-    // The assault plan's slots are dropped here too once plans exist.
+    Orders().ForgetUnit(unit);
 }

@@ -71,7 +71,8 @@ public:
     void AssignPlayers();
     // Seeds the worker, starts it and the game.
     void Start();
-    // One frame of the main thread: an animation or a scroll in progress ends, an idle human ends the turn.
+    // One frame of the main thread: a computer unit's move takes its next animation step (the game's own),
+    // a scroll in progress ends, an idle human ends the turn.
     void Pump();
     // Pumps until `count` impulses have ended under this harness, the game is over, or nothing can move any more
     // (a human who is not idle has the turn). Returns the impulses recorded so far.
@@ -97,6 +98,7 @@ private:
     cGame& game_;
     std::unique_ptr<cHint> idleMouse_;  // the camera step's mouse: never moved, never pressed
     int cameraSteps_ = 0;
+    uint32_t animationClock_ = 0;  // milliseconds handed to the animation step
     std::optional<std::chrono::steady_clock::time_point> stuckSince_;  // a turn no idle human can end
     cHarnessHost* host_;
     uint32_t seed_;

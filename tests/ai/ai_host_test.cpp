@@ -159,7 +159,7 @@ TEST(AiHost, TheMainThreadPlaysAHandedMoveStepByStep) {
     // The main thread's frames: nothing happens until the worker has handed the move over.
     while (g->GetState() != kGameComputerUnitMoving) std::this_thread::yield();
     EXPECT_EQ(g->map->GetHex(0, 0).unit, nullptr);  // on the way, on no hex
-    while (g->GetState() == kGameComputerUnitMoving) g->AnimateComputerMove();
+    for (uint32_t now = 1000000; g->GetState() == kGameComputerUnitMoving; now += 1000000) g->AnimateUnitMove(now);
     EXPECT_TRUE(moved.get_future().get());
     worker.join();
     EXPECT_EQ(g->map->GetHex(1, 1).unit, unit);

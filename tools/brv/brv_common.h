@@ -35,5 +35,6 @@ int RunProbeOdds(const Arguments& args);
 int RunProbeAssault(const Arguments& args);
 int RunResave(const Arguments& args);
 int RunRender(const Arguments& args);
+int RunProbe(const Arguments& args);
 
 }  // namespace brv

@@ -28,6 +28,8 @@ const sSubcommand kSubcommands[] = {
                "a scenario as a new game) and save it into out-dir", RunResave},
     {"render", "brv render <scenario folder | map.brv> <out.png> [--size WxH] [--zoom Z|fit] [--centre C,R] "
                "[--mode 0|1|2] [--decorations FOLDER]   draw one frame of the map offscreen", RunRender},
+    {"probe", "brv probe <folder> range <unit-id> [--quiet] | path <unit-id> C,R   ask the rules about one unit",
+     RunProbe},
 };
 
 void PrintUsage(std::FILE* to) {
