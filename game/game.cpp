@@ -212,6 +212,12 @@ void cGame::Destroy() {
         SetCameraServices(previousCameraServices_ == this ? nullptr : previousCameraServices_);
         previousCameraServices_ = nullptr;
     }
+    // A game that was not the current one when it went (another was built after it) still leaves none of
+    // the rules' seams pointing at it.
+    if (UnitWorld() == this) SetUnitWorld(nullptr);
+    if (const cMapServices* services = SetMapServices(nullptr); services != static_cast<const cMapServices*>(this))
+        SetMapServices(services);
+    if (CameraServices() == this) SetCameraServices(nullptr);
     if (gGame == this) gGame = nullptr;
 }
 
