@@ -9,6 +9,7 @@
 #include "kit/helpers.h"
 #include "map/cities.h"
 #include "map/map_source.h"
+#include "units/fleet.h"
 
 namespace {
 
@@ -195,6 +196,51 @@ TEST(HexAreas, InterceptorIsTheStrongestFighterInRangeTheFirstOnATie) {
     // Water without a sea node: none.
     game->map->GetHex(3, 3).terrain = TERRAIN_WATER;
     EXPECT_EQ(arland.FindInterceptor(*game, 3, 3), nullptr);
+}
+
+}  // namespace
+
+namespace {
+
+// Annexation moves the fleets out of a taken port; a port with no sea zone to go to keeps them, logged.
+TEST(HexAreas, FleetsLeaveATakenPortOrStayWhenNoZoneIsLinked) {
+    LoadEnglishTexts();
+    sCodeGame game;
+    cMap& map = *game->map;
+    map.SetPortServices(&*game);
+    auto& nodes = game->seaGraph.Nodes();
+    nodes.resize(3);
+    for (int i = 0; i < 3; ++i) nodes[static_cast<size_t>(i)].id = i + 1;
+    nodes[0].type = SEA_NODE_PORT;  // the port at (3, 0), linked to the zone 2
+    nodes[0].column = 3;
+    nodes[0].row = 0;
+    nodes[0].edges.push_back({2});
+    nodes[1].name = L"Grey Sea";
+    nodes[2].type = SEA_NODE_PORT;  // the port at (4, 0), linked to nothing
+    nodes[2].column = 4;
+    nodes[2].row = 0;
+    for (int column : {3, 4}) {
+        auto* city = new cCity;
+        city->column = column;
+        city->type = CITY_PORT;
+        game->cities.push_back(city);
+        map.GetHex(column, 0).city = city;
+    }
+    for (int node : {1, 3}) {
+        auto* fleet = new cFleet;
+        fleet->SetName(L"Fleet " + std::to_wstring(node));
+        fleet->owner = 2;
+        fleet->node = node;
+        game->fleets.push_back(fleet);
+    }
+    game->relations.SetWar(1, 2, true);
+    game->relations.SetWar(2, 1, true);
+    CapturedLog log;
+    map.Annex(2, 1);
+    EXPECT_EQ(game->fleets[0]->node, 2);
+    EXPECT_EQ(game->fleets[1]->node, 3);
+    EXPECT_TRUE(log.Contains(L"Fleet 1 left port which became enemy controlled and moved to Grey Sea"));
+    EXPECT_TRUE(log.Contains(L"ERROR: Fleet 3 cannot retreat to adjacent seazone from captured port!"));
 }
 
 }  // namespace
