@@ -312,7 +312,8 @@ public:
     // Each fleet in the node, in list order, leaves through FleetLeaveEnemyPort.
     void FleetsLeaveEnemyPort(int nodeId) override;
     // One fleet leaves an enemy-held port for a neighbouring node (comes with the fleets: nothing yet).
-    void FleetLeaveEnemyPort(cFleet&) {}
+    // A fleet without a sea zone to leave to stays, with an ERROR line (fleet_port.cpp).
+    void FleetLeaveEnemyPort(cFleet& fleet);
     // --- cMapDrawServices (game_map_draw.cpp) ---
     ArgbColour CountryColour(int countryId) const override;
     int CountryAlliance(int countryId) const override;

@@ -279,6 +279,8 @@ std::vector<std::wstring> cSimHarness::CheckInvariants() const {
     for (const cUnit* unit : u.airUnits) placed(unit);
     const int countryCount = game_.countries.Count();
     auto names = [countryCount](int id) { return id >= 1 && id <= countryCount; };
+    // Border bits that disagree follow from a broken controller or owner: listed after those.
+    std::vector<std::wstring> borderLines;
     for (int column = 0; column < map->GetWidth(); ++column)
         for (int row = 0; row < map->GetHeight(); ++row) {
             const sHex& hex = map->GetHex(column, row);
@@ -296,9 +298,10 @@ std::vector<std::wstring> cSimHarness::CheckInvariants() const {
             uint16_t mask = 0;
             const uint16_t expected = RecomputedControlBorders(*map, column, row, mask);
             if ((hex.borderBits & mask) != expected)
-                lines.push_back(Format(L"land hex (%i, %i) has border bits %i, a full recompute gives %i", column, row,
+                borderLines.push_back(Format(L"land hex (%i, %i) has border bits %i, a full recompute gives %i", column, row,
                                        int{static_cast<uint16_t>(hex.borderBits & mask)}, int{expected}));
         }
+    lines.insert(lines.end(), borderLines.begin(), borderLines.end());
     // No unit is left to a country that has surrendered.
     auto ownerActive = [&](const cUnit* unit) {
         const cCountry* owner = unit ? game_.countries.ById(unit->owner) : nullptr;

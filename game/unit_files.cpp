@@ -82,6 +82,9 @@ std::unique_ptr<cJednostkaLadowa> MakeHarbour(const std::vector<std::wstring>& f
     harbour->owner = FieldInt(f[2]);
     harbour->column = FieldInt(f[3]);
     harbour->row = FieldInt(f[4]);
+    // A harbour never moves: the hex it stood on at the last end of the impulse is its own.
+    harbour->lastColumn = harbour->column;
+    harbour->lastRow = harbour->row;
     harbour->level = FieldInt(f[6]);
     harbour->wasAttacked = FieldFlag(f[10]);
     harbour->transporterId = FieldInt(f[14]);

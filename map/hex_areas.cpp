@@ -58,6 +58,10 @@ void cMap::AbsorbUnsuppliedHexes(const std::vector<cCity*>& cities) {
     cRelationTable relations(MapServices());
     const size_t count = hexes_.size();
     std::vector<uint8_t> reached(count, 0);  // the controller the hex was reached with; 0 unreached
+    // The controllers in a compact copy (water as none): the searches below read them over and over, and
+    // the hex records are many times larger.
+    std::vector<uint8_t> control(count);
+    for (size_t i = 0; i < count; ++i) control[i] = hexes_[i].IsWater() ? 0 : hexes_[i].controller;
     std::vector<int> queue;
     queue.reserve(count);
     auto index = [this](int column, int row) { return static_cast<size_t>(column) + static_cast<size_t>(row) * width_; };
@@ -65,19 +69,24 @@ void cMap::AbsorbUnsuppliedHexes(const std::vector<cCity*>& cities) {
     for (const cCity* city : cities) {
         if (!IsInside(city->column, city->row)) continue;
         const size_t i = index(city->column, city->row);
-        reached[i] = hexes_[i].controller;
+        reached[i] = control[i];
         queue.push_back(static_cast<int>(i));
     }
     for (size_t head = 0; head < queue.size(); ++head) {
-        const sHex& from = hexes_[static_cast<size_t>(queue[head])];
-        const int k = reached[static_cast<size_t>(queue[head])];
+        const size_t i = static_cast<size_t>(queue[head]);
+        const int column = static_cast<int>(i % static_cast<size_t>(width_));
+        const int row = static_cast<int>(i / static_cast<size_t>(width_));
+        const int k = reached[i];
         for (int direction = 0; direction < kHexDirections; ++direction) {
-            const sHex* next = GetNeighbour(from.column, from.row, direction);
-            if (!next || next->controller == 0) continue;
-            const size_t j = index(next->column, next->row);
+            const sHexCoord n = HexNeighbour(column, row, direction);
+            if (!IsInside(n.column, n.row)) continue;
+            // The grid first: most neighbours are reached already, and it is far smaller than the hexes.
+            const size_t j = index(n.column, n.row);
             if (reached[j] != 0) continue;
-            if (next->controller == k || (k != 0 && relations.Allied(next->controller, k))) {
-                reached[j] = next->controller;
+            const int controller = control[j];
+            if (controller == 0) continue;
+            if (controller == k || (k != 0 && relations.Allied(controller, k))) {
+                reached[j] = static_cast<uint8_t>(controller);
                 queue.push_back(static_cast<int>(j));
             }
         }
@@ -91,13 +100,15 @@ void cMap::AbsorbUnsuppliedHexes(const std::vector<cCity*>& cities) {
     std::vector<sChange> changes;
     for (int column = 0; column < width_; ++column)
         for (int row = 0; row < height_; ++row) {
-            sHex& hex = hexes_[index(column, row)];
-            if (hex.IsWater() || hex.controller == 0 || reached[index(column, row)] != 0) continue;
+            const size_t i = index(column, row);
+            const int own = control[i];
+            if (own == 0 || reached[i] != 0) continue;
             for (int direction = 0; direction < kHexDirections; ++direction) {
-                const sHex* next = GetNeighbour(column, row, direction);
-                if (!next || next->controller == 0 || reached[index(next->column, next->row)] == 0) continue;
-                if (!relations.AtWar(next->controller, hex.controller)) continue;
-                changes.push_back({&hex, next->controller});
+                const sHexCoord n = HexNeighbour(column, row, direction);
+                if (!IsInside(n.column, n.row)) continue;
+                const size_t j = index(n.column, n.row);
+                if (control[j] == 0 || reached[j] == 0 || !relations.AtWar(control[j], own)) continue;
+                changes.push_back({&hexes_[i], control[j]});
                 break;
             }
         }

@@ -6,6 +6,7 @@
 #include <vector>
 
 class cJednostkaMorska;
+class cSeaGraph;
 
 // A plain record. The game's fleet list owns the fleets; a fleet holds its ships without owning them (the
 // game's naval units do), and every ship's fleet pointer points back to the fleet that lists it. The
@@ -21,6 +22,10 @@ public:
     const std::wstring& GetName() const { return name_; }
     // Keeps the first 99 characters.
     void SetName(std::wstring_view text) { name_ = text.substr(0, kNameLength - 1); }
+
+    // Leaves a port that an enemy has taken for the node's first linked sea zone; false (the fleet stays)
+    // when the node has none.
+    bool LeaveEnemyPort(const cSeaGraph& graph);
 
     int owner = 0;                    // country ID
     std::vector<int> reachableNodes;  // scratch of the reach computation (sea node IDs)

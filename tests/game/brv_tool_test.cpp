@@ -86,7 +86,8 @@ TEST(BrvTool, LoadCountsTheScenarioTablesAndListsTheUnits) {
     EXPECT_NE(run.out.find("\ncities=8\nland=6,1,1,1\nair=3\nnaval=7\nfleets=2\ncommanders=5\nsea_nodes=5\nconvoys=2\n"),
               std::string::npos)
         << run.out;
-    for (const char* line : {"\nland 1 0 1 1 2 100 6 10\n", "\nland 7 0 1 -1 -1 100 12 16\n", "\nland 9 3 1 -1 -1 100 14 18\n",
+    // The set-up's end of impulse has refreshed the units on the map (effectiveness, action points).
+    for (const char* line : {"\nland 1 0 1 1 2 178 2 2\n", "\nland 7 0 1 -1 -1 100 12 16\n", "\nland 9 3 1 -1 -1 100 14 18\n",
                              "\nair 3 22 1 -1 -1 100 0 6\n", "\nnaval 1 40 1 -1 -1 - - -\n", "\nnaval 7 42 3 -1 -1 - - -\n"})
         EXPECT_NE(run.out.find(line), std::string::npos) << line;
 
@@ -139,19 +140,35 @@ TEST(BrvTool, SimRunsImpulsesThroughTheWorkerAndRepeatsWithItsSeed) {
         EXPECT_EQ(run.code, 2) << c.arguments;
         EXPECT_NE(run.err.find(c.errorText), std::string::npos) << c.arguments << ": " << run.err;
     }
+    // Without cities, two countries at war would both be defeated at the first end of the impulse.
+    fixture.folder.Put("data/scenarios/Fix/relations.csv",
+                       "#Relations matrix [0=peace, 1=war]\r\n#Country ID;Country Name;Relations\r\n"
+                       "1;Arland;0;0;0\r\n2;Borvia;0;0;0\r\n3;Placeholder;0;0;0");
     sRun first = RunBrv("sim data/scenarios/Fix --impulses 3 --seed 7 --idle-human 1");
     ASSERT_EQ(first.code, 0) << first.err;
     EXPECT_EQ(WithoutTimings(first.out),
               "seed=7\n"
               // The load's end of impulse has already stepped the date once (the shipped constants give
-              // September and October two impulses each); the human's new-turn notice is the one dialog of
-              // each impulse.
-              "impulse=1 date=1939-09-2 turn=1 order=2,1 dialogs=1 violations=0\n"
+              // September and October two impulses each); the human's new-turn notice is a dialog of each
+              // impulse; in the first, the fixture's doctrine countdowns (all 0) make the month's research
+              // raise the human's doctrine five times, one box each.
+              "impulse=1 date=1939-09-2 turn=1 order=2,1 dialogs=6 violations=0\n"
               "impulse=2 date=1939-10-1 turn=2 order=2,1 dialogs=1 violations=0\n"
               "impulse=3 date=1939-10-2 turn=3 order=2,1 dialogs=1 violations=0\n"
               "summary impulses=3 violations=0 game_over=no\n");
     sRun second = RunBrv("sim data/scenarios/Fix --impulses 3 --seed 7 --idle-human 1");
     EXPECT_EQ(WithoutTimings(second.out), WithoutTimings(first.out));
+    // Every country computer-controlled: no human is left, and the rules end the game after one impulse;
+    // --verbose lists every country after it.
+    sRun alone = RunBrv("sim data/scenarios/Fix --impulses 3 --seed 7 --verbose");
+    ASSERT_EQ(alone.code, 0) << alone.err;
+    EXPECT_EQ(WithoutTimings(alone.out),
+              "seed=7\n"
+              "impulse=1 date=1939-09-2 turn=1 order=2,1 dialogs=1 violations=0\n"
+              "country id=1 active=1 pp=0.00 dp=0 smp=0 unrest=0.00 we=0.00\n"
+              "country id=2 active=1 pp=0.00 dp=0 smp=0 unrest=0.00 we=0.00\n"
+              "country id=3 active=1 pp=0.00 dp=0 smp=0 unrest=0.00 we=0.00\n"
+              "summary impulses=1 violations=0 game_over=game_over\n");
     // A fatal data error of the load: code 1.
     EXPECT_EQ(RunBrv("sim --saved data/save/x --impulses 1").code, 1);
 }

@@ -139,6 +139,8 @@ struct sCodeGame {
             game->countries.AppendCopyOf(record);
         }
         game->relations.Reset(3);
+        // Border bits as a loaded game has them.
+        game->map->UpdateSeaZoneBorders(game->seaGraph);
     }
     cGame& operator*() { return *game; }
     cGame* operator->() { return game.get(); }

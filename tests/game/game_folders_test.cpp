@@ -1,6 +1,7 @@
 // Scenario, save and play-by-e-mail folders: patterns, Info.ini at load and at saving, the lists.
 #include <gtest/gtest.h>
 
+#include "framework/string_base.h"
 #include "game/game_folders.h"
 #include "game_test_support.h"
 #include "kit/ini_file.h"
@@ -221,7 +222,8 @@ TEST(GameFolders, ListsShowVisibleFoldersWithoutTutorials) {
                "LoadObjFromDb = wrong_country_id\r\n[Misc]\r\nAuthor = Me\r\n[Duration]\r\nStartDate = 39.09.01 00:00\r\n");
     sFolderListInfo gamma = ReadFolderListInfo(eGameFolder::kScenarios, L"Gamma", L"ENG");
     EXPECT_EQ(gamma.description, L"One\nTwo\n");
-    EXPECT_EQ(gamma.objectives, L"wrong_country_id");  // no string base loaded: the key is its own text
+    // The key's text (the key itself while no string base is loaded).
+    EXPECT_EQ(gamma.objectives, gStringBase.LookupText("wrong_country_id"));
     EXPECT_EQ(gamma.author, L"Me");
     EXPECT_EQ(gamma.version, L"1.0");
     EXPECT_EQ(gamma.startDate, L"39.09.01 00:00");

@@ -69,7 +69,8 @@ TEST(GameLoad, AFolderLoadsInEveryModeWithTheBarAndLinesInOrder) {
             expected.push_back(L"progress " + std::to_wstring(p));
             if (p == 60) expected.push_back(L"panels");
             if (p == 80) expected.push_back(L"info panel");  // the first country made current
-            if (p == 85 && c.mode == 0) expected.push_back(L"info message: end_of_turn");
+            if (p == 85 && c.mode == 0)
+                expected.push_back(L"info message: " + std::wstring(gStringBase.LookupText("end_of_turn")));
         }
         expected.push_back(L"next screen");
         EXPECT_EQ(host->calls, expected);

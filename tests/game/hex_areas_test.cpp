@@ -9,6 +9,7 @@
 #include "kit/helpers.h"
 #include "map/cities.h"
 #include "map/map_source.h"
+#include "units/fleet.h"
 
 namespace {
 
@@ -140,6 +141,106 @@ TEST(HexAreas, StripesAndTransfers) {
         EXPECT_EQ(map.GetHex(4, row).controller, 1);
         EXPECT_EQ(map.GetHex(4, row).originalOwner, 1);
     }
+}
+
+}  // namespace
+
+namespace {
+
+TEST(HexAreas, SameTopographyGroupNeedsBothNearestCitiesInOneGroup) {
+    sCodeGame game;
+    game->map = std::make_unique<cMap>();
+    sMapSourceError error;
+    ASSERT_TRUE(BuildMapFromSource("size 5 1\ncountries 3\nterrain\n..~..\ncontroller\n11.22\nseazone\n..1..\n",
+                                   *game->map, error))
+        << error.line;
+    for (int column : {0, 4}) {
+        auto* city = new cCity;
+        city->column = column;
+        game->cities.push_back(city);
+        game->map->GetHex(column, 0).city = city;
+    }
+    game->controller.topography.ComputeWorldTopography(*game->map, game->cities);
+    game->controller.topography.AssignNearestCities(*game->map, game->cities);
+    const struct {
+        int column1, column2;
+        bool same;
+    } cases[] = {{0, 1, true}, {3, 4, true}, {1, 3, false}, {1, 2, false}, {2, 2, false}};
+    for (const auto& c : cases)
+        EXPECT_EQ(game->map->InSameTopographyGroup(c.column1, 0, c.column2, 0), c.same) << c.column1 << "," << c.column2;
+}
+
+TEST(HexAreas, InterceptorIsTheStrongestFighterInRangeTheFirstOnATie) {
+    sCodeGame game;
+    cCountry& arland = *game->CountryById(1);
+    arland.constants.SetInt(92, 10);  // fighters at 5 or less are too weak to intercept
+    const struct {
+        int column, row, strength, level;
+    } fighters[] = {{1, 1, 5, 1}, {2, 1, 8, 1}, {0, 1, 7, 2}, {5, 3, 20, 1}};
+    std::vector<cJednostkaLotnicza*> units;
+    for (const auto& f : fighters) {
+        cJednostkaLotnicza* unit = game.AddAir(f.column == 5 ? 2 : 1, f.column, f.row, static_cast<int>(units.size()) + 1);
+        unit->SetStrength(f.strength);
+        unit->level = f.level;
+        unit->owner = 1;
+        unit->GetOwnerCountry()->techLevel[kTechAircraft] = 1;
+        units.push_back(unit);
+    }
+    arland.constants.SetFloat(1151, 1.0f);
+    arland.constants.SetInt(376, 3);
+    // (2, 1): 8 + 1 = 9 and (0, 1): 7 + 2 = 9 tie, the earlier wins; (5, 3) lies beyond the range of 3.
+    CapturedLog log;
+    EXPECT_EQ(arland.FindInterceptor(*game, 1, 2), units[1]);
+    EXPECT_TRUE(log.Contains(L"Searching for interceptor while attacking hex (1, 2 / land)"));
+    EXPECT_TRUE(log.Contains(L"Searching for interceptor finished"));
+    // Water without a sea node: none.
+    game->map->GetHex(3, 3).terrain = TERRAIN_WATER;
+    EXPECT_EQ(arland.FindInterceptor(*game, 3, 3), nullptr);
+}
+
+}  // namespace
+
+namespace {
+
+// Annexation moves the fleets out of a taken port; a port with no sea zone to go to keeps them, logged.
+TEST(HexAreas, FleetsLeaveATakenPortOrStayWhenNoZoneIsLinked) {
+    LoadEnglishTexts();
+    sCodeGame game;
+    cMap& map = *game->map;
+    map.SetPortServices(&*game);
+    auto& nodes = game->seaGraph.Nodes();
+    nodes.resize(3);
+    for (int i = 0; i < 3; ++i) nodes[static_cast<size_t>(i)].id = i + 1;
+    nodes[0].type = SEA_NODE_PORT;  // the port at (3, 0), linked to the zone 2
+    nodes[0].column = 3;
+    nodes[0].row = 0;
+    nodes[0].edges.push_back({2});
+    nodes[1].name = L"Grey Sea";
+    nodes[2].type = SEA_NODE_PORT;  // the port at (4, 0), linked to nothing
+    nodes[2].column = 4;
+    nodes[2].row = 0;
+    for (int column : {3, 4}) {
+        auto* city = new cCity;
+        city->column = column;
+        city->type = CITY_PORT;
+        game->cities.push_back(city);
+        map.GetHex(column, 0).city = city;
+    }
+    for (int node : {1, 3}) {
+        auto* fleet = new cFleet;
+        fleet->SetName(L"Fleet " + std::to_wstring(node));
+        fleet->owner = 2;
+        fleet->node = node;
+        game->fleets.push_back(fleet);
+    }
+    game->relations.SetWar(1, 2, true);
+    game->relations.SetWar(2, 1, true);
+    CapturedLog log;
+    map.Annex(2, 1);
+    EXPECT_EQ(game->fleets[0]->node, 2);
+    EXPECT_EQ(game->fleets[1]->node, 3);
+    EXPECT_TRUE(log.Contains(L"Fleet 1 left port which became enemy controlled and moved to Grey Sea"));
+    EXPECT_TRUE(log.Contains(L"ERROR: Fleet 3 cannot retreat to adjacent seazone from captured port!"));
 }
 
 }  // namespace

@@ -154,7 +154,8 @@ TEST(TurnHandOver, TheComputerPassesTheTurnAndClosesTheImpulse) {
     EXPECT_EQ(game->info.turn, 5);
     EXPECT_EQ(game->info.impulsesLeft, 9);
     EXPECT_EQ(game->info.date, (sGameDate{1, 10, 1939}));
-    EXPECT_EQ(StatesLogged(log), (std::vector<int>{3, 9}));
+    // The sea battles' state 4 is logged like every other, and their end gives 3 back.
+    EXPECT_EQ(StatesLogged(log), (std::vector<int>{3, 4, 3, 9}));
     const auto lines = log.Lines();
     auto at = [&](const wchar_t* line) { return std::find(lines.begin(), lines.end(), line) - lines.begin(); };
     EXPECT_LT(at(L"Zaczynam wykonywanie konca impulsu"), at(L"Zmieniam date"));

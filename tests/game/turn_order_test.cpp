@@ -192,6 +192,8 @@ TEST(TurnOrder, AnImpulseOfEurope1939) {
         }
         const sGameDate date = game.info.date;
         const int turn = game.info.turn;
+        // With no active human the rules would end the game in this impulse's checks, before the calendar.
+        first->humanControlled = true;
         game.CloseImpulse();
         EXPECT_EQ(game.controller.GetCurrentCountry(), first);
         EXPECT_EQ(game.info.turn, turn + 1);
