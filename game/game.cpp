@@ -53,6 +53,7 @@ void cGame::BuildEmpty() {
     saveGame_ = std::make_unique<cSaveGame>(*this);
     previousCameraServices_ = SetCameraServices(this);
     controller.camera = &camera_;
+    controller.game = this;
 }
 
 cGame::~cGame() {

@@ -19,6 +19,7 @@
 #include "game/save_game.h"
 #include "map/camera.h"
 #include "map/city_graph.h"
+#include "map/hex_control.h"
 #include "map/sea_graph.h"
 #include "units/unit_world.h"
 
@@ -48,7 +49,11 @@ struct sLoadRequest {
 // The one game. It is the unit world and the map services of the rules while it exists, and reaches the
 // user interface only through its host. The containers are public: the rules and the readers of the game
 // folder fill and read them directly, as they do the countries' records.
-class cGame : public cGameSession, public cUnitWorld, public cUnitMapServices, public cCameraServices {
+class cGame : public cGameSession,
+              public cUnitWorld,
+              public cUnitMapServices,
+              public cCameraServices,
+              public cPortServices {
 public:
     static constexpr int kEventFlagCount = 40000;
     static constexpr size_t kScenarioNameBytes = 100;  // the scenario name as the event files get it
@@ -195,7 +200,9 @@ public:
     // The map drawing at the start: visibility, appearances, minimap.
     void RecalculateVisibility(cCountry* country);
     void RenderMinimap() {}
-    void UpdateSeaZoneBorders() {}
+    // The map's border and sea-zone bits over the game's sea graph (game_capture.cpp); the map's port seam
+    // becomes this game.
+    void UpdateSeaZoneBorders();
     void DrawMap(float) {}
     // The saved game's report log and auto-events list.
     void LoadReportLog() {}
@@ -213,11 +220,20 @@ public:
     int SmallUnitSize() override { return info.smallUnitSize; }
     int LargeUnitSize() override { return info.largeUnitSize; }
     void ShowWarningBox(std::wstring_view caption, std::wstring_view text) override;
+    std::vector<cFleet*>* FleetList() override { return &fleets; }
+    void UnitRemoved(const cUnit& unit) override { controller.ForgetUnit(&unit); }
 
     // --- cMapServices (the unit queries come from cUnitMapServices) ---
     cCountry* CountryById(int countryId) const override;
     bool IsAlliedWith(int countryId, int otherId) const override;
     bool IsAtWar(int countryId, int otherId) const override;
+
+    // --- cPortServices (game_capture.cpp) ---
+    int FindNodeByMainHex(int column, int row) const override { return seaGraph.FindNodeByMainHex(column, row); }
+    // Each fleet in the node, in list order, leaves through FleetLeaveEnemyPort.
+    void FleetsLeaveEnemyPort(int nodeId) override;
+    // One fleet leaves an enemy-held port for a neighbouring node (comes with the fleets: nothing yet).
+    void FleetLeaveEnemyPort(cFleet&) {}
 
     // --- cCameraServices (game_camera.cpp) ---
     cMap* CameraMap() override { return map.get(); }

@@ -20,6 +20,11 @@ void cRecordingHost::PostInfoMessage(std::wstring_view text) { calls.push_back(L
 
 void cRecordingHost::OpenNewTurnNotice(int countryId) { calls.push_back(Format(L"new turn notice %i", countryId)); }
 
+void cRecordingHost::OpenFleetsDialog(int seaNode) { calls.push_back(Format(L"fleets dialog %i", seaNode)); }
+void cRecordingHost::ToggleDialog(int controlId) { calls.push_back(Format(L"dialog %i", controlId)); }
+void cRecordingHost::TogglePanel(int controlId) { calls.push_back(Format(L"panel %i", controlId)); }
+void cRecordingHost::PressInfoPanelButton(int controlId) { calls.push_back(Format(L"press %i", controlId)); }
+
 void cHeadlessHost::ShowMessageBox(std::wstring_view caption, std::wstring_view text, eMessageIcon) {
     Log(L"MESSAGE BOX: %s: %s", std::wstring(caption), std::wstring(text));
 }

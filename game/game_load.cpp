@@ -58,6 +58,7 @@ void cGame::Load() {
     LoadCountries(folderPattern, info.scenarioName, constants, countries);
     CheckPlaceholderCountry();
     map = std::make_unique<cMap>(folderPattern);
+    map->SetPortServices(this);
 
     SetProgress(20);
     LoadMapSideFiles();

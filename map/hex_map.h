@@ -20,6 +20,8 @@ class cLine;
 class cMap;
 class cSeaGraph;
 class cUnit;
+class cPortServices;
+struct sHexChange;
 
 enum eTerrain : int {
     TERRAIN_WATER = 0,
@@ -91,6 +93,14 @@ struct sHex {
     bool IsCoastalLand() const { return !IsWater() && seaNode != 0; }
     // Whether airborne troops of the country may land here.
     bool CanAirborneLand(int countryId) const;
+
+    // Control and ownership (hex_control.cpp). Each sets the country, then refreshes the border bits of
+    // this hex and of its N, SW and NW neighbours, whose stored sides face this hex.
+    void SetController(cMap& map, int countryId);
+    void SetOwner(cMap& map, int countryId);
+    // Recomputes the owner and controller bits of the NE, SE and S sides of a land hex; a side whose
+    // neighbour lies off the map keeps its bits, and a water hex is left as it is.
+    void RefreshBorders(const cMap& map);
 
     // Marker bits (marked_hexes.cpp): a hex enters the map's list with its first bit.
     void SetHighlight(cMap& map, int32_t bits, int32_t value);
@@ -240,6 +250,20 @@ public:
     // The monthly weather roll (month 0-11) over the land hexes whose roll applies.
     void RollWeather(int month);
 
+    // Control and capture (hex_control.cpp).
+    // Refreshes every hex's border bits and computes the sea-zone bits; once after a load, when the sea
+    // graph exists.
+    void UpdateSeaZoneBorders(const cSeaGraph& graph);
+    // A land unit of the country has entered the hex: an enemy-held hex is taken, then each neighbour that
+    // holds no city and that no enemy unit guards. Every change of controller is appended to `changes`
+    // (when given) with the previous controller, in the order made.
+    void CaptureHex(int countryId, int column, int row, std::vector<sHexChange>* changes);
+    // When the hex holds a port city, every fleet lying in its sea node leaves to a neighbouring node.
+    void RetreatFromCapturedPort(int column, int row);
+    // The seam through which a captured port's fleets leave (the game's; null: no sea graph or fleets).
+    void SetPortServices(cPortServices* services) { portServices_ = services; }
+    cPortServices* PortServices() const { return portServices_; }
+
     // Marked hexes and the computer opponent's scratch services (marked_hexes.cpp, map_queries.cpp).
     void AddHighlighted(sHex& hex);
     void RemoveHighlighted(sHex& hex);
@@ -310,4 +334,5 @@ private:
     std::vector<sHexCoord> frontlineNodes_;
     std::map<int, std::vector<sHexCoord>> coastalIndex_;
     std::array<sHexCoord, kPlayerDefinedPlaces> playerPlaces_{};
+    cPortServices* portServices_ = nullptr;
 };

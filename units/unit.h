@@ -106,6 +106,22 @@ public:
     // are load errors naming both (fatal, code 1). Nothing happens for another unit or an ID of -1.
     void LoadIntoTransporterById();
 
+    // --- Movement of land and air units (land_movement.cpp) ---
+    // Carries a strategic move out: the unit stands on the hex with 0 action points, and the owner pays
+    // production points (air) or strategic movement points (land). The caller chose a marked target.
+    void StrategicMove(int column, int row);
+    // Two units of one owner on adjacent hexes, both with their full starting action points (above 0) and
+    // neither frozen, may change places.
+    bool CanSwapWith(const cUnit& other) const;
+    // Exchanges the two units' hexes; both end with 0 action points. The caller asks CanSwapWith first.
+    void SwapWith(cUnit& other);
+    // The unit's own hex when it holds a port held by the owner or an ally, else the first such neighbour
+    // in direction order; (-1, -1) and false when none.
+    bool FindAdjacentFriendlyPort(int& outColumn, int& outRow) const;
+    // Loads a land unit onto a new ship of type 44 or 45 in a new fleet at the sea node (the computer's
+    // sea transport); the owner pays STP or AIP. Null when the unit or the type cannot load.
+    cFleet* LoadOntoFleet(int shipType, int seaNode, int fleetOrder);
+
     // --- Data (file columns in the unit files) ---
     int owner = 0;                      // country ID
     sCommander* commander = nullptr;    // own commander (not owned); null when none
@@ -274,6 +290,7 @@ public:
     int lastColumn = -1;             // the hex at the last end of impulse
     int lastRow = -1;
     int transporterId = -1;          // the ship ID read from the file; -1 none
+    bool singleStep = false;         // made the one move a unit without starting action points may make
 
 protected:
     explicit cJednostkaLadowa(int type);

@@ -13,6 +13,7 @@
 #include "map/map_services.h"
 
 class cCountry;
+class cFleet;
 class cCountryList;
 class cJednostka;
 class cJednostkaLadowa;
@@ -86,6 +87,11 @@ public:
     virtual int LargeUnitSize() = 0;
     // A warning message box for a data problem; the program shows it on the main thread, tests record it.
     virtual void ShowWarningBox(std::wstring_view caption, std::wstring_view text) = 0;
+    // The game's fleets (owned by the game); null where the world keeps none.
+    virtual std::vector<cFleet*>* FleetList() { return nullptr; }
+    // The unit is leaving the game: whatever keeps a pointer to it (the player's selection, move, undo and
+    // assault plan) forgets it.
+    virtual void UnitRemoved(const cUnit&) {}
 };
 
 // Installs the game's world (null when the game ends); returns the previous one.

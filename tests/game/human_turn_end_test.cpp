@@ -102,7 +102,15 @@ TEST(HumanTurnEnd, AComputerCountryNextGetsTheTurnAfterTheAutosave) {
         fx.game->map->GetHex(column, 0).unit = unit;
     }
     fx.PlayerTurn(1);
+    // The player's last move, with a hex it took.
+    fx.game->controller.moveUndo.Record(*moved);
+    fx.game->controller.moveUndo.hexChanges.push_back({2, 0, 2});
     fx.game->EndHumanTurn();
+
+    // The move cannot be undone in a later turn, over hexes the others may have taken since.
+    EXPECT_EQ(fx.game->controller.moveUndo.unit, nullptr);
+    EXPECT_TRUE(fx.game->controller.moveUndo.hexChanges.empty());
+    EXPECT_FALSE(fx.game->controller.UndoLastMove(moved));
 
     // The log was started anew at the end of the turn: the autosave's lines open it.
     const auto lines = fx.log.Lines();
