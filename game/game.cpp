@@ -82,8 +82,6 @@ void cGame::Render(float elapsed) {
     host_->RenderPanels(elapsed);
 }
 
-void cGame::OnPanelCommand(unsigned, int, CDXUTControl*) {}
-
 void cGame::StartGame() {
     Log(L"============== Starting game ==============");
     cCountry* first = NextCountry();
@@ -215,6 +213,9 @@ void cGame::Destroy() {
         SetCameraServices(previousCameraServices_ == this ? nullptr : previousCameraServices_);
         previousCameraServices_ = nullptr;
     }
+    // A game that outlived a later one (tests nest games) must not stay installed once freed.
+    if (UnitWorld() == this) SetUnitWorld(nullptr);
+    if (CameraServices() == this) SetCameraServices(nullptr);
     if (gGame == this) gGame = nullptr;
 }
 

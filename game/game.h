@@ -208,6 +208,22 @@ public:
     void LoadReportLog() {}
     void LoadAutoEvents() {}
 
+    // --- The map screen's input and per-frame work (map_input.cpp, game_frame.cpp) ---
+    // The map's mouse callback when no dialog takes the event: the hovered hex, the zoom, and in the
+    // player's turn a left click's order.
+    void ExecutePlayerAction(bool left, bool right, bool middle, bool side1, bool side2, int wheelDelta, int x, int y);
+    // The order of a left click on the hex in the player's turn, by the command mode.
+    void ClickHex(int column, int row);
+    // The map screen's keys when no visible dialog takes them.
+    void OnKeyboard(unsigned key, bool down, bool alt);
+    // Tab: the next land unit of the current country with action points left, after the selected one.
+    void SelectNextUnitWithActionPoints();
+    // One animation step of the moving unit when its delay has passed (states 8 and 10).
+    void AnimateUnitMove(uint32_t nowMs);
+    // The game's frame move: scrolling, the camera, the animation, the top dialog's countdown and a
+    // requested end of turn.
+    void FrameMove(double time, float elapsed);
+
     // --- cUnitWorld ---
     sUnitLists& Units() override { return units; }
     cMap& Map() override { return *map; }
@@ -222,6 +238,9 @@ public:
     void ShowWarningBox(std::wstring_view caption, std::wstring_view text) override;
     std::vector<cFleet*>* FleetList() override { return &fleets; }
     void UnitRemoved(const cUnit& unit) override { controller.ForgetUnit(&unit); }
+    cCitiesDiagram* CityGraph() override { return &citiesDiagram; }
+    const cStrategicMovement* StrategicGroups() override { return strategicMovement.get(); }
+    bool WalkLandUnit(cJednostkaLadowa& unit, int column, int row, bool showUnit) override;
 
     // --- cMapServices (the unit queries come from cUnitMapServices) ---
     cCountry* CountryById(int countryId) const override;
@@ -323,6 +342,8 @@ private:
     const cMapServices* previousServices_ = nullptr;
     cCameraServices* previousCameraServices_ = nullptr;
     cMapCamera camera_{*this};
+    double lastScrollTimeX_ = 0.0;  // the frame times of the last scrolling, in seconds
+    double lastScrollTimeY_ = 0.0;
 };
 
 // The one game as the rules see it; null while none exists.

@@ -70,6 +70,13 @@ public:
     virtual void OpenPauseMenu() {}
     // A key presses the information panel's button: its click event arrives as not caused by the user.
     virtual void PressInfoPanelButton(int /*controlId*/) {}
+    // Whether Shift is held now.
+    virtual bool ShiftHeld() { return false; }
+    // Whether edge and key scrolling may run: no control of the top dialog or of a panel under the mouse,
+    // and the right button not dragging.
+    virtual bool MayScrollMap() { return true; }
+    // The top dialog's countdown advances by the elapsed seconds.
+    virtual void AdvanceTopDialogCountdown(float /*elapsed*/) {}
 };
 
 // Records every call as one line, for tests: "progress 5", "panels", "render panels", "next screen",
@@ -106,9 +113,11 @@ public:
     void TogglePanel(int controlId) override;
     void OpenPauseMenu() override { calls.push_back(L"pause menu"); }
     void PressInfoPanelButton(int controlId) override;
+    bool ShiftHeld() override { return shiftHeld; }
 
     std::vector<std::wstring> calls;
     bool dialogOpen = false;
+    bool shiftHeld = false;
 };
 
 // No interface at all, for tools and soaks: nothing is drawn, and a message box or text dialog becomes a log

@@ -7,6 +7,7 @@
 
 class cCameraControl;
 class cGame;
+class cOrderSeam;
 class cCountry;
 class cCountryList;
 class cUnit;
@@ -77,6 +78,10 @@ public:
     cMoveUndo moveUndo;
     sHex* hoveredHex = nullptr;
     int mode = kModeNone;  // eCommandMode
+    // The orders of later parts (air, naval, fleets, convoys, landings, the assault plan); not owned, null
+    // for none (every such order then does nothing).
+    cOrderSeam* orders = nullptr;
+    cOrderSeam& Orders();
 
 private:
     cCountry* currentCountry_ = nullptr;

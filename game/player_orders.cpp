@@ -7,6 +7,7 @@
 #include "framework/sound_effects.h"
 #include "framework/string_base.h"
 #include "game/game.h"
+#include "game/order_seam.h"
 #include "kit/console.h"
 #include "kit/format.h"
 #include "kit/helpers.h"
@@ -174,5 +175,5 @@ void cPlayerController::ForgetUnit(const cUnit* unit) {
     if (selectedUnit == unit) selectedUnit = nullptr;
     if (unitMove.unit == unit) unitMove.Clear();
     if (moveUndo.unit == unit) moveUndo.Forget();
-    // The assault plan's slots are dropped here too once plans exist.
+    Orders().ForgetUnit(unit);
 }

@@ -7,7 +7,6 @@
 #include "kit/poison.h"
 
 // Land units: movement.
-bool cJednostkaLadowa::PickRetreatHex() { return false; }
 // Land units: bombardment.
 void cJednostkaLadowa::Attack(sCombatResult*, cUnit*, sHex*) {}
 // Land units: drawing.
