@@ -310,3 +310,17 @@ TEST(HumanTurnEnd, TheStatusLineNamesTheCommandMode) {
         EXPECT_EQ(game.host->calls, std::vector<std::wstring>{L"info message: " + std::wstring(gStringBase.LookupText(key))});
     }
 }
+
+// The game frame move refreshes the hint while the player can act, and not in the computer's turn.
+TEST(HumanTurnEnd, TheFrameMoveShowsTheHintOfThePlayersMode) {
+    sCodeGame game;
+    game->controller.mode = kModeMove;
+    const std::wstring hint = L"info message: " + std::wstring(gStringBase.LookupText("statusbar_hint_move_destination_hex"));
+    for (eGameState state : {kGamePlayerTurn, kGameComputerTurn}) {
+        game->SetState(state);
+        game.host->calls.clear();
+        game->FrameMove(1.0, 0.0f);
+        const auto& calls = game.host->calls;
+        EXPECT_EQ(std::count(calls.begin(), calls.end(), hint), state == kGamePlayerTurn ? 1 : 0) << state;
+    }
+}
