@@ -324,3 +324,27 @@ TEST(HumanTurnEnd, TheFrameMoveShowsTheHintOfThePlayersMode) {
         EXPECT_EQ(std::count(calls.begin(), calls.end(), hint), state == kGamePlayerTurn ? 1 : 0) << state;
     }
 }
+
+// Every key the saves and the end of turn look up reads in English, and each formatted one takes its values.
+TEST(HumanTurnEnd, EveryKeyHasAnEnglishText) {
+    std::vector<sStringRecord> records;
+    std::string error;
+    ASSERT_TRUE(ParseStringSource(ReadBytes(std::string(BRV_SOURCE_DIR) + "/data/lang_ENG.txt"), records, error)) << error;
+    std::map<std::string, std::wstring> english;
+    for (const auto& record : records) english[record.key] = record.text;
+    std::vector<std::string> plain = {"autosave", "save_game", "pbem_turn_end_title",
+                                      "error:_end_of_turn_from_main_thread._no_dummy_country?"};
+    for (int mode = 0; mode <= 18; ++mode) plain.push_back(StatusBarHintKey(mode));
+    for (const std::string& key : plain) {
+        ASSERT_TRUE(english.contains(key)) << key;
+        EXPECT_EQ(english[key].find(L'%'), std::wstring::npos) << key;
+    }
+    EXPECT_EQ(english["autosave"], L"autosave") << "it names the autosave's folder";
+    for (const char* key : {"save_game_successfull", "save_game_failed", "save_game_name_refused", "pbem_save_failed"}) {
+        ASSERT_TRUE(english.contains(key)) << key;
+        EXPECT_NE(Format(english[key], L"Game\u00A7"), english[key]) << key;
+        EXPECT_NE(Format(english[key], L"Game\u00A7").find(L"Game\u00A7"), std::wstring::npos) << key;
+    }
+    const std::wstring handOver = Format(english["pbem_turn_end_message"], L"G1", L"P2", L"E3", L"C4");
+    for (const wchar_t* value : {L"G1", L"P2", L"E3", L"C4"}) EXPECT_NE(handOver.find(value), std::wstring::npos) << value;
+}
