@@ -221,6 +221,7 @@ void cGame::FrameMove(double time, float elapsed) {
             else if (y <= frame.top || (gScrollKeys & 2)) dy = -1000.0 * (time - lastScrollTimeY_) / zoom;
             if (dx != 0 || dy != 0) map->ScrollBy(static_cast<float>(dx), static_cast<float>(dy), 1.0f);
         }
+        PostStatusBarHint(controller.mode);
     }
     lastScrollTimeX_ = lastScrollTimeY_ = time;
     if (map) map->UpdateCamera(elapsed, gHint, gCtrlDown);

@@ -117,6 +117,8 @@ void cGame::EndHumanTurn() {
     }
     ClearSelection();
     if (map) map->ClearHighlights(-1, true);
+    // A move of this turn cannot be undone in a later one, over hexes the others have taken since.
+    controller.ClearMoveUndo();
     if (current) current->finishedTurn = true;
 
     cCountry* next = FindNextCountryToMove();

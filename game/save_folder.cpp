@@ -127,7 +127,7 @@ bool ClearLeftovers(const fs::path& target, const fs::path& temporary, const fs:
 // Puts the new folder in the target's place. With an old folder there, one atomic exchange; where the file
 // system cannot exchange, two renames with the old folder parked under its hidden name between them (a
 // leftover the next replacement puts back).
-bool Swap(const fs::path& temporary, const fs::path& target, const fs::path& previous, bool replacing,
+bool Swap(const fs::path& temporary, const fs::path& target, const fs::path& previous, bool replacing, bool exchange,
           std::wstring& reason) {
     std::error_code error;
     if (!replacing) {
@@ -135,16 +135,18 @@ bool Swap(const fs::path& temporary, const fs::path& target, const fs::path& pre
         reason = L"cannot rename " + Wide(temporary) + L" to " + Wide(target) + L": " + ErrnoText(errno);
         return false;
     }
-    if (::renameat2(AT_FDCWD, temporary.c_str(), AT_FDCWD, target.c_str(), RENAME_EXCHANGE) == 0) {
-        // The old folder is under the hidden name now.
-        fs::remove_all(temporary, error);
-        if (error) Log(L"WARNING: the old folder %s stays until the next save: %s", Wide(temporary), ErrorText(error));
-        return true;
-    }
-    const int exchangeError = errno;
-    if (exchangeError != EINVAL && exchangeError != ENOSYS && exchangeError != EOPNOTSUPP) {
-        reason = L"cannot exchange " + Wide(temporary) + L" and " + Wide(target) + L": " + ErrnoText(exchangeError);
-        return false;
+    if (exchange) {
+        if (::renameat2(AT_FDCWD, temporary.c_str(), AT_FDCWD, target.c_str(), RENAME_EXCHANGE) == 0) {
+            // The old folder is under the hidden name now.
+            fs::remove_all(temporary, error);
+            if (error) Log(L"WARNING: the old folder %s stays until the next save: %s", Wide(temporary), ErrorText(error));
+            return true;
+        }
+        const int exchangeError = errno;
+        if (exchangeError != EINVAL && exchangeError != ENOSYS && exchangeError != EOPNOTSUPP) {
+            reason = L"cannot exchange " + Wide(temporary) + L" and " + Wide(target) + L": " + ErrnoText(exchangeError);
+            return false;
+        }
     }
     if (::rename(target.c_str(), previous.c_str()) != 0) {
         reason = L"cannot move " + Wide(target) + L" aside: " + ErrnoText(errno);
@@ -164,7 +166,7 @@ bool Swap(const fs::path& temporary, const fs::path& target, const fs::path& pre
 }  // namespace
 
 sFolderReplaceResult ReplaceFolder(const std::wstring& targetName, const std::function<bool(const std::wstring& folder)>& write,
-                                   const std::function<bool()>& beforeSwap) {
+                                   const sFolderReplaceOptions& options) {
     sFolderReplaceResult result;
     const fs::path target = fs::path(ResolvePath(std::wstring_view(targetName))).lexically_normal();
     fs::path name = target.filename();
@@ -198,11 +200,11 @@ sFolderReplaceResult ReplaceFolder(const std::wstring& targetName, const std::fu
     if (!ok) result.reason = L"a file of the save could not be written (see above)";
     ok = ok && (!replacing || CarryOver(target, temporary, result.reason));
     ok = ok && SyncFolder(temporary, result.reason);
-    if (ok && beforeSwap && !beforeSwap()) {
+    if (ok && options.beforeSwap && !options.beforeSwap()) {
         ok = false;
         result.reason = L"the swap into " + Wide(target) + L" was refused";
     }
-    ok = ok && Swap(temporary, target, previous, replacing, result.reason);
+    ok = ok && Swap(temporary, target, previous, replacing, options.exchange, result.reason);
     if (!ok) {
         fs::remove_all(temporary, error);
         if (error) Log(L"WARNING: %s stays until the next save: %s", Wide(temporary), ErrorText(error));

@@ -10,11 +10,20 @@ struct sFolderReplaceResult {
     std::wstring reason;
 };
 
+// How the swap may be made.
+struct sFolderReplaceOptions {
+    // May refuse the swap (tests inject a failure there).
+    std::function<bool()> beforeSwap;
+    // Exchange the two folders in one step where the file system can; off, the old folder is parked under
+    // a hidden name between two renames (what a file system without the exchange gets).
+    bool exchange = true;
+};
+
 // Replaces the folder at `target` (a path as the game names it: relative to the game folder or absolute,
 // resolved case-blind) with the one `write` fills. `write` gets the hidden sibling ".<name>.tmp" (made
 // empty first) and returns false on any failure. The entries of the old folder that the new one lacks are
-// carried over unchanged. `beforeSwap` may refuse the swap (tests inject a failure there). At every moment the
-// target's name holds the whole old folder or the whole new one; on failure the hidden folder is removed
-// and the target is untouched. A leftover of an interrupted replacement is cleared at the next one.
+// carried over unchanged. At every moment the target's name holds the whole old folder or the whole new
+// one (with the exchange); on failure the hidden folder is removed and the target is untouched. A leftover of
+// an interrupted replacement is cleared at the next one.
 sFolderReplaceResult ReplaceFolder(const std::wstring& target, const std::function<bool(const std::wstring& folder)>& write,
-                                   const std::function<bool()>& beforeSwap = nullptr);
+                                   const sFolderReplaceOptions& options = {});

@@ -84,9 +84,9 @@ sSaveResult cSaveGame::SaveToFolder(const std::wstring& folder) {
     {
         // The worker changes nothing of the game while the set is written; no dialog waits under the lock.
         GameLockGuard lock(__FILE__, __LINE__);
-        replaced = ReplaceFolder(
-            folder, [this](const std::wstring& temporary) { return WriteAll(temporary); },
-            [this] { return !failureInjection || failureInjection(kSwapStep); });
+        sFolderReplaceOptions options;
+        options.beforeSwap = [this] { return !failureInjection || failureInjection(kSwapStep); };
+        replaced = ReplaceFolder(folder, [this](const std::wstring& temporary) { return WriteAll(temporary); }, options);
     }
     if (replaced.ok) {
         result.outcome = eSaveOutcome::kSaved;

@@ -102,7 +102,15 @@ TEST(HumanTurnEnd, AComputerCountryNextGetsTheTurnAfterTheAutosave) {
         fx.game->map->GetHex(column, 0).unit = unit;
     }
     fx.PlayerTurn(1);
+    // The player's last move, with a hex it took.
+    fx.game->controller.moveUndo.Record(*moved);
+    fx.game->controller.moveUndo.hexChanges.push_back({2, 0, 2});
     fx.game->EndHumanTurn();
+
+    // The move cannot be undone in a later turn, over hexes the others may have taken since.
+    EXPECT_EQ(fx.game->controller.moveUndo.unit, nullptr);
+    EXPECT_TRUE(fx.game->controller.moveUndo.hexChanges.empty());
+    EXPECT_FALSE(fx.game->controller.UndoLastMove(moved));
 
     // The log was started anew at the end of the turn: the autosave's lines open it.
     const auto lines = fx.log.Lines();
@@ -301,4 +309,42 @@ TEST(HumanTurnEnd, TheStatusLineNamesTheCommandMode) {
         game->PostStatusBarHint(mode);
         EXPECT_EQ(game.host->calls, std::vector<std::wstring>{L"info message: " + std::wstring(gStringBase.LookupText(key))});
     }
+}
+
+// The game frame move refreshes the hint while the player can act, and not in the computer's turn.
+TEST(HumanTurnEnd, TheFrameMoveShowsTheHintOfThePlayersMode) {
+    sCodeGame game;
+    game->controller.mode = kModeMove;
+    const std::wstring hint = L"info message: " + std::wstring(gStringBase.LookupText("statusbar_hint_move_destination_hex"));
+    for (eGameState state : {kGamePlayerTurn, kGameComputerTurn}) {
+        game->SetState(state);
+        game.host->calls.clear();
+        game->FrameMove(1.0, 0.0f);
+        const auto& calls = game.host->calls;
+        EXPECT_EQ(std::count(calls.begin(), calls.end(), hint), state == kGamePlayerTurn ? 1 : 0) << state;
+    }
+}
+
+// Every key the saves and the end of turn look up reads in English, and each formatted one takes its values.
+TEST(HumanTurnEnd, EveryKeyHasAnEnglishText) {
+    std::vector<sStringRecord> records;
+    std::string error;
+    ASSERT_TRUE(ParseStringSource(ReadBytes(std::string(BRV_SOURCE_DIR) + "/data/lang_ENG.txt"), records, error)) << error;
+    std::map<std::string, std::wstring> english;
+    for (const auto& record : records) english[record.key] = record.text;
+    std::vector<std::string> plain = {"autosave", "save_game", "pbem_turn_end_title",
+                                      "error:_end_of_turn_from_main_thread._no_dummy_country?"};
+    for (int mode = 0; mode <= 18; ++mode) plain.push_back(StatusBarHintKey(mode));
+    for (const std::string& key : plain) {
+        ASSERT_TRUE(english.contains(key)) << key;
+        EXPECT_EQ(english[key].find(L'%'), std::wstring::npos) << key;
+    }
+    EXPECT_EQ(english["autosave"], L"autosave") << "it names the autosave's folder";
+    for (const char* key : {"save_game_successfull", "save_game_failed", "save_game_name_refused", "pbem_save_failed"}) {
+        ASSERT_TRUE(english.contains(key)) << key;
+        EXPECT_NE(Format(english[key], L"Game\u00A7"), english[key]) << key;
+        EXPECT_NE(Format(english[key], L"Game\u00A7").find(L"Game\u00A7"), std::wstring::npos) << key;
+    }
+    const std::wstring handOver = Format(english["pbem_turn_end_message"], L"G1", L"P2", L"E3", L"C4");
+    for (const wchar_t* value : {L"G1", L"P2", L"E3", L"C4"}) EXPECT_NE(handOver.find(value), std::wstring::npos) << value;
 }

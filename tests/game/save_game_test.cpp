@@ -5,6 +5,7 @@
 #include <filesystem>
 #include <map>
 
+#include "game/save_folder.h"
 #include "game/save_game.h"
 #include "game/save_set.h"
 #include "kit/text_codec.h"
@@ -195,4 +196,38 @@ TEST(SaveGame, ASaveLoadedAndSavedAgainIsByteIdentical) {
     EXPECT_EQ(a.size(), kSaveSetFileCount);
     EXPECT_EQ(a, Snapshot(folder.Path("data/save/B")));
     EXPECT_NE(a.at("Info.ini").find("Date = 41.03.04 05:06"), std::string::npos);
+}
+
+// The folder swap itself, with and without the one-step exchange: the new folder in place, foreign files kept,
+// nothing hidden left; a write that fails leaves the old folder.
+TEST(SaveGame, TheFolderSwapWithAndWithoutTheExchange) {
+    for (bool exchange : {true, false}) {
+        SCOPED_TRACE(exchange ? "exchange" : "two renames");
+        GameFolder folder;
+        folder.Put("saves/G/a.txt", "old a");
+        folder.Put("saves/G/keep.txt", "keep");
+        sFolderReplaceOptions options;
+        options.exchange = exchange;
+        auto writeA = [&](const std::string& text) {
+            return [&folder, text](const std::wstring& temporary) {
+                EXPECT_EQ(temporary, L"saves/.G.tmp");
+                folder.Put("saves/.G.tmp/a.txt", text);
+                return true;
+            };
+        };
+        EXPECT_TRUE(ReplaceFolder(L"saves\\G", writeA("new a"), options).ok);
+        EXPECT_EQ(Snapshot(folder.Path("saves/G")), (std::map<std::string, std::string>{{"a.txt", "new a"}, {"keep.txt", "keep"}}));
+        EXPECT_FALSE(ReplaceFolder(L"saves/G", [](const std::wstring&) { return false; }, options).ok);
+        EXPECT_EQ(Snapshot(folder.Path("saves/G")), (std::map<std::string, std::string>{{"a.txt", "new a"}, {"keep.txt", "keep"}}));
+        // A new folder, and a target that resolves case-blind to the existing one.
+        auto writeH = [&folder](const std::wstring& temporary) {
+            folder.Put(EncodeUtf8(temporary) + "/h.txt", "h");
+            return true;
+        };
+        EXPECT_TRUE(ReplaceFolder(L"saves/H", writeH, options).ok);
+        EXPECT_EQ(folder.Read("saves/H/h.txt"), "h");
+        EXPECT_TRUE(ReplaceFolder(L"SAVES/g", writeA("newer a"), options).ok);
+        EXPECT_EQ(folder.Read("saves/G/a.txt"), "newer a");
+        EXPECT_EQ(EntriesOf(folder.Path("saves")), (std::vector<std::string>{"G", "H"}));
+    }
 }
