@@ -293,7 +293,7 @@ void FillGradientQuad(const sRect& rect, ArgbColour topLeft, ArgbColour topRight
     EmitQuads(0, v, 1, true);
 }
 
-void DrawTexture(TextureId texture, const sRect* source, const sRect& destination, ArgbColour colour) {
+void DrawTexture(TextureId texture, const sRect* source, const sRect& destination, ArgbColour colour, bool blend) {
     BRV_ASSERT_MAIN_THREAD("DrawTexture");
     int width = 0, height = 0;
     if (!GetTextureSize(texture, &width, &height)) return;
@@ -304,7 +304,7 @@ void DrawTexture(TextureId texture, const sRect* source, const sRect& destinatio
                         {r, t, float(src.right), float(src.top), colour},
                         {r, b, float(src.right), float(src.bottom), colour},
                         {l, b, float(src.left), float(src.bottom), colour}};
-    EmitQuads(texture, v, 1, true);
+    EmitQuads(texture, v, 1, blend);
 }
 
 bool ReadPixels(const sRect& rect, std::vector<uint32_t>& out) {
@@ -408,6 +408,21 @@ HRESULT cSprite::Flush() {
     }
     items_.clear();
     return S_OK;
+}
+
+HRESULT cSprite::FlushDeeperThan(float depth) {
+    if (!open_) return E_FAIL;
+    std::vector<sItem> nearer;
+    std::vector<sItem> deeper;
+    for (const sItem& item : items_) (item.depth > depth ? deeper : nearer).push_back(item);
+    items_ = std::move(deeper);
+    HRESULT hr = Flush();
+    items_ = std::move(nearer);
+    return hr;
+}
+
+void cSprite::DiscardDeeperThan(float depth) {
+    std::erase_if(items_, [depth](const sItem& item) { return item.depth > depth; });
 }
 
 HRESULT cSprite::End() {

@@ -53,8 +53,10 @@ void FillQuad(const sRect& rect, ArgbColour colour);
 // Colours at the four corners, interpolated; alpha-blended.
 void FillGradientQuad(const sRect& rect, ArgbColour topLeft, ArgbColour topRight, ArgbColour bottomLeft,
                       ArgbColour bottomRight);
-// A textured quad straight to the backend (full-window movie frames and the like).
-void DrawTexture(TextureId texture, const sRect* source, const sRect& destination, ArgbColour colour = kOpaqueWhite);
+// A textured quad straight to the backend (full-window movie frames and the like); without `blend` its
+// pixels replace what lies beneath.
+void DrawTexture(TextureId texture, const sRect* source, const sRect& destination, ArgbColour colour = kOpaqueWhite,
+                 bool blend = true);
 // The back buffer's pixels (ARGB) inside the rectangle, for checks and screenshots.
 bool ReadPixels(const sRect& rect, std::vector<uint32_t>& out);
 // Saves the back buffer (or a part of it) as PNG.
@@ -86,6 +88,10 @@ public:
     HRESULT Draw(TextureId texture, const sRect* source, float x, float y, float depth, ArgbColour colour);
     // Draws what was collected (sorted as Begin asked); the batch stays open.
     HRESULT Flush();
+    // Of what was collected, draws (sorted) or drops the images lying deeper than `depth`; the nearer ones
+    // stay in the open batch. A picture cached from the deeper part can then stand in for it.
+    HRESULT FlushDeeperThan(float depth);
+    void DiscardDeeperThan(float depth);
     HRESULT End();
     bool IsOpen() const { return open_; }
     void SetTransform(const sTransform2D& transform) { transform_ = transform; }

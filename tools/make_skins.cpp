@@ -160,14 +160,19 @@ uint32_t Mix(uint32_t a, uint32_t b, double t) {
 }
 uint32_t WithAlpha(uint32_t c, int alpha) { return (c & 0x00FFFFFFu) | (static_cast<uint32_t>(alpha) << 24); }
 
-// A grained hexagon filling the cell at (x0, y0), with a soft darker rim.
+// A grained hexagon filling the cell at (x0, y0), with a soft darker rim. Outside the hexagon the cell keeps
+// the tile's colour at no opacity, so that a shrunk, filtered tile does not fringe dark.
 void GrainHex(sImage& im, int x0, int y0, uint32_t colour, int seed, double grain = 0.12) {
     for (int y = 0; y < 166; ++y)
         for (int x = 0; x < 166; ++x) {
             double px = x + 0.5, py = y + 0.5;
-            if (!InsideHex(px, py)) continue;
+            if (!InsideHex(px, py)) {
+                uint32_t& d = im.argb[static_cast<size_t>(y0 + y) * im.width + x0 + x];
+                if ((d >> 24) == 0) d = colour & 0x00FFFFFFu;
+                continue;
+            }
             double g = 1.0 - grain / 2 + grain * Grain(x / 3, y / 3, seed);
-            double rim = InsideHex(px, py, 3.0) ? 1.0 : 0.86;
+            double rim = InsideHex(px, py, 3.0) ? 1.0 : 0.9;
             im.Blend(x0 + x, y0 + y, Shade(colour, g * rim));
         }
 }

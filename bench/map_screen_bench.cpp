@@ -1,0 +1,91 @@
+// The map screen's speed: the demo scenario at 1280 x 720 on the software renderer, every layer on, at the
+// player's zoom levels 0 (nearest) to 1 (the whole map's width).
+#include <benchmark/benchmark.h>
+
+#include <chrono>
+#include <cstdlib>
+#include <memory>
+
+#include <unistd.h>
+
+#include "countries/country.h"
+#include "framework/gui_layout.h"
+#include "framework/preferences.h"
+#include "framework/skins.h"
+#include "framework/texture.h"
+#include "game/game.h"
+#include "game/game_host.h"
+#include "kit/console.h"
+#include "map/hex_map.h"
+#include "map/map_screen.h"
+#include "platform/app.h"
+#include "platform/render.h"
+
+namespace {
+
+constexpr int kWidth = 1280, kHeight = 720;
+
+void BM_MapScreen(benchmark::State& state) {
+    const float level = static_cast<float>(state.range(0)) / 100.0f;
+    gConsole.OpenAt("/tmp/brv-bench-map-ConsoleOut.txt");
+    if (chdir(BRV_GAME_DIR) != 0) {
+        state.SkipWithError("no game folder");
+        return;
+    }
+    setenv("SDL_VIDEODRIVER", std::getenv("SDL_VIDEODRIVER") ? std::getenv("SDL_VIDEODRIVER") : "offscreen", 1);
+    setenv("BRV_RENDERER", "software", 1);
+    Settings::Load();
+    gResolutionX = kWidth;
+    gResolutionY = kHeight;
+    gMapMode = 0;
+    gShowGrid = gShowWeather = gShowAPLeft = gShowCityName = gShowSeaZoneName = gShowSeaZonesBorders = true;
+    gShowUnit = gShowUnitName = true;
+    gOwnershipMode = 3;
+    gBorderMode = 2;
+    gMinimapOwnershipMode = 1;
+    if (CreateAppWindow(L"bench", kWidth, kHeight, false) != S_OK) {
+        state.SkipWithError("no window");
+        return;
+    }
+    GuiLayout::Load(L"data\\GUI_1280x720.csv");
+    cSprite sprite;
+    gSprite = &sprite;
+    sLoadRequest request;
+    request.folderPattern = L"data/scenarios/Europe1939/%s";
+    LoadNewScenario(request, std::make_unique<cHeadlessHost>());
+    cGame& game = *CurrentGame();
+    game.saveSettingsOnEnd = false;
+    game.controller.viewingCountry = game.controller.GetCurrentCountry();
+    game.RecalculateVisibility(game.controller.viewingCountry);
+    game.RenderMinimap();
+    cMap& map = *game.map;
+    // The zoom of the player's level, as the mouse wheel sets it.
+    const float mapWidth = 83.0f * static_cast<float>(map.GetWidth());
+    const float zoom = kWidth / (kWidth + (mapWidth - kWidth) * level);
+    map.ShowAt(zoom, 83.0f * 35, 98.0f * 60);
+    SelectCityAppearanceForZoom(zoom);
+    SelectUnitAppearanceForZoom(zoom);
+    gMapGlobals.drawMode = 0;
+
+    size_t sprites = 0;
+    int frames = 0;
+    const auto start = std::chrono::steady_clock::now();
+    for (auto _ : state) {
+        if (BeginScene() != S_OK) continue;
+        ClearScene(kOpaqueBlack);
+        sprites = DrawMapScreen(map, true).sprites;
+        std::vector<uint32_t> corner;
+        ReadPixels({0, 0, 1, 1}, corner);  // waits for the renderer to finish the frame
+        EndScene();
+        ++frames;
+    }
+    const double seconds = std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
+    state.counters["fps"] = seconds > 0 ? frames / seconds : 0.0;
+    state.counters["sprites"] = static_cast<double>(sprites);
+    DeleteCurrentGame();
+    gSprite = nullptr;
+    DestroyAppWindow();
+}
+BENCHMARK(BM_MapScreen)->Name("MapScreen")->Arg(0)->Arg(25)->Arg(50)->Arg(75)->Arg(100)->Unit(benchmark::kMillisecond)->UseRealTime();
+
+}  // namespace

@@ -1,0 +1,106 @@
+// brv render from the shell: a scenario through the game's loader and a bare map drawn into PNGs, the counts
+// printed, the loaders' problems echoed, bad arguments and bad files refused.
+#include <gtest/gtest.h>
+
+#include <cstdlib>
+#include <filesystem>
+#include <sys/wait.h>
+
+#include "game_test_support.h"
+#include "platform/png_io.h"
+#include "test_support.h"
+
+namespace {
+
+struct sRun {
+    int code = -1;
+    std::string out;
+    std::string err;
+};
+
+// Runs brv in the built game folder (the skins and the demo scenario are there).
+sRun RunRender(const std::string& arguments) {
+    TempDir dir;
+    const std::string tool = std::string(BRV_TOOLS_DIR) + "/brv";
+    const std::string command = "cd '" + std::string(BRV_GAME_DIR) + "' && SDL_VIDEODRIVER=offscreen SDL_AUDIODRIVER=dummy " +
+                                tool + " render " + arguments + " >" + (dir / "out") + " 2>" + (dir / "err") + " </dev/null";
+    const int status = std::system(command.c_str());
+    return {WIFEXITED(status) ? WEXITSTATUS(status) : -1, ReadBytes(dir / "out"), ReadBytes(dir / "err")};
+}
+
+class BrvRender : public ::testing::Test {
+protected:
+    void SetUp() override {
+        if (!std::filesystem::exists(std::string(BRV_TOOLS_DIR) + "/brv")) GTEST_SKIP() << "brv is not built";
+        if (!std::filesystem::exists(std::string(BRV_GAME_DIR) + "/data/scenarios/Europe1939/map.brv"))
+            GTEST_SKIP() << "the demo scenario is not built";
+    }
+    TempDir out;
+};
+
+TEST_F(BrvRender, ScenarioAndBareMapFrames) {
+    struct sCase {
+        std::string source, png, options;
+        int width, height;
+    };
+    const std::string scenario = "data/scenarios/Europe1939";
+    const sCase cases[] = {
+        {scenario, "default.png", "", 1280, 720},
+        {scenario, "fit.png", "--zoom fit --size 640x400 --mode 2", 640, 400},
+        {scenario, "centre.png", "--centre 35,55 --zoom 0.5 --decorations data/scenarios/Europe1939", 1280, 720},
+        {scenario + "/map.brv", "bare.png", "--mode 1 --size 800x600", 800, 600},
+    };
+    for (const sCase& c : cases) {
+        const std::string png = out / c.png;
+        const std::string arguments = c.source + " " + png + " " + c.options;
+        const sRun run = RunRender(arguments);
+        ASSERT_EQ(run.code, 0) << arguments << "\n" << run.err;
+        EXPECT_TRUE(run.out.starts_with("hexes ")) << run.out;
+        EXPECT_NE(run.out.find(" sprites "), std::string::npos) << run.out;
+        EXPECT_EQ(run.err.find("ERROR"), std::string::npos) << arguments << "\n" << run.err;
+        sArgbImage image;
+        ASSERT_TRUE(LoadPngFile(png, image)) << png;
+        EXPECT_EQ(image.width, c.width);
+        EXPECT_EQ(image.height, c.height);
+        int black = 0;
+        for (uint32_t p : image.pixels) black += (p & 0xFFFFFF) == 0;
+        EXPECT_LT(black, static_cast<int>(image.pixels.size()) / 2) << png << ": the map shows";
+    }
+}
+
+TEST_F(BrvRender, BadUsageAndBadInput) {
+    struct sCase {
+        std::string arguments;
+        int code;
+        const char* message;
+    };
+    const sCase cases[] = {
+        {"", 2, "needed"},
+        {"data/scenarios/Europe1939", 2, "needed"},
+        {"data/scenarios/Europe1939 " + out / "a.png --zoom 9", 2, "--zoom"},
+        {"data/scenarios/Europe1939 " + out / "a.png --size 10x10", 2, "--size"},
+        {"data/scenarios/Europe1939 " + out / "a.png --mode 3", 2, "--mode"},
+        {"data/scenarios/Europe1939 " + out / "a.png --centre 1", 2, "--centre"},
+        {"data/scenarios/Europe1939 " + out / "a.png --centre 500,5", 1, "off the map"},
+        {"data/scenarios/Nowhere " + out / "a.png", 1, "no scenario folder"},
+        {"data/scenarios/Europe1939 /nonexistent/dir/a.png", 1, "cannot write"},
+    };
+    for (const sCase& c : cases) {
+        const sRun run = RunRender(c.arguments);
+        EXPECT_EQ(run.code, c.code) << c.arguments << "\n" << run.err;
+        EXPECT_NE(run.err.find(c.message), std::string::npos) << c.arguments << "\n" << run.err;
+    }
+}
+
+TEST_F(BrvRender, DecorationProblemsAreEchoed) {
+    std::filesystem::create_directories(out.path() / "deco");
+    WriteBytes(out / "deco/eyecandies.csv", "0;0;2;0;0;0;1;0;2\r\n999;0;2;0;0;0;1;0;2\r\n1;1\r\n");
+    const sRun run = RunRender("data/scenarios/Europe1939/map.brv " + out / "d.png --decorations " + out / "deco");
+    EXPECT_EQ(run.code, 0) << run.err;
+    EXPECT_NE(run.err.find("ERROR unable to load eyecandies data:"), std::string::npos) << run.err;
+    EXPECT_NE(run.err.find("eyecandies_Normal.csv"), std::string::npos) << run.err;
+    EXPECT_NE(run.err.find("WARNING eyecandies entry off the map (999,0)"), std::string::npos) << run.err;
+    EXPECT_NE(run.err.find("WARNING incorrect entry in"), std::string::npos) << run.err;
+}
+
+}  // namespace

@@ -1,0 +1,277 @@
+// The map screen in a real window: the demo scenario loaded by the game's loader, drawn at zoom 1 and at the
+// fit zoom; the pixels of a water, forest, city and unit hex against the skin's cells and the owner's colour,
+// the minimap's picture, colour layer and view outline, and the cached picture giving the same pixels.
+#include <gtest/gtest.h>
+
+#include <cstdlib>
+#include <filesystem>
+#include <functional>
+
+#include "countries/country.h"
+#include "framework/gui_layout.h"
+#include "framework/preferences.h"
+#include "framework/skins.h"
+#include "framework/texture.h"
+#include "game/game.h"
+#include "game/game_host.h"
+#include "map/cities.h"
+#include "map/hex_map.h"
+#include "map/map_screen.h"
+#include "platform/app.h"
+#include "platform/png_io.h"
+#include "platform/render.h"
+#include "platform/test_events.h"
+#include "game_test_support.h"
+#include "units/unit.h"
+
+namespace {
+
+constexpr int kWidth = 1280, kHeight = 720;
+
+int Distance(uint32_t a, uint32_t b) {
+    return std::max({std::abs(int(RedOf(a)) - int(RedOf(b))), std::abs(int(GreenOf(a)) - int(GreenOf(b))),
+                     std::abs(int(BlueOf(a)) - int(BlueOf(b)))});
+}
+
+uint32_t Over(uint32_t top, uint32_t bottom) {
+    const double a = AlphaOf(top) / 255.0;
+    auto ch = [&](unsigned t, unsigned b) { return static_cast<unsigned>(t * a + b * (1 - a) + 0.5); };
+    return MakeArgb(255, ch(RedOf(top), RedOf(bottom)), ch(GreenOf(top), GreenOf(bottom)), ch(BlueOf(top), BlueOf(bottom)));
+}
+
+class MapScreenXvfbTest : public ::testing::Test {
+protected:
+    void SetUp() override {
+        const char* display = std::getenv("DISPLAY");
+        if (!display || !*display) GTEST_SKIP() << "no X display";
+        const std::filesystem::path built = BRV_GAME_DIR;
+        for (const char* dir : {"data/scenarios/Europe1939", "data/gfx/[UnitsSkin]Counters", "data/gfx/[MapSkin]Normal"}) {
+            folder.MakeFolder(dir);
+            std::filesystem::copy(built / dir, folder.Path(dir), std::filesystem::copy_options::recursive);
+        }
+        std::filesystem::copy(built / "data/GUI_1280x720.csv", folder.Path("data/GUI_1280x720.csv"));
+        const char* driver = std::getenv("SDL_VIDEODRIVER");
+        previousDriver = driver ? driver : "";
+        setenv("BRV_RENDERER", "software", 1);
+        ClearAppCallbacks();
+        if (!UseVideoDriver("x11")) GTEST_SKIP() << "no X11 video";
+        switched = true;
+        ASSERT_EQ(CreateAppWindow(L"Brinevale", kWidth, kHeight, false), S_OK);
+        Settings::Load(L"missing-settings.ini");
+        gResolutionX = kWidth;
+        gResolutionY = kHeight;
+        gMapSkin = L"Normal";
+        gUnitsSkin = L"Counters";
+        gMapMode = 0;
+        gShowGrid = gShowWeather = gShowAPLeft = gShowSeaZonesBorders = false;
+        gShowUnit = true;
+        gOwnershipMode = 0;
+        gBorderMode = 0;
+        gMinimapOwnershipMode = 1;
+        GuiLayout::Load(L"data\\GUI_1280x720.csv");
+        gSprite = &sprite;
+        sLoadRequest request;
+        request.folderPattern = L"data/scenarios/Europe1939/%s";
+        LoadNewScenario(request, std::make_unique<cHeadlessHost>());
+        game = CurrentGame();
+        ASSERT_NE(game, nullptr);
+        game->saveSettingsOnEnd = false;
+        game->controller.viewingCountry = game->controller.GetCurrentCountry();
+        game->RecalculateVisibility(game->controller.viewingCountry);
+        game->RenderMinimap();
+        ASSERT_TRUE(LoadPngFile(folder.Path("data/gfx/[MapSkin]Normal/terrain.png"), terrain));
+        ASSERT_TRUE(LoadPngFile(folder.Path("data/gfx/[MapSkin]Normal/others.png"), others));
+        ASSERT_TRUE(LoadPngFile(folder.Path("data/gfx/[UnitsSkin]Counters/units.png"), units));
+    }
+    void TearDown() override {
+        if (!switched) return;
+        DeleteCurrentGame();
+        DropMapScreenCache();
+        gSprite = nullptr;
+        DestroyAppWindow();
+        ClearAppCallbacks();
+        UseVideoDriver(previousDriver.empty() ? "offscreen" : previousDriver);
+        unsetenv("BRV_RENDERER");
+    }
+
+    sMapFrameCounts Frame(const char* screenshot) {
+        sMapFrameCounts counts;
+        SetFrameRenderCallback([&](double, float) {
+            if (BeginScene() != S_OK) return;
+            ClearScene(kOpaqueBlack);
+            counts = DrawMapScreen(*game->map, true);
+            ASSERT_TRUE(ReadPixels({0, 0, kWidth, kHeight}, pixels));
+            if (const char* dir = std::getenv("BRV_SCREENSHOT_DIR")) SaveBackBufferPng(std::string(dir) + "/" + screenshot);
+            EndScene();
+        });
+        RunOneFrame();
+        SetFrameRenderCallback(nullptr);
+        return counts;
+    }
+    uint32_t At(float x, float y) const {
+        const int ix = static_cast<int>(x), iy = static_cast<int>(y);
+        if (ix < 0 || iy < 0 || ix >= kWidth || iy >= kHeight) return 0;
+        return pixels[size_t(iy) * kWidth + ix] | 0xFF000000u;
+    }
+    static uint32_t Pixel(const sArgbImage& image, int x, int y) { return image.pixels[size_t(y) * image.width + x]; }
+    // The first hex near the screen's middle that passes the test.
+    sHex* Find(const std::function<bool(const sHex&)>& wanted) {
+        cMap& map = *game->map;
+        int c0, c1, r0, r1;
+        map.VisibleHexRange(c0, c1, r0, r1);
+        for (int r = r0 + 2; r <= r1 - 2; ++r)
+            for (int c = c0 + 2; c <= c1 - 2; ++c) {
+                float x, y;
+                map.HexScreenPosition(c, r, x, y);
+                const float z = gMapGlobals.currentZoom;
+                if (x * z < 0 || y * z < 0 || (x + 166) * z >= kWidth || (y + 166) * z >= kHeight) continue;
+                sHex& hex = map.GetHex(c, r);
+                if (map.Eyecandy(c, r).layer == 100 && hex.anchoredSeaNode == 0 && wanted(hex)) return &hex;
+            }
+        return nullptr;
+    }
+    // The screen point of a pixel of a hex's 166-pixel cell.
+    void Point(const sHex& hex, float cellX, float cellY, float& x, float& y) const {
+        game->map->HexScreenPosition(hex.column, hex.row, x, y);
+        x = (x + cellX) * gMapGlobals.currentZoom;
+        y = (y + cellY) * gMapGlobals.currentZoom;
+    }
+
+    GameFolder folder;
+    std::string previousDriver;
+    bool switched = false;
+    cSprite sprite;
+    cGame* game = nullptr;
+    std::vector<uint32_t> pixels;
+    sArgbImage terrain, others, units;
+};
+
+TEST_F(MapScreenXvfbTest, HexesCountersAndMinimapAtZoomOneAndFit) {
+    cMap& map = *game->map;
+    // At zoom 1 around the first land unit of the viewing country that has sea, forest and a city in view.
+    auto forestFree = [](const sHex& h) {
+        return h.terrain == TERRAIN_FOREST && !h.unit && !h.city && h.riverSides == 0 && h.weather == WEATHER_GOOD;
+    };
+    auto water = [](const sHex& h) { return h.IsWater() && h.riverSides == 0 && !h.unit; };
+    auto cityFree = [](const sHex& h) { return h.city && !h.unit && h.riverSides == 0 && h.city->type != CITY_RESOURCES; };
+    const cJednostkaLadowa* unit = nullptr;
+    for (const cJednostkaLadowa* u : game->units.landUnits) {
+        if (u->spottedLevel == 0) continue;
+        map.ShowAt(1.0f, 83.0f * u->column, 98.0f * u->row);
+        if (Find(forestFree) && Find(water) && Find(cityFree)) {
+            unit = u;
+            break;
+        }
+    }
+    ASSERT_NE(unit, nullptr) << game->units.landUnits.size() << " land units";
+    SelectCityAppearanceForZoom(1.0f);
+    SelectUnitAppearanceForZoom(1.0f);
+    Frame("map_zoom1.png");
+    const int tolerance = 12;
+    float x, y;
+
+    sHex* sea = Find(water);
+    ASSERT_NE(sea, nullptr);
+    Point(*sea, 83, 83, x, y);
+    const sRect waterCell = AtlasCell(sea->tileVariant % 6, 0);
+    EXPECT_LE(Distance(At(x, y), Pixel(terrain, waterCell.left + 82, waterCell.top + 82)), tolerance) << "water";
+
+    // Forest: a point where the good-weather trees are opaque.
+    sHex* forest = Find(forestFree);
+    ASSERT_NE(forest, nullptr);
+    const sRect trees = AtlasCell(forest->tileVariant % 6, 6);
+    int treeX = -1, treeY = -1;
+    for (int yy = 50; yy < 120 && treeX < 0; ++yy)
+        for (int xx = 50; xx < 120; ++xx)
+            if (AlphaOf(Pixel(terrain, trees.left + xx, trees.top + yy)) == 255 &&
+                AlphaOf(Pixel(terrain, trees.left + xx + 1, trees.top + yy + 1)) == 255 &&
+                AlphaOf(Pixel(terrain, trees.left + xx - 1, trees.top + yy - 1)) == 255) {
+                treeX = xx;
+                treeY = yy;
+                break;
+            }
+    ASSERT_GE(treeX, 0);
+    Point(*forest, treeX + 0.5f, treeY + 0.5f, x, y);
+    EXPECT_LE(Distance(At(x, y), Pixel(terrain, trees.left + treeX, trees.top + treeY)), tolerance) << "forest";
+
+    // A city without a unit: an opaque pixel of its picture.
+    sHex* city = Find(cityFree);
+    ASSERT_NE(city, nullptr);
+    const int cityX = 1 + 167 * (city->tileVariant % 6 % 3);
+    int px = -1, py = -1;
+    for (int yy = 60; yy < 100 && px < 0; ++yy)
+        for (int xx = 55; xx < 110; ++xx)
+            if (AlphaOf(Pixel(others, cityX + xx, 502 + yy)) == 255 && AlphaOf(Pixel(others, cityX + xx + 1, 502 + yy + 1)) == 255 &&
+                AlphaOf(Pixel(others, cityX + xx - 1, 502 + yy - 1)) == 255 && AlphaOf(Pixel(others, cityX + xx + 1, 502 + yy - 1)) == 255) {
+                px = xx;
+                py = yy;
+                break;
+            }
+    ASSERT_GE(px, 0);
+    Point(*city, px + 0.5f, py + 0.5f, x, y);
+    EXPECT_LE(Distance(At(x, y), Pixel(others, cityX + px, 502 + py)), tolerance) << "city";
+
+    // The unit: its card tinted with the owner's colour, left of the symbol.
+    const uint32_t owner = game->CountryColour(unit->owner);
+    const sHex& unitHex = map.GetHex(unit->column, unit->row);
+    Point(unitHex, 62.5f, 76.5f, x, y);
+    const uint32_t card = Pixel(units, 640 + (62 - 45) * 128 / 76, 500 + (76 - 53) * 100 / 60);
+    const uint32_t tinted = MakeArgb(255, RedOf(card) * RedOf(owner) / 255, GreenOf(card) * GreenOf(owner) / 255,
+                                     BlueOf(card) * BlueOf(owner) / 255);
+    EXPECT_LE(Distance(At(x, y), tinted), tolerance) << "unit card";
+
+    // The minimap: its picture alone (no colour layer) against the picture with the layer: at sea the same,
+    // on land half covered by the controller's colour; and the red view outline.
+    const sIntRect& r = map.View().minimapRect;
+    ASSERT_GT(r.width, 0);
+    auto minimapPoint = [&](const sHex& hex, float& mx, float& my) {
+        mx = r.x + (hex.column + 0.5f) / map.GetWidth() * r.width;
+        my = r.y + (hex.row + 0.5f) / map.GetHeight() * r.height;
+    };
+    const sHex& land = map.GetHex(unit->column, unit->row);
+    float seaX, seaY, landX, landY;
+    minimapPoint(*sea, seaX, seaY);
+    minimapPoint(land, landX, landY);
+    const uint32_t seaLayered = At(seaX, seaY), landLayered = At(landX, landY);
+    const auto& outline = map.View().viewOutline;
+    EXPECT_EQ(At(outline[0][0] + 2, outline[0][1]) & 0xFFFFFFu, 0xFF0000u) << "view outline";
+    gMinimapOwnershipMode = 0;
+    Frame("map_minimap_picture.png");
+    gMinimapOwnershipMode = 1;
+    EXPECT_LE(Distance(seaLayered, At(seaX, seaY)), 2) << "minimap sea";
+    const uint32_t controller = (game->CountryColour(land.controller) & 0xFFFFFFu) | 0x80000000u;
+    EXPECT_LE(Distance(landLayered, Over(controller, At(landX, landY))), 6)
+        << "minimap land " << std::hex << landLayered << " " << controller << " " << At(landX, landY);
+    EXPECT_GT(Distance(landLayered, At(landX, landY)), 0) << "the colour layer shows";
+
+    // At the fit zoom the whole map shows: the water hex is still water, the minimap still there.
+    map.ShowAt(map.View().fitZoom, 83.0f * map.GetWidth() / 2, 98.0f * map.GetHeight() / 2);
+    SelectCityAppearanceForZoom(map.View().fitZoom);
+    SelectUnitAppearanceForZoom(map.View().fitZoom);
+    Frame("map_fit.png");
+    Point(*sea, 83, 83, x, y);
+    EXPECT_LE(Distance(At(x, y), Pixel(terrain, waterCell.left + 82, waterCell.top + 82)), 40) << "water at fit zoom";
+    Point(unitHex, 83, 83, x, y);
+    EXPECT_GT(Distance(At(x, y), Pixel(terrain, waterCell.left + 82, waterCell.top + 82)), 40) << "land at fit zoom";
+}
+
+TEST_F(MapScreenXvfbTest, CachedPictureGivesTheSamePixels) {
+    cMap& map = *game->map;
+    map.ShowAt(1.0f, 83.0f * 35, 98.0f * 55);
+    SelectCityAppearanceForZoom(1.0f);
+    SelectUnitAppearanceForZoom(1.0f);
+    UseMapScreenCache(false);
+    Frame("map_every_sprite.png");
+    const std::vector<uint32_t> everySprite = pixels;
+    UseMapScreenCache(true);
+    EXPECT_FALSE(Frame("map_cache_built.png").fromCache);
+    EXPECT_EQ(pixels, everySprite);
+    EXPECT_TRUE(Frame("map_from_cache.png").fromCache);
+    EXPECT_EQ(pixels, everySprite);
+    // A change behind the units draws them anew.
+    map.GetHex(35, 55).fortLevel = map.GetHex(35, 55).city ? 0 : 3;
+    map.GetHex(35, 55).highlightBits = 1;
+    EXPECT_FALSE(Frame("map_changed.png").fromCache);
+}
+
+}  // namespace
