@@ -223,7 +223,7 @@ public:
     int LargeUnitSize() override { return info.largeUnitSize; }
     void ShowWarningBox(std::wstring_view caption, std::wstring_view text) override;
     // Stamps the report and adds it to the report log under the game lock.
-    void AddReport(const sReport& report) override;
+    void AddReport(sReport report) override;
 
     // --- cMapServices (the unit queries come from cUnitMapServices) ---
     cCountry* CountryById(int countryId) const override;

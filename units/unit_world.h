@@ -92,7 +92,7 @@ public:
     virtual void ShowWarningBox(std::wstring_view caption, std::wstring_view text) = 0;
     // The game's report log: the report is stamped with the game's date and turn and appended. A world
     // without a log (tools, tests that do not look) drops it.
-    virtual void AddReport(const sReport&) {}
+    virtual void AddReport(sReport report);
     // The player's move undo is forgotten: after a combat an undo would restore a world that is gone.
     virtual void ClearMoveUndo() {}
 };
