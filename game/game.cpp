@@ -5,6 +5,8 @@
 
 #include "ai/country_ai.h"
 #include "game/ai_thread.h"
+#include "game/order_seam.h"
+#include "game/player_assault.h"
 #include "countries/country.h"
 #include "events/event_manager.h"
 #include "framework/music_manager.h"
@@ -51,6 +53,9 @@ void cGame::BuildEmpty() {
     aiThread_ = std::make_unique<cAiThread>(*this);
     previousCameraServices_ = SetCameraServices(this);
     controller.camera = &camera_;
+    controller.game = this;
+    orders_ = MakeGameOrders(*this);
+    controller.orders = orders_.get();
 }
 
 cGame::~cGame() {
@@ -78,8 +83,6 @@ void cGame::Render(float elapsed) {
     DrawMap(elapsed);
     host_->RenderPanels(elapsed);
 }
-
-void cGame::OnPanelCommand(unsigned, int, CDXUTControl*) {}
 
 void cGame::StartGame() {
     Log(L"============== Starting game ==============");
@@ -212,6 +215,9 @@ void cGame::Destroy() {
         SetCameraServices(previousCameraServices_ == this ? nullptr : previousCameraServices_);
         previousCameraServices_ = nullptr;
     }
+    // A game that outlived a later one (tests nest games) must not stay installed once freed.
+    if (UnitWorld() == this) SetUnitWorld(nullptr);
+    if (CameraServices() == this) SetCameraServices(nullptr);
     if (gGame == this) gGame = nullptr;
 }
 

@@ -5,6 +5,8 @@
 #include <string_view>
 #include <vector>
 
+struct sCombatResult;
+
 // The rules never include the interface; the game holds a host instead. The program's host drives the
 // screens; tests record the calls; tools run headless. Each issue that needs more of the interface adds
 // its calls here.
@@ -52,12 +54,39 @@ public:
     // After a computer's turn: the information panel back to the player, the unit panel refreshed and
     // the panels shown when the computer's turn began shown again.
     virtual void RestorePanelsForHumanTurn() = 0;
+    // --- The player's orders and the map screen's input (each does nothing where there is no interface) ---
+    virtual void RefreshDiplomacyPanel() {}
+    // Whether any dialog is open on the dialog stack.
+    virtual bool AnyDialogOpen() { return false; }
+    // The fleets dialog for the ships of the sea node.
+    virtual void OpenFleetsDialog(int /*seaNode*/) {}
+    // A panel command's dialog (purchases 336, units manager 337, research 339, reports 340, convoys 341,
+    // end-turn confirmation 343, hotkeys 344) or a key's (preferences 112, developer 123): opened, or, when
+    // it is open already, closed with every dialog above it.
+    virtual void ToggleDialog(int /*controlId*/) {}
+    // Shows or hides a map-screen panel (unit 350, hex 400, attack 450, diplomacy 600).
+    virtual void TogglePanel(int /*controlId*/) {}
+    // The pause menu becomes the current screen (the game has entered the menu state).
+    virtual void OpenPauseMenu() {}
+    // A key presses the information panel's button: its click event arrives as not caused by the user.
+    virtual void PressInfoPanelButton(int /*controlId*/) {}
+    // Whether Shift is held now.
+    virtual bool ShiftHeld() { return false; }
+    // Whether edge and key scrolling may run: no control of the top dialog or of a panel under the mouse,
+    // and the right button not dragging.
+    virtual bool MayScrollMap() { return true; }
+    // The top dialog's countdown advances by the elapsed seconds.
+    virtual void AdvanceTopDialogCountdown(float /*elapsed*/) {}
+    // The combat-result dialog opens on the dialog stack with the result, closing itself after the delay.
+    virtual void ShowCombatResult(const sCombatResult& /*result*/, int /*delayMs*/) {}
 };
 
 // Records every call as one line, for tests: "progress 5", "panels", "render panels", "next screen",
 // "game screen", "menu input", "game input", "computer turn", "human turn", "message box: <caption> |
 // <text>", "attack odds", "resume hidden dialog", "info panel", "hex panel", "unit panel", "info message:
-// <text>", "minimap date", "new turn notice <ID>", "restore panels".
+// <text>", "minimap date", "new turn notice <ID>", "restore panels", "diplomacy panel", "fleets dialog
+// <node>", "dialog <id>", "panel <id>", "pause menu", "press <id>", "combat result <attacker country>
+// <defender country> <delay>".
 class cRecordingHost : public cGameHost {
 public:
     void SetLoadingProgress(int percent) override;
@@ -79,8 +108,19 @@ public:
     void RefreshMinimapDate() override { calls.push_back(L"minimap date"); }
     void OpenNewTurnNotice(int countryId) override;
     void RestorePanelsForHumanTurn() override { calls.push_back(L"restore panels"); }
+    void RefreshDiplomacyPanel() override { calls.push_back(L"diplomacy panel"); }
+    bool AnyDialogOpen() override { return dialogOpen; }
+    void OpenFleetsDialog(int seaNode) override;
+    void ToggleDialog(int controlId) override;
+    void TogglePanel(int controlId) override;
+    void OpenPauseMenu() override { calls.push_back(L"pause menu"); }
+    void PressInfoPanelButton(int controlId) override;
+    bool ShiftHeld() override { return shiftHeld; }
+    void ShowCombatResult(const sCombatResult& result, int delayMs) override;
 
     std::vector<std::wstring> calls;
+    bool dialogOpen = false;
+    bool shiftHeld = false;
 };
 
 // No interface at all, for tools and soaks: nothing is drawn, and a message box becomes a log line

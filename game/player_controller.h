@@ -2,18 +2,70 @@
 // and the camera seam, and the world topography with its nearest-city grid.
 #pragma once
 
+#include <memory>
+
+#include "game/unit_move.h"
 #include "map/topography.h"
+#include "units/assault_plan.h"
 
 class cCameraControl;
+class cGame;
+class cOrderSeam;
 class cCountry;
 class cCountryList;
 class cUnit;
 struct sHex;
 
-// The path and assault plan, the move undo, the supply calculator and the commands come with the player's
-// commands.
+// What the next click on a marked hex does (`eCommandMode`).
+enum eCommandMode : int {
+    kModeNone = 0,               // a click selects
+    kModeDeployLand = 1,         // the units manager's chosen unit: land, air, naval
+    kModeDeployAir = 2,
+    kModeDeployNaval = 3,
+    kModeMove = 4,               // move a land unit
+    kModeStrategicMove = 5,
+    kModeAirborneAssault = 6,
+    kModeAssaultPlan = 7,        // an assault plan is being built
+    kModeAirBombardment = 8,
+    kModeAirFight = 9,
+    kModeNuclear = 10,
+    kModeRecon = 11,
+    kModeRebase = 12,            // rebase an air unit
+    kModeMoveFleets = 13,
+    kModeConvoyDeparture = 14,
+    kModeConvoyDestination = 15,
+    kModeUnloadOrInvade = 16,
+    kModeShoreBombardment = 17,
+};
+
+// The supply calculator comes with its part of the game.
 class cPlayerController {
 public:
+    // --- The assault plan (player_assault.cpp) ---
+    // Stores a copy of the plan in place of the old one; ClearAssaultPlan drops it.
+    void SetAssaultPlan(const cAssaultPlan& plan);
+    void ClearAssaultPlan();
+    // Drops a plan of two or more attackers whose defender has been attacked in this impulse, or one of whose
+    // attackers has attacked; keeps any other.
+    void ValidateAssaultPlan();
+    // The planned assault of the current player; null while none is planned.
+    std::unique_ptr<cAssaultPlan> assaultPlan;
+
+    // --- Paths and undo (player_orders.cpp) ---
+    // Records the undo state and builds the path of the unit to the hex from its move range; the caller
+    // takes the unit off its hex and sets state 8 (player) or 10 (computer). A target off the range and not
+    // adjacent, or one that holds a unit that is not an enemy, builds nothing (logged): false.
+    bool BuildPath(cUnit& unit, int column, int row);
+    // Undoes the recorded move of that unit; false (logged) when it is not the last unit moved.
+    bool UndoLastMove(cUnit* unit);
+    // Forgets the undo record and refreshes the unit panel.
+    void ClearMoveUndo();
+    // The selection and the hovered hex.
+    void SelectHex(int column, int row);
+    void HoverHex(sHex* hex);
+    // A unit is about to be deleted: nothing of the controller may keep pointing at it.
+    void ForgetUnit(const cUnit* unit);
+
     // The country whose turn it is; null for none.
     cCountry* GetCurrentCountry() const { return currentCountry_; }
     // Makes the country current. The player sees its moves unless it belongs to an alliance and the
@@ -33,6 +85,16 @@ public:
     cCameraControl* camera = nullptr;
     // The world topography and the nearest-city grid, made once per load.
     cWorldTopography topography;
+    // The game that embeds the controller; set with the game.
+    cGame* game = nullptr;
+    sUnitMove unitMove;
+    cMoveUndo moveUndo;
+    sHex* hoveredHex = nullptr;
+    int mode = kModeNone;  // eCommandMode
+    // The orders of later parts (air, naval, fleets, convoys, landings, the assault plan); not owned, null
+    // for none (every such order then does nothing).
+    cOrderSeam* orders = nullptr;
+    cOrderSeam& Orders();
 
 private:
     cCountry* currentCountry_ = nullptr;

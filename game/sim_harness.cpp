@@ -10,6 +10,7 @@
 #include "countries/country.h"
 #include "framework/hint.h"
 #include "game/game.h"
+#include "game/map_input.h"
 #include "kit/console.h"
 #include "kit/format.h"
 #include "kit/game_lock.h"
@@ -80,8 +81,9 @@ void cSimHarness::Start() {
 void cSimHarness::Pump() {
     switch (game_.GetState()) {
         case kGameComputerUnitMoving:
-            // The animation of a computer unit is over as soon as it began.
-            game_.SetState(kGameComputerTurn);
+            // The real animation step, on a clock of the harness's own that is always past the delay.
+            animationClock_ += 1000000u;
+            game_.AnimateUnitMove(animationClock_);
             break;
         case kGameCameraScrolling:
             game_.SetState(kGamePlayerTurn);

@@ -78,6 +78,7 @@ private:
     cGame& game_;
     std::unique_ptr<cHint> idleMouse_;  // the camera step's mouse: never moved, never pressed
     int cameraSteps_ = 0;
+    uint32_t animationClock_ = 0;  // milliseconds handed to the animation step
     std::optional<std::chrono::steady_clock::time_point> stuckSince_;  // a turn no idle human can end
     cHarnessHost* host_;
     uint32_t seed_;

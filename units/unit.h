@@ -15,6 +15,12 @@
 
 class cCity;
 class cCountry;
+
+// A column and a row, as the computer's routines keep their taken positions.
+struct sHexCoordPair {
+    int column = -1;
+    int row = -1;
+};
 class cFleet;
 class cJednostkaMorska;
 class cScenarioConstants;
@@ -108,6 +114,44 @@ public:
     // A ship of another type, a transporter ID that names no ship and a ship that already carries a unit
     // are load errors naming both (fatal, code 1). Nothing happens for another unit or an ID of -1.
     void LoadIntoTransporterById();
+
+    // --- Movement of land and air units (land_movement.cpp) ---
+    // Carries a strategic move out: the unit stands on the hex with 0 action points, and the owner pays
+    // production points (air) or strategic movement points (land). The caller chose a marked target.
+    void StrategicMove(int column, int row);
+    // Two units of one owner on adjacent hexes, both with their full starting action points (above 0) and
+    // neither frozen, may change places.
+    bool CanSwapWith(const cUnit& other) const;
+    // Exchanges the two units' hexes; both end with 0 action points. The caller asks CanSwapWith first.
+    void SwapWith(cUnit& other);
+    // The unit's own hex when it holds a port held by the owner or an ally, else the first such neighbour
+    // in direction order; (-1, -1) and false when none.
+    bool FindAdjacentFriendlyPort(int& outColumn, int& outRow) const;
+    // Loads a land unit onto a new ship of type 44 or 45 in a new fleet at the sea node (the computer's
+    // sea transport); the owner pays STP or AIP. Null when the unit or the type cannot load.
+    cFleet* LoadOntoFleet(int shipType, int seaNode, int fleetOrder);
+
+    // --- The computer's movement routines (land_movement_ai.cpp); the walking ones run on the worker and
+    // return when the main thread has animated the move ---
+    // Walks to the hex of the move range (computed before) when it is free, else to the free hex of the
+    // range strictly nearer to it and nearest of all. False when the unit stands there or nothing is nearer.
+    bool MoveTowardHex(int column, int row);
+    // Walks toward the reachable hex nearest to the target that leaves action points (on equal distance the
+    // costlier). False when the unit stands there or no such hex exists.
+    bool MoveClosestTo(int column, int row);
+    // Follows a chain of ever nearer passable hexes toward the computer's ultimate target; walks toward it
+    // when the chain reaches it.
+    bool AiStepTowardUltimateTarget();
+    // Sets the computer's order and targets; above mode 1 over the city graph (no path: no order, logged).
+    void FindPathForOrder(int order, int column, int row, int mode);
+    // Chooses the hex at the city for a strategic transfer the computer may make; false when it may not.
+    bool AiTryStrategicTransfer(const cCity& city, int& outColumn, int& outRow);
+    // The cheapest free reachable hex not next to (column, row) and not among the six taken positions; it
+    // is copied to `out` and written into the taken positions at `slot` (0-5).
+    bool PickFreeHexAwayFrom(int column, int row, std::array<sHexCoordPair, 6>& taken, sReachableHex& out, int slot);
+    // Hops over the city graph from the unit's nearest city to the city on the hex; -1 (the computer's
+    // order cleared when the hex holds no city).
+    int HopsToCity(int column, int row);
 
     // --- Data (file columns in the unit files) ---
     int owner = 0;                      // country ID
@@ -279,6 +323,7 @@ public:
     int lastColumn = -1;             // the hex at the last end of impulse
     int lastRow = -1;
     int transporterId = -1;          // the ship ID read from the file; -1 none
+    bool singleStep = false;         // made the one move a unit without starting action points may make
 
 protected:
     explicit cJednostkaLadowa(int type);

@@ -389,6 +389,7 @@ void cUnit::UpdateSpottedBy(int countryId) {
 void cUnit::Detach(bool searchLandList) {
     cUnitWorld& world = RequireUnitWorld();
     sUnitLists& units = world.Units();
+    world.UnitRemoved(*this);
     for (auto& country : world.Countries()) EraseAll(country->discoveredUnits, this);
     if (commander) {
         commander->state = kCommanderTravelling;

@@ -7,10 +7,6 @@
 #include "kit/poison.h"
 
 // Land units: movement.
-int cJednostkaLadowa::MarkStrategicMoveTargets(bool) { return 0; }
-int cJednostkaLadowa::ComputeMoveRange(bool) { return 0; }
-bool cJednostkaLadowa::IsInMoveRange(int, int) { return false; }
-bool cJednostkaLadowa::PickRetreatHex() { return false; }
 // Land units: bombardment.
 void cJednostkaLadowa::Attack(sCombatResult*, cUnit*, sHex*) {}
 // Land units: drawing.

@@ -12,7 +12,10 @@
 
 #include "map/map_services.h"
 
+class cCitiesDiagram;
 class cCountry;
+class cStrategicMovement;
+class cFleet;
 class cCountryList;
 class cJednostka;
 class cJednostkaLadowa;
@@ -95,6 +98,19 @@ public:
     virtual void AddReport(sReport report);
     // The player's move undo is forgotten: after a combat an undo would restore a world that is gone.
     virtual void ClearMoveUndo() {}
+    // The game's fleets (owned by the game); null where the world keeps none.
+    virtual std::vector<cFleet*>* FleetList() { return nullptr; }
+    // The unit is leaving the game: whatever keeps a pointer to it (the player's selection, move, undo and
+    // assault plan) forgets it.
+    virtual void UnitRemoved(const cUnit&) {}
+    // The city graph and the strategic movement groups; null where the world keeps none.
+    virtual cCitiesDiagram* CityGraph() { return nullptr; }
+    virtual const cStrategicMovement* StrategicGroups() { return nullptr; }
+    // The computer's walk of a land unit to a hex of its move range (worker thread): the path is built, the
+    // unit leaves its hex, the main thread animates the move (state 10) and this returns when it has ended,
+    // after the AIMoveAfter delay. With `showUnit` and the show-actions flag, the camera centres on the unit.
+    // False when no path could be built.
+    virtual bool WalkLandUnit(cJednostkaLadowa&, int /*column*/, int /*row*/, bool /*showUnit*/) { return false; }
 };
 
 // Installs the game's world (null when the game ends); returns the previous one.

@@ -1,0 +1,235 @@
+// The game's keys, panel commands and per-frame work: scrolling, the camera, the unit-move animation, the
+// top dialog's countdown and a requested end of turn; and the computer's walks that the animation plays.
+#include "game/game.h"
+
+#include <algorithm>
+#include <cmath>
+
+#include "countries/country.h"
+#include "framework/gui_layout.h"
+#include "framework/hint.h"
+#include "framework/preferences.h"
+#include "game/map_input.h"
+#include "game/order_seam.h"
+#include "kit/console.h"
+#include "kit/format.h"
+#include "kit/game_lock.h"
+#include "map/hex_map.h"
+#include "map/map_services.h"
+#include "map/topography.h"
+#include "platform/clock.h"
+#include "units/unit.h"
+
+#include "kit/poison.h"
+
+namespace {
+
+constexpr int kHumanMoveBetween = 14;  // gDelays index of "Delay/HumanMoveBetween"
+constexpr int kAiMoveBetween = 6;
+constexpr int kAiMoveAfter = 7;
+
+void ToggleStored(bool& value, const char* key) {
+    value = !value;
+    gSettingsIni.SetBoolean(key, value);
+}
+
+// 0 -> 1 -> ... -> last -> 0; any other value stays.
+void CycleStored(int& value, int last, const char* key) {
+    if (value < 0 || value > last) return;
+    value = value == last ? 0 : value + 1;
+    gSettingsIni.SetInteger(key, value);
+}
+
+// The information panel's buttons that letter keys press.
+struct sLetterKey {
+    unsigned key;
+    int button;
+};
+constexpr sLetterKey kLetterKeys[] = {{'C', 341}, {'I', 344}, {'P', 336}, {'Q', 343},
+                                      {'R', 340}, {'T', 339}, {'U', 337}};
+
+}  // namespace
+
+cOrderSeam& cPlayerController::Orders() {
+    static cOrderSeam none;
+    return orders ? *orders : none;
+}
+
+void cGame::OnKeyboard(unsigned key, bool down, bool) {
+    if (key == kKeyCtrl) {
+        gCtrlDown = down;
+        return;
+    }
+    if (!down) {
+        if (key >= kKeyLeft && key <= kKeyDown) gScrollKeys = static_cast<uint8_t>(gScrollKeys & ~(1u << (key - kKeyLeft)));
+        return;
+    }
+    if (key >= kKeyLeft && key <= kKeyDown) {
+        gScrollKeys = static_cast<uint8_t>(gScrollKeys | (1u << (key - kKeyLeft)));
+        return;
+    }
+    if (key >= '0' && key <= '9' && map) {
+        const int slot = static_cast<int>(key - '0');
+        if (gCtrlDown) {
+            map->SetPlayerDefinedPlace(slot, TruncToInt(map->View().cameraX / 83.0), TruncToInt(map->View().cameraY / 98.0));
+        } else {
+            const sHexCoord place = map->GetPlayerDefinedPlace(slot);
+            if (place.column >= 0 && place.row >= 0) map->CenterAtHex(place.column, place.row);
+        }
+        return;
+    }
+    for (const sLetterKey& letter : kLetterKeys)
+        if (key == letter.key) {
+            host_->PressInfoPanelButton(letter.button);
+            return;
+        }
+    switch (key) {
+        case kKeyTab: SelectNextUnitWithActionPoints(); break;
+        case kKeyEscape:
+            if (GetState() == kGamePlayerTurn || GetState() == kGamePlayerUnitMoving) {
+                EnterMenuState();
+                host_->OpenPauseMenu();
+            }
+            break;
+        case kKeySpace: ToggleStored(gShowUnit, "UnitsDisplay/ShowUnit"); break;
+        case kKeyPadPlus: if (map) map->Zoom(1, 0, 0); break;
+        case kKeyPadMinus: if (map) map->Zoom(-1, 0, 0); break;
+        case kKeyF1: host_->ToggleDialog(kKeyF1); break;
+        case kKeyF1 + 1: ToggleStored(gShowGrid, "MapDisplay/ShowGrid"); break;
+        case kKeyF1 + 2: ToggleStored(gShowWeather, "MapDisplay/ShowWeather"); break;
+        case kKeyF1 + 3: ToggleStored(gShowCityName, "MapDisplay/ShowCityName"); break;
+        case kKeyF1 + 4: ToggleStored(gShowUnitName, "UnitsDisplay/ShowName"); break;
+        case kKeyF1 + 5: CycleStored(gBorderMode, 2, "Border/Mode"); break;
+        case kKeyF1 + 6: CycleStored(gOwnershipMode, 3, "MapDisplay/OwnershipMode"); break;
+        case kKeyF1 + 7: gShowAPLeft = !gShowAPLeft; break;  // in memory only
+        case kKeyF12: host_->ToggleDialog(kKeyF12); break;
+        default: break;
+    }
+}
+
+void cGame::SelectNextUnitWithActionPoints() {
+    const std::vector<cJednostkaLadowa*>& list = units.landUnits;
+    if (list.empty() || !map) return;
+    const int current = CurrentCountryId();
+    size_t start = 0;
+    cUnit* selected = controller.selectedHex ? controller.selectedHex->unit : nullptr;
+    if (selected && selected->GetCategory() == kCategoryLand && selected->owner == current) {
+        auto at = std::find(list.begin(), list.end(), selected);
+        if (at == list.end()) {
+            Log(L"Jednostka z heksa zaznaczonego nie jest na liscie jednostek ladowych, TAB problem");
+            return;
+        }
+        start = static_cast<size_t>(at - list.begin());
+    }
+    // Forward from the start, wrapping once; the start itself is no find.
+    for (size_t step = 1; step <= list.size(); ++step) {
+        const size_t index = (start + step) % list.size();
+        if (index == start) return;
+        cJednostkaLadowa* unit = list[index];
+        if (unit->owner != current || unit->GetActionPoints() <= 0) continue;
+        map->CenterAtHex(unit->column, unit->row);
+        controller.SelectHex(unit->column, unit->row);
+        unit->ComputeMoveRange(false);
+        return;
+    }
+}
+
+void cGame::OnPanelCommand(unsigned, int controlId, CDXUTControl*) {
+    switch (controlId) {
+        case 315:
+            if (map) map->CenterAtMinimapPoint(gHint.mouseX, gHint.mouseY);
+            break;
+        case 316: if (map) map->Zoom(1, 0, 0); break;
+        case 317: if (map) map->Zoom(-1, 0, 0); break;
+        case 318: CycleStored(gBorderMode, 2, "Border/Mode"); break;
+        case 319: CycleStored(gOwnershipMode, 3, "MapDisplay/OwnershipMode"); break;
+        case 320: CycleStored(gMapMode, 2, "MapDisplay/Mode"); break;
+        case 336: case 337: case 339: case 340: case 341: case 344: host_->ToggleDialog(controlId); break;
+        case 342:
+            EnterMenuState();
+            host_->OpenPauseMenu();
+            break;
+        case 343:
+            if (gSkipEndTurnConfirmation) EndHumanTurn();
+            else host_->ToggleDialog(controlId);
+            break;
+        case 350:
+            host_->RefreshUnitPanel();
+            host_->TogglePanel(controlId);
+            break;
+        case 400: case 450: case 600: host_->TogglePanel(controlId); break;
+        default: break;
+    }
+}
+
+void cGame::AnimateUnitMove(uint32_t nowMs) {
+    const eGameState state = GetState();
+    if (state != kGamePlayerUnitMoving && state != kGameComputerUnitMoving) return;
+    GameLockGuard lock(__FILE__, __LINE__);
+    sUnitMove& move = controller.unitMove;
+    cUnit* unit = move.unit;
+    const cCountry* owner = unit ? countries.ById(unit->owner) : nullptr;
+    const float delay = gDelays[owner && owner->humanControlled ? kHumanMoveBetween : kAiMoveBetween];
+    if (static_cast<float>(static_cast<uint32_t>(nowMs - gMoveStepTime)) <= delay) return;
+    const bool more = move.Step(*this, &controller.moveUndo.hexChanges);
+    if (more) {
+        gMoveStepTime = nowMs;
+    } else {
+        if (state == kGamePlayerUnitMoving && map && map->IsInside(move.end.column, move.end.row)) {
+            controller.SelectHex(move.end.column, move.end.row);
+            cUnit* standing = map->GetHex(move.end.column, move.end.row).unit;
+            if (standing && standing->ComputeMoveRange(false) > 0)
+                controller.mode = standing->GetCategory() == kCategoryLand ? kModeMove : kModeRebase;
+        }
+        SetState(state == kGamePlayerUnitMoving ? kGamePlayerTurn : kGameComputerTurn);
+    }
+    // What the viewing country sees after every step. Nobody views before a human first moves.
+    const cCountry* viewing = controller.viewingCountry;
+    if (!unit || !viewing || !unit->IsOnMap()) return;
+    if (unit->owner == viewing->id || IsAlliedWith(unit->owner, viewing->id))
+        unit->SpotNearbyUnits(true);
+    else if (IsAtWar(unit->owner, viewing->id))
+        unit->UpdateSpottedBy(viewing->id);
+}
+
+void cGame::FrameMove(double time, float elapsed) {
+    const eGameState state = GetState();
+    if ((state == kGamePlayerTurn || state == kGamePlayerUnitMoving) && map && host_->MayScrollMap()) {
+        const int x = gHint.mouseX, y = gHint.mouseY;
+        if (x >= 0 && x < gResolutionX && y >= 0 && y < gResolutionY) {
+            // The scrolling frame: its four numbers are the left, top, right and bottom edges.
+            const sLayoutRect edges = GuiLayout::Get(291);
+            const struct {
+                int left, top, right, bottom;
+            } frame{edges.x, edges.y, edges.width, edges.height};
+            const double zoom = gMapGlobals.currentZoom > 0 ? gMapGlobals.currentZoom : 1.0;
+            double dx = 0, dy = 0;
+            if (x >= frame.right || (gScrollKeys & 4)) dx = 1000.0 * (time - lastScrollTimeX_) / zoom;
+            else if (x <= frame.left || (gScrollKeys & 1)) dx = -1000.0 * (time - lastScrollTimeX_) / zoom;
+            if (y >= frame.bottom || (gScrollKeys & 8)) dy = 1000.0 * (time - lastScrollTimeY_) / zoom;
+            else if (y <= frame.top || (gScrollKeys & 2)) dy = -1000.0 * (time - lastScrollTimeY_) / zoom;
+            if (dx != 0 || dy != 0) map->ScrollBy(static_cast<float>(dx), static_cast<float>(dy), 1.0f);
+        }
+    }
+    lastScrollTimeX_ = lastScrollTimeY_ = time;
+    if (map) map->UpdateCamera(elapsed, gHint, gCtrlDown);
+    AnimateUnitMove(TickMs());
+    host_->AdvanceTopDialogCountdown(elapsed);
+    if (gEndTurnRequested.exchange(false)) EndHumanTurn();
+}
+
+bool cGame::WalkLandUnit(cJednostkaLadowa& unit, int column, int row, bool showUnit) {
+    {
+        GameLockGuard lock(__FILE__, __LINE__);
+        const int fromColumn = unit.column, fromRow = unit.row;
+        if (!controller.BuildPath(unit, column, row)) return false;
+        if (map->IsInside(fromColumn, fromRow) && map->GetHex(fromColumn, fromRow).unit == &unit)
+            map->GetHex(fromColumn, fromRow).unit = nullptr;
+        SetState(kGameComputerUnitMoving);
+        if (showUnit && controller.showActions) map->CenterAtHex(fromColumn, fromRow);
+    }
+    // Never wait for the main thread while holding the lock.
+    while (GetState() == kGameComputerUnitMoving) SleepLogged(50, "jednostka_ladowa", __LINE__);
+    SleepLogged(TruncToInt(gDelays[kAiMoveAfter]), "jednostka_ladowa", __LINE__);
+    return true;
+}

@@ -1,0 +1,63 @@
+// The orders of the map click that belong to air units, ships, fleets, convoys, landings, strikes and the
+// assault plan: one seam, which the game fills as those parts arrive and tests fake.
+#pragma once
+
+#include <string>
+
+class cUnit;
+struct sHex;
+
+// Every operation does nothing in this base; the parts that build them override it.
+class cOrderSeam {
+public:
+    virtual ~cOrderSeam() = default;
+
+    // --- What the top dialog holds (the fleets, convoys and units manager dialogs) ---
+    // The first selected unit of the top dialog when its selection holds exactly one unit.
+    virtual cUnit* DialogUnit() { return nullptr; }
+    // Whether the fleets dialog has a fleet selected; whether any dialog is open to take a convoy's ports.
+    virtual bool DialogHasFleet() { return false; }
+    virtual bool ConvoyDialogOpen() { return false; }
+    // The units manager's chosen unit for deployment.
+    virtual cUnit* ChosenUnit() { return nullptr; }
+    virtual void ResumeTopDialog() {}
+
+    // --- Air units (modes 8-12) and airborne troops (6) ---
+    // Air reconnaissance of a land hex; true when neither side's unit was killed.
+    virtual bool AirReconOfHex(cUnit&, sHex&) { return false; }
+    virtual void AirReconOfSeaZone(cUnit&, int /*seaNode*/) {}
+    virtual void NavalReconOfHex(cUnit&, sHex&) {}
+    virtual void NavalReconOfSeaZone(cUnit&, int /*seaNode*/) {}
+    // Writes the result text shown to the player.
+    virtual void AirborneLanding(cUnit&, sHex&, std::wstring& /*resultText*/) {}
+    virtual void BombardHex(cUnit& /*attacker*/, sHex&) {}
+    virtual void AirFight(cUnit& /*target*/, cUnit& /*attacker*/) {}
+    virtual void NuclearStrike(cUnit&, sHex&) {}
+    virtual void RebaseTo(cUnit&, sHex&) {}
+    // The combat-result dialog of the last combat (or, at delay 0 with a dialog unit, the top dialog resumed).
+    virtual void ShowCombatResult(bool /*dialogUnitUsed*/) {}
+
+    // --- Deployment (modes 1-3) ---
+    virtual void FormFleet(cUnit&, int /*seaNode*/) {}
+
+    // --- Fleets and convoys (modes 13-17) ---
+    virtual void MoveSelectedFleets(int /*seaNode*/) {}
+    virtual void MarkConvoyDestinations(int /*departureNode*/) {}
+    virtual void CreateConvoy(int /*destinationNode*/) {}
+    virtual void ShowConvoysDialog() {}
+    virtual void UnloadSeaTransport(cUnit& /*ship*/, sHex&) {}
+    virtual void AmphibiousInvasion(cUnit& /*ship*/, sHex&) {}
+    virtual void RecomputeNavalVisibility(cUnit& /*ship*/) {}
+    // True when the fleet hit something.
+    virtual bool ShoreBombard(sHex&) { return false; }
+
+    // --- The assault plan (mode 7): steps 3 and 4 of the dispatch ---
+    // Whether a plan exists. With one (mode 7) every click is the plan's: executed, cancelled, or a unit
+    // added or removed; true when the plan goes on (the mode stays 7).
+    virtual bool HasAssaultPlan() { return false; }
+    virtual bool ClickWithAssaultPlan(sHex&) { return false; }
+    // Without a plan: a click that creates one (true: created, the mode becomes 7).
+    virtual bool CreateAssaultPlan(cUnit& /*previous*/, sHex& /*clicked*/) { return false; }
+    // A unit is being deleted: its slot in the plan goes, and a plan without defender or attackers.
+    virtual void ForgetUnit(const cUnit*) {}
+};

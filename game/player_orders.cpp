@@ -1,0 +1,179 @@
+// The player controller's paths, move undo, selection and hovered hex.
+#include "game/player_controller.h"
+
+#include <algorithm>
+
+#include "countries/country.h"
+#include "framework/sound_effects.h"
+#include "framework/string_base.h"
+#include "game/game.h"
+#include "game/order_seam.h"
+#include "kit/console.h"
+#include "kit/format.h"
+#include "kit/helpers.h"
+#include "map/hex_map.h"
+#include "map/map_services.h"
+#include "units/land_movement.h"
+#include "units/unit.h"
+
+#include "kit/poison.h"
+
+namespace {
+
+constexpr int32_t kSelectedHexBit = 1;
+constexpr int32_t kSeaZoneBit = 0x4000;
+
+// The effect a unit of the type makes when the player sees it march, or SFX_COUNT for none.
+eSoundEffect MoveSound(int type) {
+    if (type == kInfantry || type == kInfantryCorps) return SFX_INFANTRY_MARCHING;
+    if (type == kMechanized || type == kMechanizedCorps) return SFX_TRUCK_DRIVING;
+    if (type == kArmoured || type == kArmouredCorps) return SFX_TANK_ROLLING;
+    return SFX_COUNT;
+}
+
+}  // namespace
+
+bool cPlayerController::BuildPath(cUnit& unit, int column, int row) {
+    cMap& map = *game->map;
+    auto* mover = dynamic_cast<cJednostka*>(&unit);
+    if (!mover || !map.IsInside(unit.column, unit.row) || !map.IsInside(column, row) ||
+        (column == unit.column && row == unit.row)) {
+        Log(Format(L"ERROR: no path for %s to (%i,%i)", unit.GetName(), column, row));
+        return false;
+    }
+    // A move never ends on a hex another unit holds; an enemy there (unseen) is met on the way instead.
+    const sHex& target = map.GetHex(column, row);
+    if (target.unit && target.unit != &unit && !MapServices().IsAtWar(unit.owner, target.unit->owner)) {
+        Log(Format(L"ERROR: no path for %s to (%i,%i): the hex is held", unit.GetName(), column, row));
+        return false;
+    }
+
+    // The walk back over the range: a square grid centred on the unit, as the range was computed on.
+    const int ap = std::max(mover->GetActionPoints(), 0);
+    const int64_t half = static_cast<int64_t>(ap) + 1;
+    const auto within = [&](int c, int r) {
+        return std::abs(static_cast<int64_t>(c) - unit.column) <= half && std::abs(static_cast<int64_t>(r) - unit.row) <= half;
+    };
+    const std::vector<sReachableHex>& range = mover->reachableHexes;
+    auto entryAt = [&](int c, int r) -> const sReachableHex* {
+        if (!within(c, r)) return nullptr;  // outside the grid: skipped
+        for (const sReachableHex& hex : range)
+            if (hex.column == c && hex.row == r) return &hex;
+        return nullptr;
+    };
+
+    std::vector<sPathStep> path;
+    auto* land = dynamic_cast<cJednostkaLadowa*>(&unit);
+    if (HexDistance(unit.column, unit.row, column, row) == 1) {
+        const sReachableHex* entry = entryAt(column, row);
+        path.push_back({column, row, entry ? entry->cost : mover->GetActionPoints()});
+    } else {
+        const sReachableHex* entry = entryAt(column, row);
+        if (!entry) {
+            Log(Format(L"ERROR: (%i,%i) is not in the move range of %s; no path", column, row, unit.GetName()));
+            return false;
+        }
+        // Each step back lowers the cost, so a sound range ends at the unit; a bad one is cut off.
+        for (size_t guard = 0; guard <= range.size(); ++guard) {
+            const sHexCoord previous = HexNeighbour(entry->column, entry->row, entry->backDirection);
+            const bool atStart = previous.column == unit.column && previous.row == unit.row;
+            const sReachableHex* before = atStart ? nullptr : entryAt(previous.column, previous.row);
+            if (!atStart && !before) break;
+            const int cost = entry->cost - (before ? before->cost : 0);
+            path.insert(path.begin(), {entry->column, entry->row, cost});
+            Log(Format(L"Adding hex (%i,%i) to path (cost %i)", entry->column, entry->row, cost));
+            if (atStart) break;
+            entry = before;
+        }
+        if (path.empty() || HexDistance(unit.column, unit.row, path.front().column, path.front().row) != 1) {
+            Log(Format(L"ERROR: the move range of %s leads nowhere from (%i,%i); no path", unit.GetName(), column, row));
+            return false;
+        }
+    }
+
+    if (land) land->newEnemySpotted = false;
+    moveUndo.Record(unit);
+    unitMove.Clear();
+    unitMove.taker = map.GetHex(unit.column, unit.row).controller;
+    unitMove.unit = &unit;
+    unitMove.path = std::move(path);
+    unitMove.walked = {{unit.column, unit.row}};
+    if (land && HexDistance(unit.column, unit.row, column, row) == 1 && mover->GetStartingActionPoints() == 0)
+        land->singleStep = true;
+    if (unit.IsSpotted()) {
+        const eSoundEffect sound = MoveSound(unit.GetType());
+        if (sound != SFX_COUNT) PlaySoundEffect(sound);
+    }
+    return true;
+}
+
+bool cPlayerController::UndoLastMove(cUnit* unit) {
+    if (!moveUndo.unit) {
+        Log(gStringBase.LookupText("undo_impossible._no_unit_has_moved_yet!"));
+        return false;
+    }
+    if (unit != moveUndo.unit || unitMove.unit == unit) {
+        Log(gStringBase.LookupText("undo_impossible._only_last_unit_moved_may_undo_its_movement."));
+        return false;
+    }
+    cMap& map = *game->map;
+    Log(Format(L"conducting_undo_movement._hexes_to_change:%i,_start_coords(%i,%i)",
+               static_cast<int>(moveUndo.hexChanges.size()), moveUndo.column, moveUndo.row));
+    if (map.IsInside(unit->column, unit->row) && map.GetHex(unit->column, unit->row).unit == unit)
+        map.GetHex(unit->column, unit->row).unit = nullptr;
+    if (map.IsInside(moveUndo.column, moveUndo.row)) map.GetHex(moveUndo.column, moveUndo.row).unit = unit;
+    unit->column = moveUndo.column;
+    unit->row = moveUndo.row;
+    if (auto* withPoints = dynamic_cast<cJednostka*>(unit)) withPoints->SetActionPoints(moveUndo.actionPoints);
+    if (auto* land = dynamic_cast<cJednostkaLadowa*>(unit)) land->singleStep = false;
+    for (const sHexChange& change : moveUndo.hexChanges)
+        if (map.IsInside(change.column, change.row))
+            map.GetHex(change.column, change.row).SetController(map, change.previousController);
+    SelectHex(moveUndo.column, moveUndo.row);
+    unit->ComputeMoveRange(false);
+    mode = unit->GetCategory() == kCategoryAir ? kModeRebase : kModeMove;
+    moveUndo.Forget();
+    game->Host().RefreshUnitPanel();
+    return true;
+}
+
+void cPlayerController::ClearMoveUndo() {
+    moveUndo.Forget();
+    game->Host().RefreshUnitPanel();
+}
+
+void cPlayerController::SelectHex(int column, int row) {
+    cMap& map = *game->map;
+    if (!map.IsInside(column, row)) return;
+    sHex& hex = map.GetHex(column, row);
+    selectedHex = &hex;
+    game->Host().RefreshHexPanel();
+    game->Host().RefreshDiplomacyPanel();
+    selectedUnit = nullptr;
+    map.ClearHighlights(-1, true);
+    const int current = GetCurrentCountry() ? GetCurrentCountry()->id : 0;
+    if (hex.IsWater() && hex.seaNode != 0) {
+        if (game->seaGraph.IsValidId(hex.seaNode)) map.HighlightSeaZone(game->seaGraph, current, hex.seaNode, kSeaZoneBit, true);
+    } else {
+        hex.SetHighlight(map, kSelectedHexBit, -1);
+        selectedUnit = hex.unit;
+        game->Host().RefreshUnitPanel();
+    }
+    if (mode == kModeAirBombardment || !hex.IsWater() || hex.anchoredSeaNode == 0) return;
+    if (!game->seaGraph.IsValidId(hex.anchoredSeaNode) || game->Host().AnyDialogOpen()) return;
+    if (game->seaGraph.Node(hex.anchoredSeaNode).CountOwnShips() > 0) game->Host().OpenFleetsDialog(hex.anchoredSeaNode);
+}
+
+void cPlayerController::HoverHex(sHex* hex) {
+    if (hex == hoveredHex) return;
+    hoveredHex = hex;
+    // The mouse tracker's sea node comes with the hint's node display; the hovered hex is what it reads.
+}
+
+void cPlayerController::ForgetUnit(const cUnit* unit) {
+    if (!unit) return;
+    if (selectedUnit == unit) selectedUnit = nullptr;
+    if (unitMove.unit == unit) unitMove.Clear();
+    if (moveUndo.unit == unit) moveUndo.Forget();
+    Orders().ForgetUnit(unit);
+}

@@ -1,0 +1,179 @@
+// Paths and move undo: building a path from the move range, walking it step by step with capture and
+// contact, and undoing the last move.
+#include <gtest/gtest.h>
+
+#include "game_fixture.h"
+#include "game/unit_move.h"
+#include "test_support.h"
+
+namespace {
+
+class UnitMove : public ::testing::Test {
+protected:
+    void SetUp() override {
+        game->relations.SetWar(1, 2, true);
+        game->relations.SetWar(2, 1, true);
+        for (auto& country : game->countries) {
+            for (int slot = 95; slot <= 102; ++slot) country->constants.SetInt(slot, 1);
+            country->constants.SetInt(151, 1);
+        }
+    }
+    void UseMap(const char* source) {
+        sMapSourceError error;
+        ASSERT_TRUE(BuildMapFromSource(source, *game->map, error)) << error.line;
+    }
+    cJednostkaLadowa* Unit(int owner, int column, int row, int ap, int start = -1) {
+        cJednostkaLadowa* unit = game.AddLand(owner, column, row, ++nextId_);
+        unit->SetActionPoints(ap);
+        unit->SetStartingActionPoints(start < 0 ? ap : start);
+        game->map->GetHex(column, row).unit = unit;
+        return unit;
+    }
+    // The player's move: the range, the path, the unit off its hex, then every step.
+    bool Walk(cJednostkaLadowa& unit, int column, int row) {
+        unit.ComputeMoveRange(false);
+        cPlayerController& controller = game->controller;
+        if (!controller.BuildPath(unit, column, row)) return false;
+        game->map->GetHex(unit.column, unit.row).unit = nullptr;
+        for (int guard = 0; guard < 100 && controller.unitMove.Step(*game, &controller.moveUndo.hexChanges); ++guard) {}
+        return true;
+    }
+    std::vector<int> Controllers() {
+        std::vector<int> all;
+        for (const sHex& hex : game->map->Hexes()) all.push_back(hex.controller);
+        return all;
+    }
+
+    std::vector<int> Borders() {
+        std::vector<int> all;
+        for (const sHex& hex : game->map->Hexes()) all.push_back(hex.borderBits);
+        return all;
+    }
+
+    sCodeGame game;
+    int nextId_ = 0;
+};
+
+}  // namespace
+
+TEST_F(UnitMove, AWalkThatCapturesThreeHexesAndItsUndo) {
+    UseMap("size 4 1\ncountries 3\nterrain\n....\ncontroller\n1222\n");
+    cJednostkaLadowa* unit = Unit(1, 0, 0, 3);
+    for (sHex& hex : game->map->Hexes()) hex.RefreshBorders(*game->map);
+    const std::vector<int> before = Controllers();
+    const std::vector<int> bordersBefore = Borders();
+    CapturedLog log;
+    ASSERT_TRUE(Walk(*unit, 3, 0));
+    EXPECT_EQ(game->map->GetHex(3, 0).unit, unit);
+    EXPECT_EQ(game->map->GetHex(0, 0).unit, nullptr);
+    EXPECT_EQ(unit->GetActionPoints(), 0);
+    EXPECT_EQ(Controllers(), (std::vector<int>{1, 1, 1, 1}));
+    EXPECT_EQ(game->controller.moveUndo.hexChanges,
+              (std::vector<sHexChange>{{1, 0, 2}, {2, 0, 2}, {3, 0, 2}}));
+    EXPECT_TRUE(log.Contains(L"Adding hex (1,0) to path (cost 1)"));
+    EXPECT_NE(Borders(), bordersBefore);
+
+    EXPECT_TRUE(game->controller.UndoLastMove(unit));
+    EXPECT_TRUE(log.Contains(L"conducting_undo_movement._hexes_to_change:3,_start_coords(0,0)"));
+    EXPECT_EQ(Controllers(), before);
+    EXPECT_EQ(game->map->GetHex(0, 0).unit, unit);
+    EXPECT_EQ(game->map->GetHex(3, 0).unit, nullptr);
+    EXPECT_EQ(unit->GetActionPoints(), 3);
+    EXPECT_EQ(game->controller.mode, kModeMove);
+    EXPECT_EQ(Borders(), bordersBefore);
+    // Consumed: a second undo is refused.
+    EXPECT_FALSE(game->controller.UndoLastMove(unit));
+}
+
+TEST_F(UnitMove, ContactStopsAtTheLastFreeHexAndSpendsNothing) {
+    UseMap("size 1 5\ncountries 3\nterrain\n.\n.\n.\n.\n.\ncontroller\n1\n1\n1\n1\n1\n");
+    cJednostkaLadowa* unit = Unit(1, 0, 4, 4);
+    cJednostkaLadowa* enemy = Unit(2, 0, 1, 0);
+    enemy->spottedLevel = 0;  // unseen: the range runs through it
+    ASSERT_TRUE(Walk(*unit, 0, 0));
+    EXPECT_EQ(unit->row, 2);
+    EXPECT_EQ(game->map->GetHex(0, 2).unit, unit);
+    EXPECT_EQ(game->map->GetHex(0, 1).unit, enemy);
+    EXPECT_EQ(unit->GetActionPoints(), 4 - 1 - 1);  // two steps paid, the step into the enemy nothing
+}
+
+TEST_F(UnitMove, AMoveNeverEndsOnAHexAnotherUnitHolds) {
+    UseMap("size 1 5\ncountries 3\nterrain\n.\n.\n.\n.\n.\ncontroller\n1\n1\n1\n1\n1\n");
+    cJednostkaLadowa* unit = Unit(1, 0, 4, 4);
+    cJednostkaLadowa* friendUnit = Unit(1, 0, 2, 0);
+    cJednostkaLadowa* enemy = Unit(2, 0, 1, 0);
+    enemy->spottedLevel = 0;
+    // Contact right past a friend: the unit steps back to the hex before it.
+    ASSERT_TRUE(Walk(*unit, 0, 0));
+    EXPECT_EQ(unit->row, 3);
+    EXPECT_EQ(game->map->GetHex(0, 2).unit, friendUnit);
+    EXPECT_EQ(game->map->GetHex(0, 3).unit, unit);
+    // A target that holds a friend builds no path and changes nothing.
+    game->controller.moveUndo.Forget();
+    unit->SetActionPoints(4);
+    unit->ComputeMoveRange(false);
+    EXPECT_FALSE(game->controller.BuildPath(*unit, 0, 2));
+    EXPECT_EQ(game->controller.moveUndo.unit, nullptr);
+    EXPECT_FALSE(game->controller.unitMove.Running());
+}
+
+TEST_F(UnitMove, PathsFromTheRangeAndTheirRefusals) {
+    UseMap("size 5 5\ncountries 3\nterrain\n.....\n.....\n.....\n.....\n.....\n"
+           "controller\n11111\n11111\n11111\n11111\n11111\n");
+    cJednostkaLadowa* unit = Unit(1, 2, 2, 2);
+    unit->ComputeMoveRange(false);
+    cPlayerController& controller = game->controller;
+    // Beyond the range and not adjacent: nothing, the state untouched.
+    CapturedLog log;
+    EXPECT_FALSE(controller.BuildPath(*unit, 0, 4));
+    EXPECT_EQ(controller.moveUndo.unit, nullptr);
+    // A two-step path: each step's cost is the difference of the cumulative costs.
+    ASSERT_TRUE(controller.BuildPath(*unit, 2, 0));
+    EXPECT_EQ(controller.unitMove.path, (std::vector<sPathStep>{{2, 1, 1}, {2, 0, 1}}));
+    EXPECT_EQ(controller.moveUndo.unit, unit);
+    EXPECT_EQ(controller.moveUndo.actionPoints, 2);
+    // An adjacent hex that is not in the list costs the whole action points.
+    unit->reachableHexes.clear();
+    ASSERT_TRUE(controller.BuildPath(*unit, 2, 1));
+    EXPECT_EQ(controller.unitMove.path, (std::vector<sPathStep>{{2, 1, 2}}));
+    // Range entries outside the grid are skipped rather than read.
+    unit->reachableHexes = {{unit, 4, 4, 0, 1}};
+    EXPECT_FALSE(controller.BuildPath(*unit, 4, 4));
+}
+
+TEST_F(UnitMove, TheSingleStepOfAUnitWithoutStartingPoints) {
+    UseMap("size 3 3\ncountries 3\nterrain\n...\n...\n...\ncontroller\n111\n111\n111\n");
+    cJednostkaLadowa* unit = Unit(1, 1, 1, 0, 0);
+    ASSERT_TRUE(Walk(*unit, 1, 0));
+    EXPECT_TRUE(unit->singleStep);
+    EXPECT_EQ(unit->GetActionPoints(), 0);
+    EXPECT_TRUE(game->controller.UndoLastMove(unit));
+    EXPECT_FALSE(unit->singleStep);
+    EXPECT_EQ(unit->row, 1);
+}
+
+TEST_F(UnitMove, UndoForAnotherUnitChangesNothing) {
+    UseMap("size 3 3\ncountries 3\nterrain\n...\n...\n...\ncontroller\n111\n111\n111\n");
+    cJednostkaLadowa* mover = Unit(1, 0, 0, 2);
+    cJednostkaLadowa* other = Unit(1, 2, 2, 2);
+    CapturedLog log;
+    EXPECT_FALSE(game->controller.UndoLastMove(mover));
+    EXPECT_TRUE(log.Contains(L"undo_impossible._no_unit_has_moved_yet!"));
+    ASSERT_TRUE(Walk(*mover, 0, 2));
+    EXPECT_FALSE(game->controller.UndoLastMove(other));
+    EXPECT_TRUE(log.Contains(L"undo_impossible._only_last_unit_moved_may_undo_its_movement."));
+    EXPECT_EQ(mover->row, 2);
+    EXPECT_EQ(game->controller.moveUndo.unit, mover);
+}
+
+TEST_F(UnitMove, AKilledUnitIsForgottenByTheController) {
+    UseMap("size 3 3\ncountries 3\nterrain\n...\n...\n...\ncontroller\n111\n111\n111\n");
+    cJednostkaLadowa* unit = Unit(1, 0, 0, 2);
+    ASSERT_TRUE(Walk(*unit, 0, 2));
+    game->controller.SelectHex(0, 2);
+    ASSERT_EQ(game->controller.selectedUnit, unit);
+    unit->Kill();
+    EXPECT_EQ(game->controller.selectedUnit, nullptr);
+    EXPECT_EQ(game->controller.moveUndo.unit, nullptr);
+    EXPECT_FALSE(game->controller.unitMove.Running());
+}
