@@ -2,6 +2,8 @@
 // commands, the keys, scrolling and the unit-move animation.
 #include "game/map_input.h"
 
+#include <algorithm>
+#include <climits>
 #include <cmath>
 
 #include "countries/country.h"
@@ -32,8 +34,8 @@ constexpr int32_t kMarkedBits = 0x1fffc;
 constexpr int32_t kSeaZoneBit = 0x4000;
 constexpr double kSlantRatio = 49.0 / 24.0;
 // Rounds toward minus infinity, so that points left of or above the map stay off it.
-int FloorDiv(int value, int divisor) {
-    int quotient = value / divisor;
+int64_t FloorDiv(int64_t value, int64_t divisor) {
+    int64_t quotient = value / divisor;
     if (value % divisor != 0 && value < 0) --quotient;
     return quotient;
 }
@@ -45,24 +47,25 @@ int ToPixel(double value) { return TruncToInt(value); }
 
 bool CursorToHex(const sCursorView& view, int x, int y, bool overControl, int& column, int& row) {
     const double zoom = view.zoom;
-    const int px = ToPixel((x - view.screenWidth / 2) / zoom + view.cameraX - 30);
-    int py = ToPixel((y - view.screenHeight / 2) / zoom + view.cameraY - 36);
-    int c = FloorDiv(px, 83);
-    if (IsEvenColumn(c)) py -= 49;
-    int r = FloorDiv(py, 98);
-    const int dx = px - 83 * c, dy = py - 98 * r;
+    // In 64 bits: a saturated pixel from a bad view must not overflow on the offsets below.
+    const int64_t px = ToPixel((x - view.screenWidth / 2) / zoom + view.cameraX - 30);
+    int64_t py = ToPixel((y - view.screenHeight / 2) / zoom + view.cameraY - 36);
+    int64_t c = FloorDiv(px, 83);
+    if (c % 2 == 0) py -= 49;  // even columns lie half a hex lower
+    int64_t r = FloorDiv(py, 98);
+    const int64_t dx = px - 83 * c, dy = py - 98 * r;
     if (dx < 24) {
         // The slanted left edges; at dx 0 the ratio is infinite.
-        if (dy < 49 && (49 - dy) / static_cast<double>(dx) > kSlantRatio) {
-            if (!IsEvenColumn(c)) r -= 1;
+        if (dy < 49 && static_cast<double>(49 - dy) / static_cast<double>(dx) > kSlantRatio) {
+            if (c % 2 != 0) r -= 1;
             c -= 1;
-        } else if (dy > 49 && (dy - 49) / static_cast<double>(dx) > kSlantRatio) {
-            if (IsEvenColumn(c)) r += 1;
+        } else if (dy > 49 && static_cast<double>(dy - 49) / static_cast<double>(dx) > kSlantRatio) {
+            if (c % 2 == 0) r += 1;
             c -= 1;
         }
     }
-    column = c;
-    row = r;
+    column = static_cast<int>(std::clamp<int64_t>(c, INT_MIN, INT_MAX));
+    row = static_cast<int>(std::clamp<int64_t>(r, INT_MIN, INT_MAX));
     return !overControl && c >= 0 && c < view.mapWidth && r >= 0 && r < view.mapHeight;
 }
 

@@ -1,0 +1,371 @@
+// The map screen's input: the cursor's hex, the keys, the panel commands, the player's orders on the map
+// and the unit-move animation (the player's, and the computer's walk handed over from the worker).
+#include <gtest/gtest.h>
+
+#include <atomic>
+#include <thread>
+
+#include "framework/preferences.h"
+#include "game/map_input.h"
+#include "game/order_seam.h"
+#include "game_fixture.h"
+#include "kit/game_lock.h"
+#include "test_support.h"
+
+namespace {
+
+// The camera where a screen point is its map point: px = x and py = y.
+sCursorView IdentityView(int mapWidth = 8, int mapHeight = 6) {
+    sCursorView view;
+    view.cameraX = 512 + 30;
+    view.cameraY = 384 + 36;
+    view.mapWidth = mapWidth;
+    view.mapHeight = mapHeight;
+    return view;
+}
+
+}  // namespace
+
+TEST(CursorToHex, BothParitiesSlantedEdgesAndPointsOffTheMap) {
+    const struct {
+        const char* name;
+        int x, y;
+        bool overControl;
+        bool found;
+        int column, row;
+    } cases[] = {
+        {"odd column inside", 100, 149, false, true, 1, 1},
+        {"even column inside, half a hex lower", 206, 187, false, true, 2, 1},
+        {"odd column, upper-left slant", 85, 103, false, true, 0, 0},
+        {"even column, upper-left slant", 168, 152, false, true, 1, 1},
+        {"odd column, lower-left slant", 85, 193, false, true, 0, 1},
+        {"even column, lower-left slant", 168, 242, false, true, 1, 2},
+        {"on the column's left edge (dx 0)", 83, 108, false, true, 0, 0},
+        {"just left of the map", -5, 100, false, false, -1, 1},
+        {"above an even column 0", 30, 20, false, false, 0, -1},
+        {"just above an odd column, past its lower-left slant", 100, -3, false, false, 0, -1},
+        {"right of the map", 83 * 8 + 40, 100, false, false, 8, 0},
+        {"over a control", 100, 149, true, false, 1, 1},
+    };
+    for (const auto& c : cases) {
+        int column = 99, row = 99;
+        EXPECT_EQ(CursorToHex(IdentityView(), c.x, c.y, c.overControl, column, row), c.found) << c.name;
+        EXPECT_EQ(column, c.column) << c.name;
+        EXPECT_EQ(row, c.row) << c.name;
+    }
+    // A zoom of 0 from a bad view gives no undefined conversion.
+    sCursorView broken = IdentityView();
+    broken.zoom = 0.0f;
+    int column = 0, row = 0;
+    CursorToHex(broken, 600, 100, false, column, row);
+}
+
+namespace {
+
+// Records the later parts' orders it is asked for.
+class cFakeOrders : public cOrderSeam {
+public:
+    cUnit* DialogUnit() override { return dialogUnit; }
+    bool DialogHasFleet() override { return true; }
+    bool ConvoyDialogOpen() override { return true; }
+    bool AirReconOfHex(cUnit&, sHex&) override { return Note(L"air recon hex", true); }
+    void AirReconOfSeaZone(cUnit&, int node) override { Note(L"air recon zone " + std::to_wstring(node)); }
+    void BombardHex(cUnit&, sHex&) override { Note(L"bombard"); }
+    void AirFight(cUnit&, cUnit&) override { Note(L"air fight"); }
+    void NuclearStrike(cUnit&, sHex&) override { Note(L"nuclear"); }
+    void RebaseTo(cUnit&, sHex&) override { Note(L"rebase"); }
+    void ShowCombatResult(bool) override { Note(L"combat result"); }
+    void MoveSelectedFleets(int node) override { Note(L"fleets to " + std::to_wstring(node)); }
+    void MarkConvoyDestinations(int node) override { Note(L"convoy from " + std::to_wstring(node)); }
+    void CreateConvoy(int node) override { Note(L"convoy to " + std::to_wstring(node)); }
+    void ShowConvoysDialog() override { Note(L"convoys dialog"); }
+    void ResumeTopDialog() override { Note(L"resume"); }
+
+    bool Note(const std::wstring& call, bool answer = false) {
+        calls.push_back(call);
+        return answer;
+    }
+    std::vector<std::wstring> calls;
+    cUnit* dialogUnit = nullptr;
+};
+
+class MapInput : public ::testing::Test {
+protected:
+    void SetUp() override {
+        saved_ = gDelays;
+        game->relations.SetWar(1, 2, true);
+        game->relations.SetWar(2, 1, true);
+        for (auto& country : game->countries)
+            for (int slot = 95; slot <= 102; ++slot) country->constants.SetInt(slot, 1);
+        game->controller.SetCurrentCountry(game->CountryById(1), game->countries);
+        game->controller.orders = &orders;
+        game->SetState(kGamePlayerTurn);
+    }
+    void TearDown() override {
+        gDelays = saved_;
+        gScrollKeys = 0;
+        gCtrlDown = false;
+    }
+    cJednostkaLadowa* Unit(int owner, int column, int row, int ap) {
+        cJednostkaLadowa* unit = game.AddLand(owner, column, row, ++nextId_);
+        unit->SetActionPoints(ap);
+        unit->SetStartingActionPoints(ap);
+        game->map->GetHex(column, row).unit = unit;
+        return unit;
+    }
+    std::vector<std::wstring>& HostCalls() { return game.host->calls; }
+
+    sCodeGame game;
+    cFakeOrders orders;
+    int nextId_ = 0;
+    std::array<float, kDelayCount> saved_{};
+};
+
+}  // namespace
+
+TEST_F(MapInput, EveryKeyOfTheMapScreen) {
+    Settings::ResetToBuiltIns();
+    const struct {
+        unsigned key;
+        const wchar_t* hostCall;  // null: none expected
+    } presses[] = {
+        {'C', L"press 341"}, {'I', L"press 344"}, {'P', L"press 336"}, {'Q', L"press 343"}, {'R', L"press 340"},
+        {'T', L"press 339"}, {'U', L"press 337"}, {kKeyF1, L"dialog 112"}, {kKeyF12, L"dialog 123"},
+        {kKeyEscape, L"pause menu"}, {'Z', nullptr},
+    };
+    for (const auto& p : presses) {
+        HostCalls().clear();
+        game->SetState(kGamePlayerTurn);
+        game->OnKeyboard(p.key, true, false);
+        if (p.hostCall) EXPECT_EQ(HostCalls().back(), p.hostCall) << p.key;
+        else EXPECT_TRUE(HostCalls().empty()) << p.key;
+    }
+    // Escape only in the player's turn.
+    HostCalls().clear();
+    game->SetState(kGameComputerTurn);
+    game->OnKeyboard(kKeyEscape, true, false);
+    EXPECT_TRUE(HostCalls().empty());
+
+    const struct {
+        unsigned key;
+        bool* flag;
+        const char* stored;  // null: in memory only
+    } toggles[] = {{kKeySpace, &gShowUnit, "UnitsDisplay/ShowUnit"}, {kKeyF1 + 1, &gShowGrid, "MapDisplay/ShowGrid"},
+                   {kKeyF1 + 2, &gShowWeather, "MapDisplay/ShowWeather"}, {kKeyF1 + 3, &gShowCityName, "MapDisplay/ShowCityName"},
+                   {kKeyF1 + 4, &gShowUnitName, "UnitsDisplay/ShowName"}, {kKeyF1 + 7, &gShowAPLeft, nullptr}};
+    for (const auto& t : toggles) {
+        const bool before = *t.flag;
+        game->OnKeyboard(t.key, true, false);
+        EXPECT_NE(*t.flag, before) << t.key;
+        if (t.stored) {
+            EXPECT_EQ(gSettingsIni.GetBoolean(t.stored, before), !before) << t.stored;
+        }
+        game->OnKeyboard(t.key, false, false);  // releases do nothing
+        EXPECT_NE(*t.flag, before) << t.key;
+    }
+
+    gBorderMode = 2;
+    game->OnKeyboard(kKeyF1 + 5, true, false);
+    EXPECT_EQ(gBorderMode, 0);
+    gBorderMode = 5;  // an unknown mode stays
+    game->OnKeyboard(kKeyF1 + 5, true, false);
+    EXPECT_EQ(gBorderMode, 5);
+    gOwnershipMode = 3;
+    game->OnKeyboard(kKeyF1 + 6, true, false);
+    EXPECT_EQ(gOwnershipMode, 0);
+
+    // Arrows set and clear their bits; Ctrl is held between press and release.
+    game->OnKeyboard(kKeyLeft, true, false);
+    game->OnKeyboard(kKeyDown, true, false);
+    EXPECT_EQ(gScrollKeys, 1 | 8);
+    game->OnKeyboard(kKeyLeft, false, false);
+    EXPECT_EQ(gScrollKeys, 8);
+    game->OnKeyboard(kKeyCtrl, true, false);
+    EXPECT_TRUE(gCtrlDown);
+
+    // Ctrl+3 stores the camera's hex; 3 returns to it; 4 with nothing stored does nothing.
+    game->map->SetCameraPosition(83 * 3, 98 * 2);
+    game->OnKeyboard('3', true, false);
+    game->OnKeyboard(kKeyCtrl, false, false);
+    game->map->CenterAtHex(0, 0);
+    const float home = game->map->View().cameraTargetX;
+    game->map->SetPlayerDefinedPlace(4, -1, -1);
+    game->OnKeyboard('4', true, false);
+    EXPECT_FLOAT_EQ(game->map->View().cameraTargetX, home);
+    game->OnKeyboard('3', true, false);
+    EXPECT_FLOAT_EQ(game->map->View().cameraTargetX, 83 * 3);
+    EXPECT_FLOAT_EQ(game->map->View().cameraTargetY, 98 * 2);
+}
+
+TEST_F(MapInput, EveryPanelCommand) {
+    Settings::ResetToBuiltIns();
+    const struct {
+        int id;
+        std::vector<std::wstring> calls;
+    } cases[] = {
+        {336, {L"dialog 336"}}, {337, {L"dialog 337"}}, {339, {L"dialog 339"}}, {340, {L"dialog 340"}},
+        {341, {L"dialog 341"}}, {344, {L"dialog 344"}}, {342, {L"menu input", L"pause menu"}},
+        {350, {L"unit panel", L"panel 350"}}, {400, {L"panel 400"}}, {450, {L"panel 450"}}, {600, {L"panel 600"}},
+        {343, {L"dialog 343"}},  // confirmation asked first
+    };
+    for (const auto& c : cases) {
+        HostCalls().clear();
+        game->OnPanelCommand(0x101, c.id, nullptr);
+        EXPECT_EQ(HostCalls(), c.calls) << c.id;
+    }
+    const struct {
+        int id;
+        int* value;
+        int last;
+    } cycles[] = {{318, &gBorderMode, 2}, {319, &gOwnershipMode, 3}, {320, &gMapMode, 2}};
+    for (const auto& c : cycles) {
+        *c.value = c.last;
+        game->OnPanelCommand(0x101, c.id, nullptr);
+        EXPECT_EQ(*c.value, 0) << c.id;
+        game->OnPanelCommand(0x101, c.id, nullptr);
+        EXPECT_EQ(*c.value, 1) << c.id;
+    }
+    // Zooming in lowers the zoom level (1 shows the whole map), zooming out raises it.
+    const sMapGlobals saved = gMapGlobals;
+    gMapGlobals.zoomLevel = 0.5f;
+    game->OnPanelCommand(0x101, 316, nullptr);
+    EXPECT_LT(gMapGlobals.zoomLevel, 0.5f);
+    game->OnPanelCommand(0x101, 317, nullptr);
+    EXPECT_NEAR(gMapGlobals.zoomLevel, 0.5f, 1e-6);
+    gMapGlobals = saved;
+}
+
+TEST_F(MapInput, TabWalksTheCurrentCountrysUnitsWithPointsAndWraps) {
+    cJednostkaLadowa* a = Unit(1, 0, 0, 2);
+    Unit(2, 4, 0, 2);               // another country's
+    Unit(1, 1, 1, 0)->SetActionPoints(0);  // no points left
+    cJednostkaLadowa* b = Unit(1, 2, 2, 2);
+    game->OnKeyboard(kKeyTab, true, false);
+    EXPECT_EQ(game->controller.selectedUnit, b);  // nothing selected: the walk starts after the first entry
+    game->OnKeyboard(kKeyTab, true, false);
+    EXPECT_EQ(game->controller.selectedUnit, a);  // wraps
+    EXPECT_FALSE(a->reachableHexes.empty());
+    game->OnKeyboard(kKeyTab, true, false);
+    EXPECT_EQ(game->controller.selectedUnit, b);
+}
+
+TEST_F(MapInput, OrdersOnTheMapByCommandMode) {
+    cJednostkaLadowa* unit = Unit(1, 1, 1, 2);
+    cJednostkaLadowa* neighbour = Unit(1, 1, 2, 2);
+    // The right button alone selects nothing.
+    game->map->SetCameraPosition(83 + 30, 98 + 36 + 49);
+    game->ExecutePlayerAction(false, true, false, false, false, 0, gMapGlobals.screenWidth / 2 + 40,
+                              gMapGlobals.screenHeight / 2 + 40);
+    EXPECT_EQ(game->controller.selectedHex, nullptr);
+    EXPECT_NE(game->controller.hoveredHex, nullptr);
+    // A click on an own land unit: its range, and mode 4, which survives the click.
+    game->ClickHex(1, 1);
+    EXPECT_EQ(game->controller.mode, kModeMove);
+    EXPECT_FALSE(unit->reachableHexes.empty());
+    EXPECT_NE(game->map->GetHex(1, 0).highlightBits & 0x1fffc, 0);
+
+    // A marked hex in mode 4: the path is built, the unit leaves its hex, state 8.
+    game->ClickHex(1, 0);
+    EXPECT_EQ(game->GetState(), kGamePlayerUnitMoving);
+    EXPECT_EQ(game->map->GetHex(1, 1).unit, nullptr);
+    EXPECT_EQ(game->controller.unitMove.unit, unit);
+    EXPECT_EQ(game->controller.mode, kModeNone);
+
+    // Shift-click next to an own unit with full points swaps them.
+    game->SetState(kGamePlayerTurn);
+    game->controller.unitMove.Clear();
+    game->map->GetHex(1, 1).unit = unit;
+    unit->column = 1;
+    unit->row = 1;
+    game->controller.mode = kModeNone;
+    game->ClickHex(1, 1);
+    game->controller.mode = kModeNone;
+    game.host->shiftHeld = true;
+    game->ClickHex(1, 2);
+    EXPECT_EQ(game->map->GetHex(1, 1).unit, neighbour);
+    EXPECT_EQ(game->map->GetHex(1, 2).unit, unit);
+    EXPECT_EQ(game->controller.selectedHex, nullptr);
+    game.host->shiftHeld = false;
+
+    // The later parts' orders go through the seam.
+    cJednostkaLotnicza* plane = game.AddAir(1, 4, 3, 50);
+    game->map->GetHex(4, 3).unit = plane;
+    const struct {
+        int mode;
+        std::vector<std::wstring> calls;
+    } seamCases[] = {
+        {kModeAirBombardment, {L"bombard", L"combat result"}},
+        {kModeNuclear, {L"nuclear", L"combat result"}},
+        {kModeRebase, {L"rebase"}},
+        {kModeRecon, {L"air recon hex"}},
+    };
+    for (const auto& c : seamCases) {
+        orders.calls.clear();
+        game->controller.SelectHex(4, 3);
+        game->controller.mode = c.mode;
+        game->map->GetHex(5, 3).SetHighlight(*game->map, 4, 1);
+        game->ClickHex(5, 3);
+        EXPECT_EQ(orders.calls, c.calls) << c.mode;
+        EXPECT_EQ(game->controller.mode, kModeNone) << c.mode;
+    }
+    // Convoy ports: 14 picks the departure and becomes 15, 15 the destination.
+    orders.calls.clear();
+    game->map->GetHex(0, 3).anchoredSeaNode = 3;
+    game->controller.mode = kModeConvoyDeparture;
+    game->map->GetHex(0, 3).SetHighlight(*game->map, 0x8000, 1);
+    game->ClickHex(0, 3);
+    EXPECT_EQ(game->controller.mode, kModeConvoyDestination);
+    game->map->GetHex(0, 3).SetHighlight(*game->map, 0x8000, 1);
+    game->ClickHex(0, 3);
+    EXPECT_EQ(orders.calls, (std::vector<std::wstring>{L"convoy from 3", L"convoy to 3", L"convoys dialog"}));
+    EXPECT_EQ(game->controller.mode, kModeNone);
+}
+
+TEST_F(MapInput, DelayZeroMovesOneHexPerFrame) {
+    cJednostkaLadowa* unit = Unit(1, 0, 0, 3);
+    game->controller.viewingCountry = game->CountryById(1);
+    gDelays[14] = 0;
+    unit->ComputeMoveRange(false);
+    ASSERT_TRUE(game->controller.BuildPath(*unit, 0, 3));
+    game->map->GetHex(0, 0).unit = nullptr;
+    game->SetState(kGamePlayerUnitMoving);
+    uint32_t now = gMoveStepTime + 1;
+    for (int row = 1; row <= 3; ++row, ++now) {
+        game->AnimateUnitMove(now);
+        EXPECT_EQ(unit->row, row);
+        game->AnimateUnitMove(now);  // the same millisecond: no step
+        EXPECT_EQ(unit->row, row);
+    }
+    EXPECT_EQ(game->GetState(), kGamePlayerTurn);
+    EXPECT_EQ(game->map->GetHex(0, 3).unit, unit);
+    EXPECT_EQ(game->controller.selectedHex, &game->map->GetHex(0, 3));
+}
+
+TEST_F(MapInput, AComputerTurnOnTheWorkerMovesAUnitThroughThePumpAndResumes) {
+    CreateGameLock();
+    SetSleepFunction([](std::chrono::milliseconds) { std::this_thread::yield(); });
+    cJednostkaLadowa* unit = Unit(2, 4, 3, 3);
+    game->controller.viewingCountry = nullptr;  // no human has moved: nobody views
+    gDelays[6] = 5;
+    game->SetState(kGameComputerTurn);
+    unit->ComputeMoveRange(true);
+    std::atomic<bool> walked = false, finished = false;
+    std::thread worker([&] {
+        walked = game->WalkLandUnit(*unit, 4, 0, true);
+        finished = true;
+    });
+    uint32_t now = 0;
+    for (int frame = 0; frame < 100000 && !finished; ++frame) {
+        now += 10;
+        game->AnimateUnitMove(now);
+        std::this_thread::yield();
+    }
+    worker.join();
+    SetSleepFunction(nullptr);
+    DestroyGameLock();
+    EXPECT_TRUE(walked);
+    EXPECT_EQ(game->GetState(), kGameComputerTurn);
+    EXPECT_EQ(game->map->GetHex(4, 0).unit, unit);
+    EXPECT_EQ(game->map->GetHex(4, 3).unit, nullptr);
+    EXPECT_EQ(unit->GetActionPoints(), 0);
+}
