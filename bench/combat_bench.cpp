@@ -69,9 +69,9 @@ public:
     int SmallUnitSize() override { return 3; }
     int LargeUnitSize() override { return 4; }
     void ShowWarningBox(std::wstring_view, std::wstring_view) override {}
-    void AddReport(const sReport& report) override {
-        if (log.Reports().size() > 10000) log.Clear();
-        log.Add(report, {1940, 5, 1, 17});
+    void AddReport(sReport report) override {
+        if (log.Reports().size() >= 1000) log.Clear();  // about a turn's reports
+        log.Add(std::move(report), {1940, 5, 1, 17});
     }
 
     // Every unit back to full strength and its hex, so that each assault starts alike.

@@ -39,7 +39,7 @@ void BM_FullEndOfImpulseEurope1939(benchmark::State& state) {
         game->info.impulsesLeft = 100;
         game->EndImpulse(1);
         state.PauseTiming();
-        game->impulseReports.clear();
+        game->reportLog.Clear();
         state.ResumeTiming();
     }
     DeleteCurrentGame();

@@ -2,8 +2,8 @@
 #include "game/game_host.h"
 
 #include "ai/combat_result.h"
-#include "game/unit_move.h"
 #include "game/game.h"
+#include "game/unit_move.h"
 #include "kit/console.h"
 #include "kit/format.h"
 #include "kit/game_lock.h"
@@ -30,6 +30,10 @@ void cRecordingHost::ToggleDialog(int controlId) { calls.push_back(Format(L"dial
 void cRecordingHost::TogglePanel(int controlId) { calls.push_back(Format(L"panel %i", controlId)); }
 void cRecordingHost::PressInfoPanelButton(int controlId) { calls.push_back(Format(L"press %i", controlId)); }
 void cRecordingHost::OpenConvoyResults(int countryId) { calls.push_back(Format(L"convoy results %i", countryId)); }
+
+void cRecordingHost::ShowCombatResult(const sCombatResult& result, int delayMs) {
+    calls.push_back(Format(L"combat result %i %i %i", result.attackerCountry, result.defenderCountry, delayMs));
+}
 
 void cHeadlessHost::ShowMessageBox(std::wstring_view caption, std::wstring_view text, eMessageIcon) {
     Log(L"MESSAGE BOX: %s: %s", std::wstring(caption), std::wstring(text));
@@ -62,10 +66,6 @@ void cRecordingHost::PlayComputerMove(sUnitMove& move) {
     const sHexCoord to = move.path.empty() ? from : sHexCoord{move.path.back().column, move.path.back().row};
     calls.push_back(Format(L"move %i %i,%i -> %i,%i", move.unit->id, from.column, from.row, to.column, to.row));
     PlayComputerMoveAtOnce(move);
-}
-
-void cRecordingHost::ShowCombatResult(const sCombatResult& result, int delayMs) {
-    calls.push_back(Format(L"combat result %i %i", result.kind, delayMs));
 }
 
 void cHeadlessHost::ShowCombatResult(const sCombatResult& result, int) { Log(L"COMBAT RESULT: kind %i", result.kind); }

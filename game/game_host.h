@@ -86,7 +86,8 @@ public:
     // Plays the player controller's started computer move to its end (the program animates it on the main
     // thread, state 10) and returns when the unit stands on a hex again. Without an interface: at once.
     virtual void PlayComputerMove(sUnitMove& move);
-    // Opens the combat-result dialog with the record and its countdown and waits until it is closed.
+    // Opens the combat-result dialog with the record and its countdown (0: none, below 0: until clicked); on
+    // the computer's thread it returns once the dialog has closed.
     virtual void ShowCombatResult(const sCombatResult& /*result*/, int /*delayMs*/) {}
     // Whether Shift is held now.
     virtual bool ShiftHeld() { return false; }
@@ -107,7 +108,7 @@ public:
 // "unit panel", "info message: <text>", "minimap date", "new turn notice <ID>", "restore panels", "diplomacy
 // panel", "fleets dialog <node>", "dialog <id>", "panel <id>", "pause menu", "press <id>", "convoy results <ID>",
 // "centre <column>,<row>", "sleep <key> <ms>", "move <unit ID> <column>,<row> -> <column>,<row>" (from, to),
-// "combat result <kind> <ms>". It plays a computer move at once, step by step, under the game lock, and never
+// "combat result <attacker country> <defender country> <ms>". It plays a computer move at once, step by step, under the game lock, and never
 // sleeps.
 class cRecordingHost : public cGameHost {
 public:

@@ -9,9 +9,9 @@ sReportStamp cGame::ReportStamp() const {
     return {info.date.year, info.date.month, info.date.FirstDay(constants), info.turn};
 }
 
-void cGame::AddReport(const sReport& report) {
+void cGame::AddReport(sReport report) {
     GameLockGuard lock(__FILE__, __LINE__);
-    reportLog.Add(report, ReportStamp());
+    reportLog.Add(std::move(report), ReportStamp());
 }
 
 void cGame::LoadReportLog() { reportLog.Load(folderPattern); }

@@ -4,7 +4,8 @@
 #include <array>
 #include <cstdio>
 
-#include "game/file_fields.h"
+#include <sys/stat.h>
+
 #include "game/game.h"
 #include "game/game_folders.h"
 #include "game/table_writer.h"
@@ -36,10 +37,27 @@ int32_t GetInt32(std::string_view bytes, size_t at) {
     return static_cast<int32_t>(u);
 }
 
+// The file read in one piece into a buffer of its size (a saved game's log runs to megabytes). Anything
+// but a regular file (a folder opens on Linux) counts as unreadable.
+bool ReadWholeFile(const std::string& path, std::string& bytes) {
+    bytes.clear();
+    std::FILE* file = std::fopen(path.c_str(), "rb");
+    if (!file) return false;
+    struct stat info {};
+    bool ok = fstat(fileno(file), &info) == 0 && S_ISREG(info.st_mode);
+    if (ok) {
+        bytes.resize(static_cast<size_t>(info.st_size));
+        ok = std::fread(bytes.data(), 1, bytes.size(), file) == bytes.size();
+    }
+    std::fclose(file);
+    if (!ok) bytes.clear();
+    return ok;
+}
+
 }  // namespace
 
-void cReportLog::Add(const sReport& report, const sReportStamp& stamp) {
-    sReport& added = reports_.emplace_back(report);
+void cReportLog::Add(sReport report, const sReportStamp& stamp) {
+    sReport& added = reports_.emplace_back(std::move(report));
     added.year = stamp.year;
     added.month = stamp.month;
     added.day = stamp.day;
@@ -53,7 +71,12 @@ void cReportLog::Filter(std::vector<sReport>& result, int countryId, int kind) c
 }
 
 std::string cReportLog::Encode(const std::vector<sReport>& reports) {
-    std::string bytes(kMagic);
+    // One allocation for the whole file (characters beyond the basic plane, two units each, are rare).
+    size_t size = kMagic.size() + kFieldBytes;
+    for (const sReport& report : reports) size += kRecordHeadBytes + 2 * report.text.size();
+    std::string bytes;
+    bytes.reserve(size);
+    bytes += kMagic;
     PutInt32(bytes, static_cast<int32_t>(reports.size()));
     for (const sReport& report : reports) {
         for (int sReport::*field : kFileFields) PutInt32(bytes, report.*field);
@@ -123,7 +146,7 @@ bool cReportLog::Save(std::wstring_view folder) const { return WriteFile(FileInF
 
 bool cReportLog::ReadFile(const std::wstring& path) {
     std::string bytes;
-    if (!ReadGameFile(path, bytes)) return false;
+    if (!ReadWholeFile(ResolvePath(std::wstring_view(path)), bytes)) return false;
     reports_.clear();
     if (bytes.size() >= kMagic.size() && std::string_view(bytes).substr(0, kMagic.size()) == kMagic)
         Log(L"Reports file opened OK");

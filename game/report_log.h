@@ -49,7 +49,7 @@ public:
     static constexpr const wchar_t* kFileName = L"reports.dat";
 
     // Appends a copy stamped with year, month, day and turn.
-    void Add(const sReport& report, const sReportStamp& stamp);
+    void Add(sReport report, const sReportStamp& stamp);
     // The reports of the country and kind, copied in log order into the result (emptied first).
     void Filter(std::vector<sReport>& result, int countryId, int kind) const;
 

@@ -206,14 +206,17 @@ bool cAssaultPlan::Resolve(sCombatResult& result, cCombatDraws& draws) {
     sReport defenderReport;
     defenderReport.kind = kReportLandDefence;
     defenderReport.countryId = defenderOwner;
+    // Room for a whole report, so that the texts added one by one do not move it again and again.
+    attackerReport.text.reserve(1024);
+    defenderReport.text.reserve(1024);
     auto bothReports = [&](const std::wstring& text) {
         attackerReport.text += text;
         defenderReport.text += text;
     };
 
-    attackerReport.text = Text("combatresult_attacked_unit_on_hex_with_units", defenderName, CountryName(defending),
-                               defender->CurrentStrength(), column, row, attackerList);
-    defenderReport.text = Text("combatresult_was_attacked_at_hex_by_units", defenderName, defender->CurrentStrength(),
+    attackerReport.text += Text("combatresult_attacked_unit_on_hex_with_units", defenderName, CountryName(defending),
+                                defender->CurrentStrength(), column, row, attackerList);
+    defenderReport.text += Text("combatresult_was_attacked_at_hex_by_units", defenderName, defender->CurrentStrength(),
                                column, row, attackerList, CountryName(attacking));
     const std::wstring attackInfo =
         Text("combatresult_land_battle_att_info", armour * 100.0, directions * 100.0, attackWeather * 100.0,
@@ -354,8 +357,8 @@ bool cAssaultPlan::Resolve(sCombatResult& result, cCombatDraws& draws) {
     Log(L"===BATTLE END===");
     world.ClearMoveUndo();
     Log(L"===UNDO WYCZYSZCZONE===");
-    world.AddReport(attackerReport);
-    world.AddReport(defenderReport);
+    world.AddReport(std::move(attackerReport));
+    world.AddReport(std::move(defenderReport));
     Log(L"===REPORTS ADDED===");
     return true;
 }

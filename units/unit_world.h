@@ -96,16 +96,16 @@ public:
     virtual int LargeUnitSize() = 0;
     // A warning message box for a data problem; the program shows it on the main thread, tests record it.
     virtual void ShowWarningBox(std::wstring_view caption, std::wstring_view text) = 0;
+    // The game's report log: the report is stamped with the game's date and turn and appended. A world
+    // without a log (tools, tests that do not look) drops it.
+    virtual void AddReport(sReport report);
+    // The player's move undo is forgotten: after a combat an undo would restore a world that is gone.
+    virtual void ClearMoveUndo() {}
     // The game's fleets (owned by the game); null where the world keeps none.
     virtual std::vector<cFleet*>* FleetList() { return nullptr; }
     // The unit is leaving the game: whatever keeps a pointer to it (the player's selection, move, undo and
     // assault plan) forgets it.
     virtual void UnitRemoved(const cUnit&) {}
-    // The game's report log: the report is stamped with the game's date and turn and appended. A world
-    // without a log (tools, tests that do not look) drops it.
-    virtual void AddReport(const sReport&) {}
-    // The player's move undo is forgotten: after a combat an undo would restore a world that is gone.
-    virtual void ClearMoveUndo() {}
     // The city graph and the strategic movement groups; null where the world keeps none.
     virtual cCitiesDiagram* CityGraph() { return nullptr; }
     virtual const cStrategicMovement* StrategicGroups() { return nullptr; }

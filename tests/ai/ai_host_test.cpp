@@ -93,11 +93,13 @@ TEST(AiHost, ShowingGoesThroughTheHostWithItsDelays) {
     g.ai.Pause("Delay/AIMoveAfter");  // 0: no sleep
     sCombatResult result;
     result.kind = kCombatAirStrikeOnLand;
+    result.attackerCountry = 1;
+    result.defenderCountry = 2;
     g.ai.ShowCombatResult(result);  // 0: no dialog
     SetDelay("Delay/AICombatResult", -1000.0f);
     g.ai.ShowCombatResult(result);  // below 0: a dialog waiting for a click
     EXPECT_EQ(g.host->calls, (std::vector<std::wstring>{L"centre 3,2", L"sleep Delay/AIMoveBefore 250",
-                                                        L"combat result 2 -1000"}));
+                                                        L"combat result 1 2 -1000"}));
     CapturedLog log;
     g.ai.Pause("Delay/Nothing");
     EXPECT_TRUE(log.Contains(L"ERROR: no delay preference is called Delay/Nothing"));

@@ -303,3 +303,57 @@ TEST(AssaultPlan, OddsColumnIsTheColumnTheCombatUses) {
 }
 
 }  // namespace
+
+namespace {
+
+// What the player may plan: each refusal in turn, then the plan that passes.
+TEST(AssaultPlan, ThePlayersChecksNameWhatIsWrong) {
+    const struct {
+        const char* name;
+        std::function<void(cCombatWorld&, cAssaultPlan&)> breakIt;
+        const wchar_t* reason;  // null: allowed
+    } cases[] = {
+        {"a good plan", [](cCombatWorld&, cAssaultPlan&) {}, nullptr},
+        {"no defender", [](cCombatWorld&, cAssaultPlan& p) { p.defender = nullptr; }, L"no defender"},
+        {"defender moved", [](cCombatWorld&, cAssaultPlan& p) { p.row = 4; }, L"not on the plan's hex"},
+        {"not at war", [](cCombatWorld& w, cAssaultPlan&) {
+             w.relations.SetWar(1, 2, false);
+         }, L"not at war"},
+        {"no attacker", [](cCombatWorld&, cAssaultPlan& p) { p.ClearAttacker(HEX_N); }, L"no attacker"},
+        {"wrong side", [](cCombatWorld&, cAssaultPlan& p) {
+             p.SetAttacker(HEX_S, p.attackers[HEX_N]);
+             p.ClearAttacker(HEX_N);
+         }, L"not next to the defender on side 3"},
+        {"another country's unit", [](cCombatWorld&, cAssaultPlan& p) { p.attackers[HEX_N]->owner = 3; },
+         L"belongs to another country"},
+        {"no action points", [](cCombatWorld&, cAssaultPlan& p) { p.attackers[HEX_N]->SetActionPoints(0); },
+         L"no action points"},
+        {"already attacked", [](cCombatWorld&, cAssaultPlan& p) { p.attackers[HEX_N]->attacked = true; },
+         L"already attacked"},
+        {"an air attacker", [](cCombatWorld& w, cAssaultPlan& p) {
+             const sHexCoord at = HexNeighbour(5, 3, HEX_S);
+             p.SetAttacker(HEX_S, w.AddAir(1, at.column, at.row));
+         }, L"not a land unit"},
+        {"one attacker against a defender attacked before", [](cCombatWorld&, cAssaultPlan& p) {
+             p.defender->wasAttacked = true;
+         }, nullptr},
+        {"two attackers against a defender attacked before", [](cCombatWorld& w, cAssaultPlan& p) {
+             p.defender->wasAttacked = true;
+             AddAttacker(w, p, HEX_S, 1);
+             p.attackers[HEX_S]->SetActionPoints(3);
+         }, L"already been attacked"},
+    };
+    for (const auto& c : cases) {
+        cCombatWorld world;
+        cAssaultPlan plan = OneAttackerPlan(world);
+        plan.attackers[HEX_N]->SetActionPoints(5);
+        c.breakIt(world, plan);
+        const std::wstring refusal = AssaultPlanRefusal(plan, 1);
+        if (!c.reason)
+            EXPECT_EQ(refusal, L"") << c.name;
+        else
+            EXPECT_NE(refusal.find(c.reason), std::wstring::npos) << c.name << ": " << EncodeUtf8(refusal);
+    }
+}
+
+}  // namespace

@@ -77,7 +77,7 @@ public:
         Tables(10.0f, 0.5f);
     }
 
-    void AddReport(const sReport& report) override { reports.push_back(report); }
+    void AddReport(sReport report) override { reports.push_back(std::move(report)); }
     void ClearMoveUndo() override { ++undoClears; }
 
     // A slot of the global block and of every country's copy.

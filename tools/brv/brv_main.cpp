@@ -24,11 +24,8 @@ const sSubcommand kSubcommands[] = {
     {"sim", "brv sim <folder> --impulses N [--seed S] [--idle-human ID,...] [--saved] [--save-to DIR] [--log FILE] "
             "[--verbose] [--autoplay] [--check] [--ai-stats]   "
             "run impulses headless through the worker", RunSim},
-    {"resave", "brv resave [--new] [--clock \"YYYY-MM-DD HH:MM\"] <folder> <out-dir>   load a saved game (or with --new "
-               "a scenario as a new game) and save it into out-dir", RunResave},
-    {"render", "brv render <scenario folder | map.brv> <out.png> [--size WxH] [--zoom Z|fit] [--centre C,R] "
-               "[--mode 0|1|2] [--decorations FOLDER]   draw one frame of the map offscreen", RunRender},
-    {"probe", "brv probe <folder> range <unit-id> [--quiet] | path <unit-id> C,R   ask the rules about one unit",
+    {"probe", "brv probe <folder> range <unit-id> [--quiet] | path <unit-id> C,R | odds <defender C,R> <attacker C,R>... "
+              "| assault <defender C,R> <attacker C,R>... [--seed S]   ask the rules about units",
      RunProbe},
 };
 

@@ -104,6 +104,8 @@ struct sProbeKind {
 const sProbeKind kProbeKinds[] = {
     {"range", ProbeRange},
     {"path", ProbePath},
+    {"odds", RunProbeOdds},
+    {"assault", RunProbeAssault},
 };
 
 }  // namespace

@@ -1,10 +1,8 @@
 // brv probe odds and brv probe assault: a land assault planned on a loaded scenario, its odds or its outcome.
-#include <memory>
 #include <optional>
 #include <string>
 
 #include "ai/combat_result.h"
-#include "framework/preferences.h"
 #include "framework/string_base.h"
 #include "game/game.h"
 #include "game/game_host.h"
@@ -22,7 +20,6 @@ namespace brv {
 namespace {
 
 struct sProbeRequest {
-    std::string folder;
     std::vector<sHexCoord> hexes;  // the defender's first, then the attackers'
     std::optional<long long> seed;
 };
@@ -39,7 +36,7 @@ bool ParseHex(const std::string& text, sHexCoord& hex) {
     return true;
 }
 
-// <folder> <defender C,R> <attacker C,R>... [--seed S]; an empty message when the arguments are good.
+// <defender C,R> <attacker C,R>... [--seed S]; an empty message when the arguments are good.
 std::string ParseRequest(const Arguments& args, bool seedAllowed, sProbeRequest& request) {
     for (size_t i = 0; i < args.size(); ++i) {
         const std::string& arg = args[i];
@@ -48,30 +45,14 @@ std::string ParseRequest(const Arguments& args, bool seedAllowed, sProbeRequest&
             if (i + 1 >= args.size() || !ParseNumber(args[i + 1], 0, 4294967295LL, seed)) return "--seed needs 0-4294967295";
             request.seed = seed;
             ++i;
-        } else if (request.folder.empty() && !arg.empty() && arg[0] != '-') {
-            request.folder = arg;
         } else {
             sHexCoord hex;
             if (!ParseHex(arg, hex)) return "unexpected argument " + arg;
             request.hexes.push_back(hex);
         }
     }
-    if (request.folder.empty()) return "a scenario folder is needed";
     if (request.hexes.size() < 2) return "a defender's hex and at least one attacker's hex are needed";
     return {};
-}
-
-cGame& LoadHeadless(const std::string& folder) {
-    Settings::Load();
-    // The reports are the player's texts: the string base as the program loads it at start-up.
-    gStringBase.Load("lang_LANGID.db", true);
-    sLoadRequest request;
-    request.folderPattern = LoadPatternOf(DecodeUtf8(folder));
-    request.mode = kStartNewGame;
-    LoadNewScenario(request, std::make_unique<cHeadlessHost>());
-    cGame& game = *CurrentGame();
-    game.saveSettingsOnEnd = false;
-    return game;
 }
 
 cJednostka* UnitAt(cGame& game, const sHexCoord& hex) {
@@ -125,16 +106,14 @@ struct sWatchedDraws : cCombatDraws {
     int usedColumn = 0;
 };
 
-int Probe(const Arguments& args, bool resolve) {
+int Probe(cGame& game, const Arguments& args, bool resolve) {
     sProbeRequest request;
     const std::string problem = ParseRequest(args, resolve, request);
     if (!problem.empty()) return Usage(((resolve ? "probe assault: " : "probe odds: ") + problem).c_str());
-    cGame& game = LoadHeadless(request.folder);
     cAssaultPlan plan;
     const std::wstring refusal = BuildPlan(game, request, plan);
     if (!refusal.empty()) {
         PrintLine("refused", refusal);
-        DeleteCurrentGame();
         return kExitOrderRefused;
     }
 
@@ -158,13 +137,14 @@ int Probe(const Arguments& args, bool resolve) {
         PrintLine("defence", Real(plan.DefenderStrength() * plan.DefenceModifiers()));
         PrintLine("column", std::to_wstring(plan.OddsColumn()));
     } else {
+        // The reports are the player's texts: the string base as the program loads it at start-up.
+        gStringBase.Load("lang_LANGID.db", true);
         SeedRandom(static_cast<uint32_t>(request.seed.value_or(1)));
         const size_t reportsBefore = game.reportLog.Reports().size();
         sWatchedDraws draws;
         sCombatResult result;
         if (!plan.Resolve(result, draws)) {
             PrintLine("refused", L"no defender or no attacker");
-            DeleteCurrentGame();
             return kExitOrderRefused;
         }
         PrintLine("dice", draws.dice);
@@ -179,17 +159,15 @@ int Probe(const Arguments& args, bool resolve) {
         for (size_t i = reportsBefore; i < reports.size(); ++i)
             PrintLine(reports[i].kind == 0 ? "attacker_report" : "defender_report", OneLine(reports[i].text));
     }
-    std::fflush(stdout);
-    DeleteCurrentGame();
     return kExitDone;
 }
 
 }  // namespace
 
-// brv probe <folder> odds <defender C,R> <attacker C,R>...: args are the folder and the hexes.
-int RunProbeOdds(const Arguments& args) { return Probe(args, false); }
+// brv probe <folder> odds <defender C,R> <attacker C,R>...
+int RunProbeOdds(cGame& game, const Arguments& args) { return Probe(game, args, false); }
 
 // brv probe <folder> assault <defender C,R> <attacker C,R>... [--seed S]
-int RunProbeAssault(const Arguments& args) { return Probe(args, true); }
+int RunProbeAssault(cGame& game, const Arguments& args) { return Probe(game, args, true); }
 
 }  // namespace brv
