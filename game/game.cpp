@@ -212,8 +212,13 @@ void cGame::Destroy() {
         previousServices_ = nullptr;
         SetCameraServices(previousCameraServices_ == this ? nullptr : previousCameraServices_);
         previousCameraServices_ = nullptr;
-        RemoveMapDrawing();
     }
+    // A game that is no longer the current one (a second game came and went) must still not be left
+    // installed anywhere once it is gone.
+    if (CameraServices() == this) SetCameraServices(nullptr);
+    if (UnitWorld() == this) SetUnitWorld(nullptr);
+    if (const cMapServices* current = SetMapServices(nullptr); current != this) SetMapServices(current);
+    RemoveMapDrawing();
     if (gGame == this) gGame = nullptr;
 }
 
