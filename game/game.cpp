@@ -218,14 +218,13 @@ void cGame::Destroy() {
         previousServices_ = nullptr;
         SetCameraServices(previousCameraServices_ == this ? nullptr : previousCameraServices_);
         previousCameraServices_ = nullptr;
-        RemoveMapDrawing();
     }
-    // A game that outlived a later one (tests nest them) is no longer the current game, but it may be
-    // the world and the camera the later one gave back: it must not stay installed once freed.
-    if (UnitWorld() == this) SetUnitWorld(nullptr);
+    // A game that is no longer the current one (a second game came and went) must still not be left
+    // installed anywhere once it is gone.
     if (CameraServices() == this) SetCameraServices(nullptr);
-    const cMapServices* installed = SetMapServices(nullptr);
-    if (installed != this) SetMapServices(installed);
+    if (UnitWorld() == this) SetUnitWorld(nullptr);
+    if (const cMapServices* current = SetMapServices(nullptr); current != this) SetMapServices(current);
+    RemoveMapDrawing();
     if (gGame == this) gGame = nullptr;
 }
 

@@ -35,7 +35,7 @@ void cGame::InstallMapDrawing() {
 }
 
 void cGame::RemoveMapDrawing() {
-    SetMapDrawServices(previousDrawServices_ == this ? nullptr : previousDrawServices_);
+    if (MapDrawServices() == this) SetMapDrawServices(previousDrawServices_ == this ? nullptr : previousDrawServices_);
     previousDrawServices_ = nullptr;
     gSkinGameHooks.loadEyecandies = nullptr;
 }

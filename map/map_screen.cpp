@@ -20,6 +20,7 @@ struct sCache {
     int height = 0;
     uint64_t key = 0;
     bool valid = false;
+    uint64_t lastKey = 0;  // of the previous frame: a picture is kept only once the layers hold still
 };
 sCache gCache;
 
@@ -49,6 +50,7 @@ uint64_t KeyOf(const std::vector<cSprite::sRecord>& records, float unitDepth, in
 void UseMapScreenCache(bool use) {
     gCache.use = use;
     gCache.valid = false;
+    gCache.lastKey = 0;
 }
 
 void DropMapScreenCache() {
@@ -74,11 +76,15 @@ sMapFrameCounts DrawMapScreen(cMap& map, bool minimap) {
         const float unitDepth = LayerDepth(LAYER_UNIT);
         if (gCache.use && width > 0 && height > 0) {
             const uint64_t key = KeyOf(records, unitDepth, width, height);
+            const bool still = key == gCache.lastKey;
+            gCache.lastKey = key;
             if (gCache.valid && key == gCache.key && gCache.width == width && gCache.height == height) {
                 gSprite->DiscardDeeperThan(unitDepth);
                 DrawTexture(gCache.texture, nullptr, sRect{0, 0, width, height}, kOpaqueWhite, false);
                 counts.fromCache = true;
-            } else {
+            } else if (still) {
+                // The layers held still since the last frame: keep their picture. (While the view scrolls every
+                // frame differs, and reading the picture back would only cost.)
                 gSprite->FlushDeeperThan(unitDepth);
                 std::vector<uint32_t> pixels;
                 if (ReadPixels({0, 0, width, height}, pixels) && pixels.size() == static_cast<size_t>(width) * height) {

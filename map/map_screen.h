@@ -15,9 +15,10 @@ struct sMapFrameCounts {
 // Draws the map through the shared sprite (which must exist) inside a scene the caller has begun and
 // cleared; with `minimap` also the minimap and its view outline.
 //
-// The layers behind the units change seldom: their picture is kept from the frame that drew them and stands
-// in for them while the images they consist of stay the same (a change anywhere among them, or of the view,
-// draws them anew). The picture holds exactly the pixels those images gave, so frames look the same.
+// The layers behind the units change seldom: once they have stayed the same for two frames their picture is
+// kept and stands in for them while the images they consist of stay the same (a change anywhere among them,
+// or of the view, draws them anew). The picture holds exactly the pixels those images gave, so frames look
+// the same.
 sMapFrameCounts DrawMapScreen(cMap& map, bool minimap);
 // Turns the cached picture off (every frame draws every image) or on again; on by default.
 void UseMapScreenCache(bool use);

@@ -220,20 +220,20 @@ void Overlay(sImage& im, int x0, int y0, int terrain, int weather, int variant) 
         }
     } else if (terrain == 5) {  // hills: rounded humps
         uint32_t hill = weather == 1 ? 0xFFDADFE4 : weather == 2 ? 0xFF8A7A50 : 0xFF8EA25A;
-        const double xs[3] = {62, 100, 80}, ys[3] = {78, 82, 106};
+        const double xs[3] = {60, 104, 82}, ys[3] = {72, 78, 104};
         for (int i = 0; i < 3; ++i) {
             double x = xs[i] + (variant % 3 - 1) * 4 * (i == 2 ? -1 : 1), y = ys[i];
-            im.Disc(x0 + x + 3, y0 + y + 2, 22, 13, 0x40000000);
-            im.Disc(x0 + x, y0 + y, 22, 13, hill);
-            im.Disc(x0 + x - 5, y0 + y - 4, 11, 6, Shade(hill, 1.18));
+            im.Disc(x0 + x + 3, y0 + y + 3, 27, 16, 0x40000000);
+            im.Disc(x0 + x, y0 + y, 27, 16, hill);
+            im.Disc(x0 + x - 6, y0 + y - 5, 14, 7, Shade(hill, 1.18));
         }
     } else if (terrain == 6) {  // mountains: peaks with light and shade sides
-        const double xs[3] = {60, 104, 82}, ys[3] = {96, 98, 84};
-        const double hs[3] = {36, 32, 44};
+        const double xs[3] = {58, 106, 82}, ys[3] = {100, 102, 88};
+        const double hs[3] = {48, 44, 58};
         for (int i = 0; i < 3; ++i) {
             double cx = xs[i] + (variant % 2 ? 3 : -3), base = ys[i] + 16, h = hs[i] - (variant % 3) * 3;
             for (int y = 0; y < static_cast<int>(h); ++y) {
-                double half = (y + 1) * 0.62;
+                double half = (y + 1) * 0.7;
                 for (int x = static_cast<int>(-half); x <= static_cast<int>(half); ++x) {
                     double px = cx + x, py = base - h + y;
                     if (!InsideHex(px, py, 2.0)) continue;

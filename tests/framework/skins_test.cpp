@@ -238,8 +238,10 @@ TEST(ShippedSkins, DefaultSkinTablesLoad) {
     ASSERT_TRUE(ReadCityAppearance(kShippedMap + "appearance.csv"));
     EXPECT_EQ(gCityAppearances[0].threshold, 1000);
     EXPECT_EQ(gCityAppearances[3].threshold, 30);
-    EXPECT_TRUE(gCityAppearances[0].elements[0].inUse);
+    EXPECT_FALSE(gCityAppearances[0].elements[0].inUse);  // the default skin has no separate city marker
+    EXPECT_TRUE(gCityAppearances[0].elements[1].inUse);
     EXPECT_TRUE(gCityAppearances[0].elements[6].inUse);
+    EXPECT_TRUE(gCityAppearances[3].elements[9].inUse);  // every zoom shows flags in the political mode
     EXPECT_FALSE(gCityAppearances[3].elements[6].inUse);
     EXPECT_EQ(gApLabel.font.face, L"DejaVu Sans");
     for (int c = 0; c < UNIT_SKIN_CATEGORIES; ++c) {
@@ -355,7 +357,8 @@ TEST_F(SkinLoading, TheDefaultSkinsLoadSheetsTablesAndFonts) {
     for (int slot = 12; slot <= 16; ++slot) EXPECT_NE(gTextureSlots[slot].texture, 0u) << slot;
     EXPECT_EQ(gTextureSlots[14].fileName, L"data\\gfx\\[MapSkin]Normal\\terrain.png");
     EXPECT_EQ(gTextureSlots[13].mipLevels, 1);
-    EXPECT_EQ(gSpriteDepths[0].value, 36);
+    EXPECT_EQ(gSpriteDepths[0].value, 2);   // base tiles farthest
+    EXPECT_EQ(gSpriteDepths[14].value, 30);  // units near the viewer
     EXPECT_EQ(gCityAppearance, &gCityAppearances[0]);  // zoom 1.0: the record of threshold 1000
     EXPECT_NE(gCityAppearances[0].fonts[0].font, 0u);
     EXPECT_NE(gApLabel.font.font, 0u);

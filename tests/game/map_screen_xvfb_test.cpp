@@ -87,6 +87,7 @@ protected:
         if (!switched) return;
         DeleteCurrentGame();
         DropMapScreenCache();
+        SetMapAnimationFrameForTests(-1);
         gSprite = nullptr;
         DestroyAppWindow();
         ClearAppCallbacks();
@@ -260,11 +261,14 @@ TEST_F(MapScreenXvfbTest, CachedPictureGivesTheSamePixels) {
     map.ShowAt(1.0f, 83.0f * 35, 98.0f * 55);
     SelectCityAppearanceForZoom(1.0f);
     SelectUnitAppearanceForZoom(1.0f);
+    SetMapAnimationFrameForTests(2);  // the counters' markers blink with the clock otherwise
     UseMapScreenCache(false);
     Frame("map_every_sprite.png");
     const std::vector<uint32_t> everySprite = pixels;
     UseMapScreenCache(true);
-    EXPECT_FALSE(Frame("map_cache_built.png").fromCache);
+    EXPECT_FALSE(Frame("map_first.png").fromCache);
+    EXPECT_EQ(pixels, everySprite);
+    EXPECT_FALSE(Frame("map_cache_built.png").fromCache);  // the layers held still: their picture is kept
     EXPECT_EQ(pixels, everySprite);
     EXPECT_TRUE(Frame("map_from_cache.png").fromCache);
     EXPECT_EQ(pixels, everySprite);
