@@ -5,6 +5,8 @@
 
 #include "ai/country_ai.h"
 #include "game/ai_thread.h"
+#include "game/order_seam.h"
+#include "game/player_assault.h"
 #include "countries/country.h"
 #include "events/event_manager.h"
 #include "framework/music_manager.h"
@@ -54,6 +56,8 @@ void cGame::BuildEmpty() {
     previousCameraServices_ = SetCameraServices(this);
     controller.camera = &camera_;
     controller.game = this;
+    orders_ = MakeGameOrders(*this);
+    controller.orders = orders_.get();
 }
 
 cGame::~cGame() {

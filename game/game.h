@@ -12,10 +12,14 @@
 #include "countries/relations.h"
 #include "countries/scenario_constants.h"
 #include "framework/game_session.h"
+#include "ai/combat_result.h"
 #include "game/ai_thread.h"
+#include "game/auto_events.h"
 #include "game/game_folders.h"
 #include "game/game_host.h"
+#include "game/order_seam.h"
 #include "game/player_controller.h"
+#include "game/report_log.h"
 #include "game/save_game.h"
 #include "map/camera.h"
 #include "map/city_graph.h"
@@ -204,9 +208,12 @@ public:
     // becomes this game.
     void UpdateSeaZoneBorders();
     void DrawMap(float) {}
-    // The saved game's report log and auto-events list.
-    void LoadReportLog() {}
-    void LoadAutoEvents() {}
+    // The saved game's report log and auto-events list (game_reports.cpp); a file that cannot be opened
+    // ends the load.
+    void LoadReportLog();
+    void LoadAutoEvents();
+    // The date and turn a report added now is stamped with.
+    sReportStamp ReportStamp() const;
 
     // --- The map screen's input and per-frame work (map_input.cpp, game_frame.cpp) ---
     // The map's mouse callback when no dialog takes the event: the hovered hex, the zoom, and in the
@@ -218,6 +225,18 @@ public:
     void OnKeyboard(unsigned key, bool down, bool alt);
     // Tab: the next land unit of the current country with action points left, after the selected one.
     void SelectNextUnitWithActionPoints();
+    // --- The assault plan's orders (player_assault.cpp) ---
+    // A click while a plan is built: the defender's hex fights it; a hex of the current country's land unit
+    // next to the defender adds or removes it; any other hex cancels the plan. True while the plan goes on.
+    bool ClickWithAssaultPlan(sHex& hex);
+    // A click that starts a plan between the previously selected unit and the clicked hex; true when made.
+    bool CreateAssaultPlan(cUnit& previous, sHex& clicked);
+    // The combat-result dialog of the last combat, for "Delay/HumanCombatResult" milliseconds; at delay 0,
+    // when a dialog's unit was used, the top dialog is resumed instead.
+    void ShowCombatResult(bool dialogUnitUsed);
+    // The result of the player's last combat, which the dialog shows.
+    sCombatResult lastCombatResult;
+
     // One animation step of the moving unit when its delay has passed (states 8 and 10).
     void AnimateUnitMove(uint32_t nowMs);
     // The game's frame move: scrolling, the camera, the animation, the top dialog's countdown and a
@@ -236,6 +255,9 @@ public:
     int SmallUnitSize() override { return info.smallUnitSize; }
     int LargeUnitSize() override { return info.largeUnitSize; }
     void ShowWarningBox(std::wstring_view caption, std::wstring_view text) override;
+    // Stamps the report and adds it to the report log under the game lock.
+    void AddReport(sReport report) override;
+    void ClearMoveUndo() override { controller.ClearMoveUndo(); }
     std::vector<cFleet*>* FleetList() override { return &fleets; }
     void UnitRemoved(const cUnit& unit) override { controller.ForgetUnit(&unit); }
     cCitiesDiagram* CityGraph() override { return &citiesDiagram; }
@@ -285,6 +307,8 @@ public:
     std::vector<int> eventFlags;
     cScenarioConstants constants;
     std::unique_ptr<cConvoyTable> convoyTable;
+    cReportLog reportLog;
+    cAutoEventsRepository autoEvents;
 
     // --- Steps of the load order that read the unit, commander, map-side, reconnaissance and computer
     // files; they do nothing until their readers come ---
@@ -342,6 +366,8 @@ private:
     const cMapServices* previousServices_ = nullptr;
     cCameraServices* previousCameraServices_ = nullptr;
     cMapCamera camera_{*this};
+    // The orders of the map click that the game's parts fill (the assault plan so far).
+    std::unique_ptr<cOrderSeam> orders_;
     double lastScrollTimeX_ = 0.0;  // the frame times of the last scrolling, in seconds
     double lastScrollTimeY_ = 0.0;
 };

@@ -1,6 +1,8 @@
 // The recording host of the tests and the headless host of the tools.
 #include "game/game_host.h"
 
+#include "ai/combat_result.h"
+
 #include "kit/console.h"
 #include "kit/format.h"
 
@@ -24,6 +26,10 @@ void cRecordingHost::OpenFleetsDialog(int seaNode) { calls.push_back(Format(L"fl
 void cRecordingHost::ToggleDialog(int controlId) { calls.push_back(Format(L"dialog %i", controlId)); }
 void cRecordingHost::TogglePanel(int controlId) { calls.push_back(Format(L"panel %i", controlId)); }
 void cRecordingHost::PressInfoPanelButton(int controlId) { calls.push_back(Format(L"press %i", controlId)); }
+
+void cRecordingHost::ShowCombatResult(const sCombatResult& result, int delayMs) {
+    calls.push_back(Format(L"combat result %i %i %i", result.attackerCountry, result.defenderCountry, delayMs));
+}
 
 void cHeadlessHost::ShowMessageBox(std::wstring_view caption, std::wstring_view text, eMessageIcon) {
     Log(L"MESSAGE BOX: %s: %s", std::wstring(caption), std::wstring(text));

@@ -5,6 +5,8 @@
 #include <string_view>
 #include <vector>
 
+struct sCombatResult;
+
 // The rules never include the interface; the game holds a host instead. The program's host drives the
 // screens; tests record the calls; tools run headless. Each issue that needs more of the interface adds
 // its calls here.
@@ -77,13 +79,16 @@ public:
     virtual bool MayScrollMap() { return true; }
     // The top dialog's countdown advances by the elapsed seconds.
     virtual void AdvanceTopDialogCountdown(float /*elapsed*/) {}
+    // The combat-result dialog opens on the dialog stack with the result, closing itself after the delay.
+    virtual void ShowCombatResult(const sCombatResult& /*result*/, int /*delayMs*/) {}
 };
 
 // Records every call as one line, for tests: "progress 5", "panels", "render panels", "next screen",
 // "game screen", "menu input", "game input", "computer turn", "human turn", "message box: <caption> |
 // <text>", "text dialog: <caption> | <text>", "attack odds", "resume hidden dialog", "info panel", "hex panel",
 // "unit panel", "info message: <text>", "minimap date", "new turn notice <ID>", "restore panels", "diplomacy
-// panel", "fleets dialog <node>", "dialog <id>", "panel <id>", "pause menu", "press <id>".
+// panel", "fleets dialog <node>", "dialog <id>", "panel <id>", "pause menu", "press <id>", "combat result
+// <attacker country> <defender country> <delay>".
 class cRecordingHost : public cGameHost {
 public:
     void SetLoadingProgress(int percent) override;
@@ -114,6 +119,7 @@ public:
     void OpenPauseMenu() override { calls.push_back(L"pause menu"); }
     void PressInfoPanelButton(int controlId) override;
     bool ShiftHeld() override { return shiftHeld; }
+    void ShowCombatResult(const sCombatResult& result, int delayMs) override;
 
     std::vector<std::wstring> calls;
     bool dialogOpen = false;

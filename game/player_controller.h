@@ -2,8 +2,11 @@
 // and the camera seam, and the world topography with its nearest-city grid.
 #pragma once
 
+#include <memory>
+
 #include "game/unit_move.h"
 #include "map/topography.h"
+#include "units/assault_plan.h"
 
 class cCameraControl;
 class cGame;
@@ -35,9 +38,19 @@ enum eCommandMode : int {
     kModeShoreBombardment = 17,
 };
 
-// The supply calculator and the assault plan come with their parts of the game.
+// The supply calculator comes with its part of the game.
 class cPlayerController {
 public:
+    // --- The assault plan (player_assault.cpp) ---
+    // Stores a copy of the plan in place of the old one; ClearAssaultPlan drops it.
+    void SetAssaultPlan(const cAssaultPlan& plan);
+    void ClearAssaultPlan();
+    // Drops a plan of two or more attackers whose defender has been attacked in this impulse, or one of whose
+    // attackers has attacked; keeps any other.
+    void ValidateAssaultPlan();
+    // The planned assault of the current player; null while none is planned.
+    std::unique_ptr<cAssaultPlan> assaultPlan;
+
     // --- Paths and undo (player_orders.cpp) ---
     // Records the undo state and builds the path of the unit to the hex from its move range; the caller
     // takes the unit off its hex and sets state 8 (player) or 10 (computer). A target off the range and not

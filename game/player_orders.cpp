@@ -173,7 +173,10 @@ void cPlayerController::HoverHex(sHex* hex) {
 void cPlayerController::ForgetUnit(const cUnit* unit) {
     if (!unit) return;
     if (selectedUnit == unit) selectedUnit = nullptr;
-    if (unitMove.unit == unit) unitMove.Clear();
+    if (unitMove.unit == unit) {
+        unitMove.Clear();
+        unitMove.end = {-1, -1};
+    }
     if (moveUndo.unit == unit) moveUndo.Forget();
     Orders().ForgetUnit(unit);
 }

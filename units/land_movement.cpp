@@ -147,19 +147,50 @@ void FloodMoveGrid(const cJednostkaLadowa& unit, sMoveGrid& grid) {
     const float mudMove = owner ? owner->mudMove : 0.0f;
     const int64_t ap = unit.GetActionPoints();
 
-    const size_t centre = grid.Index(unit.column, unit.row);
-    grid.cost[centre] = 0;
-    grid.back[centre] = 0;
+    // The flood works on a copy of the grid framed by one blocked cell on every side, so that a step needs
+    // no bounds test, and with the cost of entering each cell (from free ground and from a zone of control)
+    // worked out once: it may relax a cell many times.
+    const int64_t paddedRows = grid.rows + 2;
+    const size_t padded = static_cast<size_t>(grid.columns + 2) * static_cast<size_t>(paddedRows);
+    std::vector<uint8_t> zone(padded, kZoneBlocked);
+    std::vector<int> enterFromFree(padded, 0), enterZoneToZone(padded, 0), cost(padded, kUnreached);
+    std::vector<int8_t> back(padded, 0);
+    auto paddedIndex = [&](int column, int row) {
+        return static_cast<size_t>(column - grid.firstColumn + 1) * static_cast<size_t>(paddedRows) +
+               static_cast<size_t>(row - grid.firstRow + 1);
+    };
+    for (int column = grid.firstColumn; column < grid.firstColumn + grid.columns; ++column)
+        for (int row = grid.firstRow; row < grid.firstRow + grid.rows; ++row) {
+            const size_t at = paddedIndex(column, row);
+            const sHex& hex = map.GetHex(column, row);
+            zone[at] = grid.zone[grid.Index(column, row)];
+            enterFromFree[at] = EnterCost(constants, winterMove, mudMove, hex.terrain, hex.weather, false);
+            enterZoneToZone[at] = zone[at] == kZoneOfControl
+                                      ? EnterCost(constants, winterMove, mudMove, hex.terrain, hex.weather, true)
+                                      : enterFromFree[at];
+        }
+    // Index steps of the directions 0-5 by column parity (0 even, 1 odd).
+    int64_t steps[2][kHexDirections];
+    for (int parity = 0; parity < 2; ++parity)
+        for (int direction = 0; direction < kHexDirections; ++direction) {
+            const sHexCoord n = HexNeighbour(parity, 0, direction);
+            steps[parity][direction] = (n.column - parity) * paddedRows + n.row;
+        }
+
+    const size_t centre = paddedIndex(unit.column, unit.row);
+    cost[centre] = 0;
     // The recursion of the flood, with its frames on a stack of our own: a large range cannot overflow the
     // thread's stack, and the order of visits (and so every back direction) stays that of the recursion.
     struct sFrame {
-        int column;
-        int row;
+        size_t at;
         int cost;
-        int next;  // index into kFloodOrder
+        int8_t next;  // index into kFloodOrder
+        bool inZone;
+        bool odd;     // the column's parity
     };
     std::vector<sFrame> stack;
-    stack.push_back({unit.column, unit.row, 0, 0});
+    stack.reserve(64);
+    stack.push_back({centre, 0, 0, zone[centre] == kZoneOfControl, !IsEvenColumn(unit.column)});
     while (!stack.empty()) {
         sFrame& frame = stack.back();
         if (frame.next == kHexDirections) {
@@ -167,20 +198,22 @@ void FloodMoveGrid(const cJednostkaLadowa& unit, sMoveGrid& grid) {
             continue;
         }
         const int direction = kFloodOrder[frame.next++];
-        const sHexCoord n = HexNeighbour(frame.column, frame.row, direction);
-        if (!map.IsInside(n.column, n.row) || !grid.Holds(n.column, n.row)) continue;
-        const size_t to = grid.Index(n.column, n.row);
-        if (grid.zone[to] == kZoneBlocked) continue;
-        const sHex& hex = map.GetHex(n.column, n.row);
-        const bool zoneToZone =
-            grid.zone[grid.Index(frame.column, frame.row)] == kZoneOfControl && grid.zone[to] == kZoneOfControl;
-        const int64_t cost =
-            static_cast<int64_t>(frame.cost) + EnterCost(constants, winterMove, mudMove, hex.terrain, hex.weather, zoneToZone);
-        if (cost >= grid.cost[to] || cost > ap) continue;
-        grid.cost[to] = static_cast<int>(cost);
-        grid.back[to] = static_cast<int8_t>(OppositeDirection(direction));
-        stack.push_back({n.column, n.row, static_cast<int>(cost), 0});
+        const size_t to = static_cast<size_t>(static_cast<int64_t>(frame.at) + steps[frame.odd ? 1 : 0][direction]);
+        if (zone[to] == kZoneBlocked) continue;
+        const int64_t next = static_cast<int64_t>(frame.cost) + (frame.inZone ? enterZoneToZone[to] : enterFromFree[to]);
+        if (next >= cost[to] || next > ap) continue;
+        cost[to] = static_cast<int>(next);
+        back[to] = static_cast<int8_t>(OppositeDirection(direction));
+        // East and west steps change the column's parity.
+        const bool odd = (direction == HEX_N || direction == HEX_S) ? frame.odd : !frame.odd;
+        stack.push_back({to, static_cast<int>(next), 0, zone[to] == kZoneOfControl, odd});
     }
+    for (int column = grid.firstColumn; column < grid.firstColumn + grid.columns; ++column)
+        for (int row = grid.firstRow; row < grid.firstRow + grid.rows; ++row) {
+            const size_t at = paddedIndex(column, row);
+            grid.cost[grid.Index(column, row)] = cost[at];
+            grid.back[grid.Index(column, row)] = back[at];
+        }
 }
 
 int cJednostkaLadowa::ComputeMoveRange(bool quiet) {

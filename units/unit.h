@@ -106,6 +106,9 @@ public:
     void UpdateSpottedBy(int countryId);
     // As Kill, but a unit on the map leaves only its hex: the caller takes it out of the land units.
     void RemoveFromGame();
+    // A neighbour of the unit's hex on the map is free and controlled by the owner, an ally or an enemy
+    // at war with it (land combat's retreat). A hex without a controller never qualifies.
+    bool CanRetreat() const;
     // After a load: a land unit whose transporter ID is set goes aboard the naval unit of that ID (cargo
     // ship or amphibious ship) and joins the list of its kind; the caller takes it out of the land units.
     // A ship of another type, a transporter ID that names no ship and a ship that already carries a unit
@@ -299,6 +302,8 @@ public:
     bool ReconHint(std::wstring* text) override;
     int MoveToReservePool() override;
     virtual void SetStrengthPercent(int percent) { strength_ = percent; }
+    // Lowers the stored per cent past the virtual rules (the artificial harbour's combat losses).
+    void LowerStrengthPercentDirectly(int amount) { strength_ -= amount; }
 
     // The owner's strength factor of this type at this level (a real).
     float StrengthFactor() const;

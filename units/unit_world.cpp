@@ -3,6 +3,7 @@
 
 #include <atomic>
 
+#include "game/report_log.h"
 #include "kit/fatal.h"
 #include "units/commander.h"
 #include "units/unit.h"
@@ -18,6 +19,8 @@ void DeleteEach(std::vector<T*>& units) {
     units.clear();
 }
 }  // namespace
+
+void cUnitWorld::AddReport(sReport) {}
 
 cUnitWorld* SetUnitWorld(cUnitWorld* world) { return gUnitWorld.exchange(world); }
 

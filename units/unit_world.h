@@ -27,6 +27,7 @@ class cScenarioConstants;
 class cUnit;
 class cWorldTopography;
 struct sCommander;
+struct sReport;
 
 // The next free IDs (`sNextIds`). Whoever creates a convoy, fleet or unit first increments the counter of
 // its kind and takes the new value as the ID; land and air units do it in their constructors.
@@ -76,6 +77,9 @@ public:
     virtual cMap& Map() = 0;
     virtual cCountryList& Countries() = 0;
     virtual const cRelationsMatrix& Relations() = 0;
+    // The same matrix for the rules that record losses (combat). Every world owns its matrix, so the
+    // default hands out the one Relations() shows.
+    virtual cRelationsMatrix& LossesMatrix() { return const_cast<cRelationsMatrix&>(Relations()); }
     // The game's own block of rule constants (the global one, not a country's copy).
     virtual const cScenarioConstants& GlobalConstants() = 0;
     // The player controller's nearest-city grid.
@@ -89,6 +93,11 @@ public:
     virtual int LargeUnitSize() = 0;
     // A warning message box for a data problem; the program shows it on the main thread, tests record it.
     virtual void ShowWarningBox(std::wstring_view caption, std::wstring_view text) = 0;
+    // The game's report log: the report is stamped with the game's date and turn and appended. A world
+    // without a log (tools, tests that do not look) drops it.
+    virtual void AddReport(sReport report);
+    // The player's move undo is forgotten: after a combat an undo would restore a world that is gone.
+    virtual void ClearMoveUndo() {}
     // The game's fleets (owned by the game); null where the world keeps none.
     virtual std::vector<cFleet*>* FleetList() { return nullptr; }
     // The unit is leaving the game: whatever keeps a pointer to it (the player's selection, move, undo and

@@ -12,3 +12,5 @@ add_custom_command(
 add_custom_target(string_base DEPENDS ${BRV_STRINGS_DB} ${BRV_STRINGS_DIGEST_CPP})
 add_dependencies(game_data string_base)
 target_sources(brinevale PRIVATE ${BRV_STRINGS_DIGEST_CPP})
+# brv shows the player's texts too (the combat probe's reports).
+target_sources(brv PRIVATE ${BRV_STRINGS_DIGEST_CPP})

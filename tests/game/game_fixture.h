@@ -90,6 +90,9 @@ struct sGameFixtureFolder {
         folder.Put("data/save/Fix1/Info.ini",
                    "[Save]\r\nScenarioName = Fix\r\nTurn = 5\r\nImpulse = 2\r\nGameMonth = 10\r\nGameYear = 1939\r\n"
                    "[Duration]\r\nTurns = 100\r\n[Map]\r\nSmallUnitsSize = 2\r\nLargeUnitsSize = 3\r\n");
+        // An empty report log and auto-events list.
+        folder.Put("data/save/Fix1/reports.dat", std::string("BrVv1\0\0\0\0", 9));
+        folder.Put("data/save/Fix1/auto_events.csv", "");
     }
 };
 

@@ -10,6 +10,7 @@
 #include "game/commander_files.h"
 #include "game/country_files.h"
 #include "game/recon_files.h"
+#include "game/report_log.h"
 #include "game/save_set.h"
 #include "game/unit_files.h"
 #include "kit/paths.h"
@@ -163,6 +164,16 @@ std::map<std::string, std::string> FixtureFiles(bool savedForm) {
         }
         files["cities_supply_info.csv"] = Crlf(supply);
         files["cities_convoy_info.csv"] = Crlf(convoy);
+        sReport report;
+        report.kind = kReportProduction;
+        report.year = 1939;
+        report.month = 9;
+        report.day = 1;
+        report.turn = 1;
+        report.countryId = 1;
+        report.text = L"Production: 12 points";
+        files["reports.dat"] = cReportLog::Encode({report});
+        files["auto_events.csv"] = "3;1\r\n7;2\r\n";
     }
     return files;
 }

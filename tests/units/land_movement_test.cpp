@@ -68,7 +68,17 @@ protected:
             for (cFleet* fleet : fleets) delete fleet;
         }
         std::vector<cFleet*>* FleetList() override { return &fleets; }
+        // The computer's walk: recorded, and the unit simply put there.
+        bool WalkLandUnit(cJednostkaLadowa& unit, int column, int row, bool) override {
+            walks.push_back({column, row});
+            map.GetHex(unit.column, unit.row).unit = nullptr;
+            unit.column = column;
+            unit.row = row;
+            map.GetHex(column, row).unit = &unit;
+            return true;
+        }
         std::vector<cFleet*> fleets;
+        std::vector<sHexCoord> walks;
     };
     cFleetWorld world;
 };
@@ -342,4 +352,54 @@ TEST_F(MoveRange, StrategicTargetsAreOwnCitiesAndTheirFreeNeighbours) {
     // At war, a city supplied below half of the maximum is no target.
     world.cities[0]->supplyTable[0] = 4;
     EXPECT_EQ(unit->MarkStrategicMoveTargets(false), 0);
+}
+
+TEST_F(MoveRange, TheComputersWalksPickTheirTargets) {
+    UseMap(kOpen);
+    cJednostkaLadowa* unit = Unit(1, 2, 2, 2);
+    // A retreat goes to the cheapest free hex, the first in the list on ties.
+    EXPECT_TRUE(unit->PickRetreatHex());
+    EXPECT_EQ(world.walks, (std::vector<sHexCoord>{{1, 2}}));
+
+    // Toward a hex: straight there when it is in the range; else to the free hex of the range nearest to it.
+    world.walks.clear();
+    unit->SetActionPoints(2);
+    unit->ComputeMoveRange(true);
+    CapturedLog log;
+    EXPECT_FALSE(unit->MoveTowardHex(unit->column, unit->row));
+    EXPECT_TRUE(log.Contains(L"No to stoi dalej."));
+    EXPECT_TRUE(unit->MoveTowardHex(1, 3));
+    unit->SetActionPoints(1);
+    unit->ComputeMoveRange(true);
+    EXPECT_TRUE(unit->MoveTowardHex(1, 0));  // two hexes off: the nearest reachable hex is (1,2)
+    EXPECT_EQ(world.walks, (std::vector<sHexCoord>{{1, 3}, {1, 2}}));
+
+    // The closest hex that leaves points, the costlier on equal distance.
+    world.walks.clear();
+    unit->SetActionPoints(3);
+    EXPECT_TRUE(unit->MoveClosestTo(4, 0));
+    ASSERT_EQ(world.walks.size(), 1u);
+    EXPECT_EQ(HexDistance(world.walks[0].column, world.walks[0].row, 4, 0), 1);
+
+    // Orders: directly at mode 1; over the city graph at mode 2 (none here: no order, logged).
+    unit->FindPathForOrder(7, 4, 4, 1);
+    EXPECT_EQ(unit->computerOrder, 7);
+    EXPECT_EQ(unit->computerTargetColumn, 4);
+    EXPECT_EQ(unit->computerUltimateTargetColumn, -1);
+    unit->FindPathForOrder(8, 4, 4, 2);
+    EXPECT_EQ(unit->computerOrder, 0);
+    EXPECT_TRUE(log.Contains(L"ERROR: Nie znaleziono sciezki dla rozkazu nr 8"));
+    unit->computerOrder = 3;
+    EXPECT_EQ(unit->HopsToCity(0, 0), -1);
+    EXPECT_EQ(unit->computerOrder, 0);
+
+    // A chain toward the ultimate target that cannot start: nothing.
+    unit->computerUltimateTargetColumn = -1;
+    EXPECT_FALSE(unit->AiStepTowardUltimateTarget());
+    unit->computerUltimateTargetColumn = 0;
+    unit->computerUltimateTargetRow = 4;
+    world.walks.clear();
+    unit->SetActionPoints(5);
+    EXPECT_TRUE(unit->AiStepTowardUltimateTarget());
+    EXPECT_EQ(world.walks.back(), (sHexCoord{0, 4}));
 }

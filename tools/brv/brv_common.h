@@ -5,6 +5,8 @@
 #include <string_view>
 #include <vector>
 
+class cGame;
+
 namespace brv {
 
 // The exit codes every subcommand keeps to.
@@ -29,6 +31,11 @@ bool ParseNumber(const std::string& text, long long low, long long high, long lo
 // One function per subcommand, each in its own file.
 int RunLoad(const Arguments& args);
 int RunSim(const Arguments& args);
+int RunProbe(const Arguments& args);
+// The land-combat kinds of brv probe, run on the loaded game: args are the defender's and the attackers'
+// hexes ("C,R"), and for an assault an optional "--seed S".
+int RunProbeOdds(cGame& game, const Arguments& args);
+int RunProbeAssault(cGame& game, const Arguments& args);
 int RunResave(const Arguments& args);
 
 }  // namespace brv

@@ -23,6 +23,9 @@ const sSubcommand kSubcommands[] = {
     {"load", "brv load [--saved] [--units] <folder>   load a scenario (or with --saved a saved game) headless", RunLoad},
     {"sim", "brv sim <folder> --impulses N [--seed S] [--idle-human ID,...] [--saved] [--save-to DIR] [--log FILE]   "
             "run impulses headless through the worker", RunSim},
+    {"probe", "brv probe <folder> range <unit-id> [--quiet] | path <unit-id> C,R | odds <defender C,R> <attacker C,R>... "
+              "| assault <defender C,R> <attacker C,R>... [--seed S]   ask the rules about units",
+     RunProbe},
     {"resave", "brv resave [--new] [--clock \"YYYY-MM-DD HH:MM\"] <folder> <out-dir>   load a saved game (or with --new "
                "a scenario as a new game) and save it into out-dir", RunResave},
 };

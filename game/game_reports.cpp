@@ -1,0 +1,19 @@
+// The game's report log and auto-events list: stamping, and reading them with a saved game.
+#include "game/game.h"
+
+#include "kit/game_lock.h"
+
+#include "kit/poison.h"
+
+sReportStamp cGame::ReportStamp() const {
+    return {info.date.year, info.date.month, info.date.FirstDay(constants), info.turn};
+}
+
+void cGame::AddReport(sReport report) {
+    GameLockGuard lock(__FILE__, __LINE__);
+    reportLog.Add(std::move(report), ReportStamp());
+}
+
+void cGame::LoadReportLog() { reportLog.Load(folderPattern); }
+
+void cGame::LoadAutoEvents() { autoEvents.Load(folderPattern); }

@@ -1,0 +1,161 @@
+// The player's assault plans: kept by the controller, built and fought through the map click.
+#include "game/player_assault.h"
+
+#include "framework/preferences.h"
+#include "game/game.h"
+#include "game/order_seam.h"
+#include "kit/console.h"
+#include "kit/game_lock.h"
+#include "map/hex_map.h"
+#include "units/assault_plan.h"
+#include "units/unit.h"
+
+#include "kit/poison.h"
+
+namespace {
+
+// The assault plan's orders of the seam, answered by the game.
+class cGameOrders final : public cOrderSeam {
+public:
+    explicit cGameOrders(cGame& game) : game_(game) {}
+
+    bool HasAssaultPlan() override { return game_.controller.assaultPlan != nullptr; }
+    bool ClickWithAssaultPlan(sHex& hex) override { return game_.ClickWithAssaultPlan(hex); }
+    bool CreateAssaultPlan(cUnit& previous, sHex& clicked) override { return game_.CreateAssaultPlan(previous, clicked); }
+    void ShowCombatResult(bool dialogUnitUsed) override { game_.ShowCombatResult(dialogUnitUsed); }
+    void ForgetUnit(const cUnit* unit) override {
+        cAssaultPlan* plan = game_.controller.assaultPlan.get();
+        if (!plan || !unit) return;
+        plan->RemoveAttacker(unit);
+        // A plan that lost its defender or its last attacker has nothing left to fight.
+        if (plan->defender == unit || plan->CountDirections() == 0) game_.controller.ClearAssaultPlan();
+    }
+
+private:
+    cGame& game_;
+};
+
+int HumanCombatResultDelay() {
+    for (size_t i = 0; i < kDelayCount; ++i)
+        if (std::string_view(DelaySettingsTable[i].iniKey) == "Delay/HumanCombatResult") return static_cast<int>(gDelays[i]);
+    return 0;
+}
+
+}  // namespace
+
+std::unique_ptr<cOrderSeam> MakeGameOrders(cGame& game) { return std::make_unique<cGameOrders>(game); }
+
+// --- The controller's plan ---
+
+void cPlayerController::SetAssaultPlan(const cAssaultPlan& plan) { assaultPlan = std::make_unique<cAssaultPlan>(plan); }
+
+void cPlayerController::ClearAssaultPlan() { assaultPlan.reset(); }
+
+void cPlayerController::ValidateAssaultPlan() {
+    if (!assaultPlan) return;
+    const cAssaultPlan& plan = *assaultPlan;
+    if (plan.CountDirections() <= 1) return;
+    bool attackedBefore = plan.defender && plan.defender->wasAttacked;
+    for (const cJednostka* attacker : plan.attackers)
+        if (attacker && attacker->attacked) attackedBefore = true;
+    if (attackedBefore) ClearAssaultPlan();
+}
+
+// --- The orders ---
+
+bool cGame::ClickWithAssaultPlan(sHex& hex) {
+    cPlayerController& pc = controller;
+    if (!pc.assaultPlan) return false;
+    cAssaultPlan& plan = *pc.assaultPlan;
+    const int current = CurrentCountryId();
+
+    if (hex.column == plan.column && hex.row == plan.row) {
+        Log(L"Player action: Executing assault ");
+        lastCombatResult.Clear();
+        bool fought = false;
+        {
+            GameLockGuard lock(__FILE__, __LINE__);
+            cAssaultPlan fighting = plan;
+            fought = fighting.Resolve(lastCombatResult);
+        }
+        pc.ClearAssaultPlan();
+        host_->UpdateAttackOdds();
+        // A plan that lost its units is a refusal: the order is logged as failed and the game goes on.
+        if (!fought) {
+            Log(L"ERROR: while executing assault! no pointer to att. or_def.?");
+            return false;
+        }
+        ShowCombatResult(pc.Orders().DialogUnit() != nullptr);
+        return false;
+    }
+
+    const int direction = cMap::DirectionBetween(plan.column, plan.row, hex.column, hex.row);
+    if (direction == 0 || !hex.unit || !AssaultAttackerRefusal(hex.unit, current).empty()) {
+        Log(L"Player action: assault plan canceled");
+        pc.ClearAssaultPlan();
+        host_->UpdateAttackOdds();
+        return false;
+    }
+    const int slot = direction - 1;
+    if (plan.IsAttacker(hex.unit)) {
+        plan.ClearAttacker(slot);
+        if (plan.CountDirections() == 0) {
+            Log(L"Player action: Last unit removed from assault plan / assault plan canceled");
+            pc.ClearAssaultPlan();
+            pc.ValidateAssaultPlan();
+            host_->UpdateAttackOdds();
+            return false;
+        }
+        Log(L"Player action: Unit removed from assault");
+    } else {
+        plan.SetAttacker(slot, static_cast<cJednostka*>(hex.unit));
+        Log(L"Player action: Unit added to assault plan");
+    }
+    pc.ValidateAssaultPlan();
+    host_->UpdateAttackOdds();
+    return true;
+}
+
+bool cGame::CreateAssaultPlan(cUnit& previous, sHex& clicked) {
+    cPlayerController& pc = controller;
+    if (pc.assaultPlan) return false;
+    const int current = CurrentCountryId();
+    const int towardClicked = HexDirectionTo(previous.column, previous.row, clicked.column, clicked.row);
+    if (towardClicked < 0) return false;
+    auto* previousUnit = dynamic_cast<cJednostka*>(&previous);
+    auto* clickedUnit = dynamic_cast<cJednostka*>(clicked.unit);
+    if (!previousUnit || !clickedUnit) return false;
+    auto atWarWithCurrent = [&](const cUnit& unit) {
+        return countries.ById(current) && countries.ById(unit.owner) && relations.IsAtWar(current, unit.owner);
+    };
+
+    cAssaultPlan plan;
+    if (AssaultAttackerRefusal(clickedUnit, current).empty() && atWarWithCurrent(previous) &&
+        !previousUnit->wasAttacked) {
+        // The enemy was selected first: it defends, the clicked unit attacks from its side.
+        plan.defender = previousUnit;
+        plan.column = previous.column;
+        plan.row = previous.row;
+        plan.SetAttacker(towardClicked, clickedUnit);
+    } else if (previous.GetCategory() == kCategoryLand && previous.owner == current &&
+               previousUnit->GetActionPoints() > 0 && atWarWithCurrent(*clickedUnit)) {
+        plan.defender = clickedUnit;
+        plan.column = clicked.column;
+        plan.row = clicked.row;
+        plan.SetAttacker(OppositeDirection(towardClicked), previousUnit);
+    } else {
+        return false;
+    }
+    Log(L"Player action: new assault plan created");
+    pc.SetAssaultPlan(plan);
+    host_->UpdateAttackOdds();
+    return true;
+}
+
+void cGame::ShowCombatResult(bool dialogUnitUsed) {
+    const int delay = HumanCombatResultDelay();
+    if (delay != 0)
+        host_->ShowCombatResult(lastCombatResult, delay);
+    else if (dialogUnitUsed)
+        controller.Orders().ResumeTopDialog();
+}

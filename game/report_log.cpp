@@ -1,0 +1,173 @@
+// The report log, reports.dat and the information panel's notices.
+#include "game/report_log.h"
+
+#include <array>
+#include <cstdio>
+
+#include <sys/stat.h>
+
+#include "game/game.h"
+#include "game/game_folders.h"
+#include "game/table_writer.h"
+#include "kit/console.h"
+#include "kit/fatal.h"
+#include "kit/paths.h"
+#include "kit/text_codec.h"
+
+#include "kit/poison.h"
+
+namespace {
+
+// The int32 fields of a report in the file's order: the flag comes before the country ID.
+constexpr std::array<int sReport::*, 7> kFileFields = {&sReport::kind, &sReport::year,  &sReport::month,
+                                                       &sReport::day,  &sReport::turn,  &sReport::flag,
+                                                       &sReport::countryId};
+constexpr size_t kFieldBytes = 4;
+constexpr size_t kRecordHeadBytes = kFileFields.size() * kFieldBytes + kFieldBytes;  // fields and length
+static_assert(kRecordHeadBytes == 32, "a report's head is seven int32 fields and the text length");
+
+void PutInt32(std::string& bytes, int32_t value) {
+    const auto u = static_cast<uint32_t>(value);
+    for (int shift = 0; shift < 32; shift += 8) bytes += static_cast<char>((u >> shift) & 0xFF);
+}
+
+int32_t GetInt32(std::string_view bytes, size_t at) {
+    uint32_t u = 0;
+    for (size_t i = 0; i < 4; ++i) u |= static_cast<uint32_t>(static_cast<unsigned char>(bytes[at + i])) << (8 * i);
+    return static_cast<int32_t>(u);
+}
+
+// The file read in one piece into a buffer of its size (a saved game's log runs to megabytes). Anything
+// but a regular file (a folder opens on Linux) counts as unreadable.
+bool ReadWholeFile(const std::string& path, std::string& bytes) {
+    bytes.clear();
+    std::FILE* file = std::fopen(path.c_str(), "rb");
+    if (!file) return false;
+    struct stat info {};
+    bool ok = fstat(fileno(file), &info) == 0 && S_ISREG(info.st_mode);
+    if (ok) {
+        bytes.resize(static_cast<size_t>(info.st_size));
+        ok = std::fread(bytes.data(), 1, bytes.size(), file) == bytes.size();
+    }
+    std::fclose(file);
+    if (!ok) bytes.clear();
+    return ok;
+}
+
+}  // namespace
+
+void cReportLog::Add(sReport report, const sReportStamp& stamp) {
+    sReport& added = reports_.emplace_back(std::move(report));
+    added.year = stamp.year;
+    added.month = stamp.month;
+    added.day = stamp.day;
+    added.turn = stamp.turn;
+}
+
+void cReportLog::Filter(std::vector<sReport>& result, int countryId, int kind) const {
+    result.clear();
+    for (const sReport& report : reports_)
+        if (report.countryId == countryId && report.kind == kind) result.push_back(report);
+}
+
+std::string cReportLog::Encode(const std::vector<sReport>& reports) {
+    // One allocation for the whole file (characters beyond the basic plane, two units each, are rare).
+    size_t size = kMagic.size() + kFieldBytes;
+    for (const sReport& report : reports) size += kRecordHeadBytes + 2 * report.text.size();
+    std::string bytes;
+    bytes.reserve(size);
+    bytes += kMagic;
+    PutInt32(bytes, static_cast<int32_t>(reports.size()));
+    for (const sReport& report : reports) {
+        for (int sReport::*field : kFileFields) PutInt32(bytes, report.*field);
+        const std::string text = EncodeUtf16le(report.text);
+        PutInt32(bytes, static_cast<int32_t>(text.size() / 2));
+        bytes += text;
+    }
+    return bytes;
+}
+
+std::vector<sReport> cReportLog::Decode(std::string_view bytes, std::wstring_view source) {
+    std::vector<sReport> reports;
+    if (bytes.size() < kMagic.size() || bytes.substr(0, kMagic.size()) != kMagic) return reports;
+    size_t at = kMagic.size();
+    if (bytes.size() - at < kFieldBytes) {
+        Log(L"WARNING: %s ends before the number of reports; the log is empty", source);
+        return reports;
+    }
+    const int32_t count = GetInt32(bytes, at);
+    at += kFieldBytes;
+    if (count < 0) {
+        Log(L"WARNING: %s gives %i reports; the log is empty", source, count);
+        return reports;
+    }
+    for (int32_t n = 0; n < count; ++n) {
+        // Each count is checked against the bytes left, so a damaged file can neither overrun the buffer
+        // nor ask for a huge text.
+        if (bytes.size() - at < kRecordHeadBytes) {
+            Log(L"WARNING: %s ends within report %i of %i; %i reports loaded", source, n + 1, count, n);
+            break;
+        }
+        sReport report;
+        for (int sReport::*field : kFileFields) {
+            report.*field = GetInt32(bytes, at);
+            at += kFieldBytes;
+        }
+        const int32_t length = GetInt32(bytes, at);
+        at += kFieldBytes;
+        if (length < 0 || static_cast<uint64_t>(length) * 2 > bytes.size() - at) {
+            Log(L"WARNING: %s: report %i of %i has a text of %i characters beyond the file's end; %i reports "
+                L"loaded", source, n + 1, count, length, n);
+            break;
+        }
+        report.text = DecodeUtf16le(bytes.substr(at, static_cast<size_t>(length) * 2));
+        at += static_cast<size_t>(length) * 2;
+        reports.push_back(std::move(report));
+    }
+    return reports;
+}
+
+bool cReportLog::WriteFile(const std::wstring& path) const {
+    std::FILE* file = std::fopen(ResolvePath(std::wstring_view(path)).c_str(), "wb");
+    if (!file) {
+        Log(L"ERROR: Opening reports file for writing");
+        return false;
+    }
+    Log(L"Reports file opened OK");
+    const std::string bytes = Encode(reports_);
+    bool ok = std::fwrite(bytes.data(), 1, bytes.size(), file) == bytes.size();
+    ok = std::fflush(file) == 0 && ok;
+    ok = std::fclose(file) == 0 && ok;
+    if (!ok) Log(L"ERROR: writing %s failed", path);
+    return ok;
+}
+
+bool cReportLog::Save(std::wstring_view folder) const { return WriteFile(FileInFolder(folder, kFileName)); }
+
+bool cReportLog::ReadFile(const std::wstring& path) {
+    std::string bytes;
+    if (!ReadWholeFile(ResolvePath(std::wstring_view(path)), bytes)) return false;
+    reports_.clear();
+    if (bytes.size() >= kMagic.size() && std::string_view(bytes).substr(0, kMagic.size()) == kMagic)
+        Log(L"Reports file opened OK");
+    reports_ = Decode(bytes, path);
+    return true;
+}
+
+void cReportLog::Load(std::wstring_view folderPattern) {
+    if (!ReadFile(PatternFile(folderPattern, kFileName))) FatalExit(L"ERROR: Opening reports file for reading", 1);
+}
+
+std::wstring InfoMessageText(std::wstring_view text) {
+    std::wstring message(text);
+    size_t at = message.find(L'\n');
+    while (at != std::wstring::npos) {
+        message[at] = L' ';
+        at = message.find(L'\n', at + 2);
+    }
+    return message;
+}
+
+void PostInfoMessage(std::wstring_view text) {
+    if (cGame* game = CurrentGame()) game->Host().PostInfoMessage(InfoMessageText(text));
+}

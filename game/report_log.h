@@ -1,0 +1,81 @@
+// The report log: what happened to each country during the impulse, saved with the game as reports.dat.
+#pragma once
+
+#include <cstdint>
+#include <string>
+#include <string_view>
+#include <vector>
+
+// Report kinds the game writes (the combat reports are 0 for the attacker and 1 for the defender).
+enum eReportKind : int {
+    kReportLandAttack = 0,
+    kReportLandDefence = 1,
+    kReportRaids = 18,
+    kReportSeaBattles = 20,
+    kReportSieges = 21,
+    kReportProduction = 22,
+    kReportResearch = 23,
+    kReportEventChoices = 25,
+    kReportUpkeep = 26,
+    kReportShipsLost = 33,
+};
+
+struct sReport {
+    int kind = 0;  // eReportKind
+    int year = 0;  // the stamp of cReportLog::Add
+    int month = 0;
+    int day = 0;   // the first day of the impulse
+    int turn = 0;
+    int countryId = 0;
+    int flag = 1;  // 1: new
+    std::wstring text;
+
+    friend bool operator==(const sReport&, const sReport&) = default;
+};
+
+// When a report is added: the game's date (the first day of the impulse) and turn counter.
+struct sReportStamp {
+    int year = 0;
+    int month = 0;
+    int day = 0;
+    int turn = 0;
+};
+
+// The game owns one; reports stay in the order of adding. The game stamps and adds under the game lock
+// (cGame::AddReport), since both threads write reports and the reports dialog reads them.
+class cReportLog {
+public:
+    static constexpr std::string_view kMagic = "BrVv1";
+    static constexpr const wchar_t* kFileName = L"reports.dat";
+
+    // Appends a copy stamped with year, month, day and turn.
+    void Add(sReport report, const sReportStamp& stamp);
+    // The reports of the country and kind, copied in log order into the result (emptied first).
+    void Filter(std::vector<sReport>& result, int countryId, int kind) const;
+
+    // Writes reports.dat into the folder; false (with an ERROR line) when it cannot be written whole.
+    bool Save(std::wstring_view folder) const;
+    bool WriteFile(const std::wstring& path) const;
+    // Reads "reports.dat" through the saved game's folder pattern. A file that cannot be opened ends the
+    // program (code 1); another magic gives an empty log; a file that ends early keeps the reports before
+    // the break and logs a WARNING.
+    void Load(std::wstring_view folderPattern);
+    // The reading of Load on the file at the path; false when the file cannot be opened (nothing changed).
+    bool ReadFile(const std::wstring& path);
+
+    // The file's bytes for the reports, and the reports of the bytes (the WARNING naming `source`).
+    static std::string Encode(const std::vector<sReport>& reports);
+    static std::vector<sReport> Decode(std::string_view bytes, std::wstring_view source);
+
+    const std::vector<sReport>& Reports() const { return reports_; }
+    void Clear() { reports_.clear(); }
+
+private:
+    std::vector<sReport> reports_;
+};
+
+// A notice for the information panel's status line: every line feed becomes a blank, except that of two
+// adjacent line feeds the second stays.
+std::wstring InfoMessageText(std::wstring_view text);
+// Posts the notice to the current game's information panel; nothing while no game exists.
+void PostInfoMessage(std::wstring_view text);

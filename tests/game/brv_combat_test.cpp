@@ -1,0 +1,93 @@
+// brv probe odds and assault from the shell, on the shipped scenario: the odds, a repeatable assault, and
+// plans the player could not make.
+#include <gtest/gtest.h>
+
+#include <cstdlib>
+#include <filesystem>
+#include <sys/wait.h>
+
+#include "test_support.h"
+
+namespace {
+
+struct sRun {
+    int code = -1;
+    std::string out;
+};
+
+// Runs in the built game folder, where the shipped scenario lies. Germany's first corps stands at (63, 47),
+// Poland's first at (64, 47), Germany's third at (68, 48) and Poland's third at (67, 49).
+sRun Probe(const std::string& arguments) {
+    TempDir dir;
+    const std::string command = "cd '" + std::string(BRV_GAME_DIR) + "' && '" + std::string(BRV_TOOLS_DIR) +
+                                "/brv' probe data/scenarios/Europe1939 " + arguments + " >" + (dir / "out") +
+                                " 2>/dev/null </dev/null";
+    const int status = std::system(command.c_str());
+    return {WIFEXITED(status) ? WEXITSTATUS(status) : -1, ReadBytes(dir / "out")};
+}
+
+std::string Value(const std::string& out, const std::string& key) {
+    const size_t at = out.find("\n" + key + "=") != std::string::npos ? out.find("\n" + key + "=") + 1
+                      : out.rfind(key + "=", 0) == 0                  ? 0
+                                                                      : std::string::npos;
+    if (at == std::string::npos) return "<none>";
+    const size_t start = at + key.size() + 1;
+    return out.substr(start, out.find('\n', start) - start);
+}
+
+}  // namespace
+
+TEST(BrvCombatProbe, OddsOfTheDemoScenario) {
+    if (!std::filesystem::exists(std::string(BRV_TOOLS_DIR) + "/brv")) GTEST_SKIP() << "brv is not built";
+    const sRun odds = Probe("odds 63,47 64,47");
+    ASSERT_EQ(odds.code, 0) << odds.out;
+    EXPECT_EQ(odds.out.rfind("defender=63,47\neff=", 0), 0u) << odds.out;
+    EXPECT_NE(odds.out.find("\nattacker=64,47\neff="), std::string::npos);
+    for (const char* key : {"armour", "directions", "weather", "fort", "terrain", "city", "entrench", "defweather",
+                            "attack", "defence", "column"})
+        EXPECT_NE(Value(odds.out, key), "<none>") << key;
+    const double attack = std::stod(Value(odds.out, "attack"));
+    const double defence = std::stod(Value(odds.out, "defence"));
+    const int ratio = static_cast<int>(attack / defence);
+    EXPECT_EQ(std::stoi(Value(odds.out, "column")), ratio < 1 ? 1 : ratio > 7 ? 7 : ratio);
+}
+
+TEST(BrvCombatProbe, AnAssaultRepeatsWithItsSeed) {
+    if (!std::filesystem::exists(std::string(BRV_TOOLS_DIR) + "/brv")) GTEST_SKIP() << "brv is not built";
+    const sRun first = Probe("assault 64,47 63,47 --seed 300");
+    ASSERT_EQ(first.code, 0) << first.out;
+    EXPECT_EQ(Probe("assault 64,47 63,47 --seed 300").out, first.out);
+    const std::string dice = Value(first.out, "dice");
+    ASSERT_EQ(dice.size(), 3u) << dice;
+    EXPECT_TRUE(dice[0] >= '1' && dice[0] <= '6' && dice[1] == ',' && dice[2] >= '1' && dice[2] <= '6') << dice;
+    // The column the assault used is the one the odds show.
+    EXPECT_EQ(Value(first.out, "column"), Value(Probe("odds 64,47 63,47").out, "column"));
+    for (const char* key : {"attacker_losses", "defender_losses", "attacker_killed", "defender_killed",
+                            "surrendered", "retreated"})
+        EXPECT_NE(Value(first.out, key), "<none>") << key;
+    EXPECT_EQ(Value(first.out, "attacker_report").rfind("We attacked Poland Infantry Corps 1 of Poland", 0), 0u)
+        << first.out;
+    EXPECT_EQ(Value(first.out, "defender_report").rfind("Poland Infantry Corps 1 [", 0), 0u) << first.out;
+    EXPECT_EQ(first.out.find("combatresult_"), std::string::npos) << "a key shown instead of its text";
+}
+
+TEST(BrvCombatProbe, PlansThePlayerCouldNotMakeAreRefused) {
+    if (!std::filesystem::exists(std::string(BRV_TOOLS_DIR) + "/brv")) GTEST_SKIP() << "brv is not built";
+    const struct {
+        const char* arguments;
+        int code;
+        const char* out;
+    } cases[] = {
+        {"assault 64,47 62,47", 4, "refused=(62, 47) is not next to the defender\n"},
+        {"odds 64,47 64,48", 4, "refused=no land or air unit on (64, 48)\n"},
+        {"odds 64,47 63,47 63,47", 4, "refused=(63, 47) is named twice\n"},
+        {"odds 64,47", 2, ""},
+        {"assault 64,47 63,47 --seed x", 2, ""},
+        {"odds 64,47 63,47 --seed 5", 2, ""},
+    };
+    for (const auto& c : cases) {
+        const sRun run = Probe(c.arguments);
+        EXPECT_EQ(run.code, c.code) << c.arguments;
+        EXPECT_EQ(run.out, c.out) << c.arguments;
+    }
+}

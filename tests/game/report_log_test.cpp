@@ -1,0 +1,229 @@
+// The report log: stamping, filtering, reports.dat byte for byte, damaged files, and the notices.
+#include <gtest/gtest.h>
+
+#include <random>
+
+#include "game/game_folders.h"
+#include "game/report_log.h"
+#include "game_fixture.h"
+#include "game_test_support.h"
+
+namespace {
+
+std::string Int32(int32_t value) {
+    std::string bytes;
+    for (int i = 0; i < 4; ++i) bytes += static_cast<char>((static_cast<uint32_t>(value) >> (8 * i)) & 0xFF);
+    return bytes;
+}
+
+// Written by hand from the format: two reports, the flag before the country ID, a text with a character
+// beyond the basic plane (a surrogate pair), then an empty text.
+const std::string kGolden = std::string("BrVv1") + Int32(2) +
+                            // kind, year, month, day, turn, flag, country, length
+                            Int32(0) + Int32(1940) + Int32(5) + Int32(11) + Int32(17) + Int32(1) + Int32(3) +
+                            Int32(7) + std::string("T\0a\0n\0k\0 \0\x3d\xd8\x00\xde", 14) +
+                            Int32(22) + Int32(1941) + Int32(12) + Int32(1) + Int32(40) + Int32(0) + Int32(2) +
+                            Int32(0);
+
+std::vector<sReport> GoldenReports() {
+    sReport tank;
+    tank.kind = 0;
+    tank.year = 1940;
+    tank.month = 5;
+    tank.day = 11;
+    tank.turn = 17;
+    tank.flag = 1;
+    tank.countryId = 3;
+    tank.text = L"Tank \U0001F600";
+    sReport empty;
+    empty.kind = 22;
+    empty.year = 1941;
+    empty.month = 12;
+    empty.day = 1;
+    empty.turn = 40;
+    empty.flag = 0;
+    empty.countryId = 2;
+    return {tank, empty};
+}
+
+TEST(ReportLog, GoldenFileReadsAndWritesByteForByte) {
+    GameFolder folder;
+    folder.Put("data/save/G/reports.dat", kGolden);
+    cReportLog log;
+    log.Load(MakeFolderPattern(eGameFolder::kSaves, L"G"));
+    EXPECT_EQ(log.Reports(), GoldenReports());
+
+    folder.MakeFolder("data/save/H");
+    ASSERT_TRUE(log.Save(L"data\\save\\H"));
+    EXPECT_EQ(folder.Read("data/save/H/reports.dat"), kGolden);
+    EXPECT_EQ(cReportLog::Encode(GoldenReports()), kGolden);
+}
+
+TEST(ReportLog, AnotherMagicGivesAnEmptyLogSilently) {
+    GameFolder folder;
+    CapturedLog captured;
+    std::string other = kGolden;
+    other[4] = '2';
+    folder.Put("data/save/G/reports.dat", other);
+    cReportLog log;
+    log.Add(sReport{}, {});
+    log.Load(MakeFolderPattern(eGameFolder::kSaves, L"G"));
+    EXPECT_TRUE(log.Reports().empty());
+    EXPECT_FALSE(captured.Contains(L"WARNING"));
+    EXPECT_FALSE(captured.Contains(L"Reports file opened OK"));
+}
+
+// A file that ends early keeps the whole reports before the break and says so.
+TEST(ReportLog, TruncatedFilesKeepTheWholeReportsBeforeTheBreak) {
+    const size_t firstEnd = 9 + 32 + 14;
+    const struct {
+        size_t length;
+        size_t reports;
+    } cases[] = {{3, 0}, {7, 0}, {9 + 20, 0}, {9 + 32 + 13, 0}, {firstEnd, 1}, {firstEnd + 31, 1}};
+    for (const auto& c : cases) {
+        CapturedLog captured;
+        const auto reports = cReportLog::Decode(std::string_view(kGolden).substr(0, c.length), L"cut");
+        ASSERT_EQ(reports.size(), c.reports) << c.length;
+        if (c.reports) {
+            EXPECT_EQ(reports[0], GoldenReports()[0]);
+        }
+        EXPECT_EQ(captured.Contains(L"WARNING"), c.length >= 5) << c.length;
+    }
+}
+
+TEST(ReportLog, CountsBeyondTheFileAreRefused) {
+    for (int32_t count : {-1, 3, 0x7fffffff}) {
+        std::string bytes = kGolden;
+        bytes.replace(5, 4, Int32(count));
+        CapturedLog captured;
+        const auto reports = cReportLog::Decode(bytes, L"count");
+        EXPECT_EQ(reports.size(), count < 0 ? 0u : 2u) << count;
+        EXPECT_TRUE(captured.Contains(L"WARNING")) << count;
+    }
+    for (int32_t length : {-2, 100, 0x40000000}) {
+        std::string bytes = kGolden;
+        bytes.replace(9 + 28, 4, Int32(length));
+        EXPECT_TRUE(cReportLog::Decode(bytes, L"length").empty()) << length;
+    }
+}
+
+TEST(ReportLog, MissingFileIsFatalForLoadingAndAFailedSaveIsReported) {
+    GameFolder folder;
+    FatalAsException fatal;
+    cReportLog log;
+    try {
+        log.Load(MakeFolderPattern(eGameFolder::kSaves, L"None"));
+        FAIL() << "no fatal exit";
+    } catch (const FatalError& e) {
+        EXPECT_EQ(e.line, L"ERROR: Opening reports file for reading");
+        EXPECT_EQ(e.code, 1);
+    }
+    CapturedLog captured;
+    EXPECT_FALSE(log.Save(L"data\\save\\NoSuchFolder"));
+    EXPECT_TRUE(captured.Contains(L"ERROR: Opening reports file for writing"));
+}
+
+TEST(ReportLog, AddStampsAndFilterSelects) {
+    cReportLog log;
+    const int kinds[] = {0, 1, 0, 22, 0};
+    const int countries[] = {1, 1, 2, 1, 1};
+    for (int i = 0; i < 5; ++i) {
+        sReport report;
+        report.kind = kinds[i];
+        report.countryId = countries[i];
+        report.year = 1;  // the stamp replaces it
+        report.text = std::to_wstring(i);
+        log.Add(report, {1942, 3, 16, 30 + i});
+    }
+    EXPECT_EQ(log.Reports()[4].year, 1942);
+    EXPECT_EQ(log.Reports()[4].month, 3);
+    EXPECT_EQ(log.Reports()[4].day, 16);
+    EXPECT_EQ(log.Reports()[4].turn, 34);
+    EXPECT_EQ(log.Reports()[4].flag, 1);
+    std::vector<sReport> found{sReport{}};
+    log.Filter(found, 1, 0);
+    ASSERT_EQ(found.size(), 2u);
+    EXPECT_EQ(found[0].text, L"0");
+    EXPECT_EQ(found[1].text, L"4");
+    log.Filter(found, 1, 22);
+    ASSERT_EQ(found.size(), 1u);
+    EXPECT_EQ(found[0].text, L"3");
+    log.Filter(found, 4, 0);
+    EXPECT_TRUE(found.empty());
+}
+
+TEST(ReportLog, TheGameStampsWithItsDateAndTurn) {
+    sCodeGame game;
+    game->info.date = {2, 10, 1941};
+    game->info.turn = 12;
+    game->constants.SetInt(9, 2);  // two impulses in October: the second begins on the 16th
+    sReport report;
+    report.kind = kReportProduction;
+    game->AddReport(report);
+    ASSERT_EQ(game->reportLog.Reports().size(), 1u);
+    const sReport& added = game->reportLog.Reports()[0];
+    EXPECT_EQ(added.year, 1941);
+    EXPECT_EQ(added.month, 10);
+    EXPECT_EQ(added.day, 16);
+    EXPECT_EQ(added.turn, 12);
+}
+
+TEST(ReportLog, SavedGameLoadsItsReportsAndSavesThemAgain) {
+    sGameFixtureFolder fixture;
+    fixture.folder.Put("data/save/Fix1/reports.dat", kGolden);
+    fixture.folder.Put("data/save/Fix1/auto_events.csv", "4;2\r\n");
+    sLoadRequest request{MakeFolderPattern(eGameFolder::kSaves, L"Fix1"), kStartSavedGame};
+    LoadNewScenario(request, std::make_unique<cRecordingHost>());
+    cGame* game = CurrentGame();
+    ASSERT_NE(game, nullptr);
+    game->saveSettingsOnEnd = false;
+    EXPECT_EQ(game->reportLog.Reports(), GoldenReports());
+    ASSERT_EQ(game->autoEvents.Entries().size(), 1u);
+    fixture.folder.MakeFolder("data/save/Again");
+    EXPECT_TRUE(game->WriteSaveFiles(L"data\\save\\Again", sLocalTime{}));
+    EXPECT_EQ(fixture.folder.Read("data/save/Again/reports.dat"), kGolden);
+    EXPECT_EQ(fixture.folder.Read("data/save/Again/auto_events.csv"), "4;2\r\n");
+    DeleteCurrentGame();
+}
+
+TEST(PostInfoMessage, LineFeedsBecomeBlanksButTheSecondOfAPairStays) {
+    const struct {
+        const wchar_t* text;
+        const wchar_t* posted;
+    } cases[] = {{L"a\nb\n\nc", L"a b \nc"}, {L"", L""}, {L"\n", L" "}, {L"\n\n\n", L" \n "}, {L"x\n", L"x "}};
+    for (const auto& c : cases) EXPECT_EQ(InfoMessageText(c.text), c.posted);
+
+    sCodeGame game;
+    game.host->calls.clear();
+    PostInfoMessage(L"a\nb\n\nc");
+    ASSERT_EQ(game.host->calls.size(), 1u);
+    EXPECT_EQ(game.host->calls[0], L"info message: a b \nc");
+}
+
+TEST(PostInfoMessage, WithoutAGameNothingIsPosted) { PostInfoMessage(L"nobody listens"); }
+
+// Random damage to a good file: a WARNING or an empty log, never a crash or a read past the end.
+TEST(ReportLogFuzz, DamagedFilesNeverCrash) {
+    CapturedLog captured;
+    std::mt19937 random(20261214);
+    const std::string good = cReportLog::Encode(GoldenReports());
+    for (int round = 0; round < 2000; ++round) {
+        std::string bytes = good;
+        switch (random() % 3) {
+            case 0: bytes.resize(random() % (bytes.size() + 1)); break;
+            case 1:
+                for (int i = 0, n = 1 + static_cast<int>(random() % 6); i < n; ++i)
+                    bytes[5 + random() % (bytes.size() - 5)] = static_cast<char>(random());
+                break;
+            default:
+                bytes.resize(5 + random() % 200);
+                for (size_t i = 5; i < bytes.size(); ++i) bytes[i] = static_cast<char>(random());
+        }
+        const auto reports = cReportLog::Decode(bytes, L"fuzz");
+        size_t characters = 0;
+        for (const sReport& report : reports) characters += report.text.size();
+        EXPECT_LE(reports.size() * 32 + characters * 2, bytes.size());
+    }
+}
+
+}  // namespace

@@ -1,0 +1,537 @@
+// The resolution of land assaults with scripted dice: losses, overrun, retreat, surrender, the computer's
+// edge, experience, flags and the reports.
+#include <gtest/gtest.h>
+
+#include "combat_fixture.h"
+#include "kit/text_codec.h"
+
+namespace {
+
+using D = cScriptedDraws;
+
+class LandCombat : public ::testing::Test {
+protected:
+    void SetUp() override { LoadShippedStrings(); }
+
+    // The defender: infantry of country 2 at (5, 3).
+    cJednostkaLadowa* Defender() { return world.AddLand(2, 5, 3); }
+    cJednostkaLadowa* AttackerAt(cJednostka* defender, int side, int owner = 1, int type = kInfantry) {
+        const sHexCoord at = Beside(defender, side);
+        return world.AddLand(owner, at.column, at.row, type);
+    }
+    // A unit of country 2 on the neighbour, so that no retreat goes there.
+    void Block(cJednostka* defender, int side) {
+        const sHexCoord at = Beside(defender, side);
+        world.AddLand(2, at.column, at.row);
+    }
+    bool Alive(const cUnit* unit) {
+        return std::find(world.units.landUnits.begin(), world.units.landUnits.end(), unit) != world.units.landUnits.end() ||
+               std::find(world.units.airUnits.begin(), world.units.airUnits.end(), unit) != world.units.airUnits.end();
+    }
+    // Retreats: base 100 - strength %, column and terrain factors 1.
+    void AllowRetreats() {
+        world.SetAllInt(1145, 100);
+        for (int slot = 1044; slot <= 1058; ++slot) world.SetAll(slot, 1.0f);
+    }
+
+    cCombatWorld world;
+    sCombatResult result;
+};
+
+TEST_F(LandCombat, OverrunDestroysTheDefenderWhateverTheDice) {
+    world.Strength(1, 10.0f);
+    world.Strength(2, 0.9f);
+    for (int die = 1; die <= 6; ++die) {
+        cCombatWorld fresh;
+        fresh.Strength(1, 10.0f);
+        fresh.Strength(2, 0.9f);
+        auto* defender = fresh.AddLand(2, 5, 3);
+        const sHexCoord at = Beside(defender, HEX_N);
+        auto* attacker = fresh.AddLand(1, at.column, at.row);
+        cAssaultPlan plan = PlanAgainst(defender, {{HEX_N, attacker}});
+        D draws{D::Die(die), D::Die(7 - die), D::Real(0.5)};
+        sCombatResult outcome;
+        ASSERT_TRUE(plan.Resolve(outcome, draws));
+        EXPECT_EQ(plan.defender, nullptr);
+        EXPECT_TRUE(outcome.defenderKilled);
+        EXPECT_NEAR(outcome.defenderLosses, 0.9f, 1e-6);
+        EXPECT_EQ(outcome.attackerLosses, 0.0f);
+        EXPECT_EQ(attacker->GetStrengthPercent(), 100);
+        EXPECT_EQ(draws.rolledColumn, 7);
+        EXPECT_EQ(fresh.map.GetHex(5, 3).unit, nullptr);
+        EXPECT_EQ(fresh.relations.GetLosses(1, 2), 0.0f);
+        EXPECT_TRUE(fresh.OnePlacePerUnit());
+        EXPECT_TRUE(draws.queue.empty());
+    }
+}
+
+TEST_F(LandCombat, WeakAttackSparesTheDefenderButCostsTheAttackers) {
+    world.Strength(1, 0.5f);
+    world.Strength(2, 1.0f);
+    AllowRetreats();  // a weak attack tries no retreat, even at 40 %
+    auto* defender = Defender();
+    defender->SetStrengthPercent(40);
+    world.Strength(2, 2.5f);  // 40 % of 2.5: a defence of 1
+    auto* attacker = AttackerAt(defender, HEX_N);
+    world.Tables(30.0f, 0.5f);
+    cAssaultPlan plan = PlanAgainst(defender, {{HEX_N, attacker}});
+    D draws{D::Die(3), D::Die(2), D::Real(0.5)};
+    ASSERT_TRUE(plan.Resolve(result, draws));
+    EXPECT_EQ(draws.rolledColumn, 1);
+    EXPECT_EQ(defender->GetStrengthPercent(), 40);
+    EXPECT_EQ(result.defenderLosses, 0.0f);
+    EXPECT_EQ(world.relations.GetLosses(1, 2), 0.0f);
+    // p = 40 x 30 / 100 = 12 %, D = 2.5 x 12 / 100 = 0.3, R = 0.5 x 0.3 = 0.15: 30 % of a strength of 0.5.
+    EXPECT_NEAR(result.attackerLosses, 0.15f, 1e-6);
+    EXPECT_NEAR(world.relations.GetLosses(2, 1), 0.15f, 1e-6);
+    EXPECT_EQ(attacker->GetStrengthPercent(), 70);
+    EXPECT_FALSE(result.defenderRetreated);
+    EXPECT_TRUE(draws.queue.empty());
+}
+
+TEST_F(LandCombat, LossesFollowTheTablesAndTheLossesMatrix) {
+    world.Strength(1, 10.0f);
+    world.Strength(3, 10.0f);
+    world.Strength(2, 8.0f);
+    // Attacker's die 4 and column 2 pick the defender's loss; defender's die 5 the attackers' factor.
+    world.constants.SetFloat(147 + 7 * 4 + 2, 25.0f);
+    world.constants.SetFloat(189 + 7 * 5 + 2, 2.0f);
+    auto* defender = Defender();
+    defender->effectiveness = 50;  // defence 4; the attackers' factor halves
+    auto* north = AttackerAt(defender, HEX_N);
+    auto* south = AttackerAt(defender, HEX_S, 3);
+    south->SetStrengthPercent(50);
+    cAssaultPlan plan = PlanAgainst(defender, {{HEX_N, north}, {HEX_S, south}});
+    ASSERT_EQ(plan.OddsColumn(), 3);  // 15 against 4
+    world.ConstantsOf(1).SetFloat(242, 0.6f);  // two directions: 9 against 4, column 2
+    D draws{D::Die(4), D::Die(5), D::Real(0.5)};
+    ASSERT_TRUE(plan.Resolve(result, draws));
+    ASSERT_EQ(draws.rolledColumn, 2);
+    // p = 25 %, D = 8 x 25 / 100 = 2; R = 2 x 0.5 x 2 = 2, shared 10 : 5.
+    EXPECT_EQ(defender->GetStrengthPercent(), 75);
+    EXPECT_NEAR(result.defenderLosses, 2.0f, 1e-5);
+    EXPECT_NEAR(world.relations.GetLosses(3, 2), 2.0f, 1e-5);  // the last attacker's country
+    EXPECT_NEAR(world.relations.GetLosses(2, 1), 4.0f / 3, 1e-5);
+    EXPECT_NEAR(world.relations.GetLosses(2, 3), 2.0f / 3, 1e-5);
+    EXPECT_EQ(north->GetStrengthPercent(), 87);  // 13.3 % truncated
+    EXPECT_EQ(south->GetStrengthPercent(), 44);
+    EXPECT_NEAR(result.attackerLosses, 2.0f, 1e-5);
+    EXPECT_EQ(result.attackerCountry, 3);
+    EXPECT_EQ(result.defenderCountry, 2);
+    EXPECT_EQ(result.kind, kCombatLand);
+    // Two attackers: both flagged, and the defender as attacked.
+    EXPECT_TRUE(north->attacked);
+    EXPECT_TRUE(south->attacked);
+    EXPECT_TRUE(defender->wasAttacked);
+    EXPECT_EQ(world.undoClears, 1);
+}
+
+TEST_F(LandCombat, ASingleAttackerLeavesTheFlagsAsTheyWere) {
+    auto* defender = Defender();
+    auto* attacker = AttackerAt(defender, HEX_NE);
+    cAssaultPlan plan = PlanAgainst(defender, {{HEX_NE, attacker}});
+    D draws{D::Die(1), D::Die(1), D::Real(0.5)};
+    ASSERT_TRUE(plan.Resolve(result, draws));
+    EXPECT_FALSE(attacker->attacked);
+    EXPECT_FALSE(defender->wasAttacked);
+}
+
+TEST_F(LandCombat, AttackCostsActionPointsDownToZero) {
+    world.Country(1).techLevel[kTechLandDoctrine] = 2;
+    world.ConstantsOf(1).SetInt(372, 4);
+    auto* defender = Defender();
+    auto* rich = AttackerAt(defender, HEX_N);
+    auto* poor = AttackerAt(defender, HEX_S);
+    rich->SetActionPoints(10);
+    poor->SetActionPoints(3);
+    cAssaultPlan plan = PlanAgainst(defender, {{HEX_N, rich}, {HEX_S, poor}});
+    D draws{D::Die(1), D::Die(1), D::Real(0.5)};
+    ASSERT_TRUE(plan.Resolve(result, draws));
+    EXPECT_EQ(rich->GetActionPoints(), 6);
+    EXPECT_EQ(poor->GetActionPoints(), 0);
+}
+
+// Only when the random real is above 0.1, and only for the computer's side against a human's.
+TEST_F(LandCombat, TheComputersDieBonus) {
+    struct sCase {
+        bool attackerHuman;
+        bool defenderHuman;
+        int defenderPbem;
+        double real;
+        int attackerDie;
+        int defenderDie;
+        int usedAttacker;
+        int usedDefender;
+    } cases[] = {
+        {false, true, 0, 0.5, 3, 3, 4, 3},   // computer attacks a human
+        {false, true, 0, 0.1, 3, 3, 3, 3},   // the real must be above 0.1
+        {false, true, 0, 0.5, 6, 2, 6, 2},   // a 6 stays 6
+        {true, false, 0, 0.5, 2, 5, 2, 6},   // a human attacks the computer
+        {true, false, 0, 0.5, 2, 6, 2, 6},
+        {true, true, 0, 0.5, 2, 2, 2, 2},    // two humans
+        {false, false, 0, 0.9, 2, 2, 2, 2},  // the computer against itself
+        {false, false, 3, 0.9, 2, 2, 3, 2},  // a play-by-e-mail player is no computer
+    };
+    for (const sCase& c : cases) {
+        cCombatWorld fresh;
+        fresh.Country(1).humanControlled = c.attackerHuman;
+        fresh.Country(2).humanControlled = c.defenderHuman;
+        fresh.Country(2).pbemPlayer = c.defenderPbem;
+        auto* defender = fresh.AddLand(2, 5, 3);
+        const sHexCoord at = Beside(defender, HEX_N);
+        cAssaultPlan plan = PlanAgainst(defender, {{HEX_N, fresh.AddLand(1, at.column, at.row)}});
+        D draws{D::Die(c.attackerDie), D::Die(c.defenderDie), D::Real(c.real)};
+        sCombatResult outcome;
+        ASSERT_TRUE(plan.Resolve(outcome, draws));
+        EXPECT_EQ(draws.rolledAttacker, c.usedAttacker);
+        EXPECT_EQ(draws.rolledDefender, c.usedDefender);
+    }
+}
+
+// About nine assaults in ten give the computer's attacker its bonus, on the game's own generator.
+TEST_F(LandCombat, TheComputersBonusComesNineTimesInTen) {
+    SeedRandom(4242);
+    int below6 = 0;
+    int bonus = 0;
+    for (int i = 0; i < 1000; ++i) {
+        cCombatWorld fresh;
+        fresh.Country(2).humanControlled = true;
+        fresh.Tables(0.0f, 0.0f);
+        auto* defender = fresh.AddLand(2, 5, 3);
+        const sHexCoord at = Beside(defender, HEX_N);
+        cAssaultPlan plan = PlanAgainst(defender, {{HEX_N, fresh.AddLand(1, at.column, at.row)}});
+        struct sWatch : cCombatDraws {
+            int drawn = 0;
+            int used = 0;
+            int Range(int a, int b) override {
+                const int value = cCombatDraws::Range(a, b);
+                if (drawn == 0) drawn = value;
+                return value;
+            }
+            void Rolled(int attackerDie, int, int) override { used = attackerDie; }
+        } watch;
+        sCombatResult outcome;
+        ASSERT_TRUE(plan.Resolve(outcome, watch));
+        if (watch.drawn == 6) continue;  // a 6 cannot show it
+        ++below6;
+        if (watch.used == watch.drawn + 1) ++bonus;
+    }
+    EXPECT_NEAR(bonus / static_cast<double>(below6), 0.9, 0.035);
+}
+
+TEST_F(LandCombat, NoRetreatFromACityAFortAboveHalfStrengthOrAHarbour) {
+    struct sCase {
+        const char* name;
+        bool city;
+        int fort;
+        int percent;
+        int type;
+    } cases[] = {{"city", true, 0, 40, kInfantry},
+                 {"fort", false, 1, 40, kInfantry},
+                 {"above half", false, 0, 51, kInfantry},
+                 {"harbour", false, 0, 40, kArtificialHarbour}};
+    for (const sCase& c : cases) {
+        cCombatWorld fresh;
+        fresh.SetAllInt(1145, 100);
+        for (int slot = 1044; slot <= 1058; ++slot) fresh.SetAll(slot, 1.0f);
+        fresh.Tables(0.0f, 0.0f);
+        fresh.ConstantsOf(2).SetFloat(1130, 40.0f);  // the harbour's fixed per cent
+        fresh.ConstantsOf(2).SetFloat(57 + kArtificialHarbour, 10.0f);
+        cJednostkaLadowa* defender =
+            c.type == kArtificialHarbour ? fresh.AddLand<cMulberry>(2, 5, 3, c.type) : fresh.AddLand(2, 5, 3, c.type);
+        defender->SetStrengthPercent(c.percent);
+        if (c.city) fresh.AddCity(5, 3, 0, 0);
+        fresh.map.GetHex(5, 3).fortLevel = static_cast<uint8_t>(c.fort);
+        const sHexCoord at = Beside(defender, HEX_N);
+        cAssaultPlan plan = PlanAgainst(defender, {{HEX_N, fresh.AddLand(1, at.column, at.row)}});
+        D draws{D::Die(1), D::Die(1), D::Real(0.5)};  // no retreat draw follows
+        sCombatResult outcome;
+        ASSERT_TRUE(plan.Resolve(outcome, draws)) << c.name;
+        EXPECT_FALSE(outcome.defenderRetreated) << c.name;
+        EXPECT_EQ(fresh.map.GetHex(5, 3).unit, defender) << c.name;
+        EXPECT_TRUE(draws.queue.empty()) << c.name;
+    }
+}
+
+// Attackers on sides 0 and 1, free sides 3 and 4 only: both score 110; side 3 is chosen first and side 4
+// takes over when the coin shows 1.
+TEST_F(LandCombat, RetreatTieBetweenSidesThreeAndFour) {
+    for (int coin : {1, 2}) {
+        cCombatWorld fresh;
+        fresh.SetAllInt(1145, 100);
+        for (int slot = 1044; slot <= 1058; ++slot) fresh.SetAll(slot, 1.0f);
+        auto* defender = fresh.AddLand(2, 5, 3);
+        defender->SetStrengthPercent(40);
+        std::array<cJednostkaLadowa*, 2> attackers{};
+        for (int side : {0, 1}) {
+            const sHexCoord at = Beside(defender, side);
+            attackers[side] = fresh.AddLand(1, at.column, at.row);
+        }
+        for (int side : {2, 5}) {
+            const sHexCoord at = Beside(defender, side);
+            fresh.AddLand(2, at.column, at.row);
+        }
+        cAssaultPlan plan = PlanAgainst(defender, {{0, attackers[0]}, {1, attackers[1]}});
+        // 20 against 4 is column 5; the defender keeps 36 % and retreats (chance 64).
+        D draws{D::Die(1), D::Die(1), D::Real(0.0), D::Percent(1), D::Coin(coin)};
+        sCombatResult outcome;
+        ASSERT_TRUE(plan.Resolve(outcome, draws));
+        EXPECT_TRUE(outcome.defenderRetreated);
+        const sHexCoord to = HexNeighbour(5, 3, coin == 1 ? 4 : 3);
+        EXPECT_EQ(defender->column, to.column);
+        EXPECT_EQ(defender->row, to.row);
+        EXPECT_EQ(fresh.map.GetHex(to.column, to.row).unit, defender);
+        EXPECT_EQ(fresh.map.GetHex(5, 3).unit, nullptr);
+        // Side 4 is (4, 3), held by country 1 at war: the retreating side takes it. Side 3 was its own.
+        EXPECT_EQ(fresh.map.GetHex(to.column, to.row).controller, 2);
+        EXPECT_EQ(plan.defender, defender);
+        EXPECT_TRUE(draws.queue.empty());
+        EXPECT_TRUE(fresh.OnePlacePerUnit());
+    }
+}
+
+TEST_F(LandCombat, RetreatChanceAndStandingFast) {
+    for (const auto& [draw, retreats] : {std::pair{59, true}, std::pair{60, false}}) {
+        cCombatWorld fresh;
+        fresh.SetAllInt(1145, 100);
+        for (int slot = 1044; slot <= 1058; ++slot) fresh.SetAll(slot, 1.0f);
+        fresh.Tables(0.0f, 0.0f);
+        auto* defender = fresh.AddLand(2, 5, 3);
+        defender->SetStrengthPercent(40);  // chance 100 - 40 = 60: a draw below 60 retreats
+        const sHexCoord at = Beside(defender, HEX_N);
+        cAssaultPlan plan = PlanAgainst(defender, {{HEX_N, fresh.AddLand(1, at.column, at.row)}});
+        D draws{D::Die(1), D::Die(1), D::Real(0.0), D::Percent(draw)};
+        sCombatResult outcome;
+        ASSERT_TRUE(plan.Resolve(outcome, draws));
+        EXPECT_EQ(outcome.defenderRetreated, retreats) << draw;
+        // With one attacker on side 0 the opposite side 3 scores 100 and wins without a tie.
+        if (retreats) {
+            EXPECT_EQ(defender->row, 4);
+        }
+    }
+}
+
+// A slot that names no neighbour on the map counts for no side: every direction scores 0 and every tie is
+// lost, and the unit goes to the first free side instead of nowhere.
+TEST_F(LandCombat, RetreatWithoutAScoreTakesTheFirstFreeSide) {
+    AllowRetreats();
+    auto* defender = world.AddLand(2, 5, 0);  // its north lies off the map
+    defender->SetStrengthPercent(40);
+    auto* far = world.AddLand(1, 0, 7);
+    cAssaultPlan plan = PlanAgainst(defender, {{HEX_N, far}});
+    // Free sides 2, 3 and 4 (sides 1 and 5 lie off the map too): three ties at 0, three coins lost.
+    D draws{D::Die(1), D::Die(1), D::Real(0.0), D::Percent(1), D::Coin(2), D::Coin(2), D::Coin(2)};
+    ASSERT_TRUE(plan.Resolve(result, draws));
+    ASSERT_TRUE(result.defenderRetreated);
+    EXPECT_EQ(sHexCoord(defender->column, defender->row), HexNeighbour(5, 0, HEX_SE));
+    EXPECT_TRUE(draws.queue.empty());
+    EXPECT_TRUE(world.OnePlacePerUnit());
+}
+
+TEST_F(LandCombat, SurrenderWithNoFreeNeighbour) {
+    AllowRetreats();
+    auto* defender = Defender();
+    defender->SetStrengthPercent(40);
+    auto* attacker = AttackerAt(defender, HEX_N);
+    for (int side = 1; side < 6; ++side) Block(defender, side);
+    cAssaultPlan plan = PlanAgainst(defender, {{HEX_N, attacker}});
+    D draws{D::Die(1), D::Die(1), D::Real(0.0), D::Percent(1)};
+    ASSERT_TRUE(plan.Resolve(result, draws));
+    EXPECT_TRUE(result.defenderSurrendered);
+    EXPECT_FALSE(result.defenderRetreated);
+    EXPECT_EQ(plan.defender, nullptr);
+    EXPECT_FALSE(Alive(defender));
+    EXPECT_EQ(world.map.GetHex(5, 3).unit, nullptr);
+    EXPECT_TRUE(world.OnePlacePerUnit());
+}
+
+// Neither the sea nor a hex without a controller takes a retreating unit.
+TEST_F(LandCombat, CanRetreatNeedsAControlledFreeNeighbour) {
+    struct sCase {
+        const char* name;
+        int controller;
+        bool canRetreat;
+    } cases[] = {{"own", 2, true}, {"enemy at war", 1, true}, {"neutral", 4, false}, {"none", 0, false},
+                 {"beyond the countries", 77, false}};
+    for (const sCase& c : cases) {
+        cCombatWorld fresh;
+        auto* unit = fresh.AddLand(2, 5, 3);
+        for (int side = 1; side < 6; ++side) {
+            const sHexCoord at = Beside(unit, side);
+            fresh.AddLand(2, at.column, at.row);
+        }
+        fresh.map.GetHex(Beside(unit, 0).column, Beside(unit, 0).row).controller = static_cast<uint8_t>(c.controller);
+        EXPECT_EQ(unit->CanRetreat(), c.canRetreat) << c.name;
+    }
+}
+
+TEST_F(LandCombat, AnAirUnitSurvivesALossOfUpToFifteenHundredths) {
+    for (const auto& [loss, killed] : {std::pair{60.0f, false}, std::pair{61.0f, true}}) {
+        cCombatWorld fresh;
+        fresh.Tables(loss, 3.0f);
+        fresh.Strength(1, 2.0f);  // against the air defender's strength of 1: column 2
+        auto* defender = fresh.AddAir(2, 5, 3);
+        defender->SetStrength(7);
+        const sHexCoord at = Beside(defender, HEX_N);
+        auto* attacker = fresh.AddLand(1, at.column, at.row);
+        cAssaultPlan plan = PlanAgainst(defender, {{HEX_N, attacker}});
+        D draws{D::Die(2), D::Die(2), D::Real(0.5)};
+        sCombatResult outcome;
+        ASSERT_TRUE(plan.Resolve(outcome, draws));
+        EXPECT_EQ(outcome.defenderKilled, killed) << loss;
+        EXPECT_NEAR(outcome.defenderLosses, loss * 0.25 / 100, 1e-6);
+        EXPECT_EQ(outcome.attackerLosses, 0.0f);
+        EXPECT_EQ(attacker->GetStrengthPercent(), 100);
+        if (!killed) {
+            EXPECT_EQ(defender->GetStrength(), 7);
+        }
+    }
+}
+
+TEST_F(LandCombat, AWeakAttackOnAnAirUnitHasNoEffect) {
+    world.Strength(1, 1.0f);
+    world.SetAll(261, 5.0f);
+    world.Tables(100.0f, 1.0f);
+    auto* defender = world.AddAir(2, 5, 3);
+    cAssaultPlan plan = PlanAgainst(defender, {{HEX_N, AttackerAt(defender, HEX_N)}});
+    D draws{D::Die(6), D::Die(1), D::Real(0.5)};
+    ASSERT_TRUE(plan.Resolve(result, draws));
+    EXPECT_FALSE(result.defenderKilled);
+    EXPECT_EQ(result.defenderLosses, 0.0f);
+}
+
+TEST_F(LandCombat, AnAttackerWithoutStrengthLeftIsDestroyed) {
+    world.Strength(1, 10.0f);
+    world.Strength(2, 10.0f);
+    world.Tables(50.0f, 4.0f);  // D = 5, R = 20
+    auto* defender = Defender();
+    auto* strong = AttackerAt(defender, HEX_N);
+    auto* weak = AttackerAt(defender, HEX_S);
+    weak->SetStrengthPercent(1);
+    cAssaultPlan plan = PlanAgainst(defender, {{HEX_N, strong}, {HEX_S, weak}});
+    // The defender, down to 50 %, checks for a retreat with no chance and stands fast.
+    D draws{D::Die(1), D::Die(1), D::Real(0.5), D::Percent(1)};
+    ASSERT_TRUE(plan.Resolve(result, draws));
+    EXPECT_TRUE(result.attackerKilled);
+    EXPECT_FALSE(Alive(strong));
+    EXPECT_FALSE(Alive(weak));
+    EXPECT_EQ(plan.attackers[HEX_N], nullptr);
+    EXPECT_EQ(plan.attackers[HEX_S], nullptr);
+    EXPECT_TRUE(world.OnePlacePerUnit());
+    // The defender keeps its flag although the attackers are gone.
+    EXPECT_TRUE(defender->wasAttacked);
+}
+
+// Attackers whose strengths add up to 0 have no shares of the losses: nobody loses, nothing divides by 0.
+TEST_F(LandCombat, AttackersWithoutStrengthShareNoLosses) {
+    world.Strength(1, 0.0f);
+    world.Strength(2, 10.0f);
+    auto* defender = Defender();
+    auto* attacker = AttackerAt(defender, HEX_N);
+    cAssaultPlan plan = PlanAgainst(defender, {{HEX_N, attacker}});
+    D draws{D::Die(1), D::Die(1), D::Real(0.5)};
+    ASSERT_TRUE(plan.Resolve(result, draws));
+    EXPECT_EQ(result.attackerLosses, 0.0f);
+    EXPECT_EQ(world.relations.GetLosses(2, 1), 0.0f);
+    EXPECT_TRUE(Alive(attacker));
+}
+
+TEST_F(LandCombat, CommandersGainExperienceBelowTheirCap) {
+    world.SetAllInt(1110, 3);
+    world.SetAllInt(1113, 40);  // attackers
+    world.SetAllInt(1112, 70);  // defender
+    auto* defender = Defender();
+    auto* led = AttackerAt(defender, HEX_N);
+    auto* capped = AttackerAt(defender, HEX_NE);
+    auto* supported = AttackerAt(defender, HEX_SE);
+    auto* alone = AttackerAt(defender, HEX_S);
+    sCommander* ledBy = world.AddCommander(1, kCategoryLand, 1, 0, led);
+    sCommander* atCap = world.AddCommander(1, kCategoryLand, 1, 3, capped);
+    sCommander* support = world.AddCommander(1, kCategoryLand, 1, 1, nullptr);
+    supported->SetCommanderId(support);
+    sCommander* defending = world.AddCommander(2, kCategoryLand, 1, 2, defender);
+    cAssaultPlan plan = PlanAgainst(defender, {{HEX_N, led}, {HEX_NE, capped}, {HEX_SE, supported}, {HEX_S, alone}});
+    // led: 40 passes; capped: no draw; supported: 41 fails; defender: 70 passes.
+    D draws{D::Percent(40), D::Percent(41), D::Percent(70), D::Die(1), D::Die(1), D::Real(0.5)};
+    ASSERT_TRUE(plan.Resolve(result, draws));
+    EXPECT_EQ(ledBy->experience, 1);
+    EXPECT_EQ(atCap->experience, 3);
+    EXPECT_EQ(support->experience, 1);
+    EXPECT_EQ(defending->experience, 3);
+    EXPECT_TRUE(draws.queue.empty());
+}
+
+TEST_F(LandCombat, APlanWithoutDefenderOrAttackersIsRefused) {
+    cAssaultPlan empty;
+    D none{};
+    EXPECT_FALSE(empty.Resolve(result, none));
+    auto* defender = Defender();
+    cAssaultPlan alone = PlanAgainst(defender, {});
+    EXPECT_FALSE(alone.Resolve(result, none));
+    EXPECT_TRUE(world.reports.empty());
+    EXPECT_EQ(world.undoClears, 0);
+    EXPECT_EQ(defender->GetStrengthPercent(), 100);
+}
+
+// The two reports and the dialog's texts, in the order in which they are written.
+TEST_F(LandCombat, ReportTextsInTheirOrder) {
+    AllowRetreats();
+    world.Strength(1, 10.0f);
+    world.Strength(2, 10.0f);
+    world.Tables(50.0f, 0.5f);
+    auto* defender = Defender();
+    defender->SetName(L"Guard");
+    defender->SetStrengthPercent(50);
+    auto* attacker = AttackerAt(defender, HEX_N);
+    attacker->SetName(L"Lancers");
+    cAssaultPlan plan = PlanAgainst(defender, {{HEX_N, attacker}});
+    D draws{D::Die(2), D::Die(2), D::Real(0.5), D::Percent(1)};
+    ASSERT_TRUE(plan.Resolve(result, draws));
+    ASSERT_EQ(world.reports.size(), 2u);
+    const sReport& ours = world.reports[0];
+    const sReport& theirs = world.reports[1];
+    EXPECT_EQ(ours.kind, 0);
+    EXPECT_EQ(ours.countryId, 1);
+    EXPECT_EQ(theirs.kind, 1);
+    EXPECT_EQ(theirs.countryId, 2);
+    auto inOrder = [](const std::wstring& text, std::initializer_list<const wchar_t*> pieces) {
+        size_t at = 0;
+        for (const wchar_t* piece : pieces) {
+            const size_t found = text.find(piece, at);
+            if (found == std::wstring::npos)
+                return ::testing::AssertionFailure() << EncodeUtf8(piece) << " missing after " << at << " in\n"
+                                                     << EncodeUtf8(text);
+            at = found + 1;
+        }
+        return ::testing::AssertionSuccess();
+    };
+    EXPECT_TRUE(inOrder(ours.text, {L"We attacked Guard of Eastmark [5.00] at hex (5, 3) with: Lancers [10.00]",
+                                    L"Armour 100%, directions 100%, weather 100%, fortification 100%\n",
+                                    L"Odds column: 2", L"attacker 10.00, defender 5.00", L"Guard loses 2.50 strength",
+                                    L"Guard retreats", L"Lancers losses 1.25 strength"}));
+    EXPECT_TRUE(inOrder(theirs.text, {L"Guard [5.00] was attacked at hex (5, 3) by Lancers [10.00] of Northland",
+                                      L"Terrain 100%, city 100%, weather 100%, entrenchment 100%\n", L"Odds column: 2",
+                                      L"attacker 10.00, defender 5.00", L"Guard loses 2.50", L"Guard retreats",
+                                      L"Lancers losses 1.25"}));
+    EXPECT_EQ(theirs.text.find(L"Armour"), std::wstring::npos);
+    EXPECT_EQ(ours.text.find(L"Terrain"), std::wstring::npos);
+    EXPECT_TRUE(inOrder(result.attackerDetails, {L"Armour 100%", L"Odds column: 2", L"Effective strength: 10.00"}));
+    EXPECT_TRUE(inOrder(result.defenderDetails, {L"Terrain 100%", L"Effective strength: 5.00", L"Guard retreats"}));
+    EXPECT_TRUE(inOrder(result.defenderText, {L"Strength lost: 2.50"}));
+    EXPECT_TRUE(inOrder(result.attackerText, {L"Strength lost: 1.25"}));
+}
+
+TEST_F(LandCombat, OverrunReportsTheRatio) {
+    world.Strength(1, 10.0f);
+    world.Strength(2, 0.8f);
+    auto* defender = Defender();
+    cAssaultPlan plan = PlanAgainst(defender, {{HEX_N, AttackerAt(defender, HEX_N)}});
+    D draws{D::Die(2), D::Die(2), D::Real(0.5)};
+    ASSERT_TRUE(plan.Resolve(result, draws));
+    ASSERT_EQ(world.reports.size(), 2u);
+    for (const sReport& report : world.reports)
+        EXPECT_NE(report.text.find(L"Overrun at 12.50 to 1"), std::wstring::npos) << EncodeUtf8(report.text);
+    EXPECT_NE(result.defenderDetails.find(L"Overrun at 12.50 to 1"), std::wstring::npos);
+}
+
+}  // namespace

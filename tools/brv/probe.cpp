@@ -1,0 +1,133 @@
+// brv probe: loads a scenario headless and asks one rule question of it, by a table of probe kinds.
+#include "tools/brv/brv_common.h"
+
+#include <cstdio>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "framework/preferences.h"
+#include "game/game.h"
+#include "game/game_host.h"
+#include "kit/text_codec.h"
+#include "map/hex_map.h"
+#include "units/unit.h"
+
+#include "kit/poison.h"
+
+namespace brv {
+namespace {
+
+using ProbeArguments = std::vector<std::string>;  // what follows the probe kind
+
+cJednostkaLadowa* FindLandUnit(cGame& game, const std::string& text) {
+    long long id = 0;
+    if (!ParseNumber(text, 0, 2147483647, id)) return nullptr;
+    for (cJednostkaLadowa* unit : game.units.landUnits)
+        if (unit->id == id && unit->IsOnMap()) return unit;
+    return nullptr;
+}
+
+bool ParseHex(const std::string& text, int& column, int& row) {
+    const size_t comma = text.find(',');
+    long long c = 0, r = 0;
+    if (comma == std::string::npos || !ParseNumber(text.substr(0, comma), -1000000, 1000000, c) ||
+        !ParseNumber(text.substr(comma + 1), -1000000, 1000000, r))
+        return false;
+    column = static_cast<int>(c);
+    row = static_cast<int>(r);
+    return true;
+}
+
+void PrintUnitLine(const cJednostkaLadowa& unit) {
+    std::printf("unit=%i at %i,%i ap=%i start_ap=%i moved=%i\n", unit.id, unit.column, unit.row, unit.GetActionPoints(),
+                unit.GetStartingActionPoints(), unit.moved ? 1 : 0);
+}
+
+// range <unit-id> [--quiet]: the unit's move range, one record a line in list order.
+int ProbeRange(cGame& game, const ProbeArguments& args) {
+    if (args.empty() || args.size() > 2 || (args.size() == 2 && args[1] != "--quiet"))
+        return Usage("probe range: <unit-id> [--quiet]");
+    cJednostkaLadowa* unit = FindLandUnit(game, args[0]);
+    if (!unit) return Usage(("probe range: no land unit on the map with ID " + args[0]).c_str());
+    unit->ComputeMoveRange(args.size() == 2);
+    PrintUnitLine(*unit);
+    for (const sReachableHex& record : unit->reachableHexes) {
+        const sHex& hex = game.map->GetHex(record.column, record.row);
+        std::printf("%i,%i cost=%i back=%i bits=%i value=%i\n", record.column, record.row, record.cost,
+                    record.backDirection, hex.highlightBits, hex.highlightValue);
+    }
+    return kExitDone;
+}
+
+// path <unit-id> C,R: the path's steps, then the walk with every hex it takes.
+int ProbePath(cGame& game, const ProbeArguments& args) {
+    int column = 0, row = 0;
+    if (args.size() != 2 || !ParseHex(args[1], column, row)) return Usage("probe path: <unit-id> C,R");
+    cJednostkaLadowa* unit = FindLandUnit(game, args[0]);
+    if (!unit) return Usage(("probe path: no land unit on the map with ID " + args[0]).c_str());
+    cMap& map = *game.map;
+    unit->ComputeMoveRange(false);
+    PrintUnitLine(*unit);
+    const char* refusal = nullptr;
+    if (!map.IsInside(column, row)) refusal = "the hex is off the map";
+    else if (column == unit->column && row == unit->row) refusal = "the unit stands there";
+    else if (map.GetHex(column, row).unit && !game.IsAtWar(unit->owner, map.GetHex(column, row).unit->owner))
+        refusal = "the hex is held by another unit";
+    cPlayerController& controller = game.controller;
+    if (!refusal && !controller.BuildPath(*unit, column, row)) refusal = "the hex is not in the unit's move range";
+    if (refusal) {
+        std::printf("refused: %s\n", refusal);
+        return kExitOrderRefused;
+    }
+    for (const sPathStep& step : controller.unitMove.path) std::printf("%i,%i cost=%i\n", step.column, step.row, step.cost);
+    map.GetHex(unit->column, unit->row).unit = nullptr;
+    std::vector<sHexChange>& changes = controller.moveUndo.hexChanges;
+    size_t printed = 0;
+    bool more = true;
+    while (more) {
+        more = controller.unitMove.Step(game, &changes);
+        for (; printed < changes.size(); ++printed)
+            std::printf("capture %i,%i from=%i\n", changes[printed].column, changes[printed].row,
+                        changes[printed].previousController);
+    }
+    std::printf("end %i,%i ap=%i\n", unit->column, unit->row, unit->GetActionPoints());
+    return kExitDone;
+}
+
+struct sProbeKind {
+    const char* name;
+    int (*run)(cGame& game, const ProbeArguments& args);
+};
+
+// One row per probe kind.
+const sProbeKind kProbeKinds[] = {
+    {"range", ProbeRange},
+    {"path", ProbePath},
+    {"odds", RunProbeOdds},
+    {"assault", RunProbeAssault},
+};
+
+}  // namespace
+
+// brv probe <folder> <kind> [arguments]: loads the scenario as a new game and runs the probe kind.
+int RunProbe(const Arguments& args) {
+    if (args.size() < 2) return Usage("probe: <folder> <kind> [arguments]");
+    const sProbeKind* kind = nullptr;
+    for (const sProbeKind& candidate : kProbeKinds)
+        if (args[1] == candidate.name) kind = &candidate;
+    if (!kind) return Usage(("probe: unknown kind " + args[1]).c_str());
+    Settings::Load();
+    sLoadRequest request;
+    request.folderPattern = LoadPatternOf(DecodeUtf8(args[0]));
+    request.mode = kStartNewGame;
+    LoadNewScenario(request, std::make_unique<cHeadlessHost>());
+    cGame& game = *CurrentGame();
+    game.saveSettingsOnEnd = false;
+    const int code = kind->run(game, ProbeArguments(args.begin() + 2, args.end()));
+    std::fflush(stdout);
+    DeleteCurrentGame();
+    return code;
+}
+
+}  // namespace brv
