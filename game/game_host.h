@@ -108,8 +108,8 @@ public:
 // "unit panel", "info message: <text>", "minimap date", "new turn notice <ID>", "restore panels", "diplomacy
 // panel", "fleets dialog <node>", "dialog <id>", "panel <id>", "pause menu", "press <id>", "convoy results <ID>",
 // "centre <column>,<row>", "sleep <key> <ms>", "move <unit ID> <column>,<row> -> <column>,<row>" (from, to),
-// "combat result <attacker country> <defender country> <ms>". It plays a computer move at once, step by step, under the game lock, and never
-// sleeps.
+// "combat result <attacker country> <defender country> <ms>". It plays a computer move at once, step by step,
+// under the game lock, and never sleeps.
 class cRecordingHost : public cGameHost {
 public:
     void SetLoadingProgress(int percent) override;

@@ -5,6 +5,7 @@
 #include "framework/string_base.h"
 #include "game/game.h"
 #include "game/pbem_registry.h"
+#include "game/report_log.h"
 #include "game/save_game.h"
 #include "kit/console.h"
 #include "kit/format.h"
@@ -41,7 +42,7 @@ const char* StatusBarHintKey(int commandMode) {
 }
 
 void cGame::PostStatusBarHint(int commandMode) {
-    host_->PostInfoMessage(gStringBase.LookupText(StatusBarHintKey(commandMode)));
+    host_->PostInfoMessage(InfoMessageText(gStringBase.LookupText(StatusBarHintKey(commandMode))));
 }
 
 bool cGame::Autosave() { return saveGame_->Save(gStringBase.LookupText("autosave"), true).Saved(); }

@@ -6,6 +6,7 @@
 
 #include "framework/string_base.h"
 #include "game/game.h"
+#include "game/report_log.h"
 #include "game/save_folder.h"
 #include "game/save_set.h"
 #include "game/table_writer.h"
@@ -104,20 +105,16 @@ sSaveResult cSaveGame::Save(std::wstring_view name, bool silent) {
     result.folder = folder;
     if (!RefuseName(std::wstring_view(folder).substr(kSaveRootLength), result)) result = SaveToFolder(folder);
 
-    const wchar_t* caption = gStringBase.LookupText("save_game");
-    switch (result.outcome) {
-        case eSaveOutcome::kSaved:
-            if (!silent) game_.Host().OpenTextDialog(caption, Format(gStringBase.LookupText("save_game_successfull"), name));
-            break;
-        case eSaveOutcome::kNameRefused:
-            if (silent) game_.Host().PostInfoMessage(Format(gStringBase.LookupText("save_game_name_refused"), name));
-            else game_.Host().OpenTextDialog(caption, Format(gStringBase.LookupText("save_game_name_refused"), name));
-            break;
-        case eSaveOutcome::kFailed:
-            if (silent) game_.Host().PostInfoMessage(Format(gStringBase.LookupText("save_game_failed"), name));
-            else game_.Host().OpenTextDialog(caption, Format(gStringBase.LookupText("save_game_failed"), name));
-            break;
-    }
+    // The dialog tells the player; the autosave tells only a failure, on the status line.
+    if (silent && result.Saved()) return result;
+    const char* key = result.outcome == eSaveOutcome::kSaved         ? "save_game_successfull"
+                      : result.outcome == eSaveOutcome::kNameRefused ? "save_game_name_refused"
+                                                                     : "save_game_failed";
+    const std::wstring text = Format(gStringBase.LookupText(key), name);
+    if (silent)
+        game_.Host().PostInfoMessage(InfoMessageText(text));
+    else
+        game_.Host().OpenTextDialog(gStringBase.LookupText("save_game"), text);
     return result;
 }
 
@@ -130,6 +127,7 @@ sSaveResult cSaveGame::SavePbem(std::wstring_view name) {
     return SaveToFolder(folder);
 }
 
+// The report log's and the auto-events list's own writers, each reporting a failure instead of ending the game.
 bool cGame::WriteReportLogFile(std::wstring_view folder) const { return reportLog.Save(folder); }
 
 bool cGame::WriteAutoEventsFile(std::wstring_view folder) const { return autoEvents.SaveAutoEvents(folder); }

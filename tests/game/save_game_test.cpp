@@ -190,12 +190,23 @@ TEST(SaveGame, ASaveLoadedAndSavedAgainIsByteIdentical) {
         cLoadedGame game;
         game.Load(name[0] == L'A' ? kScenario : MakeFolderPattern(eGameFolder::kSaves, L"A"), name[0] == L'B');
         game->Saves().clock = Clock(6);
+        if (name[0] == L'A') {
+            // A report and an event's choice ride along in reports.dat and auto_events.csv.
+            sReport report;
+            report.kind = 22;
+            report.countryId = 2;
+            report.text = L"Production: 4 PP \u00E9";
+            game->AddReport(report);
+            game->autoEvents.AddAutoEvent(17, 2);
+        }
         ASSERT_TRUE(game->Saves().Save(name, true).Saved());
     }
     const auto a = Snapshot(folder.Path("data/save/A"));
     EXPECT_EQ(a.size(), kSaveSetFileCount);
     EXPECT_EQ(a, Snapshot(folder.Path("data/save/B")));
     EXPECT_NE(a.at("Info.ini").find("Date = 41.03.04 05:06"), std::string::npos);
+    EXPECT_NE(a.at("auto_events.csv").find("17;2"), std::string::npos);
+    EXPECT_NE(a.at("reports.dat").find(EncodeUtf16le(L"Production: 4 PP \u00E9")), std::string::npos);
 }
 
 // The folder swap itself, with and without the one-step exchange: the new folder in place, foreign files kept,

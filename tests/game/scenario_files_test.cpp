@@ -68,7 +68,7 @@ TEST(ScenarioFiles, NewGameAndSavedGameRoundTripsAreByteIdentical) {
         }
         EXPECT_EQ(first, second);
         const std::vector<std::string> files = FilesOf(fx.folder.Path("data/save/A"));
-        EXPECT_EQ(files.size(), 24u);
+        EXPECT_EQ(files.size(), 24u);  // with reports.dat and auto_events.csv
         EXPECT_EQ(files, FilesOf(fx.folder.Path("data/save/B")));
         for (const std::string& file : files) EXPECT_EQ(fx.Saved("A", file), fx.Saved("B", file)) << file;
     }
