@@ -54,15 +54,6 @@ struct sLoadRequest {
 // The one game. It is the unit world and the map services of the rules while it exists, and reaches the
 // user interface only through its host. The containers are public: the rules and the readers of the game
 // folder fill and read them directly, as they do the countries' records.
-// What the player's orders show on the map: the unit moving now, the command mode and the assault plan's
-// arrows. The orders and combat fill it; the map drawing reads it.
-struct sMapOrderView {
-    cUnit* movingUnit = nullptr;
-    int commandMode = 0;
-    cUnit* assaultDefender = nullptr;
-    unsigned assaultDirections = 0;  // bit d: an attack from direction d
-};
-
 class cGame : public cGameSession,
               public cUnitWorld,
               public cUnitMapServices,
@@ -337,13 +328,12 @@ public:
     int ViewingCountryId() override { return ViewingCountry(); }
     void DrawUnit(cUnit& unit, float x, float y, float depth, int frame) const override;
     void DrawShipCounter(cUnit& unit, float x, float y, float depth, int frame) const override;
-    cUnit* MovingUnit() const override { return orderView.movingUnit; }
+    cUnit* MovingUnit() const override { return controller.unitMove.unit; }
     sHexCoord UnitHex(const cUnit& unit) const override;
     const cMap* DrawnMap() const override { return map.get(); }
     const cSeaGraph* SeaGraph() const override { return &seaGraph; }
-    int CommandMode() const override { return orderView.commandMode; }
+    int CommandMode() const override { return controller.mode; }
     unsigned AssaultDirections(const cUnit& defender) const override;
-    sMapOrderView orderView;
 
     // --- cCameraServices (game_camera.cpp) ---
     cMap* CameraMap() override { return map.get(); }

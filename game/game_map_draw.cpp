@@ -66,8 +66,14 @@ void cGame::DrawShipCounter(cUnit&, float, float, float, int) const {}
 
 sHexCoord cGame::UnitHex(const cUnit& unit) const { return {unit.column, unit.row}; }
 
+// Bit d: the player's assault plan against the unit has an attacker in direction d.
 unsigned cGame::AssaultDirections(const cUnit& defender) const {
-    return orderView.assaultDefender == &defender ? orderView.assaultDirections : 0u;
+    const cAssaultPlan* plan = controller.assaultPlan.get();
+    if (!plan || plan->defender != &defender) return 0u;
+    unsigned directions = 0;
+    for (int d = 0; d < cAssaultPlan::kSlots; ++d)
+        if (plan->attackers[static_cast<size_t>(d)]) directions |= 1u << d;
+    return directions;
 }
 
 void cGame::DrawMap(float) {
