@@ -96,6 +96,8 @@ std::unique_ptr<cJednostkaLadowa> MakeHarbour(const std::vector<std::wstring>& f
     harbour->computerUltimateTargetColumn = FieldInt(f[22]);
     harbour->eventsEffect = FieldInt(f[25]);
     harbour->turnsSinceParadrop = FieldInt(f[26]);
+    // The saved count comes back, so that a save loaded and saved again is the same file.
+    harbour->turnsWithoutSupply = FieldInt(f[28]);
     const int months = FieldInt(f[27]);
     harbour->remainingMonths =
         months != -1 ? months : TruncToInt(countries.ById(harbour->owner)->constants.Float(kSlotHarbourLifetime));

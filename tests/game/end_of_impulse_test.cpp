@@ -19,10 +19,19 @@
 namespace {
 
 // The log lines of one end of impulse, from its first line to its last.
+// The step lines from the start of the end of impulse; the supply pass's own lines (tested with the supply)
+// are left out after its first.
 std::vector<std::wstring> ImpulseLines(const CapturedLog& log) {
     std::vector<std::wstring> lines = log.Lines();
     auto first = std::find(lines.begin(), lines.end(), L"Zaczynam wykonywanie konca impulsu");
-    return {first, lines.end()};
+    std::vector<std::wstring> steps;
+    bool inSupply = false;
+    for (auto line = first; line != lines.end(); ++line) {
+        if (*line == L"Wchlaniam hexy bez zaopatrzenia") inSupply = false;
+        if (!inSupply) steps.push_back(*line);
+        if (*line == L"Rozpoczynam obliczanie zaopatrzenia...") inSupply = true;
+    }
+    return steps;
 }
 
 // Country 1 (Allies leader, human), 2 (Axis leader), 3 the placeholder; both leaders at war; one city of
@@ -82,6 +91,7 @@ TEST(EndOfImpulse, StepLinesOfBothFormsInOrder) {
         EXPECT_EQ(game->EndImpulse(full ? 1 : 0), 0);
         std::vector<std::wstring> expected = common;
         if (full) expected.insert(expected.end(), checks.begin(), checks.end());
+        expected.push_back(L"Rozpoczynam obliczanie zaopatrzenia...");
         expected.push_back(L"Wchlaniam hexy bez zaopatrzenia");
         if (full) expected.push_back(L"Rozgrywam dodatkowe");
         expected.insert(expected.end(), refresh.begin(), refresh.end());

@@ -69,8 +69,12 @@ TEST(GameLoad, AFolderLoadsInEveryModeWithTheBarAndLinesInOrder) {
             expected.push_back(L"progress " + std::to_wstring(p));
             if (p == 60) expected.push_back(L"panels");
             if (p == 80) expected.push_back(L"info panel");  // the first country made current
-            if (p == 85 && c.mode == 0)
-                expected.push_back(L"info message: " + std::wstring(gStringBase.LookupText("end_of_turn")));
+            if (p == 85 && c.mode == 0) {
+                // A new game ends its set-up impulse: the notice, then the supply pass's two.
+                for (const char* key : {"end_of_turn", "calculating_supply:_determining_groups_of_cities...",
+                                        "calculating_supply:_supply_goes_to_units..."})
+                    expected.push_back(L"info message: " + std::wstring(gStringBase.LookupText(key)));
+            }
         }
         expected.push_back(L"next screen");
         EXPECT_EQ(host->calls, expected);

@@ -203,7 +203,9 @@ TEST(SaveGame, ASaveLoadedAndSavedAgainIsByteIdentical) {
     }
     const auto a = Snapshot(folder.Path("data/save/A"));
     EXPECT_EQ(a.size(), kSaveSetFileCount);
-    EXPECT_EQ(a, Snapshot(folder.Path("data/save/B")));
+    const auto b = Snapshot(folder.Path("data/save/B"));
+    ASSERT_EQ(a.size(), b.size());
+    for (const auto& [file, bytes] : a) EXPECT_TRUE(b.count(file) && b.at(file) == bytes) << file;
     EXPECT_NE(a.at("Info.ini").find("Date = 41.03.04 05:06"), std::string::npos);
     EXPECT_NE(a.at("auto_events.csv").find("17;2"), std::string::npos);
     EXPECT_NE(a.at("reports.dat").find(EncodeUtf16le(L"Production: 4 PP \u00E9")), std::string::npos);

@@ -27,6 +27,10 @@ const sSubcommand kSubcommands[] = {
     {"probe", "brv probe <folder> range <unit-id> [--quiet] | path <unit-id> C,R | odds <defender C,R> <attacker C,R>... "
               "| assault <defender C,R> <attacker C,R>... [--seed S]   ask the rules about units",
      RunProbe},
+    {"resave", "brv resave [--new] [--clock \"YYYY-MM-DD HH:MM\"] <folder> <out-dir>   load a saved game (or with --new "
+               "a scenario as a new game) and save it into out-dir", RunResave},
+    {"render", "brv render <scenario folder | map.brv> <out.png> [--size WxH] [--zoom Z|fit] [--centre C,R] "
+               "[--mode 0|1|2] [--decorations FOLDER]   draw one frame of the map offscreen", RunRender},
 };
 
 void PrintUsage(std::FILE* to) {
