@@ -40,19 +40,19 @@ TEST(BrvProbe, RangePathAndRefusal) {
     ASSERT_EQ(range.code, 0);
     const std::vector<std::string> lines = Lines(range.out);
     ASSERT_GT(lines.size(), 7u);
-    EXPECT_EQ(lines[0], "unit=1 at 63,47 ap=5 start_ap=5 moved=0");
+    EXPECT_EQ(lines[0], "unit=1 at 63,47 ap=3 start_ap=3 moved=0");
     // Grid order, every record within the unit's points, marked for the player.
-    EXPECT_EQ(lines[1], "58,48 cost=5 back=2 bits=16 value=0");
-    EXPECT_NE(range.out.find("\n60,47 cost=3 back=2 bits=8 value=2\n"), std::string::npos);
+    EXPECT_EQ(lines[1], "60,47 cost=3 back=2 bits=16 value=0");
+    EXPECT_NE(range.out.find("\n62,47 cost=1 back=1 bits=8 value=2\n"), std::string::npos);
     const sRun quiet = Probe("range 1 --quiet");
     // The computer's range stops at enemy units the player has not seen.
     EXPECT_LE(Lines(quiet.out).size(), lines.size());
-    EXPECT_NE(quiet.out.find("\n58,48 cost=5 back=2 bits=0 value=-1\n"), std::string::npos);
+    EXPECT_NE(quiet.out.find("\n60,47 cost=3 back=2 bits=0 value=-1\n"), std::string::npos);
 
     const sRun path = Probe("path 1 60,47");
     EXPECT_EQ(path.code, 0);
-    EXPECT_EQ(path.out, "unit=1 at 63,47 ap=5 start_ap=5 moved=0\n62,47 cost=1\n61,48 cost=1\n60,47 cost=1\n"
-                        "end 60,47 ap=2\n");
+    EXPECT_EQ(path.out, "unit=1 at 63,47 ap=3 start_ap=3 moved=0\n62,47 cost=1\n61,48 cost=1\n60,47 cost=1\n"
+                        "end 60,47 ap=0\n");
 
     const struct {
         std::string arguments;

@@ -101,7 +101,9 @@ TEST(BrvSave, SimSavesTheGameItPlayed) {
     EXPECT_EQ(Snapshot(fixture.folder.Path("data/save/autosave")).size(), 24u);
     sRun load = RunBrv("load --saved data/save/Sim");
     EXPECT_EQ(load.code, 0) << load.err;
-    EXPECT_NE(load.out.find("\nturn=3\n"), std::string::npos) << load.out;
+    // The fixture's war ends the game in its first impulse; the save holds the game as that left it.
+    EXPECT_NE(sim.out.find("game_over=game_over"), std::string::npos) << sim.out;
+    EXPECT_NE(load.out.find("\ndate=2/9/1939\nturn=1\n"), std::string::npos) << load.out;
 
     fixture.folder.Put("data/save/File", "not a folder");
     sRun failed = RunBrv("sim data/scenarios/Fix --impulses 1 --seed 7 --save-to data/save/File");

@@ -86,8 +86,9 @@ TEST(BrvTool, LoadCountsTheScenarioTablesAndListsTheUnits) {
     EXPECT_NE(run.out.find("\ncities=8\nland=6,1,1,1\nair=3\nnaval=7\nfleets=2\ncommanders=5\nsea_nodes=5\nconvoys=2\n"),
               std::string::npos)
         << run.out;
-    // The set-up's end of impulse has refreshed the units on the map (effectiveness, action points).
-    for (const char* line : {"\nland 1 0 1 1 2 178 2 2\n", "\nland 7 0 1 -1 -1 100 12 16\n", "\nland 9 3 1 -1 -1 100 14 18\n",
+    // The set-up's end of impulse has supplied and refreshed the units on the map (effectiveness, action
+    // points).
+    for (const char* line : {"\nland 1 0 1 1 2 232 3 3\n", "\nland 7 0 1 -1 -1 100 12 16\n", "\nland 9 3 1 -1 -1 100 14 18\n",
                              "\nair 3 22 1 -1 -1 100 0 6\n", "\nnaval 1 40 1 -1 -1 - - -\n", "\nnaval 7 42 3 -1 -1 - - -\n"})
         EXPECT_NE(run.out.find(line), std::string::npos) << line;
 
