@@ -221,6 +221,10 @@ public:
     void ExecutePlayerAction(bool left, bool right, bool middle, bool side1, bool side2, int wheelDelta, int x, int y);
     // The order of a left click on the hex in the player's turn, by the command mode.
     void ClickHex(int column, int row);
+    // The game's keyboard and mouse callbacks: the visible top dialog first, else the map (the mouse is
+    // tracked for the hint either way).
+    void OnGameKeyboard(unsigned key, bool down, bool alt);
+    void OnGameMouse(bool left, bool right, bool middle, bool side1, bool side2, int wheelDelta, int x, int y);
     // The map screen's keys when no visible dialog takes them.
     void OnKeyboard(unsigned key, bool down, bool alt);
     // Tab: the next land unit of the current country with action points left, after the selected one.

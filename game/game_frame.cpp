@@ -55,6 +55,17 @@ cOrderSeam& cPlayerController::Orders() {
     return orders ? *orders : none;
 }
 
+void cGame::OnGameKeyboard(unsigned key, bool down, bool alt) {
+    if (host_->TopDialogTakesKey(key, down, alt)) return;
+    OnKeyboard(key, down, alt);
+}
+
+void cGame::OnGameMouse(bool left, bool right, bool middle, bool side1, bool side2, int wheelDelta, int x, int y) {
+    gHint.TrackMouse(left, right, x, y);
+    if (host_->TopDialogTakesMouse(left, right, middle, side1, side2, wheelDelta, x, y)) return;
+    ExecutePlayerAction(left, right, middle, side1, side2, wheelDelta, x, y);
+}
+
 void cGame::OnKeyboard(unsigned key, bool down, bool) {
     if (key == kKeyCtrl) {
         gCtrlDown = down;

@@ -81,6 +81,10 @@ public:
     virtual void AdvanceTopDialogCountdown(float /*elapsed*/) {}
     // The combat-result dialog opens on the dialog stack with the result, closing itself after the delay.
     virtual void ShowCombatResult(const sCombatResult& /*result*/, int /*delayMs*/) {}
+    // A key or mouse event for the top dialog: true when one is visible and took it (the map then gets
+    // nothing).
+    virtual bool TopDialogTakesKey(unsigned /*key*/, bool /*down*/, bool /*alt*/) { return false; }
+    virtual bool TopDialogTakesMouse(bool, bool, bool, bool, bool, int, int, int) { return false; }
 };
 
 // Records every call as one line, for tests: "progress 5", "panels", "render panels", "next screen",
@@ -120,6 +124,8 @@ public:
     void PressInfoPanelButton(int controlId) override;
     bool ShiftHeld() override { return shiftHeld; }
     void ShowCombatResult(const sCombatResult& result, int delayMs) override;
+    bool TopDialogTakesKey(unsigned, bool, bool) override { return dialogOpen; }
+    bool TopDialogTakesMouse(bool, bool, bool, bool, bool, int, int, int) override { return dialogOpen; }
 
     std::vector<std::wstring> calls;
     bool dialogOpen = false;

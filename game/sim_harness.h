@@ -56,7 +56,8 @@ public:
     void AssignPlayers();
     // Seeds the worker, starts it and the game.
     void Start();
-    // One frame of the main thread: an animation or a scroll in progress ends, an idle human ends the turn.
+    // One frame of the main thread: a computer unit's move takes its next animation step (the game's own),
+    // a scroll in progress ends, an idle human ends the turn.
     void Pump();
     // Pumps until `count` impulses have ended under this harness, the game is over, or nothing can move any more
     // (a human who is not idle has the turn). Returns the impulses recorded so far.

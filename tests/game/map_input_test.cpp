@@ -5,9 +5,11 @@
 #include <atomic>
 #include <thread>
 
+#include "framework/hint.h"
 #include "framework/preferences.h"
 #include "game/map_input.h"
 #include "game/order_seam.h"
+#include "game/sim_harness.h"
 #include "game_fixture.h"
 #include "kit/game_lock.h"
 #include "test_support.h"
@@ -197,6 +199,26 @@ TEST_F(MapInput, EveryKeyOfTheMapScreen) {
     EXPECT_FLOAT_EQ(game->map->View().cameraTargetY, 98 * 2);
 }
 
+TEST_F(MapInput, AVisibleDialogTakesEveryKeyAndClick) {
+    Unit(1, 1, 1, 2);
+    game.host->dialogOpen = true;
+    HostCalls().clear();
+    game->OnGameKeyboard('C', true, false);
+    game->OnGameKeyboard(kKeyLeft, true, false);
+    EXPECT_TRUE(HostCalls().empty());
+    EXPECT_EQ(gScrollKeys, 0);
+    game->map->SetCameraPosition(83 + 30, 98 + 36 + 49);
+    const int x = gMapGlobals.screenWidth / 2 + 40, y = gMapGlobals.screenHeight / 2 + 40;
+    game->OnGameMouse(true, false, false, false, false, 0, x, y);
+    EXPECT_EQ(game->controller.selectedHex, nullptr);
+    EXPECT_EQ(gHint.mouseX, x);  // tracked all the same
+    game.host->dialogOpen = false;
+    game->OnGameKeyboard('C', true, false);
+    EXPECT_EQ(HostCalls(), std::vector<std::wstring>{L"press 341"});
+    game->OnGameMouse(true, false, false, false, false, 0, x, y);
+    EXPECT_EQ(game->controller.selectedHex, &game->map->GetHex(1, 1));
+}
+
 TEST_F(MapInput, EveryPanelCommand) {
     Settings::ResetToBuiltIns();
     const struct {
@@ -343,7 +365,6 @@ TEST_F(MapInput, DelayZeroMovesOneHexPerFrame) {
 
 TEST_F(MapInput, AComputerTurnOnTheWorkerMovesAUnitThroughThePumpAndResumes) {
     CreateGameLock();
-    SetSleepFunction([](std::chrono::milliseconds) { std::this_thread::yield(); });
     cJednostkaLadowa* unit = Unit(2, 4, 3, 3);
     game->controller.viewingCountry = nullptr;  // no human has moved: nobody views
     gDelays[6] = 5;
@@ -354,14 +375,15 @@ TEST_F(MapInput, AComputerTurnOnTheWorkerMovesAUnitThroughThePumpAndResumes) {
         walked = game->WalkLandUnit(*unit, 4, 0, true);
         finished = true;
     });
-    uint32_t now = 0;
-    for (int frame = 0; frame < 100000 && !finished; ++frame) {
-        now += 10;
-        game->AnimateUnitMove(now);
-        std::this_thread::yield();
+    {
+        // The harness's pump plays the main thread's frames (and makes the worker's waits instant).
+        cSimHarness harness(*game, 1, {});
+        for (int frame = 0; frame < 1000000 && !finished; ++frame) {
+            harness.Pump();
+            std::this_thread::yield();
+        }
+        worker.join();
     }
-    worker.join();
-    SetSleepFunction(nullptr);
     DestroyGameLock();
     EXPECT_TRUE(walked);
     EXPECT_EQ(game->GetState(), kGameComputerTurn);
