@@ -20,12 +20,14 @@
 #include "units/unit.h"
 #include "units/unit_world.h"
 
+#include "bench_world.h"
+
 namespace {
 
 // A 20 x 20 map of plain, two countries at war, the shipped constants, one defender and three attackers.
-class cCombatBenchWorld : public cUnitWorld {
+class cCombatBenchWorld : public cBenchUnitWorld {
 public:
-    cCombatBenchWorld() {
+    cCombatBenchWorld() : cBenchUnitWorld(3, 4) {
         constants_.SetDefaults();
         constants_.LoadFromPath(DecodeUtf8(std::string(BRV_GAME_DIR) + "/data/scenarios/Europe1939/consts.csv"), true);
         for (int id = 1; id <= 2; ++id) {
@@ -43,7 +45,7 @@ public:
             hex.terrain = TERRAIN_FOREST;
             hex.controller = hex.column < 10 ? 1 : 2;
         }
-        previous_ = SetUnitWorld(this);
+        Install();
         defender = Add(2, 10, 10);
         plan.defender = defender;
         plan.column = 10;
@@ -53,22 +55,6 @@ public:
             plan.SetAttacker(side, Add(1, at.column, at.row));
         }
     }
-    ~cCombatBenchWorld() override {
-        units_.DeleteAll();
-        SetUnitWorld(previous_);
-    }
-
-    sUnitLists& Units() override { return units_; }
-    cMap& Map() override { return map_; }
-    cCountryList& Countries() override { return countries_; }
-    const cRelationsMatrix& Relations() override { return relations_; }
-    const cScenarioConstants& GlobalConstants() override { return constants_; }
-    const cWorldTopography& NearestCities() override { return topography_; }
-    int CurrentCountryId() override { return 1; }
-    int FogOfWar() override { return 0; }
-    int SmallUnitSize() override { return 3; }
-    int LargeUnitSize() override { return 4; }
-    void ShowWarningBox(std::wstring_view, std::wstring_view) override {}
     void AddReport(sReport report) override {
         if (log.Reports().size() >= 1000) log.Clear();  // about a turn's reports
         log.Add(std::move(report), {1940, 5, 1, 17});
@@ -98,14 +84,6 @@ private:
         units_.landUnits.push_back(unit);
         return unit;
     }
-
-    sUnitLists units_;
-    cMap map_;
-    cCountryList countries_;
-    cRelationsMatrix relations_;
-    cScenarioConstants constants_;
-    cWorldTopography topography_;
-    cUnitWorld* previous_ = nullptr;
 };
 
 void LoadStrings() {

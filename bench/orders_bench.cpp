@@ -15,13 +15,15 @@
 #include "units/unit.h"
 #include "units/unit_world.h"
 
+#include "bench_world.h"
+
 namespace {
 
 // Two countries at war on a plain map split down the middle; a unit of country 1 with 12 action points at
 // the centre, and with `front` a line of enemy units three columns east of it and more scattered behind.
-class cMoveWorld : public cUnitWorld, public cUnitMapServices {
+class cMoveWorld : public cBenchUnitWorld, public cUnitMapServices {
 public:
-    cMoveWorld(int width, int height, bool front) {
+    cMoveWorld(int width, int height, bool front) : cBenchUnitWorld(0, 1) {
         constants_.SetDefaults();
         for (int slot = 95; slot <= 102; ++slot) constants_.SetInt(slot, 1);
         constants_.SetInt(151, 1);
@@ -41,7 +43,7 @@ public:
             hex.terrain = TERRAIN_PLAIN;
             hex.controller = hex.owner = hex.column <= centre + 1 ? 1 : 2;
         }
-        previousWorld_ = SetUnitWorld(this);
+        Install();
         previousServices_ = SetMapServices(this);
         unit_ = Add(1, centre, height / 2);
         unit_->SetActionPoints(12);
@@ -51,25 +53,10 @@ public:
             for (int row = height / 2 - 12; row <= height / 2 + 12; row += 3) Add(2, centre + 6, row)->spottedLevel = 0;
         }
     }
-    ~cMoveWorld() override {
-        units_.DeleteAll();
-        SetUnitWorld(previousWorld_);
-        SetMapServices(previousServices_);
-    }
+    ~cMoveWorld() override { SetMapServices(previousServices_); }
 
     cJednostkaLadowa& Unit() { return *unit_; }
 
-    sUnitLists& Units() override { return units_; }
-    cMap& Map() override { return map_; }
-    cCountryList& Countries() override { return countries_; }
-    const cRelationsMatrix& Relations() override { return relations_; }
-    const cScenarioConstants& GlobalConstants() override { return constants_; }
-    const cWorldTopography& NearestCities() override { return topography_; }
-    int CurrentCountryId() override { return 1; }
-    int FogOfWar() override { return 0; }
-    int SmallUnitSize() override { return 0; }
-    int LargeUnitSize() override { return 1; }
-    void ShowWarningBox(std::wstring_view, std::wstring_view) override {}
     cCountry* CountryById(int id) const override { return const_cast<cCountryList&>(countries_).ById(id); }
     bool IsAlliedWith(int a, int b) const override { return a == b; }
     bool IsAtWar(int a, int b) const override { return relations_.IsAtWar(a, b); }
@@ -85,14 +72,7 @@ private:
         return unit;
     }
 
-    cScenarioConstants constants_;
-    cCountryList countries_;
-    cRelationsMatrix relations_;
-    cMap map_;
-    sUnitLists units_;
-    cWorldTopography topography_;
     cJednostkaLadowa* unit_ = nullptr;
-    cUnitWorld* previousWorld_ = nullptr;
     const cMapServices* previousServices_ = nullptr;
 };
 

@@ -18,14 +18,16 @@
 #include "units/unit.h"
 #include "units/unit_world.h"
 
+#include "bench_world.h"
+
 namespace {
 
 // A large game: 8 countries on a 120 x 80 map, 2000 land and 500 air units, 300 commanders.
-class cBenchWorld : public cUnitWorld {
+class cBenchWorld : public cBenchUnitWorld {
 public:
     static constexpr int kCountries = 8;
 
-    cBenchWorld() {
+    cBenchWorld() : cBenchUnitWorld(3, 4) {
         constants_.SetDefaults();
         constants_.LoadFromPath(DecodeUtf8(std::string(BRV_GAME_DIR) + "/data/scenarios/Europe1939/consts.csv"), true);
         for (int id = 1; id <= kCountries; ++id) {
@@ -37,7 +39,7 @@ public:
         }
         relations_.Reset(kCountries);
         map_.Reset(120, 80);
-        previous_ = SetUnitWorld(this);
+        Install();
 
         std::mt19937 rng(1939);
         auto pick = [&](int lo, int hi) { return std::uniform_int_distribution<int>(lo, hi)(rng); };
@@ -84,31 +86,8 @@ public:
             units_.commanders.push_back(commander);
         }
     }
-    ~cBenchWorld() override {
-        units_.DeleteAll();
-        SetUnitWorld(previous_);
-    }
-
-    sUnitLists& Units() override { return units_; }
-    cMap& Map() override { return map_; }
-    cCountryList& Countries() override { return countries_; }
-    const cRelationsMatrix& Relations() override { return relations_; }
-    const cScenarioConstants& GlobalConstants() override { return constants_; }
-    const cWorldTopography& NearestCities() override { return topography_; }
-    int CurrentCountryId() override { return 1; }
-    int FogOfWar() override { return 0; }
-    int SmallUnitSize() override { return 3; }
-    int LargeUnitSize() override { return 4; }
-    void ShowWarningBox(std::wstring_view, std::wstring_view) override {}
 
 private:
-    sUnitLists units_;
-    cMap map_;
-    cCountryList countries_;
-    cRelationsMatrix relations_;
-    cScenarioConstants constants_;
-    cWorldTopography topography_;
-    cUnitWorld* previous_ = nullptr;
 };
 
 }  // namespace
