@@ -4,26 +4,15 @@
 
 #include <cstdlib>
 #include <filesystem>
-#include <sys/wait.h>
 
 #include "test_support.h"
 
 namespace {
 
-struct sRun {
-    int code = -1;
-    std::string out;
-};
-
 // Runs in the built game folder, where the shipped scenario lies. Germany's first corps stands at (63, 47),
 // Poland's first at (64, 47), Germany's third at (68, 48) and Poland's third at (67, 49).
-sRun Probe(const std::string& arguments) {
-    TempDir dir;
-    const std::string command = "cd '" + std::string(BRV_GAME_DIR) + "' && '" + std::string(BRV_TOOLS_DIR) +
-                                "/brv' probe data/scenarios/Europe1939 " + arguments + " >" + (dir / "out") +
-                                " 2>/dev/null </dev/null";
-    const int status = std::system(command.c_str());
-    return {WIFEXITED(status) ? WEXITSTATUS(status) : -1, ReadBytes(dir / "out")};
+sToolRun Probe(const std::string& arguments) {
+    return RunBrv("probe data/scenarios/Europe1939 " + arguments, BRV_GAME_DIR);
 }
 
 std::string Value(const std::string& out, const std::string& key) {
@@ -39,7 +28,7 @@ std::string Value(const std::string& out, const std::string& key) {
 
 TEST(BrvCombatProbe, OddsOfTheDemoScenario) {
     if (!std::filesystem::exists(std::string(BRV_TOOLS_DIR) + "/brv")) GTEST_SKIP() << "brv is not built";
-    const sRun odds = Probe("odds 63,47 64,47");
+    const sToolRun odds = Probe("odds 63,47 64,47");
     ASSERT_EQ(odds.code, 0) << odds.out;
     EXPECT_EQ(odds.out.rfind("defender=63,47\neff=", 0), 0u) << odds.out;
     EXPECT_NE(odds.out.find("\nattacker=64,47\neff="), std::string::npos);
@@ -54,7 +43,7 @@ TEST(BrvCombatProbe, OddsOfTheDemoScenario) {
 
 TEST(BrvCombatProbe, AnAssaultRepeatsWithItsSeed) {
     if (!std::filesystem::exists(std::string(BRV_TOOLS_DIR) + "/brv")) GTEST_SKIP() << "brv is not built";
-    const sRun first = Probe("assault 64,47 63,47 --seed 300");
+    const sToolRun first = Probe("assault 64,47 63,47 --seed 300");
     ASSERT_EQ(first.code, 0) << first.out;
     EXPECT_EQ(Probe("assault 64,47 63,47 --seed 300").out, first.out);
     const std::string dice = Value(first.out, "dice");
@@ -86,7 +75,7 @@ TEST(BrvCombatProbe, PlansThePlayerCouldNotMakeAreRefused) {
         {"odds 64,47 63,47 --seed 5", 2, ""},
     };
     for (const auto& c : cases) {
-        const sRun run = Probe(c.arguments);
+        const sToolRun run = Probe(c.arguments);
         EXPECT_EQ(run.code, c.code) << c.arguments;
         EXPECT_EQ(run.out, c.out) << c.arguments;
     }

@@ -4,25 +4,14 @@
 #include <cstdlib>
 #include <filesystem>
 #include <sstream>
-#include <sys/wait.h>
 
 #include "test_support.h"
 
 namespace {
 
-struct sRun {
-    int code = -1;
-    std::string out;
-};
-
 // Runs in the built game folder, where the shipped scenario lies.
-sRun Probe(const std::string& arguments) {
-    TempDir dir;
-    const std::string command = "cd '" + std::string(BRV_GAME_DIR) + "' && '" + std::string(BRV_TOOLS_DIR) +
-                                "/brv' probe data/scenarios/Europe1939 " + arguments + " >" + (dir / "out") +
-                                " 2>/dev/null </dev/null";
-    const int status = std::system(command.c_str());
-    return {WIFEXITED(status) ? WEXITSTATUS(status) : -1, ReadBytes(dir / "out")};
+sToolRun Probe(const std::string& arguments) {
+    return RunBrv("probe data/scenarios/Europe1939 " + arguments, BRV_GAME_DIR);
 }
 
 std::vector<std::string> Lines(const std::string& text) {
@@ -36,7 +25,7 @@ std::vector<std::string> Lines(const std::string& text) {
 
 TEST(BrvProbe, RangePathAndRefusal) {
     if (!std::filesystem::exists(std::string(BRV_TOOLS_DIR) + "/brv")) GTEST_SKIP() << "brv is not built";
-    const sRun range = Probe("range 1");
+    const sToolRun range = Probe("range 1");
     ASSERT_EQ(range.code, 0);
     const std::vector<std::string> lines = Lines(range.out);
     ASSERT_GT(lines.size(), 7u);
@@ -44,12 +33,12 @@ TEST(BrvProbe, RangePathAndRefusal) {
     // Grid order, every record within the unit's points, marked for the player.
     EXPECT_EQ(lines[1], "60,47 cost=3 back=2 bits=16 value=0");
     EXPECT_NE(range.out.find("\n62,47 cost=1 back=1 bits=8 value=2\n"), std::string::npos);
-    const sRun quiet = Probe("range 1 --quiet");
+    const sToolRun quiet = Probe("range 1 --quiet");
     // The computer's range stops at enemy units the player has not seen.
     EXPECT_LE(Lines(quiet.out).size(), lines.size());
     EXPECT_NE(quiet.out.find("\n60,47 cost=3 back=2 bits=0 value=-1\n"), std::string::npos);
 
-    const sRun path = Probe("path 1 60,47");
+    const sToolRun path = Probe("path 1 60,47");
     EXPECT_EQ(path.code, 0);
     EXPECT_EQ(path.out, "unit=1 at 63,47 ap=3 start_ap=3 moved=0\n62,47 cost=1\n61,48 cost=1\n60,47 cost=1\n"
                         "end 60,47 ap=0\n");
@@ -63,7 +52,7 @@ TEST(BrvProbe, RangePathAndRefusal) {
         {"path 1 10", 2, ""},
     };
     for (const auto& r : refusals) {
-        const sRun run = Probe(r.arguments);
+        const sToolRun run = Probe(r.arguments);
         EXPECT_EQ(run.code, r.code) << r.arguments;
         if (!r.text.empty()) {
             EXPECT_TRUE(run.out.ends_with(r.text)) << r.arguments << ": " << run.out;

@@ -4,7 +4,6 @@
 
 #include <cstdlib>
 #include <filesystem>
-#include <sys/wait.h>
 
 #include "game_test_support.h"
 #include "platform/png_io.h"
@@ -12,21 +11,8 @@
 
 namespace {
 
-struct sRun {
-    int code = -1;
-    std::string out;
-    std::string err;
-};
-
 // Runs brv in the built game folder (the skins and the demo scenario are there).
-sRun RunRender(const std::string& arguments) {
-    TempDir dir;
-    const std::string tool = std::string(BRV_TOOLS_DIR) + "/brv";
-    const std::string command = "cd '" + std::string(BRV_GAME_DIR) + "' && SDL_VIDEODRIVER=offscreen SDL_AUDIODRIVER=dummy " +
-                                tool + " render " + arguments + " >" + (dir / "out") + " 2>" + (dir / "err") + " </dev/null";
-    const int status = std::system(command.c_str());
-    return {WIFEXITED(status) ? WEXITSTATUS(status) : -1, ReadBytes(dir / "out"), ReadBytes(dir / "err")};
-}
+sToolRun RunRender(const std::string& arguments) { return RunBrv("render " + arguments, BRV_GAME_DIR); }
 
 class BrvRender : public ::testing::Test {
 protected:
@@ -53,7 +39,7 @@ TEST_F(BrvRender, ScenarioAndBareMapFrames) {
     for (const sCase& c : cases) {
         const std::string png = out / c.png;
         const std::string arguments = c.source + " " + png + " " + c.options;
-        const sRun run = RunRender(arguments);
+        const sToolRun run = RunRender(arguments);
         ASSERT_EQ(run.code, 0) << arguments << "\n" << run.err;
         EXPECT_TRUE(run.out.starts_with("hexes ")) << run.out;
         EXPECT_NE(run.out.find(" sprites "), std::string::npos) << run.out;
@@ -86,7 +72,7 @@ TEST_F(BrvRender, BadUsageAndBadInput) {
         {"data/scenarios/Europe1939 /nonexistent/dir/a.png", 1, "cannot write"},
     };
     for (const sCase& c : cases) {
-        const sRun run = RunRender(c.arguments);
+        const sToolRun run = RunRender(c.arguments);
         EXPECT_EQ(run.code, c.code) << c.arguments << "\n" << run.err;
         EXPECT_NE(run.err.find(c.message), std::string::npos) << c.arguments << "\n" << run.err;
     }
@@ -95,7 +81,7 @@ TEST_F(BrvRender, BadUsageAndBadInput) {
 TEST_F(BrvRender, DecorationProblemsAreEchoed) {
     std::filesystem::create_directories(out.path() / "deco");
     WriteBytes(out / "deco/eyecandies.csv", "0;0;2;0;0;0;1;0;2\r\n999;0;2;0;0;0;1;0;2\r\n1;1\r\n");
-    const sRun run = RunRender("data/scenarios/Europe1939/map.brv " + out / "d.png --decorations " + out / "deco");
+    const sToolRun run = RunRender("data/scenarios/Europe1939/map.brv " + out / "d.png --decorations " + out / "deco");
     EXPECT_EQ(run.code, 0) << run.err;
     EXPECT_NE(run.err.find("ERROR unable to load eyecandies data:"), std::string::npos) << run.err;
     EXPECT_NE(run.err.find("eyecandies_Normal.csv"), std::string::npos) << run.err;

@@ -3,7 +3,6 @@
 
 #include <cstdlib>
 #include <filesystem>
-#include <sys/wait.h>
 
 #include "game_fixture.h"
 #include "save_test_support.h"
@@ -12,18 +11,6 @@ namespace {
 
 namespace fs = std::filesystem;
 
-struct sRun {
-    int code = -1;
-    std::string out;
-    std::string err;
-};
-
-sRun RunBrv(const std::string& arguments) {
-    TempDir dir;
-    const std::string tool = std::string(BRV_TOOLS_DIR) + "/brv";
-    int status = std::system((tool + " " + arguments + " >" + (dir / "out") + " 2>" + (dir / "err") + " </dev/null").c_str());
-    return {WIFEXITED(status) ? WEXITSTATUS(status) : -1, ReadBytes(dir / "out"), ReadBytes(dir / "err")};
-}
 
 bool BrvBuilt() { return fs::exists(std::string(BRV_TOOLS_DIR) + "/brv"); }
 
@@ -45,7 +32,7 @@ TEST(BrvSave, ResaveUsage) {
         {"resave --frob a b", "resave: unexpected argument --frob"},
     };
     for (const auto& c : cases) {
-        sRun run = RunBrv(c.arguments);
+        sToolRun run = RunBrv(c.arguments);
         EXPECT_EQ(run.code, 2) << c.arguments;
         EXPECT_NE(run.err.find(c.errorText), std::string::npos) << c.arguments << ": " << run.err;
     }
@@ -62,10 +49,10 @@ TEST(BrvSave, EuropeResavedTwiceIsByteIdentical) {
         fs::copy(game / dir, folder.Path(dir), fs::copy_options::recursive);
     }
     const std::string clock = " --clock '2041-03-04 05:06' ";
-    sRun a = RunBrv("resave --new" + clock + "data/scenarios/Europe1939 data/save/A");
+    sToolRun a = RunBrv("resave --new" + clock + "data/scenarios/Europe1939 data/save/A");
     ASSERT_EQ(a.code, 0) << a.err;
     EXPECT_EQ(a.out, "saved=data/save/A\n");
-    sRun b = RunBrv("resave" + clock + "data/save/A data/save/B");
+    sToolRun b = RunBrv("resave" + clock + "data/save/A data/save/B");
     ASSERT_EQ(b.code, 0) << b.err;
     const auto saveA = Snapshot(folder.Path("data/save/A"));
     EXPECT_EQ(saveA.size(), 24u);
@@ -80,7 +67,7 @@ TEST(BrvSave, AFailedSaveExitsOneAndLeavesTheOutDirAsItWas) {
     fixture.folder.Put("out/taken", "a file where the save should go");
     fixture.folder.Put("blocked", "a file where the folder of the save should be");
     for (const std::string out : {"out/taken", "blocked/save"}) {
-        sRun run = RunBrv("resave --new data/scenarios/Fix " + out);
+        sToolRun run = RunBrv("resave --new data/scenarios/Fix " + out);
         EXPECT_EQ(run.code, 1) << out;
         EXPECT_NE(run.err.find("brv: resave: "), std::string::npos) << run.err;
         EXPECT_TRUE(run.out.empty());
@@ -93,20 +80,20 @@ TEST(BrvSave, AFailedSaveExitsOneAndLeavesTheOutDirAsItWas) {
 TEST(BrvSave, SimSavesTheGameItPlayed) {
     if (!BrvBuilt()) GTEST_SKIP() << "brv is not built";
     sGameFixtureFolder fixture;
-    sRun sim = RunBrv("sim data/scenarios/Fix --impulses 2 --seed 7 --idle-human 1 --save-to data/save/Sim");
+    sToolRun sim = RunBrv("sim data/scenarios/Fix --impulses 2 --seed 7 --idle-human 1 --save-to data/save/Sim");
     ASSERT_EQ(sim.code, 0) << sim.err;
     EXPECT_TRUE(sim.out.ends_with("\nsaved=data/save/Sim\n")) << sim.out;
     EXPECT_EQ(Snapshot(fixture.folder.Path("data/save/Sim")).size(), 24u);
     // The idle human's ends of turn autosaved too.
     EXPECT_EQ(Snapshot(fixture.folder.Path("data/save/autosave")).size(), 24u);
-    sRun load = RunBrv("load --saved data/save/Sim");
+    sToolRun load = RunBrv("load --saved data/save/Sim");
     EXPECT_EQ(load.code, 0) << load.err;
     // The fixture's war ends the game in its first impulse; the save holds the game as that left it.
     EXPECT_NE(sim.out.find("game_over=game_over"), std::string::npos) << sim.out;
     EXPECT_NE(load.out.find("\ndate=2/9/1939\nturn=1\n"), std::string::npos) << load.out;
 
     fixture.folder.Put("data/save/File", "not a folder");
-    sRun failed = RunBrv("sim data/scenarios/Fix --impulses 1 --seed 7 --save-to data/save/File");
+    sToolRun failed = RunBrv("sim data/scenarios/Fix --impulses 1 --seed 7 --save-to data/save/File");
     EXPECT_EQ(failed.code, 1);
     EXPECT_NE(failed.err.find("brv: sim: "), std::string::npos) << failed.err;
     EXPECT_EQ(fixture.folder.Read("data/save/File"), "not a folder");

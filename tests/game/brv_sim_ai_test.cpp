@@ -6,7 +6,6 @@
 #include <string>
 #include <vector>
 #include <filesystem>
-#include <sys/wait.h>
 
 #include "kit/text_codec.h"
 #include "test_support.h"
@@ -22,13 +21,9 @@ struct sSimRun {
 // Runs brv sim in the built game folder on the shipped demo.
 sSimRun RunSim(const std::string& arguments) {
     TempDir dir;
-    const std::string tool = std::string(BRV_TOOLS_DIR) + "/brv";
-    const std::string command = "cd '" + std::string(BRV_GAME_DIR) + "' && '" + tool +
-                                "' sim data/scenarios/Europe1939 --log '" + (dir / "log") + "' " + arguments + " >" +
-                                (dir / "out") + " 2>" + (dir / "err") + " </dev/null";
-    const int status = std::system(command.c_str());
-    const std::string log = ReadBytes(dir / "log");
-    return {WIFEXITED(status) ? WEXITSTATUS(status) : -1, ReadBytes(dir / "out"), DecodeUtf16le(log)};
+    const sToolRun run =
+        RunBrv("sim data/scenarios/Europe1939 --log '" + (dir / "log") + "' " + arguments, BRV_GAME_DIR);
+    return {run.code, run.out, DecodeUtf16le(ReadBytes(dir / "log"))};
 }
 
 std::vector<std::string> LinesStartingWith(const std::string& text, const std::string& prefix) {

@@ -3,28 +3,10 @@
 
 #include <cstdlib>
 #include <filesystem>
-#include <sys/wait.h>
 
 #include "game_fixture.h"
 #include "scenario_fixture.h"
 #include "test_support.h"
-
-namespace {
-
-struct sRun {
-    int code = -1;
-    std::string out;
-    std::string err;
-};
-
-sRun RunBrv(const std::string& arguments) {
-    TempDir dir;
-    const std::string tool = std::string(BRV_TOOLS_DIR) + "/brv";
-    int status = std::system((tool + " " + arguments + " >" + (dir / "out") + " 2>" + (dir / "err") + " </dev/null").c_str());
-    return {WIFEXITED(status) ? WEXITSTATUS(status) : -1, ReadBytes(dir / "out"), ReadBytes(dir / "err")};
-}
-
-}  // namespace
 
 TEST(BrvTool, SubcommandsAndExitCodes) {
     if (!std::filesystem::exists(std::string(BRV_TOOLS_DIR) + "/brv")) GTEST_SKIP() << "brv is not built";
@@ -43,7 +25,7 @@ TEST(BrvTool, SubcommandsAndExitCodes) {
         {"load --saved data/save/x", 1, "ERROR: unable to open consts.csv\n"},
     };
     for (const auto& c : cases) {
-        sRun run = RunBrv(c.arguments);
+        sToolRun run = RunBrv(c.arguments);
         EXPECT_EQ(run.code, c.code) << c.arguments;
         EXPECT_NE(run.err.find(c.errorText), std::string::npos) << c.arguments << ": " << run.err;
         // A fatal data error's line is the last one there.
@@ -52,7 +34,7 @@ TEST(BrvTool, SubcommandsAndExitCodes) {
         }
         EXPECT_TRUE(run.out.empty()) << c.arguments;
     }
-    sRun help = RunBrv("--help");
+    sToolRun help = RunBrv("--help");
     EXPECT_EQ(help.code, 0);
     EXPECT_NE(help.out.find("brv load [--saved] [--units] <folder>"), std::string::npos);
 }
@@ -62,13 +44,13 @@ const std::string kNoUnits = "cities=0\nland=0,0,0,0\nair=0\nnaval=0\nfleets=0\n
 TEST(BrvTool, LoadPrintsTheGameOfAScenarioAndASave) {
     if (!std::filesystem::exists(std::string(BRV_TOOLS_DIR) + "/brv")) GTEST_SKIP() << "brv is not built";
     sGameFixtureFolder fixture;  // the working directory is the fixture's game folder
-    sRun scenario = RunBrv("load data/scenarios/Fix");
+    sToolRun scenario = RunBrv("load data/scenarios/Fix");
     EXPECT_EQ(scenario.code, 0) << scenario.err;
     // A new game's set-up ends one impulse: September has two.
     EXPECT_EQ(scenario.out,
               "scenario=Fix\nmode=0\ndate=2/9/1939\nturn=1\nimpulses_left=99\npbem=0\npbem_players=0\n"
               "unit_sizes=0,1\ncountries=3\nstate=1\nnext_ids=1,1,1,1,1\n" + kNoUnits);
-    sRun saved = RunBrv("load --saved " + fixture.folder.Path("data/save/Fix1/"));
+    sToolRun saved = RunBrv("load --saved " + fixture.folder.Path("data/save/Fix1/"));
     EXPECT_EQ(saved.code, 0) << saved.err;
     EXPECT_EQ(saved.out,
               "scenario=Fix\nmode=2\ndate=2/10/1939\nturn=5\nimpulses_left=95\npbem=0\npbem_players=0\n"
@@ -81,7 +63,7 @@ TEST(BrvTool, LoadCountsTheScenarioTablesAndListsTheUnits) {
     if (!std::filesystem::exists(std::string(BRV_TOOLS_DIR) + "/brv")) GTEST_SKIP() << "brv is not built";
     GameFolder folder;
     PutFixture(folder, "data/scenarios/Fixture", false);
-    sRun run = RunBrv("load --units data/scenarios/Fixture");
+    sToolRun run = RunBrv("load --units data/scenarios/Fixture");
     EXPECT_EQ(run.code, 0) << run.err;
     EXPECT_NE(run.out.find("\ncities=8\nland=6,1,1,1\nair=3\nnaval=7\nfleets=2\ncommanders=5\nsea_nodes=5\nconvoys=2\n"),
               std::string::npos)
@@ -96,7 +78,7 @@ TEST(BrvTool, LoadCountsTheScenarioTablesAndListsTheUnits) {
     folder.Put("data/scenarios/Fixture/land_units.csv",
                ReadBytes(folder.Path("data/scenarios/Fixture/land_units.csv")) + "\r\n" +
                    LandRow(30, "Crowd", 1, 1, 2, 0));
-    sRun conflict = RunBrv("load data/scenarios/Fixture");
+    sToolRun conflict = RunBrv("load data/scenarios/Fixture");
     EXPECT_EQ(conflict.code, 1);
     EXPECT_NE(conflict.err.find("occupied by 1st Rifles (ID=1)"), std::string::npos) << conflict.err;
 }
@@ -137,7 +119,7 @@ TEST(BrvTool, SimRunsImpulsesThroughTheWorkerAndRepeatsWithItsSeed) {
         {"sim data/scenarios/Fix --impulses 2 --frob", "unexpected argument --frob"},
     };
     for (const auto& c : usage) {
-        sRun run = RunBrv(c.arguments);
+        sToolRun run = RunBrv(c.arguments);
         EXPECT_EQ(run.code, 2) << c.arguments;
         EXPECT_NE(run.err.find(c.errorText), std::string::npos) << c.arguments << ": " << run.err;
     }
@@ -145,7 +127,7 @@ TEST(BrvTool, SimRunsImpulsesThroughTheWorkerAndRepeatsWithItsSeed) {
     fixture.folder.Put("data/scenarios/Fix/relations.csv",
                        "#Relations matrix [0=peace, 1=war]\r\n#Country ID;Country Name;Relations\r\n"
                        "1;Arland;0;0;0\r\n2;Borvia;0;0;0\r\n3;Placeholder;0;0;0");
-    sRun first = RunBrv("sim data/scenarios/Fix --impulses 3 --seed 7 --idle-human 1");
+    sToolRun first = RunBrv("sim data/scenarios/Fix --impulses 3 --seed 7 --idle-human 1");
     ASSERT_EQ(first.code, 0) << first.err;
     EXPECT_EQ(WithoutTimings(first.out),
               "seed=7\n"
@@ -157,11 +139,11 @@ TEST(BrvTool, SimRunsImpulsesThroughTheWorkerAndRepeatsWithItsSeed) {
               "impulse=2 date=1939-10-1 turn=2 order=2,1 dialogs=1 violations=0\n"
               "impulse=3 date=1939-10-2 turn=3 order=2,1 dialogs=1 violations=0\n"
               "summary impulses=3 violations=0 game_over=no\n");
-    sRun second = RunBrv("sim data/scenarios/Fix --impulses 3 --seed 7 --idle-human 1");
+    sToolRun second = RunBrv("sim data/scenarios/Fix --impulses 3 --seed 7 --idle-human 1");
     EXPECT_EQ(WithoutTimings(second.out), WithoutTimings(first.out));
     // Every country computer-controlled: no human is left, and the rules end the game after one impulse;
     // --verbose lists every country after it.
-    sRun alone = RunBrv("sim data/scenarios/Fix --impulses 3 --seed 7 --verbose");
+    sToolRun alone = RunBrv("sim data/scenarios/Fix --impulses 3 --seed 7 --verbose");
     ASSERT_EQ(alone.code, 0) << alone.err;
     EXPECT_EQ(WithoutTimings(alone.out),
               "seed=7\n"

@@ -6,6 +6,7 @@
 #include <fstream>
 #include <iterator>
 #include <random>
+#include <sys/wait.h>
 #include <unistd.h>
 
 #include "kit/console.h"
@@ -92,6 +93,15 @@ void CheckWrongThreadUses() {
     if (seen != expected)
         ADD_FAILURE() << seen << " use(s) of the main thread's objects off the main thread, " << expected
                       << " expected (the log names them)";
+}
+
+sToolRun RunBrv(const std::string& arguments, const std::string& folder) {
+    TempDir dir;
+    std::string command = folder.empty() ? "" : "cd '" + folder + "' && ";
+    command += "SDL_VIDEODRIVER=offscreen SDL_AUDIODRIVER=dummy '" + std::string(BRV_TOOLS_DIR) + "/brv' " + arguments +
+               " >" + (dir / "out") + " 2>" + (dir / "err") + " </dev/null";
+    const int status = std::system(command.c_str());
+    return {WIFEXITED(status) ? WEXITSTATUS(status) : -1, ReadBytes(dir / "out"), ReadBytes(dir / "err")};
 }
 
 std::string ReadBytes(const std::string& path) {

@@ -72,6 +72,16 @@ void ExpectWrongThreadUses(int count);
 // those announced; then counts afresh.
 void CheckWrongThreadUses();
 
+// What a run of the headless tool gave: its exit code (-1 when it did not exit) and its two outputs.
+struct sToolRun {
+    int code = -1;
+    std::string out;
+    std::string err;
+};
+// Runs the built brv with the arguments as they stand (quoting is the caller's), headless, with empty
+// standard input; in `folder` when one is given.
+sToolRun RunBrv(const std::string& arguments, const std::string& folder = "");
+
 std::string ReadBytes(const std::string& path);
 void WriteBytes(const std::string& path, const std::string& bytes);
 // Writes a mono 16-bit WAV of a tone, `ms` long.

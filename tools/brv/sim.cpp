@@ -42,7 +42,7 @@ struct sAiTurns {
     bool check = false;
     bool stats = false;
     std::mutex mutex;
-    std::vector<std::string> lines;
+    std::vector<std::pair<int, std::string>> lines;  // each with the impulse it was played in
 
     void Play(cCountry& country) {
         const size_t index = static_cast<size_t>(country.id) - 1;
@@ -70,8 +70,8 @@ struct sAiTurns {
         char time[160];
         std::snprintf(time, sizeof time, "time impulse=%i country=%i cpu_us=%lld", impulse, country.id, cpu);
         std::lock_guard lock(mutex);
-        lines.emplace_back(line);
-        lines.emplace_back(time);
+        lines.emplace_back(impulse, line);
+        lines.emplace_back(impulse, time);
     }
 
     int Broken() const {
@@ -164,6 +164,7 @@ int RunSim(const Arguments& args) {
     int violations = 0;
     double wallMax = 0.0;
     double cpuTotal = 0.0;
+    int lastTurn = 0;
     int played = 0;
     sAiTurns aiTurns(game, check, aiStats);
     {
@@ -182,6 +183,7 @@ int RunSim(const Arguments& args) {
         for (const sImpulseRecord& record : harness.Records()) {
             if (played == impulses) break;
             ++played;
+            lastTurn = record.turn;
             std::wstring order;
             for (int id : record.order) order += (order.empty() ? L"" : L",") + std::to_wstring(id);
             std::printf("impulse=%i date=%04i-%02i-%i turn=%i order=%s dialogs=%i wall_ms=%.3f cpu_ms=%.3f violations=%i\n",
@@ -200,7 +202,9 @@ int RunSim(const Arguments& args) {
             cpuTotal += record.cpuMs;
         }
     }
-    for (const std::string& line : aiTurns.lines) std::printf("%s\n", line.c_str());
+    // The worker may have begun the impulse after the last one counted before it stopped: its turns are left out.
+    for (const auto& [impulse, line] : aiTurns.lines)
+        if (impulse <= lastTurn) std::printf("%s\n", line.c_str());
     const int broken = aiTurns.Broken();
     const bool over = game.gameOver.load();
     std::printf("summary impulses=%i wall_ms_max=%.3f cpu_ms_total=%.3f violations=%i game_over=%s\n", played, wallMax,
