@@ -13,6 +13,8 @@
 #include "kit/helpers.h"
 #include "units/unit.h"
 
+#include "bench_demo.h"
+
 namespace {
 
 // Four countries (1 and 4 allied, 1 and 2 at war, 3 neutral) and 2 000 land and 500 air units of them in
@@ -71,21 +73,11 @@ BENCHMARK(BM_BuildUnitLists)->Unit(benchmark::kMicrosecond);
 
 // One computer turn of Germany (at war) on the demo, every step as it stands, no check between steps.
 void BM_DriverTurnOnTheDemo(benchmark::State& state) {
-    gConsole.OpenAt("/tmp/brv-bench-ai-ConsoleOut.txt");
-    if (chdir(BRV_GAME_DIR) != 0) {
-        state.SkipWithError("no game folder");
-        return;
-    }
-    Settings::Load();
-    sLoadRequest request;
-    request.folderPattern = L"data/scenarios/Europe1939/%s";
-    LoadNewScenario(request, std::make_unique<cHeadlessHost>());
-    cGame* game = CurrentGame();
+    cGame* game = LoadDemoGame("/tmp/brv-bench-ai-ConsoleOut.txt", std::make_unique<cHeadlessHost>());
     if (!game || game->computerPlayers.size() < 4) {
         state.SkipWithError("the demo scenario did not load");
         return;
     }
-    game->saveSettingsOnEnd = false;
     game->SetCurrentCountry(game->CountryById(4));
     for (auto _ : state) game->computerPlayers[3]->RunTurn();
     DeleteCurrentGame();

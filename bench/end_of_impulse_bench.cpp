@@ -16,22 +16,16 @@
 #include "map/cities.h"
 #include "map/hex_map.h"
 
+#include "bench_demo.h"
+
 namespace {
 
 void BM_FullEndOfImpulseEurope1939(benchmark::State& state) {
-    gConsole.OpenAt("/tmp/brv-bench-eoi-ConsoleOut.txt");
-    if (chdir(BRV_GAME_DIR) != 0) {
-        state.SkipWithError("no game folder");
-        return;
-    }
-    Settings::Load();
-    LoadNewScenario({L"data/scenarios/Europe1939/%s", kStartNewGame}, std::make_unique<cHarnessHost>());
-    cGame* game = CurrentGame();
+    cGame* game = LoadDemoGame("/tmp/brv-bench-eoi-ConsoleOut.txt", std::make_unique<cHarnessHost>());
     if (!game) {
         state.SkipWithError("the demo scenario did not load");
         return;
     }
-    game->saveSettingsOnEnd = false;
     game->StopAiThread();
     game->countries.ById(1)->humanControlled = true;
     SeedRandom(1);

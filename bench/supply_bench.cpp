@@ -19,24 +19,16 @@
 #include "map/hex_map.h"
 #include "units/unit.h"
 
+#include "bench_demo.h"
+
 namespace {
 
 void BM_SupplyPassDemo(benchmark::State& state) {
-    gConsole.OpenAt("/tmp/brv-bench-supply-ConsoleOut.txt");
-    if (chdir(BRV_GAME_DIR) != 0) {
-        state.SkipWithError("no game folder");
-        return;
-    }
-    Settings::Load();
-    sLoadRequest request;
-    request.folderPattern = L"data/scenarios/Europe1939/%s";
-    LoadNewScenario(request, std::make_unique<cHarnessHost>());
-    cGame* game = CurrentGame();
+    cGame* game = LoadDemoGame("/tmp/brv-bench-supply-ConsoleOut.txt", std::make_unique<cHarnessHost>());
     if (!game) {
         state.SkipWithError("the demo scenario did not load");
         return;
     }
-    game->saveSettingsOnEnd = false;
     for (auto _ : state) game->RunSupplyPass();
     int sourced = 0;
     for (const cJednostkaLadowa* unit : game->units.landUnits) sourced += unit->GetSupplySourceCol() >= 0 ? 1 : 0;

@@ -14,6 +14,8 @@
 #include "game/sim_harness.h"
 #include "kit/console.h"
 
+#include "bench_demo.h"
+
 namespace {
 
 double CpuMs() {
@@ -24,16 +26,7 @@ double CpuMs() {
 
 // The demo scenario loaded headless from the built game folder, country 1 an idle human.
 struct sDemoGame {
-    sDemoGame() {
-        gConsole.OpenAt("/tmp/brv-bench-turns-ConsoleOut.txt");
-        if (chdir(BRV_GAME_DIR) != 0) return;
-        Settings::Load();
-        sLoadRequest request;
-        request.folderPattern = L"data/scenarios/Europe1939/%s";
-        LoadNewScenario(request, std::make_unique<cHarnessHost>());
-        game = CurrentGame();
-        game->saveSettingsOnEnd = false;
-    }
+    sDemoGame() : game(LoadDemoGame("/tmp/brv-bench-turns-ConsoleOut.txt", std::make_unique<cHarnessHost>())) {}
     ~sDemoGame() { DeleteCurrentGame(); }
     cGame* game = nullptr;
 };

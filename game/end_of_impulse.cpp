@@ -128,11 +128,8 @@ int cGame::EndImpulse(int full) {
         if (gameOver.load()) return 0;
     }
 
-    {
-        GameLockGuard lock(__FILE__, __LINE__);
-        seaGraph.ClearConvoyRecords();
-    }
-    RunSupplyStep();
+    // The convoy records are cleared inside the pass.
+    RunSupplyPass();
     if (map) map->AbsorbUnsuppliedHexes(cities);
 
     if (isFull) {

@@ -1,13 +1,10 @@
-// Where the end of the impulse meets what other parts of the game fill: supply with its convoys, the sea
-// battles and the report log. Each is one call, so that its owner can take it over whole.
+// Where the end of the impulse meets what other parts of the game fill: the sea battles and the report
+// log. Each is one call, so that its owner can take it over whole.
 #include "game/game.h"
 
 #include "kit/console.h"
 
 #include "kit/poison.h"
-
-// The supply of every country (which runs its convoys), then from artificial harbours and from ships.
-void cGame::RunSupplyStep() { RunSupplyPass(); }
 
 // The sea battles of the impulse; the generator sets state 3 again when every battle is over, which this
 // stand-in does at once.

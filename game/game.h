@@ -174,9 +174,7 @@ public:
     // the vector among equals; null when the alliance has no active member left.
     cCountry* DetermineNewAllianceLeader(int allianceCode);
     // The seams of the end of the impulse into what later parts of the game fill (end_of_impulse_seams.cpp):
-    // the supply of every country with its convoys, then from harbours and from ships; the sea battles of
-    // the impulse; the report log. Until the sea battles come, they end at once.
-    void RunSupplyStep();
+    // the sea battles of the impulse (until they come, they end at once) and the report log.
     void StartSeaBattleGeneration();
     void AddReport(int kind, int countryId, std::wstring_view text);
     // The month the artificial harbours last wore out in; -666 until the first end of impulse. A saved

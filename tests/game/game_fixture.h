@@ -13,6 +13,8 @@
 #include "game/game.h"
 #include "game/game_host.h"
 #include "game_test_support.h"
+#include "kit/format.h"
+#include "map/camera_control.h"
 #include "map/hex_map.h"
 #include "map/map_file.h"
 #include "map/map_source.h"
@@ -176,4 +178,19 @@ struct sCodeGame {
         game->units.navalUnits.push_back(ship);
         return ship;
     }
+};
+
+// A camera that records "center C R" and "drag X Y ZOOM SCROLL" and always aims at (10, 20) at zoom 1.5.
+class cRecordingCamera : public cCameraControl {
+public:
+    void CenterAtHex(int column, int row) override { calls.push_back(Format(L"center %i %i", column, row)); }
+    void GetTargetView(float& x, float& y, float& zoom) const override {
+        x = 10.0f;
+        y = 20.0f;
+        zoom = 1.5f;
+    }
+    void DragTo(float x, float y, float zoom, bool scroll) override {
+        calls.push_back(Format(L"drag %.1f %.1f %.1f %i", x, y, zoom, scroll ? 1 : 0));
+    }
+    std::vector<std::wstring> calls;
 };

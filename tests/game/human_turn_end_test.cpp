@@ -9,27 +9,12 @@
 #include "game/human_turn_end.h"
 #include "game/pbem_registry.h"
 #include "kit/format.h"
-#include "map/camera_control.h"
 #include "map/cities.h"
 #include "save_test_support.h"
 #include "scenario_fixture.h"
 #include "game_fixture.h"
 
 namespace {
-
-class cViewRecorder : public cCameraControl {
-public:
-    void CenterAtHex(int column, int row) override { calls.push_back(Format(L"center %i %i", column, row)); }
-    void GetTargetView(float& x, float& y, float& zoom) const override {
-        x = 10.0f;
-        y = 20.0f;
-        zoom = 1.5f;
-    }
-    void DragTo(float x, float y, float zoom, bool scroll) override {
-        calls.push_back(Format(L"drag %.1f %.1f %.1f %i", x, y, zoom, scroll ? 1 : 0));
-    }
-    std::vector<std::wstring> calls;
-};
 
 // The scenario "Fix" (1 Arland, Allies, human; 2 Borvia, Axis; 3 the placeholder) loaded as a new game with
 // the worker stopped, so that the test plays the main thread alone. Arland holds a supply city at (1, 1).
@@ -38,7 +23,7 @@ struct sTurnFixture {
     CapturedLog log;
     FatalAsException fatal;
     cLoadedGame game;
-    cViewRecorder camera;
+    cRecordingCamera camera;
 
     sTurnFixture() {
         UseSaveTexts();

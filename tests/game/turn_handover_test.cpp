@@ -6,24 +6,9 @@
 #include "framework/string_base.h"
 #include "game_fixture.h"
 #include "kit/format.h"
-#include "map/camera_control.h"
 #include "map/cities.h"
 
 namespace {
-
-class cRecordingCamera : public cCameraControl {
-public:
-    void CenterAtHex(int column, int row) override { calls.push_back(Format(L"center %i %i", column, row)); }
-    void GetTargetView(float& x, float& y, float& zoom) const override {
-        x = 10.0f;
-        y = 20.0f;
-        zoom = 1.5f;
-    }
-    void DragTo(float x, float y, float zoom, bool scroll) override {
-        calls.push_back(Format(L"drag %.1f %.1f %.1f %i", x, y, zoom, scroll ? 1 : 0));
-    }
-    std::vector<std::wstring> calls;
-};
 
 // Adds a city of the type on the hex with the production.
 cCity* AddCity(cGame& game, int column, int row, int type, float production) {
