@@ -67,7 +67,7 @@ void UpdateAttackOdds() {
     if (cAttackPanel* attack = AttackPanel()) attack->UpdateAttackOdds();
 }
 
-void PostInfoMessage(std::wstring_view text) {
+void ShowStatusLine(std::wstring_view text) {
     if (cInfoPanel* info = InfoPanel()) info->SetStatusLine(text);
 }
 
