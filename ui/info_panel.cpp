@@ -206,3 +206,11 @@ void cInfoPanel::Refresh() {
 }
 
 cInfoPanel* InfoPanel() { return dynamic_cast<cInfoPanel*>(gInfoPanel); }
+
+std::vector<std::string> cInfoPanel::TextKeys() {
+    std::vector<std::string> keys;
+    for (const sCommandIcon& command : kCommandIcons) keys.push_back(command.hint);
+    for (const sToggle& toggle : kToggleIcons) keys.push_back(toggle.hint);
+    for (const sValue& value : kValues) keys.push_back(value.hint);
+    return keys;
+}

@@ -109,3 +109,9 @@ void cMinimapPanel::RefreshDateLabel() {
 }
 
 cMinimapPanel* MinimapPanel() { return dynamic_cast<cMinimapPanel*>(gMinimapPanel); }
+
+std::vector<std::string> cMinimapPanel::TextKeys() {
+    std::vector<std::string> keys(std::begin(kMonthKeys), std::end(kMonthKeys));
+    for (const sButton& button : kButtons) keys.push_back(button.hint);
+    return keys;
+}
