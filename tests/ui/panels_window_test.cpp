@@ -1,0 +1,353 @@
+// The map screen's panels in a real window under Xvfb, over the demo game that the program's own calls load
+// and start, driven by genuine input events: the information bar, the hex and attack panels toggled by their
+// keys, a hex click filling the hex panel, a real assault filling the attack panel (and its result), the
+// minimap re-centring the map, and the panels across the computer's turns. Each is checked by its pixels;
+// BRV_SCREENSHOT_DIR keeps the pictures.
+#include <gtest/gtest.h>
+
+#include <chrono>
+#include <cstdlib>
+#include <filesystem>
+#include <functional>
+#include <string>
+#include <vector>
+
+#include "countries/country.h"
+#include "framework/gui_layout.h"
+#include "framework/preferences.h"
+#include "framework/render_frame.h"
+#include "framework/sound_effects.h"
+#include "framework/string_base.h"
+#include "framework/version.h"
+#include "game/game.h"
+#include "kit/format.h"
+#include "kit/helpers.h"
+#include "kit/md5.h"
+#include "map/hex_map.h"
+#include "platform/app.h"
+#include "platform/render.h"
+#include "platform/test_events.h"
+#include "shell/frame_loop.h"
+#include "shell/startup.h"
+#include "test_support.h"
+#include "ui/attack_panel.h"
+#include "ui/combat_result_dialog.h"
+#include "ui/confirm_dialogs.h"
+#include "ui/dialog_stack.h"
+#include "ui/game_start.h"
+#include "ui/hex_panel.h"
+#include "ui/info_panel.h"
+#include "ui/minimap_panel.h"
+#include "ui/new_turn_notice.h"
+#include "units/unit.h"
+
+namespace {
+
+namespace fs = std::filesystem;
+constexpr int kWidth = 1280, kHeight = 720;
+constexpr uint32_t kPanelFace = 0xFF34495E;  // the skin's frame face
+constexpr uint32_t kBrass = 0xFFC9A227;      // the bar's trim
+
+int ColourDistance(uint32_t a, uint32_t b) {
+    int d = 0;
+    for (int shift : {16, 8, 0}) d = std::max(d, std::abs(int((a >> shift) & 0xFF) - int((b >> shift) & 0xFF)));
+    return d;
+}
+
+class PanelsInWindow : public ::testing::Test {
+protected:
+    void SetUp() override {
+        const char* display = std::getenv("DISPLAY");
+        if (!display || !*display) GTEST_SKIP() << "no X display";
+        previousDir_ = fs::current_path();
+        // A game folder of our own: the built data linked, Settings.ini ours, the computer without pauses and
+        // the player's combat result waiting for a click.
+        for (const auto& entry : fs::directory_iterator(BRV_GAME_DIR)) {
+            const std::string name = entry.path().filename().string();
+            if (name == "data" || name == "lang_ENG.db") fs::create_symlink(entry.path(), dir_.path() / name);
+        }
+        std::string settings = ReadBytes(std::string(BRV_GAME_DIR) + "/data/Settings.ini");
+        for (const char* key : {"AICombatAfter", "AICombatBefore", "AICombatResult", "AIDeployAfter", "AIDeployBefore",
+                                "AIMoveAfter", "AIMoveBefore", "AIMoveBetween", "AIReplacementAfter",
+                                "AIReplacementBefore", "HumanCombatResult"}) {
+            const std::string line = std::string(key) + " = 1000";
+            const size_t at = settings.find(line);
+            ASSERT_NE(at, std::string::npos) << key;
+            settings.replace(at, line.size(), std::string(key) + (std::string(key) == "HumanCombatResult" ? " = -1" : " = 0"));
+        }
+        WriteBytes(dir_ / "Settings.ini", settings);
+        fs::current_path(dir_.path());
+        const char* driver = std::getenv("SDL_VIDEODRIVER");
+        previousDriver_ = driver ? driver : "";
+        setenv("BRV_RENDERER", "software", 1);
+        ClearAppCallbacks();
+        if (!UseVideoDriver("x11")) GTEST_SKIP() << "no X11 video";
+        switched_ = true;
+        StartUpBeforeWindow();
+        SeedRandom(1939);
+        ASSERT_EQ(CreateAppWindow(VersionTitle(), kWidth, kHeight, false), S_OK);
+        InitSounds();
+        const std::string db = ReadBytes("lang_ENG.db");
+        cStringBase::SetExpectedDigest(Md5Hex(db));
+        ASSERT_TRUE(gStringBase.Load("lang_LANGID.db", true));
+        PushSdlMouseMotion(640, 400);
+        PumpMessages();
+        StartDemoGame();
+        PushSdlMouseMotion(640, 400);
+        PumpMessages();
+        game_ = CurrentGame();
+        ASSERT_NE(game_, nullptr);
+    }
+    void TearDown() override {
+        if (!switched_) {
+            if (!previousDir_.empty()) fs::current_path(previousDir_);
+            return;
+        }
+        ShutDown();
+        DestroyAppWindow();
+        ClearAppCallbacks();
+        UseVideoDriver(previousDriver_.empty() ? "offscreen" : previousDriver_);
+        unsetenv("BRV_RENDERER");
+        fs::current_path(previousDir_);
+    }
+
+    void Frames(int count) {
+        for (int k = 0; k < count; ++k) {
+            PumpMessages();
+            RenderFrame();
+        }
+    }
+    bool FramesUntil(const std::function<bool()>& done, std::chrono::seconds limit = std::chrono::seconds(60)) {
+        const auto end = std::chrono::steady_clock::now() + limit;
+        while (std::chrono::steady_clock::now() < end) {
+            if (done()) return true;
+            Frames(1);
+        }
+        return done();
+    }
+    void Capture(const char* name) {
+        SetFrameRenderCallback([this, name](double time, float elapsed) {
+            OnFrameRender(time, elapsed);
+            ASSERT_TRUE(ReadPixels({0, 0, kWidth, kHeight}, pixels_));
+            if (const char* dir = std::getenv("BRV_SCREENSHOT_DIR")) SaveBackBufferPng(std::string(dir) + "/" + name);
+        });
+        Frames(1);
+        SetFrameRenderCallback(OnFrameRender);
+    }
+    uint32_t At(int x, int y) const { return pixels_[size_t(y) * kWidth + x] | 0xFF000000u; }
+    void ExpectFace(int x, int y, const char* what) {
+        // The panels' face lets a little of the map through.
+        EXPECT_LE(ColourDistance(At(x, y), kPanelFace), 50) << what << " at " << x << "," << y;
+    }
+    // Light letters somewhere in the middle row of the rectangle.
+    bool HasText(const sLayoutRect& r) const {
+        const int y = r.y + r.height / 2;
+        for (int x = r.x; x < r.x + r.width; ++x) {
+            const uint32_t c = At(x, y);
+            if (((c >> 16) & 0xFF) > 200 && ((c >> 8) & 0xFF) > 200 && (c & 0xFF) > 180) return true;
+        }
+        return false;
+    }
+    void Click(int x, int y) {
+        PushSdlMouseMotion(x, y);
+        PushSdlMouseButton(1, true, 1, x, y);
+        Frames(2);
+        PushSdlMouseButton(1, false, 1, x, y);
+        Frames(3);
+        // The pointer goes back to the middle of the map, away from the scrolling edges and the panels.
+        PushSdlMouseMotion(640, 620);
+        Frames(1);
+    }
+    void Key(const char* name) {
+        PushSdlKey(name, true);
+        Frames(1);
+        PushSdlKey(name, false);
+        Frames(2);
+    }
+    bool PlayersTurn() {
+        const cCountry* current = game_->controller.GetCurrentCountry();
+        return game_->GetState() == kGamePlayerTurn && current && current->humanControlled;
+    }
+    void HexPoint(int column, int row, int& x, int& y) {
+        float fx = 0, fy = 0;
+        game_->map->HexScreenPosition(column, row, fx, fy);
+        x = static_cast<int>((fx + 83.0f) * gMapGlobals.currentZoom);
+        y = static_cast<int>((fy + 83.0f) * gMapGlobals.currentZoom);
+    }
+    void CloseNotice() {
+        if (FindOpenDialog(cDialogNowejTury::kLayoutId)) Click(200, 300);
+    }
+
+    TempDir dir_;
+    fs::path previousDir_;
+    std::string previousDriver_;
+    bool switched_ = false;
+    cGame* game_ = nullptr;
+    std::vector<uint32_t> pixels_;
+};
+
+}  // namespace
+
+TEST_F(PanelsInWindow, OverTheLiveMap) {
+    ASSERT_TRUE(FramesUntil([&] { return PlayersTurn(); }, std::chrono::seconds(240))) << "the player's turn came";
+    Frames(30);
+    CloseNotice();
+
+    // The information bar: its trim, the country, its points, the status line, the toggles; the minimap panel.
+    Capture("bar.png");
+    for (int x : {100, 500, 900, 1200}) EXPECT_LE(ColourDistance(At(x, 38), kBrass), 40) << "the bar's trim at " << x;
+    for (int id : {cInfoPanel::kCountryName, cInfoPanel::kProductionPoints, cInfoPanel::kStatusLine})
+        EXPECT_TRUE(HasText(GuiLayout::Get(id))) << id;
+    for (int id : cInfoPanel::kToggles) {
+        const sLayoutRect r = GuiLayout::Get(id);
+        EXPECT_LE(ColourDistance(At(r.x + r.width / 2, r.y + 2), kBrass), 70) << "the toggle's rim " << id;
+    }
+    EXPECT_TRUE(HasText(GuiLayout::Get(cMinimapPanel::kDateLabel)));
+    EXPECT_TRUE(InfoPanel()->MouseInput());
+
+    // H and A show the hex and attack panels over the map.
+    Key("H");
+    Key("A");
+    ASSERT_FALSE(gHexPanel->IsHidden());
+    ASSERT_FALSE(gAttackPanel->IsHidden());
+    Capture("panels_shown.png");
+    const sLayoutRect hexFrame = GuiLayout::Get(cHexPanel::kFrame);
+    const sLayoutRect attackFlag = GuiLayout::Get(cAttackPanel::kDefenderFlag);
+    ExpectFace(hexFrame.x + 200, hexFrame.y + hexFrame.height - 40, "hex panel");
+    ExpectFace(attackFlag.x + attackFlag.width + 20, attackFlag.y + 14, "attack panel");
+    EXPECT_TRUE(HasText(GuiLayout::Get(cHexPanel::kTerrainLabel)));
+    EXPECT_TRUE(HasText(GuiLayout::Get(cAttackPanel::kOddsLabel)));
+
+    // A German land unit beside a Polish one: a click on its hex fills the hex panel.
+    const int player = game_->controller.GetCurrentCountry()->id;
+    cJednostkaLadowa* attacker = nullptr;
+    sHex* target = nullptr;
+    for (cJednostkaLadowa* unit : game_->units.landUnits) {
+        if (unit->owner != player || unit->GetActionPoints() <= 0 || !unit->IsOnMap()) continue;
+        for (int direction = 1; direction <= 6 && !target; ++direction) {
+            sHex* hex = game_->map->GetNeighbour(unit->column, unit->row, direction);
+            if (hex && hex->unit && hex->unit->GetCategory() == kCategoryLand && game_->IsAtWar(player, hex->unit->owner))
+                target = hex;
+        }
+        if (target) {
+            attacker = unit;
+            break;
+        }
+    }
+    ASSERT_NE(target, nullptr) << "the demo opens with the armies face to face";
+    const std::wstring defenderName = target->unit->GetName();
+    game_->map->CenterAtHex(attacker->column, attacker->row);
+    ASSERT_TRUE(FramesUntil([&] { return PlayersTurn(); }));
+    Frames(20);
+    int ax = 0, ay = 0, dx = 0, dy = 0;
+    HexPoint(attacker->column, attacker->row, ax, ay);
+    HexPoint(target->column, target->row, dx, dy);
+    Click(ax, ay);
+    Capture("hex_clicked.png");
+    EXPECT_NE(HexPanel()->ControlText(cHexPanel::kTerrain).find(Format(L"(%i, %i)", attacker->column, attacker->row)),
+              std::wstring::npos);
+    EXPECT_EQ(HexPanel()->ControlText(cHexPanel::kController), L"Germany");
+    EXPECT_TRUE(HasText(GuiLayout::Get(cHexPanel::kTerrain))) << "the terrain on the screen";
+    EXPECT_TRUE(HasText(GuiLayout::Get(cHexPanel::kController)));
+
+    // The defender's hex makes the plan: the attack panel shows both sides and the odds.
+    Click(dx, dy);
+    ASSERT_NE(game_->controller.assaultPlan, nullptr) << "the plan";
+    Capture("attack_planned.png");
+    cAttackPanel* attack = AttackPanel();
+    EXPECT_EQ(attack->ControlText(cAttackPanel::kDefender), defenderName);
+    EXPECT_EQ(attack->ControlText(cAttackPanel::kAttackers), attacker->GetName());
+    EXPECT_EQ(attack->ControlText(cAttackPanel::kOdds), Format(L"%i : 1", game_->controller.assaultPlan->OddsColumn()));
+    for (int id : {cAttackPanel::kAttack, cAttackPanel::kDefence, cAttackPanel::kOdds, cAttackPanel::kDefender})
+        EXPECT_TRUE(HasText(GuiLayout::Get(id))) << id;
+    int flagPixels = 0;
+    for (int y = attackFlag.y + 2; y < attackFlag.y + attackFlag.height - 2; ++y)
+        for (int x = attackFlag.x + 2; x < attackFlag.x + attackFlag.width - 2; ++x)
+            flagPixels += ColourDistance(At(x, y), kPanelFace) > 60;
+    EXPECT_GT(flagPixels, 100) << "the defender's flag";
+
+    // Fought: its result opens, and the panel empties.
+    Click(dx, dy);
+    ASSERT_TRUE(FramesUntil([&] { return FindOpenDialog(cDialogWynikuWalki::kLayoutId) != nullptr; }));
+    Frames(10);
+    Capture("assault_result.png");
+    EXPECT_EQ(attack->ControlText(cAttackPanel::kOdds), L"-");
+    {
+        cDialog* top = gTopDialog;
+        ASSERT_NE(top, nullptr);
+        CDXUTControl* close = top->FindControlById(cDialogWynikuWalki::kCloseId);
+        ASSERT_NE(close, nullptr);
+        Click(close->GetX() + close->GetWidth() / 2, close->GetY() + close->GetHeight() / 2);
+    }
+    EXPECT_EQ(FindOpenDialog(cDialogWynikuWalki::kLayoutId), nullptr);
+
+    // A click on the minimap centres the map there: the camera goes, and the map under the panels changes.
+    Capture("before_minimap.png");
+    const std::vector<uint32_t> before = pixels_;
+    const sIntRect& mini = game_->map->View().minimapRect;
+    const int column = game_->map->GetWidth() / 5, row = game_->map->GetHeight() * 4 / 5;
+    Click(mini.x + (2 * column + 1) * mini.width / (2 * game_->map->GetWidth()),
+          mini.y + (2 * row + 1) * mini.height / (2 * game_->map->GetHeight()));
+    EXPECT_NEAR(game_->map->View().cameraTargetX, 83.0f * column, 83.0f);
+    EXPECT_NEAR(game_->map->View().cameraTargetY, 98.0f * row, 98.0f);
+    ASSERT_TRUE(FramesUntil([&] { return PlayersTurn(); }));
+    Frames(30);
+    Capture("after_minimap.png");
+    int changed = 0, counted = 0;
+    for (int y = 420; y < 700; y += 4)
+        for (int x = 420; x < 900; x += 4, ++counted) changed += ColourDistance(pixels_[size_t(y) * kWidth + x], before[size_t(y) * kWidth + x]) > 30;
+    EXPECT_GT(changed * 3, counted) << "a third of the map's middle shows another place";
+
+    // The computer's turns: the bar locked with its waiting image, the side panels hidden; afterwards each
+    // side panel as the player left it (hex shown, attack hidden).
+    Key("A");
+    ASSERT_TRUE(gAttackPanel->IsHidden());
+    game_->OnPanelCommand(0x101, cInfoPanel::kFinishTurn, nullptr);
+    Frames(20);
+    ASSERT_NE(FindOpenDialog(701), nullptr);
+    // The computer may play its turns within a frame or two: the first frame drawn in its turn is kept.
+    struct {
+        bool seen = false, hexHidden = false, attackHidden = false, barMouse = true, waiting = false;
+    } computer;
+    SetFrameRenderCallback([&](double time, float elapsed) {
+        OnFrameRender(time, elapsed);
+        if (computer.seen || game_->GetState() != kGameComputerTurn) return;
+        computer.seen = true;
+        computer.hexHidden = gHexPanel->IsHidden();
+        computer.attackHidden = gAttackPanel->IsHidden();
+        computer.barMouse = InfoPanel()->MouseInput();
+        computer.waiting = InfoPanel()->FindControlById(cInfoPanel::kWaitingImage)->IsVisible();
+        ASSERT_TRUE(ReadPixels({0, 0, kWidth, kHeight}, pixels_));
+        if (const char* dir = std::getenv("BRV_SCREENSHOT_DIR")) SaveBackBufferPng(std::string(dir) + "/computer_turn.png");
+    });
+    {
+        CDXUTControl* yes = gTopDialog->FindControlById(cDialogPotwKoncaTury::kYesId);
+        ASSERT_NE(yes, nullptr);
+        Click(yes->GetX() + yes->GetWidth() / 2, yes->GetY() + yes->GetHeight() / 2);
+    }
+    const bool seen = FramesUntil([&] { return computer.seen; }, std::chrono::seconds(60));
+    SetFrameRenderCallback(OnFrameRender);
+    ASSERT_TRUE(seen) << "a frame of the computer's turn";
+    EXPECT_TRUE(computer.hexHidden);
+    EXPECT_TRUE(computer.attackHidden);
+    EXPECT_FALSE(computer.barMouse);
+    EXPECT_TRUE(computer.waiting);
+    {
+        // The hourglass's glass in the bottom right corner.
+        int glass = 0;
+        for (int y = kHeight - 140; y < kHeight - 10; y += 2)
+            for (int x = kWidth - 140; x < kWidth - 10; x += 2) glass += ColourDistance(At(x, y), 0xFFB8C8D8) < 20;
+        EXPECT_GT(glass, 50) << "the waiting image";
+    }
+    ASSERT_TRUE(FramesUntil([&] { return FindOpenDialog(cDialogNowejTury::kLayoutId) != nullptr || PlayersTurn(); },
+                            std::chrono::seconds(400)))
+        << "the player's turn came back";
+    CloseNotice();
+    ASSERT_TRUE(FramesUntil([&] { return PlayersTurn(); }));
+    Frames(20);
+    Capture("human_turn_again.png");
+    EXPECT_FALSE(gHexPanel->IsHidden());
+    EXPECT_TRUE(gAttackPanel->IsHidden());
+    EXPECT_TRUE(InfoPanel()->MouseInput());
+    ExpectFace(hexFrame.x + 200, hexFrame.y + hexFrame.height - 40, "the hex panel again");
+}
