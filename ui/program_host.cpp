@@ -91,6 +91,9 @@ void cProgramHost::ShowNextScreen() {}
 
 void cProgramHost::EnterGameScreen() {
     if (gCurrentMenu) ReplaceCurrentMenu(gCurrentMenu);
+    // No pointer event yet since start-up (a game started from the command line): the pointer is nowhere
+    // known, and a corner it is not at must not scroll the map there.
+    if (gHint.mouseX == 0 && gHint.mouseY == 0 && !gHint.leftHeld) gHint.mouseX = gHint.mouseY = -1;
     InstallGameInput();
 }
 
