@@ -16,6 +16,7 @@
 #include "ui/confirm_dialogs.h"
 #include "ui/dialog.h"
 #include "ui/dialog_stack.h"
+#include "ui/unit_panel.h"
 #include "ui/menu.h"
 #include "ui/message_box.h"
 #include "ui/new_turn_notice.h"
@@ -84,7 +85,7 @@ void cProgramHost::SetInterfaceForHumanTurn() {}
 void cProgramHost::UpdateAttackOdds() {}
 void cProgramHost::RefreshInfoPanel() {}
 void cProgramHost::RefreshHexPanel() {}
-void cProgramHost::RefreshUnitPanel() {}
+void cProgramHost::RefreshUnitPanel() { ::RefreshUnitPanel(); }
 void cProgramHost::PostInfoMessage(std::wstring_view) {}
 void cProgramHost::RefreshMinimapDate() {}
 void cProgramHost::RestorePanelsForHumanTurn() {}
