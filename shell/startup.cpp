@@ -78,7 +78,7 @@ void StartUpBeforeWindow() {
     InstallFrameRunner();
     SetProgramHostWiring({InstallGameCallbacks, InstallMenuCallbacks});
     // Until the scenario screens come, Start plays the demo scenario.
-    if (!gOpenScenarioMenu) gOpenScenarioMenu = StartDemoGame;
+    if (!gOpenScenarioMenu) gOpenScenarioMenu = [] { StartDemoGame(); };
     SetFatalTeardown([] {
         DeleteGameAndTextures();
         DestroyAppWindow();
