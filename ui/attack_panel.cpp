@@ -48,12 +48,12 @@ void ShowFlag(cPanel& panel, int id, const cCountry* country) {
 }  // namespace
 
 cAttackPanel::cAttackPanel() : cPanel(kFrame, GuiLayout::Get(kFrame)) {
-    if (CDXUTStatic* label = CreateLabelledValueBox(this, kDefender, L"", Text("attack_panel_def_name_hint"),
-                                                    kDefenderLabel, Text("attack_panel_def_name")))
-        label->SetHint(Text("attack_panel_def_name_hint"));
-    CreateLabelledMemo(this, kAttackers, L"", Text("attack_panel_att_name_hint"), kAttackersLabel,
-                       Text("attack_panel_att_name"));
-    if (CDXUTControl* label = FindControl(kAttackersLabel, DXUT_CONTROL_STATIC)) label->SetHint(Text("attack_panel_att_name_hint"));
+    if (CDXUTStatic* label = CreateLabelledValueBox(this, kDefender, L"", gStringBase.LookupText("attack_panel_def_name_hint"),
+                                                    kDefenderLabel, gStringBase.LookupText("attack_panel_def_name")))
+        label->SetHint(gStringBase.LookupText("attack_panel_def_name_hint"));
+    CreateLabelledMemo(this, kAttackers, L"", gStringBase.LookupText("attack_panel_att_name_hint"), kAttackersLabel,
+                       gStringBase.LookupText("attack_panel_att_name"));
+    if (CDXUTControl* label = FindControl(kAttackersLabel, DXUT_CONTROL_STATIC)) label->SetHint(gStringBase.LookupText("attack_panel_att_name_hint"));
     for (const sRow& row : kRows) {
         if (row.value == kDefender) continue;
         const std::string hint = std::string(row.key) + "_hint";
@@ -123,3 +123,12 @@ void cAttackPanel::UpdateAttackOdds() {
 }
 
 cAttackPanel* AttackPanel() { return dynamic_cast<cAttackPanel*>(gAttackPanel); }
+
+std::vector<std::string> cAttackPanel::TextKeys() {
+    std::vector<std::string> keys;
+    for (const sRow& row : kRows) {
+        keys.push_back(row.key);
+        keys.push_back(std::string(row.key) + "_hint");
+    }
+    return keys;
+}

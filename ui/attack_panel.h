@@ -2,6 +2,9 @@
 // modifiers with their factors, and the odds column).
 #pragma once
 
+#include <string>
+#include <vector>
+
 #include "ui/panel.h"
 
 class cAssaultPlan;
@@ -39,6 +42,8 @@ public:
     // Shows the player controller's current plan. Under the game lock.
     void UpdateAttackOdds();
     bool ShiftControls(int dx, int dy);
+    // The text keys the panel looks up from its tables (the English-text check reads them).
+    static std::vector<std::string> TextKeys();
     // The plan last shown; null for none.
     const cAssaultPlan* ShownPlan() const { return plan_; }
 

@@ -69,7 +69,7 @@ void UpdateAttackOdds() {
     if (cAttackPanel* attack = AttackPanel()) attack->UpdateAttackOdds();
 }
 
-void PostInfoMessage(std::wstring_view text) {
+void ShowStatusLine(std::wstring_view text) {
     if (cInfoPanel* info = InfoPanel()) info->SetStatusLine(text);
 }
 
@@ -118,4 +118,6 @@ void SetInterfaceForHumanTurn() {
     if (cInfoPanel* info = InfoPanel()) info->UnlockForHumanTurn();
     for (cPanel* panel : {gHexPanel, gUnitPanel, gAttackPanel, gDiplomacyPanel})
         if (panel) panel->SetHidden(panel->savedHidden);
+    // The unit panel shows the selection as the new turn finds it.
+    RefreshUnitPanel();
 }

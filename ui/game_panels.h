@@ -17,7 +17,7 @@ void RefreshInfoPanel();
 void RefreshHexPanel();
 void RefreshMinimapDate();
 void UpdateAttackOdds();
-void PostInfoMessage(std::wstring_view text);
+void ShowStatusLine(std::wstring_view text);
 
 // Shows or hides a side panel by its toggle's id (unit 350, hex 400, attack 450, diplomacy 600).
 void TogglePanel(int toggleId);

@@ -100,32 +100,32 @@ void cHexPanel::Refresh() {
         auto portName = [&] {
             const int node = game->seaGraph.FindNodeByMainHex(hex->column, hex->row);
             const int size = node > 0 ? game->seaGraph.Node(node).portSize : 0;
-            return Format(Text("hex_panel_city_name_port"), city->GetName(), size);
+            return Format(gStringBase.LookupText("hex_panel_city_name_port"), city->GetName(), size);
         };
         bool known = true;
         switch (city->type) {
             case CITY_REGULAR_SUPPLY:
-                SetControlText(kPlaceLabel, Text("hex_panel_name_city"));
+                SetControlText(kPlaceLabel, gStringBase.LookupText("hex_panel_name_city"));
                 SetControlText(kPlace, city->GetName());
-                SetControlText(kSupply, Format(Text("hex_panel_supply_main_source"), supplyLimit));
+                SetControlText(kSupply, Format(gStringBase.LookupText("hex_panel_supply_main_source"), supplyLimit));
                 break;
             case CITY_REGULAR:
-                SetControlText(kPlaceLabel, Text("hex_panel_name_city"));
+                SetControlText(kPlaceLabel, gStringBase.LookupText("hex_panel_name_city"));
                 SetControlText(kPlace, city->GetName());
                 SetControlText(kSupply, ownSupply());
                 break;
             case CITY_PORT_SUPPLY:
-                SetControlText(kPlaceLabel, Text("hex_panel_name_port"));
+                SetControlText(kPlaceLabel, gStringBase.LookupText("hex_panel_name_port"));
                 SetControlText(kPlace, portName());
-                SetControlText(kSupply, Format(Text("hex_panel_supply_main_source"), supplyLimit));
+                SetControlText(kSupply, Format(gStringBase.LookupText("hex_panel_supply_main_source"), supplyLimit));
                 break;
             case CITY_PORT:
-                SetControlText(kPlaceLabel, Text("hex_panel_name_port"));
+                SetControlText(kPlaceLabel, gStringBase.LookupText("hex_panel_name_port"));
                 SetControlText(kPlace, portName());
                 SetControlText(kSupply, ownSupply());
                 break;
             case CITY_RESOURCES:
-                SetControlText(kPlaceLabel, Text("hex_panel_name_resources"));
+                SetControlText(kPlaceLabel, gStringBase.LookupText("hex_panel_name_resources"));
                 SetControlText(kPlace, city->GetName());
                 SetControlText(kSupply, L"-");
                 break;
@@ -141,7 +141,7 @@ void cHexPanel::Refresh() {
             SetControlText(kVictory, Format(L"%i", city->victoryPoints));
         }
     } else if (hex->IsWater() && game->seaGraph.IsValidId(hex->seaNode)) {
-        SetControlText(kPlaceLabel, Text("hex_panel_name_sea_zone"));
+        SetControlText(kPlaceLabel, gStringBase.LookupText("hex_panel_name_sea_zone"));
         SetControlText(kPlace, game->seaGraph.Node(hex->seaNode).name);
         for (int id : {kSupply, kProduction, kVictory}) SetControlText(id, L"-");
     } else {
@@ -166,14 +166,14 @@ void cHexPanel::Refresh() {
     harbour->Enable(refusal == eHarbourRefusal::kNone);
     std::wstring hint;
     switch (refusal) {
-        case eHarbourRefusal::kNone: hint = Text("hexpanel_mulberry_hint"); break;
-        case eHarbourRefusal::kNotLand: hint = Text("hexpanel_mulberry_hint_not_land_hex"); break;
-        case eHarbourRefusal::kNotCoastal: hint = Text("hexpanel_mulberry_hint_not_coastal_hex"); break;
-        case eHarbourRefusal::kOccupied: hint = Text("hexpanel_mulberry_hint_occupied"); break;
+        case eHarbourRefusal::kNone: hint = gStringBase.LookupText("hexpanel_mulberry_hint"); break;
+        case eHarbourRefusal::kNotLand: hint = gStringBase.LookupText("hexpanel_mulberry_hint_not_land_hex"); break;
+        case eHarbourRefusal::kNotCoastal: hint = gStringBase.LookupText("hexpanel_mulberry_hint_not_coastal_hex"); break;
+        case eHarbourRefusal::kOccupied: hint = gStringBase.LookupText("hexpanel_mulberry_hint_occupied"); break;
         case eHarbourRefusal::kNoCountry:
-        case eHarbourRefusal::kNotFriendly: hint = Text("hexpanel_mulberry_hint_not_friendly_hex"); break;
+        case eHarbourRefusal::kNotFriendly: hint = gStringBase.LookupText("hexpanel_mulberry_hint_not_friendly_hex"); break;
         case eHarbourRefusal::kTooFewPoints:
-            hint = Format(Text("hexpanel_mulberry_hint_not_enough_pp"), HarbourPrice(*game));
+            hint = Format(gStringBase.LookupText("hexpanel_mulberry_hint_not_enough_pp"), HarbourPrice(*game));
             break;
     }
     harbour->SetHint(hint.c_str());
@@ -192,3 +192,13 @@ void cHexPanel::OnGuiEvent(unsigned, int controlId, CDXUTControl*) {
 }
 
 cHexPanel* HexPanel() { return dynamic_cast<cHexPanel*>(gHexPanel); }
+
+std::vector<std::string> cHexPanel::TextKeys() {
+    std::vector<std::string> keys = {"hex_panel_additional_info_unknown", "weather_good", "weather_snow", "weather_mud"};
+    for (const sRow& row : kRows) {
+        keys.push_back(row.key);
+        keys.push_back(std::string(row.key) + "_hint");
+    }
+    keys.insert(keys.end(), std::begin(kTerrainKeys), std::end(kTerrainKeys));
+    return keys;
+}

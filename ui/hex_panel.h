@@ -2,6 +2,9 @@
 // terrain) and the order to build an artificial harbour there.
 #pragma once
 
+#include <string>
+#include <vector>
+
 #include "ui/panel.h"
 
 class cHexPanel : public cPanel {
@@ -38,6 +41,8 @@ public:
     // Moves the panel's controls and layout entries; false when it would leave the screen.
     bool ShiftControls(int dx, int dy);
     void OnGuiEvent(unsigned event, int controlId, CDXUTControl* control) override;
+    // The text keys the panel looks up from its tables (the English-text check reads them).
+    static std::vector<std::string> TextKeys();
 };
 
 cHexPanel* HexPanel();

@@ -5,7 +5,6 @@
 #include "framework/game_session.h"
 #include "framework/preferences.h"
 #include "framework/string_base.h"
-#include "framework/texture.h"
 #include "game/game.h"
 #include "gui/dxut_controls.h"
 #include "kit/format.h"
@@ -83,14 +82,13 @@ cPanel* const* ToggledPanel(int toggleId) {
     }
 }
 
-TextureId SkinTexture() { return gTextureSlots[2].texture; }
-
 }  // namespace
 
 cInfoPanel::cInfoPanel() : cPanel(-1) {
     const TextureId skin = SkinTexture();
     CreateLayoutImage(kBackground, skin, SkinSource(kBarSourceEntry), nullptr);
-    if (CDXUTStatic* status = CreateLayoutStatic(kStatusLine, L"-")) status->textFormat = DT_CENTER | DT_VCENTER;
+    // A long message breaks into a second line rather than running out of its place.
+    if (CDXUTStatic* status = CreateLayoutStatic(kStatusLine, L"-")) status->textFormat = DT_CENTER | DT_VCENTER | DT_WORDBREAK;
     CreateLayoutImage(kCountryBackground, skin, SkinSource(kCountrySourceEntry), nullptr);
     CreateLayoutImage(kFlag, 0, sRect{0, 0, 128, 85}, gStringBase.LookupText("your_country_flag"));
     if (CDXUTStatic* name = CreateLayoutStatic(kCountryName, L"-")) name->textFormat = DT_VCENTER;
@@ -150,6 +148,7 @@ void cInfoPanel::RefreshToggleHints() {
 int cInfoPanel::WaitingCellX(uint32_t milliseconds) { return kWaitingSize * static_cast<int>((milliseconds / 200) % 2); }
 
 void cInfoPanel::OnRender(float elapsed) {
+    FollowSkinTexture({kBackground, kCountryBackground, kCommandBackground, kWaitingImage});
     if (auto* waiting = static_cast<CDXUTImage*>(FindControl(kWaitingImage, DXUT_CONTROL_IMAGE));
         waiting && waiting->IsVisible()) {
         const int x = WaitingCellX(TickMs());
@@ -207,3 +206,11 @@ void cInfoPanel::Refresh() {
 }
 
 cInfoPanel* InfoPanel() { return dynamic_cast<cInfoPanel*>(gInfoPanel); }
+
+std::vector<std::string> cInfoPanel::TextKeys() {
+    std::vector<std::string> keys;
+    for (const sCommandIcon& command : kCommandIcons) keys.push_back(command.hint);
+    for (const sToggle& toggle : kToggleIcons) keys.push_back(toggle.hint);
+    for (const sValue& value : kValues) keys.push_back(value.hint);
+    return keys;
+}

@@ -2,6 +2,9 @@
 // the side panels' toggles, the command icons and the waiting image of the computer's turns.
 #pragma once
 
+#include <string>
+#include <vector>
+
 #include <cstdint>
 #include <string_view>
 
@@ -58,6 +61,8 @@ public:
     void Refresh();
     // A toggle's hint says when its panel does not exist yet.
     void RefreshToggleHints();
+    // The text keys the panel looks up from its tables (the English-text check reads them).
+    static std::vector<std::string> TextKeys();
 };
 
 // The information bar as its class; null when there is none.

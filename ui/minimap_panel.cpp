@@ -37,7 +37,7 @@ constexpr const char* kMonthKeys[12] = {"january", "february", "march",     "apr
 
 cMinimapPanel::cMinimapPanel() : cPanel(-1) {
     const sLayoutRect source = GuiLayout::Get(kBackgroundSourceEntry);
-    CreateLayoutImage(kBackground, gTextureSlots[2].texture, sRect{source.x, source.y, source.width, source.height},
+    CreateLayoutImage(kBackground, SkinTexture(), sRect{source.x, source.y, source.width, source.height},
                       nullptr);
     // Enabled and empty: the pointer over the panel is the panel's, not the map's.
     if (CDXUTStatic* cover = CreateLayoutStatic(kBackground, L"")) cover->Enable(true);
@@ -81,6 +81,7 @@ void cMinimapPanel::FollowMapArea() {
 
 void cMinimapPanel::OnRender(float elapsed) {
     if (GetMinimized()) return;
+    FollowSkinTexture({kBackground});
     FollowMapArea();
     Draw(elapsed);
     EndGuiSprite();
@@ -108,3 +109,9 @@ void cMinimapPanel::RefreshDateLabel() {
 }
 
 cMinimapPanel* MinimapPanel() { return dynamic_cast<cMinimapPanel*>(gMinimapPanel); }
+
+std::vector<std::string> cMinimapPanel::TextKeys() {
+    std::vector<std::string> keys(std::begin(kMonthKeys), std::end(kMonthKeys));
+    for (const sButton& button : kButtons) keys.push_back(button.hint);
+    return keys;
+}

@@ -3,6 +3,7 @@
 #pragma once
 
 #include <string>
+#include <vector>
 
 #include "kit/helpers.h"
 #include "ui/panel.h"
@@ -33,6 +34,8 @@ public:
     void RefreshDateLabel();
     // The label's date part for a game (exposed for tests).
     static std::wstring DateText(const cGame& game);
+    // The text keys the panel looks up from its tables (the English-text check reads them).
+    static std::vector<std::string> TextKeys();
 
 private:
     // The map rebuilds its picture at each load: the panel follows its fitted rectangle.

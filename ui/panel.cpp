@@ -7,6 +7,7 @@
 #include "gui/dxut_controls.h"
 #include "gui/dxut_edit_box.h"
 #include "gui/dxut_memo.h"
+#include "gui/gui_resources.h"
 #include "gui/dxut_frame.h"
 
 #include "kit/poison.h"
@@ -68,6 +69,21 @@ void cPanel::SetControlText(int id, std::wstring_view text) {
             case DXUT_CONTROL_MEMO: static_cast<CDXUTMemo*>(control)->SetText(value.c_str()); return;
             default: break;
         }
+    }
+}
+
+TextureId cPanel::SkinTexture() const {
+    const sGuiTextureNode* node = GetGuiResources().GetTextureNode(TextureSlotNode(0));
+    return node ? node->texture : 0;
+}
+
+void cPanel::FollowSkinTexture(std::initializer_list<int> imageIds) {
+    const TextureId skin = SkinTexture();
+    for (int i = 0; i < ControlCount(); ++i) {
+        CDXUTControl* control = GetControl(i);
+        if (!control || control->GetType() != DXUT_CONTROL_IMAGE) continue;
+        for (int id : imageIds)
+            if (control->GetID() == id) static_cast<CDXUTImage*>(control)->SetTexture(skin);
     }
 }
 

@@ -1,6 +1,7 @@
 // The base of the map screen's panels and the six panel globals.
 #pragma once
 
+#include <initializer_list>
 #include <string>
 #include <string_view>
 
@@ -31,6 +32,11 @@ public:
     bool savedHidden = true;
 
 protected:
+    // The dialog's skin texture (GUI.png); 0 while it is not made.
+    TextureId SkinTexture() const;
+    // The pictures of these ids take the skin texture (made with the device, possibly after the panel).
+    void FollowSkinTexture(std::initializer_list<int> imageIds);
+
     // Moves every layout entry of the ids first..last, and the control of each id this panel has, by
     // (dx, dy). False, moving nothing, when a rectangle would leave the screen.
     bool ShiftControlRange(int first, int last, int dx, int dy);

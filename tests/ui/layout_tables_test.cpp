@@ -18,9 +18,13 @@
 #include "platform/app.h"
 #include "platform/text.h"
 #include "ui/combat_result_dialog.h"
+#include "ui/attack_panel.h"
 #include "ui/confirm_dialogs.h"
+#include "ui/hex_panel.h"
+#include "ui/info_panel.h"
 #include "ui/main_menu.h"
 #include "ui/message_box.h"
+#include "ui/minimap_panel.h"
 #include "ui/new_turn_notice.h"
 
 namespace {
@@ -61,6 +65,10 @@ const std::vector<sBuilt>& ScreensAndDialogs() {
              return std::shared_ptr<CDXUTDialog>(dialog);
          }},
         {"new-turn notice", [] { return std::shared_ptr<CDXUTDialog>(new cDialogNowejTury(1)); }},
+        {"information bar", [] { return std::shared_ptr<CDXUTDialog>(new cInfoPanel()); }},
+        {"hex panel", [] { return std::shared_ptr<CDXUTDialog>(new cHexPanel()); }},
+        {"attack panel", [] { return std::shared_ptr<CDXUTDialog>(new cAttackPanel()); }},
+        {"minimap panel", [] { return std::shared_ptr<CDXUTDialog>(new cMinimapPanel()); }},
     };
     return kScreensAndDialogs;
 }
@@ -143,7 +151,11 @@ TEST_F(LayoutTables, EveryScreenAndDialogFitsEveryShippedTable) {
                 CDXUTControl& control = *dialog->GetControl(k);
                 const int id = control.GetID();
                 SCOPED_TRACE(id);
-                EXPECT_TRUE(ids.insert(id).second) << "two controls share the id";
+                // A panel's background picture and the empty text over it that takes the pointer share their id.
+                const bool coverOfPicture = control.GetType() == DXUT_CONTROL_STATIC && k > 0 &&
+                                            dialog->GetControl(k - 1)->GetID() == id &&
+                                            dialog->GetControl(k - 1)->GetType() == DXUT_CONTROL_IMAGE;
+                EXPECT_TRUE(ids.insert(id).second || coverOfPicture) << "two controls share the id";
                 if (id >= 0 && id < 1000) {
                     EXPECT_NE(GuiLayout::Get(id), (sLayoutRect{-1, -1, -1, -1})) << "no row";
                 }
