@@ -51,8 +51,11 @@ enum eUnitPanelId : int {
 constexpr std::array<int, 10> kUnitPanelValueIds = {354, 358, 360, 363, 366, 369, 371, 374, 377, 379};
 constexpr std::array<int, 16> kUnitPanelIconIds = {355, 361, 364, 367, 372, 375, 380, 381,
                                                    382, 383, 384, 385, 386, 387, 388, 390};
+// Every text key the panel, its two dialogs and the units' checks look up (the English-texts check).
+std::vector<std::string> UnitPanelTextKeys();
 // The label key of each value box, and the top-left corner of each icon's first look in GUI.png.
 const char* UnitPanelLabelKey(int valueId);
+int UnitPanelLabelId(int valueId);
 bool UnitPanelIconCell(int iconId, int& x, int& y);
 
 // The answers of the child dialogs that reach the panel.

@@ -50,7 +50,7 @@ cUnitPanel::cUnitPanel() : cPanel(kUnitPanelFrame, GuiLayout::Get(kUnitPanelFram
         image->Show(false);
     for (int id : kUnitPanelValueIds) {
         const char* key = UnitPanelLabelKey(id);
-        if (CDXUTStatic* label = CreateLabelledValueBox(this, id, L"-", Text("unitpanel_no_unit_selected"), id - 1, Text(key)))
+        if (CDXUTStatic* label = CreateLabelledValueBox(this, id, L"-", Text("unitpanel_no_unit_selected"), UnitPanelLabelId(id), Text(key)))
             label->SetHint(Text("unitpanel_no_unit_selected"));
     }
     // The owner's name box has the flag between label and value.
