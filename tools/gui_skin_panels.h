@@ -160,11 +160,11 @@ void Strip(Canvas& c, int x, int y, int w, int h) {
 template <class Canvas>
 void PaintPanelPieces(Canvas& c) {
     // The information bar's background, 1280 x 40 at (0, 740): the value symbols stand where the 1280-wide
-    // layout puts its six values (84 pixels apart from x 234, the text beginning 26 pixels further).
+    // layout puts its six values (76 pixels apart from x 234, the text beginning 26 pixels further).
     Strip(c, 0, 740, 1280, 40);
     const int valueSymbols[6] = {2, 18, 19, 5, 20, 21};
     for (int i = 0; i < 6; ++i) {
-        const float cx = 234.0f + i * 84.0f + 12.0f;
+        const float cx = 234.0f + i * 76.0f + 12.0f;
         c.Disc(cx, 759.0f, 12.0f, kSlateDark);
         Symbol(c, valueSymbols[i], cx, 759.0f, 0.85f, kBrassLight);
     }

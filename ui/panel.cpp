@@ -23,9 +23,12 @@ namespace {
 constexpr int kSidePanelFrameStyle = 1;
 }  // namespace
 
-cPanel::cPanel(int layoutId) : cDialog(layoutId) {}
+cPanel::cPanel(int layoutId) : cDialog(layoutId) {
+    // The map screen's keys (Tab among them) are the game's: no panel steps its focus with them.
+    EnableKeyboardInput(false);
+}
 
-cPanel::cPanel(int layoutId, const sLayoutRect& rect) : cDialog(layoutId) {
+cPanel::cPanel(int layoutId, const sLayoutRect& rect) : cPanel(layoutId) {
     if (layoutId > 0) {
         CDXUTFrame* frame = nullptr;
         CreateFrame(layoutId, rect.x, rect.y, rect.width, rect.height, kSidePanelFrameStyle, &frame);

@@ -139,6 +139,33 @@ protected:
 
 }  // namespace
 
+// Branches add their rows to the same tables: an id given twice would silently take the later row.
+TEST(LayoutTableRows, EveryIdOnce) {
+    for (const auto& entry : fs::directory_iterator(fs::path(BRV_SOURCE_DIR) / "data")) {
+        const std::string file = entry.path().filename().string();
+        if (file.rfind("GUI_", 0) != 0 || entry.path().extension() != ".csv") continue;
+        const std::string bytes = ReadBytes(entry.path().string());
+        std::set<int> ids;
+        int marks = 0;  // the header, then the rectangles up to the fonts' heading
+        size_t start = 0;
+        while (start < bytes.size() && marks < 2) {
+            size_t end = bytes.find('\n', start);
+            if (end == std::string::npos) end = bytes.size();
+            const std::string line = bytes.substr(start, end - start);
+            start = end + 1;
+            if (!line.empty() && line[0] == '#') {
+                ++marks;
+                continue;
+            }
+            int id = 0;
+            if (std::sscanf(line.c_str(), "%d;", &id) == 1) {
+                EXPECT_TRUE(ids.insert(id).second) << file << ": id " << id << " twice";
+            }
+        }
+        EXPECT_GT(ids.size(), 50u) << file;
+    }
+}
+
 TEST_F(LayoutTables, EveryScreenAndDialogFitsEveryShippedTable) {
     // The shipped tables, data/GUI_<width>x<height>.csv, with their screen sizes.
     std::vector<std::tuple<fs::path, int, int>> tables;
