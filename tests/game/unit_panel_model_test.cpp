@@ -156,9 +156,12 @@ TEST_F(UnitPanelModel, WhatTheSpottedLevelShows) {
         EXPECT_EQ(view.Box(kUnitPanelLevel).text, c.detail ? L"1" : L"-");
         EXPECT_EQ(view.Box(kUnitPanelStrength).text != L"-", c.detail);
         EXPECT_EQ(view.Icon(kUnitPanelDisband).enabled, c.actions);
-        if (c.detail && !c.actions)
+        if (c.detail && !c.actions) {
             for (const sUnitPanelIcon& icon : view.icons) EXPECT_EQ(icon.hint, T("unitpanel_not_owned_unit"));
-        if (c.has && !c.detail) EXPECT_EQ(view.Icon(kUnitPanelRename).hint, T("unitpanel_rename_hint_not_owned"));
+        }
+        if (c.has && !c.detail) {
+            EXPECT_EQ(view.Icon(kUnitPanelRename).hint, T("unitpanel_rename_hint_not_owned"));
+        }
         game->map->GetHex(1, 1).unit = nullptr;
         std::erase(game->units.landUnits, unit);
         delete unit;

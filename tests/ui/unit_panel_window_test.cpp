@@ -297,7 +297,14 @@ TEST_F(UnitPanelInWindow, OrdersOfTheSelectedUnit) {
     EXPECT_EQ(first->GetActionPoints(), 0);
     EXPECT_EQ(panel->Pending(), 0);
 
-    // A commander assigned and recalled.
+    // A commander assigned and recalled. The demo gives every general an army: one comes back to
+    // headquarters first, as the end of an impulse would bring him.
+    for (sCommander* general : game_->units.commanders)
+        if (general->country == player && general->type == kCategoryLand && general->unit) {
+            RecallCommander(*general->unit);
+            general->state = kCommanderFree;
+            break;
+        }
     clickIcon(kUnitPanelCommanders);
     auto* commanders = static_cast<cDialogDowodcow*>(FindOpenDialog(cDialogDowodcow::kLayoutId));
     ASSERT_NE(commanders, nullptr);
