@@ -66,7 +66,7 @@ void DrawGuiFrame(int x, int y, int width, int height, int icon, sIntRect iconRe
 
 bool SkinnedFrameStyle(int style, sSkinnedFrameStyle* out) {
     static constexpr sSkinnedFrameStyle kStyles[] = {{0, 1913, 45}, {1130, 370, 30}, {221, 1895, 10}};
-    static constexpr sSkinnedFrameStyle kListFrame{1250, 370, 30};
+    static constexpr sSkinnedFrameStyle kListFrame{1600, 370, 30};
     sSkinnedFrameStyle found;
     if (style >= 0 && style < 3)
         found = kStyles[style];

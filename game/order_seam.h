@@ -34,6 +34,8 @@ public:
     virtual void AirFight(cUnit& /*target*/, cUnit& /*attacker*/) {}
     virtual void NuclearStrike(cUnit&, sHex&) {}
     virtual void RebaseTo(cUnit&, sHex&) {}
+    // Highlights the targets of the unit's air or airborne order for the mode (6, 8-11); returns how many.
+    virtual int MarkTargets(cUnit&, int /*mode*/) { return 0; }
     // The combat-result dialog of the last combat (or, at delay 0 with a dialog unit, the top dialog resumed).
     virtual void ShowCombatResult(bool /*dialogUnitUsed*/) {}
 

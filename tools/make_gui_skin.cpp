@@ -137,6 +137,8 @@ private:
     std::vector<uint32_t> pixels_;
 };
 
+#include "tools/skin_unit_panel.h"
+
 // A window frame of nine cells of `tile` pixels at (x, y): outline, brass trim, slate face.
 void PaintFrame(cCanvas& c, int x, int y, int tile) {
     int size = tile * 3;
@@ -331,7 +333,7 @@ void PaintSkin(cCanvas& c) {
     PaintFrame(c, 0, 1913, 45);
     PaintFrame(c, 1130, 370, 30);
     PaintFrame(c, 221, 1895, 10);
-    PaintListFrame(c, 1250, 370, 30);
+    PaintListFrame(c, 1600, 370, 30);
     // Tab page (also the hint box) and the tabs.
     c.Bevel(190, 1895, 30, 30, 0xFF2B3C4E, kHighlight, kShadow);
     c.Bevel(65, 1885, 30, 20, kShadow, kFace, kOutline);
@@ -340,6 +342,7 @@ void PaintSkin(cCanvas& c) {
     // The icon grid: ten to a column, 120 pixels apart.
     for (int i = 0; i < 40; ++i) PaintIcon(c, 1500 + (i / 10) * 120, 560 + (i % 10) * 120, i);
     panel_skin::PaintPanelPieces(c);
+    PaintUnitPanelIcons(c);
 }
 
 }  // namespace

@@ -9,6 +9,7 @@
 #include "ui/hex_panel.h"
 #include "ui/info_panel.h"
 #include "ui/minimap_panel.h"
+#include "ui/unit_panel.h"
 
 #include "kit/poison.h"
 
@@ -40,6 +41,7 @@ void CreateGamePanels() {
     gInfoPanel = new cInfoPanel();
     gAttackPanel = new cAttackPanel();
     gHexPanel = new cHexPanel();
+    gUnitPanel = new cUnitPanel();
     gMinimapPanel = new cMinimapPanel();
     for (cPanel* panel : {gUnitPanel, gHexPanel, gAttackPanel, gDiplomacyPanel})
         if (panel) panel->SetHidden(true);
@@ -82,6 +84,7 @@ void TogglePanel(int toggleId) {
     // A panel shown again shows what is selected now.
     if (panel == gHexPanel) RefreshHexPanel();
     if (panel == gAttackPanel) UpdateAttackOdds();
+    if (panel == gUnitPanel) RefreshUnitPanel();
 }
 
 void PressInfoPanelButton(int controlId) {
@@ -115,4 +118,6 @@ void SetInterfaceForHumanTurn() {
     if (cInfoPanel* info = InfoPanel()) info->UnlockForHumanTurn();
     for (cPanel* panel : {gHexPanel, gUnitPanel, gAttackPanel, gDiplomacyPanel})
         if (panel) panel->SetHidden(panel->savedHidden);
+    // The unit panel shows the selection as the new turn finds it.
+    RefreshUnitPanel();
 }

@@ -5,7 +5,7 @@
 #include <string_view>
 
 // The panels anew (information bar, unit, attack, diplomacy, hex, minimap), the side panels hidden. The
-// unit and diplomacy panels stay null until they are built.
+// diplomacy panel stays null until it is built.
 void CreateGamePanels();
 // Retires every panel (freed once the outermost callback returns) and leaves the globals null.
 void DestroyGamePanels();

@@ -22,6 +22,7 @@
 #include "ui/dialog_stack.h"
 #include "ui/game_panels.h"
 #include "ui/main_thread_jobs.h"
+#include "ui/unit_panel.h"
 #include "ui/menu.h"
 #include "ui/message_box.h"
 #include "ui/new_turn_notice.h"
@@ -114,8 +115,7 @@ void cProgramHost::SetInterfaceForHumanTurn() { ::SetInterfaceForHumanTurn(); }
 void cProgramHost::UpdateAttackOdds() { ::UpdateAttackOdds(); }
 void cProgramHost::RefreshInfoPanel() { ::RefreshInfoPanel(); }
 void cProgramHost::RefreshHexPanel() { ::RefreshHexPanel(); }
-// The unit and diplomacy panels come later; until then there is nothing to refresh.
-void cProgramHost::RefreshUnitPanel() {}
+void cProgramHost::RefreshUnitPanel() { ::RefreshUnitPanel(); }
 void cProgramHost::PostInfoMessage(std::wstring_view text) { ShowStatusLine(text); }
 void cProgramHost::RefreshMinimapDate() { ::RefreshMinimapDate(); }
 // On the worker after the computer's turns: the same unlocking and restoring, under the game lock.

@@ -125,16 +125,16 @@ TEST_F(GuiFrameTest, IconComesFromTheIconGridOfLayoutEntry58) {
 }
 
 TEST_F(GuiFrameTest, ASkinnedFrameDrawsItsBorderBetweenTheInnerAndTheOuterRectangle) {
-    // The screens' list frame: style 6, our own 30-pixel tiles at (1250, 370).
+    // The screens' list frame: style 6, our own 30-pixel tiles at (1600, 370).
     DrawSkinnedFrame(110, 80, 200, 100, 6, {100, 60, 230, 150});
     auto placed = Placed();
     ASSERT_EQ(placed.size(), 8u);  // no centre: the inside belongs to the caller
     EXPECT_EQ(placed[0].screen, (sRect{100, 60, 110, 80}));
-    EXPECT_EQ(placed[0].skin, (sRect{1250, 370, 1280, 400}));
+    EXPECT_EQ(placed[0].skin, (sRect{1600, 370, 1630, 400}));
     EXPECT_EQ(placed[1].screen, (sRect{110, 60, 310, 80}));
-    EXPECT_EQ(placed[1].skin, (sRect{1280, 370, 1310, 400}));
+    EXPECT_EQ(placed[1].skin, (sRect{1630, 370, 1660, 400}));
     EXPECT_EQ(placed[7].screen, (sRect{310, 180, 330, 210}));
-    EXPECT_EQ(placed[7].skin, (sRect{1310, 430, 1340, 460}));
+    EXPECT_EQ(placed[7].skin, (sRect{1660, 430, 1690, 460}));
     EXPECT_FALSE(sprite.IsOpen());
 
     // The toolkit's frame styles share their squares; an unknown style draws nothing.

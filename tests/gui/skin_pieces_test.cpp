@@ -66,8 +66,8 @@ TEST_F(SkinPiecesTest, StretchedMiddlesRepeatTheSameColumnOrRow) {
         {{75, 1885, 85, 1905}, true, "tab middle"},
         {{200, 1895, 210, 1905}, true, "tab page top edge"},
         {{290, 1998, 315, 2023}, false, "scroll track"},
-        {{1280, 370, 1310, 400}, true, "list frame top edge"},
-        {{1250, 400, 1280, 430}, false, "list frame left edge"},
+        {{1630, 370, 1660, 400}, true, "list frame top edge"},
+        {{1600, 400, 1630, 430}, false, "list frame left edge"},
     };
     for (const auto& p : pieces) {
         int mismatches = 0;

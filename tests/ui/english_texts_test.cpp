@@ -17,6 +17,7 @@
 #include "ui/hex_panel.h"
 #include "ui/info_panel.h"
 #include "ui/minimap_panel.h"
+#include "game/unit_panel_model.h"
 
 namespace {
 
@@ -71,7 +72,7 @@ TEST(EnglishTexts, EveryKeyTheInterfaceUsesHasAText) {
     keys.insert(keys.end(), std::begin(kKeysHeldInTables), std::end(kKeysHeldInTables));
     for (int kind = -1; kind <= 10; ++kind) keys.push_back(cDialogWynikuWalki::TitleKey(kind));
     for (const auto& panelKeys : {cInfoPanel::TextKeys(), cHexPanel::TextKeys(), cAttackPanel::TextKeys(),
-                                  cMinimapPanel::TextKeys()})
+                                  cMinimapPanel::TextKeys(), UnitPanelTextKeys()})
         keys.insert(keys.end(), panelKeys.begin(), panelKeys.end());
     for (const std::string& key : keys) {
         auto text = english.find(key);
@@ -101,6 +102,26 @@ TEST(EnglishTexts, FormatsTakeTheArgumentsTheCodeGives) {
         {"hex_panel_additional_info_unknown", {4, 7}},
         {"hexpanel_mulberry_hint_not_enough_pp", {30.0f}},
         {"artificial_harbour_%i", {42}},
+        {"unitpanel_supply_out_of_supply_more", {3}},
+        {"unitpanel_supply_out_of_supply_more_hint", {3}},
+        {"unitpanel_supply_out_of_supply", {2}},
+        {"unitpanel_supply_out_of_supply_hint", {2}},
+        {"unitpanel_supply_peace_time", {30}},
+        {"unitpanel_supply_peace_time_hint", {30}},
+        {"unitpanel_supply_value_from_city", {30, L"Berlin"}},
+        {"unitpanel_supply_value_from_city_hint", {30, L"Berlin"}},
+        {"unitpanel_ap_frozen", {5}},
+        {"unitpanel_ap_frozen_hint", {5}},
+        {"unitpanel_ap_frozen_unknown", {10000}},
+        {"unitpanel_ap_frozen_unknown_hint", {10000}},
+        {"rename_label_%s", {L"Arland Infantry 1"}},
+        {"disband_question_%s", {L"Arland Infantry 1"}},
+        {"transport_#%i", {4}},
+        {"landing_task_force_#%i", {4}},
+        {"fleet_#%i", {4}},
+        {"unit_replacement_title", {L"Arland Infantry 1"}},
+        {"%.2f_pp", {12.5}},
+        {"%s_(%i_/_%i)", {L"Hale", 3, 2}},
     };
     for (const auto& format : kFormats) {
         ASSERT_TRUE(english.contains(format.key)) << format.key;

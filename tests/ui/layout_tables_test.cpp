@@ -26,6 +26,10 @@
 #include "ui/message_box.h"
 #include "ui/minimap_panel.h"
 #include "ui/new_turn_notice.h"
+#include "ui/commanders_dialog.h"
+#include "ui/replacements_dialog.h"
+#include "ui/unit_panel.h"
+#include "units/unit.h"
 
 namespace {
 
@@ -41,6 +45,13 @@ sCombatResult EveryIcon() {
     record.attackerKilled = record.defenderKilled = record.defenderSurrendered = record.defenderRetreated = true;
     record.cityAffected = record.portAffected = record.navalUnitsAffected = true;
     return record;
+}
+
+// A unit for the dialogs that are opened for one; no game holds it.
+cJednostkaLadowa& SampleUnit() {
+    static cJednostkaLadowa unit;
+    unit.SetName(L"Arland Infantry Corps 12");
+    return unit;
 }
 
 struct sBuilt {
@@ -69,6 +80,9 @@ const std::vector<sBuilt>& ScreensAndDialogs() {
         {"hex panel", [] { return std::shared_ptr<CDXUTDialog>(new cHexPanel()); }},
         {"attack panel", [] { return std::shared_ptr<CDXUTDialog>(new cAttackPanel()); }},
         {"minimap panel", [] { return std::shared_ptr<CDXUTDialog>(new cMinimapPanel()); }},
+        {"unit panel", [] { return std::shared_ptr<CDXUTDialog>(new cUnitPanel()); }},
+        {"replacements", [] { return std::shared_ptr<CDXUTDialog>(new cDialogUzupelnien(&SampleUnit())); }},
+        {"commanders", [] { return std::shared_ptr<CDXUTDialog>(new cDialogDowodcow(&SampleUnit())); }},
     };
     return kScreensAndDialogs;
 }

@@ -24,6 +24,7 @@
 #include "ui/game_panels.h"
 #include "ui/hex_panel.h"
 #include "ui/info_panel.h"
+#include "ui/main_thread_jobs.h"
 #include "ui/minimap_panel.h"
 
 namespace {
@@ -74,11 +75,12 @@ TEST_F(Panels, SidePanelsKeepTheirOwnStateAcrossAComputerTurnAndStartHiddenAtEac
     for (const auto& c : cases) {
         CreateGamePanels();
         for (cPanel* panel : {gHexPanel, gAttackPanel}) EXPECT_TRUE(panel->IsHidden()) << "hidden after each load";
-        EXPECT_EQ(gUnitPanel, nullptr);
+        ASSERT_NE(gUnitPanel, nullptr);
+        EXPECT_TRUE(gUnitPanel->IsHidden());
         EXPECT_EQ(gDiplomacyPanel, nullptr);
         if (c.hexShown) TogglePanel(cInfoPanel::kHexPanelToggle);
         if (c.attackShown) TogglePanel(cInfoPanel::kAttackPanelToggle);
-        TogglePanel(cInfoPanel::kUnitPanelToggle);  // no unit panel yet: nothing happens
+        TogglePanel(cInfoPanel::kUnitPanelToggle);  // the unit panel is shown throughout
 
         SetInterfaceForAiTurn();
         EXPECT_TRUE(gHexPanel->IsHidden());
@@ -89,6 +91,8 @@ TEST_F(Panels, SidePanelsKeepTheirOwnStateAcrossAComputerTurnAndStartHiddenAtEac
         worker.join();
         EXPECT_EQ(gHexPanel->IsHidden(), !c.hexShown) << c.hexShown << c.attackShown;
         EXPECT_EQ(gAttackPanel->IsHidden(), !c.attackShown) << c.hexShown << c.attackShown;
+        EXPECT_FALSE(gUnitPanel->IsHidden());
+        RunQueuedMainThreadJobs();  // the unit panel's refresh the worker posted
         DestroyRetiredDialogs();
     }
 }
@@ -202,7 +206,7 @@ TEST_F(Panels, KeysPressTheBarsButtonsAndTheUnitsManagersKeyTogglesTheUnitPanel)
         EXPECT_EQ(game.host->calls, key.calls) << key.pressed;
     }
     // Missing panels say so in their toggles' hints; existing ones do not.
-    EXPECT_NE(Hint(gInfoPanel, cInfoPanel::kUnitPanelToggle).find(L"not in this version"), std::wstring::npos);
+    EXPECT_EQ(Hint(gInfoPanel, cInfoPanel::kUnitPanelToggle), L"Show or hide the unit panel (U)");
     EXPECT_NE(Hint(gInfoPanel, cInfoPanel::kDiplomacyPanelToggle).find(L"not in this version"), std::wstring::npos);
     EXPECT_EQ(Hint(gInfoPanel, cInfoPanel::kHexPanelToggle), L"Show or hide the hex panel (H)");
 }

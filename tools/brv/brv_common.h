@@ -38,5 +38,7 @@ int RunProbe(const Arguments& args);
 // hexes ("C,R"), and for an assault an optional "--seed S".
 int RunProbeOdds(cGame& game, const Arguments& args);
 int RunProbeAssault(cGame& game, const Arguments& args);
+// The unit panel's kind of brv probe: args are the unit's ID.
+int RunProbeUnit(cGame& game, const Arguments& args);
 
 }  // namespace brv

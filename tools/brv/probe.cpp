@@ -106,6 +106,7 @@ const sProbeKind kProbeKinds[] = {
     {"path", ProbePath},
     {"odds", RunProbeOdds},
     {"assault", RunProbeAssault},
+    {"unit", RunProbeUnit},
 };
 
 }  // namespace
@@ -118,13 +119,17 @@ int RunProbe(const Arguments& args) {
         if (args[1] == candidate.name) kind = &candidate;
     if (!kind) return Usage(("probe: unknown kind " + args[1]).c_str());
     Settings::Load();
+    // A trailing --saved loads the folder as a saved game.
+    ProbeArguments rest(args.begin() + 2, args.end());
+    const bool saved = !rest.empty() && rest.back() == "--saved";
+    if (saved) rest.pop_back();
     sLoadRequest request;
     request.folderPattern = LoadPatternOf(DecodeUtf8(args[0]));
-    request.mode = kStartNewGame;
+    request.mode = saved ? kStartSavedGame : kStartNewGame;
     LoadNewScenario(request, std::make_unique<cHeadlessHost>());
     cGame& game = *CurrentGame();
     game.saveSettingsOnEnd = false;
-    const int code = kind->run(game, ProbeArguments(args.begin() + 2, args.end()));
+    const int code = kind->run(game, rest);
     std::fflush(stdout);
     DeleteCurrentGame();
     return code;

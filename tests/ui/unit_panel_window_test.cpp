@@ -1,0 +1,404 @@
+// The unit panel in a real window under Xvfb, over the demo game that the program's own calls load and
+// start, driven by genuine input events: the toggle shows it, a click on an own unit fills it (picture, flag,
+// icon looks checked by pixels), a hint on hover, a typed rename, replacements with M and Enter, a commander
+// assigned and recalled, a move undone, a strategic move to a marked city, a disband, and an enemy seen at
+// level 3. BRV_SCREENSHOT_DIR keeps the pictures.
+#include <gtest/gtest.h>
+
+#include <chrono>
+#include <cstdlib>
+#include <filesystem>
+#include <functional>
+#include <string>
+#include <vector>
+
+#include "countries/country.h"
+#include "framework/gui_layout.h"
+#include "framework/hint.h"
+#include "framework/preferences.h"
+#include "framework/render_frame.h"
+#include "framework/sound_effects.h"
+#include "framework/string_base.h"
+#include "framework/version.h"
+#include "game/game.h"
+#include "kit/game_lock.h"
+#include "kit/helpers.h"
+#include "kit/md5.h"
+#include "kit/text_codec.h"
+#include "map/hex_map.h"
+#include "map/topography.h"
+#include "platform/app.h"
+#include "platform/render.h"
+#include "platform/test_events.h"
+#include "shell/frame_loop.h"
+#include "shell/startup.h"
+#include "test_support.h"
+#include "ui/commanders_dialog.h"
+#include "ui/confirm_dialogs.h"
+#include "ui/dialog_stack.h"
+#include "ui/game_start.h"
+#include "ui/new_turn_notice.h"
+#include "ui/panel.h"
+#include "ui/replacements_dialog.h"
+#include "ui/unit_panel.h"
+#include "units/commander.h"
+#include "units/unit.h"
+
+namespace {
+
+namespace fs = std::filesystem;
+constexpr int kWidth = 1280, kHeight = 720;
+constexpr uint32_t kFrameFace = 0xFF34495E;  // the skin's dialog face
+
+int ColourDistance(uint32_t a, uint32_t b) {
+    int d = 0;
+    for (int shift : {16, 8, 0}) d = std::max(d, std::abs(int((a >> shift) & 0xFF) - int((b >> shift) & 0xFF)));
+    return d;
+}
+
+
+class UnitPanelInWindow : public ::testing::Test {
+protected:
+    void SetUp() override {
+        const char* display = std::getenv("DISPLAY");
+        if (!display || !*display) GTEST_SKIP() << "no X display";
+        previousDir_ = fs::current_path();
+        // A game folder of our own: the built data linked, Settings.ini ours, the computer without pauses and
+        // the player's combat result waiting for a click.
+        for (const auto& entry : fs::directory_iterator(BRV_GAME_DIR)) {
+            const std::string name = entry.path().filename().string();
+            if (name == "data" || name == "lang_ENG.db") fs::create_symlink(entry.path(), dir_.path() / name);
+        }
+        std::string settings = ReadBytes(std::string(BRV_GAME_DIR) + "/data/Settings.ini");
+        for (const char* key : {"AICombatAfter", "AICombatBefore", "AICombatResult", "AIDeployAfter", "AIDeployBefore",
+                                "AIMoveAfter", "AIMoveBefore", "AIMoveBetween", "AIReplacementAfter",
+                                "AIReplacementBefore", "HumanCombatResult"}) {
+            const std::string line = std::string(key) + " = 1000";
+            const size_t at = settings.find(line);
+            ASSERT_NE(at, std::string::npos) << key;
+            settings.replace(at, line.size(), std::string(key) + (std::string(key) == "HumanCombatResult" ? " = -1" : " = 0"));
+        }
+        WriteBytes(dir_ / "Settings.ini", settings);
+        fs::current_path(dir_.path());
+        const char* driver = std::getenv("SDL_VIDEODRIVER");
+        previousDriver_ = driver ? driver : "";
+        setenv("BRV_RENDERER", "software", 1);
+        ClearAppCallbacks();
+        if (!UseVideoDriver("x11")) GTEST_SKIP() << "no X11 video";
+        switched_ = true;
+        StartUpBeforeWindow();
+        SeedRandom(1939);
+        ASSERT_EQ(CreateAppWindow(VersionTitle(), kWidth, kHeight, false), S_OK);
+        InitSounds();
+        const std::string db = ReadBytes("lang_ENG.db");
+        cStringBase::SetExpectedDigest(Md5Hex(db));
+        ASSERT_TRUE(gStringBase.Load("lang_LANGID.db", true));
+        // The pointer rests mid-screen, away from the scrolling edges.
+        PushSdlMouseMotion(640, 400);
+        PumpMessages();
+        StartDemoGame();
+        // Once the game's input is in: the game tracks the pointer from its next event.
+        PushSdlMouseMotion(640, 400);
+        PumpMessages();
+        game_ = CurrentGame();
+        ASSERT_NE(game_, nullptr);
+    }
+    void TearDown() override {
+        if (!switched_) {
+            if (!previousDir_.empty()) fs::current_path(previousDir_);
+            return;
+        }
+        ShutDown();
+        DestroyAppWindow();
+        ClearAppCallbacks();
+        UseVideoDriver(previousDriver_.empty() ? "offscreen" : previousDriver_);
+        unsetenv("BRV_RENDERER");
+        fs::current_path(previousDir_);
+    }
+
+    void Frames(int count) {
+        for (int k = 0; k < count; ++k) {
+            PumpMessages();
+            RenderFrame();
+        }
+    }
+    // Frames until the condition holds; false when it did not within the bound.
+    bool FramesUntil(const std::function<bool()>& done, std::chrono::seconds limit = std::chrono::seconds(60)) {
+        const auto end = std::chrono::steady_clock::now() + limit;
+        while (std::chrono::steady_clock::now() < end) {
+            if (done()) return true;
+            Frames(1);
+        }
+        return done();
+    }
+    // One frame drawn as the program draws it, its pixels kept.
+    void Capture(const char* name) {
+        SetFrameRenderCallback([this, name](double time, float elapsed) {
+            OnFrameRender(time, elapsed);
+            ASSERT_TRUE(ReadPixels({0, 0, kWidth, kHeight}, pixels_));
+            if (const char* dir = std::getenv("BRV_SCREENSHOT_DIR")) SaveBackBufferPng(std::string(dir) + "/" + name);
+        });
+        Frames(1);
+        SetFrameRenderCallback(OnFrameRender);
+    }
+    uint32_t At(int x, int y) const { return pixels_[size_t(y) * kWidth + x] | 0xFF000000u; }
+    // A point inside a dialog's face, beside its left edge, below its top: the skin's face colour.
+    void ExpectFace(int x, int y, const char* what) {
+        EXPECT_LE(ColourDistance(At(x, y), kFrameFace), 24) << what << " at " << x << "," << y;
+    }
+    // Light letters on the dark face somewhere in the row of the rectangle.
+    bool HasText(const sLayoutRect& r) const {
+        const int y = r.y + r.height / 2;
+        for (int x = r.x; x < r.x + r.width; ++x)
+            if (ColourDistance(At(x, y), kFrameFace) > 100 && ((At(x, y) >> 16) & 0xFF) > 150) return true;
+        return false;
+    }
+    void Click(int x, int y) {
+        PushSdlMouseMotion(x, y);
+        PushSdlMouseButton(1, true, 1, x, y);
+        Frames(2);
+        PushSdlMouseButton(1, false, 1, x, y);
+        Frames(3);
+    }
+    void ClickControl(int id) {
+        cDialog* top = gTopDialog;
+        ASSERT_NE(top, nullptr);
+        CDXUTControl* control = top->FindControlById(id);
+        ASSERT_NE(control, nullptr) << id;
+        Click(control->GetX() + control->GetWidth() / 2, control->GetY() + control->GetHeight() / 2);
+    }
+    void Key(const char* name) {
+        PushSdlKey(name, true);
+        Frames(1);
+        PushSdlKey(name, false);
+        Frames(2);
+    }
+    bool PlayersTurn() {
+        const cCountry* current = game_->controller.GetCurrentCountry();
+        return game_->GetState() == kGamePlayerTurn && current && current->humanControlled;
+    }
+    // The centre of a hex on the screen.
+    void HexPoint(int column, int row, int& x, int& y) {
+        float fx = 0, fy = 0;
+        game_->map->HexScreenPosition(column, row, fx, fy);
+        x = static_cast<int>((fx + 83.0f) * gMapGlobals.currentZoom);
+        y = static_cast<int>((fy + 83.0f) * gMapGlobals.currentZoom);
+    }
+
+    TempDir dir_;
+    fs::path previousDir_;
+    std::string previousDriver_;
+    bool switched_ = false;
+    cGame* game_ = nullptr;
+    std::vector<uint32_t> pixels_;
+};
+
+}  // namespace
+
+TEST_F(UnitPanelInWindow, OrdersOfTheSelectedUnit) {
+    ASSERT_TRUE(FramesUntil([&] { return PlayersTurn(); }, std::chrono::seconds(240))) << "the player's turn came";
+    Frames(30);
+    if (FindOpenDialog(cDialogNowejTury::kLayoutId)) {
+        Click(200, 200);
+        ASSERT_EQ(FindOpenDialog(cDialogNowejTury::kLayoutId), nullptr);
+    }
+    cUnitPanel* panel = UnitPanel();
+    ASSERT_NE(panel, nullptr);
+    ASSERT_TRUE(panel->IsHidden());
+    // The information bar's toggle shows the panel.
+    const sLayoutRect toggle = GuiLayout::Get(350);
+    Click(toggle.x + toggle.width / 2, toggle.y + toggle.height / 2);
+    ASSERT_FALSE(panel->IsHidden());
+
+    const int player = game_->controller.GetCurrentCountry()->id;
+    cCountry& country = *game_->controller.GetCurrentCountry();
+    // Own land units with all their points, supplied, away from the panel's side of the screen once centred.
+    std::vector<cJednostkaLadowa*> own;
+    for (cJednostkaLadowa* unit : game_->units.landUnits)
+        if (unit->owner == player && unit->IsOnMap() && unit->GetActionPoints() > 0 &&
+            unit->GetActionPoints() == unit->GetStartingActionPoints() && unit->GetSupply() > 0 &&
+            unit->turnsWithoutSupply == 0 && unit->freezeTime == 0 && unit->GetSupplySourceCol() >= 0)
+            own.push_back(unit);
+    ASSERT_GE(own.size(), 4u);
+    // Select a unit by a click on its hex, the map centred on it first (the panel stays clear of the centre).
+    auto select = [&](const cUnit& unit) {
+        game_->map->CenterAtHex(unit.column, unit.row);
+        Frames(10);
+        int x = 0, y = 0;
+        HexPoint(unit.column, unit.row, x, y);
+        Click(x, y);
+        Frames(3);
+    };
+    auto clickIcon = [&](int id) {
+        CDXUTControl* icon = panel->FindControlById(id);
+        ASSERT_NE(icon, nullptr) << id;
+        Click(icon->GetX() + icon->GetWidth() / 2, icon->GetY() + icon->GetHeight() / 2);
+    };
+    auto box = [&](int id) { return panel->View().Box(id).text; };
+
+    cJednostkaLadowa* first = own[0];
+    first->SetStrengthPercent(60);
+    const int firstId = first->id;
+    select(*first);
+    ASSERT_EQ(panel->View().unitId, firstId);
+    Frames(5);
+    Capture("unit_panel_own.png");
+    EXPECT_EQ(box(kUnitPanelName), first->GetName());
+    EXPECT_EQ(box(kUnitPanelOwner), country.name);
+    // The picture and the flag cover the panel's face; the icons show their looks: enabled ones the normal
+    // face, disabled ones the grey one.
+    const sLayoutRect picture = GuiLayout::Get(kUnitPanelPicture), flag = GuiLayout::Get(kUnitPanelFlag);
+    EXPECT_GT(ColourDistance(At(picture.x + 128, picture.y + 20), kFrameFace), 30) << "the picture's sky";
+    EXPECT_GT(ColourDistance(At(flag.x + flag.width / 2, flag.y + flag.height / 2), kFrameFace), 20) << "the flag";
+    auto face = [&](int id) {
+        const sLayoutRect r = GuiLayout::Get(id);
+        return At(r.x + r.width / 8, r.y + r.height / 8);
+    };
+    for (int id : {kUnitPanelDisband, kUnitPanelReplacements, kUnitPanelRename})
+        EXPECT_LE(ColourDistance(face(id), 0xFF3F5973), 20) << "normal look " << id;
+    for (int id : {kUnitPanelUpgrade, kUnitPanelAirFight, kUnitPanelNuclear})
+        EXPECT_LE(ColourDistance(face(id), 0xFF3A3F45), 20) << "disabled look " << id;
+
+    // A hint on hover: the toolkit's hint follows the icon under the pointer, and the icon looks lighter.
+    {
+        const sLayoutRect r = GuiLayout::Get(kUnitPanelDisband);
+        PushSdlMouseMotion(r.x + r.width / 2, r.y + r.height / 2);
+        Frames(5);
+        Capture("unit_panel_hover.png");
+        ASSERT_NE(gHint.HoveredControl(), nullptr);
+        EXPECT_EQ(gHint.HoveredControl()->GetID(), kUnitPanelDisband);
+        EXPECT_EQ(std::wstring(gHint.HoveredControl()->GetHint()), gStringBase.LookupText("unitpanel_disband_icon_hint"));
+        EXPECT_LE(ColourDistance(face(kUnitPanelDisband), 0xFF7391AE), 20) << "hover look";
+    }
+
+    // A typed rename.
+    clickIcon(kUnitPanelRename);
+    ASSERT_NE(FindOpenDialog(cDialogPobraniaTekstu::kLayoutId), nullptr);
+    PushSdlText(" Guards");
+    Frames(5);
+    Key("Return");
+    EXPECT_EQ(FindOpenDialog(cDialogPobraniaTekstu::kLayoutId), nullptr);
+    EXPECT_TRUE(first->GetName().ends_with(L" Guards")) << EncodeUtf8(first->GetName());
+    EXPECT_EQ(box(kUnitPanelName), first->GetName());
+
+    // Replacements: M takes the maximum, Enter buys it.
+    const double pointsBefore = country.productionPoints;
+    clickIcon(kUnitPanelReplacements);
+    ASSERT_NE(FindOpenDialog(cDialogUzupelnien::kLayoutId), nullptr);
+    Frames(5);
+    Capture("replacements.png");
+    const int maximum = static_cast<cDialogUzupelnien*>(FindOpenDialog(cDialogUzupelnien::kLayoutId))->Maximum();
+    EXPECT_GT(maximum, 0);
+    Key("m");
+    Key("Return");
+    EXPECT_EQ(FindOpenDialog(cDialogUzupelnien::kLayoutId), nullptr);
+    EXPECT_EQ(first->GetStrengthPercent(), 60 + maximum);
+    EXPECT_LT(country.productionPoints, pointsBefore);
+    EXPECT_EQ(first->GetActionPoints(), 0);
+    EXPECT_EQ(panel->Pending(), 0);
+
+    // A commander assigned and recalled. The demo gives every general an army: one comes back to
+    // headquarters first, as the end of an impulse would bring him.
+    for (sCommander* general : game_->units.commanders)
+        if (general->country == player && general->type == kCategoryLand && general->unit) {
+            RecallCommander(*general->unit);
+            general->state = kCommanderFree;
+            break;
+        }
+    clickIcon(kUnitPanelCommanders);
+    auto* commanders = static_cast<cDialogDowodcow*>(FindOpenDialog(cDialogDowodcow::kLayoutId));
+    ASSERT_NE(commanders, nullptr);
+    Frames(5);
+    Capture("commanders.png");
+    if (commanders->FindControlById(cDialogDowodcow::kAssign)->IsEnabled()) {
+        ClickControl(cDialogDowodcow::kAssign);
+        ASSERT_NE(first->commander, nullptr);
+        sCommander* assigned = first->commander;
+        EXPECT_EQ(assigned->state, kCommanderAssigned);
+        ClickControl(cDialogDowodcow::kRecall);
+        EXPECT_EQ(first->commander, nullptr);
+        EXPECT_EQ(assigned->state, kCommanderTravelling);
+    } else {
+        ADD_FAILURE() << "no commander at headquarters";
+    }
+    ClickControl(cDialogDowodcow::kExit);
+    EXPECT_EQ(FindOpenDialog(cDialogDowodcow::kLayoutId), nullptr);
+    EXPECT_EQ(panel->Pending(), 0);
+
+    // A move undone.
+    cJednostkaLadowa* mover = own[1];
+    const int fromColumn = mover->column, fromRow = mover->row;
+    select(*mover);
+    sReachableHex step{};
+    for (const sReachableHex& record : mover->reachableHexes)
+        if (!game_->map->GetHex(record.column, record.row).unit && record.cost <= mover->GetActionPoints()) {
+            step = record;
+            break;
+        }
+    ASSERT_NE(step.unit, nullptr) << "a free hex in the range";
+    int x = 0, y = 0;
+    HexPoint(step.column, step.row, x, y);
+    Click(x, y);
+    ASSERT_TRUE(FramesUntil([&] { return game_->GetState() == kGamePlayerTurn && mover->IsOnMap(); }));
+    ASSERT_TRUE(mover->column != fromColumn || mover->row != fromRow);
+    select(*mover);
+    EXPECT_TRUE(panel->View().Icon(kUnitPanelUndo).enabled) << EncodeUtf8(panel->View().Icon(kUnitPanelUndo).hint);
+    clickIcon(kUnitPanelUndo);
+    EXPECT_EQ(mover->column, fromColumn);
+    EXPECT_EQ(mover->row, fromRow);
+
+    // A strategic move to a marked city.
+    cJednostkaLadowa* traveller = own[2];
+    country.strategicMovementPoints = std::max(country.strategicMovementPoints, 20);
+    select(*traveller);
+    ASSERT_TRUE(panel->View().Icon(kUnitPanelStrategicMove).enabled)
+        << EncodeUtf8(panel->View().Icon(kUnitPanelStrategicMove).hint);
+    clickIcon(kUnitPanelStrategicMove);
+    EXPECT_EQ(game_->controller.mode, kModeStrategicMove);
+    const sHex* marked = nullptr;
+    for (const sHex& hex : game_->map->Hexes())
+        if ((hex.highlightBits & kStrategicDestinationBit) && hex.city && !hex.unit &&
+            (hex.column != traveller->column || hex.row != traveller->row)) {
+            marked = &hex;
+            break;
+        }
+    ASSERT_NE(marked, nullptr) << "a marked city";
+    const int toColumn = marked->column, toRow = marked->row;
+    game_->map->CenterAtHex(toColumn, toRow);
+    Frames(10);
+    HexPoint(toColumn, toRow, x, y);
+    Click(x, y);
+    Frames(5);
+    EXPECT_EQ(traveller->column, toColumn);
+    EXPECT_EQ(traveller->row, toRow);
+
+    // A disband: the question, yes, the unit gone and half its value back.
+    cJednostkaLadowa* leaving = own[3];
+    const int leavingId = leaving->id;
+    select(*leaving);
+    const double beforeDisband = country.productionPoints;
+    clickIcon(kUnitPanelDisband);
+    ASSERT_NE(FindOpenDialog(cDialogPotwierdzenia::kLayoutId), nullptr);
+    ClickControl(cDialogPotwierdzenia::kYesId);
+    EXPECT_EQ(FindPanelUnit(*game_, kCategoryLand, leavingId), nullptr);
+    EXPECT_GT(country.productionPoints, beforeDisband);
+    EXPECT_FALSE(panel->View().hasUnit);
+
+    // An enemy seen at level 3: picture, name and owner only.
+    cJednostkaLadowa* enemy = nullptr;
+    for (cJednostkaLadowa* unit : game_->units.landUnits)
+        if (unit->IsOnMap() && game_->IsAtWar(player, unit->owner)) {
+            enemy = unit;
+            break;
+        }
+    ASSERT_NE(enemy, nullptr);
+    enemy->spottedLevel = 3;
+    select(*enemy);
+    Frames(5);
+    Capture("unit_panel_enemy.png");
+    EXPECT_TRUE(panel->View().hasUnit);
+    EXPECT_EQ(box(kUnitPanelName), enemy->GetName());
+    EXPECT_EQ(box(kUnitPanelOwner), game_->CountryById(enemy->owner)->name);
+    for (int id : {kUnitPanelSize, kUnitPanelLevel, kUnitPanelSupply, kUnitPanelStrength}) EXPECT_EQ(box(id), L"-") << id;
+    EXPECT_GT(ColourDistance(At(picture.x + 128, picture.y + 20), kFrameFace), 30) << "the picture";
+}

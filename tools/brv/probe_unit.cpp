@@ -1,0 +1,70 @@
+// brv probe ... unit <unit-ID>: what the unit panel shows its owner for the unit, and the replacements
+// dialog's price and maximum.
+#include "tools/brv/brv_common.h"
+
+#include <cstdio>
+#include <string>
+
+#include "countries/country.h"
+#include "framework/string_base.h"
+#include "game/game.h"
+#include "game/unit_panel_model.h"
+#include "kit/text_codec.h"
+#include "map/hex_map.h"
+#include "units/unit.h"
+
+#include "kit/poison.h"
+
+namespace brv {
+namespace {
+
+// One line a box: line breaks of a text are written as "\n".
+std::string OneLine(const std::wstring& text) {
+    std::string out;
+    for (char c : EncodeUtf8(text)) {
+        if (c == '\n') out += "\\n";
+        else if (c != '\r') out += c;
+    }
+    return out;
+}
+
+// Land and air units count their IDs apart: "air:<ID>" names an air unit, a bare ID a land unit. Only
+// units on the map are found.
+cJednostka* FindUnitOnMap(cGame& game, const std::string& text) {
+    const bool air = text.rfind("air:", 0) == 0;
+    long long id = 0;
+    if (!ParseNumber(air ? text.substr(4) : text, 0, 2147483647, id)) return nullptr;
+    if (!air) {
+        for (cJednostkaLadowa* unit : game.units.landUnits)
+            if (unit->id == id && unit->IsOnMap()) return unit;
+        return nullptr;
+    }
+    for (cJednostkaLotnicza* unit : game.units.airUnits)
+        if (unit->id == id && unit->IsOnMap()) return unit;
+    return nullptr;
+}
+
+}  // namespace
+
+int RunProbeUnit(cGame& game, const Arguments& args) {
+    if (args.size() != 1) return Usage("probe unit: <unit-id | air:unit-id> [--saved]");
+    cJednostka* unit = FindUnitOnMap(game, args[0]);
+    if (!unit || !game.map) return Usage(("probe unit: no land or air unit on the map with ID " + args[0]).c_str());
+    // The panel's texts as the program shows them.
+    gStringBase.Load("lang_LANGID.db", true);
+    cCountry* owner = game.CountryById(unit->owner);
+    if (owner) game.controller.SetCurrentCountry(owner, game.countries);
+    game.controller.selectedHex = &game.map->GetHex(unit->column, unit->row);
+
+    const sUnitPanelView view = BuildUnitPanelView(game);
+    for (size_t i = 0; i < kUnitPanelValueIds.size(); ++i)
+        std::printf("value=%i text=%s\n", kUnitPanelValueIds[i], OneLine(view.boxes[i].text).c_str());
+    for (size_t i = 0; i < kUnitPanelIconIds.size(); ++i)
+        std::printf("icon=%i enabled=%i hint=%s\n", kUnitPanelIconIds[i], view.icons[i].enabled ? 1 : 0,
+                    OneLine(view.icons[i].hint).c_str());
+    const sReplacementQuote quote = QuoteReplacements(game, *unit);
+    std::printf("replacements cost_per_point=%.4f max=%i\n", static_cast<double>(quote.costPerPoint), quote.maximum);
+    return kExitDone;
+}
+
+}  // namespace brv

@@ -1,0 +1,220 @@
+// Paints the unit panel's pictures: data/gfx/Units images/<type>_<level>.png for every land and air type at
+// levels 1 to 5, and default.png. Usage: make_unit_pictures <folder>
+
+#include <algorithm>
+#include <cmath>
+#include <cstdint>
+#include <cstdio>
+#include <string>
+#include <vector>
+
+#include "platform/png_io.h"
+
+#include "kit/poison.h"
+
+namespace {
+
+constexpr int kWidth = 256;
+constexpr int kHeight = 128;
+
+class cPicture {
+public:
+    cPicture() : pixels_(size_t(kWidth) * kHeight, 0xFF000000u) {}
+
+    void Blend(int x, int y, uint32_t argb, float coverage) {
+        if (x < 0 || y < 0 || x >= kWidth || y >= kHeight || coverage <= 0.0f) return;
+        coverage = std::min(coverage, 1.0f) * float(argb >> 24) / 255.0f;
+        uint32_t& d = pixels_[size_t(y) * kWidth + x];
+        auto channel = [&](int shift) {
+            const float s = float((argb >> shift) & 0xFF), t = float((d >> shift) & 0xFF);
+            return uint32_t(std::clamp(s * coverage + t * (1.0f - coverage) + 0.5f, 0.0f, 255.0f));
+        };
+        d = 0xFF000000u | (channel(16) << 16) | (channel(8) << 8) | channel(0);
+    }
+    void Fill(int x, int y, int w, int h, uint32_t argb) {
+        for (int j = y; j < y + h; ++j)
+            for (int i = x; i < x + w; ++i) Blend(i, j, argb, 1.0f);
+    }
+    // A convex polygon, four by four samples a pixel.
+    void Polygon(const std::vector<std::pair<float, float>>& points, uint32_t argb) {
+        float minX = 1e9f, minY = 1e9f, maxX = -1e9f, maxY = -1e9f;
+        for (auto [px, py] : points) {
+            minX = std::min(minX, px);
+            maxX = std::max(maxX, px);
+            minY = std::min(minY, py);
+            maxY = std::max(maxY, py);
+        }
+        auto inside = [&](float px, float py) {
+            bool positive = false, negative = false;
+            for (size_t i = 0; i < points.size(); ++i) {
+                auto [ax, ay] = points[i];
+                auto [bx, by] = points[(i + 1) % points.size()];
+                const float cross = (bx - ax) * (py - ay) - (by - ay) * (px - ax);
+                if (cross > 0) positive = true;
+                if (cross < 0) negative = true;
+            }
+            return !(positive && negative);
+        };
+        for (int y = int(minY) - 1; y <= int(maxY) + 1; ++y)
+            for (int x = int(minX) - 1; x <= int(maxX) + 1; ++x) {
+                int count = 0;
+                for (int sy = 0; sy < 4; ++sy)
+                    for (int sx = 0; sx < 4; ++sx)
+                        if (inside(x + (sx + 0.5f) / 4.0f, y + (sy + 0.5f) / 4.0f)) ++count;
+                Blend(x, y, argb, count / 16.0f);
+            }
+    }
+    void Disc(float cx, float cy, float r, uint32_t argb) {
+        std::vector<std::pair<float, float>> points;
+        for (int i = 0; i < 24; ++i) points.push_back({cx + r * std::cos(i * 0.2618f), cy + r * std::sin(i * 0.2618f)});
+        Polygon(points, argb);
+    }
+    void Line(float x0, float y0, float x1, float y1, float width, uint32_t argb) {
+        const float dx = x1 - x0, dy = y1 - y0, len = std::sqrt(dx * dx + dy * dy);
+        if (len == 0.0f) return;
+        const float nx = -dy / len * width / 2, ny = dx / len * width / 2;
+        Polygon({{x0 + nx, y0 + ny}, {x1 + nx, y1 + ny}, {x1 - nx, y1 - ny}, {x0 - nx, y0 - ny}}, argb);
+    }
+    // Sky fading to the horizon over the ground.
+    void Landscape(uint32_t skyTop, uint32_t skyLow, uint32_t ground, int horizon) {
+        for (int y = 0; y < kHeight; ++y) {
+            const float t = std::min(1.0f, float(y) / float(horizon));
+            uint32_t colour = ground;
+            if (y < horizon) {
+                auto mix = [&](int shift) {
+                    return uint32_t(float((skyTop >> shift) & 0xFF) * (1 - t) + float((skyLow >> shift) & 0xFF) * t);
+                };
+                colour = 0xFF000000u | (mix(16) << 16) | (mix(8) << 8) | mix(0);
+            }
+            Fill(0, y, kWidth, 1, colour);
+        }
+    }
+    bool Save(const std::string& path) const { return SavePngFile(path, sArgbImage{kWidth, kHeight, pixels_}); }
+
+private:
+    std::vector<uint32_t> pixels_;
+};
+
+constexpr uint32_t kInk = 0xFF20262B;       // silhouettes
+constexpr uint32_t kBrass = 0xFFC9A227;
+constexpr uint32_t kOlive = 0xFF4B5A2E;
+
+void Soldier(cPicture& p, float x, float base, float s) {
+    p.Disc(x, base - 30 * s, 4.5f * s, kInk);
+    p.Polygon({{x - 5 * s, base - 25 * s}, {x + 5 * s, base - 25 * s}, {x + 4 * s, base - 10 * s}, {x - 4 * s, base - 10 * s}}, kInk);
+    p.Line(x - 2 * s, base - 11 * s, x - 5 * s, base, 3.5f * s, kInk);
+    p.Line(x + 2 * s, base - 11 * s, x + 5 * s, base, 3.5f * s, kInk);
+    p.Line(x + 4 * s, base - 24 * s, x + 12 * s, base - 34 * s, 1.8f * s, kInk);  // rifle
+}
+
+void Truck(cPicture& p, float x, float base, float s) {
+    p.Polygon({{x - 26 * s, base - 8 * s}, {x + 10 * s, base - 8 * s}, {x + 10 * s, base - 24 * s}, {x - 26 * s, base - 24 * s}}, kInk);
+    p.Polygon({{x + 11 * s, base - 8 * s}, {x + 26 * s, base - 8 * s}, {x + 26 * s, base - 16 * s}, {x + 20 * s, base - 22 * s}, {x + 11 * s, base - 22 * s}}, kInk);
+    for (float wx : {-18.0f, 0.0f, 18.0f}) p.Disc(x + wx * s, base - 6 * s, 5 * s, kInk);
+}
+
+void Tank(cPicture& p, float x, float base, float s) {
+    p.Polygon({{x - 28 * s, base - 4 * s}, {x + 28 * s, base - 4 * s}, {x + 32 * s, base - 13 * s}, {x - 32 * s, base - 13 * s}}, kInk);
+    p.Polygon({{x - 24 * s, base - 13 * s}, {x + 24 * s, base - 13 * s}, {x + 20 * s, base - 20 * s}, {x - 20 * s, base - 20 * s}}, kInk);
+    p.Polygon({{x - 12 * s, base - 20 * s}, {x + 10 * s, base - 20 * s}, {x + 7 * s, base - 29 * s}, {x - 9 * s, base - 29 * s}}, kInk);
+    p.Line(x + 8 * s, base - 25 * s, x + 36 * s, base - 27 * s, 3 * s, kInk);
+}
+
+void Parachute(cPicture& p, float x, float top, float s) {
+    p.Polygon({{x - 16 * s, top + 10 * s}, {x - 11 * s, top + 2 * s}, {x, top}, {x + 11 * s, top + 2 * s}, {x + 16 * s, top + 10 * s}}, 0xFFE8E2D0);
+    p.Line(x - 15 * s, top + 10 * s, x, top + 28 * s, 1.2f * s, kInk);
+    p.Line(x + 15 * s, top + 10 * s, x, top + 28 * s, 1.2f * s, kInk);
+    p.Disc(x, top + 31 * s, 3.5f * s, kInk);
+    p.Line(x, top + 33 * s, x, top + 42 * s, 3 * s, kInk);
+}
+
+void Plane(cPicture& p, float x, float y, float s, int kind) {
+    const float span = kind == 2 ? 46.0f : kind == 1 ? 36.0f : 28.0f;
+    const float body = kind == 2 ? 40.0f : kind == 1 ? 32.0f : 26.0f;
+    p.Polygon({{x - body * s, y - 2 * s}, {x + body * s, y - 3 * s}, {x + body * s + 6 * s, y}, {x + body * s, y + 3 * s}, {x - body * s, y + 2 * s}}, kInk);
+    p.Polygon({{x - 6 * s, y}, {x + 8 * s, y}, {x - 2 * s, y - span * s}, {x - 10 * s, y - span * s}}, kInk);
+    p.Polygon({{x - 6 * s, y}, {x + 8 * s, y}, {x - 2 * s, y + span * s}, {x - 10 * s, y + span * s}}, kInk);
+    p.Polygon({{x - body * s, y}, {x - body * s + 8 * s, y}, {x - body * s + 2 * s, y - 10 * s}, {x - body * s - 4 * s, y - 10 * s}}, kInk);
+    if (kind >= 1)  // engines under the wings
+        for (float e : {-0.45f, 0.45f}) p.Disc(x - 2 * s, y + e * span * s, 3.5f * s, 0xFF3A444C);
+}
+
+// Chevrons in the top-right corner, one per level.
+void Level(cPicture& p, int level) {
+    for (int i = 0; i < level; ++i) {
+        const float y = 12.0f + i * 9.0f;
+        p.Line(232, y, 240, y + 5, 3, kBrass);
+        p.Line(240, y + 5, 248, y, 3, kBrass);
+    }
+}
+
+void PaintLand(cPicture& p, int type, int level) {
+    const bool corps = type == 1 || type == 3 || type == 5;
+    p.Landscape(0xFF7FA6C4, 0xFFC9D6D8, type >= 4 && type <= 5 ? 0xFF6E6A4A : kOlive, 88);
+    p.Fill(0, 88, kWidth, 2, 0xFF3B4526);
+    const int count = corps ? 3 : 2;
+    const float s = 1.0f + 0.05f * (level - 1);
+    for (int i = 0; i < count; ++i) {
+        const float x = 128.0f + (i - (count - 1) / 2.0f) * (type >= 2 && type <= 5 ? 76.0f : 44.0f);
+        const float base = 110.0f + (i % 2) * 6.0f;
+        switch (type) {
+            case 0: case 1: Soldier(p, x, base, 1.3f * s); break;
+            case 2: case 3: Truck(p, x, base, 0.95f * s); break;
+            case 4: case 5: Tank(p, x, base, 0.9f * s); break;
+            default: Parachute(p, x, 8.0f + i * 10.0f, 1.3f * s); break;
+        }
+    }
+    Level(p, level);
+}
+
+void PaintAir(cPicture& p, int type, int level) {
+    p.Landscape(0xFF3E6C96, 0xFFB8CCDA, 0xFF5E6E4A, 116);
+    // Clouds.
+    p.Disc(50, 96, 16, 0xB0FFFFFF);
+    p.Disc(70, 92, 20, 0xB0FFFFFF);
+    p.Disc(200, 40, 14, 0x90FFFFFF);
+    const int kind = type - 20;
+    Plane(p, 120, 60, 1.0f + 0.04f * (level - 1), kind);
+    if (kind == 0) Plane(p, 196, 92, 0.6f, kind);
+    Level(p, level);
+}
+
+void PaintDefault(cPicture& p) {
+    p.Landscape(0xFF5C6B78, 0xFFA9B4BC, 0xFF4B5563, 90);
+    p.Polygon({{108, 30}, {148, 30}, {140, 96}, {116, 96}}, 0xFF30363C);  // a plain shield
+    p.Polygon({{116, 96}, {140, 96}, {128, 110}}, 0xFF30363C);
+    p.Disc(128, 60, 10, kBrass);
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+    if (argc != 2) {
+        std::fprintf(stderr, "usage: make_unit_pictures <folder>\n");
+        return 2;
+    }
+    const std::string folder = argv[1];
+    int failures = 0;
+    auto save = [&](const cPicture& picture, const std::string& name) {
+        if (!picture.Save(folder + "/" + name)) {
+            std::fprintf(stderr, "make_unit_pictures: cannot write %s/%s\n", folder.c_str(), name.c_str());
+            ++failures;
+        }
+    };
+    for (int level = 1; level <= 5; ++level) {
+        for (int type = 0; type <= 6; ++type) {
+            cPicture picture;
+            PaintLand(picture, type, level);
+            save(picture, std::to_string(type) + "_" + std::to_string(level) + ".png");
+        }
+        for (int type = 20; type <= 22; ++type) {
+            cPicture picture;
+            PaintAir(picture, type, level);
+            save(picture, std::to_string(type) + "_" + std::to_string(level) + ".png");
+        }
+    }
+    cPicture fallback;
+    PaintDefault(fallback);
+    save(fallback, "default.png");
+    return failures ? 1 : 0;
+}

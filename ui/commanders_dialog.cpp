@@ -1,0 +1,151 @@
+// The commanders dialog.
+#include "ui/commanders_dialog.h"
+
+#include "framework/game_session.h"
+#include "framework/gui_layout.h"
+#include "framework/string_base.h"
+#include "game/game.h"
+#include "game/unit_panel_model.h"
+#include "gui/dxut_controls.h"
+#include "gui/dxut_edit_box.h"
+#include "gui/dxut_labelled.h"
+#include "gui/dxut_list_box.h"
+#include "kit/fatal.h"
+#include "ui/dialog_stack.h"
+#include "units/commander.h"
+#include "units/unit.h"
+
+#include "kit/poison.h"
+
+namespace {
+
+const wchar_t* Text(const char* key) { return gStringBase.LookupText(key); }
+
+cGame* Game() { return dynamic_cast<cGame*>(gGame); }
+
+int CheckedCategory(cUnit* unit) {
+    if (!unit) FatalExit(L"Critical error: cannot create commander assignment dialog - unit is NULL. Exiting.", 1);
+    return unit->GetCategory();
+}
+
+// The list rows carry the commander's ID, found again when used: the game's vector may change meanwhile.
+sCommander* CommanderOfRow(CDXUTListBox* list) {
+    cGame* game = Game();
+    if (!list || !game || list->GetSelectedIndex() < 0) return nullptr;
+    return game->units.FindCommander(static_cast<int>(list->GetSelectedData()));
+}
+
+}  // namespace
+
+cDialogDowodcow::cDialogDowodcow(cUnit* unit)
+    : cDialog(kLayoutId, GuiLayout::Get(kLayoutId).x, GuiLayout::Get(kLayoutId).y, GuiLayout::Get(kLayoutId).width,
+              GuiLayout::Get(kLayoutId).height),
+      category_(CheckedCategory(unit)),
+      unitId_(unit->id) {
+    if (CDXUTStatic* title = CreateLayoutStatic(kTitle, Text("commander_title"))) {
+        title->SetTextElement(1);
+        title->textFormat = DT_CENTER | DT_VCENTER | DT_NOCLIP;
+    }
+    if (CDXUTStatic* label = CreateLabelledValueBox(this, kCommander, L"-", Text("commander_selected_unit_commander_hint"),
+                                                    kCommanderLabel, Text("commander_selected_unit_commander")))
+        label->SetHint(Text("commander_selected_unit_commander_hint"));
+    CreateLayoutButton(kRecall, Text("commander_recall"), Text("commander_recall_hint"));
+    CreateLayoutStatic(kAvailableTitle, Text("commander_available_commanders"));
+    if (CDXUTListBox* list = CreateLayoutListBox(kAvailable, 0)) {
+        list->SetColumns(Text("commander_list_available_columns"), {40, 10, 10, 40});
+        list->SetColumnSortTypes({1, 3, 3, 1});
+    }
+    CreateLayoutStatic(kOthersTitle, Text("commander_unavailable_commanders"));
+    if (CDXUTListBox* list = CreateLayoutListBox(kOthers, 0)) {
+        list->SetColumns(Text("commander_list_unavailable_columns"), {20, 5, 5, 20, 35, 15});
+        list->SetColumnSortTypes({1, 3, 3, 1, 1, 0});
+    }
+    CreateLayoutButton(kAssign, Text("commander_assign"), Text("commander_assign_hint"));
+    CreateLayoutButton(kExit, Text("commander_exit"), Text("commander_exit_hint"));
+    Refresh();
+}
+
+cUnit* cDialogDowodcow::Unit() {
+    cGame* game = Game();
+    if (!game) return nullptr;
+    if (category_ == kCategoryNaval) {
+        for (cJednostkaMorska* ship : game->units.navalUnits)
+            if (ship->id == unitId_) return ship;
+        return nullptr;
+    }
+    return FindPanelUnit(*game, category_, unitId_);
+}
+
+CDXUTListBox* cDialogDowodcow::List(int id) { return static_cast<CDXUTListBox*>(FindControl(id, DXUT_CONTROL_LISTBOX)); }
+
+void cDialogDowodcow::Refresh() {
+    cUnit* unit = Unit();
+    if (auto* box = static_cast<CDXUTEditBox*>(FindControl(kCommander, DXUT_CONTROL_EDITBOX)))
+        box->SetText(unit ? CommanderBoxText(*unit).c_str() : L"-");
+    const bool hasCommander = unit && unit->commander;
+    if (CDXUTControl* recall = FindControlById(kRecall)) recall->Enable(hasCommander);
+    FillCommanderLists();
+    CDXUTListBox* available = List(kAvailable);
+    if (CDXUTControl* assign = FindControlById(kAssign))
+        assign->Enable(available && available->GetSize() > 0 && available->GetSelectedIndex() >= 0 && !hasCommander);
+}
+
+void cDialogDowodcow::FillCommanderLists() {
+    cGame* game = Game();
+    cUnit* unit = Unit();
+    CDXUTListBox* available = List(kAvailable);
+    CDXUTListBox* others = List(kOthers);
+    if (!available || !others) return;
+    available->Clear();
+    others->Clear();
+    if (!game || !unit) return;
+    std::vector<sCommanderRow> free, elsewhere;
+    BuildCommanderRows(*game, *unit, free, elsewhere);
+    // Cells are set one by one, so a ';' in a name stays in its cell.
+    auto fill = [](CDXUTListBox* list, const std::vector<sCommanderRow>& rows) {
+        for (const sCommanderRow& row : rows) {
+            list->AddRow(L"", row.commander->id);
+            if (sListRow* item = list->GetItem(list->GetSize() - 1)) item->cells = row.cells;
+        }
+    };
+    fill(available, free);
+    fill(others, elsewhere);
+    if (available->GetSize() > 0) available->SelectItem(0, true);
+}
+
+void cDialogDowodcow::OnGuiEvent(unsigned event, int controlId, CDXUTControl* control) {
+    cUnit* unit = Unit();
+    cGame* game = Game();
+    switch (controlId) {
+        case kRecall:
+            if (unit) RecallCommander(*unit);
+            Refresh();
+            return;
+        case kAvailable:
+            if (CDXUTControl* assign = FindControlById(kAssign))
+                assign->Enable(List(kAvailable)->GetSize() > 0 && unit && !unit->commander);
+            return;
+        case kOthers: {
+            if (CDXUTControl* assign = FindControlById(kAssign)) assign->Enable(false);
+            const sCommander* chosen = CommanderOfRow(List(kOthers));
+            if (game && chosen && chosen->state == kCommanderAssigned && chosen->type != kCategoryNaval && chosen->unit)
+                game->Host().CenterAtHex(chosen->unit->column, chosen->unit->row);
+            return;
+        }
+        case kAssign:
+            if (sCommander* chosen = CommanderOfRow(List(kAvailable)); chosen && unit) AssignCommander(*unit, *chosen);
+            Refresh();
+            return;
+        case kExit:
+            if (game && unit && unit->column >= 0) game->Host().CenterAtHex(unit->column, unit->row);
+            AnswerOwner(event, controlId, control);
+            CloseTopDialogs(1);
+            return;
+        default:
+            return;
+    }
+}
+
+void cDialogDowodcow::OnKeyboard(unsigned key, bool keyDown, bool) {
+    if (keyDown && key == VK_ESCAPE) PressButton(kExit);
+}

@@ -1,0 +1,116 @@
+// The unit panel's checks of land and air units: whether each order is possible now, and the text that says why.
+//
+// Orders whose rules arrive later (corps upgrade, level-up, airborne assault, embarking, the air orders)
+// answer no with one text until then; the panel's handlers for them are built and call the later rules.
+#include "units/unit.h"
+
+#include "countries/country.h"
+#include "countries/scenario_constants.h"
+#include "framework/string_base.h"
+#include "kit/format.h"
+
+#include "kit/poison.h"
+
+namespace {
+
+constexpr int kSlotStrategicLand = 742;  // + land type 0-6: strategic movement points a move costs
+constexpr int kSlotAirMaximum = 92;      // + air type - 20: an air unit's full strength
+
+// Writes the looked-up key when a text is wanted; returns the answer so a check reads as one line.
+bool Answer(std::wstring* text, const char* key, bool allowed) {
+    if (text) *text = gStringBase.LookupText(key);
+    return allowed;
+}
+
+bool NotYet(std::wstring* text) { return Answer(text, "unitpanel_order_not_yet", false); }
+
+}  // namespace
+
+// --- Land units ---
+
+bool cJednostkaLadowa::UpgradeHint(std::wstring* text) { return NotYet(text); }
+float cJednostkaLadowa::CorpsUpgradeCost() { return 0.0f; }
+void cJednostkaLadowa::UpgradeToCorps() {}
+bool cJednostkaLadowa::LevelUpHint(std::wstring* text) { return NotYet(text); }
+float cJednostkaLadowa::LevelUpCost() { return 0.0f; }
+void cJednostkaLadowa::LevelUp() {}
+bool cJednostkaLadowa::AirborneAssaultHint(std::wstring* text) { return NotYet(text); }
+bool cJednostkaLadowa::SeaTransportHint(std::wstring* text) { return NotYet(text); }
+bool cJednostkaLadowa::AmphibiousTransportHint(std::wstring* text) { return NotYet(text); }
+
+bool cJednostkaLadowa::StrengthHint(std::wstring* text) {
+    // The harbour's strength is its owner's fixed value: it takes no replacements.
+    if (GetType() == kArtificialHarbour) return Answer(text, "unitpanel_strength_icon_hint_mulberry", false);
+    if (actionPoints_ != startingActionPoints_)
+        return Answer(text, "unitpanel_strength_icon_hint_other_action_performed_or_frozen", false);
+    if (strength_ >= 100) return Answer(text, "unitpanel_strength_icon_hint_max_strength", false);
+    if (supply_ != 0 && turnsWithoutSupply < 1) return Answer(text, "unitpanel_strength_icon_hint", true);
+    return Answer(text, "unitpanel_strength_icon_hint_no_supply", false);
+}
+
+bool cJednostkaLadowa::StrategicMoveHint(std::wstring* text) {
+    const cCountry* country = GetOwnerCountry();
+    const int points = country ? country->strategicMovementPoints : 0;
+    if (GetType() == kArtificialHarbour || points < OwnerConstants().Int(kSlotStrategicLand + GetType()))
+        return Answer(text, "unitpanel_strategic_move_icon_hint_no_smp", false);
+    if (actionPoints_ != startingActionPoints_ || freezeTime >= 1)
+        return Answer(text, "unitpanel_strategic_move_icon_hint_not_full_ap_or_frozen", false);
+    if (supplySourceColumn_ == -1 || supplySourceRow_ == -1)
+        return Answer(text, "unitpanel_strategic_move_icon_hint_no_supply_source_or_peace-time_supply", false);
+    if (supply_ != 0 && turnsWithoutSupply < 1) return Answer(text, "unitpanel_strategic_move_icon_hint", true);
+    return Answer(text, "unitpanel_strategic_move_icon_out_of_supply", false);
+}
+
+bool cJednostkaLadowa::AirFightHint(std::wstring* text) {
+    return Answer(text, "unitpanel_airfight_icon_hint_not_airfighter_unit", false);
+}
+bool cJednostkaLadowa::BombardmentHint(std::wstring* text) {
+    return Answer(text, "unitpanel_bombardment_icon_hint_not_bomber_unit", false);
+}
+bool cJednostkaLadowa::NuclearHint(std::wstring* text) {
+    return Answer(text, "unitpanel_nuclear_icon_hint_not_strategic_bomber", false);
+}
+bool cJednostkaLadowa::ReconHint(std::wstring* text) {
+    return Answer(text, "unitpanel_recon_icon_hint_not_air_unit", false);
+}
+
+// --- Air units: the values the panel shows, replacements, and the land-only orders ---
+
+void cJednostkaLotnicza::EffectivenessHint(std::wstring* text) {
+    if (text) *text = gStringBase.LookupText("unitpanel_effectiveness_air_hint");
+}
+
+float cJednostkaLotnicza::MaxStrength() const {
+    const int type = GetType();
+    if (type < kFighter || type > kStrategicBomber) return 0.0f;
+    return static_cast<float>(OwnerConstants().Int(kSlotAirMaximum + type - kFighter));
+}
+
+bool cJednostkaLotnicza::StrengthHint(std::wstring* text) {
+    // Replacements need an aircraft that has done nothing yet this impulse and may act.
+    if (actionPoints_ != startingActionPoints_ || actionPoints_ == 0)
+        return Answer(text, "unitpanel_strength_icon_hint_other_action_performed_or_no_ap", false);
+    if (static_cast<float>(strength_) >= MaxStrength())
+        return Answer(text, "unitpanel_strength_icon_hint_max_strength", false);
+    if (supply_ != 0 && turnsWithoutSupply < 1) return Answer(text, "unitpanel_strength_icon_hint", true);
+    return Answer(text, "unitpanel_strength_icon_hint_no_supply", false);
+}
+
+bool cJednostkaLotnicza::UpgradeHint(std::wstring* text) {
+    return Answer(text, "unitpanel_upgrade_hint_air_unit", false);
+}
+bool cJednostkaLotnicza::AirborneAssaultHint(std::wstring* text) {
+    return Answer(text, "unitpanel_airborne_assault_icon_hint_not_airborne", false);
+}
+bool cJednostkaLotnicza::SeaTransportHint(std::wstring* text) {
+    return Answer(text, "unitpanel_sea_transport_icon_hint_not_land_unit", false);
+}
+bool cJednostkaLotnicza::AmphibiousTransportHint(std::wstring* text) {
+    return Answer(text, "unitpanel_amph_transport_icon_hint_not_land_unit", false);
+}
+bool cJednostkaLotnicza::LevelUpHint(std::wstring* text) { return NotYet(text); }
+bool cJednostkaLotnicza::StrategicMoveHint(std::wstring* text) { return NotYet(text); }
+bool cJednostkaLotnicza::AirFightHint(std::wstring* text) { return NotYet(text); }
+bool cJednostkaLotnicza::BombardmentHint(std::wstring* text) { return NotYet(text); }
+bool cJednostkaLotnicza::NuclearHint(std::wstring* text) { return NotYet(text); }
+bool cJednostkaLotnicza::ReconHint(std::wstring* text) { return NotYet(text); }
