@@ -22,6 +22,9 @@
 #include "platform/unicode_layer.h"
 #include "ui/dialog.h"
 #include "ui/intro.h"
+#include "ui/main_menu.h"
+#include "ui/scenario_menu.h"
+#include "ui/screen_hooks.h"
 #include "ui/menu.h"
 #include "ui/panel.h"
 
@@ -71,6 +74,8 @@ void StartUpBeforeWindow() {
     SetCloseCallback(DeleteGameAndTextures);
     InstallDialogStack();
     InstallScreenWiring();
+    gOpenScenarioMenu = OpenScenarioMenu;
+    gDeleteGameAndTextures = DeleteGameAndTextures;
     InstallFrameRunner();
     SetFatalTeardown([] {
         DeleteGameAndTextures();
