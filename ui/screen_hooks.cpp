@@ -2,7 +2,8 @@
 #include "ui/screen_hooks.h"
 
 #include "game/game.h"
-#include "kit/console.h"
+#include "ui/dialog_stack.h"
+#include "ui/message_box.h"
 
 #include "kit/poison.h"
 
@@ -13,6 +14,6 @@ void DeleteGameAndTexturesFromScreen() {
     else DeleteCurrentGame();
 }
 
-void OpenScreenMessageBox(const wchar_t* title, const wchar_t* text, int) {
-    Log(L"MESSAGE BOX: %s: %s", title ? title : L"", text ? text : L"");
+void OpenScreenMessageBox(const wchar_t* title, const wchar_t* text, int layoutId) {
+    OpenDialog(new cDialogTekstowy(text ? text : L"", title ? title : L"", layoutId), 0);
 }
