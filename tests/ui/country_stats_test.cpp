@@ -52,9 +52,9 @@ TEST_F(CountryStats, GeneralPageShowsTheAllianceOrTheNeutralsLeaningAndRoundsPer
     const struct {
         int alliance;
         const wchar_t* first;
-    } cases[] = {{kAllianceNeutral, L"country_stats_alliance_entry;35%"},
-                 {kAxisMember, L"country_stats_alliance;axis2"},
-                 {kCominternLeader, L"country_stats_alliance;comintern2"}};
+    } cases[] = {{kAllianceNeutral, L"Leaning to war;35%"},
+                 {kAxisMember, L"Alliance;Axis"},
+                 {kCominternLeader, L"Alliance;Comintern"}};
     for (const auto& c : cases) {
         country.alliance = c.alliance;
         country.allianceEntry = 35;
@@ -62,11 +62,11 @@ TEST_F(CountryStats, GeneralPageShowsTheAllianceOrTheNeutralsLeaningAndRoundsPer
         std::vector<std::wstring> rows = Rows();
         ASSERT_EQ(rows.size(), 8u);
         EXPECT_EQ(rows[0], c.first);
-        EXPECT_EQ(rows[3], L"country_stats_political_strength;42");
-        EXPECT_EQ(rows[4], L"country_stats_social_unrest;13%") << "rounded, not cut";
-        EXPECT_EQ(rows[5], L"country_stats_war_economy;12%");
-        EXPECT_EQ(rows[6], L"country_stats_land_warfare_doctrine_level;3");
-        EXPECT_EQ(rows[7], L"country_stats_nuclear_bombs;1");
+        EXPECT_EQ(rows[3], L"Political strength;42");
+        EXPECT_EQ(rows[4], L"Social unrest;13%") << "rounded, not cut";
+        EXPECT_EQ(rows[5], L"War economy;12%");
+        EXPECT_EQ(rows[6], L"Land warfare doctrine;3");
+        EXPECT_EQ(rows[7], L"Nuclear bombs;1");
     }
 }
 
@@ -83,11 +83,10 @@ TEST_F(CountryStats, ResourcesUnitsAndTechnologyPagesAndAPageThatDoesNotExist) {
 
     FillCountryStatsPage(list_, game, country, kStatsResources);
     EXPECT_EQ(Rows(), (std::vector<std::wstring>{
-                          L"country_stats_production_points;100",
-                          // No string base here: the key is its own format, without conversions.
-                          L"country_stats_diplomacy_points;country_stats_diplomacy_points_value",
-                          L"country_stats_strategic_movement_points;3", L"country_stats_sea_transport_points;4",
-                          L"country_stats_amphibious_invasion_points;5"}));
+                          L"Production points;100",
+                          L"Diplomacy points;7 (+2 a month)",
+                          L"Strategic movement points;3", L"Sea transport points;4",
+                          L"Amphibious invasion points;5"}));
 
     // Two infantry units on the map and one in reserve, a fighter, and another country's unit.
     const struct {
@@ -123,9 +122,7 @@ TEST_F(CountryStats, ResourcesUnitsAndTechnologyPagesAndAPageThatDoesNotExist) {
 
     FillCountryStatsPage(list_, game, country, kStatsTechnology);
     EXPECT_EQ(Rows(), (std::vector<std::wstring>{
-                          L"country_stats_technology_artillery;1", L"country_stats_technology_tanks;2",
-                          L"country_stats_technology_aircrafts;4", L"country_stats_technology_submarines;5",
-                          L"country_stats_technology_warships;6", L"country_stats_technology_nuclear_bomb;7"}));
+                          L"Artillery;1", L"Tanks;2", L"Aircraft;4", L"Submarines;5", L"Warships;6", L"Nuclear bomb;7"}));
 
     size_t columns = list_->Columns().size();
     FillCountryStatsPage(list_, game, country, 4);

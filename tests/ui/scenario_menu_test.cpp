@@ -124,7 +124,7 @@ TEST_F(ScenarioList, DescriptionComesFromNumberedLinesUpToTheFirstGapOrFromTheSt
         Open();
         EXPECT_EQ(Memo(cScenarioMenu::kDescription), c.description) << c.extra;
         EXPECT_EQ(Memo(cScenarioMenu::kGoals), c.objectives) << c.extra;
-        EXPECT_EQ(Box(cScenarioMenu::kDuration), L"scenario_duration_--.--.-- --:--_to_--.--.-- --:--_5_turns");
+        EXPECT_EQ(Box(cScenarioMenu::kDuration), L"--.--.-- --:-- to --.--.-- --:--, 5 turns");
         EXPECT_EQ(Box(cScenarioMenu::kAuthor), L"unknown");
         EXPECT_EQ(Box(cScenarioMenu::kVersion), L"1.0");
         EXPECT_EQ(gLastScenarioName, L"Only");
@@ -165,7 +165,7 @@ TEST_F(ScenarioList, ASaveWithoutItsOwnPictureShowsItsScenariosAndABadNameShowsN
     }
     list->SelectItem(1, true);
     EXPECT_EQ(Box(cScenarioMenu::kSaveDate), L"41.05.06 10:20");
-    EXPECT_EQ(Box(cScenarioMenu::kSaveTurn), L"1940.05.10_turn_7");
+    EXPECT_EQ(Box(cScenarioMenu::kSaveTurn), L"1940.05.10, turn 7");
     EXPECT_EQ(gLastScenarioName, L"From Alpha");
     // The picture is the largest square of its rectangle, centred in it.
     sLayoutRect place = GuiLayout::Get(cScenarioMenu::kPicture);

@@ -76,8 +76,8 @@ TEST_F(ScenarioSettings, ListsPlayableCountriesInUtf16OrderAndShowsTheFirst) {
     const std::vector<std::wstring> names = {L" Ira", L" Iran", L" Iraq", L" \u00DCrd\u00FCn", L" \U00010400astral",
                                              L" \uFF21wide"};
     EXPECT_EQ(Column(Menu::kCountryList, 0), names) << "a prefix first; a surrogate pair below U+FF21";
-    EXPECT_EQ(Column(Menu::kCountryList, 1)[1], L"scenario_settings_human_controlled");
-    EXPECT_EQ(Column(Menu::kCountryList, 2)[1], L"scenario_settings_very_hard") << "the rows spell it 'very'";
+    EXPECT_EQ(Column(Menu::kCountryList, 1)[1], L"Human");
+    EXPECT_EQ(Column(Menu::kCountryList, 2)[1], L"Very hard") << "the rows spell it 'very'";
     EXPECT_EQ(Column(Menu::kCountryList, 2)[0], L"");
     EXPECT_EQ(menu->SelectedCountry(), &Country(L"Ira"));
     EXPECT_EQ(Column(Menu::kStatsList, 0).size(), 8u) << "the general page of the selected country";
@@ -94,8 +94,8 @@ TEST_F(ScenarioSettings, ControlAndDifficultyFollowTheRadiosAndTheRowFollowsThem
     Radio(Menu::kEasy);
     EXPECT_TRUE(Country(L"Beta").humanControlled);
     EXPECT_EQ(Country(L"Beta").difficulty, 3);
-    EXPECT_EQ(Column(Menu::kCountryList, 1)[1], L"scenario_settings_human_controlled");
-    EXPECT_EQ(Column(Menu::kCountryList, 2)[1], L"scenario_settings_easy");
+    EXPECT_EQ(Column(Menu::kCountryList, 1)[1], L"Human");
+    EXPECT_EQ(Column(Menu::kCountryList, 2)[1], L"Easy");
     EXPECT_FALSE(Control<CDXUTComboBox>(Menu::kPbemPlayerCombo)->IsVisible()) << "no player to pick outside e-mail games";
     Radio(Menu::kVeryEasy);
     EXPECT_EQ(Country(L"Beta").difficulty, 4);
@@ -122,7 +122,7 @@ TEST_F(ScenarioSettings, TickingOrUntickingPbemResetsEveryCountryToTheComputer) 
             EXPECT_FALSE(country->humanControlled) << ticked;
             EXPECT_EQ(country->pbemPlayer, 0) << ticked;
         }
-        for (auto& cell : Column(Menu::kCountryList, 1)) EXPECT_EQ(cell, L"scenario_settings_ai_controlled");
+        for (auto& cell : Column(Menu::kCountryList, 1)) EXPECT_EQ(cell, L"Computer");
         for (auto& country : game.countries) country->humanControlled = true;
     }
 }
@@ -139,7 +139,7 @@ TEST_F(ScenarioSettings, PlayersAreAddedRenamedAndRemovedWithTheCountriesFollowi
     Menu* menu = Open(kStartNewGame);
     EXPECT_EQ(Column(Menu::kCountryList, 1), (std::vector<std::wstring>{L"Ann", L"Bob", L"Cid"}));
     EXPECT_EQ(Column(Menu::kPbemPlayers, 0), (std::vector<std::wstring>{L"Ann", L"Bob", L"Cid",
-                                                                         L"scenario_settings_pbem_player_new"}));
+                                                                         L"(new player)"}));
     // The middle player goes: the later one takes its place, its country loses its player to the computer.
     SelectRow(Menu::kPbemPlayers, 1);
     EXPECT_EQ(menu->SelectedPbemPlayer(), 2);
@@ -151,7 +151,7 @@ TEST_F(ScenarioSettings, PlayersAreAddedRenamedAndRemovedWithTheCountriesFollowi
     EXPECT_FALSE(Country(L"Yland").humanControlled);
     EXPECT_EQ(Country(L"Zland").pbemPlayer, 2);
     EXPECT_EQ(Column(Menu::kCountryList, 1),
-              (std::vector<std::wstring>{L"Ann", L"scenario_settings_ai_controlled", L"Cid"}));
+              (std::vector<std::wstring>{L"Ann", L"Computer", L"Cid"}));
     EXPECT_FALSE(menu->FindControlById(Menu::kRemovePlayer)->IsEnabled()) << "nothing selected after the removal";
 
     // Renaming a player renames the countries' rows.
@@ -190,7 +190,7 @@ TEST_F(ScenarioSettings, AHumanCountryWithoutAPlayerKeepsIdZeroAndShowsTheHumanT
     Radio(Menu::kHumanControlled);
     EXPECT_TRUE(Country(L"Alpha").humanControlled);
     EXPECT_EQ(Country(L"Alpha").pbemPlayer, 0);
-    EXPECT_EQ(Column(Menu::kCountryList, 1)[0], L"scenario_settings_human_controlled");
+    EXPECT_EQ(Column(Menu::kCountryList, 1)[0], L"Human");
     EXPECT_TRUE(Control<CDXUTComboBox>(Menu::kPbemPlayerCombo)->IsVisible());
     // Back to the computer: the country plays for no player.
     AddPlayers(game, {L"Ann"});

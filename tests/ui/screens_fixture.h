@@ -1,5 +1,5 @@
-// The game screens' tests: a game folder of their own as the working directory, the shipped 1280 x 720 layout,
-// a recording backend, the screens routed as in the program, and loads recorded instead of run.
+// The game screens' tests: a game folder of their own as the working directory, the shipped 1280 x 720 layout
+// and English texts, a recording backend, the screens routed as in the program, and loads recorded instead of run.
 #pragma once
 
 #include <gtest/gtest.h>
@@ -19,6 +19,7 @@
 #include "platform/thread_check.h"
 #include "shell/frame_loop.h"
 #include "test_support.h"
+#include "dialog_fixture.h"
 #include "ui/dialog.h"
 #include "ui/dialog_stack.h"
 #include "ui/menu.h"
@@ -36,6 +37,7 @@ protected:
         gResolutionX = 1280;
         gResolutionY = 720;
         GuiLayout::Load(Widen(std::string(BRV_SOURCE_DIR) + "/data/GUI_1280x720.csv"));
+        LoadShippedEnglish();
         gLastScenarioName = L"xyz";
         previousLoad_ = gLoadScenario;
         gLoadScenario = [this](const sLoadRequest& request) { loads.push_back(request); };
