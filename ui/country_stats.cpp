@@ -31,39 +31,45 @@ const wchar_t* Text(const char* key) { return gStringBase.LookupText(key); }
 void AddRow(CDXUTListBox& list, const std::wstring& text) { list.AddRow(text.c_str(), 0); }
 
 void FillGeneral(CDXUTListBox& list, const cCountry& country) {
-    list.SetColumns(Text("scenario_settings_country_stats_general_columns"), {50, 50});
+    list.SetColumns(gStringBase.LookupText("scenario_settings_country_stats_general_columns"), {50, 50});
     std::wstring name;
     if (country.alliance != kAllianceNeutral) {
         cCountry::AllianceName(country.alliance, name, true);
-        AddRow(list, Format(L"%s;%s", Text("country_stats_alliance"), name));
+        AddRow(list, Format(L"%s;%s", gStringBase.LookupText("country_stats_alliance"), name));
     } else {
-        AddRow(list, Format(L"%s;%i%%", Text("country_stats_alliance_entry"), country.allianceEntry));
+        AddRow(list, Format(L"%s;%i%%", gStringBase.LookupText("country_stats_alliance_entry"), country.allianceEntry));
     }
     cCountry::OrientationName(country.orientation, name, true);
-    AddRow(list, Format(L"%s;%s", Text("country_stats_political_orientation"), name));
+    AddRow(list, Format(L"%s;%s", gStringBase.LookupText("country_stats_political_orientation"), name));
     cCountry::ZoneOfInfluenceName(country.zoneOfInfluence, name, true);
-    AddRow(list, Format(L"%s;%s", Text("country_stats_zone_of_influence"), name));
-    AddRow(list, Format(L"%s;%i", Text("country_stats_political_strength"), country.politicalStrength));
-    AddRow(list, Format(L"%s;%.0f%%", Text("country_stats_social_unrest"), country.socialUnrest));
-    AddRow(list, Format(L"%s;%.0f%%", Text("country_stats_war_economy"), country.warEconomy));
-    AddRow(list, Format(L"%s;%i", Text("country_stats_land_warfare_doctrine_level"), country.techLevel[kTechLandDoctrine]));
-    AddRow(list, Format(L"%s;%i", Text("country_stats_nuclear_bombs"), country.nuclearBombs));
+    AddRow(list, Format(L"%s;%s", gStringBase.LookupText("country_stats_zone_of_influence"), name));
+    AddRow(list,
+           Format(L"%s;%i", gStringBase.LookupText("country_stats_political_strength"), country.politicalStrength));
+    AddRow(list, Format(L"%s;%.0f%%", gStringBase.LookupText("country_stats_social_unrest"), country.socialUnrest));
+    AddRow(list, Format(L"%s;%.0f%%", gStringBase.LookupText("country_stats_war_economy"), country.warEconomy));
+    AddRow(list, Format(L"%s;%i", gStringBase.LookupText("country_stats_land_warfare_doctrine_level"),
+                        country.techLevel[kTechLandDoctrine]));
+    AddRow(list, Format(L"%s;%i", gStringBase.LookupText("country_stats_nuclear_bombs"), country.nuclearBombs));
 }
 
 void FillResources(CDXUTListBox& list, const cCountry& country) {
-    list.SetColumns(Text("scenario_settings_country_stats_resources_columns"), {50, 50});
-    AddRow(list, Format(L"%s;%.0f", Text("country_stats_production_points"), country.productionPoints));
+    list.SetColumns(gStringBase.LookupText("scenario_settings_country_stats_resources_columns"), {50, 50});
+    AddRow(list,
+           Format(L"%s;%.0f", gStringBase.LookupText("country_stats_production_points"), country.productionPoints));
     // The value's format comes from the string base: the checked formatter gives it back whole on a mismatch.
-    std::wstring points = Format(Text("country_stats_diplomacy_points_value"), country.diplomaticPoints,
-                                 country.diplomaticGrowth);
-    AddRow(list, Format(L"%s;%s", Text("country_stats_diplomacy_points"), points));
-    AddRow(list, Format(L"%s;%i", Text("country_stats_strategic_movement_points"), country.strategicMovementPoints));
-    AddRow(list, Format(L"%s;%i", Text("country_stats_sea_transport_points"), country.seaTransportPoints));
-    AddRow(list, Format(L"%s;%i", Text("country_stats_amphibious_invasion_points"), country.amphibiousInvasionPoints));
+    std::wstring points = Format(gStringBase.LookupText("country_stats_diplomacy_points_value"),
+                                 country.diplomaticPoints, country.diplomaticGrowth);
+    AddRow(list, Format(L"%s;%s", gStringBase.LookupText("country_stats_diplomacy_points"), points));
+    AddRow(list, Format(L"%s;%i", gStringBase.LookupText("country_stats_strategic_movement_points"),
+                        country.strategicMovementPoints));
+    AddRow(list,
+           Format(L"%s;%i", gStringBase.LookupText("country_stats_sea_transport_points"), country.seaTransportPoints));
+    AddRow(list, Format(L"%s;%i", gStringBase.LookupText("country_stats_amphibious_invasion_points"),
+                        country.amphibiousInvasionPoints));
 }
 
 void FillUnits(CDXUTListBox& list, cGame& game, const cCountry& country) {
-    list.SetColumns(Text("scenario_settings_country_stats_units_columns"), {60, 20, 20});
+    list.SetColumns(gStringBase.LookupText("scenario_settings_country_stats_units_columns"), {60, 20, 20});
     cCountry::sUnitCounts counts;
     country.CountUnitsByType(game, counts);
     for (int type : kUnitPageTypes) {
@@ -73,14 +79,17 @@ void FillUnits(CDXUTListBox& list, cGame& game, const cCountry& country) {
 }
 
 void FillTechnology(CDXUTListBox& list, const cCountry& country) {
-    list.SetColumns(Text("scenario_settings_country_stats_technology_columns"), {50, 50});
+    list.SetColumns(gStringBase.LookupText("scenario_settings_country_stats_technology_columns"), {50, 50});
     static constexpr struct {
         const char* key;
         int technology;
     } kRows[] = {
-        {"country_stats_technology_artillery", kTechArtillery},  {"country_stats_technology_tanks", kTechTanks},
-        {"country_stats_technology_aircrafts", kTechAircraft},   {"country_stats_technology_submarines", kTechSubmarines},
-        {"country_stats_technology_warships", kTechNavy},        {"country_stats_technology_nuclear_bomb", kTechNuclear},
+        {"country_stats_technology_artillery", kTechArtillery},
+        {"country_stats_technology_tanks", kTechTanks},
+        {"country_stats_technology_aircrafts", kTechAircraft},
+        {"country_stats_technology_submarines", kTechSubmarines},
+        {"country_stats_technology_warships", kTechNavy},
+        {"country_stats_technology_nuclear_bomb", kTechNuclear},
     };
     for (const auto& row : kRows)
         AddRow(list, Format(L"%s;%i", Text(row.key), country.techLevel[static_cast<size_t>(row.technology)]));

@@ -119,16 +119,19 @@ cScenarioMenu::cScenarioMenu() {
     Log(L"----- Adding other GUI components");
     for (const sLabelledBox& box : kBoxes)
         CreateLabelledValueBox(this, box.valueId, kNoValue, nullptr, box.labelId, gStringBase.LookupText(box.labelKey));
-    CreateLabelledMemo(this, kDescription, L"", nullptr, kDescriptionLabel, gStringBase.LookupText("scenario_description"));
+    CreateLabelledMemo(this, kDescription, L"", nullptr, kDescriptionLabel,
+                       gStringBase.LookupText("scenario_description"));
     CreateLabelledMemo(this, kGoals, L"", nullptr, kGoalsLabel, gStringBase.LookupText("scenario_goals"));
-    CreateLabelledValueBox(this, kMapSize, kNoValue, nullptr, kMapSizeLabel, gStringBase.LookupText("scenario_map_size"));
+    CreateLabelledValueBox(this, kMapSize, kNoValue, nullptr, kMapSizeLabel,
+                           gStringBase.LookupText("scenario_map_size"));
 
     // The largest square that fits the picture's rectangle, centred in it.
     sLayoutRect place = GuiLayout::Get(kPicture);
     int side = std::max(0, std::min(place.width, place.height));
     CDXUTImage* picture = nullptr;
-    CreateImage(kPicture, gTextureSlots[kPictureSlot].texture, sRect{0, 0, 512, 512}, place.x + (place.width - side) / 2,
-                place.y + (place.height - side) / 2, side, side, 0, false, &picture);
+    CreateImage(kPicture, gTextureSlots[kPictureSlot].texture, sRect{0, 0, 512, 512},
+                place.x + (place.width - side) / 2, place.y + (place.height - side) / 2, side, side, 0, false,
+                &picture);
     if (picture) picture->Show(false);
 
     for (const sLabelledBox& box : kSaveBoxes) {
@@ -245,14 +248,16 @@ void cScenarioMenu::ShowSelectedEntry() {
     gLastScenarioName = info.name;
     SetBoxText(*this, kAuthor, info.author);
     SetBoxText(*this, kVersion, info.version);
-    SetBoxText(*this, kDuration, Format(gStringBase.LookupText("scenario_duration_%s_to_%s_%i_turns"), info.startDate,
-                                        info.endDate, info.turns));
+    SetBoxText(*this, kDuration,
+               Format(gStringBase.LookupText("scenario_duration_%s_to_%s_%i_turns"), info.startDate, info.endDate,
+                      info.turns));
     SetBoxText(*this, kMapSize, Format(L"%ix%i", info.sizeX, info.sizeY));
     if (listMode_ != kModeNewGame) {
         if (ini.Entries().contains("Save/Date")) SetBoxText(*this, kSaveDate, info.date);
         if (ini.Entries().contains("Save/Turn"))
-            SetBoxText(*this, kSaveTurn, Format(gStringBase.LookupText("%02d.%02d.%02d_turn_%i"), info.displayed.year,
-                                                info.displayed.month, info.displayed.day, info.turn));
+            SetBoxText(*this, kSaveTurn,
+                       Format(gStringBase.LookupText("%02d.%02d.%02d_turn_%i"), info.displayed.year,
+                              info.displayed.month, info.displayed.day, info.turn));
     }
     SetMemoText(*this, kDescription, info.description);
     SetMemoText(*this, kGoals, info.objectives);
@@ -273,7 +278,8 @@ void cScenarioMenu::ShowPicture(const sEntry& entry) {
         if (ini.Entries().contains("Save/ScenarioName")) {
             std::wstring scenario = ini.GetString("Save/ScenarioName", L"unknown scenario");
             if (IsSafeComponent(scenario))
-                loaded = slot.Load(PatternFile(MakeFolderPattern(eGameFolder::kScenarios, scenario), L"image.png").c_str(), 1, 1);
+                loaded = slot.Load(
+                    PatternFile(MakeFolderPattern(eGameFolder::kScenarios, scenario), L"image.png").c_str(), 1, 1);
         }
     }
     if (SUCCEEDED(loaded) && slot.texture) {
@@ -337,7 +343,8 @@ void cScenarioMenu::OnKeyboard(unsigned key, bool keyDown, bool) {
 void cScenarioMenu::OnRender(float elapsed) {
     DrawMenuWallpaper(gTextureSlots[kWallpaperSlot].texture);
     sLayoutRect inner = GuiLayout::Get(kFrameInner), outer = GuiLayout::Get(kFrameOuter);
-    DrawSkinnedFrame(inner.x, inner.y, inner.width, inner.height, 6, sIntRect{outer.x, outer.y, outer.width, outer.height});
+    DrawSkinnedFrame(inner.x, inner.y, inner.width, inner.height, 6,
+                     sIntRect{outer.x, outer.y, outer.width, outer.height});
     Draw(elapsed);
 }
 

@@ -105,10 +105,12 @@ cScenarioSettingsMenu::cScenarioSettingsMenu(int startMode) {
         if (LayoutRect(kFrame, x, y, w, h)) CreateFrame(kFrame, x, y, w, h, 0);
     }
     CDXUTTabFrame* tabs = CreateLayoutTabFrame(kTabs);
-    CreateLayoutButton(kOk, Text("scenario_settings_ok"), Text("scenario_settings_ok_hint"));
-    CreateLayoutButton(kBack, Text("scenario_settings_back"), Text("scenario_settings_back_hint"));
+    CreateLayoutButton(kOk, gStringBase.LookupText("scenario_settings_ok"),
+                       gStringBase.LookupText("scenario_settings_ok_hint"));
+    CreateLayoutButton(kBack, gStringBase.LookupText("scenario_settings_back"),
+                       gStringBase.LookupText("scenario_settings_back_hint"));
     if (CDXUTListBox* list = CreateLayoutListBox(kCountryList, 0)) {
-        const wchar_t* columns = Text("scenario_settings_countries_columns");
+        const wchar_t* columns = gStringBase.LookupText("scenario_settings_countries_columns");
         Log(columns);
         list->SetColumns(columns, {40, 30, 30});
     }
@@ -118,57 +120,68 @@ cScenarioSettingsMenu::cScenarioSettingsMenu(int startMode) {
     }
     TextureId flag = 0;
     if (game && game->countries.Count() > 0) flag = game->countries[0].GetFlagTexture();
-    if (CDXUTImage* image = CreateLayoutImage(kFlag, flag, sRect{0, 0, 128, 85}, Text("scenario_settings_flag_hint"),
-                                              0xFFFFFFFF))
+    if (CDXUTImage* image = CreateLayoutImage(kFlag, flag, sRect{0, 0, 128, 85},
+                                              gStringBase.LookupText("scenario_settings_flag_hint"), 0xFFFFFFFF))
         image->Enable(true);
     CDXUTTabFrame* statsTabs = CreateLayoutTabFrame(kStatsTabs);
     if (statsTabs) {
-        statsTabs->AddTab(Text("scenario_settings_tab_stats_general"), 0, 0, -1);
-        statsTabs->AddTab(Text("scenario_settings_tab_stats_resources"), 1, 0, -1);
-        statsTabs->AddTab(Text("scenario_settings_tab_stats_units"), 2, 0, -1);
-        statsTabs->AddTab(Text("scenario_settings_tab_stats_technology"), 3, 0, -1);
+        statsTabs->AddTab(gStringBase.LookupText("scenario_settings_tab_stats_general"), 0, 0, -1);
+        statsTabs->AddTab(gStringBase.LookupText("scenario_settings_tab_stats_resources"), 1, 0, -1);
+        statsTabs->AddTab(gStringBase.LookupText("scenario_settings_tab_stats_units"), 2, 0, -1);
+        statsTabs->AddTab(gStringBase.LookupText("scenario_settings_tab_stats_technology"), 3, 0, -1);
     }
     CreateLayoutListBox(kStatsList, 0);
-    CreateLayoutStatic(kControlledByLabel, Text("scenario_settings_controlled_by"));
-    CreateLayoutRadioButton(kComputerControlled, 1, Text("scenario_settings_ai_controlled"),
-                            Text("scenario_settings_ai_controlled_hint"), true);
-    CreateLayoutRadioButton(kHumanControlled, 1, Text("scenario_settings_human_controlled"),
-                            Text("scenario_settings_human_controlled_hint"), false);
-    if (CDXUTComboBox* combo = CreateLayoutComboBox(kPbemPlayerCombo, Text("scenario_settings_pbem_player_hint")))
+    CreateLayoutStatic(kControlledByLabel, gStringBase.LookupText("scenario_settings_controlled_by"));
+    CreateLayoutRadioButton(kComputerControlled, 1, gStringBase.LookupText("scenario_settings_ai_controlled"),
+                            gStringBase.LookupText("scenario_settings_ai_controlled_hint"), true);
+    CreateLayoutRadioButton(kHumanControlled, 1, gStringBase.LookupText("scenario_settings_human_controlled"),
+                            gStringBase.LookupText("scenario_settings_human_controlled_hint"), false);
+    if (CDXUTComboBox* combo =
+            CreateLayoutComboBox(kPbemPlayerCombo, gStringBase.LookupText("scenario_settings_pbem_player_hint")))
         combo->Show(game && game->info.pbem);
-    CreateLayoutStatic(kDifficultyLabel, Text("scenario_settings_difficulty"));
+    CreateLayoutStatic(kDifficultyLabel, gStringBase.LookupText("scenario_settings_difficulty"));
     // The radio's key is spelt "vary"; the rows use "very" for the same level.
-    CreateLayoutRadioButton(kVeryHard, 2, Text("scenario_settings_vary_hard"), Text("scenario_settings_vary_hard_hint"), false);
-    CreateLayoutRadioButton(kHard, 2, Text("scenario_settings_hard"), Text("scenario_settings_hard_hint"), false);
-    CreateLayoutRadioButton(kNormal, 2, Text("scenario_settings_normal"), Text("scenario_settings_normal_hint"), true);
-    CreateLayoutRadioButton(kEasy, 2, Text("scenario_settings_easy"), Text("scenario_settings_easy_hint"), false);
-    CreateLayoutRadioButton(kVeryEasy, 2, Text("scenario_settings_very_easy"), Text("scenario_settings_very_easy_hint"), false);
+    CreateLayoutRadioButton(kVeryHard, 2, gStringBase.LookupText("scenario_settings_vary_hard"),
+                            gStringBase.LookupText("scenario_settings_vary_hard_hint"), false);
+    CreateLayoutRadioButton(kHard, 2, gStringBase.LookupText("scenario_settings_hard"),
+                            gStringBase.LookupText("scenario_settings_hard_hint"), false);
+    CreateLayoutRadioButton(kNormal, 2, gStringBase.LookupText("scenario_settings_normal"),
+                            gStringBase.LookupText("scenario_settings_normal_hint"), true);
+    CreateLayoutRadioButton(kEasy, 2, gStringBase.LookupText("scenario_settings_easy"),
+                            gStringBase.LookupText("scenario_settings_easy_hint"), false);
+    CreateLayoutRadioButton(kVeryEasy, 2, gStringBase.LookupText("scenario_settings_very_easy"),
+                            gStringBase.LookupText("scenario_settings_very_easy_hint"), false);
 
     bool pbem = game && game->info.pbem;
-    CreateLayoutCheckBox(kPbemGame, Text("scenario_settings_pbem_game"), Text("scenario_settings_pbem_game_hint"), pbem);
-    std::wstring pbemName = startMode_ == kStartSavedGame && game ? game->info.pbemGameName : std::wstring(kNewPbemName);
-    CreateLabelledValueBox(this, kPbemName, pbemName.c_str(), Text("scenario_settings_pbem_game_name_hint"),
-                           kPbemNameLabel, Text("scenario_settings_pbem_game_name"));
+    CreateLayoutCheckBox(kPbemGame, gStringBase.LookupText("scenario_settings_pbem_game"),
+                         gStringBase.LookupText("scenario_settings_pbem_game_hint"), pbem);
+    std::wstring pbemName =
+        startMode_ == kStartSavedGame && game ? game->info.pbemGameName : std::wstring(kNewPbemName);
+    CreateLabelledValueBox(this, kPbemName, pbemName.c_str(),
+                           gStringBase.LookupText("scenario_settings_pbem_game_name_hint"), kPbemNameLabel,
+                           gStringBase.LookupText("scenario_settings_pbem_game_name"));
     if (auto* box = Find<CDXUTEditBox>(*this, kPbemName)) {
         box->Enable(startMode_ == kStartNewGame);
         box->SetExcludedChars(kNameExcludedChars);
     }
-    CreateLayoutStatic(kPbemPlayersLabel, Text("scenario_settings_pbem_players"));
+    CreateLayoutStatic(kPbemPlayersLabel, gStringBase.LookupText("scenario_settings_pbem_players"));
     if (CDXUTListBox* players = CreateLayoutListBox(kPbemPlayers, 0))
-        players->SetColumns(Text("scenario_settings_pbem_players_columns"), {40, 60});
-    CreateLabelledValueBox(this, kPlayerName, L"", Text("scenario_settings_pbem_player_name_hint"), kPlayerNameLabel,
-                           Text("scenario_settings_pbem_player_name"));
+        players->SetColumns(gStringBase.LookupText("scenario_settings_pbem_players_columns"), {40, 60});
+    CreateLabelledValueBox(this, kPlayerName, L"", gStringBase.LookupText("scenario_settings_pbem_player_name_hint"),
+                           kPlayerNameLabel, gStringBase.LookupText("scenario_settings_pbem_player_name"));
     // The address's own label: a box for the e-mail labelled "name" would mislead the player.
-    CreateLabelledValueBox(this, kPlayerEmail, L"", Text("scenario_settings_pbem_player_name_hint"), kPlayerEmailLabel,
-                           Text("scenario_settings_pbem_player_email"));
+    CreateLabelledValueBox(this, kPlayerEmail, L"", gStringBase.LookupText("scenario_settings_pbem_player_name_hint"),
+                           kPlayerEmailLabel, gStringBase.LookupText("scenario_settings_pbem_player_email"));
     for (int id : {kPlayerName, kPlayerEmail})
         if (auto* box = Find<CDXUTEditBox>(*this, id)) box->Enable(true);
-    CreateLayoutButton(kSavePlayer, Text("scenario_settings_pbem_player_save"), Text("scenario_settings_pbem_player_save_hint"));
-    CreateLayoutButton(kRemovePlayer, Text("scenario_settings_pbem_player_remove"),
-                       Text("scenario_settings_pbem_player_remove_hint"));
+    CreateLayoutButton(kSavePlayer, gStringBase.LookupText("scenario_settings_pbem_player_save"),
+                       gStringBase.LookupText("scenario_settings_pbem_player_save_hint"));
+    CreateLayoutButton(kRemovePlayer, gStringBase.LookupText("scenario_settings_pbem_player_remove"),
+                       gStringBase.LookupText("scenario_settings_pbem_player_remove_hint"));
     EnableControlById(kRemovePlayer, false);
-    CreateLayoutCheckBox(kPbemEventsByAi, Text("scenario_settings_pbem_events_by_ai"),
-                         Text("scenario_settings_pbem_events_by_ai_hint"), game && game->info.pbemEventsByAI);
+    CreateLayoutCheckBox(kPbemEventsByAi, gStringBase.LookupText("scenario_settings_pbem_events_by_ai"),
+                         gStringBase.LookupText("scenario_settings_pbem_events_by_ai_hint"),
+                         game && game->info.pbemEventsByAI);
     FillPbemPlayerList();
 
     if (game && game->map) {
@@ -183,8 +196,8 @@ cScenarioSettingsMenu::cScenarioSettingsMenu(int startMode) {
 
     CreateVersionLabel(this, kVersionLabel);
     if (tabs) {
-        tabs->AddTab(Text("scenario_settings_tab_countries"), 0, 209, 233);
-        tabs->AddTab(Text("scenario_settings_tab_pbem"), 1, kPbemGame, kPbemEventsByAi);
+        tabs->AddTab(gStringBase.LookupText("scenario_settings_tab_countries"), 0, 209, 233);
+        tabs->AddTab(gStringBase.LookupText("scenario_settings_tab_pbem"), 1, kPbemGame, kPbemEventsByAi);
     }
     Log(L"Tabs added");
 
@@ -193,7 +206,8 @@ cScenarioSettingsMenu::cScenarioSettingsMenu(int startMode) {
     if (CDXUTListBox* list = Find<CDXUTListBox>(*this, kCountryList)) {
         list->SelectItem(0, true);
         Log(L"Country selected");
-        selectedCountry_ = list->GetNextSelectedIndex(-1) >= 0 ? reinterpret_cast<cCountry*>(list->GetSelectedData()) : nullptr;
+        selectedCountry_ =
+            list->GetNextSelectedIndex(-1) >= 0 ? reinterpret_cast<cCountry*>(list->GetSelectedData()) : nullptr;
     }
     ShowStats();
     UpdateCountryControls();
@@ -202,13 +216,13 @@ cScenarioSettingsMenu::cScenarioSettingsMenu(int startMode) {
 }
 
 std::wstring cScenarioSettingsMenu::ControlText(const cCountry& country) const {
-    if (!country.humanControlled) return Text("scenario_settings_ai_controlled");
+    if (!country.humanControlled) return gStringBase.LookupText("scenario_settings_ai_controlled");
     cGame* game = Game();
     // A human country without a player (id 0) says only that a human plays it.
     if (game && game->info.pbem && country.pbemPlayer > 0 &&
         country.pbemPlayer <= static_cast<int>(game->info.pbemPlayers.size()))
         return game->info.pbemPlayers[static_cast<size_t>(country.pbemPlayer - 1)].name;
-    return Text("scenario_settings_human_controlled");
+    return gStringBase.LookupText("scenario_settings_human_controlled");
 }
 
 std::wstring cScenarioSettingsMenu::CountryRowText(const cCountry& country) const {
@@ -240,7 +254,8 @@ void cScenarioSettingsMenu::RefreshCountryRows() {
     if (!list) return;
     for (int row = 0; row < list->GetSize(); ++row)
         if (sListRow* item = list->GetItem(row))
-            if (auto* country = reinterpret_cast<cCountry*>(item->data)) item->SetCells(CountryRowText(*country).c_str());
+            if (auto* country = reinterpret_cast<cCountry*>(item->data))
+                item->SetCells(CountryRowText(*country).c_str());
 }
 
 void cScenarioSettingsMenu::ShowStats() {
@@ -269,20 +284,24 @@ void cScenarioSettingsMenu::UpdateCountryControls() {
     cGame* game = Game();
     bool pbem = game && game->info.pbem;
     if (selectedCountry_->humanControlled) {
-        if (auto* radio = Find<CDXUTRadioButton>(*this, kHumanControlled)) radio->SetRadioChecked(true, true, false, false);
+        if (auto* radio = Find<CDXUTRadioButton>(*this, kHumanControlled))
+            radio->SetRadioChecked(true, true, false, false);
         ShowControl(*this, kPbemPlayerCombo, pbem);
     } else {
-        if (auto* radio = Find<CDXUTRadioButton>(*this, kComputerControlled)) radio->SetRadioChecked(true, true, false, false);
+        if (auto* radio = Find<CDXUTRadioButton>(*this, kComputerControlled))
+            radio->SetRadioChecked(true, true, false, false);
         ShowControl(*this, kPbemPlayerCombo, false);
     }
     int level = selectedCountry_->difficulty;
     if (level >= 0 && level <= 4) {
-        if (auto* radio = Find<CDXUTRadioButton>(*this, kDifficultyRadios[level])) radio->SetRadioChecked(true, true, false, false);
+        if (auto* radio = Find<CDXUTRadioButton>(*this, kDifficultyRadios[level]))
+            radio->SetRadioChecked(true, true, false, false);
     } else {
         UncheckRadioGroup(2, false);
     }
     if (selectedCountry_->pbemPlayer > 0)
-        if (auto* combo = Find<CDXUTComboBox>(*this, kPbemPlayerCombo)) combo->SelectIndex(selectedCountry_->pbemPlayer - 1);
+        if (auto* combo = Find<CDXUTComboBox>(*this, kPbemPlayerCombo))
+            combo->SelectIndex(selectedCountry_->pbemPlayer - 1);
 }
 
 void cScenarioSettingsMenu::ApplyCountryControls() {
@@ -340,7 +359,7 @@ void cScenarioSettingsMenu::FillPbemPlayerList() {
             if (list) list->AddRow(Format(L"%s;%s", player.name, player.email).c_str(), player.index);
             if (combo) combo->AddItem(player.name.c_str(), player.index);
         }
-    if (list) list->AddRow(Text("scenario_settings_pbem_player_new"), 0);
+    if (list) list->AddRow(gStringBase.LookupText("scenario_settings_pbem_player_new"), 0);
 }
 
 bool cScenarioSettingsMenu::HasTwoPbemPlayers() const {
@@ -414,7 +433,8 @@ void cScenarioSettingsMenu::RemovePbemPlayer() {
     cGame* game = Game();
     if (!game || selectedPlayer_ <= 0) return;
     auto& players = game->info.pbemPlayers;
-    auto it = std::find_if(players.begin(), players.end(), [&](const sPbemPlayer& p) { return p.index == selectedPlayer_; });
+    auto it =
+        std::find_if(players.begin(), players.end(), [&](const sPbemPlayer& p) { return p.index == selectedPlayer_; });
     if (it != players.end()) {
         int removed = it->index;
         players.erase(it);
@@ -538,7 +558,8 @@ void cScenarioSettingsMenu::OnGuiEvent(unsigned, int controlId, CDXUTControl*) {
             break;
         case kPbemEventsByAi:
             if (cGame* game = Game())
-                if (auto* box = Find<CDXUTCheckBox>(*this, kPbemEventsByAi)) game->info.pbemEventsByAI = box->GetChecked();
+                if (auto* box = Find<CDXUTCheckBox>(*this, kPbemEventsByAi))
+                    game->info.pbemEventsByAI = box->GetChecked();
             break;
         case kOk:
             OnOk();

@@ -10,8 +10,10 @@
 std::function<void()> gDeleteGameAndTextures;
 
 void DeleteGameAndTexturesFromScreen() {
-    if (gDeleteGameAndTextures) gDeleteGameAndTextures();
-    else DeleteCurrentGame();
+    if (gDeleteGameAndTextures)
+        gDeleteGameAndTextures();
+    else
+        DeleteCurrentGame();
 }
 
 void OpenScreenMessageBox(const wchar_t* title, const wchar_t* text, int layoutId) {

@@ -82,18 +82,19 @@ TEST_F(CountryStats, ResourcesUnitsAndTechnologyPagesAndAPageThatDoesNotExist) {
     country.techLevel = {1, 2, 3, 4, 5, 6, 7};
 
     FillCountryStatsPage(list_, game, country, kStatsResources);
-    EXPECT_EQ(Rows(), (std::vector<std::wstring>{
-                          L"Production points;100",
-                          L"Diplomacy points;7 (+2 a month)",
-                          L"Strategic movement points;3", L"Sea transport points;4",
-                          L"Amphibious invasion points;5"}));
+    EXPECT_EQ(Rows(), (std::vector<std::wstring>{L"Production points;100", L"Diplomacy points;7 (+2 a month)",
+                                                 L"Strategic movement points;3", L"Sea transport points;4",
+                                                 L"Amphibious invasion points;5"}));
 
     // Two infantry units on the map and one in reserve, a fighter, and another country's unit.
     const struct {
         int owner;
         int type;
         bool reserve;
-    } placed[] = {{1, kInfantry, false}, {1, kInfantry, false}, {1, kInfantry, true}, {2, kInfantry, false},
+    } placed[] = {{1, kInfantry, false},
+                  {1, kInfantry, false},
+                  {1, kInfantry, true},
+                  {2, kInfantry, false},
                   {1, kFighter, false}};
     for (const auto& p : placed) {
         cJednostka* unit = nullptr;
@@ -103,8 +104,10 @@ TEST_F(CountryStats, ResourcesUnitsAndTechnologyPagesAndAPageThatDoesNotExist) {
             unit = air;
         } else {
             auto* land = new cJednostkaLadowa;
-            if (p.reserve) game.units.landAirPool.push_back(land);
-            else game.units.landUnits.push_back(land);
+            if (p.reserve)
+                game.units.landAirPool.push_back(land);
+            else
+                game.units.landUnits.push_back(land);
             unit = land;
         }
         unit->SetType(p.type);
@@ -121,8 +124,8 @@ TEST_F(CountryStats, ResourcesUnitsAndTechnologyPagesAndAPageThatDoesNotExist) {
     }
 
     FillCountryStatsPage(list_, game, country, kStatsTechnology);
-    EXPECT_EQ(Rows(), (std::vector<std::wstring>{
-                          L"Artillery;1", L"Tanks;2", L"Aircraft;4", L"Submarines;5", L"Warships;6", L"Nuclear bomb;7"}));
+    EXPECT_EQ(Rows(), (std::vector<std::wstring>{L"Artillery;1", L"Tanks;2", L"Aircraft;4", L"Submarines;5",
+                                                 L"Warships;6", L"Nuclear bomb;7"}));
 
     size_t columns = list_->Columns().size();
     FillCountryStatsPage(list_, game, country, 4);

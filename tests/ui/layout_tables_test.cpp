@@ -22,6 +22,9 @@
 #include "ui/main_menu.h"
 #include "ui/message_box.h"
 #include "ui/new_turn_notice.h"
+#include "ui/loading_menu.h"
+#include "ui/scenario_menu.h"
+#include "ui/scenario_settings_menu.h"
 
 namespace {
 
@@ -61,6 +64,14 @@ const std::vector<sBuilt>& ScreensAndDialogs() {
              return std::shared_ptr<CDXUTDialog>(dialog);
          }},
         {"new-turn notice", [] { return std::shared_ptr<CDXUTDialog>(new cDialogNowejTury(1)); }},
+        {"scenario list",
+         [] {
+             auto* list = new cScenarioMenu();
+             list->FillList();
+             return std::shared_ptr<CDXUTDialog>(list);
+         }},
+        {"loading screen", [] { return std::shared_ptr<CDXUTDialog>(new cLoadingMenu(0)); }},
+        {"scenario settings", [] { return std::shared_ptr<CDXUTDialog>(new cScenarioSettingsMenu(0)); }},
     };
     return kScreensAndDialogs;
 }

@@ -134,8 +134,9 @@ TEST_F(ScenarioList, DescriptionComesFromNumberedLinesUpToTheFirstGapOrFromTheSt
 TEST_F(ScenarioList, ASaveWithoutItsOwnPictureShowsItsScenariosAndABadNameShowsNone) {
     PutPicture("data/scenarios/Alpha/image.png", 0xFF112233);
     Put("data/scenarios/Alpha/Info.ini", InfoIni("Alpha", 1, 1, 1));
-    const std::string save = "[Save]\r\nDate = 41.05.06 10:20\r\nTurn = 7\r\nGameYearDisplayed = 1940\r\n"
-                             "GameMonthDisplayed = 5\r\nGameDayDisplayed = 10\r\n";
+    const std::string save =
+        "[Save]\r\nDate = 41.05.06 10:20\r\nTurn = 7\r\nGameYearDisplayed = 1940\r\n"
+        "GameMonthDisplayed = 5\r\nGameDayDisplayed = 10\r\n";
     Put("data/save/a_own/Info.ini", InfoIni("Own", 1, 1, 1, save + "ScenarioName = Nowhere\r\n"));
     PutPicture("data/save/a_own/image.png", 0xFF445566);
     Put("data/save/b_scenario/Info.ini", InfoIni("From Alpha", 1, 1, 1, save + "ScenarioName = Alpha\r\n"));
@@ -149,10 +150,8 @@ TEST_F(ScenarioList, ASaveWithoutItsOwnPictureShowsItsScenariosAndABadNameShowsN
     const struct {
         int row;
         const wchar_t* file;  // the picture shown, or null
-    } rows[] = {{0, L"data\\save\\a_own\\image.png"},
-                {1, L"data\\scenarios\\Alpha\\image.png"},
-                {2, nullptr},
-                {3, nullptr}};
+    } rows[] = {
+        {0, L"data\\save\\a_own\\image.png"}, {1, L"data\\scenarios\\Alpha\\image.png"}, {2, nullptr}, {3, nullptr}};
     for (const auto& r : rows) {
         list->SelectItem(r.row, true);
         auto* picture = Control<CDXUTImage>(cScenarioMenu::kPicture);
@@ -186,9 +185,12 @@ TEST_F(ScenarioList, StartsNewGamesInMode0AndSavedOrPbemGamesInMode2ByButtonOrDo
         const wchar_t* pattern;
         int mode;
     } cases[] = {
-        {0, false, L"data\\scenarios\\Alpha\\%s", kStartNewGame}, {0, true, L"data\\scenarios\\Alpha\\%s", kStartNewGame},
-        {1, false, L"data\\save\\s1\\%s", kStartSavedGame},       {1, true, L"data\\save\\s1\\%s", kStartSavedGame},
-        {2, false, L"data\\pbem\\Match\\%s", kStartSavedGame},    {2, true, L"data\\pbem\\Match\\%s", kStartSavedGame},
+        {0, false, L"data\\scenarios\\Alpha\\%s", kStartNewGame},
+        {0, true, L"data\\scenarios\\Alpha\\%s", kStartNewGame},
+        {1, false, L"data\\save\\s1\\%s", kStartSavedGame},
+        {1, true, L"data\\save\\s1\\%s", kStartSavedGame},
+        {2, false, L"data\\pbem\\Match\\%s", kStartSavedGame},
+        {2, true, L"data\\pbem\\Match\\%s", kStartSavedGame},
     };
     for (const auto& c : cases) {
         loads.clear();
@@ -209,8 +211,10 @@ TEST_F(ScenarioList, StartsNewGamesInMode0AndSavedOrPbemGamesInMode2ByButtonOrDo
 TEST_F(ScenarioList, EscapeAndBackReturnToTheMainMenu) {
     for (bool escape : {true, false}) {
         Open();
-        if (escape) OnMenuKeyboard(VK_ESCAPE, true, false);
-        else Event(EVENT_BUTTON_CLICKED, cScenarioMenu::kBack);
+        if (escape)
+            OnMenuKeyboard(VK_ESCAPE, true, false);
+        else
+            Event(EVENT_BUTTON_CLICKED, cScenarioMenu::kBack);
         DestroyRetiredMenus();
         EXPECT_NE(dynamic_cast<cMainMenu*>(gCurrentMenu), nullptr);
         EXPECT_EQ(gTextureSlots[cScenarioMenu::kWallpaperSlot].texture, 0u) << "the list's wallpaper is given back";

@@ -56,8 +56,8 @@ protected:
     }
     void AddPlayers(cGame& game, std::initializer_list<const wchar_t*> names) {
         for (const wchar_t* name : names)
-            game.info.pbemPlayers.push_back({static_cast<int>(game.info.pbemPlayers.size()) + 1, name,
-                                             std::wstring(name) + L"@example.com"});
+            game.info.pbemPlayers.push_back(
+                {static_cast<int>(game.info.pbemPlayers.size()) + 1, name, std::wstring(name) + L"@example.com"});
     }
 };
 
@@ -73,8 +73,8 @@ TEST_F(ScenarioSettings, ListsPlayableCountriesInUtf16OrderAndShowsTheFirst) {
     Country(L"Iran").difficulty = 0;
     Country(L"Ira").difficulty = 7;  // no level: no radio, no text
     Menu* menu = Open(kStartNewGame);
-    const std::vector<std::wstring> names = {L" Ira", L" Iran", L" Iraq", L" \u00DCrd\u00FCn", L" \U00010400astral",
-                                             L" \uFF21wide"};
+    const std::vector<std::wstring> names = {
+        L" Ira", L" Iran", L" Iraq", L" \u00DCrd\u00FCn", L" \U00010400astral", L" \uFF21wide"};
     EXPECT_EQ(Column(Menu::kCountryList, 0), names) << "a prefix first; a surrogate pair below U+FF21";
     EXPECT_EQ(Column(Menu::kCountryList, 1)[1], L"Human");
     EXPECT_EQ(Column(Menu::kCountryList, 2)[1], L"Very hard") << "the rows spell it 'very'";
@@ -96,7 +96,8 @@ TEST_F(ScenarioSettings, ControlAndDifficultyFollowTheRadiosAndTheRowFollowsThem
     EXPECT_EQ(Country(L"Beta").difficulty, 3);
     EXPECT_EQ(Column(Menu::kCountryList, 1)[1], L"Human");
     EXPECT_EQ(Column(Menu::kCountryList, 2)[1], L"Easy");
-    EXPECT_FALSE(Control<CDXUTComboBox>(Menu::kPbemPlayerCombo)->IsVisible()) << "no player to pick outside e-mail games";
+    EXPECT_FALSE(Control<CDXUTComboBox>(Menu::kPbemPlayerCombo)->IsVisible())
+        << "no player to pick outside e-mail games";
     Radio(Menu::kVeryEasy);
     EXPECT_EQ(Country(L"Beta").difficulty, 4);
     SelectRow(Menu::kCountryList, 0);
@@ -138,8 +139,7 @@ TEST_F(ScenarioSettings, PlayersAreAddedRenamedAndRemovedWithTheCountriesFollowi
     }
     Menu* menu = Open(kStartNewGame);
     EXPECT_EQ(Column(Menu::kCountryList, 1), (std::vector<std::wstring>{L"Ann", L"Bob", L"Cid"}));
-    EXPECT_EQ(Column(Menu::kPbemPlayers, 0), (std::vector<std::wstring>{L"Ann", L"Bob", L"Cid",
-                                                                         L"(new player)"}));
+    EXPECT_EQ(Column(Menu::kPbemPlayers, 0), (std::vector<std::wstring>{L"Ann", L"Bob", L"Cid", L"(new player)"}));
     // The middle player goes: the later one takes its place, its country loses its player to the computer.
     SelectRow(Menu::kPbemPlayers, 1);
     EXPECT_EQ(menu->SelectedPbemPlayer(), 2);
@@ -150,8 +150,7 @@ TEST_F(ScenarioSettings, PlayersAreAddedRenamedAndRemovedWithTheCountriesFollowi
     EXPECT_EQ(Country(L"Yland").pbemPlayer, 0);
     EXPECT_FALSE(Country(L"Yland").humanControlled);
     EXPECT_EQ(Country(L"Zland").pbemPlayer, 2);
-    EXPECT_EQ(Column(Menu::kCountryList, 1),
-              (std::vector<std::wstring>{L"Ann", L"Computer", L"Cid"}));
+    EXPECT_EQ(Column(Menu::kCountryList, 1), (std::vector<std::wstring>{L"Ann", L"Computer", L"Cid"}));
     EXPECT_FALSE(menu->FindControlById(Menu::kRemovePlayer)->IsEnabled()) << "nothing selected after the removal";
 
     // Renaming a player renames the countries' rows.
@@ -272,8 +271,10 @@ TEST_F(ScenarioSettings, BackAndEscapeThrowTheGameAwayAndShowTheList) {
     for (bool escape : {false, true}) {
         MakeGame({L"Alpha"});
         Open(kStartNewGame);
-        if (escape) OnMenuKeyboard(VK_ESCAPE, true, false);
-        else Click(Menu::kBack);
+        if (escape)
+            OnMenuKeyboard(VK_ESCAPE, true, false);
+        else
+            Click(Menu::kBack);
         DestroyRetiredMenus();
         EXPECT_EQ(CurrentGame(), nullptr);
         EXPECT_NE(dynamic_cast<cScenarioMenu*>(gCurrentMenu), nullptr);

@@ -16,10 +16,10 @@ struct sSpot {
     int x;
     int y;
 };
-constexpr sSpot kStartButton{520 + 120, 336 + 23};       // main menu, 71
-constexpr sSpot kListStart{712 + 125, 598 + 22};          // scenario list, 200
-constexpr sSpot kHumanRadio{644 + 12, 204 + 12};          // settings, 225
-constexpr sSpot kSettingsOk{1040 + 112, 404 + 23};        // settings, 246
+constexpr sSpot kStartButton{520 + 120, 336 + 23};  // main menu, 71
+constexpr sSpot kListStart{712 + 125, 598 + 22};    // scenario list, 200
+constexpr sSpot kHumanRadio{644 + 12, 204 + 12};    // settings, 225
+constexpr sSpot kSettingsOk{1040 + 112, 404 + 23};  // settings, 246
 
 class Screens : public ::testing::Test {
 protected:
@@ -95,7 +95,8 @@ TEST_F(Screens, FromTheMainMenuThroughTheListLoadingAndSettingsToTheMap) {
             << "list wallpaper at " << spot.x << "," << spot.y;
     uint32_t selectedRow = PixelAt(shot, 300, 166), emptyRow = PixelAt(shot, 300, 400);
     EXPECT_GE(ColourDistance(selectedRow, emptyRow), 40) << "the first row is selected";
-    EXPECT_GE(ColourDistance(PixelAt(shot, 802, 186), PixelAt(listWallpaper, 802, 186)), 24) << "the scenario's picture";
+    EXPECT_GE(ColourDistance(PixelAt(shot, 802, 186), PixelAt(listWallpaper, 802, 186)), 24)
+        << "the scenario's picture";
     const int threadsAtList = Threads(program.Pid());
 
     // Start, the loading bar, the settings; back to the list twice, then once more to the settings.
@@ -114,7 +115,8 @@ TEST_F(Screens, FromTheMainMenuThroughTheListLoadingAndSettingsToTheMap) {
                 EXPECT_LE(ColourDistance(PixelAt(shot, 640, 690), PixelAt(loadingWallpaper, 640, 690)), 16);
                 EXPECT_GE(ColourDistance(PixelAt(shot, 300, 655), PixelAt(loadingWallpaper, 300, 655)), 24)
                     << "the bar is filled at its left";
-                EXPECT_GE(ColourDistance(PixelAt(shot, 300, 655), PixelAt(shot, 1030, 655)), 24) << "and not to its end";
+                EXPECT_GE(ColourDistance(PixelAt(shot, 300, 655), PixelAt(shot, 1030, 655)), 24)
+                    << "and not to its end";
             }
         }
         auto created = [&] {
@@ -166,10 +168,10 @@ TEST_F(Screens, FromTheMainMenuThroughTheListLoadingAndSettingsToTheMap) {
 
     ASSERT_EQ(Input(std::string("close '") + kTitle + "'"), 0);
     EXPECT_EQ(program.WaitForExit(60s), 0) << "a clean end, no leak";
-    EXPECT_TRUE(InOrder(program.Log(), {L"----- Main Menu -----", L"----- SinglePlayer Menu -----", L"----- Loading -----",
-                                        L" Progress = 100%", L"Creating next menu", L"----- Scenario Settings Menu -----",
-                                        L"----- SinglePlayer Menu -----", L"----- Scenario Settings Menu -----",
-                                        L"----- SinglePlayer Menu -----", L"----- Scenario Settings Menu -----",
-                                        L"============== Starting game ==============",
-                                        L"============== Enjoy your game :)"}));
+    EXPECT_TRUE(InOrder(
+        program.Log(),
+        {L"----- Main Menu -----", L"----- SinglePlayer Menu -----", L"----- Loading -----", L" Progress = 100%",
+         L"Creating next menu", L"----- Scenario Settings Menu -----", L"----- SinglePlayer Menu -----",
+         L"----- Scenario Settings Menu -----", L"----- SinglePlayer Menu -----", L"----- Scenario Settings Menu -----",
+         L"============== Starting game ==============", L"============== Enjoy your game :)"}));
 }
