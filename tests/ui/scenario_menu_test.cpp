@@ -208,6 +208,18 @@ TEST_F(ScenarioList, StartsNewGamesInMode0AndSavedOrPbemGamesInMode2ByButtonOrDo
     }
 }
 
+TEST_F(ScenarioList, TheLoadRequestKeepsALongFolderNameWhole) {
+    // As long as a file system allows: the request's pattern is longer than any fixed buffer of 300 would
+    // hold once the game's own folder joins it.
+    const std::string name(250, 'n');
+    Put("data/save/" + name + "/Info.ini", InfoIni("Long", 1, 1, 1));
+    Open();
+    SelectTab(1);
+    Event(EVENT_BUTTON_CLICKED, cScenarioMenu::kStart);
+    ASSERT_EQ(loads.size(), 1u);
+    EXPECT_EQ(loads[0].folderPattern, L"data\\save\\" + std::wstring(name.begin(), name.end()) + L"\\%s");
+}
+
 TEST_F(ScenarioList, EscapeAndBackReturnToTheMainMenu) {
     for (bool escape : {true, false}) {
         Open();
