@@ -8,6 +8,7 @@
 #include "gui/dxut_controls.h"
 #include "gui/dxut_edit_box.h"
 #include "gui/dxut_list_box.h"
+#include "gui/gui_element.h"
 #include "kit/console.h"
 #include "platform/win_defs.h"
 #include "ui/dialog_stack.h"
@@ -114,10 +115,19 @@ cDialogPobraniaTekstu::cDialogPobraniaTekstu(std::wstring_view title, std::wstri
     AddKeyButton(*this, kOkId, "get_text_dialog_ok", "get_text_dialog_ok_hint");
     AddKeyButton(*this, kCancelId, "get_text_dialog_cancel", "get_text_dialog_cancel_hint");
     SetVisible(true);
-    if (edit) FocusControl(edit);
+    if (edit) {
+        // The default control: the dialog's first drawing restores its controls and focuses the default one.
+        edit->SetIsDefault(true);
+        FocusControl(edit);
+    }
 }
 
 void cDialogPobraniaTekstu::OnGuiEvent(unsigned event, int controlId, CDXUTControl* control) {
+    // Enter typed into the line (the focused line takes the key itself) answers as OK does.
+    if (controlId == kEditId && event == EVENT_EDITBOX_STRING) {
+        PressButton(kOkId);
+        return;
+    }
     if (controlId == kOkId) {
         if (const auto* edit = static_cast<CDXUTEditBox*>(FindControl(kEditId, DXUT_CONTROL_EDITBOX)))
             gTextInputResult = edit->GetText();

@@ -3,6 +3,7 @@
 
 #include <memory>
 
+#include "countries/country.h"
 #include "kit/console.h"
 #include "ui/program_host.h"
 
@@ -21,10 +22,16 @@ void StartLoadedGame() {
     game->StartGame();
 }
 
-void StartDemoGame() {
+void StartDemoGame(int playerCountryId) {
     sLoadRequest request;
     request.folderPattern = kDemoScenarioPattern;
     request.mode = kStartNewGame;
     LoadGameInProgram(request);
+    cGame* game = CurrentGame();
+    if (!game) return;
+    if (cCountry* player = game->countries.ById(playerCountryId)) {
+        player->humanControlled = true;
+        Log(L"Demo game: %s is the player's", player->name);
+    }
     StartLoadedGame();
 }

@@ -12,5 +12,8 @@ void LoadGameInProgram(const sLoadRequest& request);
 // The loaded game begins: the screen goes, the game's input takes over and the first turn is handed out.
 // Nothing without a loaded game. Main thread.
 void StartLoadedGame();
-// Loads the demo scenario as a new game and starts it.
-void StartDemoGame();
+// The demo's country for the player (Germany) when no settings screen chose one.
+inline constexpr int kDemoPlayerCountryId = 4;
+// Loads the demo scenario as a new game, gives the country to the player (the scenario leaves every country
+// to the computer) and starts it.
+void StartDemoGame(int playerCountryId = kDemoPlayerCountryId);

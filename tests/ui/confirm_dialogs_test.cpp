@@ -102,6 +102,16 @@ TEST_F(AnswerDialogs, TextInputIsCutTo99Characters) {
     Key(*dialog, 27);
     EXPECT_EQ(gTextInputResult, L"Old") << "cancel keeps the text given";
     EXPECT_EQ(owner.answers, std::vector<int>{700});
+    DestroyRetiredDialogs();
+    // Enter typed into the focused line answers OK, once.
+    dialog = Open(new cDialogPobraniaTekstu(L"Name", L"New name:", L"Old"));
+    dialog->SetOwner(&owner);
+    auto* edit = static_cast<CDXUTEditBox*>(dialog->FindControl(698, DXUT_CONTROL_EDITBOX));
+    edit->SetText(L"Typed");
+    edit->HandleWindowMessage(WM_CHAR, 13, 1);
+    EXPECT_EQ(gTextInputResult, L"Typed");
+    EXPECT_EQ(owner.answers, (std::vector<int>{700, 699}));
+    EXPECT_TRUE(gOpenDialogs.empty());
 }
 
 TEST_F(AnswerDialogs, AListChoiceHandsBackTheChosenRowsInListOrder) {
