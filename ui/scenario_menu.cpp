@@ -174,11 +174,12 @@ void cScenarioMenu::FillList() {
             Log(L"----- done");
             break;
         case kModeSavedGame:
-            list->SetColumns(gStringBase.LookupText("scenarios_list_saved_game_columns"), {40, 40, 20});
+            // The date column takes a quarter: "yy.mm.dd hh:mm" is cut in a fifth.
+            list->SetColumns(gStringBase.LookupText("scenarios_list_saved_game_columns"), {35, 40, 25});
             list->SetColumnSortTypes({LIST_SORT_TEXT, LIST_SORT_TEXT, LIST_SORT_LEADING_INT});
             break;
         default:
-            list->SetColumns(gStringBase.LookupText("scenarios_list_saved_pbem_columns"), {40, 40, 20});
+            list->SetColumns(gStringBase.LookupText("scenarios_list_saved_pbem_columns"), {35, 40, 25});
             list->SetColumnSortTypes({LIST_SORT_TEXT, LIST_SORT_TEXT, LIST_SORT_LEADING_INT});
             break;
     }

@@ -17,7 +17,7 @@ struct sSpot {
     int y;
 };
 constexpr sSpot kStartButton{520 + 120, 336 + 23};  // main menu, 71
-constexpr sSpot kListStart{712 + 125, 598 + 22};    // scenario list, 200
+constexpr sSpot kListStart{790 + 106, 598 + 22};    // scenario list, 200
 constexpr sSpot kHumanRadio{644 + 12, 204 + 12};    // settings, 225
 constexpr sSpot kSettingsOk{1040 + 112, 404 + 23};  // settings, 246
 
@@ -95,7 +95,7 @@ TEST_F(Screens, FromTheMainMenuThroughTheListLoadingAndSettingsToTheMap) {
             << "list wallpaper at " << spot.x << "," << spot.y;
     uint32_t selectedRow = PixelAt(shot, 300, 166), emptyRow = PixelAt(shot, 300, 400);
     EXPECT_GE(ColourDistance(selectedRow, emptyRow), 40) << "the first row is selected";
-    EXPECT_GE(ColourDistance(PixelAt(shot, 802, 186), PixelAt(listWallpaper, 802, 186)), 24)
+    EXPECT_GE(ColourDistance(PixelAt(shot, 865, 171), PixelAt(listWallpaper, 865, 171)), 24)
         << "the scenario's picture";
     const int threadsAtList = Threads(program.Pid());
 
