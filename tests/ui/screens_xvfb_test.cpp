@@ -49,6 +49,15 @@ protected:
         EXPECT_TRUE(LoadPngFile((kGame / relative).string(), image)) << relative;
         return image;
     }
+    // The view's red outline somewhere on the minimap at the bottom right.
+    static bool MinimapOutline(const sArgbImage& shot) {
+        for (int y = 520; y < 720; ++y)
+            for (int x = 1030; x < 1280; ++x) {
+                uint32_t p = PixelAt(shot, x, y);
+                if (((p >> 16) & 0xFF) > 170 && ((p >> 8) & 0xFF) < 80 && (p & 0xFF) < 80) return true;
+            }
+        return false;
+    }
     static int Threads(pid_t pid) {
         int count = 0;
         if (DIR* tasks = opendir(("/proc/" + std::to_string(pid) + "/task").c_str())) {
@@ -136,13 +145,7 @@ TEST_F(Screens, FromTheMainMenuThroughTheListLoadingAndSettingsToTheMap) {
         EXPECT_LE(ColourDistance(PixelAt(shot, 1150, 200), PixelAt(settingsWallpaper, 1150, 200)), 16) << "settings";
         EXPECT_GE(ColourDistance(PixelAt(shot, 520, 170), PixelAt(settingsWallpaper, 520, 170)), 24) << "the flag";
         EXPECT_GE(ColourDistance(PixelAt(shot, 1150, 660), PixelAt(settingsWallpaper, 1150, 660)), 24) << "the minimap";
-        bool outline = false;  // the view's red outline on the minimap
-        for (int y = 520; y < 720 && !outline; ++y)
-            for (int x = 1030; x < 1280 && !outline; ++x) {
-                uint32_t p = PixelAt(shot, x, y);
-                outline = ((p >> 16) & 0xFF) > 170 && ((p >> 8) & 0xFF) < 80 && (p & 0xFF) < 80;
-            }
-        EXPECT_TRUE(outline) << "the minimap's view outline";
+        EXPECT_TRUE(MinimapOutline(shot)) << "the minimap's view outline";
     }
     EXPECT_LE(Threads(program.Pid()), threadsAtList + 1) << "the worker of a game thrown away is gone";
 
@@ -165,6 +168,8 @@ TEST_F(Screens, FromTheMainMenuThroughTheListLoadingAndSettingsToTheMap) {
     ASSERT_TRUE(Shot(window, "map.png", shot));
     EXPECT_GE(ColourDistance(PixelAt(shot, 1150, 200), PixelAt(settingsWallpaper, 1150, 200)), 24)
         << "the settings screen is gone";
+    EXPECT_GE(ColourDistance(PixelAt(shot, 100, 100), 0xFF000000), 40) << "the map is drawn";
+    EXPECT_TRUE(MinimapOutline(shot)) << "the map screen's minimap";
 
     ASSERT_EQ(Input(std::string("close '") + kTitle + "'"), 0);
     EXPECT_EQ(program.WaitForExit(60s), 0) << "a clean end, no leak";
