@@ -52,8 +52,8 @@ sFontFactory& FontFactory() {
     static sFontFactory factory = PlatformFonts();
     return factory;
 }
-std::map<int, std::function<void(int, int)>>& PanelShifters() {
-    static std::map<int, std::function<void(int, int)>> shifters;
+std::map<int, std::function<bool(int, int)>>& PanelShifters() {
+    static std::map<int, std::function<bool(int, int)>> shifters;
     return shifters;
 }
 
@@ -209,7 +209,7 @@ void ReleaseLayoutFonts() {
     }
 }
 
-void SetPanelShifter(int frameId, std::function<void(int dx, int dy)> shifter) {
+void SetPanelShifter(int frameId, std::function<bool(int dx, int dy)> shifter) {
     std::lock_guard guard(gHooksLock);
     if (shifter)
         PanelShifters()[frameId] = std::move(shifter);
@@ -225,14 +225,14 @@ bool LayoutControls(cLayoutDialog* dialog, int id, int left, int top, int right,
     for (int frame : kPanelFrames) {
         if (id != frame) continue;
         if (left < 0 || top < 0 || right > gResolutionX || bottom > gResolutionY) return false;
-        GuiLayout::Set(id, stored);
-        std::function<void(int, int)> shifter;
+        std::function<bool(int, int)> shifter;
         {
             std::lock_guard guard(gHooksLock);
             auto it = PanelShifters().find(id);
             if (it != PanelShifters().end()) shifter = it->second;
         }
-        if (shifter) shifter(dx, dy);
+        if (shifter && !shifter(dx, dy)) return false;
+        GuiLayout::Set(id, stored);
         return true;
     }
     GuiLayout::Set(id, stored);

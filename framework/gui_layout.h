@@ -115,9 +115,10 @@ public:
     virtual void MoveControlsInRange(int first, int last, int dx, int dy) = 0;
 };
 
-// The side panels (unit 350, hex 400, attack 450, diplomacy 600) shift their own controls.
-void SetPanelShifter(int frameId, std::function<void(int dx, int dy)> shifter);
+// The side panels (unit 350, hex 400, attack 450, diplomacy 600) shift their own controls; a shifter
+// answers false, moving nothing, when the shift would take part of its panel off the screen.
+void SetPanelShifter(int frameId, std::function<bool(int dx, int dy)> shifter);
 
 // Records a dragged control's new rectangle and moves its group; false refuses the move (a side panel
-// leaving the screen).
+// or any part of its panel leaving the screen).
 bool LayoutControls(cLayoutDialog* dialog, int id, int left, int top, int right, int bottom, int dx, int dy);

@@ -45,8 +45,8 @@ struct sLetterKey {
     unsigned key;
     int button;
 };
-constexpr sLetterKey kLetterKeys[] = {{'C', 341}, {'I', 344}, {'P', 336}, {'Q', 343},
-                                      {'R', 340}, {'T', 339}, {'U', 337}};
+constexpr sLetterKey kLetterKeys[] = {{'A', 450}, {'C', 341}, {'D', 600}, {'H', 400}, {'I', 344}, {'P', 336},
+                                      {'Q', 343}, {'R', 340}, {'T', 339}, {'U', 337}};
 
 }  // namespace
 

@@ -80,6 +80,8 @@ public:
     // Whether the control is one of this dialog's now (an event's receiver may have deleted it).
     bool HoldsControl(const CDXUTControl* control) const;
     CDXUTControl* GetMouseOverControl() const { return mouseOver_; }
+    // Forgets the control under the mouse (a hidden panel must not keep one).
+    void ClearMouseOver() { mouseOver_ = nullptr; }
 
     // Creation by rectangle: status code, the control through `out` when asked.
     HRESULT CreateStatic(int id, const wchar_t* text, int x, int y, int w, int h, bool isDefault = false,

@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "platform/png_io.h"
+#include "gui_skin_panels.h"
 
 #include "kit/poison.h"
 
@@ -338,6 +339,7 @@ void PaintSkin(cCanvas& c) {
     c.Fill(96, 1886, 28, 2, kBrass);
     // The icon grid: ten to a column, 120 pixels apart.
     for (int i = 0; i < 40; ++i) PaintIcon(c, 1500 + (i / 10) * 120, 560 + (i % 10) * 120, i);
+    panel_skin::PaintPanelPieces(c);
 }
 
 }  // namespace

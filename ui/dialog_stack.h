@@ -5,7 +5,10 @@
 // belong to the main thread. The one rule for the worker:
 // - it builds a dialog while holding the game lock, opens it with OpenDialog and never touches it again:
 //   from then on the stack owns it, and the worker may only wait for it (WaitForDialogClosed follows the
-//   dialog's serial number and never reads the dialog);
+//   dialog's serial number and never reads the dialog). A dialog whose building measures text with the
+//   platform's fonts (the message box, the combat result and most others) is built on the main thread
+//   instead: the program host posts the building as the next frame's job and waits (OpenOnMainThread,
+//   ui/program_host.h);
 // - a panel refresh it wants goes through RunOnMainThread (ui/main_thread_jobs.h) and runs at the next frame;
 // - it never closes a dialog (CloseTopDialogs and CloseDialogsDownTo refuse off the main thread with an
 //   ERROR line) and never captures the mouse (refused likewise).

@@ -21,6 +21,7 @@
 #include "ui/dialog.h"
 #include "ui/dialog_stack.h"
 #include "ui/loading_menu.h"
+#include "ui/game_panels.h"
 #include "ui/main_thread_jobs.h"
 #include "ui/menu.h"
 #include "ui/message_box.h"
@@ -74,7 +75,10 @@ void OpenOnMainThread(std::function<cDialog*()> build, bool wait) {
 
 cProgramHost::~cProgramHost() {
     // Nothing the game opened outlives it; the worker has been stopped by now.
-    if (IsMainThread()) CloseTopDialogs(-1);
+    if (IsMainThread()) {
+        CloseTopDialogs(-1);
+        DestroyGamePanels();
+    }
 }
 
 // ---- The loading screen and the screens after it --------------------------------------------------------
@@ -93,6 +97,9 @@ void cProgramHost::ShowNextScreen() { ShowScreenAfterLoading(); }
 
 void cProgramHost::EnterGameScreen() {
     if (gCurrentMenu) ReplaceCurrentMenu(gCurrentMenu);
+    // No pointer event yet since start-up (a game started from the command line): the pointer is nowhere
+    // known, and a corner it is not at must not scroll the map there.
+    if (gHint.mouseX == 0 && gHint.mouseY == 0 && !gHint.leftHeld) gHint.mouseX = gHint.mouseY = -1;
     InstallGameInput();
 }
 
@@ -104,25 +111,24 @@ void cProgramHost::InstallGameInput() {
     if (sWiring.installGameInput) sWiring.installGameInput();
 }
 
-// ---- The map-screen panels: filled with the panels ------------------------------------------------------
+// ---- The map-screen panels ------------------------------------------------------------------------------
 
-void cProgramHost::CreateGamePanels() {}
-void cProgramHost::RenderPanels(float elapsed) {
-    for (cPanel* panel : {gMinimapPanel, gHexPanel, gUnitPanel, gAttackPanel, gDiplomacyPanel, gInfoPanel})
-        if (panel) panel->OnRender(elapsed);
-}
-void cProgramHost::SetInterfaceForComputerTurn() {}
-void cProgramHost::SetInterfaceForHumanTurn() {}
-void cProgramHost::UpdateAttackOdds() {}
-void cProgramHost::RefreshInfoPanel() {}
-void cProgramHost::RefreshHexPanel() {}
+void cProgramHost::CreateGamePanels() { ::CreateGamePanels(); }
+void cProgramHost::RenderPanels(float elapsed) { RenderGamePanels(elapsed); }
+void cProgramHost::SetInterfaceForComputerTurn() { SetInterfaceForAiTurn(); }
+void cProgramHost::SetInterfaceForHumanTurn() { ::SetInterfaceForHumanTurn(); }
+void cProgramHost::UpdateAttackOdds() { ::UpdateAttackOdds(); }
+void cProgramHost::RefreshInfoPanel() { ::RefreshInfoPanel(); }
+void cProgramHost::RefreshHexPanel() { ::RefreshHexPanel(); }
+// The unit and diplomacy panels come later; until then there is nothing to refresh.
 void cProgramHost::RefreshUnitPanel() {}
-void cProgramHost::PostInfoMessage(std::wstring_view) {}
-void cProgramHost::RefreshMinimapDate() {}
-void cProgramHost::RestorePanelsForHumanTurn() {}
+void cProgramHost::PostInfoMessage(std::wstring_view text) { ShowStatusLine(text); }
+void cProgramHost::RefreshMinimapDate() { ::RefreshMinimapDate(); }
+// On the worker after the computer's turns: the same unlocking and restoring, under the game lock.
+void cProgramHost::RestorePanelsForHumanTurn() { ::SetInterfaceForHumanTurn(); }
 void cProgramHost::RefreshDiplomacyPanel() {}
-void cProgramHost::TogglePanel(int) {}
-void cProgramHost::PressInfoPanelButton(int) {}
+void cProgramHost::TogglePanel(int controlId) { ::TogglePanel(controlId); }
+void cProgramHost::PressInfoPanelButton(int controlId) { ::PressInfoPanelButton(controlId); }
 
 // ---- Dialogs --------------------------------------------------------------------------------------------
 

@@ -197,7 +197,11 @@ TEST(GuiLayout, DraggingPanelsAndGroups) {
     gResolutionX = 1024;
     gResolutionY = 768;
     std::vector<std::pair<int, int>> shifts;
-    SetPanelShifter(350, [&shifts](int dx, int dy) { shifts.emplace_back(dx, dy); });
+    bool panelFits = true;
+    SetPanelShifter(350, [&](int dx, int dy) {
+        if (panelFits) shifts.emplace_back(dx, dy);
+        return panelFits;
+    });
 
     // The unit panel may not leave the screen.
     EXPECT_FALSE(LayoutControls(nullptr, 350, 750, 100, 1050, 600, 50, 0));
@@ -207,6 +211,11 @@ TEST(GuiLayout, DraggingPanelsAndGroups) {
     EXPECT_TRUE(LayoutControls(nullptr, 350, 724, 90, 1024, 590, 24, -10));
     EXPECT_EQ(GuiLayout::Get(350), (sLayoutRect{724, 90, 300, 500}));
     EXPECT_EQ(shifts, (std::vector<std::pair<int, int>>{{24, -10}}));
+    // The toggle stays on the screen but its panel would not: refused, nothing moves.
+    panelFits = false;
+    EXPECT_FALSE(LayoutControls(nullptr, 350, 700, 90, 1000, 590, -24, 0));
+    EXPECT_EQ(GuiLayout::Get(350), (sLayoutRect{724, 90, 300, 500}));
+    EXPECT_EQ(shifts.size(), 1u);
     SetPanelShifter(350, nullptr);
 
     // A group head moves its children, whose entries follow.

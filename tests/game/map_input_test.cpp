@@ -132,7 +132,8 @@ TEST_F(MapInput, EveryKeyOfTheMapScreen) {
         const wchar_t* hostCall;  // null: none expected
     } presses[] = {
         {'C', L"press 341"}, {'I', L"press 344"}, {'P', L"press 336"}, {'Q', L"press 343"}, {'R', L"press 340"},
-        {'T', L"press 339"}, {'U', L"press 337"}, {kKeyF1, L"dialog 112"}, {kKeyF12, L"dialog 123"},
+        {'T', L"press 339"}, {'U', L"press 337"}, {'A', L"press 450"}, {'D', L"press 600"}, {'H', L"press 400"},
+        {kKeyF1, L"dialog 112"}, {kKeyF12, L"dialog 123"},
         {kKeyEscape, L"pause menu"}, {'Z', nullptr},
     };
     for (const auto& p : presses) {

@@ -37,6 +37,7 @@
 #include "ui/game_start.h"
 #include "ui/message_box.h"
 #include "ui/new_turn_notice.h"
+#include "ui/panel.h"
 #include "units/unit.h"
 
 namespace {
@@ -306,7 +307,10 @@ TEST_F(DialogsInWindow, OverTheLiveMap) {
     EXPECT_EQ(FindOpenDialog(cDialogWynikuWalki::kLayoutId), nullptr);
 
     // The end of the turn: the information bar's button asks first; after the computer's turns the notice.
-    game_->OnPanelCommand(0x101, 343, nullptr);
+    ASSERT_NE(gInfoPanel, nullptr);
+    CDXUTControl* endTurn = gInfoPanel->FindControlById(343);
+    ASSERT_NE(endTurn, nullptr);
+    Click(endTurn->GetX() + endTurn->GetWidth() / 2, endTurn->GetY() + endTurn->GetHeight() / 2);
     Frames(30);
     ASSERT_NE(FindOpenDialog(701), nullptr);
     Capture("end_turn.png");

@@ -3,6 +3,7 @@
 // in kKeysHeldInTables; formats in kFormats.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <filesystem>
 #include <map>
 #include <string>
@@ -11,7 +12,11 @@
 #include "framework/string_base.h"
 #include "kit/format.h"
 #include "test_support.h"
+#include "ui/attack_panel.h"
 #include "ui/combat_result_dialog.h"
+#include "ui/hex_panel.h"
+#include "ui/info_panel.h"
+#include "ui/minimap_panel.h"
 
 namespace {
 
@@ -65,6 +70,9 @@ const char* const kKeysHeldInTables[] = {
     "country_stats_technology_submarines", "country_stats_technology_warships", "country_stats_technology_nuclear_bomb",
 };
 
+// Keys whose English text is the key itself: the empty value and the points-of-maximum format.
+const char* const kKeysThatAreTheirText[] = {"-", "%i/%i"};
+
 }  // namespace
 
 TEST(EnglishTexts, EveryKeyTheInterfaceUsesHasAText) {
@@ -73,11 +81,17 @@ TEST(EnglishTexts, EveryKeyTheInterfaceUsesHasAText) {
     EXPECT_GT(keys.size(), 10u) << "the sources were read";
     keys.insert(keys.end(), std::begin(kKeysHeldInTables), std::end(kKeysHeldInTables));
     for (int kind = -1; kind <= 10; ++kind) keys.push_back(cDialogWynikuWalki::TitleKey(kind));
+    for (const auto& panelKeys : {cInfoPanel::TextKeys(), cHexPanel::TextKeys(), cAttackPanel::TextKeys(),
+                                  cMinimapPanel::TextKeys()})
+        keys.insert(keys.end(), panelKeys.begin(), panelKeys.end());
     for (const std::string& key : keys) {
         auto text = english.find(key);
         ASSERT_NE(text, english.end()) << key;
         EXPECT_FALSE(text->second.empty()) << key;
-        EXPECT_NE(text->second, std::wstring(key.begin(), key.end())) << "a key shown as its text: " << key;
+        if (std::find(std::begin(kKeysThatAreTheirText), std::end(kKeysThatAreTheirText), key) ==
+            std::end(kKeysThatAreTheirText)) {
+            EXPECT_NE(text->second, std::wstring(key.begin(), key.end())) << "a key shown as its text: " << key;
+        }
     }
 }
 
@@ -94,6 +108,14 @@ TEST(EnglishTexts, FormatsTakeTheArgumentsTheCodeGives) {
         {"%02d.%02d.%02d_turn_%i", {1940, 5, 10, 7}},
         {"loading_scenario_from_%s", {L"data\\scenarios\\Europe1939"}},
         {"country_stats_diplomacy_points_value", {7, 2}},
+        {"%i/%i", {3, 5}},
+        {"%s_(turn_%i/%i)", {L"1-September-1939", 3, 13}},
+        {"hex_panel_city_name_port", {L"Gdynia", 3}},
+        {"hex_panel_supply_main_source", {10}},
+        {"hex_panel_additional_info_plain", {4, 7}},
+        {"hex_panel_additional_info_unknown", {4, 7}},
+        {"hexpanel_mulberry_hint_not_enough_pp", {30.0f}},
+        {"artificial_harbour_%i", {42}},
     };
     for (const auto& format : kFormats) {
         ASSERT_TRUE(english.contains(format.key)) << format.key;

@@ -18,9 +18,13 @@
 #include "platform/app.h"
 #include "platform/text.h"
 #include "ui/combat_result_dialog.h"
+#include "ui/attack_panel.h"
 #include "ui/confirm_dialogs.h"
+#include "ui/hex_panel.h"
+#include "ui/info_panel.h"
 #include "ui/main_menu.h"
 #include "ui/message_box.h"
+#include "ui/minimap_panel.h"
 #include "ui/new_turn_notice.h"
 #include "ui/loading_menu.h"
 #include "ui/scenario_menu.h"
@@ -72,6 +76,10 @@ const std::vector<sBuilt>& ScreensAndDialogs() {
          }},
         {"loading screen", [] { return std::shared_ptr<CDXUTDialog>(new cLoadingMenu(0)); }},
         {"scenario settings", [] { return std::shared_ptr<CDXUTDialog>(new cScenarioSettingsMenu(0)); }},
+        {"information bar", [] { return std::shared_ptr<CDXUTDialog>(new cInfoPanel()); }},
+        {"hex panel", [] { return std::shared_ptr<CDXUTDialog>(new cHexPanel()); }},
+        {"attack panel", [] { return std::shared_ptr<CDXUTDialog>(new cAttackPanel()); }},
+        {"minimap panel", [] { return std::shared_ptr<CDXUTDialog>(new cMinimapPanel()); }},
     };
     return kScreensAndDialogs;
 }
@@ -128,6 +136,33 @@ protected:
 
 }  // namespace
 
+// Branches add their rows to the same tables: an id given twice would silently take the later row.
+TEST(LayoutTableRows, EveryIdOnce) {
+    for (const auto& entry : fs::directory_iterator(fs::path(BRV_SOURCE_DIR) / "data")) {
+        const std::string file = entry.path().filename().string();
+        if (file.rfind("GUI_", 0) != 0 || entry.path().extension() != ".csv") continue;
+        const std::string bytes = ReadBytes(entry.path().string());
+        std::set<int> ids;
+        int marks = 0;  // the header, then the rectangles up to the fonts' heading
+        size_t start = 0;
+        while (start < bytes.size() && marks < 2) {
+            size_t end = bytes.find('\n', start);
+            if (end == std::string::npos) end = bytes.size();
+            const std::string line = bytes.substr(start, end - start);
+            start = end + 1;
+            if (!line.empty() && line[0] == '#') {
+                ++marks;
+                continue;
+            }
+            int id = 0;
+            if (std::sscanf(line.c_str(), "%d;", &id) == 1) {
+                EXPECT_TRUE(ids.insert(id).second) << file << ": id " << id << " twice";
+            }
+        }
+        EXPECT_GT(ids.size(), 50u) << file;
+    }
+}
+
 TEST_F(LayoutTables, EveryScreenAndDialogFitsEveryShippedTable) {
     // The shipped tables, data/GUI_<width>x<height>.csv, with their screen sizes.
     std::vector<std::tuple<fs::path, int, int>> tables;
@@ -154,7 +189,11 @@ TEST_F(LayoutTables, EveryScreenAndDialogFitsEveryShippedTable) {
                 CDXUTControl& control = *dialog->GetControl(k);
                 const int id = control.GetID();
                 SCOPED_TRACE(id);
-                EXPECT_TRUE(ids.insert(id).second) << "two controls share the id";
+                // A panel's background picture and the empty text over it that takes the pointer share their id.
+                const bool coverOfPicture = control.GetType() == DXUT_CONTROL_STATIC && k > 0 &&
+                                            dialog->GetControl(k - 1)->GetID() == id &&
+                                            dialog->GetControl(k - 1)->GetType() == DXUT_CONTROL_IMAGE;
+                EXPECT_TRUE(ids.insert(id).second || coverOfPicture) << "two controls share the id";
                 if (id >= 0 && id < 1000) {
                     EXPECT_NE(GuiLayout::Get(id), (sLayoutRect{-1, -1, -1, -1})) << "no row";
                 }

@@ -9,6 +9,7 @@
 
 #include "dialog_fixture.h"
 #include "kit/game_lock.h"
+#include "platform/app.h"
 #include "ui/combat_result_dialog.h"
 #include "ui/message_box.h"
 #include "ui/new_turn_notice.h"
@@ -95,4 +96,20 @@ TEST_F(ProgramHost, TheWaitEndsWhenTheGameStops) {
     EXPECT_TRUE(unwound);
     EXPECT_EQ(gOpenDialogs.size(), 1u) << "left to the main thread, which closes it with the game";
     RunQueuedMainThreadJobs();
+}
+
+TEST_F(ProgramHost, AGameStartedBeforeAnyPointerEventDoesNotScrollToACorner) {
+    const struct {
+        int x, y;
+        int afterX, afterY;
+    } cases[] = {{0, 0, -1, -1}, {640, 400, 640, 400}, {0, 300, 0, 300}};
+    for (const auto& c : cases) {
+        gHint.mouseX = c.x;
+        gHint.mouseY = c.y;
+        cProgramHost host;
+        host.EnterGameScreen();
+        EXPECT_EQ(gHint.mouseX, c.afterX);
+        EXPECT_EQ(gHint.mouseY, c.afterY);
+    }
+    ClearAppCallbacks();
 }

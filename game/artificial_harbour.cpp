@@ -1,0 +1,85 @@
+// Building an artificial harbour.
+#include "game/artificial_harbour.h"
+
+#include <memory>
+
+#include "countries/country.h"
+#include "framework/string_base.h"
+#include "game/game.h"
+#include "kit/console.h"
+#include "kit/format.h"
+#include "kit/game_lock.h"
+#include "kit/helpers.h"
+#include "map/hex_map.h"
+#include "units/unit.h"
+
+#include "kit/poison.h"
+
+namespace {
+
+constexpr int kSlotMaximumSupply = 381;
+constexpr int kSlotHarbourPrice = 1128;
+constexpr int kSlotHarbourMonths = 1131;
+
+}  // namespace
+
+float HarbourPrice(cGame& game) {
+    const cCountry* current = game.controller.GetCurrentCountry();
+    return current ? current->constants.Float(kSlotHarbourPrice) : 0.0f;
+}
+
+eHarbourRefusal HarbourRefusal(cGame& game, const sHex& hex) {
+    const cCountry* current = game.controller.GetCurrentCountry();
+    if (!current) return eHarbourRefusal::kNoCountry;
+    if (hex.IsWater()) return eHarbourRefusal::kNotLand;
+    if (!hex.beach) return eHarbourRefusal::kNotCoastal;
+    if (hex.unit) return eHarbourRefusal::kOccupied;
+    const int controller = hex.controller;
+    const bool friendly = controller != 0 && game.CountryById(controller) &&
+                          (controller == current->id ||
+                           (!game.IsAtWar(current->id, controller) && game.IsAlliedWith(current->id, controller)));
+    if (!friendly) return eHarbourRefusal::kNotFriendly;
+    if (HarbourPrice(game) > current->productionPoints) return eHarbourRefusal::kTooFewPoints;
+    return eHarbourRefusal::kNone;
+}
+
+cMulberry* BuildArtificialHarbour(cGame& game, sHex& hex) {
+    GameLockGuard lock(__FILE__, __LINE__);
+    if (HarbourRefusal(game, hex) != eHarbourRefusal::kNone) return nullptr;
+    cCountry* current = game.controller.GetCurrentCountry();
+    cCountry* controller = game.CountryById(hex.controller);
+    auto harbour = std::make_unique<cMulberry>();
+    harbour->owner = controller->id;
+    // The country's own name for harbours is a format with one number.
+    const std::wstring* typeName = current->GetUnitTypeName(kArtificialHarbour);
+    const std::wstring format = typeName ? *typeName : std::wstring(gStringBase.LookupText("artificial_harbour_%i"));
+    harbour->SetName(Format(format, RandomRange(10, 99)));
+    harbour->column = hex.column;
+    harbour->row = hex.row;
+    harbour->lastColumn = hex.column;
+    harbour->lastRow = hex.row;
+    harbour->level = 1;
+    harbour->SetStrengthPercent(-1);  // the owner's harbour strength (constant 1130)
+    harbour->remainingMonths = TruncToInt(controller->constants.Float(kSlotHarbourMonths));
+    harbour->SetActionPoints(0);
+    harbour->SetStartingActionPoints(0);
+    harbour->attacked = false;
+    harbour->SetSupplySourceCol(-1);
+    harbour->SetSupplySourceRow(-1);
+    harbour->SetCommanderId(nullptr);
+    harbour->shoreBombardmentEffect = 0.0f;
+    // On the map, not in a pool: a unit marked in reserve is taken off its hex into the pool.
+    harbour->inReserve = false;
+    harbour->spottedLevel = 6;
+    harbour->computerTargetColumn = harbour->computerTargetRow = -1;
+    harbour->computerUltimateTargetColumn = harbour->computerUltimateTargetRow = -1;
+    harbour->SetSupply(controller->constants.Int(kSlotMaximumSupply));
+    harbour->RecomputeEffectiveness();
+    harbour->SetActionPoints(0);
+    cMulberry* built = harbour.get();
+    hex.unit = built;
+    game.units.landUnits.push_back(harbour.release());
+    current->ChangeProductionPoints(-static_cast<double>(controller->constants.Float(kSlotHarbourPrice)));
+    Log(L"Artificial harbour %s built at %i,%i for %s", built->GetName(), hex.column, hex.row, controller->name);
+    return built;
+}

@@ -1,0 +1,440 @@
+// The map screen's panels: side panels across a computer turn and after a load, dragging a group, the
+// information bar's lock and waiting image, the hex panel's places and harbour order, the attack panel's
+// plans and the minimap's label and click.
+#include <gtest/gtest.h>
+
+#include <string>
+#include <thread>
+#include <vector>
+
+#include "../game/game_fixture.h"
+#include "framework/gui_layout.h"
+#include "framework/preferences.h"
+#include "gui/dxut_controls.h"
+#include "gui/gui_framework.h"
+#include "gui/gui_resources.h"
+#include "kit/game_lock.h"
+#include "map/cities.h"
+#include "map/sea_graph.h"
+#include "platform/render_backend.h"
+#include "platform/thread_check.h"
+#include "test_support.h"
+#include "ui/attack_panel.h"
+#include "ui/dialog.h"
+#include "ui/game_panels.h"
+#include "ui/hex_panel.h"
+#include "ui/info_panel.h"
+#include "ui/minimap_panel.h"
+
+namespace {
+
+constexpr int kHarbourPrice = 1128;
+
+// The shipped layout and texts over a game built in code, whose first country (human) moves.
+class Panels : public ::testing::Test {
+protected:
+    void SetUp() override {
+        SetMainThread();
+        UseRecordingBackend(1280, 720);
+        ResetGuiToolkitState();
+        GetGuiResources().OnDeviceCreated();
+        gResolutionX = 1280;
+        gResolutionY = 720;
+        GuiLayout::Load((std::filesystem::path(BRV_SOURCE_DIR) / "data" / "GUI_1280x720.csv").wstring());
+        LoadEnglishTexts();
+        game.game->controller.SetCurrentCountry(Country(1), game->countries);
+        CreateGamePanels();
+        DestroyRetiredDialogs();
+    }
+    void TearDown() override {
+        DestroyGamePanels();
+        DestroyRetiredDialogs();
+        ResetGuiToolkitState();
+    }
+    cCountry* Country(int id) { return game->countries.ById(id); }
+    sHex& Hex(int column, int row) { return game->map->GetHex(column, row); }
+    void Select(int column, int row) {
+        game->controller.selectedHex = &Hex(column, row);
+        RefreshHexPanel();
+    }
+    static std::wstring Hint(cPanel* panel, int id) {
+        CDXUTControl* control = panel->FindControlById(id);
+        return control && control->GetHint() ? control->GetHint() : L"";
+    }
+    static bool Enabled(cPanel* panel, int id) { return panel->FindControlById(id)->IsEnabled(); }
+    static bool Visible(cPanel* panel, int id) { return panel->FindControlById(id)->IsVisible(); }
+
+    sCodeGame game;
+};
+
+TEST_F(Panels, SidePanelsKeepTheirOwnStateAcrossAComputerTurnAndStartHiddenAtEachLoad) {
+    const struct {
+        bool hexShown, attackShown;
+    } cases[] = {{false, false}, {true, false}, {false, true}, {true, true}};
+    for (const auto& c : cases) {
+        CreateGamePanels();
+        for (cPanel* panel : {gHexPanel, gAttackPanel}) EXPECT_TRUE(panel->IsHidden()) << "hidden after each load";
+        EXPECT_EQ(gUnitPanel, nullptr);
+        EXPECT_EQ(gDiplomacyPanel, nullptr);
+        if (c.hexShown) TogglePanel(cInfoPanel::kHexPanelToggle);
+        if (c.attackShown) TogglePanel(cInfoPanel::kAttackPanelToggle);
+        TogglePanel(cInfoPanel::kUnitPanelToggle);  // no unit panel yet: nothing happens
+
+        SetInterfaceForAiTurn();
+        EXPECT_TRUE(gHexPanel->IsHidden());
+        EXPECT_TRUE(gAttackPanel->IsHidden());
+        EXPECT_EQ(gHexPanel->GetMouseOverControl(), nullptr);
+        // After the computer's turns the worker restores the panels itself; nothing of SDL may run there.
+        std::thread worker([] { SetInterfaceForHumanTurn(); });
+        worker.join();
+        EXPECT_EQ(gHexPanel->IsHidden(), !c.hexShown) << c.hexShown << c.attackShown;
+        EXPECT_EQ(gAttackPanel->IsHidden(), !c.attackShown) << c.hexShown << c.attackShown;
+        DestroyRetiredDialogs();
+    }
+}
+
+TEST_F(Panels, DraggingAToggleMovesItsWholeGroupButNeverOffTheScreen) {
+    CDXUTControl* toggle = gInfoPanel->FindControlById(cInfoPanel::kHexPanelToggle);
+    const sLayoutRect frame = GuiLayout::Get(cHexPanel::kFrame), icon = GuiLayout::Get(cHexPanel::kBuildHarbour);
+    CDXUTControl* harbour = gHexPanel->FindControlById(cHexPanel::kBuildHarbour);
+    const int harbourX = harbour->GetX();
+    ASSERT_TRUE(toggle->IsMovable());
+    EXPECT_TRUE(toggle->MoveControl(30, 20));
+    EXPECT_EQ(GuiLayout::Get(cHexPanel::kFrame).x, frame.x + 30);
+    EXPECT_EQ(GuiLayout::Get(cHexPanel::kBuildHarbour).y, icon.y + 20);
+    EXPECT_EQ(harbour->GetX(), harbourX + 30);
+    // The toggle would still be on the screen, the panel beside it not: refused, nothing moves.
+    const int toggleX = toggle->GetX();
+    EXPECT_FALSE(toggle->MoveControl(gResolutionX - frame.width - frame.x, 0));
+    EXPECT_EQ(toggle->GetX(), toggleX);
+    EXPECT_EQ(GuiLayout::Get(cHexPanel::kFrame).x, frame.x + 30);
+    EXPECT_EQ(harbour->GetX(), harbourX + 30);
+    EXPECT_TRUE(toggle->MoveControl(-30, -20));
+}
+
+TEST_F(Panels, TheBarLocksForTheComputerAndUnlocksForTheHuman) {
+    cInfoPanel* info = InfoPanel();
+    const struct {
+        bool ai;
+        bool mouse, togglesShown, waitingShown;
+    } steps[] = {{true, false, false, true}, {false, true, true, false}, {true, false, false, true}};
+    for (const auto& step : steps) {
+        if (step.ai) SetInterfaceForAiTurn();
+        else SetInterfaceForHumanTurn();
+        EXPECT_EQ(info->MouseInput(), step.mouse);
+        EXPECT_FALSE(info->KeyboardInput());
+        for (int id : cInfoPanel::kToggles) EXPECT_EQ(Visible(info, id), step.togglesShown) << id;
+        EXPECT_EQ(Visible(info, cInfoPanel::kWaitingImage), step.waitingShown);
+    }
+    // While locked, a key presses nothing.
+    game.host->calls.clear();
+    PressInfoPanelButton(cInfoPanel::kHexPanelToggle);
+    EXPECT_TRUE(game.host->calls.empty());
+}
+
+TEST_F(Panels, TheWaitingImageSwitchesEvery200Milliseconds) {
+    const struct {
+        uint32_t ms;
+        int x;
+    } cells[] = {{0, 0}, {199, 0}, {200, 200}, {399, 200}, {400, 0}, {4294967295u, 0}};
+    for (const auto& cell : cells) EXPECT_EQ(cInfoPanel::WaitingCellX(cell.ms), cell.x) << cell.ms;
+}
+
+TEST_F(Panels, TheStatusLineTakesTheGameLockOnlyInTheWorkersStates) {
+    CreateGameLock();
+    const struct {
+        eGameState state;
+        bool locks;
+    } cases[] = {{kGamePlayerTurn, false}, {kGameComputerTurn, true}, {kGameEndOfImpulse, true},
+                 {kGameSeaBattles, true}, {kGameComputerUnitMoving, true}, {kGamePaused, false}};
+    for (const auto& c : cases) {
+        game->SetState(c.state);
+        CapturedLog log;
+        ShowStatusLine(L"Moving");
+        EXPECT_EQ(log.Contains(L"AC:panel_informacyjny:290"), c.locks) << c.state;
+        EXPECT_EQ(log.Contains(L"RC:panel_informacyjny:293"), c.locks) << c.state;
+        EXPECT_EQ(InfoPanel()->ControlText(cInfoPanel::kStatusLine), L"Moving");
+    }
+    DestroyGameLock();
+}
+
+TEST_F(Panels, TheBarShowsAHumansPointsAndKeepsThemForAComputerCountry) {
+    cCountry* human = Country(1);
+    human->productionPoints = 12.6;
+    human->diplomaticPoints = 4;
+    human->strategicMovementPoints = 3;
+    human->strategicMovementMax = 5;
+    human->seaTransportPoints = 7;
+    human->amphibiousInvasionPoints = 1;
+    human->amphibiousInvasionMax = 2;
+    human->nuclearBombs = 0;
+    RefreshInfoPanel();
+    cInfoPanel* info = InfoPanel();
+    const struct {
+        int id;
+        const wchar_t* text;
+    } values[] = {{cInfoPanel::kCountryName, L"Arland"}, {cInfoPanel::kProductionPoints, L"13"},
+                  {cInfoPanel::kDiplomaticPoints, L"4"},   {cInfoPanel::kStrategicMoves, L"3/5"},
+                  {cInfoPanel::kSeaTransport, L"7"},       {cInfoPanel::kSeaInvasion, L"1/2"},
+                  {cInfoPanel::kNuclearBombs, L"0"}};
+    for (const auto& v : values) EXPECT_EQ(info->ControlText(v.id), v.text) << v.id;
+    Country(2)->productionPoints = 99.0;
+    game->controller.SetCurrentCountry(Country(2), game->countries);
+    RefreshInfoPanel();
+    EXPECT_EQ(info->ControlText(cInfoPanel::kCountryName), L"Borvia");
+    for (const auto& v : values)
+        if (v.id != cInfoPanel::kCountryName) {
+            EXPECT_EQ(info->ControlText(v.id), v.text) << v.id;
+        }
+}
+
+TEST_F(Panels, KeysPressTheBarsButtonsAndTheUnitsManagersKeyTogglesTheUnitPanel) {
+    SetInterfaceForHumanTurn();
+    const struct {
+        int pressed;
+        std::vector<std::wstring> calls;
+    } keys[] = {{cInfoPanel::kUnitsManager, {L"unit panel", L"panel 350"}},
+                {cInfoPanel::kHexPanelToggle, {L"panel 400"}},
+                {cInfoPanel::kFinishTurn, {L"dialog 343"}}};
+    for (const auto& key : keys) {
+        game.host->calls.clear();
+        PressInfoPanelButton(key.pressed);
+        EXPECT_EQ(game.host->calls, key.calls) << key.pressed;
+    }
+    // Missing panels say so in their toggles' hints; existing ones do not.
+    EXPECT_NE(Hint(gInfoPanel, cInfoPanel::kUnitPanelToggle).find(L"not in this version"), std::wstring::npos);
+    EXPECT_NE(Hint(gInfoPanel, cInfoPanel::kDiplomacyPanelToggle).find(L"not in this version"), std::wstring::npos);
+    EXPECT_EQ(Hint(gInfoPanel, cInfoPanel::kHexPanelToggle), L"Show or hide the hex panel (H)");
+}
+
+TEST_F(Panels, TheHexPanelNamesEachKindOfPlace) {
+    auto addCity = [&](int column, int row, int type, const wchar_t* name) {
+        auto* city = new cCity;
+        city->column = column;
+        city->row = row;
+        city->type = type;
+        city->SetName(name);
+        city->productionPoints = 4.0f;
+        city->productionDamage = 2;
+        city->victoryPoints = 3;
+        city->supply = 6;
+        city->supplyTable = {5, 0, 0};
+        game->cities.push_back(city);
+        Hex(column, row).city = city;
+    };
+    Country(1)->constants.SetInt(381, 10);
+    addCity(0, 0, CITY_REGULAR_SUPPLY, L"Capital");
+    addCity(1, 0, CITY_REGULAR, L"Town");
+    addCity(2, 0, CITY_RESOURCES, L"Mine");
+    sWezelGrafuMorz zone;
+    zone.id = 1;
+    zone.name = L"North Sea";
+    game->seaGraph.Nodes().push_back(zone);
+    Hex(5, 3).terrain = TERRAIN_WATER;
+    Hex(5, 3).seaNode = 1;
+    Hex(1, 1).fortLevel = 2;
+    Hex(1, 1).weather = WEATHER_MUD;
+    Hex(1, 1).terrain = TERRAIN_FOREST;
+    const struct {
+        int column, row;
+        const wchar_t *kind, *place, *supply, *production, *victory, *fort, *weather, *terrain;
+    } cases[] = {
+        {0, 0, L"City", L"Capital", L"Supply source (10)", L"4.0/6.0", L"3", L"-", L"Good weather", L"Plain (0, 0)"},
+        {1, 0, L"City", L"Town", L"5 (6)", L"4.0/6.0", L"3", L"-", L"Good weather", L"Plain (1, 0)"},
+        {2, 0, L"Resources", L"Mine", L"-", L"4.0", L"3", L"-", L"Good weather", L"Plain (2, 0)"},
+        {5, 3, L"Sea zone", L"North Sea", L"-", L"-", L"-", L"-", L"-", L"Water (5, 3)"},
+        {1, 1, L"-", L"-", L"-", L"-", L"-", L"2", L"Mud", L"Forest (1, 1)"},
+    };
+    cHexPanel* panel = HexPanel();
+    for (const auto& c : cases) {
+        Select(c.column, c.row);
+        EXPECT_EQ(panel->ControlText(cHexPanel::kPlaceLabel), c.kind) << c.column << "," << c.row;
+        EXPECT_EQ(panel->ControlText(cHexPanel::kPlace), c.place) << c.column;
+        EXPECT_EQ(panel->ControlText(cHexPanel::kSupply), c.supply) << c.column;
+        EXPECT_EQ(panel->ControlText(cHexPanel::kProduction), c.production) << c.column;
+        EXPECT_EQ(panel->ControlText(cHexPanel::kVictory), c.victory) << c.column;
+        EXPECT_EQ(panel->ControlText(cHexPanel::kFort), c.fort) << c.column;
+        EXPECT_EQ(panel->ControlText(cHexPanel::kWeather), c.weather) << c.column;
+        EXPECT_EQ(panel->ControlText(cHexPanel::kTerrain), c.terrain) << c.column;
+        EXPECT_EQ(panel->ControlText(cHexPanel::kController), c.column < 3 ? L"Arland" : L"Borvia");
+    }
+    game->controller.selectedHex = nullptr;
+    RefreshHexPanel();
+    for (int id : {cHexPanel::kPlaceLabel, cHexPanel::kPlace, cHexPanel::kController, cHexPanel::kTerrain})
+        EXPECT_EQ(panel->ControlText(id), L"-");
+    EXPECT_FALSE(Enabled(panel, cHexPanel::kBuildHarbour));
+}
+
+TEST_F(Panels, TheHarbourOrderFollowsItsRulesAndADoubleClickBuildsOnce) {
+    // Country 3 becomes an ally of the current country; whether at war with it comes from each case.
+    for (int id = 1; id <= 3; ++id) {
+        Country(id)->constants.SetFloat(kHarbourPrice, 30.0f);
+        Country(id)->constants.SetFloat(1130, 40.0f);
+        Country(id)->constants.SetFloat(1131, 6.0f);
+    }
+    for (int row = 0; row < 4; ++row) Hex(0, row).beach = 1;
+    Hex(0, 3).terrain = TERRAIN_WATER;
+    const struct {
+        const char* name;
+        int column, row;
+        int controller;
+        int allianceOf3;
+        bool atWar;
+        bool occupied;
+        double points;
+        bool enabled;
+        const wchar_t* hint;
+    } cases[] = {
+        {"own coast", 0, 0, 1, kAllianceNeutral, false, false, 50, true, L"Build an artificial harbour here"},
+        {"ally at peace", 0, 0, 3, kAlliesMember, false, false, 50, true, L"Build an artificial harbour here"},
+        {"ally at war", 0, 0, 3, kAlliesMember, true, false, 50, false, L"held by your country or by an ally"},
+        {"neutral", 0, 0, 3, kAllianceNeutral, false, false, 50, false, L"held by your country or by an ally"},
+        {"enemy", 0, 1, 2, kAllianceNeutral, true, false, 50, false, L"held by your country or by an ally"},
+        {"occupied", 0, 2, 1, kAllianceNeutral, false, true, 50, false, L"A unit stands on this hex"},
+        {"too few points", 0, 0, 1, kAllianceNeutral, false, false, 29.5, false, L"costs 30.0 production points"},
+        {"water", 0, 3, 1, kAllianceNeutral, false, false, 50, false, L"needs a land hex"},
+        {"inland", 1, 0, 1, kAllianceNeutral, false, false, 50, false, L"needs a beach"},
+    };
+    cHexPanel* panel = HexPanel();
+    for (const auto& c : cases) {
+        Country(3)->alliance = c.allianceOf3;
+        game->relations.SetWar(1, 3, c.atWar);
+        game->relations.SetWar(3, 1, c.atWar);
+        Hex(c.column, c.row).controller = static_cast<uint8_t>(c.controller);
+        cJednostkaLadowa* unit = c.occupied ? game.AddLand(1, c.column, c.row, 90) : nullptr;
+        Hex(c.column, c.row).unit = unit;
+        Country(1)->productionPoints = c.points;
+        Select(c.column, c.row);
+        EXPECT_EQ(Enabled(panel, cHexPanel::kBuildHarbour), c.enabled) << c.name;
+        EXPECT_NE(Hint(panel, cHexPanel::kBuildHarbour).find(c.hint), std::wstring::npos)
+            << c.name << ": " << std::string(Hint(panel, cHexPanel::kBuildHarbour).begin(), Hint(panel, cHexPanel::kBuildHarbour).end());
+        Hex(c.column, c.row).unit = nullptr;
+    }
+    // Two clicks on an allowed order: one harbour, one payment, and the order greyed out after it.
+    Country(3)->alliance = kAllianceNeutral;
+    Hex(0, 0).controller = 1;
+    Country(1)->productionPoints = 100.0;
+    Select(0, 0);
+    const size_t before = game->units.landUnits.size();
+    for (int click = 0; click < 2; ++click) panel->OnGuiEvent(EVENT_BUTTON_CLICKED, cHexPanel::kBuildHarbour, nullptr);
+    ASSERT_EQ(game->units.landUnits.size(), before + 1);
+    const cUnit* harbour = game->units.landUnits.back();
+    EXPECT_EQ(Hex(0, 0).unit, harbour);
+    EXPECT_EQ(harbour->GetType(), kArtificialHarbour);
+    EXPECT_EQ(harbour->owner, 1);
+    EXPECT_DOUBLE_EQ(Country(1)->productionPoints, 70.0);
+    EXPECT_FALSE(Enabled(panel, cHexPanel::kBuildHarbour));
+    EXPECT_EQ(Hint(panel, cHexPanel::kBuildHarbour), L"A unit stands on this hex");
+}
+
+TEST_F(Panels, TheAttackPanelShowsNoPlanADefenderAloneAndThreeAttackers) {
+    game->relations.SetWar(1, 2, true);
+    game->relations.SetWar(2, 1, true);
+    cJednostkaLadowa* defender = game.AddLand(2, 3, 1, 1);
+    defender->SetName(L"Guard");
+    cJednostkaLadowa* attackers[3] = {game.AddLand(1, 2, 1, 2), game.AddLand(1, 2, 0, 3), game.AddLand(1, 3, 2, 4)};
+    for (int i = 0; i < 3; ++i) attackers[i]->SetName(std::wstring(1, static_cast<wchar_t>(L'A' + i)) + L" corps");
+    cAttackPanel* panel = AttackPanel();
+    auto expectAttackSide = [&](bool filled, const wchar_t* names) {
+        EXPECT_EQ(panel->ControlText(cAttackPanel::kAttackers), names);
+        EXPECT_EQ(Visible(panel, cAttackPanel::kAttackerFlag), filled);
+        if (filled) return;
+        for (int id : {cAttackPanel::kAttack, cAttackPanel::kAttackMod, cAttackPanel::kAttackEffective})
+            EXPECT_EQ(panel->ControlText(id), L"-") << id;
+    };
+    auto expectDefenceSide = [&](bool filled) {
+        EXPECT_EQ(panel->ControlText(cAttackPanel::kDefender), filled ? L"Guard" : L"");
+        EXPECT_EQ(Visible(panel, cAttackPanel::kDefenderFlag), filled);
+        if (filled) {
+            EXPECT_EQ(Hint(panel, cAttackPanel::kDefenderFlag), L"Borvia");
+        } else {
+            for (int id : {cAttackPanel::kDefence, cAttackPanel::kDefenceMod, cAttackPanel::kDefenceEffective})
+                EXPECT_EQ(panel->ControlText(id), L"-") << id;
+        }
+    };
+
+    UpdateAttackOdds();
+    EXPECT_EQ(panel->ShownPlan(), nullptr);
+    expectAttackSide(false, L"");
+    expectDefenceSide(false);
+    EXPECT_EQ(panel->ControlText(cAttackPanel::kOdds), L"-");
+
+    cAssaultPlan plan;
+    plan.defender = defender;
+    plan.column = 3;
+    plan.row = 1;
+    game->controller.SetAssaultPlan(plan);
+    UpdateAttackOdds();
+    expectAttackSide(false, L"");
+    expectDefenceSide(true);
+    EXPECT_EQ(panel->ControlText(cAttackPanel::kOdds), L"-");
+
+    plan.SetAttacker(4, attackers[0]);
+    plan.SetAttacker(5, attackers[1]);
+    plan.SetAttacker(3, attackers[2]);
+    game->controller.SetAssaultPlan(plan);
+    UpdateAttackOdds();
+    const cAssaultPlan& shown = *game->controller.assaultPlan;
+    // Slot order: 3, 4, 5.
+    expectAttackSide(true, L"C corps,\nA corps,\nB corps");
+    expectDefenceSide(true);
+    EXPECT_EQ(Hint(panel, cAttackPanel::kAttackerFlag), L"Arland");
+    EXPECT_NE(Hint(panel, cAttackPanel::kAttackMod).find(Format(L"Directions: %.0f%%", shown.DirectionsFactor() * 100.0)),
+              std::wstring::npos);
+    EXPECT_EQ(panel->ControlText(cAttackPanel::kOdds), Format(L"%i : 1", shown.OddsColumn()));
+    EXPECT_EQ(panel->ControlText(cAttackPanel::kAttackEffective),
+              Format(L"%.2f", shown.AttackStrength() * shown.AttackModifiers()));
+    game->controller.ClearAssaultPlan();
+    UpdateAttackOdds();
+    expectAttackSide(false, L"");
+}
+
+TEST_F(Panels, TheMinimapLabelShowsTheStartDayThenTheGameDate) {
+    game->info.date = {1, 10, 1940};
+    const struct {
+        int turn, left;
+        sStartDayLabel start;
+        std::wstring label;
+    } cases[] = {
+        {1, 99, {3, 9, 1939}, L"3-September-1939 (turn 1/100)"},
+        {1, 99, {3, 13, 1939}, L"3-13-1939 (turn 1/100)"},
+        {1, 99, {0, 9, 1939}, game->info.date.Format(game->constants) + L" (turn 1/100)"},
+        {3, 10, {3, 9, 1939}, game->info.date.Format(game->constants) + L" (turn 3/13)"},
+    };
+    for (const auto& c : cases) {
+        game->info.turn = c.turn;
+        game->info.impulsesLeft = c.left;
+        game->info.startDayLabel = c.start;
+        RefreshMinimapDate();
+        EXPECT_EQ(MinimapPanel()->ControlText(cMinimapPanel::kDateLabel), c.label);
+    }
+}
+
+// A game session that only records the panel commands it receives.
+class cCommandRecorder : public cGameSession {
+public:
+    eGameState GetState() const override { return kGamePlayerTurn; }
+    void OnPanelCommand(unsigned, int controlId, CDXUTControl*) override { commands.push_back(controlId); }
+    void Render(float) override {}
+    void EndGame() override {}
+    std::vector<int> commands;
+};
+
+TEST_F(Panels, AClickOnTheMinimapPictureReachesTheGamesPanelCommands) {
+    cMinimapPanel* minimap = MinimapPanel();
+    minimap->SetMinimapArea(1036, 524, 236, 188);
+    cGameSession* real = gGame;
+    cCommandRecorder recorder;
+    gGame = &recorder;
+    const LPARAM at = MakeLParam(1100, 600);
+    minimap->HandleMessage(nullptr, WM_LBUTTONDOWN, MK_LBUTTON, at);
+    minimap->HandleMessage(nullptr, WM_LBUTTONUP, 0, at);
+    const sLayoutRect zoomIn = GuiLayout::Get(cMinimapPanel::kZoomIn);
+    const LPARAM onZoom = MakeLParam(zoomIn.x + 5, zoomIn.y + 5);
+    minimap->HandleMessage(nullptr, WM_LBUTTONDOWN, MK_LBUTTON, onZoom);
+    minimap->HandleMessage(nullptr, WM_LBUTTONUP, 0, onZoom);
+    gGame = real;
+    EXPECT_EQ(recorder.commands, (std::vector<int>{cMinimapPanel::kMinimap, cMinimapPanel::kZoomIn}));
+}
+
+}  // namespace

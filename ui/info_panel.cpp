@@ -1,0 +1,216 @@
+// The information bar.
+#include "ui/info_panel.h"
+
+#include "countries/country.h"
+#include "framework/game_session.h"
+#include "framework/preferences.h"
+#include "framework/string_base.h"
+#include "game/game.h"
+#include "gui/dxut_controls.h"
+#include "kit/format.h"
+#include "kit/game_lock.h"
+#include "platform/clock.h"
+
+#include "kit/poison.h"
+
+namespace {
+
+constexpr int kBarSourceEntry = 3;
+constexpr int kCommandSourceEntry = 5;
+constexpr int kCountrySourceEntry = 6;
+constexpr int kIconSheetEntry = 14;
+constexpr int kWaitingTop = 1390;
+constexpr int kWaitingSize = 200;
+constexpr int kWaitingShown = 150;
+
+struct sCommandIcon {
+    int id;
+    const char* hint;
+    int column;
+    int row;
+};
+constexpr sCommandIcon kCommandIcons[] = {
+    {cInfoPanel::kFinishTurn, "finish_turn", 0, 0},
+    {cInfoPanel::kResearch, "open_research_management_window", 1, 0},
+    {cInfoPanel::kPurchases, "open_purchase_window", 2, 0},
+    {cInfoPanel::kReports, "open_reports_window", 4, 0},
+    {cInfoPanel::kUnitsManager, "open_units_management_window", 0, 3},
+    {cInfoPanel::kConvoys, "open_convoys_management_window", 1, 3},
+    {cInfoPanel::kOptions, "open_options_screen", 2, 3},
+    {cInfoPanel::kHotkeys, "open_hotkeys_screen", 3, 3},
+};
+
+struct sToggle {
+    int id;
+    int hotkey;
+    sRect source;
+    const char* hint;
+};
+constexpr sToggle kToggleIcons[] = {
+    {cInfoPanel::kUnitPanelToggle, 'U', {1040, 100, 1130, 190}, "unitpanel_hint"},
+    {cInfoPanel::kHexPanelToggle, 'H', {1130, 100, 1220, 190}, "hexpanel_hint"},
+    {cInfoPanel::kAttackPanelToggle, 'A', {950, 100, 1040, 190}, "attackpanel_hint"},
+    {cInfoPanel::kDiplomacyPanelToggle, 'D', {950, 460, 1040, 550}, "diplomacypanel_hint"},
+};
+
+struct sValue {
+    int id;
+    const char* hint;
+};
+constexpr sValue kValues[] = {
+    {cInfoPanel::kProductionPoints, "infopanel_production_points_hint"},
+    {cInfoPanel::kDiplomaticPoints, "infopanel_diplomacy_points_hint"},
+    {cInfoPanel::kStrategicMoves, "infopanel_strategic_moves_points_hint"},
+    {cInfoPanel::kSeaTransport, "infopanel_sea_transport_points_hint"},
+    {cInfoPanel::kSeaInvasion, "infopanel_sea_invasion_points_hint"},
+    {cInfoPanel::kNuclearBombs, "infopanel_nuclear_bombs_hint"},
+};
+
+// A layout entry kept as corners (3 to 9) read as a skin rectangle.
+sRect SkinSource(int entry) {
+    const sLayoutRect r = GuiLayout::Get(entry);
+    return {r.x, r.y, r.width, r.height};
+}
+
+cPanel* const* ToggledPanel(int toggleId) {
+    switch (toggleId) {
+        case cInfoPanel::kUnitPanelToggle: return &gUnitPanel;
+        case cInfoPanel::kHexPanelToggle: return &gHexPanel;
+        case cInfoPanel::kAttackPanelToggle: return &gAttackPanel;
+        case cInfoPanel::kDiplomacyPanelToggle: return &gDiplomacyPanel;
+        default: return nullptr;
+    }
+}
+
+}  // namespace
+
+cInfoPanel::cInfoPanel() : cPanel(-1) {
+    const TextureId skin = SkinTexture();
+    CreateLayoutImage(kBackground, skin, SkinSource(kBarSourceEntry), nullptr);
+    // A long message breaks into a second line rather than running out of its place.
+    if (CDXUTStatic* status = CreateLayoutStatic(kStatusLine, L"-")) status->textFormat = DT_CENTER | DT_VCENTER | DT_WORDBREAK;
+    CreateLayoutImage(kCountryBackground, skin, SkinSource(kCountrySourceEntry), nullptr);
+    CreateLayoutImage(kFlag, 0, sRect{0, 0, 128, 85}, gStringBase.LookupText("your_country_flag"));
+    if (CDXUTStatic* name = CreateLayoutStatic(kCountryName, L"-")) name->textFormat = DT_VCENTER;
+    for (const sValue& value : kValues) {
+        CDXUTStatic* text = CreateLayoutStatic(value.id, L"-");
+        if (!text) continue;
+        text->textFormat = DT_VCENTER;
+        text->SetHint(gStringBase.LookupText(value.hint));
+        // Enabled, so that the pointer over the value shows its hint.
+        text->Enable(true);
+    }
+    for (const sToggle& toggle : kToggleIcons) {
+        int x, y, w, h;
+        if (!LayoutRect(toggle.id, x, y, w, h)) continue;
+        CDXUTIcon* icon = nullptr;
+        if (FAILED(CreateIcon(toggle.id, toggle.source, x, y, w, h, toggle.hotkey, false, &icon)) || !icon) continue;
+        icon->SetMovable(true);
+    }
+    RefreshToggleHints();
+    CreateImage(kWaitingImage, skin, sRect{0, kWaitingTop, kWaitingSize, kWaitingTop + kWaitingSize},
+                gResolutionX - kWaitingShown, gResolutionY - kWaitingShown, kWaitingShown, kWaitingShown);
+    if (CDXUTControl* waiting = FindControlById(kWaitingImage)) waiting->Show(false);
+    CreateLayoutImage(kCommandBackground, skin, SkinSource(kCommandSourceEntry), nullptr);
+    const sLayoutRect sheet = GuiLayout::Get(kIconSheetEntry);
+    for (const sCommandIcon& command : kCommandIcons) {
+        int x, y, w, h;
+        if (!LayoutRect(command.id, x, y, w, h)) continue;
+        const int left = sheet.x + command.column * sheet.width, top = sheet.y + command.row * sheet.height;
+        CDXUTIcon* icon = nullptr;
+        if (FAILED(CreateIcon(command.id, sRect{left, top, left + sheet.width, top + sheet.height}, x, y, w, h, 0,
+                              false, &icon)) ||
+            !icon)
+            continue;
+        icon->SetHint(gStringBase.LookupText(command.hint));
+    }
+    EnableKeyboardInput(false);
+    // The game's keys press the bar's buttons as events not caused by the user.
+    EnableNonUserEvents(true);
+    SetCallback(OnPanelCommandEvent);
+}
+
+void cInfoPanel::RefreshToggleHints() {
+    for (const sToggle& toggle : kToggleIcons) {
+        CDXUTControl* icon = FindControlById(toggle.id);
+        if (!icon) continue;
+        cPanel* const* panel = ToggledPanel(toggle.id);
+        if (panel && *panel) {
+            icon->SetHint(gStringBase.LookupText(toggle.hint));
+        } else {
+            const std::wstring text = Format(L"%s\n%s", gStringBase.LookupText(toggle.hint),
+                                             gStringBase.LookupText("infopanel_panel_not_available"));
+            icon->SetHint(text.c_str());
+        }
+    }
+}
+
+int cInfoPanel::WaitingCellX(uint32_t milliseconds) { return kWaitingSize * static_cast<int>((milliseconds / 200) % 2); }
+
+void cInfoPanel::OnRender(float elapsed) {
+    FollowSkinTexture({kBackground, kCountryBackground, kCommandBackground, kWaitingImage});
+    if (auto* waiting = static_cast<CDXUTImage*>(FindControl(kWaitingImage, DXUT_CONTROL_IMAGE));
+        waiting && waiting->IsVisible()) {
+        const int x = WaitingCellX(TickMs());
+        waiting->SetSourceRect(sRect{x, kWaitingTop, x + kWaitingSize, kWaitingTop + kWaitingSize});
+    }
+    cPanel::OnRender(elapsed);
+}
+
+void cInfoPanel::LockForAiTurn() {
+    EnableNonUserEvents(false);
+    EnableKeyboardInput(false);
+    EnableMouseInput(false);
+    for (int id : kToggles)
+        if (CDXUTControl* toggle = FindControlById(id)) toggle->Show(false);
+    if (CDXUTControl* waiting = FindControlById(kWaitingImage)) waiting->Show(true);
+}
+
+void cInfoPanel::UnlockForHumanTurn() {
+    // Non-user events come back too: the game's keys press the bar's buttons through them.
+    EnableNonUserEvents(true);
+    EnableMouseInput(true);
+    for (int id : kToggles)
+        if (CDXUTControl* toggle = FindControlById(id)) toggle->Show(true);
+    if (CDXUTControl* waiting = FindControlById(kWaitingImage)) waiting->Show(false);
+}
+
+void cInfoPanel::SetStatusLine(std::wstring_view text) {
+    const eGameState state = gGame ? gGame->GetState() : kGameLoading;
+    const bool fromWorker = state == kGameEndOfImpulse || state == kGameSeaBattles || state == kGameComputerTurn ||
+                            state == kGameComputerUnitMoving;
+    if (fromWorker) AcquireGameLock("panel_informacyjny", 290);
+    SetControlText(kStatusLine, text);
+    if (fromWorker) ReleaseGameLock("panel_informacyjny", 293);
+}
+
+void cInfoPanel::Refresh() {
+    auto* game = dynamic_cast<cGame*>(gGame);
+    if (!game) return;
+    GameLockGuard lock(__FILE__, __LINE__);
+    const cCountry* country = game->controller.GetCurrentCountry();
+    if (!country) return;
+    if (auto* flag = static_cast<CDXUTImage*>(FindControl(kFlag, DXUT_CONTROL_IMAGE))) {
+        flag->Show(true);
+        flag->SetTexture(country->GetFlagTexture());
+    }
+    SetControlText(kCountryName, country->name);
+    if (!country->humanControlled) return;
+    const std::wstring ratio = gStringBase.LookupText("%i/%i");
+    SetControlText(kProductionPoints, Format(L"%.0f", country->productionPoints));
+    SetControlText(kDiplomaticPoints, Format(L"%i", country->diplomaticPoints));
+    SetControlText(kStrategicMoves, Format(ratio, country->strategicMovementPoints, country->strategicMovementMax));
+    SetControlText(kSeaTransport, Format(L"%i", country->seaTransportPoints));
+    SetControlText(kSeaInvasion, Format(ratio, country->amphibiousInvasionPoints, country->amphibiousInvasionMax));
+    SetControlText(kNuclearBombs, Format(L"%i", country->nuclearBombs));
+}
+
+cInfoPanel* InfoPanel() { return dynamic_cast<cInfoPanel*>(gInfoPanel); }
+
+std::vector<std::string> cInfoPanel::TextKeys() {
+    std::vector<std::string> keys;
+    for (const sCommandIcon& command : kCommandIcons) keys.push_back(command.hint);
+    for (const sToggle& toggle : kToggleIcons) keys.push_back(toggle.hint);
+    for (const sValue& value : kValues) keys.push_back(value.hint);
+    return keys;
+}
