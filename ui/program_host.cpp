@@ -20,6 +20,7 @@
 #include "ui/confirm_dialogs.h"
 #include "ui/dialog.h"
 #include "ui/dialog_stack.h"
+#include "ui/loading_menu.h"
 #include "ui/game_panels.h"
 #include "ui/main_thread_jobs.h"
 #include "ui/unit_panel.h"
@@ -84,11 +85,16 @@ cProgramHost::~cProgramHost() {
 // ---- The loading screen and the screens after it --------------------------------------------------------
 
 void cProgramHost::SetLoadingProgress(int percent) {
+    // The loading screen draws its bar and presents the frame itself.
+    if (dynamic_cast<cLoadingMenu*>(gCurrentMenu) && IsMainThread()) {
+        ReportLoadingProgress(percent);
+        return;
+    }
     Log(L"Loading %i%%", percent);
     if (IsMainThread()) RenderFrame();
 }
 
-void cProgramHost::ShowNextScreen() {}
+void cProgramHost::ShowNextScreen() { ShowScreenAfterLoading(); }
 
 void cProgramHost::EnterGameScreen() {
     if (gCurrentMenu) ReplaceCurrentMenu(gCurrentMenu);

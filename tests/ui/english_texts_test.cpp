@@ -58,6 +58,17 @@ const char* const kKeysHeldInTables[] = {
     "end_turn_yes", "end_turn_yes_hint", "end_turn_no", "end_turn_no_hint", "get_text_dialog_ok",
     "get_text_dialog_ok_hint", "get_text_dialog_cancel", "get_text_dialog_cancel_hint", "get_list_dialog_ok",
     "get_list_dialog_cancel", "get_list_dialog_cancel_hint",
+    // The scenario list's labelled boxes.
+    "scenario_author", "scenario_version", "scenario_duration", "scenario_save_date", "scenario_save_turn",
+    // The scenario settings: the rows' difficulty texts and the messages of OK and of the players.
+    "scenario_settings_very_hard", "scenario_settings_hard", "scenario_settings_normal", "scenario_settings_easy",
+    "scenario_settings_very_easy", "incompatible_version", "not_compatible_with_current_game_version",
+    "pbem_saved_game", "already_played_pbem_game", "game_settings", "one_country_must_be_controlled_by_human",
+    "pbem_game_settings", "settings_for_pbem_game_incorrect", "problems_with_creating_pbem_directory",
+    "pbem_too_many_players",
+    // The technology page of the country statistics.
+    "country_stats_technology_artillery", "country_stats_technology_tanks", "country_stats_technology_aircrafts",
+    "country_stats_technology_submarines", "country_stats_technology_warships", "country_stats_technology_nuclear_bomb",
 };
 
 // Keys whose English text is the key itself: the empty value and the points-of-maximum format.
@@ -94,6 +105,10 @@ TEST(EnglishTexts, FormatsTakeTheArgumentsTheCodeGives) {
         {"combat_result_main", {L"text", 1.5f, L"details"}},
         {"combatresult_timeout", {1.5f}},
         {"new_turn_title_country%s", {L"Arland"}},
+        {"scenario_duration_%s_to_%s_%i_turns", {L"1 September 1939", L"30 June 1945", 140}},
+        {"%02d.%02d.%02d_turn_%i", {1940, 5, 10, 7}},
+        {"loading_scenario_from_%s", {L"data\\scenarios\\Europe1939"}},
+        {"country_stats_diplomacy_points_value", {7, 2}},
         {"%i/%i", {3, 5}},
         {"%s_(turn_%i/%i)", {L"1-September-1939", 3, 13}},
         {"hex_panel_city_name_port", {L"Gdynia", 3}},

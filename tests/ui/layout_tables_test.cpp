@@ -30,6 +30,9 @@
 #include "ui/replacements_dialog.h"
 #include "ui/unit_panel.h"
 #include "units/unit.h"
+#include "ui/loading_menu.h"
+#include "ui/scenario_menu.h"
+#include "ui/scenario_settings_menu.h"
 
 namespace {
 
@@ -76,6 +79,14 @@ const std::vector<sBuilt>& ScreensAndDialogs() {
              return std::shared_ptr<CDXUTDialog>(dialog);
          }},
         {"new-turn notice", [] { return std::shared_ptr<CDXUTDialog>(new cDialogNowejTury(1)); }},
+        {"scenario list",
+         [] {
+             auto* list = new cScenarioMenu();
+             list->FillList();
+             return std::shared_ptr<CDXUTDialog>(list);
+         }},
+        {"loading screen", [] { return std::shared_ptr<CDXUTDialog>(new cLoadingMenu(0)); }},
+        {"scenario settings", [] { return std::shared_ptr<CDXUTDialog>(new cScenarioSettingsMenu(0)); }},
         {"information bar", [] { return std::shared_ptr<CDXUTDialog>(new cInfoPanel()); }},
         {"hex panel", [] { return std::shared_ptr<CDXUTDialog>(new cHexPanel()); }},
         {"attack panel", [] { return std::shared_ptr<CDXUTDialog>(new cAttackPanel()); }},
