@@ -37,5 +37,3 @@ bool cCountryAI::RerunAfterFleets() {
     LogPending("RerunAfterFleets");
     return false;
 }
-void cCountryAI::PlanMultiDirectionAttacks() { LogPending("PlanMultiDirectionAttacks"); }
-void cCountryAI::PlanOneDirectionAttacks() { LogPending("PlanOneDirectionAttacks"); }
