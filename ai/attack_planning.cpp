@@ -453,7 +453,10 @@ void cCountryAI::RunAttackDriver(bool multi) {
         // A capture leaves its unit on a city, where it has no options: at most one per unit.
         for (size_t guard = 0; guard <= ownLandUnits.size() && FindObviousMoves(moveOptions); ++guard)
             CollectMoveOptions(false);
-        CollectMoveOptions(multi);
+        // Nothing moved since the options were collected: the ranges stand, and the attacks from several
+        // sides only leave out the units that have attacked (the move ranges are the costly part).
+        if (multi)
+            std::erase_if(moveOptions, [](const sMoveOption& option) { return option.unit->attacked; });
         ClearAttackOptions();
         AssignAttackOptions();
         attackPlans.clear();

@@ -34,7 +34,8 @@ struct sGeneratedWar {
         sMapSourceError error;
         if (!BuildMapFromSource(source, *game.map, error)) return;
         const int alliances[] = {kAlliesLeader, kAxisLeader, kAllianceNeutral};
-        game.constants.LoadFromPath(DecodeUtf8(std::string(BRV_GAME_DIR) + "/data/scenarios/Europe1939/consts.csv"), true);
+        loaded = game.constants.LoadFromPath(
+            DecodeUtf8(std::string(BRV_GAME_DIR) + "/data/scenarios/Europe1939/consts.csv"), true);
         for (int id = 1; id <= 3; ++id) {
             cCountry record;
             record.id = id;
@@ -95,12 +96,17 @@ struct sGeneratedWar {
     }
     cGame game;
     cCountryAI ai;
+    bool loaded = false;  // the demo's rule constants were found
 };
 
 void BM_FrontsOverAThousandCities(benchmark::State& state) {
     gConsole.OpenAt("/tmp/brv-bench-aifronts-ConsoleOut.txt");
     // 160 by 100 hexes, a city every fourth hex: 40 x 25 = 1 000 cities, 400 units a side.
     sGeneratedWar war(160, 100, 4, 400);
+    if (!war.loaded) {
+        state.SkipWithError("the demo's constants are not in the game folder");
+        return;
+    }
     for (auto _ : state) {
         war.ai.ComputeNodeStrengths();
         war.ai.UpdateFronts();
@@ -122,6 +128,10 @@ void AttackDriver(benchmark::State& state, bool multi) {
     for (auto _ : state) {
         state.PauseTiming();
         auto war = std::make_unique<sGeneratedWar>(width, height, 8, units);
+        if (!war->loaded) {
+            state.SkipWithError("the demo's constants are not in the game folder");
+            return;
+        }
         state.ResumeTiming();
         if (multi)
             war->ai.PlanMultiDirectionAttacks();
