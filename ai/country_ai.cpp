@@ -65,6 +65,7 @@ int ClassifyOwner(const cGame& game, int countryId, int owner) {
 }
 
 void cCountryAI::Clear() {
+    ForgetUnits();
     fronts.clear();
     ownLandUnits.clear();
     alliedLandUnits.clear();
@@ -78,6 +79,16 @@ void cCountryAI::Clear() {
     moveOptions.clear();
     attackPlans.clear();
     defenceLineHexes.clear();
+}
+
+void cCountryAI::ForgetUnits() {
+    for (auto* list : {&ownLandUnits, &alliedLandUnits, &enemyLandUnits, &otherLandUnits}) list->clear();
+    for (auto* list : {&ownAirUnits, &alliedAirUnits, &enemyAirUnits, &otherAirUnits}) list->clear();
+    ownNavalUnits.clear();
+    moveOptions.clear();
+    attackPlans.clear();
+    attackerOptions_.clear();
+    spentAttackers_.clear();
 }
 
 void cCountryAI::BuildUnitLists() {
@@ -184,4 +195,26 @@ bool cCountryAI::HasThreatenedFront() const {
     for (const sFront& front : fronts)
         if (front.state == 1 || front.state == 2) return true;
     return false;
+}
+
+void cCountryAI::Refused(const std::wstring& what) {
+    Log(L"ERROR: the computer's order was refused: %s", what);
+    ++turnCounts.refused;
+}
+
+cFleet* cAiFireSupport::PickShoreBombardmentFleet(cGame& game, int countryId, int seaNode) {
+    return game.PickShoreBombardmentFleet(countryId, seaNode);
+}
+
+bool cAiFireSupport::ShoreBombard(cFleet&, sHex& hex, sCombatResult& result, bool) {
+    // The player's order bombards with the ships PickShoreBombardmentFleet marked.
+    cGame& game = AiGame();
+    if (!game.controller.Orders().ShoreBombard(hex)) return false;
+    result = game.lastCombatResult;
+    return true;
+}
+
+cAiFireSupport& cCountryAI::FireSupport() {
+    static cAiFireSupport gameSupport;
+    return fireSupport ? *fireSupport : gameSupport;
 }
