@@ -30,7 +30,6 @@ void cCountryAI::ApplyScenarioAirRule() { LogPending("ApplyScenarioAirRule"); }
 void cCountryAI::AirFights() { LogPending("AirFights"); }
 void cCountryAI::PlanMultiDirectionAttacks() { LogPending("PlanMultiDirectionAttacks"); }
 void cCountryAI::PlanOneDirectionAttacks() { LogPending("PlanOneDirectionAttacks"); }
-void cCountryAI::BuildLineOfDefence() { LogPending("BuildLineOfDefence"); }
 void cCountryAI::AssignUnitCases() { LogPending("AssignUnitCases"); }
 void cCountryAI::BuildUpInvasionForces() { LogPending("BuildUpInvasionForces"); }
 void cCountryAI::AirStrikesOnLand() { LogPending("AirStrikesOnLand"); }

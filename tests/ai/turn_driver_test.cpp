@@ -97,13 +97,16 @@ TEST(TurnDriver, ConditionalStepsKeepOrSkipTheirLines) {
         sFront front;
         front.state = c.frontState;
         g.ai.fronts.push_back(front);
+        // A line left from an earlier turn: building the line replaces it (here with none, for the map's
+        // lattice nodes have no nearest city).
+        g.ai.defenceLineHexes = {{1, 1}};
         CapturedLog log;
         g.ai.RunTurn();
         // The sea transport's line is written either way.
         EXPECT_TRUE(log.Contains(L"[AI]: Arland - Planning sea transport of units to front...")) << c.bySea;
         EXPECT_EQ(log.Contains(L"AI step TransportUnitsToFronts pending"), c.transports) << c.bySea;
         EXPECT_EQ(log.Contains(L"[AI]: Arland - Calculating line of defence..."), c.defence) << c.frontState;
-        EXPECT_EQ(log.Contains(L"AI step BuildLineOfDefence pending"), c.defence) << c.frontState;
+        EXPECT_EQ(g.ai.defenceLineHexes.empty(), c.defence) << c.frontState;
         EXPECT_EQ(g.ai.HasThreatenedFront(), c.defence);
     }
 }
