@@ -74,6 +74,33 @@ std::vector<sHexCoord> FindBestDefencePath(const cMap& map, int countryId, sHexC
     return best ? *best : std::vector<sHexCoord>{};
 }
 
+void PruneDefenceLine(cMap& map, std::vector<sHexCoord>& line) {
+    for (const sHexCoord& hex : line) map.SetAiMark(hex.column, hex.row, AI_MARK_DEFENCE_LINE);
+
+    // Spurs: an end hex hanging on a junction goes; the marks stay as they were for the whole pass.
+    std::vector<sHexCoord> kept;
+    for (const sHexCoord& hex : line) {
+        int column = -1, row = -1;
+        int ignoredColumn = -1, ignoredRow = -1;
+        const bool spur = CountMarkedNeighbours(map, hex.column, hex.row, column, row) == 1 &&
+                          CountMarkedNeighbours(map, column, row, ignoredColumn, ignoredRow) > 2;
+        if (!spur) kept.push_back(hex);
+    }
+    line.swap(kept);
+
+    // Corners: a hex whose only two line neighbours touch each other adds nothing. Each pass removes a hex or
+    // ends the loop, so the line's length bounds it; the marks follow the list after every pass.
+    for (;;) {
+        kept.clear();
+        for (const sHexCoord& hex : line)
+            if (!HasTwoAdjacentMarkedNeighbours(map, hex.column, hex.row)) kept.push_back(hex);
+        const bool removed = kept.size() != line.size();
+        line.swap(kept);
+        MarkLine(map, line);
+        if (!removed) break;
+    }
+}
+
 void BuildLineOfDefence(cMap& map, int countryId, std::vector<sHexCoord>& line) {
     const cMapServices& services = MapServices();
     // Which facing node stands on a hex: an index into `facing`, -1 for none.
@@ -125,30 +152,7 @@ void BuildLineOfDefence(cMap& map, int countryId, std::vector<sHexCoord>& line) 
                 if (!Contains(line, hex)) line.push_back(hex);
         }
     }
-    for (const sHexCoord& hex : line) map.SetAiMark(hex.column, hex.row, AI_MARK_DEFENCE_LINE);
-
-    // Spurs: an end hex hanging on a junction goes; the marks stay as they were for the whole pass.
-    std::vector<sHexCoord> kept;
-    for (const sHexCoord& hex : line) {
-        int column = -1, row = -1;
-        int ignoredColumn = -1, ignoredRow = -1;
-        const bool spur = CountMarkedNeighbours(map, hex.column, hex.row, column, row) == 1 &&
-                          CountMarkedNeighbours(map, column, row, ignoredColumn, ignoredRow) > 2;
-        if (!spur) kept.push_back(hex);
-    }
-    line.swap(kept);
-
-    // Corners: a hex whose only two line neighbours touch each other adds nothing. Each pass removes a hex or
-    // ends the loop, so the line's length bounds it; the marks follow the list after every pass.
-    for (;;) {
-        kept.clear();
-        for (const sHexCoord& hex : line)
-            if (!HasTwoAdjacentMarkedNeighbours(map, hex.column, hex.row)) kept.push_back(hex);
-        const bool removed = kept.size() != line.size();
-        line.swap(kept);
-        MarkLine(map, line);
-        if (!removed) break;
-    }
+    PruneDefenceLine(map, line);
 }
 
 void cCountryAI::BuildLineOfDefence() {

@@ -17,6 +17,10 @@ inline constexpr int kDefenceLatticeSpacing = 4;
 // an enemy node.
 void BuildLineOfDefence(cMap& map, int countryId, std::vector<sHexCoord>& line);
 
+// Marks the line's hexes, cuts the spurs hanging on a junction and then the corners (a hex whose only two line
+// neighbours touch each other) until none is left; afterwards the marks are exactly the line's.
+void PruneDefenceLine(cMap& map, std::vector<sHexCoord>& line);
+
 // The best-scored chain of friendly land from one facing node to another (both ends in it), never stepping
 // farther from the target nor back beside the hex before; empty when there is none.
 std::vector<sHexCoord> FindBestDefencePath(const cMap& map, int countryId, sHexCoord from, sHexCoord to,
