@@ -4,6 +4,8 @@
 #include <string>
 #include <vector>
 
+class cCity;
+class cCountryAI;
 class cJednostka;
 class cJednostkaLadowa;
 class cJednostkaLotnicza;
@@ -25,7 +27,22 @@ struct sFront {
     int friendlyAirStrength = 0;
     int ownAirStrength = 0;
     int enemyAirStrength = 0;
+
+    // The front in log lines: its sums, its state and the names of its cities.
+    void Print() const;
+    // One line: the first city, the number of nodes and the ratio.
+    void PrintSummary() const;
+    // The node of the greatest / smallest friendly land strength, the first of equals; null without nodes.
+    sCityNode* StrongestNode() const;
+    sCityNode* WeakestNode() const;
+    // The cities of the nodes held by the country or an ally, in node order.
+    void CollectFriendlyCities(std::vector<cCity*>& out, int countryId) const;
+    // Exactly one friendly city, and the first node's city has no free land neighbour.
+    bool IsSingleCityBlocked(int countryId) const;
 };
+
+// Fronts by ratio, the most outnumbered first.
+bool FrontRatioOrder(const sFront& a, const sFront& b);
 
 // A hex an own land unit can reach this turn, and what it costs.
 struct sMoveOption {
@@ -57,4 +74,31 @@ struct sAttackPlan {
     std::vector<cJednostkaLotnicza*> airSupport;    // best first
     std::vector<cJednostkaLotnicza*> interceptors;  // best first
     int countryId = 0;
+
+    // No target, column 0, every entry empty with cost 9999.
+    void Reset();
+    // The own tactical bombers in strike range of a land target, best first.
+    void CollectAirSupport(const cCountryAI& ai);
+    // The enemy fighters in that range that are strong enough to intercept, best first.
+    void CollectInterceptors(const cCountryAI& ai);
+    // The action points of the bombers worth sending against the first interceptor.
+    void CountGoodAirStrikes();
+    // No friendly unit covers the target's surroundings and every approach is costly.
+    bool IsExposed() const;
+    // "Cel=... Kolumna=... Miasto=... Koszt=...".
+    void PrintSummary() const;
+    // Carries the plan out for the computer player: false when it was refused before anything happened.
+    bool ExecuteAttack(cCountryAI& ai);
+    // The smallest approach cost, 9999 for an empty side, capped at 666.
+    int CheapestApproach() const;
+};
+
+// Plans in ascending worth: lower column, then no city before a city, then the costlier first.
+bool AttackPlanOrder(const sAttackPlan& a, const sAttackPlan& b);
+
+// Scratch of the plan builders: per side of the target, a proposed step aside for an own unit standing
+// there, and what stands there (0 blocked, 1 an own unit, 2 empty).
+struct sTargetSides {
+    sPlanEntry withdrawals[6];
+    int states[6] = {0, 0, 0, 0, 0, 0};
 };

@@ -185,3 +185,25 @@ bool cCountryAI::HasThreatenedFront() const {
         if (front.state == 1 || front.state == 2) return true;
     return false;
 }
+
+void cCountryAI::Refused(const std::wstring& what) {
+    Log(L"ERROR: the computer's order was refused: %s", what);
+    ++turnCounts.refused;
+}
+
+cFleet* cAiFireSupport::PickShoreBombardmentFleet(cGame& game, int countryId, int seaNode) {
+    return game.PickShoreBombardmentFleet(countryId, seaNode);
+}
+
+bool cAiFireSupport::ShoreBombard(cFleet&, sHex& hex, sCombatResult& result, bool) {
+    // The player's order bombards with the ships PickShoreBombardmentFleet marked.
+    cGame& game = AiGame();
+    if (!game.controller.Orders().ShoreBombard(hex)) return false;
+    result = game.lastCombatResult;
+    return true;
+}
+
+cAiFireSupport& cCountryAI::FireSupport() {
+    static cAiFireSupport gameSupport;
+    return fireSupport ? *fireSupport : gameSupport;
+}

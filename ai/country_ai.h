@@ -3,18 +3,42 @@
 
 #include <string>
 #include <string_view>
+#include <unordered_map>
 #include <vector>
 
 #include "ai/ai_records.h"
 #include "map/hex_coord.h"
 
+class cCity;
 class cCountry;
+class cFleet;
 class cGame;
+class cUnit;
 class cJednostka;
 class cJednostkaLadowa;
 class cJednostkaLotnicza;
 class cJednostkaMorska;
 struct sCombatResult;
+struct sHex;
+
+// The fire support an assault of the computer may call on before it attacks: a fleet's shore bombardment.
+// The game's own answers come with the fleets' bombardment; tests hand in doubles.
+class cAiFireSupport {
+public:
+    virtual ~cAiFireSupport() = default;
+    // The country's fleet that may bombard the coast of the sea node; null for none.
+    virtual cFleet* PickShoreBombardmentFleet(cGame& game, int countryId, int seaNode);
+    // The fleet bombards the hex; true when it hit something (the record then tells what).
+    virtual bool ShoreBombard(cFleet& fleet, sHex& hex, sCombatResult& result, bool computer);
+};
+
+// What the computer player did in its last turn (brv sim --ai-stats).
+struct sAiTurnCounts {
+    int transfers = 0;  // strategic transfers made
+    int captures = 0;   // empty enemy cities walked into
+    int attacks = 0;    // assaults fought
+    int refused = 0;    // orders the checked operation refused while the computer carried them out
+};
 
 // One per country, index country ID - 1 of the game's vector, made with the game (human countries too).
 // cCountryAI::RunTurn, called by the worker for the current computer country, is the only way in; the
@@ -81,6 +105,49 @@ public:
     void PlanOneDirectionAttacks();
     // True when a front is outnumbered (state 1 or 2).
     bool HasThreatenedFront() const;
+    // Whether the city is the city of a node of any front; of a front in the state.
+    bool IsCityOnFront(const cCity* city) const;
+    bool IsCityOnFrontInState(const cCity* city, int state) const;
+    // The first front node of the city: the integer part of its own plus friendly land strength; -1 and
+    // false when the city is on no front.
+    bool GetFrontNodeStrength(const cCity* city, int& value) const;
+
+    // --- Strategic transfers (strategic_transfers.cpp) ---
+    // Moves the unit by strategic movement to the hex at the city and pays for it. The hex must be free and
+    // the unit on the map (AiTryStrategicTransfer chose it); otherwise the transfer is refused, logged as
+    // an ERROR and counted, and false is returned.
+    bool StrategicMoveUnit(cJednostkaLadowa& unit, const cCity& city, int column, int row);
+
+    // --- Attack planning (attack_planning.cpp) ---
+    void CollectMoveOptions(bool excludeAttacked);
+    void AssignAttackOptions();
+    void ClearAttackOptions();
+    // Walks the cheapest option into an empty enemy city; true when a unit moved.
+    bool FindObviousMoves(const std::vector<sMoveOption>& options);
+    void ScanTargetSides(sTargetSides& sides, int column, int row);
+    void PlanOneSideAttacks();
+    void PlanMultipleSideAttacks();
+    void PlanStandingAttack(cJednostka& target);
+    void PrintAttackPlan(const sAttackPlan& plan) const;
+    // The own move options that end beside the enemy unit (empty for any other unit).
+    std::vector<sMoveOption>& AttackerOptions(const cUnit* unit) { return attackerOptions_[unit]; }
+    // The scenario's land-and-air friend or foe of the country: own or allied; at war.
+    bool IsFriendly(int countryId) const;
+    bool IsEnemy(int countryId) const;
+    // The country's air-strike reach: its percentage for its aircraft level times its base air range.
+    int AirStrikeRange() const;
+    // A refusal of the checked operation while carrying an order out: an ERROR line, counted.
+    void Refused(const std::wstring& what);
+
+    // The fronts' counts at the last assessment and the turn's counts.
+    int FrontCount() const { return static_cast<int>(fronts.size()); }
+    int WeakFrontCount() const;
+    sAiTurnCounts turnCounts;
+    // Fire support for the assaults; null: the game's own.
+    cAiFireSupport* fireSupport = nullptr;
+    cAiFireSupport& FireSupport();
+    // The most assaults one attack driver makes in a call, whatever the data.
+    static constexpr int kMaxAttacksPerCall = 64;
     void BuildLineOfDefence();
     void AssignUnitCases();
     void BuildUpInvasionForces();
@@ -118,6 +185,12 @@ public:
 private:
     friend struct sTurnDriver;
     void LogPending(const char* step) const;
+    // One attack driver: `multi` for attacks from several sides.
+    void RunAttackDriver(bool multi);
+
+    std::unordered_map<const cUnit*, std::vector<sMoveOption>> attackerOptions_;
+    // Units that attacked in the current driver call without losing action points: not offered again.
+    std::vector<const cUnit*> spentAttackers_;
 };
 
 // The game the computer player works on; a fatal error when there is none.

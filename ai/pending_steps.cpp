@@ -17,19 +17,12 @@ void cCountryAI::DeployNewUnits() { LogPending("DeployNewUnits"); }
 void cCountryAI::FleetActions() { LogPending("FleetActions"); }
 void cCountryAI::ConvoyActions() { LogPending("ConvoyActions"); }
 void cCountryAI::DeclareWars() { LogPending("DeclareWars"); }
-void cCountryAI::ComputeNodeStrengths() { LogPending("ComputeNodeStrengths"); }
-void cCountryAI::UpdateFronts() { LogPending("UpdateFronts"); }
-void cCountryAI::AssessFronts() { LogPending("AssessFronts"); }
 void cCountryAI::AssignCommands() { LogPending("AssignCommands"); }
 void cCountryAI::BuyReplacements(bool air, float) { LogPending(air ? "BuyReplacements air" : "BuyReplacements land"); }
 void cCountryAI::RepairShips() { LogPending("RepairShips"); }
-void cCountryAI::SavePoorlyDefendedFronts() { LogPending("SavePoorlyDefendedFronts"); }
-void cCountryAI::PatchWeakFrontNodes() { LogPending("PatchWeakFrontNodes"); }
 void cCountryAI::RebaseAirUnits() { LogPending("RebaseAirUnits"); }
 void cCountryAI::ApplyScenarioAirRule() { LogPending("ApplyScenarioAirRule"); }
 void cCountryAI::AirFights() { LogPending("AirFights"); }
-void cCountryAI::PlanMultiDirectionAttacks() { LogPending("PlanMultiDirectionAttacks"); }
-void cCountryAI::PlanOneDirectionAttacks() { LogPending("PlanOneDirectionAttacks"); }
 void cCountryAI::AssignUnitCases() { LogPending("AssignUnitCases"); }
 void cCountryAI::BuildUpInvasionForces() { LogPending("BuildUpInvasionForces"); }
 void cCountryAI::AirStrikesOnLand() { LogPending("AirStrikesOnLand"); }
@@ -43,3 +36,5 @@ bool cCountryAI::RerunAfterFleets() {
     LogPending("RerunAfterFleets");
     return false;
 }
+void cCountryAI::PlanMultiDirectionAttacks() { LogPending("PlanMultiDirectionAttacks"); }
+void cCountryAI::PlanOneDirectionAttacks() { LogPending("PlanOneDirectionAttacks"); }

@@ -148,6 +148,7 @@ void cCountryAI::RunTurn() {
         Log(L"ERROR: the computer player's turn has no current country");
         return;
     }
+    turnCounts = {};
     sTurnDriver driver{*this, country->name};
     // The key's text is data: the checked formatter gives it the name, or shows it as it stands.
     const std::wstring greeting = Format(gStringBase.LookupText(kNewTurnKey), country->name);

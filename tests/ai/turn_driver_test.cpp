@@ -8,6 +8,7 @@
 #include "ai/ai_invariants.h"
 #include "ai/turn_steps.h"
 #include "ai_fixture.h"
+#include "front_fixture.h"
 #include "framework/string_base.h"
 #include "kit/format.h"
 #include "kit/game_lock.h"
@@ -59,11 +60,19 @@ TEST(TurnDriver, ACountryAtWarWithoutUnitsWritesEveryLineInOrder) {
                                L"[AI]: Arland ma wojne",
                                L"[AI Arland] Wyznaczam listy jednostek",
                                L"[AI Arland] Wyznaczam listy jednostek",
+                               L"==Lotnicze:",
+                               L"Kraj ID = 1 (Arland) zaktualizowal liste frontow do liczby 0",
                                L"[AI]: Arland - Replacements",
+                               L"[AI] Arland: Saving poorly defended fronts",
+                               L"==Lotnicze:",
+                               L"Kraj ID = 1 (Arland) zaktualizowal liste frontow do liczby 0",
+                               L"Cannot find other units. Ending saving poorly defended front procedure.",
                                L"[AI]: Arland - Rebasing air units",
                                L"[AI]: Arland - Deploying new units",
                                L"[AI]: Arland - Air fights",
                                L"[AI]: Arland - Checking the state of fronts (before operational planning)",
+                               L"==Lotnicze:",
+                               L"Kraj ID = 1 (Arland) zaktualizowal liste frontow do liczby 0",
                                L"[AI]: Arland - Operational planning...",
                                L"bu 1",
                                L"bu 2",
@@ -92,13 +101,18 @@ TEST(TurnDriver, ConditionalStepsKeepOrSkipTheirLines) {
         bool defence;     // the line of defence is built, with its line
     } cases[] = {{false, 0, false, false}, {true, 0, true, false}, {false, 1, false, true}, {true, 2, true, true}};
     for (const auto& c : cases) {
-        sAiGame g(true);
+        sFrontGame g;
         g->CountryById(1)->aiData.transportsUnitsToFrontsBySea = c.bySea;
-        sFront front;
-        front.state = c.frontState;
-        g.ai.fronts.push_back(front);
-        // A line left from an earlier turn: building the line replaces it (here with none, for the map's
-        // lattice nodes have no nearest city).
+        // One front, its state made by the strengths: an own city against an enemy city, both held.
+        cCity* own = g.AddCity(L"Own", 0, 1, 1);
+        cCity* enemy = g.AddCity(L"Enemy", 5, 1, 2);
+        g.BuildGraph();
+        g.Link(own, enemy);
+        const int ownPercent[] = {100, 50, 20};
+        g.Put(1, 0, 1, 1, ownPercent[c.frontState]);
+        g.Put(2, 5, 1, 2, 100);
+        // A line left from an earlier turn: building the line replaces it (here with none: a single node of the
+        // lattice faces the enemy).
         g.ai.defenceLineHexes = {{1, 1}};
         CapturedLog log;
         g.ai.RunTurn();
