@@ -28,13 +28,8 @@ void cCountryAI::BuildUpInvasionForces() { LogPending("BuildUpInvasionForces"); 
 void cCountryAI::AirStrikesOnLand() { LogPending("AirStrikesOnLand"); }
 void cCountryAI::AirStrikesAtSea() { LogPending("AirStrikesAtSea"); }
 void cCountryAI::PlanSeaInvasion() { LogPending("PlanSeaInvasion"); }
-void cCountryAI::ExecuteOperationalMoves() { LogPending("ExecuteOperationalMoves"); }
 void cCountryAI::TransportUnitsToFronts() { LogPending("TransportUnitsToFronts"); }
 void cCountryAI::StrategicBombing() { LogPending("StrategicBombing"); }
 void cCountryAI::ParatroopActions() { LogPending("ParatroopActions"); }
-bool cCountryAI::RerunAfterFleets() {
-    LogPending("RerunAfterFleets");
-    return false;
-}
 void cCountryAI::PlanMultiDirectionAttacks() { LogPending("PlanMultiDirectionAttacks"); }
 void cCountryAI::PlanOneDirectionAttacks() { LogPending("PlanOneDirectionAttacks"); }
