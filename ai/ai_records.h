@@ -87,8 +87,9 @@ struct sAttackPlan {
     bool IsExposed() const;
     // "Cel=... Kolumna=... Miasto=... Koszt=...".
     void PrintSummary() const;
-    // Carries the plan out for the computer player: false when it was refused before anything happened.
-    bool ExecuteAttack(cCountryAI& ai);
+    // Carries the plan out for the computer player: false when it was refused before anything happened. The
+    // assault is fought only when its odds column still reaches `minColumn`.
+    bool ExecuteAttack(cCountryAI& ai, int minColumn = 1);
     // The smallest approach cost, 9999 for an empty side, capped at 666.
     int CheapestApproach() const;
 };

@@ -65,6 +65,7 @@ int ClassifyOwner(const cGame& game, int countryId, int owner) {
 }
 
 void cCountryAI::Clear() {
+    ForgetUnits();
     fronts.clear();
     ownLandUnits.clear();
     alliedLandUnits.clear();
@@ -78,6 +79,16 @@ void cCountryAI::Clear() {
     moveOptions.clear();
     attackPlans.clear();
     defenceLineHexes.clear();
+}
+
+void cCountryAI::ForgetUnits() {
+    for (auto* list : {&ownLandUnits, &alliedLandUnits, &enemyLandUnits, &otherLandUnits}) list->clear();
+    for (auto* list : {&ownAirUnits, &alliedAirUnits, &enemyAirUnits, &otherAirUnits}) list->clear();
+    ownNavalUnits.clear();
+    moveOptions.clear();
+    attackPlans.clear();
+    attackerOptions_.clear();
+    spentAttackers_.clear();
 }
 
 void cCountryAI::BuildUnitLists() {

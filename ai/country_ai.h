@@ -147,6 +147,8 @@ public:
     // Fire support for the assaults; null: the game's own.
     cAiFireSupport* fireSupport = nullptr;
     cAiFireSupport& FireSupport();
+    // Real changes an attack's execution made (moves, strikes, bombardments, assaults), for the drivers.
+    int executionChanges = 0;
     // The most assaults one attack driver makes in a call, whatever the data.
     static constexpr int kMaxAttacksPerCall = 64;
     void BuildLineOfDefence();
@@ -196,6 +198,8 @@ public:
 private:
     friend struct sTurnDriver;
     void LogPending(const char* step) const;
+    // Empties the unit lists and everything that points at units (the fronts point at cities and stay).
+    void ForgetUnits();
     // One attack driver: `multi` for attacks from several sides.
     void RunAttackDriver(bool multi);
 

@@ -29,5 +29,3 @@ void cCountryAI::PlanSeaInvasion() { LogPending("PlanSeaInvasion"); }
 void cCountryAI::TransportUnitsToFronts() { LogPending("TransportUnitsToFronts"); }
 void cCountryAI::StrategicBombing() { LogPending("StrategicBombing"); }
 void cCountryAI::ParatroopActions() { LogPending("ParatroopActions"); }
-void cCountryAI::PlanMultiDirectionAttacks() { LogPending("PlanMultiDirectionAttacks"); }
-void cCountryAI::PlanOneDirectionAttacks() { LogPending("PlanOneDirectionAttacks"); }

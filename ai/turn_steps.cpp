@@ -149,6 +149,9 @@ void cCountryAI::RunTurn() {
         return;
     }
     turnCounts = {};
+    // Units other countries killed since this record's last turn would still be listed: the lists start
+    // empty and every step that needs them builds them.
+    ForgetUnits();
     sTurnDriver driver{*this, country->name};
     // The key's text is data: the checked formatter gives it the name, or shows it as it stands.
     const std::wstring greeting = Format(gStringBase.LookupText(kNewTurnKey), country->name);

@@ -7,11 +7,18 @@
 #include <vector>
 
 #include "ai_fixture.h"
+#include "framework/preferences.h"
 #include "kit/text_codec.h"
 #include "map/cities.h"
 #include "map/city_graph.h"
 #include "map/map_source.h"
 #include "map/topography.h"
+
+// Sets the delay preference of the key ("Delay/AICombatResult", ...).
+inline void SetDelayPreference(const char* key, float milliseconds) {
+    for (size_t i = 0; i < kDelayCount; ++i)
+        if (std::string(DelaySettingsTable[i].iniKey) == key) gDelays[i] = milliseconds;
+}
 
 // Countries 1 (plays) and 2 at war; 4 is 1's ally. Every country takes the demo's constants, with the
 // strength factor of every land type at level 1 set to 10, so that a unit at n % has strength n / 10.

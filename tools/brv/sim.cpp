@@ -61,12 +61,15 @@ struct sAiTurns {
             counted = CountAiTurnStats(game, country.id);
             impulse = game.info.turn;
         }
-        char line[320];
+        char line[420];
         std::snprintf(line, sizeof line,
                       "ai impulse=%i country=%i war=%i own_land=%i allied_land=%i enemy_land=%i own_air=%i "
-                      "own_naval=%i cities=%i hexes=%i",
+                      "own_naval=%i cities=%i hexes=%i fronts=%i weak_fronts=%i transfers=%i captures=%i attacks=%i "
+                      "refused=%i",
                       impulse, country.id, counted.war ? 1 : 0, counted.ownLand, counted.alliedLand, counted.enemyLand,
-                      counted.ownAir, counted.ownNaval, counted.cities, counted.hexes);
+                      counted.ownAir, counted.ownNaval, counted.cities, counted.hexes, ai.FrontCount(),
+                      ai.WeakFrontCount(), ai.turnCounts.transfers, ai.turnCounts.captures, ai.turnCounts.attacks,
+                      ai.turnCounts.refused);
         char time[160];
         std::snprintf(time, sizeof time, "time impulse=%i country=%i cpu_us=%lld", impulse, country.id, cpu);
         std::lock_guard lock(mutex);
@@ -89,7 +92,8 @@ struct sAiTurns {
 // --verbose followed by one line per country), one per violation, a summary last. --autoplay: the computer
 // player plays the idle humans' turns too (they stay human seats). --check: the invariants after every step
 // of the computer player; a broken one is an ERROR line of the log and exit code 3. --ai-stats: two lines per
-// computer turn, "ai ..." and "time ...".
+// computer turn, "ai ..." (with its fronts at the last assessment and the turn's transfers, captures,
+// assaults and refused orders) and "time ...".
 int RunSim(const Arguments& args) {
     std::string folder;
     std::string logFile;
@@ -149,6 +153,8 @@ int RunSim(const Arguments& args) {
     std::fflush(stdout);
 
     Settings::Load();
+    // The computer's strategic transfers need the fog of war: runs keep it on whatever the settings say.
+    if (gFogOfWar <= 0) gFogOfWar = 3;
     sLoadRequest request;
     request.folderPattern = LoadPatternOf(DecodeUtf8(folder));
     request.mode = saved ? kStartSavedGame : kStartNewGame;

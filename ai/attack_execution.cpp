@@ -1,0 +1,250 @@
+// The computer player carries one attack plan out: shore bombardment, air strikes, the moves beside the
+// target and the assault, each through the checks the player's own orders pass.
+#include "ai/country_ai.h"
+
+#include <algorithm>
+
+#include "ai/combat_result.h"
+#include "countries/country.h"
+#include "game/game.h"
+#include "kit/console.h"
+#include "kit/game_lock.h"
+#include "map/hex_map.h"
+#include "units/assault_plan.h"
+#include "units/unit.h"
+
+#include "kit/poison.h"
+
+namespace {
+
+constexpr int32_t kTargetHighlightBit = 2;
+
+bool Stands(const cMap& map, const cUnit* unit, int column, int row) {
+    return unit && map.IsInside(column, row) && map.GetHex(column, row).unit == unit && unit->column == column &&
+           unit->row == row;
+}
+
+bool IsApproachUnit(const sAttackPlan& plan, const cUnit* unit) {
+    return std::any_of(std::begin(plan.approaches), std::end(plan.approaches),
+                       [&](const sPlanEntry& e) { return e.unit && e.unit == unit; });
+}
+
+// The assault as the plan stands: every approach unit that stands beside the target on its own side.
+cAssaultPlan AssaultOf(const sAttackPlan& plan, const cMap& map) {
+    cAssaultPlan assault;
+    assault.defender = plan.target;
+    assault.column = plan.target->column;
+    assault.row = plan.target->row;
+    for (int side = 0; side < 6; ++side) {
+        const sPlanEntry& e = plan.approaches[side];
+        const sHexCoord at = HexNeighbour(assault.column, assault.row, side);
+        if (e.unit && Stands(map, e.unit, at.column, at.row)) assault.SetAttacker(side, e.unit);
+    }
+    return assault;
+}
+
+}  // namespace
+
+bool sAttackPlan::ExecuteAttack(cCountryAI& ai, int minColumn) {
+    cGame& game = AiGame();
+    cMap* map = game.GetMap();
+    if (!map || !target || !map->IsInside(target->column, target->row) ||
+        map->GetHex(target->column, target->row).unit != target)
+        return false;
+    sHex& hex = map->GetHex(target->column, target->row);
+    const int targetColumn = target->column;
+    const int targetRow = target->row;
+
+    // 1. Attackers that would block each other: one must step aside onto the hex another must go to.
+    for (const sPlanEntry& approach : approaches) {
+        if (!approach.unit) continue;
+        const bool alsoWithdraws = std::any_of(std::begin(withdrawals), std::end(withdrawals),
+                                               [&](const sPlanEntry& w) { return w.unit == approach.unit; });
+        if (!alsoWithdraws || !map->IsInside(approach.col, approach.row)) continue;
+        const cUnit* there = map->GetHex(approach.col, approach.row).unit;
+        if (there && there != approach.unit && IsApproachUnit(*this, there)) {
+            GameLockGuard lock(__FILE__, __LINE__);
+            hex.ClearHighlight(*map, kTargetHighlightBit, true);
+            return false;
+        }
+    }
+
+    // 2. The player sees the target.
+    const bool shown = target->IsSpotted() && game.controller.showActions;
+    if (shown) {
+        ai.CentreOn(targetColumn, targetRow);
+        ai.Pause("Delay/AICombatBefore");
+        {
+            GameLockGuard lock(__FILE__, __LINE__);
+            hex.SetHighlight(*map, kTargetHighlightBit, -1);
+        }
+        ai.Pause("Delay/AICombatBefore");
+    }
+    auto targetAlive = [&] { return hex.unit == target && target->column == targetColumn && target->row == targetRow; };
+    auto finish = [&] {
+        GameLockGuard lock(__FILE__, __LINE__);
+        hex.ClearHighlight(*map, kTargetHighlightBit, true);
+        return true;
+    };
+
+    // 3. A fleet bombards a coastal target first.
+    if (column < 7 && target->GetCategory() == kCategoryLand && !hex.IsWater() && hex.seaNode != 0) {
+        if (cFleet* fleet = ai.FireSupport().PickShoreBombardmentFleet(game, countryId, hex.seaNode)) {
+            sCombatResult result;
+            if (ai.FireSupport().ShoreBombard(*fleet, hex, result, true)) {
+                ++ai.executionChanges;
+                ai.Pause("Delay/AICombatAfter");
+                ai.ShowCombatResult(result);
+                ai.BuildUnitLists();
+                if (!targetAlive()) {
+                    target = nullptr;
+                    return finish();
+                }
+                column = AssaultOf(*this, *map).OddsColumn();
+            }
+        }
+    }
+
+    // 4. Air strikes while they are worth flying. Each costs its bomber an action point, so they end.
+    sCombatResult strikes;
+    while (target->GetCategory() == kCategoryLand && column < 7 && !airSupport.empty() && goodAirStrikes > 0) {
+        const cAssaultPlan assault = AssaultOf(*this, *map);
+        cJednostkaLotnicza* bomber = airSupport.front();
+        bomber->AddActionPoints(-1);
+        bool bomberLost = false;
+        strikes.attackerKilled = false;
+        if (!interceptors.empty()) {
+            sCombatResult interception;
+            if (bomber->Intercept(interceptors.front(), &interception)) {
+                Log(L"Przechwycenie udane, nici z ataku!");
+                strikes.defenderKilled = false;
+                bomberLost = interception.attackerKilled;
+                if (shown) ai.ShowCombatResult(interception);
+            } else {
+                Log(L"Przechwycenie nieudane, bombardujemy!");
+                bomberLost = interception.attackerKilled;
+                if (!bomberLost) target->Attack(&strikes, bomber, &hex);
+                if (shown) ai.ShowCombatResult(strikes);
+            }
+        } else {
+            target->Attack(&strikes, bomber, &hex);
+            if (shown) ai.ShowCombatResult(strikes);
+        }
+        ++ai.executionChanges;
+        // The combat code leaves a shot-down bomber to its owner.
+        if (bomberLost || strikes.attackerKilled) {
+            GameLockGuard lock(__FILE__, __LINE__);
+            bomber->Kill();
+        }
+        if (strikes.defenderKilled || !targetAlive()) {
+            Log(L"Obronca nie przezyl bombardowania... koniec ataku");
+            if (targetAlive()) {
+                GameLockGuard lock(__FILE__, __LINE__);
+                target->Kill();
+            }
+            target = nullptr;
+            ai.BuildUnitLists();
+            return finish();
+        }
+        column = assault.OddsColumn();
+        ai.BuildUnitLists();
+        CollectAirSupport(ai);
+        CollectInterceptors(ai);
+        CountGoodAirStrikes();
+    }
+
+    // 5.
+    ai.PrintAttackPlan(*this);
+
+    // 6. The moves. A unit moves only to a free hex of its fresh range; otherwise it stays, and an approach
+    // that cannot be made is dropped. Each approach is tried once.
+    bool tried[6] = {false, false, false, false, false, false};
+    auto moveTo = [&](cJednostkaLadowa* unit, int col, int row) {
+        if (!unit || (unit->column == col && unit->row == row)) return false;
+        unit->ComputeMoveRange(true);
+        const bool inRange = std::any_of(unit->reachableHexes.begin(), unit->reachableHexes.end(),
+                                         [&](const sReachableHex& h) { return h.column == col && h.row == row; });
+        if (!inRange || !map->IsInside(col, row) || map->GetHex(col, row).unit) return false;
+        const int fromColumn = unit->column;
+        const int fromRow = unit->row;
+        ai.MoveUnit(*unit, col, row);
+        if (unit->column == fromColumn && unit->row == fromRow) {
+            ai.Refused(L"walk of " + unit->GetName() + L" beside " + target->GetName());
+            return false;
+        }
+        ++ai.executionChanges;
+        return true;
+    };
+    auto approach = [&](int side) {
+        sPlanEntry& e = approaches[side];
+        tried[side] = true;
+        moveTo(e.unit, e.col, e.row);
+        if (e.unit->column != e.col || e.unit->row != e.row) {
+            e = {};
+            return false;
+        }
+        for (sPlanEntry& w : withdrawals)
+            if (w.unit == e.unit) w = {};
+        return true;
+    };
+    // 6.1 Approaches that need nobody to step aside first, in passes until one changes nothing.
+    for (bool progress = true; progress;) {
+        progress = false;
+        for (int side = 0; side < 6; ++side) {
+            sPlanEntry& e = approaches[side];
+            if (!e.unit || tried[side]) continue;
+            if (withdrawals[side].unit && (e.unit->column != e.col || e.unit->row != e.row)) continue;
+            const bool moving = e.unit->column != e.col || e.unit->row != e.row;
+            if (approach(side) && moving) progress = true;
+        }
+    }
+    // 6.2 An own unit in the way steps aside, then the attacker takes its place.
+    for (int side = 0; side < 6; ++side) {
+        sPlanEntry& e = approaches[side];
+        sPlanEntry& w = withdrawals[side];
+        if (!e.unit || tried[side] || !w.unit || w.unit == e.unit || IsApproachUnit(*this, w.unit)) continue;
+        moveTo(w.unit, w.col, w.row);
+        approach(side);
+    }
+    // 6.3 The rest.
+    for (int side = 0; side < 6; ++side)
+        if (approaches[side].unit && !tried[side]) approach(side);
+
+    // 7. The assault, by those who stand beside the target, when it is still as good as the plan needed.
+    cAssaultPlan assault = AssaultOf(*this, *map);
+    for (int side = 0; side < 6; ++side)
+        if (assault.attackers[side] && !AssaultAttackerRefusal(assault.attackers[side], countryId).empty())
+            assault.ClearAttacker(side);
+    column = assault.OddsColumn();
+    if (assault.CountDirections() == 0) {
+        Log(L"[AI] Nikt nie stoi przy celu %s: bez szturmu", target->GetName());
+        return finish();
+    }
+    if (column < minColumn || !AssaultPlanRefusal(assault, countryId).empty()) {
+        Log(L"[AI] Szturm na %s odwolany (kolumna %i:1)", target->GetName(), column);
+        return finish();
+    }
+    if (shown)
+        for (cJednostka* attacker : assault.attackers)
+            if (attacker && !attacker->IsSpotted()) attacker->spottedLevel = 6;
+    game.controller.SetAssaultPlan(assault);
+    if (shown) game.Host().SleepDelay("Delay/AICombatBefore", 1000);
+    if (game.controller.assaultPlan) {
+        sCombatResult result;
+        bool fought = false;
+        {
+            GameLockGuard lock(__FILE__, __LINE__);
+            cAssaultPlan fighting = *game.controller.assaultPlan;
+            fought = fighting.Resolve(result);
+            game.controller.ClearAssaultPlan();
+        }
+        if (!fought) {
+            ai.Refused(L"assault on " + target->GetName());
+            return finish();
+        }
+        ++ai.executionChanges;
+        ++ai.turnCounts.attacks;
+        if (shown) ai.ShowCombatResult(result);
+    }
+    return finish();
+}

@@ -1,0 +1,340 @@
+// The computer player carries attack plans out: bombardment, air strikes, moves and the assault, with the
+// recorder host, doubles for the combat of later parts, and seeded dice.
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <vector>
+
+#include "ai/combat_result.h"
+#include "framework/preferences.h"
+#include "front_fixture.h"
+#include "kit/helpers.h"
+#include "map/hex_coord.h"
+#include "units/fleet.h"
+
+namespace {
+
+constexpr char kMap[] =
+    "size 8 8\ncountries 4\nterrain\n........\n........\n........\n........\n........\n........\n........\n"
+    "........\ncontroller\n11112222\n11112222\n11112222\n11112222\n11112222\n11112222\n11112222\n11112222\n";
+constexpr int kColumn = 3;
+constexpr int kRow = 3;
+sHexCoord Beside(int side) { return HexNeighbour(kColumn, kRow, side); }
+
+// A land target whose bombardment the test decides: each hit takes `loss` per cent, the `killAt`-th kills.
+// The hits are counted outside the unit, which the assault may destroy.
+class cStrikeTarget : public cJednostkaLadowa {
+public:
+    int* hits = nullptr;
+    int loss = 0;
+    int killAt = 0;
+    void Attack(sCombatResult* result, cUnit*, sHex*) override {
+        ++*hits;
+        AddStrengthPercent(-loss);
+        if (killAt && *hits >= killAt) result->defenderKilled = true;
+    }
+};
+
+// A bomber whose interception the test decides.
+class cTestBomber : public cJednostkaLotnicza {
+public:
+    bool stopped = false;
+    bool shotDown = false;
+    bool Intercept(cUnit*, sCombatResult* result) override {
+        if (shotDown) result->attackerKilled = true;
+        return stopped;
+    }
+};
+
+// A fleet that always bombards, counting.
+class cTestFleets : public cAiFireSupport {
+public:
+    cFleet fleet;
+    int picks = 0;
+    int bombardments = 0;
+    cFleet* PickShoreBombardmentFleet(cGame&, int, int) override {
+        ++picks;
+        return &fleet;
+    }
+    bool ShoreBombard(cFleet&, sHex&, sCombatResult& result, bool) override {
+        ++bombardments;
+        result.kind = kCombatShoreBombardment;
+        return true;
+    }
+};
+
+struct sStrikeGame : sFrontGame {
+    cTestFleets fleets;
+    cStrikeTarget* target = nullptr;
+    int hits = 0;
+
+    explicit sStrikeGame(int targetPercent = 100) : sFrontGame(kMap) {
+        SeedRandom(7);
+        target = new cStrikeTarget;
+        target->hits = &hits;
+        target->id = 90;
+        target->owner = 2;
+        target->column = kColumn;
+        target->row = kRow;
+        target->SetName(L"Target");
+        target->SetStrengthPercent(targetPercent);
+        game->units.landUnits.push_back(target);
+        game->map->GetHex(kColumn, kRow).unit = target;
+        ai.fireSupport = &fleets;
+        for (const char* key : {"Delay/AICombatResult", "Delay/AICombatBefore", "Delay/AICombatAfter"})
+            SetDelayPreference(key, 0.0f);
+    }
+    ~sStrikeGame() {
+        for (float& delay : gDelays) delay = 1000.0f;
+    }
+    cTestBomber* Bomber(int id, int actionPoints, int strength = 8) {
+        auto* bomber = new cTestBomber;
+        bomber->SetType(kTacticalBomber);
+        bomber->id = id;
+        bomber->owner = 1;
+        bomber->column = kColumn - 2;
+        bomber->row = kRow;
+        bomber->SetName(L"Bomber " + std::to_wstring(id));
+        bomber->SetStrength(strength);
+        bomber->SetActionPoints(actionPoints);
+        game->units.airUnits.push_back(bomber);
+        game->map->GetHex(bomber->column, bomber->row).unit = bomber;
+        return bomber;
+    }
+    // The standing attack of the units beside the target, as the multi-side builder makes it.
+    sAttackPlan StandingPlan() {
+        ai.BuildUnitLists();
+        ai.attackPlans.clear();
+        ai.PlanStandingAttack(*target);
+        EXPECT_EQ(ai.attackPlans.size(), 1u);
+        return ai.attackPlans.empty() ? sAttackPlan{} : ai.attackPlans[0];
+    }
+    bool TargetAlive() const {
+        return std::find(game->units.landUnits.begin(), game->units.landUnits.end(), target) !=
+               game->units.landUnits.end();
+    }
+    int CombatDialogs() const {
+        return static_cast<int>(std::count_if(host->calls.begin(), host->calls.end(),
+                                              [](const std::wstring& c) { return c.starts_with(L"combat result"); }));
+    }
+};
+
+}  // namespace
+
+TEST(AttackExecution, OnlyOddsBelowTheTopColumnCallForBombardmentAndStrikes) {
+    const struct {
+        int targetPercent;
+        bool topColumn;
+    } cases[] = {{2, true}, {100, false}};
+    for (const auto& c : cases) {
+        sStrikeGame g(c.targetPercent);
+        g->map->GetHex(kColumn, kRow).seaNode = 1;  // a coast
+        g.Put(1, Beside(0).column, Beside(0).row, 1, 40, 6);
+        cTestBomber* bomber = g.Bomber(50, 1);
+        sAttackPlan plan = g.StandingPlan();
+        ASSERT_EQ(plan.column == 7, c.topColumn) << plan.column;
+        ASSERT_EQ(plan.airSupport, std::vector<cJednostkaLotnicza*>{bomber});
+        ASSERT_EQ(plan.goodAirStrikes, 1);
+        EXPECT_TRUE(plan.ExecuteAttack(g.ai));
+        EXPECT_EQ(g.fleets.picks, c.topColumn ? 0 : 1);
+        EXPECT_EQ(g.fleets.bombardments, c.topColumn ? 0 : 1);
+        EXPECT_EQ(g.hits, c.topColumn ? 0 : 1);
+        EXPECT_EQ(bomber->GetActionPoints(), c.topColumn ? 1 : 0);
+        EXPECT_EQ(g.ai.turnCounts.attacks, 1);
+        EXPECT_EQ(g.ai.turnCounts.refused, 0);
+        EXPECT_TRUE(g.EveryUnitOnItsHex());
+    }
+}
+
+TEST(AttackExecution, CombatDialogsOnlyWithADelayAndThePlayerWatching) {
+    const struct {
+        float delay;
+        bool seen;
+        int dialogs;  // the bombardment's whether seen or not; the strike's and the assault's only when seen
+    } cases[] = {{0.0f, true, 0}, {0.0f, false, 0}, {-1.0f, true, 3}, {2000.0f, false, 1}};
+    for (const auto& c : cases) {
+        sStrikeGame g;
+        SetDelayPreference("Delay/AICombatResult", c.delay);
+        g->map->GetHex(kColumn, kRow).seaNode = 1;
+        g.target->spottedLevel = c.seen ? 6 : 0;
+        g->controller.showActions = true;
+        g.Put(1, Beside(0).column, Beside(0).row, 1, 40, 6);
+        g.Bomber(50, 1);
+        sAttackPlan plan = g.StandingPlan();
+        g.host->calls.clear();
+        EXPECT_TRUE(plan.ExecuteAttack(g.ai));
+        EXPECT_EQ(g.CombatDialogs(), c.dialogs) << c.delay << " " << c.seen;
+        // The target hex is marked while the attack is shown and unmarked after.
+        EXPECT_EQ(g->map->GetHex(kColumn, kRow).highlightBits & 2, 0);
+    }
+}
+
+TEST(AttackExecution, StrikesStopAtTheTopColumnWhenGoodStrikesRunOutOrWhenTheDefenderDies) {
+    const struct {
+        int loss;       // per hit
+        int killAt;
+        int bomberPoints;
+        int hits;
+        bool assault;
+    } cases[] = {{97, 0, 3, 1, true} /* one hit reaches column 7 */, {0, 0, 2, 2, true} /* the points run out */,
+                 {0, 1, 3, 1, false} /* the defender dies: no move, no assault */};
+    for (const auto& c : cases) {
+        sStrikeGame g;
+        g.target->loss = c.loss;
+        g.target->killAt = c.killAt;
+        g.Put(1, Beside(0).column, Beside(0).row, 1, 40, 6);
+        g.Bomber(50, c.bomberPoints);
+        sAttackPlan plan = g.StandingPlan();
+        ASSERT_LT(plan.column, 7);
+        EXPECT_TRUE(plan.ExecuteAttack(g.ai));
+        if (c.killAt) {
+            EXPECT_FALSE(g.TargetAlive());
+            EXPECT_EQ(g->map->GetHex(kColumn, kRow).unit, nullptr);
+        } else {
+            EXPECT_EQ(g.hits, c.hits);
+        }
+        EXPECT_EQ(g.ai.turnCounts.attacks, c.assault ? 1 : 0) << c.loss << " " << c.killAt;
+        EXPECT_TRUE(g.EveryUnitOnItsHex());
+    }
+}
+
+TEST(AttackExecution, AnInterceptedBomberSparesTheTargetAndAShotDownOneIsRemoved) {
+    const struct {
+        bool stopped;
+        bool shotDown;
+        int hits;
+    } cases[] = {{true, false, 0}, {true, true, 0}, {false, false, 1}};
+    for (const auto& c : cases) {
+        sStrikeGame g;
+        g.Put(1, Beside(0).column, Beside(0).row, 1, 40, 6);
+        cTestBomber* bomber = g.Bomber(50, 1);
+        bomber->stopped = c.stopped;
+        bomber->shotDown = c.shotDown;
+        // A weak enemy fighter cannot intercept; make it strong for its owner's maximum.
+        cJednostkaLotnicza* fighter = g.PutAir(2, kColumn + 2, kRow, 60, kFighter, 1000);
+        (void)fighter;
+        sAttackPlan plan = g.StandingPlan();
+        ASSERT_EQ(plan.interceptors.size(), 1u);
+        plan.goodAirStrikes = 1;
+        EXPECT_TRUE(plan.ExecuteAttack(g.ai));
+        EXPECT_EQ(g.hits, c.hits);
+        const auto& air = g->units.airUnits;
+        EXPECT_EQ(std::find(air.begin(), air.end(), bomber) != air.end(), !c.shotDown);
+        EXPECT_TRUE(std::none_of(g.ai.ownAirUnits.begin(), g.ai.ownAirUnits.end(),
+                                 [&](const cJednostkaLotnicza* u) { return c.shotDown && u == bomber; }));
+        EXPECT_TRUE(g.EveryUnitOnItsHex());
+    }
+}
+
+TEST(AttackExecution, AttackersThatWouldBlockEachOtherAreRefused) {
+    sStrikeGame g;
+    const sHexCoord a = Beside(0), b = Beside(1);
+    cJednostkaLadowa* first = g.Put(1, a.column, a.row, 1, 100, 6);
+    cJednostkaLadowa* second = g.Put(1, b.column, b.row, 2, 100, 6);
+    g.ai.BuildUnitLists();
+    sAttackPlan plan;
+    plan.target = g.target;
+    plan.countryId = 1;
+    // The first must step aside from side 0 yet attack from side 1, where the second stands and attacks.
+    plan.withdrawals[0] = {first, a.column, a.row - 1, 0, 1};
+    plan.approaches[1] = {first, b.column, b.row, 0, 1};
+    plan.approaches[0] = {second, a.column, a.row, 0, 1};
+    g->map->GetHex(kColumn, kRow).SetHighlight(*g->map, 2, -1);
+    EXPECT_FALSE(plan.ExecuteAttack(g.ai));
+    EXPECT_EQ(g->map->GetHex(kColumn, kRow).highlightBits & 2, 0);
+    EXPECT_EQ(first->column, a.column);
+    EXPECT_EQ(second->column, b.column);
+    EXPECT_EQ(g.ai.turnCounts.attacks, 0);
+}
+
+TEST(AttackExecution, AnOwnUnitInTheWayStepsAsideBeforeTheAttackerMovesIn) {
+    sStrikeGame g;
+    const sHexCoord side = Beside(3);
+    const sHexCoord away = HexNeighbour(side.column, side.row, 3);
+    const sHexCoord start = HexNeighbour(HexNeighbour(side.column, side.row, 4).column,
+                                         HexNeighbour(side.column, side.row, 4).row, 4);
+    cJednostkaLadowa* blocker = g.Put(1, side.column, side.row, 1, 10, 6);
+    cJednostkaLadowa* attacker = g.Put(1, start.column, start.row, 2, 100, 20);
+    g.ai.BuildUnitLists();
+    sAttackPlan plan;
+    plan.target = g.target;
+    plan.countryId = 1;
+    plan.withdrawals[3] = {blocker, away.column, away.row, 0, 1};
+    plan.approaches[3] = {attacker, side.column, side.row, 0, 2};
+    EXPECT_TRUE(plan.ExecuteAttack(g.ai, 1));
+    EXPECT_EQ(sHexCoord(blocker->column, blocker->row), away);
+    EXPECT_EQ(sHexCoord(attacker->column, attacker->row), side);
+    EXPECT_EQ(g.ai.turnCounts.attacks, 1);
+    EXPECT_EQ(g.ai.turnCounts.refused, 0);
+    EXPECT_TRUE(g.EveryUnitOnItsHex());
+}
+
+TEST(AttackExecution, OnlyUnitsThatReachTheTargetAssaultAndOnlyAtTheNeededColumn) {
+    const struct {
+        bool blocked;     // the second approach hex is taken by another unit
+        bool outOfReach;  // the second attacker has too few action points to get there
+        int minColumn;
+        int attacks;
+        int movedSecond;
+    } cases[] = {{false, false, 1, 1, 1}, {true, false, 1, 1, 0}, {false, true, 1, 1, 0}, {true, true, 7, 0, 0}};
+    for (const auto& c : cases) {
+        sStrikeGame g;
+        const sHexCoord a = Beside(0), b = Beside(3);
+        const sHexCoord far = HexNeighbour(HexNeighbour(b.column, b.row, 3).column, HexNeighbour(b.column, b.row, 3).row, 3);
+        cJednostkaLadowa* first = g.Put(1, a.column, a.row, 1, 30, 6);
+        cJednostkaLadowa* second = g.Put(1, far.column, far.row, 2, 30, c.outOfReach ? 1 : 20);
+        if (c.blocked) g.Put(4, b.column, b.row, 3, 30, 6);  // an ally stands there
+        g.ai.BuildUnitLists();
+        sAttackPlan plan;
+        plan.target = g.target;
+        plan.countryId = 1;
+        plan.approaches[0] = {first, a.column, a.row, 0, 0};
+        plan.approaches[3] = {second, b.column, b.row, 0, 2};
+        EXPECT_TRUE(plan.ExecuteAttack(g.ai, c.minColumn));
+        EXPECT_EQ(g.ai.turnCounts.attacks, c.attacks) << c.blocked << c.outOfReach << c.minColumn;
+        EXPECT_EQ(second->column == b.column && second->row == b.row, c.movedSecond == 1);
+        EXPECT_EQ(sHexCoord(first->column, first->row), a);
+        EXPECT_EQ(g.ai.turnCounts.refused, 0);
+        EXPECT_TRUE(g.EveryUnitOnItsHex());
+    }
+}
+
+TEST(AttackExecution, WithoutAnyAttackerBesideTheTargetThereIsNoAssault) {
+    sStrikeGame g;
+    const sHexCoord b = Beside(3);
+    g.Put(4, b.column, b.row, 3, 30, 6);
+    cJednostkaLadowa* walker = g.Put(1, 0, 0, 2, 100, 20);
+    g.ai.BuildUnitLists();
+    sAttackPlan plan;
+    plan.target = g.target;
+    plan.countryId = 1;
+    plan.approaches[3] = {walker, b.column, b.row, 0, 2};
+    EXPECT_TRUE(plan.ExecuteAttack(g.ai));
+    EXPECT_EQ(walker->column, 0);
+    EXPECT_EQ(g.ai.turnCounts.attacks, 0);
+    EXPECT_TRUE(g.EveryUnitOnItsHex());
+}
+
+TEST(AttackExecution, TheDriversEndWhateverTheData) {
+    // Attacks cost nothing and a lone attacker never kills the strong target: the same plan would come back
+    // after every attack.
+    const struct {
+        bool multi;
+    } cases[] = {{false}, {true}};
+    for (const auto& c : cases) {
+        sStrikeGame g(100);
+        for (int level = 0; level < 6; ++level) g->CountryById(1)->constants.SetInt(370 + level, 0);
+        g->CountryById(1)->aiData.oneSideAttackPreferences = {1, 1, 1};
+        g->CountryById(1)->aiData.multipleSideAttackPreferences = {1, 1, 1};
+        g.Put(1, Beside(0).column, Beside(0).row, 1, 100, 6);
+        g.ai.BuildUnitLists();
+        if (c.multi)
+            g.ai.PlanMultiDirectionAttacks();
+        else
+            g.ai.PlanOneDirectionAttacks();
+        EXPECT_GE(g.ai.turnCounts.attacks, 1);
+        EXPECT_LE(g.ai.turnCounts.attacks, 2) << c.multi;
+        EXPECT_EQ(g.ai.turnCounts.refused, 0);
+        EXPECT_TRUE(g.EveryUnitOnItsHex());
+    }
+}
