@@ -75,3 +75,42 @@ TEST(OperationsRun, TheComputerAdvancesKeepsItsGarrisonsAndBringsUpItsRear) {
         EXPECT_GE(unit->column, 9) << unit->id << " order " << unit->computerOrder;
     }
 }
+
+// Outnumbered at its front, the computer lays its line of defence and the reinforcing units take it.
+TEST(OperationsRun, AWeakFrontGetsItsLineAndTheReinforcementsStandOnIt) {
+    std::string source = "size 13 9\ncountries 4\nterrain\n";
+    for (int row = 0; row < 9; ++row) source += std::string(13, '.') + "\n";
+    source += "controller\n";
+    for (int row = 0; row < 9; ++row) source += std::string(7, '1') + std::string(6, '2') + "\n";
+    sFrontGame g(source.c_str());
+    cCity* home = g.AddCity(L"Home", 1, 4, 1, CITY_REGULAR_SUPPLY);
+    cCity* front = g.AddCity(L"Front", 5, 4, 1, CITY_REGULAR);
+    cCity* enemy = g.AddCity(L"Enemy", 10, 4, 2, CITY_REGULAR_SUPPLY);
+    g.BuildGraph();
+    g.Link(home, front);
+    g.Link(front, enemy);
+    for (cCity* city : g->cities) city->ComputeHops(g->citiesDiagram);
+    g.OneStrategicGroup();
+    g.ComputeTopography();
+    int id = 0;
+    for (const auto& [column, row] : std::vector<std::pair<int, int>>{{2, 3}, {2, 5}, {3, 4}, {4, 3}, {4, 5}}) {
+        cJednostkaLadowa* unit = g.Put(1, column, row, ++id, 100, 4);
+        unit->SetSupplySourceCol(home->column);
+        unit->SetSupplySourceRow(home->row);
+    }
+    for (int row = 1; row <= 8; ++row) g.Put(2, row % 2 ? 10 : 11, row, 100 + row, 100, 4);
+
+    g.ai.RunTurn();
+    ASSERT_TRUE(g.ai.HasThreatenedFront());
+    ASSERT_FALSE(g.ai.defenceLineHexes.empty());
+    for (const sHexCoord& hex : g.ai.defenceLineHexes) EXPECT_EQ(g->map->GetAiMark(hex.column, hex.row), AI_MARK_DEFENCE_LINE);
+    int reinforcing = 0, onTheLine = 0;
+    for (cJednostkaLadowa* unit : g->units.landUnits) {
+        if (unit->owner != 1 || unit->computerOrder != AI_ORDER_REINFORCE_FRONT) continue;
+        ++reinforcing;
+        onTheLine += g->map->GetAiMark(unit->column, unit->row) == AI_MARK_DEFENCE_LINE;
+    }
+    EXPECT_GT(reinforcing, 0);
+    EXPECT_EQ(onTheLine, reinforcing);
+    EXPECT_EQ(g.ai.turnCounts.refused, 0);
+}
