@@ -32,7 +32,6 @@ double ThreadCpuSeconds() {
 // Every active country of the demo plays its computer turn once, delays 0, through the recording host; the
 // game is loaded afresh for every iteration (untimed). Counters: the CPU of each step per impulse, in ms.
 void BM_DemoImpulseOfComputerTurns(benchmark::State& state) {
-    for (float& delay : gDelays) delay = 0.0f;
     std::map<std::string, double> stepSeconds;
     for (auto _ : state) {
         state.PauseTiming();
@@ -41,6 +40,8 @@ void BM_DemoImpulseOfComputerTurns(benchmark::State& state) {
             state.SkipWithError("the demo scenario did not load");
             return;
         }
+        // The load reads the preferences: the delays go to 0 after it.
+        for (float& delay : gDelays) delay = 0.0f;
         state.ResumeTiming();
         for (int index = 0; index < game->countries.Count(); ++index) {
             cCountry& country = game->countries[index];
