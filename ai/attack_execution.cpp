@@ -29,8 +29,9 @@ bool IsApproachUnit(const sAttackPlan& plan, const cUnit* unit) {
                        [&](const sPlanEntry& e) { return e.unit && e.unit == unit; });
 }
 
-// The assault as the plan stands: every approach unit that stands beside the target on its own side.
-cAssaultPlan AssaultOf(const sAttackPlan& plan, const cMap& map) {
+// The assault as the plan stands: every approach unit as the attacker of its side, or with `standing` only
+// those that stand beside the target on their own side.
+cAssaultPlan AssaultOf(const sAttackPlan& plan, const cMap& map, bool standing) {
     cAssaultPlan assault;
     assault.defender = plan.target;
     assault.column = plan.target->column;
@@ -38,7 +39,7 @@ cAssaultPlan AssaultOf(const sAttackPlan& plan, const cMap& map) {
     for (int side = 0; side < 6; ++side) {
         const sPlanEntry& e = plan.approaches[side];
         const sHexCoord at = HexNeighbour(assault.column, assault.row, side);
-        if (e.unit && Stands(map, e.unit, at.column, at.row)) assault.SetAttacker(side, e.unit);
+        if (e.unit && (!standing || Stands(map, e.unit, at.column, at.row))) assault.SetAttacker(side, e.unit);
     }
     return assault;
 }
@@ -100,7 +101,6 @@ bool sAttackPlan::ExecuteAttack(cCountryAI& ai, int minColumn) {
                     target = nullptr;
                     return finish();
                 }
-                column = AssaultOf(*this, *map).OddsColumn();
             }
         }
     }
@@ -108,7 +108,8 @@ bool sAttackPlan::ExecuteAttack(cCountryAI& ai, int minColumn) {
     // 4. Air strikes while they are worth flying. Each costs its bomber an action point, so they end.
     sCombatResult strikes;
     while (target->GetCategory() == kCategoryLand && column < 7 && !airSupport.empty() && goodAirStrikes > 0) {
-        const cAssaultPlan assault = AssaultOf(*this, *map);
+        // The odds the strikes work toward: every approach unit in its place.
+        const cAssaultPlan assault = AssaultOf(*this, *map, false);
         cJednostkaLotnicza* bomber = airSupport.front();
         bomber->AddActionPoints(-1);
         bool bomberLost = false;
@@ -211,7 +212,7 @@ bool sAttackPlan::ExecuteAttack(cCountryAI& ai, int minColumn) {
         if (approaches[side].unit && !tried[side]) approach(side);
 
     // 7. The assault, by those who stand beside the target, when it is still as good as the plan needed.
-    cAssaultPlan assault = AssaultOf(*this, *map);
+    cAssaultPlan assault = AssaultOf(*this, *map, true);
     for (int side = 0; side < 6; ++side)
         if (assault.attackers[side] && !AssaultAttackerRefusal(assault.attackers[side], countryId).empty())
             assault.ClearAttacker(side);
