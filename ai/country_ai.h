@@ -38,6 +38,7 @@ struct sAiTurnCounts {
     int captures = 0;   // empty enemy cities walked into
     int attacks = 0;    // assaults fought
     int refused = 0;    // orders the checked operation refused while the computer carried them out
+    int walks = 0;      // walks of the operational moves that changed a unit's hex
 };
 
 // One per country, index country ID - 1 of the game's vector, made with the game (human countries too).
@@ -152,6 +153,16 @@ public:
     static constexpr int kMaxAttacksPerCall = 64;
     void BuildLineOfDefence();
     void AssignUnitCases();
+    // --- Operational cases and moves (unit_cases.cpp, operational_moves.cpp) ---
+    // The rear unit's front city: the nearest by hops, then by hex distance, among the front cities it may
+    // reach by strategic movement directly or through a friendly linked city; null for none.
+    const cCity* FindBestFrontCity(const cJednostkaLadowa& unit) const;
+    // A strategic move of the unit to the city on the hex, at least `minHops` away over the city graph;
+    // false when the unit may not make it or the hex holds no city.
+    bool TryStrategicMove(cJednostkaLadowa& unit, int column, int row, int minHops);
+    // Walks the unit toward the hex through the unit's own routine (its range computed before); true when its
+    // hex changed. A walk the routine chose and the move refused is an ERROR, counted.
+    bool WalkToward(cJednostkaLadowa& unit, int column, int row);
     void BuildUpInvasionForces();
     void AirStrikesOnLand();
     void AirStrikesAtSea();

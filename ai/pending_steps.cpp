@@ -8,7 +8,6 @@
 
 void cCountryAI::LogPending(const char* step) const { Log(L"AI step %S pending", step); }
 
-void cCountryAI::ResetCityAttackFlags() { LogPending("ResetCityAttackFlags"); }
 void cCountryAI::ConductDiplomacy() { LogPending("ConductDiplomacy"); }
 void cCountryAI::PurchaseUnits() { LogPending("PurchaseUnits"); }
 void cCountryAI::DeployLandUnits() { LogPending("DeployLandUnits"); }
@@ -23,17 +22,10 @@ void cCountryAI::RepairShips() { LogPending("RepairShips"); }
 void cCountryAI::RebaseAirUnits() { LogPending("RebaseAirUnits"); }
 void cCountryAI::ApplyScenarioAirRule() { LogPending("ApplyScenarioAirRule"); }
 void cCountryAI::AirFights() { LogPending("AirFights"); }
-void cCountryAI::BuildLineOfDefence() { LogPending("BuildLineOfDefence"); }
-void cCountryAI::AssignUnitCases() { LogPending("AssignUnitCases"); }
 void cCountryAI::BuildUpInvasionForces() { LogPending("BuildUpInvasionForces"); }
 void cCountryAI::AirStrikesOnLand() { LogPending("AirStrikesOnLand"); }
 void cCountryAI::AirStrikesAtSea() { LogPending("AirStrikesAtSea"); }
 void cCountryAI::PlanSeaInvasion() { LogPending("PlanSeaInvasion"); }
-void cCountryAI::ExecuteOperationalMoves() { LogPending("ExecuteOperationalMoves"); }
 void cCountryAI::TransportUnitsToFronts() { LogPending("TransportUnitsToFronts"); }
 void cCountryAI::StrategicBombing() { LogPending("StrategicBombing"); }
 void cCountryAI::ParatroopActions() { LogPending("ParatroopActions"); }
-bool cCountryAI::RerunAfterFleets() {
-    LogPending("RerunAfterFleets");
-    return false;
-}

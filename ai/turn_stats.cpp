@@ -1,6 +1,7 @@
 // What a country has at the end of a computer turn.
 #include "ai/turn_stats.h"
 
+#include "ai/ai_orders.h"
 #include "ai/country_ai.h"
 #include "game/game.h"
 #include "map/cities.h"
@@ -15,7 +16,10 @@ sAiTurnStats CountAiTurnStats(const cGame& game, int countryId) {
     for (const cJednostkaLadowa* unit : game.units.landUnits) {
         if (unit->transporter) continue;
         switch (ClassifyOwner(game, countryId, unit->owner)) {
-            case 0: ++stats.ownLand; break;
+            case 0:
+                ++stats.ownLand;
+                if (unit->computerOrder == AI_ORDER_GARRISON) ++stats.garrisons;
+                break;
             case 1: ++stats.alliedLand; break;
             case 2: ++stats.enemyLand; break;
             default: break;

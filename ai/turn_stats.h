@@ -12,6 +12,7 @@ struct sAiTurnStats {
     int ownNaval = 0;
     int cities = 0;       // cities whose hex the country controls
     int hexes = 0;        // land hexes it controls
+    int garrisons = 0;    // own land units on the computer's garrison order
 };
 
 // Counted as BuildUnitLists sorts the units, from the game's lists as they are now. Call under the lock.

@@ -239,8 +239,22 @@ bool cGame::WalkLandUnit(cJednostkaLadowa& unit, int column, int row, bool showU
             map->GetHex(fromColumn, fromRow).unit = nullptr;
         if (showUnit && controller.showActions) map->CenterAtHex(fromColumn, fromRow);
     }
-    // Never wait for the main thread while holding the lock; a stop still leaves the unit on a hex.
-    HandComputerMoveToMainThread();
+    // Never wait for the main thread while holding the lock. The host plays the move as every computer move
+    // is played (the program animates it on the main thread, tests and tools at once); whatever ends the
+    // wait, the unit stands on a hex afterwards.
+    try {
+        host_->PlayComputerMove(controller.unitMove);
+    } catch (...) {
+        GameLockGuard lock(__FILE__, __LINE__);
+        while (controller.unitMove.Step(*this, &controller.moveUndo.hexChanges)) {
+        }
+        throw;
+    }
+    if (controller.unitMove.Running()) {
+        GameLockGuard lock(__FILE__, __LINE__);
+        while (controller.unitMove.Step(*this, &controller.moveUndo.hexChanges)) {
+        }
+    }
     SleepLogged(TruncToInt(gDelays[kAiMoveAfter]), "jednostka_ladowa", __LINE__);
     return true;
 }

@@ -66,6 +66,8 @@ struct sFrontGame : sAiGame {
         game->citiesDiagram.Build(game->cities);
         game->controller.topography.AssignNearestCities(*game->map, game->cities);
     }
+    // The land groups of the world's topography (the line of defence asks for them).
+    void ComputeTopography() { game->controller.topography.ComputeWorldTopography(*game->map, game->cities); }
     // Every country's strategic groups: all cities in one group.
     void OneStrategicGroup() {
         if (!game->strategicMovement) game->strategicMovement = std::make_unique<cStrategicMovement>();

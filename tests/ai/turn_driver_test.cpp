@@ -80,6 +80,14 @@ TEST(TurnDriver, ACountryAtWarWithoutUnitsWritesEveryLineInOrder) {
                                L"Kraj ID = 1 (Arland) zaktualizowal liste frontow do liczby 0",
                                L"[AI]: Arland - Operational planning...",
                                L"bu 1",
+                               L"bu bu 1",
+                               L"bu bu 2",
+                               L"[AI Arland] Wyznaczam listy jednostek",
+                               L"bu bu 3",
+                               L"bu bu 4",
+                               L"bu bu 5",
+                               L"bu bu 6",
+                               L"bu bu 7",
                                L"bu 2",
                                L"bu 3",
                                L"bu 4",
@@ -116,13 +124,16 @@ TEST(TurnDriver, ConditionalStepsKeepOrSkipTheirLines) {
         const int ownPercent[] = {100, 50, 20};
         g.Put(1, 0, 1, 1, ownPercent[c.frontState]);
         g.Put(2, 5, 1, 2, 100);
+        // A line left from an earlier turn: building the line replaces it (here with none: a single node of the
+        // lattice faces the enemy).
+        g.ai.defenceLineHexes = {{1, 1}};
         CapturedLog log;
         g.ai.RunTurn();
         // The sea transport's line is written either way.
         EXPECT_TRUE(log.Contains(L"[AI]: Arland - Planning sea transport of units to front...")) << c.bySea;
         EXPECT_EQ(log.Contains(L"AI step TransportUnitsToFronts pending"), c.transports) << c.bySea;
         EXPECT_EQ(log.Contains(L"[AI]: Arland - Calculating line of defence..."), c.defence) << c.frontState;
-        EXPECT_EQ(log.Contains(L"AI step BuildLineOfDefence pending"), c.defence) << c.frontState;
+        EXPECT_EQ(g.ai.defenceLineHexes.empty(), c.defence) << c.frontState;
         EXPECT_EQ(g.ai.HasThreatenedFront(), c.defence);
     }
 }

@@ -84,3 +84,27 @@ TEST(BrvSimAi, EveryCountryComputerControlledCountsEveryTurn) {
     EXPECT_EQ(static_cast<size_t>(Count(run.log, L"[AI]: Ending turn")), ai);
     EXPECT_EQ(LinesStartingWith(run.out, "impulse=").size(), 1u);
 }
+
+// Twenty impulses of the demo with every step checked: the operations refuse nothing and report their counts.
+TEST(BrvSimAi, TwentyImpulsesOfTheDemoRefuseNothing) {
+    if (!std::filesystem::exists(std::string(BRV_TOOLS_DIR) + "/brv")) GTEST_SKIP() << "brv is not built";
+    const sSimRun run = RunSim("--impulses 20 --seed 5 --idle-human 1 --autoplay --check --ai-stats");
+    ASSERT_EQ(run.code, 0) << run.out;
+    EXPECT_EQ(LinesStartingWith(run.out, "impulse=").size(), 20u);
+    const std::vector<std::string> ai = LinesStartingWith(run.out, "ai ");
+    ASSERT_FALSE(ai.empty());
+    int garrisons = 0, walks = 0, line = 0;
+    for (const std::string& text : ai) {
+        EXPECT_NE(text.find(" refused=0 "), std::string::npos) << text;
+        for (auto [key, sum] : {std::pair<const char*, int*>{" garrisons=", &garrisons}, {" walks=", &walks},
+                                {" line=", &line}}) {
+            const size_t at = text.find(key);
+            ASSERT_NE(at, std::string::npos) << text;
+            *sum += std::atoi(text.c_str() + at + std::string(key).size());
+        }
+    }
+    // The operations did something: garrisons stand, units walked, and some front was weak enough for a line.
+    EXPECT_GT(garrisons, 0);
+    EXPECT_GT(walks, 0);
+    EXPECT_GT(line, 0);
+}

@@ -218,6 +218,9 @@ TEST(BrvSimFronts, AWeakFrontDrawsTheSpareUnitsOfTheRear) {
     ASSERT_FALSE(lines.empty()) << run.out;
     EXPECT_GE(lines.front().at("transfers"), 1);
     EXPECT_EQ(lines.front().at("refused"), 0);
+    // The weak front gets its line of defence, and the supply cities their garrisons.
+    EXPECT_GT(lines.front().at("line"), 0);
+    EXPECT_GE(lines.front().at("garrisons"), 1);
     // The front was badly outnumbered before the transfers and is no longer after them.
     const std::wstring log = DecodeUtf8(run.err);
     const size_t saving = log.find(L"[AI] Borvia: Saving poorly defended fronts");

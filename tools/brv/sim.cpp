@@ -73,8 +73,12 @@ struct sAiTurns {
                       ai.turnCounts.refused);
         char time[160];
         std::snprintf(time, sizeof time, "time impulse=%i country=%i cpu_us=%lld", impulse, country.id, cpu);
+        // The operational cases: garrisons standing by, walks made this turn, hexes of the line of defence.
+        char operations[120];
+        std::snprintf(operations, sizeof operations, " garrisons=%i walks=%i line=%i", counted.garrisons,
+                      ai.turnCounts.walks, static_cast<int>(ai.defenceLineHexes.size()));
         std::lock_guard lock(mutex);
-        lines.emplace_back(impulse, line);
+        lines.emplace_back(impulse, std::string(line) + operations);
         lines.emplace_back(impulse, time);
     }
 
