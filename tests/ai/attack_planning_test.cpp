@@ -159,7 +159,9 @@ TEST(AttackPlanning, ABlockedSideOffersNothingAndAnOwnUnitThereStepsAside) {
     EXPECT_EQ(sides.withdrawals[3].unit, stepper);
     EXPECT_EQ(HexDistance(sides.withdrawals[3].col, sides.withdrawals[3].row, kTargetColumn, kTargetRow) > 1, true);
     for (int side : {1, 2, 4, 5}) {
-        if (g->map->GetNeighbour(kTargetColumn, kTargetRow, side)) EXPECT_EQ(sides.states[side], 2) << side;
+        if (g->map->GetNeighbour(kTargetColumn, kTargetRow, side)) {
+            EXPECT_EQ(sides.states[side], 2) << side;
+        }
     }
     Plan(g, false);
     const sAttackPlan* plan = PlanFor(g, target);
