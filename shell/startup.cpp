@@ -24,6 +24,9 @@
 #include "ui/intro.h"
 #include "ui/menu.h"
 #include "ui/panel.h"
+#include "ui/pause_menu.h"
+#include "ui/main_menu.h"
+#include "ui/dialog_ustawien.h"
 
 #include "kit/poison.h"
 
@@ -72,6 +75,8 @@ void StartUpBeforeWindow() {
     InstallDialogStack();
     InstallScreenWiring();
     InstallFrameRunner();
+    gDeleteGameAndTextures = DeleteGameAndTextures;
+    gOpenSettingsMenu = [] { gCurrentMenu = new cSettingsMenu(); };
     SetFatalTeardown([] {
         DeleteGameAndTextures();
         DestroyAppWindow();

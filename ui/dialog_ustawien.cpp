@@ -10,6 +10,7 @@
 #include "kit/format.h"
 #include "kit/game_lock.h"
 #include "kit/paths.h"
+#include "kit/text_codec.h"
 #include "framework/hint.h"
 #include "framework/music_manager.h"
 #include "framework/preferences.h"
@@ -140,7 +141,7 @@ std::vector<std::wstring> cDialogUstawien::SkinNames(const std::wstring& prefix)
     std::filesystem::directory_iterator it(ResolvePath(std::wstring_view(L"data\\gfx")), error), end;
     for (; !error && it != end; it.increment(error)) {
         if (!it->is_directory(error)) continue;
-        const std::wstring name = it->path().filename().wstring();
+        const std::wstring name = DecodeUtf8(it->path().filename().string());
         if (name.size() > prefix.size() && name.compare(0, prefix.size(), prefix) == 0)
             names.push_back(name.substr(prefix.size()));
     }
