@@ -24,6 +24,7 @@
 #include "gui/dxut_labelled.h"
 #include "gui/dxut_list_box.h"
 #include "gui/dxut_slider.h"
+#include "platform/app.h"
 #include "ui/dialog_layout.h"
 #include "ui/dialog_stack.h"
 #include "ui/main_menu.h"
@@ -362,6 +363,7 @@ void cDialogUstawien::OnGuiEvent(unsigned, int controlId, CDXUTControl* control)
             if (!item) break;
             const int limit = static_cast<int>(item->data);
             gFrameDelay = Settings::FrameDelayOf(limit);
+            SetFramePause(gFrameDelay);
             gSettingsIni.SetInteger("Main/FPSLimit", limit);
             break;
         }
