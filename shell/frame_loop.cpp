@@ -16,6 +16,7 @@
 #include "framework/skins.h"
 #include "framework/sound_effects.h"
 #include "framework/texture.h"
+#include "game/game.h"
 #include "gui/gui_resources.h"
 #include "platform/app.h"
 #include "platform/render.h"
@@ -171,6 +172,30 @@ void InstallMenuCallbacks() {
     SetFrameRenderCallback(OnFrameRender);
 }
 
+namespace {
+void OnGameFrameMove(double time, float elapsed) {
+    cCallbackScope scope;
+    if (cGame* game = CurrentGame()) game->FrameMove(time, elapsed);
+}
+
+void OnGameKeyboard(unsigned key, bool keyDown, bool altDown) {
+    cCallbackScope scope;
+    if (cGame* game = CurrentGame()) game->OnGameKeyboard(key, keyDown, altDown);
+}
+
+void OnGameMouse(bool left, bool right, bool middle, bool side1, bool side2, int wheelDelta, int x, int y) {
+    cCallbackScope scope;
+    if (cGame* game = CurrentGame()) game->OnGameMouse(left, right, middle, side1, side2, wheelDelta, x, y);
+}
+}  // namespace
+
+void InstallGameCallbacks() {
+    SetFrameMoveCallback(OnGameFrameMove);
+    SetMouseCallback(OnGameMouse, true);
+    SetKeyboardCallback(OnGameKeyboard);
+    SetFrameRenderCallback(OnFrameRender);
+}
+
 void InstallFrameRunner() {
     SetFrameRunner([] {
         if (sRenderingFrame) return;
@@ -196,11 +221,7 @@ void OnMenuGuiEvent(unsigned event, int controlId, CDXUTControl* control) {
 
 void OnDialogGuiEvent(unsigned event, int controlId, CDXUTControl* control) {
     cCallbackScope scope;
-    cDialog* top = TopDialog();
-    if (!top || !top->GetVisible()) return;
-    // Only the top dialog's own controls: a dialog the worker opened over it meanwhile gets none of them.
-    if (control && control->GetDialog() != top) return;
-    top->OnGuiEvent(event, controlId, control);
+    OnTopDialogGuiEvent(event, controlId, control);
 }
 
 void OnPanelGuiEvent(unsigned event, int controlId, CDXUTControl* control) {

@@ -31,6 +31,8 @@ void OnMenuFrameMove(double time, float elapsed);
 void OnMenuKeyboard(unsigned key, bool keyDown, bool altDown);
 void OnMenuMouse(bool left, bool right, bool middle, bool side1, bool side2, int wheelDelta, int x, int y);
 void InstallMenuCallbacks();
+// The game's own input and frame move (the program host installs them when a game begins).
+void InstallGameCallbacks();
 // RenderFrame runs the frame loop's own frame (frame move, frame render, present) from now on.
 void InstallFrameRunner();
 // Every screen made from now on installs the screen callbacks and sends its GUI events to OnMenuGuiEvent.

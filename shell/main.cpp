@@ -4,7 +4,7 @@
 
 #include "kit/poison.h"
 
-int main() {
+int main(int argc, char** argv) {
     ChangeToExecutableFolder();
-    return RunProgram();
+    return RunProgram(ParseProgramOptions(argc, argv));
 }

@@ -3,6 +3,7 @@
 
 #include <ctime>
 #include <fstream>
+#include <string_view>
 
 #include "kit/console.h"
 #include "ui/dialog_stack.h"
@@ -21,12 +22,14 @@
 #include "platform/app.h"
 #include "platform/unicode_layer.h"
 #include "ui/dialog.h"
+#include "ui/game_start.h"
 #include "ui/intro.h"
+#include "ui/main_menu.h"
 #include "ui/menu.h"
 #include "ui/panel.h"
 #include "ui/pause_menu.h"
-#include "ui/main_menu.h"
 #include "ui/dialog_ustawien.h"
+#include "ui/program_host.h"
 
 #include "kit/poison.h"
 
@@ -75,6 +78,9 @@ void StartUpBeforeWindow() {
     InstallDialogStack();
     InstallScreenWiring();
     InstallFrameRunner();
+    SetProgramHostWiring({InstallGameCallbacks, InstallMenuCallbacks});
+    // Until the scenario screens come, Start plays the demo scenario.
+    if (!gOpenScenarioMenu) gOpenScenarioMenu = StartDemoGame;
     gDeleteGameAndTextures = DeleteGameAndTextures;
     gOpenSettingsMenu = [] { gCurrentMenu = new cSettingsMenu(); };
     SetFatalTeardown([] {
@@ -109,9 +115,20 @@ void ShutDown() {
     DestroyGameLock();
 }
 
-int RunProgram() {
+sProgramOptions ParseProgramOptions(int argc, const char* const* argv) {
+    sProgramOptions options;
+    for (int k = 1; k < argc && argv[k]; ++k)
+        if (std::string_view(argv[k]) == "--demo") options.startDemo = true;
+    return options;
+}
+
+int RunProgram(const sProgramOptions& options) {
     StartUpBeforeWindow();
     StartUpWindowAndIntro();
+    if (options.startDemo && HasAppWindow()) {
+        cCallbackScope scope;
+        StartDemoGame();
+    }
     int code = RunMainLoop();
     ShutDown();
     // A fatal error the worker handed over after the last frame still ends the process with its code.

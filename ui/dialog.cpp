@@ -7,6 +7,8 @@
 
 #include "kit/console.h"
 #include "kit/game_lock.h"
+#include "gui/dxut_frame.h"
+#include "gui/gui_element.h"
 #include "platform/thread_check.h"
 #include "ui/dialog_stack.h"
 
@@ -28,7 +30,53 @@ cDialog::cDialog(int layoutId) : layoutId_(layoutId), serial_(++sLastSerial) {
         Log(L"ERROR: dialog %i built off the main thread without the game lock", layoutId);
 }
 
+cDialog::cDialog(int layoutId, int x, int y, int width, int height) : cDialog(layoutId) {
+    if (layoutId > 0 && SUCCEEDED(CreateFrame(layoutId, x, y, width, height, 0, &frame_)) && frame_)
+        frame_->SetMovable(true);
+    SetCallback(OnTopDialogGuiEvent);
+}
+
 cDialog::~cDialog() { --sLiveDialogs; }
+
+void cDialog::UpdateCountdown(float elapsed) {
+    if (countdownStopped_ || !(countdownSeconds_ >= 0.0f)) return;
+    countdownSeconds_ -= elapsed;
+    OnTimer(elapsed);
+    if (countdownSeconds_ > 0.0f) return;
+    countdownSeconds_ = -1.0f;
+    switch (countdownAction_) {
+        case kCountdownCloseTop:
+            // The dialog is retired here; nothing of it may be read after this line.
+            CloseTopDialogs(1);
+            return;
+        case kCountdownHide: SetVisible(false); break;
+        case kCountdownShow: SetVisible(true); break;
+        default: break;
+    }
+}
+
+void cDialog::PressButton(int controlId) {
+    CDXUTControl* button = FindControlById(controlId);
+    if (!button) return;
+    EnableNonUserEvents(true);
+    SendControlEvent(EVENT_BUTTON_CLICKED, false, button);
+}
+
+void cDialog::AnswerOwner(unsigned event, int answerId, CDXUTControl* control) {
+    if (owner_) owner_->OnGuiEvent(event, answerId, control);
+}
+
+void OnTopDialogGuiEvent(unsigned event, int controlId, CDXUTControl* control) {
+    cDialog* top = nullptr;
+    {
+        GameLockGuard lock(nullptr, 0);
+        top = gTopDialog;
+    }
+    if (!top || !top->GetVisible()) return;
+    // Only the top dialog's own controls: a dialog the worker opened over it meanwhile gets none of them.
+    if (control && control->GetDialog() != top) return;
+    top->OnGuiEvent(event, controlId, control);
+}
 
 int cDialog::LiveCount() { return sLiveDialogs; }
 

@@ -33,11 +33,11 @@ constexpr const wchar_t* kRows[cDialogSkrotowKlawiszowych::kRowCount] = {
     L"Tab|Show next active unit",
 };
 constexpr unsigned kEnter = 13, kEscape = 27;
-constexpr unsigned kClicked = 0x101;
 }  // namespace
 
-cDialogSkrotowKlawiszowych::cDialogSkrotowKlawiszowych() : cDialog(kDialog) {
-    PlaceDialogAtLayout(this);
+cDialogSkrotowKlawiszowych::cDialogSkrotowKlawiszowych()
+    : cDialog(kDialog, DialogRect(kDialog).x, DialogRect(kDialog).y, DialogRect(kDialog).width,
+              DialogRect(kDialog).height) {
     CreateLayoutStatic(kTitle, L"Hotkeys");
     if (CDXUTListBox* list = CreateLayoutListBox(kList, 0)) list->SetColumns(L"Hotkey|Description", {20, 80});
     CreateLayoutButton(kExit, gStringBase.LookupText("exit"), gStringBase.LookupText("return_to_map"));
@@ -57,7 +57,5 @@ void cDialogSkrotowKlawiszowych::OnGuiEvent(unsigned, int controlId, CDXUTContro
 }
 
 void cDialogSkrotowKlawiszowych::OnKeyboard(unsigned key, bool keyDown, bool) {
-    if (!keyDown || (key != kEnter && key != kEscape)) return;
-    EnableNonUserEvents(true);
-    SendControlEvent(kClicked, false, FindControlById(kExit), true);
+    if (keyDown && (key == kEnter || key == kEscape)) PressButton(kExit);
 }

@@ -1,22 +1,9 @@
-// Placing an in-game dialog at its layout rectangle.
+// Titles of the preferences, save and hotkeys dialogs.
 #include "ui/dialog_layout.h"
 
-#include "framework/gui_layout.h"
 #include "gui/dxut_controls.h"
-#include "ui/dialog.h"
 
 #include "kit/poison.h"
-
-void PlaceDialogAtLayout(cDialog* dialog) {
-    const sLayoutRect rect = GuiLayout::Get(dialog->GetLayoutId());
-    if (rect.width > 0 && rect.height > 0) {
-        dialog->SetLocation(rect.x, rect.y);
-        dialog->SetSize(rect.width, rect.height);
-    }
-    dialog->SetCallback([dialog](unsigned event, int controlId, CDXUTControl* control) {
-        dialog->OnGuiEvent(event, controlId, control);
-    });
-}
 
 void StyleAsTitle(CDXUTStatic* title) {
     if (!title) return;

@@ -1,12 +1,11 @@
-// Puts an in-game dialog at its layout rectangle and routes its controls' events to its own handler.
+// What the preferences, save and hotkeys dialogs share: the rectangle of their layout id, and titles.
 #pragma once
 
-class cDialog;
+#include "framework/gui_layout.h"
+
 class CDXUTStatic;
 
-// The dialog takes the rectangle of its layout id (nothing moves when the table lacks it) and its control
-// events go to its OnGuiEvent.
-void PlaceDialogAtLayout(cDialog* dialog);
-
+// The layout entry of a dialog's id (its frame and place).
+inline sLayoutRect DialogRect(int layoutId) { return GuiLayout::Get(layoutId); }
 // A title: the large font, centred both ways.
 void StyleAsTitle(CDXUTStatic* title);

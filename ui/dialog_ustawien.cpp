@@ -152,9 +152,12 @@ std::vector<std::wstring> cDialogUstawien::SkinNames(const std::wstring& prefix)
 
 // ---- The dialog -------------------------------------------------------------------------------------------
 
-cDialogUstawien::cDialogUstawien(const sDisplayOffer* offer) : cDialog(kDialog) {
-    PlaceDialogAtLayout(this);
+cDialogUstawien::cDialogUstawien(const sDisplayOffer* offer)
+    : cDialog(kDialog, DialogRect(kDialog).x, DialogRect(kDialog).y, DialogRect(kDialog).width,
+              DialogRect(kDialog).height) {
     DetectResolutions(offer ? *offer : PlatformDisplayOffer());
+    // Without a game the dialog stands alone on its screen: nothing to move it away from.
+    if (!gGame && Frame()) Frame()->SetMovable(false);
     CDXUTTabFrame* tabs = CreateLayoutTabFrame(kTabs);
 
     // General.

@@ -18,7 +18,7 @@
 #include "ui/dialog_layout.h"
 #include "ui/dialog_stack.h"
 #include "ui/menu.h"
-#include "ui/save_question.h"
+#include "ui/confirm_dialogs.h"
 
 #include "kit/poison.h"
 
@@ -44,8 +44,10 @@ std::vector<std::wstring> SaveFolderNames() {
 
 }  // namespace
 
-cDialogZapisuGry::cDialogZapisuGry(cGame& game) : cDialog(kDialog), game_(game) {
-    PlaceDialogAtLayout(this);
+cDialogZapisuGry::cDialogZapisuGry(cGame& game)
+    : cDialog(kDialog, DialogRect(kDialog).x, DialogRect(kDialog).y, DialogRect(kDialog).width,
+              DialogRect(kDialog).height),
+      game_(game) {
     if (game_.GetState() != kGamePaused) game_.EnterMenuState();
     StyleAsTitle(CreateLayoutStatic(kTitle, Text("save_game_title")));
     CreateLayoutStatic(kListLabel, Text("save_game_list"));
@@ -125,21 +127,20 @@ void cDialogZapisuGry::SaveAs(const std::wstring& name, bool withoutQuestion) {
     if (!withoutQuestion && game_.Saves().FolderExists(name)) {
         // Name the folder that would be overwritten: the name as trimmed and cut for the save.
         const std::wstring folder = cSaveGame::SaveFolderOf(name).substr(cSaveGame::kSaveRootLength);
-        sQuestionTexts texts{Text("save_overwrite_title"),
-                             Format(std::wstring_view(Text("save_overwrite_question_%s")), folder),
-                             Text("save_overwrite_yes"),
-                             Text("save_overwrite_yes_hint"),
-                             Text("save_overwrite_no"),
-                             Text("save_overwrite_no_hint")};
+        auto* question = new cDialogPotwierdzenia(
+            Text("save_overwrite_title"), Format(std::wstring_view(Text("save_overwrite_question_%s")), folder),
+            Text("save_overwrite_yes"), Text("save_overwrite_yes_hint"), Text("save_overwrite_no"),
+            Text("save_overwrite_no_hint"));
+        question->SetOwner(this);
+        OpenDialog(question, 0);
         overwritePending_ = 1;
-        OpenSaveQuestion(this, texts);
         return;
     }
     game_.Saves().Save(name, withoutQuestion);
 }
 
 void cDialogZapisuGry::OnResume() {
-    if (overwritePending_ == 1 && SaveQuestionAnswer()) {
+    if (overwritePending_ == 1 && gConfirmationAnswer) {
         game_.Saves().Save(NameText(), false);
         ScanSaveFolders();
     }

@@ -1,0 +1,76 @@
+// The program's own host: the game's calls into the real interface (dialogs, panels, screens, input).
+#pragma once
+
+#include <functional>
+#include <string_view>
+
+#include "game/game_host.h"
+
+// What the host needs of the program shell, which sits above the interface: how the game's input and the
+// menus' input are installed. The shell fills it at start-up.
+struct sProgramHostWiring {
+    std::function<void()> installGameInput;
+    std::function<void()> installMenuInput;
+};
+void SetProgramHostWiring(sProgramHostWiring wiring);
+
+// Dialogs are built and opened under the game lock from either thread; the worker then waits for the
+// dialog to close (a cancellation point: the wait ends when the game stops), the main thread returns at
+// once and the dialog stack keeps the dialog modal. Only the main thread closes dialogs.
+class cProgramHost : public cGameHost {
+public:
+    ~cProgramHost() override;
+
+    // --- The loading screen and the screens after it (the screens fill these) ---
+    void SetLoadingProgress(int percent) override;
+    void ShowNextScreen() override;
+    void EnterGameScreen() override;
+    void InstallMenuInput() override;
+    void InstallGameInput() override;
+
+    // --- The map-screen panels (the panels fill these) ---
+    void CreateGamePanels() override;
+    void RenderPanels(float elapsed) override;
+    void SetInterfaceForComputerTurn() override;
+    void SetInterfaceForHumanTurn() override;
+    void UpdateAttackOdds() override;
+    void RefreshInfoPanel() override;
+    void RefreshHexPanel() override;
+    void RefreshUnitPanel() override;
+    void PostInfoMessage(std::wstring_view text) override;
+    void RefreshMinimapDate() override;
+    void RestorePanelsForHumanTurn() override;
+    void RefreshDiplomacyPanel() override;
+    void TogglePanel(int controlId) override;
+    void PressInfoPanelButton(int controlId) override;
+
+    // --- Dialogs ---
+    void ShowMessageBox(std::wstring_view caption, std::wstring_view text, eMessageIcon icon) override;
+    void OpenTextDialog(std::wstring_view caption, std::wstring_view text) override;
+    void OpenNewTurnNotice(int countryId) override;
+    void ShowCombatResult(const sCombatResult& result, int delayMs) override;
+    void ResumeHiddenTopDialog() override;
+    bool AnyDialogOpen() override;
+    void ToggleDialog(int controlId) override;
+    void OpenPauseMenu() override;
+    void OpenFleetsDialog(int seaNode) override;
+    void OpenConvoyResults(int countryId) override;
+
+    // --- The computer shows its actions ---
+    void CenterAtHex(int column, int row) override;
+    void SleepDelay(const char* key, int milliseconds) override;
+    void PlayComputerMove(sUnitMove& move) override;
+
+    // --- Input for the top dialog ---
+    bool ShiftHeld() override;
+    bool MayScrollMap() override;
+    void AdvanceTopDialogCountdown(float elapsed) override;
+    bool TopDialogTakesKey(unsigned key, bool down, bool alt) override;
+    bool TopDialogTakesMouse(bool left, bool right, bool middle, bool side1, bool side2, int wheelDelta, int x,
+                             int y) override;
+};
+
+class cDialog;
+// Opens the dialog on top of the stack (under the game lock) and, on the worker, waits until it is closed;
+// the main thread returns at once. The worker's wait throws when the game stops.
+void OpenDialogAndWait(cDialog* dialog);
