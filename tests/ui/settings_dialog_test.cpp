@@ -187,7 +187,7 @@ TEST_F(SettingsDialog, ValueTexts) {
     EXPECT_EQ(Label(dialog, 156), L"2.5 s");
     EXPECT_EQ(Label(dialog, 159), L"click");
     EXPECT_EQ(Label(dialog, 162), L"hidden");
-    EXPECT_EQ(Label(dialog, 155), L"delay_control_hint") << "each row's label two ids before its slider";
+    EXPECT_EQ(Label(dialog, 155), gStringBase.LookupText("delay_control_hint")) << "each row's label two ids before its slider";
     EXPECT_EQ(Control<CDXUTSlider>(dialog, 160)->GetValue(), -1);
     EXPECT_EQ(Label(dialog, Dialog::kSeaBattleValue), L"2.0 sec");
     EXPECT_EQ(Label(dialog, Dialog::kVisibilityValue), L"off");
@@ -275,7 +275,7 @@ TEST_F(SettingsDialog, TheSixTabsInTheirOrder) {
     ASSERT_EQ(tabs->GetTabCount(), 6);
     const char* order[] = {"pref_tab_general", "pref_tab_gameplay", "pref_tab_units",
                            "pref_tab_map", "pref_tab_interface", "pref_tab_audio"};
-    for (int i = 0; i < 6; ++i) EXPECT_EQ(tabs->GetTab(i)->title, Widen(order[i]));
+    for (int i = 0; i < 6; ++i) EXPECT_EQ(tabs->GetTab(i)->title, gStringBase.LookupText(order[i]));
     // Only the first page shows; OK is on every page.
     EXPECT_TRUE(dialog->FindControlById(Dialog::kResolution)->IsVisible());
     EXPECT_FALSE(dialog->FindControlById(Dialog::kSound)->IsVisible());
