@@ -12,6 +12,7 @@
 #include "framework/music_manager.h"
 #include "framework/preferences.h"
 #include "framework/skins.h"
+#include "framework/texture.h"
 #include "game/save_game.h"
 #include "kit/console.h"
 #include "kit/game_lock.h"
@@ -91,6 +92,9 @@ void cGame::Render(float elapsed) {
 }
 
 void cGame::StartGame() {
+    // The pause menu's backdrop for the whole game (the loading screen gave its slot back).
+    gTextureSlots[10].Release();
+    gTextureSlots[10].Load(L"data\\gfx\\wallpaper_pause.png", 1, 1);
     Log(L"============== Starting game ==============");
     cCountry* first = NextCountry();
     RecalculateVisibility(first);

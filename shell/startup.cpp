@@ -25,6 +25,8 @@
 #include "ui/game_start.h"
 #include "ui/intro.h"
 #include "ui/main_menu.h"
+#include "ui/scenario_menu.h"
+#include "ui/screen_hooks.h"
 #include "ui/menu.h"
 #include "ui/panel.h"
 #include "ui/pause_menu.h"
@@ -77,11 +79,12 @@ void StartUpBeforeWindow() {
     SetCloseCallback(DeleteGameAndTextures);
     InstallDialogStack();
     InstallScreenWiring();
+    gOpenScenarioMenu = OpenScenarioMenu;
+    gDeleteGameAndTextures = DeleteGameAndTextures;
     InstallFrameRunner();
     SetProgramHostWiring({InstallGameCallbacks, InstallMenuCallbacks});
-    // Until the scenario screens come, Start plays the demo scenario.
-    if (!gOpenScenarioMenu) gOpenScenarioMenu = StartDemoGame;
-    gDeleteGameAndTextures = DeleteGameAndTextures;
+    // A game started from the scenario list gets the program's own host.
+    gMakeGameHost = [] { return std::unique_ptr<cGameHost>(new cProgramHost()); };
     gOpenSettingsMenu = [] { gCurrentMenu = new cSettingsMenu(); };
     SetFatalTeardown([] {
         DeleteGameAndTextures();

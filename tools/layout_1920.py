@@ -25,7 +25,7 @@ def parse_range(text):
 
 
 def read_rules(path):
-    rules = {"scale": 1.0, "groups": [], "relative": [], "full": set(), "edges": set(), "set": {}}
+    rules = {"scale": 1.0, "groups": [], "relative": [], "screen": [], "full": set(), "edges": set(), "set": {}}
     with open(path, encoding="utf-8") as f:
         for number, line in enumerate(f, 1):
             words = line.split("#", 1)[0].split()
@@ -38,6 +38,8 @@ def read_rules(path):
                 rules["groups"].append((parse_range(words[1]), int(words[2]), words[3]))
             elif kind == "relative" and len(words) == 2:
                 rules["relative"].append(parse_range(words[1]))
+            elif kind == "screen" and len(words) == 2:
+                rules["screen"].append(parse_range(words[1]))
             elif kind == "full" and len(words) == 2:
                 rules["full"].add(int(words[1]))
             elif kind == "edges" and len(words) == 2:
@@ -99,6 +101,9 @@ def place(rows, rules):
         elif ident in rules["edges"]:
             # left, top, right, bottom distances: the far ones measured from the far edges.
             out[ident] = [round(x * scale), round(y * scale), tw - round((sw - w) * scale), th - round((sh - h) * scale)]
+        elif in_ranges(rules["screen"], ident):
+            fx, fy = tw / sw, th / sh
+            out[ident] = [round(x * fx), round(y * fy), round(w * fx), round(h * fy)]
         elif in_ranges(rules["relative"], ident):
             out[ident] = [round(x * scale), round(y * scale), round(w * scale), round(h * scale)]
         else:

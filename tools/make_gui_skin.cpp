@@ -342,6 +342,8 @@ void PaintSkin(cCanvas& c) {
 
 }  // namespace
 
+#include "tools/gui_skin_combat_icons.h"
+
 int main(int argc, char** argv) {
     if (argc != 2) {
         std::fprintf(stderr, "usage: make_gui_skin <output.png>\n");
@@ -349,6 +351,7 @@ int main(int argc, char** argv) {
     }
     cCanvas canvas;
     PaintSkin(canvas);
+    combat_icons::Paint(canvas);
     if (!canvas.Save(argv[1])) {
         std::fprintf(stderr, "make_gui_skin: cannot write %s\n", argv[1]);
         return 1;

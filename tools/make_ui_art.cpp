@@ -419,6 +419,8 @@ cCanvas Wallpaper() {
     return c;
 }
 
+#include "ui_art/screen_wallpapers.h"
+
 }  // namespace
 
 int main(int argc, char** argv) {
@@ -433,6 +435,8 @@ int main(int argc, char** argv) {
     const std::pair<const char*, cCanvas> pictures[] = {
         {"logof.png", FirstLogo()},    {"logog.png", GameLogo()},         {"cur.png", Cursor()},
         {"console.png", Console()},    {"Flags/unknown.png", UnknownFlag()}, {"wallpaper_main.png", Wallpaper()},
+        {"wallpaper_scenario.png", ScenarioWallpaper()}, {"wallpaper_loading.png", LoadingWallpaper()},
+        {"wallpaper_scenariosettings.png", SettingsWallpaper()}, {"wallpaper_pause.png", PauseWallpaper()},
     };
     for (const auto& [name, canvas] : pictures) {
         if (!canvas.Save((gfx / name).string())) {

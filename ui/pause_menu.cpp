@@ -12,10 +12,9 @@
 #include "ui/dialog_ustawien.h"
 #include "ui/dialog_zapisu_gry.h"
 #include "ui/main_menu.h"
+#include "ui/screen_hooks.h"
 
 #include "kit/poison.h"
-
-std::function<void()> gDeleteGameAndTextures;
 
 namespace {
 
@@ -34,9 +33,7 @@ constexpr sButton kButtons[] = {
 
 cGame* RunningGame() { return dynamic_cast<cGame*>(gGame); }
 
-void DeleteGame() {
-    if (gDeleteGameAndTextures) gDeleteGameAndTextures();
-}
+void DeleteGame() { DeleteGameAndTexturesFromScreen(); }
 
 }  // namespace
 

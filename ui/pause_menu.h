@@ -1,8 +1,6 @@
 // The pause menu over the paused game: resume, save, preferences, abort to the scenario list, exit.
 #pragma once
 
-#include <functional>
-
 #include "ui/menu.h"
 
 class cPauseMenu : public cMenu {
@@ -23,6 +21,3 @@ public:
     // The menu alone: the paused map and its panels show beneath it.
     void OnRender(float elapsed) override;
 };
-
-// Ends the game and releases its textures; the program shell sets it (it owns the game object).
-extern std::function<void()> gDeleteGameAndTextures;

@@ -1,6 +1,10 @@
 // The program's own host.
 #include "ui/program_host.h"
 
+#include <atomic>
+#include <chrono>
+#include <cstdint>
+#include <memory>
 #include <utility>
 
 #include "game/game.h"
@@ -19,6 +23,8 @@
 #include "ui/pause_menu.h"
 #include "ui/dialog.h"
 #include "ui/dialog_stack.h"
+#include "ui/loading_menu.h"
+#include "ui/main_thread_jobs.h"
 #include "ui/menu.h"
 #include "ui/message_box.h"
 #include "ui/new_turn_notice.h"
@@ -37,15 +43,36 @@ cDialog* TopDialog() {
 
 void SetProgramHostWiring(sProgramHostWiring wiring) { sWiring = std::move(wiring); }
 
-void OpenDialogAndWait(cDialog* dialog) {
-    if (!dialog) return;
-    {
+void OpenOnMainThread(std::function<cDialog*()> build, bool wait) {
+    if (IsMainThread()) {
         GameLockGuard lock(__FILE__, __LINE__);
-        OpenDialog(dialog, 0);
+        if (cDialog* dialog = build()) OpenDialog(dialog, 0);
+        return;
     }
-    // The main thread cannot wait for itself: the stack keeps the dialog modal and the caller goes on.
-    if (IsMainThread()) return;
-    WaitForDialogClosed(dialog, __FILE__, __LINE__);
+    // 0 until the job has run; then the dialog's serial, or kNone when nothing was opened.
+    constexpr uint64_t kNone = ~uint64_t{0};
+    auto serial = std::make_shared<std::atomic<uint64_t>>(0);
+    RunOnMainThread([build = std::move(build), serial] {
+        cDialog* dialog = build();
+        if (dialog) OpenDialog(dialog, 0);
+        serial->store(dialog ? dialog->Serial() : kNone);
+    });
+    if (!wait) return;
+    if (GameLockHeldByThisThread() > 0) {
+        Log(L"ERROR: a wait for a dialog with the game lock held, refused");
+        return;
+    }
+    Log(L"WD: waiting for a dialog");
+    // Polled without the lock; each pass is a cancellation point.
+    while (serial->load() == 0) {
+        SleepFor(std::chrono::milliseconds(100));
+        ThrowIfStopRequested();
+    }
+    while (serial->load() != kNone && IsDialogSerialOpen(serial->load())) {
+        SleepFor(std::chrono::milliseconds(100));
+        ThrowIfStopRequested();
+    }
+    Log(L"WD: dialog closed");
 }
 
 cProgramHost::~cProgramHost() {
@@ -56,11 +83,16 @@ cProgramHost::~cProgramHost() {
 // ---- The loading screen and the screens after it --------------------------------------------------------
 
 void cProgramHost::SetLoadingProgress(int percent) {
+    // The loading screen draws its bar and presents the frame itself.
+    if (dynamic_cast<cLoadingMenu*>(gCurrentMenu) && IsMainThread()) {
+        ReportLoadingProgress(percent);
+        return;
+    }
     Log(L"Loading %i%%", percent);
     if (IsMainThread()) RenderFrame();
 }
 
-void cProgramHost::ShowNextScreen() {}
+void cProgramHost::ShowNextScreen() { ShowScreenAfterLoading(); }
 
 void cProgramHost::EnterGameScreen() {
     if (gCurrentMenu) ReplaceCurrentMenu(gCurrentMenu);
@@ -98,33 +130,23 @@ void cProgramHost::PressInfoPanelButton(int) {}
 // ---- Dialogs --------------------------------------------------------------------------------------------
 
 void cProgramHost::ShowMessageBox(std::wstring_view caption, std::wstring_view text, eMessageIcon) {
-    cDialog* box = nullptr;
-    {
-        GameLockGuard lock(__FILE__, __LINE__);
-        box = new cDialogTekstowy(text, caption);
-    }
-    OpenDialogAndWait(box);
+    OpenOnMainThread([caption = std::wstring(caption), text = std::wstring(text)] { return new cDialogTekstowy(text, caption); },
+                     true);
 }
 
 void cProgramHost::OpenTextDialog(std::wstring_view caption, std::wstring_view text) {
-    GameLockGuard lock(__FILE__, __LINE__);
-    OpenDialog(new cDialogTekstowy(text, caption), 0);
+    OpenOnMainThread([caption = std::wstring(caption), text = std::wstring(text)] { return new cDialogTekstowy(text, caption); },
+                     false);
 }
 
 void cProgramHost::OpenNewTurnNotice(int countryId) {
-    GameLockGuard lock(__FILE__, __LINE__);
-    OpenDialog(new cDialogNowejTury(countryId), 0);
+    OpenOnMainThread([countryId] { return new cDialogNowejTury(countryId); }, false);
 }
 
 void cProgramHost::ShowCombatResult(const sCombatResult& result, int delayMs) {
     // A delay of 0 shows nothing at all.
     if (delayMs == 0) return;
-    cDialog* dialog = nullptr;
-    {
-        GameLockGuard lock(__FILE__, __LINE__);
-        dialog = new cDialogWynikuWalki(result, static_cast<float>(delayMs));
-    }
-    OpenDialogAndWait(dialog);
+    OpenOnMainThread([result, delayMs] { return new cDialogWynikuWalki(result, static_cast<float>(delayMs)); }, true);
 }
 
 void cProgramHost::ResumeHiddenTopDialog() {

@@ -14,9 +14,11 @@ struct sProgramHostWiring {
 };
 void SetProgramHostWiring(sProgramHostWiring wiring);
 
-// Dialogs are built and opened under the game lock from either thread; the worker then waits for the
-// dialog to close (a cancellation point: the wait ends when the game stops), the main thread returns at
-// once and the dialog stack keeps the dialog modal. Only the main thread closes dialogs.
+// Dialogs are built and opened on the main thread under the game lock, since building one measures text
+// with the platform's fonts: asked for on the worker, the building goes to the main thread as the next
+// frame's job and the worker waits for the dialog to close (a cancellation point: the wait ends when the
+// game stops). The main thread returns at once; the dialog stack keeps the dialog modal. Only the main
+// thread closes dialogs.
 class cProgramHost : public cGameHost {
 public:
     ~cProgramHost() override;
@@ -71,6 +73,7 @@ public:
 };
 
 class cDialog;
-// Opens the dialog on top of the stack (under the game lock) and, on the worker, waits until it is closed;
-// the main thread returns at once. The worker's wait throws when the game stops.
-void OpenDialogAndWait(cDialog* dialog);
+// Builds the dialog and opens it on top of the stack, on the main thread under the game lock: at once there,
+// else as the next frame's job. With `wait`, the worker returns once the dialog has closed (it throws when
+// the game stops); the main thread never waits. The builder must own what it reads (copies, not references).
+void OpenOnMainThread(std::function<cDialog*()> build, bool wait);

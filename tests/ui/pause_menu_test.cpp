@@ -16,6 +16,7 @@
 #include "ui/dialog_zapisu_gry.h"
 #include "ui/main_menu.h"
 #include "ui/pause_menu.h"
+#include "ui/screen_hooks.h"
 
 namespace {
 

@@ -1,0 +1,111 @@
+// Every text key the interface looks up has an English text, and each English text used as a format takes
+// the arguments the code gives it. Keys the code holds in tables (not written beside a lookup) are listed
+// in kKeysHeldInTables; formats in kFormats.
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <map>
+#include <string>
+#include <vector>
+
+#include "framework/preferences.h"
+#include "framework/string_base.h"
+#include "kit/format.h"
+#include "test_support.h"
+#include "ui/combat_result_dialog.h"
+
+namespace {
+
+namespace fs = std::filesystem;
+
+std::map<std::string, std::wstring> English() {
+    std::vector<sStringRecord> records;
+    std::string error;
+    EXPECT_TRUE(ParseStringSource(ReadBytes(std::string(BRV_SOURCE_DIR) + "/data/lang_ENG.txt"), records, error)) << error;
+    std::map<std::string, std::wstring> english;
+    for (const auto& record : records) english[record.key] = record.text;
+    return english;
+}
+
+// The keys written as LookupText("...") in the interface's and the shell's sources.
+std::vector<std::string> LookedUpKeys() {
+    std::vector<std::string> keys;
+    const std::string call = "LookupText(\"";
+    for (const char* folder : {"ui", "shell"}) {
+        for (const auto& entry : fs::directory_iterator(fs::path(BRV_SOURCE_DIR) / folder)) {
+            if (entry.path().extension() != ".cpp") continue;
+            const std::string source = ReadBytes(entry.path().string());
+            for (size_t at = source.find(call); at != std::string::npos; at = source.find(call, at + 1)) {
+                const size_t start = at + call.size(), end = source.find('"', start);
+                if (end != std::string::npos) keys.push_back(source.substr(start, end - start));
+            }
+        }
+    }
+    return keys;
+}
+
+const char* const kKeysHeldInTables[] = {
+    // The combat result's icons and its buttons' texts, which it looks up through its tables.
+    "combatresult_att_killed_hint", "combatresult_def_killed_hint", "combatresult_def_surrenders_hint",
+    "combatresult_def_retreats_hint", "combatresult_def_city_affected_hint", "combatresult_defport_affected_hint",
+    "combatresult_def_naval_def_killed_hint", "combat_result_resume", "combat_result_resume_hint",
+    // The answering dialogs' buttons and the end-turn box.
+    "end_turn_yes", "end_turn_yes_hint", "end_turn_no", "end_turn_no_hint", "get_text_dialog_ok",
+    "get_text_dialog_ok_hint", "get_text_dialog_cancel", "get_text_dialog_cancel_hint", "get_list_dialog_ok",
+    "get_list_dialog_cancel", "get_list_dialog_cancel_hint",
+    // The pause menu, save, settings and hotkeys dialogs look their texts up through a short helper.
+    "pause_resume", "pause_resume_hint", "pause_save", "pause_save_hint", "pause_preferences",
+    "pause_preferences_hint", "pause_abort", "pause_abort_hint", "pause_exit", "pause_exit_hint", "save_game_title",
+    "save_game_list", "save_list_saved_game_columns", "save_game_new_name", "save_game_default_name",
+    "save_game_new_name_hint", "save_game_save", "save_game_save_hint", "save_game_exit", "save_game_exit_hint",
+    "save_overwrite_title", "save_overwrite_question_%s", "save_overwrite_yes", "save_overwrite_yes_hint",
+    "save_overwrite_no", "save_overwrite_no_hint", "pref_title", "pref_tab_general", "pref_tab_gameplay",
+    "pref_tab_units", "pref_tab_map", "pref_tab_interface", "pref_tab_audio", "pref_resolution",
+    "pref_resolution_hint", "pref_windowed", "pref_windowed_hint", "pref_fps_limit", "pref_fps_limit_hint",
+    "fps_no_limit", "fps_25", "fps_30", "fps_60", "pref_units_skin", "pref_units_dynamic_display",
+    "pref_show_unit_name", "pref_map_skin", "pref_show_grid", "pref_show_weather", "pref_show_city_names",
+    "pref_show_sea_zones_names", "pref_show_ap_left", "pref_border_color", "pref_visibility_range",
+    "pref_visibility_disabled", "pref_visibility_%i_hexes", "pref_seabattle_delay", "pref_units_show_allies_actions",
+    "pref_units_show_allies_actions_hint", "pref_show_end_turn_confirm", "pref_sound_volume", "pref_music_volume",
+    "pref_ok", "pref_ok_hint", "pref_delay_%.1f", "pref_delay_wait_for_click", "pref_delay_immediately",
+    "pref_delay_dont_show", "exit", "return_to_map",
+};
+
+}  // namespace
+
+TEST(EnglishTexts, EveryKeyTheInterfaceUsesHasAText) {
+    const auto english = English();
+    std::vector<std::string> keys = LookedUpKeys();
+    EXPECT_GT(keys.size(), 10u) << "the sources were read";
+    keys.insert(keys.end(), std::begin(kKeysHeldInTables), std::end(kKeysHeldInTables));
+    for (int kind = -1; kind <= 10; ++kind) keys.push_back(cDialogWynikuWalki::TitleKey(kind));
+    for (const sDelaySetting& delay : DelaySettingsTable) keys.push_back(delay.textKey);
+    for (const std::string& key : keys) {
+        auto text = english.find(key);
+        ASSERT_NE(text, english.end()) << key;
+        EXPECT_FALSE(text->second.empty()) << key;
+        EXPECT_NE(text->second, std::wstring(key.begin(), key.end())) << "a key shown as its text: " << key;
+    }
+}
+
+TEST(EnglishTexts, FormatsTakeTheArgumentsTheCodeGives) {
+    const auto english = English();
+    const struct {
+        const char* key;
+        std::vector<FormatArg> args;
+    } kFormats[] = {
+        {"combat_result_main", {L"text", 1.5f, L"details"}},
+        {"combatresult_timeout", {1.5f}},
+        {"new_turn_title_country%s", {L"Arland"}},
+        {"pref_delay_%.1f", {2.5}},
+        {"pref_visibility_%i_hexes", {3}},
+        {"save_overwrite_question_%s", {L"t1"}},
+    };
+    for (const auto& format : kFormats) {
+        ASSERT_TRUE(english.contains(format.key)) << format.key;
+        bool ok = false;
+        const std::wstring shown = FormatArgs(english.at(format.key), format.args, &ok);
+        EXPECT_TRUE(ok) << format.key;
+        EXPECT_EQ(shown.find(L'%'), std::wstring::npos) << format.key;
+    }
+}

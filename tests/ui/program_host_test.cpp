@@ -1,0 +1,98 @@
+// The program's host between the two threads: the worker opens a combat result and a message box under the
+// lock and waits; the main thread closes them; the waits end when the game stops.
+#include <gtest/gtest.h>
+
+#include <atomic>
+#include <chrono>
+#include <stop_token>
+#include <thread>
+
+#include "dialog_fixture.h"
+#include "kit/game_lock.h"
+#include "ui/combat_result_dialog.h"
+#include "ui/message_box.h"
+#include "ui/new_turn_notice.h"
+#include "ui/program_host.h"
+
+namespace {
+
+class ProgramHost : public DialogFixture {
+protected:
+    void SetUp() override {
+        DialogFixture::SetUp();
+        InstallDialogStack();
+        CreateGameLock();
+        SetSleepFunction([](std::chrono::milliseconds) { std::this_thread::yield(); });
+    }
+    void TearDown() override {
+        SetSleepFunction(nullptr);
+        DestroyGameLock();
+        DialogFixture::TearDown();
+    }
+    // The layout id of the top dialog once the worker has opened one (the main thread's view).
+    static int AwaitTopDialog() {
+        for (;;) {
+            {
+                GameLockGuard lock(nullptr, 0);
+                if (gTopDialog) return gTopDialog->GetLayoutId();
+            }
+            // What the next frame does first: the worker's dialog is built and opened.
+            RunQueuedMainThreadJobs();
+            std::this_thread::yield();
+        }
+    }
+};
+
+}  // namespace
+
+TEST_F(ProgramHost, TheWorkerWaitsForEachDialogTheMainThreadCloses) {
+    CapturedLog log;
+    cProgramHost host;
+    std::atomic<int> step = 0;
+    std::jthread worker([&](std::stop_token stop) {
+        cStopScope scope(stop);
+        sCombatResult record;
+        host.ShowCombatResult(record, 1500);
+        step = 1;
+        host.ShowMessageBox(L"Caption", L"Text", cGameHost::eMessageIcon::kInformation);
+        step = 2;
+        host.ShowCombatResult(record, 0);  // a delay of 0 shows nothing and waits for nothing
+        {
+            // The hand-over asks for the notice under the lock and goes on at once.
+            GameLockGuard lock("worker", 1);
+            host.OpenNewTurnNotice(1);
+        }
+        step = 3;
+    });
+    EXPECT_EQ(AwaitTopDialog(), cDialogWynikuWalki::kLayoutId);
+    EXPECT_EQ(step, 0) << "the worker waits while the dialog is open";
+    // The countdown closes it on the main thread, as the frames would.
+    for (int frame = 0; frame < 20 && step == 0; ++frame) host.AdvanceTopDialogCountdown(0.1f);
+    EXPECT_EQ(AwaitTopDialog(), cDialogTekstowy::kFrameId);
+    EXPECT_EQ(step, 1);
+    gTopDialog->OnKeyboard(13, true, false);
+    EXPECT_EQ(AwaitTopDialog(), 730);
+    worker.join();
+    EXPECT_EQ(step, 3);
+    EXPECT_FALSE(log.Contains(L"ERROR")) << "nothing of the interface touched off the main thread";
+}
+
+TEST_F(ProgramHost, TheWaitEndsWhenTheGameStops) {
+    cProgramHost host;
+    std::atomic<bool> unwound = false;
+    std::jthread worker([&](std::stop_token stop) {
+        cStopScope scope(stop);
+        try {
+            host.ShowCombatResult(sCombatResult(), -1);  // waits for a click that never comes
+        } catch (const cWorkerStopped&) {
+            ReleaseGameLockOfThisThread();
+            unwound = true;
+        }
+    });
+    AwaitTopDialog();
+    worker.request_stop();
+    worker.join();
+    EXPECT_TRUE(unwound);
+    EXPECT_EQ(gOpenDialogs.size(), 1u) << "left to the main thread, which closes it with the game";
+    RunQueuedMainThreadJobs();
+}

@@ -1,0 +1,218 @@
+// The scenario list: which folders become rows, the details and picture of the selected row, and the load
+// request a start hands on.
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <cstdint>
+#include <string>
+
+#include "gui/dxut_controls.h"
+#include "gui/dxut_edit_box.h"
+#include "gui/dxut_frame.h"
+#include "gui/dxut_list_box.h"
+#include "gui/dxut_memo.h"
+#include "framework/texture.h"
+#include "gui/gui_element.h"
+#include "screens_fixture.h"
+#include "ui/loading_menu.h"
+#include "ui/main_menu.h"
+
+namespace {
+
+std::string InfoIni(const std::string& name, int turns, int x, int y, const std::string& extra = "") {
+    return "[General_ENG]\r\nName = " + name + "\r\n[Duration]\r\nTurns = " + std::to_string(turns) +
+           "\r\n[Map]\r\nSizeX = " + std::to_string(x) + "\r\nSizeY = " + std::to_string(y) + "\r\n" + extra;
+}
+
+// Bytes from a fixed seed: an Info.ini that is no INI at all.
+std::string NoiseBytes(size_t count) {
+    std::string bytes;
+    uint32_t state = 12345;
+    for (size_t i = 0; i < count; ++i) {
+        state = state * 214013u + 2531011u;
+        bytes += static_cast<char>((state >> 16) & 0xFF);
+    }
+    return bytes;
+}
+
+std::vector<std::wstring> Rows(CDXUTListBox* list) {
+    std::vector<std::wstring> rows;
+    for (int i = 0; list && i < list->GetSize(); ++i) {
+        std::wstring row;
+        for (int c = 0; c < 3; ++c) row += (c ? L";" : L"") + list->GetItem(i)->Cell(c);
+        rows.push_back(row);
+    }
+    return rows;
+}
+
+int CountLines(const CapturedLog& log, const std::wstring& line) {
+    auto lines = log.Lines();
+    return static_cast<int>(std::count(lines.begin(), lines.end(), line));
+}
+
+class ScenarioList : public ScreensTest {
+protected:
+    cScenarioMenu* Open() {
+        OpenScenarioMenu();
+        return dynamic_cast<cScenarioMenu*>(gCurrentMenu);
+    }
+    void SelectTab(int tab) {
+        auto* tabs = Control<CDXUTTabFrame>(cScenarioMenu::kTabs);
+        ASSERT_NE(tabs, nullptr);
+        tabs->SelectTab(tab, true);
+    }
+    static std::wstring Box(int id) {
+        auto* box = Control<CDXUTEditBox>(id);
+        return box ? box->GetText() : L"?";
+    }
+    static std::wstring Memo(int id) {
+        auto* memo = Control<CDXUTMemo>(id);
+        return memo ? memo->GetText() : L"?";
+    }
+};
+
+}  // namespace
+
+TEST_F(ScenarioList, ListsReadableFoldersInNameOrderAndEnablesStartOnlyWithRows) {
+    Put("data/scenarios/Epsilon/Info.ini", InfoIni("Epsilon Sea", 30, 20, 10));
+    Put("data/scenarios/Alpha/Info.ini", InfoIni("Alpha Land", 9, 4, 5));
+    Put("data/scenarios/Beta/Info.ini", InfoIni("Beta", 1, 1, 1));
+    Put("data/scenarios/Beta/tutorial.csv", "");
+    Put("data/scenarios/Gamma/readme.txt", "no Info.ini here");
+    Put("data/scenarios/Delta/Info.ini", NoiseBytes(600));
+    Put("data/scenarios/.Hidden/Info.ini", InfoIni("Hidden", 1, 1, 1));
+    Put("data/scenarios/loose.txt", "a file, not a folder");
+    gLastScenarioName = L"Epsilon Sea";  // chosen before: selected again
+    CapturedLog log;
+    cScenarioMenu* menu = Open();
+    ASSERT_NE(menu, nullptr);
+    auto* list = Control<CDXUTListBox>(cScenarioMenu::kList);
+    const std::vector<std::wstring> wanted = {L"Alpha Land;9;4x5", L"Unknown name;0;0x0", L"Epsilon Sea;30;20x10"};
+    EXPECT_EQ(Rows(list), wanted);
+    EXPECT_EQ(CountLines(log, L"-------- Adding"), 3) << "one line per row added";
+    EXPECT_EQ(list->GetSelectedIndex(), 2);
+    EXPECT_EQ(menu->RowPattern(2), L"data\\scenarios\\Epsilon\\%s");
+    EXPECT_EQ(Box(cScenarioMenu::kMapSize), L"20x10") << "the selection filled the details";
+    EXPECT_TRUE(menu->FindControlById(cScenarioMenu::kStart)->IsEnabled());
+
+    // No data/save at all: the saved-game tab lists nothing and cannot start.
+    SelectTab(1);
+    EXPECT_EQ(menu->ListMode(), cScenarioMenu::kModeSavedGame);
+    EXPECT_TRUE(Rows(list).empty());
+    EXPECT_FALSE(menu->FindControlById(cScenarioMenu::kStart)->IsEnabled());
+    Event(EVENT_LISTBOX_ITEM_DBLCLK, cScenarioMenu::kList);  // a double click needs a row
+    Event(EVENT_BUTTON_CLICKED, cScenarioMenu::kStart);
+    EXPECT_TRUE(loads.empty());
+    EXPECT_EQ(gCurrentMenu, menu);
+}
+
+TEST_F(ScenarioList, DescriptionComesFromNumberedLinesUpToTheFirstGapOrFromTheStringBase) {
+    struct sCase {
+        const char* extra;
+        const wchar_t* description;
+        const wchar_t* objectives;
+    } cases[] = {
+        {"[General_ENG]\r\nDescriptionLine1 = One\r\nDescriptionLine2 = Two\r\nDescriptionLine4 = Four\r\n"
+         "ObjectivesLine1 = Win\r\n",
+         L"One\nTwo\n", L"Win\n"},
+        {"[General_ENG]\r\nDescriptionLine1 = One\r\nLoadDescFromDb = scenario_text_key\r\nObjectivesLine2 = Lost\r\n",
+         L"scenario_text_key", L""},
+        {"[General_ENG]\r\nLoadObjFromDb = goals_key\r\n", L"", L"goals_key"},
+    };
+    for (const sCase& c : cases) {
+        Put("data/scenarios/Only/Info.ini", InfoIni("Only", 5, 2, 2) + c.extra);
+        Open();
+        EXPECT_EQ(Memo(cScenarioMenu::kDescription), c.description) << c.extra;
+        EXPECT_EQ(Memo(cScenarioMenu::kGoals), c.objectives) << c.extra;
+        EXPECT_EQ(Box(cScenarioMenu::kDuration), L"--.--.-- --:-- to --.--.-- --:--, 5 turns");
+        EXPECT_EQ(Box(cScenarioMenu::kAuthor), L"unknown");
+        EXPECT_EQ(Box(cScenarioMenu::kVersion), L"1.0");
+        EXPECT_EQ(gLastScenarioName, L"Only");
+    }
+}
+
+TEST_F(ScenarioList, ASaveWithoutItsOwnPictureShowsItsScenariosAndABadNameShowsNone) {
+    PutPicture("data/scenarios/Alpha/image.png", 0xFF112233);
+    Put("data/scenarios/Alpha/Info.ini", InfoIni("Alpha", 1, 1, 1));
+    const std::string save = "[Save]\r\nDate = 41.05.06 10:20\r\nTurn = 7\r\nGameYearDisplayed = 1940\r\n"
+                             "GameMonthDisplayed = 5\r\nGameDayDisplayed = 10\r\n";
+    Put("data/save/a_own/Info.ini", InfoIni("Own", 1, 1, 1, save + "ScenarioName = Nowhere\r\n"));
+    PutPicture("data/save/a_own/image.png", 0xFF445566);
+    Put("data/save/b_scenario/Info.ini", InfoIni("From Alpha", 1, 1, 1, save + "ScenarioName = Alpha\r\n"));
+    Put("data/save/c_escape/Info.ini", InfoIni("Escape", 1, 1, 1, save + "ScenarioName = ..\\..\\Alpha\r\n"));
+    Put("data/save/d_none/Info.ini", InfoIni("None", 1, 1, 1));
+    cScenarioMenu* menu = Open();
+    SelectTab(1);
+    auto* list = Control<CDXUTListBox>(cScenarioMenu::kList);
+    ASSERT_EQ(list->GetSize(), 4);
+    EXPECT_EQ(Rows(list)[0], L"a_own;Own;41.05.06 10:20");
+    const struct {
+        int row;
+        const wchar_t* file;  // the picture shown, or null
+    } rows[] = {{0, L"data\\save\\a_own\\image.png"},
+                {1, L"data\\scenarios\\Alpha\\image.png"},
+                {2, nullptr},
+                {3, nullptr}};
+    for (const auto& r : rows) {
+        list->SelectItem(r.row, true);
+        auto* picture = Control<CDXUTImage>(cScenarioMenu::kPicture);
+        ASSERT_NE(picture, nullptr);
+        EXPECT_EQ(picture->IsVisible(), r.file != nullptr) << r.row;
+        if (r.file) {
+            EXPECT_EQ(gTextureSlots[cScenarioMenu::kPictureSlot].fileName, r.file);
+            EXPECT_EQ(picture->GetTexture(), gTextureSlots[cScenarioMenu::kPictureSlot].texture);
+        }
+    }
+    list->SelectItem(1, true);
+    EXPECT_EQ(Box(cScenarioMenu::kSaveDate), L"41.05.06 10:20");
+    EXPECT_EQ(Box(cScenarioMenu::kSaveTurn), L"1940.05.10, turn 7");
+    EXPECT_EQ(gLastScenarioName, L"From Alpha");
+    // The picture is the largest square of its rectangle, centred in it.
+    sLayoutRect place = GuiLayout::Get(cScenarioMenu::kPicture);
+    int side = std::min(place.width, place.height);
+    const sRect& box = menu->FindControlById(cScenarioMenu::kPicture)->GetBoundingBox();
+    EXPECT_EQ(box.right - box.left, side);
+    EXPECT_EQ(box.bottom - box.top, side);
+    EXPECT_EQ(box.left, place.x + (place.width - side) / 2);
+}
+
+TEST_F(ScenarioList, StartsNewGamesInMode0AndSavedOrPbemGamesInMode2ByButtonOrDoubleClick) {
+    Put("data/scenarios/Alpha/Info.ini", InfoIni("Alpha", 1, 1, 1));
+    Put("data/save/s1/Info.ini", InfoIni("Alpha", 1, 1, 1));
+    Put("data/pbem/Match/Info.ini", InfoIni("Alpha", 1, 1, 1, "[Save]\r\nPBEMGameName = Match\r\n"));
+    const struct {
+        int tab;
+        bool doubleClick;
+        const wchar_t* pattern;
+        int mode;
+    } cases[] = {
+        {0, false, L"data\\scenarios\\Alpha\\%s", kStartNewGame}, {0, true, L"data\\scenarios\\Alpha\\%s", kStartNewGame},
+        {1, false, L"data\\save\\s1\\%s", kStartSavedGame},       {1, true, L"data\\save\\s1\\%s", kStartSavedGame},
+        {2, false, L"data\\pbem\\Match\\%s", kStartSavedGame},    {2, true, L"data\\pbem\\Match\\%s", kStartSavedGame},
+    };
+    for (const auto& c : cases) {
+        loads.clear();
+        Open();
+        SelectTab(c.tab);
+        Event(c.doubleClick ? EVENT_LISTBOX_ITEM_DBLCLK : EVENT_BUTTON_CLICKED,
+              c.doubleClick ? cScenarioMenu::kList : cScenarioMenu::kStart);
+        DestroyRetiredMenus();
+        ASSERT_EQ(loads.size(), 1u) << c.tab << c.doubleClick;
+        EXPECT_EQ(loads[0].folderPattern, c.pattern);
+        EXPECT_EQ(loads[0].mode, c.mode);
+        auto* loading = dynamic_cast<cLoadingMenu*>(gCurrentMenu);
+        ASSERT_NE(loading, nullptr) << "the loading screen is current while the game loads";
+        EXPECT_EQ(loading->StartMode(), c.mode);
+    }
+}
+
+TEST_F(ScenarioList, EscapeAndBackReturnToTheMainMenu) {
+    for (bool escape : {true, false}) {
+        Open();
+        if (escape) OnMenuKeyboard(VK_ESCAPE, true, false);
+        else Event(EVENT_BUTTON_CLICKED, cScenarioMenu::kBack);
+        DestroyRetiredMenus();
+        EXPECT_NE(dynamic_cast<cMainMenu*>(gCurrentMenu), nullptr);
+        EXPECT_EQ(gTextureSlots[cScenarioMenu::kWallpaperSlot].texture, 0u) << "the list's wallpaper is given back";
+    }
+}

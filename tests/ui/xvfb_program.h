@@ -1,0 +1,252 @@
+// Running the real program in a virtual X server of its own for the screens' tests: a private copy of the game
+// folder, real X input, the log read back, screenshots and pixel comparisons.
+#pragma once
+
+#include <gtest/gtest.h>
+
+#include <fcntl.h>
+#include <poll.h>
+#include <signal.h>
+#include <spawn.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <chrono>
+#include <cstdlib>
+#include <filesystem>
+#include <sstream>
+#include <string>
+#include <thread>
+#include <vector>
+
+#include "kit/text_codec.h"
+#include "platform/png_io.h"
+#include "test_support.h"
+
+extern char** environ;
+
+namespace xvfb_program {
+
+namespace fs = std::filesystem;
+using namespace std::chrono_literals;
+
+inline const fs::path kGame = BRV_GAME_DIR;
+inline const std::string kInput = std::string(BRV_TEST_DATA_DIR) + "/ui/xinput.py";
+inline const char* kTitle = "Brinevale v1.14";
+
+// A copy of the game folder of our own: the program and Settings.ini copied (it writes beside itself),
+// the data linked, the intro movies left out unless asked for.
+class cGameCopy {
+public:
+    explicit cGameCopy(bool withMovies) {
+        fs::copy_file(kGame / "brinevale", dir_.path() / "brinevale");
+        for (const auto& entry : fs::directory_iterator(kGame)) {
+            std::string name = entry.path().filename().string();
+            if (name == "brinevale" || name == "data" || name == "ConsoleOut.txt" || name == "Settings.ini") continue;
+            fs::create_symlink(entry.path(), dir_.path() / name);
+        }
+        fs::create_directory(dir_.path() / "data");
+        for (const auto& entry : fs::directory_iterator(kGame / "data")) {
+            std::string name = entry.path().filename().string();
+            if (!withMovies && name.rfind("intro", 0) == 0 && entry.path().extension() == ".avi") continue;
+            fs::create_symlink(entry.path(), dir_.path() / "data" / name);
+        }
+    }
+    fs::path Path(const std::string& name) const { return dir_.path() / name; }
+
+private:
+    TempDir dir_;
+};
+
+// A virtual X server of the test's own: other tests' windows never come between our input and our window.
+class cXServer {
+public:
+    // Xvfb picks a free display itself and writes its number to our pipe once it listens, so two test
+    // programs starting at once never share (or fight over) one display.
+    cXServer() {
+        int fds[2];
+        if (pipe2(fds, O_CLOEXEC) != 0) return;
+        std::string program = "Xvfb", displayFd = "-displayfd", fd = "3";
+        std::string screen = "-screen", size = "0", depth = "1600x900x24", noTcp = "-nolisten", tcp = "tcp";
+        char* argv[] = {program.data(), displayFd.data(), fd.data(), screen.data(), size.data(), depth.data(),
+                        noTcp.data(),   tcp.data(),       nullptr};
+        posix_spawn_file_actions_t actions;
+        posix_spawn_file_actions_init(&actions);
+        posix_spawn_file_actions_addopen(&actions, 1, "/dev/null", O_WRONLY, 0);
+        posix_spawn_file_actions_addopen(&actions, 2, "/dev/null", O_WRONLY, 0);
+        posix_spawn_file_actions_adddup2(&actions, fds[1], 3);
+        bool spawned = posix_spawnp(&pid_, "Xvfb", &actions, nullptr, argv, environ) == 0;
+        posix_spawn_file_actions_destroy(&actions);
+        close(fds[1]);
+        std::string number;
+        if (spawned) {
+            pollfd ready{fds[0], POLLIN, 0};
+            char c = 0;
+            while (number.find('\n') == std::string::npos && poll(&ready, 1, 20000) > 0 && read(fds[0], &c, 1) == 1)
+                number += c;
+        }
+        close(fds[0]);
+        if (!spawned) return;
+        if (number.empty() || number.back() != '\n') {
+            kill(pid_, SIGTERM);
+            waitpid(pid_, nullptr, 0);
+            return;
+        }
+        number.pop_back();
+        started_ = true;
+        previous_ = std::getenv("DISPLAY") ? std::getenv("DISPLAY") : "";
+        setenv("DISPLAY", (":" + number).c_str(), 1);
+    }
+    ~cXServer() {
+        if (!started_) return;
+        kill(pid_, SIGTERM);
+        waitpid(pid_, nullptr, 0);
+        setenv("DISPLAY", previous_.c_str(), 1);
+    }
+    bool Started() const { return started_; }
+
+private:
+    pid_t pid_ = 0;
+    bool started_ = false;
+    std::string previous_;
+};
+
+class cProgram {
+public:
+    explicit cProgram(const cGameCopy& game) : game_(game) {
+        std::vector<std::string> env;
+        for (char** e = environ; *e; ++e) {
+            std::string entry = *e;
+            if (entry.rfind("SDL_VIDEODRIVER=", 0) == 0 || entry.rfind("SDL_AUDIODRIVER=", 0) == 0 ||
+                entry.rfind("LSAN_OPTIONS=", 0) == 0)
+                continue;
+            env.push_back(entry);
+        }
+        env.push_back("SDL_VIDEODRIVER=x11");
+        env.push_back("SDL_AUDIODRIVER=dummy");
+        // Under the leak checker the program's own leaks count; the system libraries' process-lifetime
+        // buffers (as in every test) do not.
+        std::string suppressions = game.Path("lsan.supp").string();
+        WriteBytes(suppressions, "leak:libdbus-1.so\nleak:libSDL2\nleak:libfontconfig\nleak:libX11\n");
+        env.push_back("LSAN_OPTIONS=suppressions=" + suppressions);
+        std::vector<char*> envp;
+        for (std::string& entry : env) envp.push_back(entry.data());
+        envp.push_back(nullptr);
+        std::string program = game.Path("brinevale").string();
+        char* argv[] = {program.data(), nullptr};
+        posix_spawn_file_actions_t actions;
+        posix_spawn_file_actions_init(&actions);
+        posix_spawn_file_actions_addopen(&actions, 1, "/dev/null", O_WRONLY, 0);
+        started_ = posix_spawn(&pid_, program.c_str(), &actions, nullptr, argv, envp.data()) == 0;
+        posix_spawn_file_actions_destroy(&actions);
+    }
+    ~cProgram() {
+        if (started_ && !exited_) {
+            kill(pid_, SIGKILL);
+            waitpid(pid_, nullptr, 0);
+        }
+    }
+    bool Started() const { return started_; }
+    pid_t Pid() const { return pid_; }
+
+    std::vector<std::wstring> Log() const {
+        std::string bytes;
+        if (!ReadFileBytes(game_.Path("ConsoleOut.txt").string(), bytes)) return {};
+        std::wstring text = DecodeUtf16le(bytes);
+        std::vector<std::wstring> lines;
+        for (std::wstring_view line : SplitLines(text)) lines.emplace_back(line);
+        return lines;
+    }
+    bool LogHas(const std::wstring& line) const {
+        for (const std::wstring& l : Log())
+            if (l == line) return true;
+        return false;
+    }
+    // Waits for the log line, doing `poke` every half second meanwhile.
+    template <class Poke>
+    bool WaitForLine(const std::wstring& line, std::chrono::seconds limit, Poke poke) {
+        auto end = std::chrono::steady_clock::now() + limit;
+        while (std::chrono::steady_clock::now() < end) {
+            if (LogHas(line)) return true;
+            if (HasExited()) return false;
+            poke();
+            std::this_thread::sleep_for(500ms);
+        }
+        return LogHas(line);
+    }
+    bool HasExited() {
+        if (exited_) return true;
+        int status = 0;
+        if (waitpid(pid_, &status, WNOHANG) == pid_) {
+            exited_ = true;
+            code_ = WIFEXITED(status) ? WEXITSTATUS(status) : 128 + WTERMSIG(status);
+        }
+        return exited_;
+    }
+    // The exit code, or -1 when the program is still running after the limit.
+    int WaitForExit(std::chrono::seconds limit) {
+        auto end = std::chrono::steady_clock::now() + limit;
+        while (!HasExited() && std::chrono::steady_clock::now() < end) std::this_thread::sleep_for(100ms);
+        return exited_ ? code_ : -1;
+    }
+
+private:
+    const cGameCopy& game_;
+    pid_t pid_ = 0;
+    bool started_ = false;
+    bool exited_ = false;
+    int code_ = -1;
+};
+
+inline int Input(const std::string& arguments, std::string* output = nullptr);
+
+// Keys go to the window under the pointer (there is no window manager to give focus).
+inline void PointIntoWindow();
+
+inline int Input(const std::string& arguments, std::string* output) {
+    std::string command = "python3 " + kInput + " " + arguments;
+    if (!output) return std::system((command + " >/dev/null 2>&1").c_str());
+    FILE* pipe = popen(command.c_str(), "r");
+    if (!pipe) return -1;
+    char buffer[256];
+    while (fgets(buffer, sizeof buffer, pipe)) *output += buffer;
+    return pclose(pipe);
+}
+
+struct sWindow {
+    int x = 0, y = 0, width = 0, height = 0;
+};
+
+inline bool FindWindow(sWindow& window) {
+    std::string text;
+    if (Input(std::string("find '") + kTitle + "'", &text) != 0) return false;
+    std::istringstream in(text);
+    return static_cast<bool>(in >> window.x >> window.y >> window.width >> window.height);
+}
+
+inline void PointIntoWindow() {
+    sWindow window;
+    if (FindWindow(window))
+        Input("move " + std::to_string(window.x + 100) + " " + std::to_string(window.y + 100));
+}
+
+inline uint32_t PixelAt(const sArgbImage& image, int x, int y) {
+    return image.pixels[static_cast<size_t>(y) * image.width + x];
+}
+
+inline int ColourDistance(uint32_t a, uint32_t b) {
+    int d = 0;
+    for (int shift : {16, 8, 0}) d = std::max(d, std::abs(int((a >> shift) & 0xFF) - int((b >> shift) & 0xFF)));
+    return d;
+}
+
+// The lines in this order, others between them allowed.
+inline ::testing::AssertionResult InOrder(const std::vector<std::wstring>& lines, const std::vector<std::wstring>& wanted) {
+    size_t at = 0;
+    for (const std::wstring& line : lines)
+        if (at < wanted.size() && line == wanted[at]) ++at;
+    if (at == wanted.size()) return ::testing::AssertionSuccess();
+    return ::testing::AssertionFailure() << "missing in order: " << EncodeUtf8(wanted[at]);
+}
+
+}  // namespace xvfb_program
