@@ -68,6 +68,8 @@ protected:
             if (List(d)->GetItem(i)->Cell(0) == folder) List(d)->SelectItem(i, false);
         d->OnGuiEvent(EVENT_LISTBOX_SELECTION, cDialogZapisuGry::kList, List(d));
     }
+    // The text dialog's caption as the string base has it now (another test may have loaded the English one).
+    static std::wstring Caption() { return L"text dialog: " + std::wstring(gStringBase.LookupText("save_game")) + L" | "; }
     static void HoldCtrl(bool down) {
         PushSdlKey("Left Ctrl", down, down ? kTestCtrl : 0);
         PumpMessages();
@@ -135,7 +137,7 @@ TEST_F(SaveDialog, NewNamesSaveAtOnceExistingOnesAskFirst) {
     cDialogZapisuGry* dialog = Open();
     calls().clear();
     SaveAs(dialog, L"t1");
-    EXPECT_EQ(calls(), std::vector<std::wstring>{L"text dialog: save_game | saved as <t1>"});
+    EXPECT_EQ(calls(), std::vector<std::wstring>{Caption() + L"saved as <t1>"});
     ASSERT_EQ(Rows(dialog).size(), 1u);
     EXPECT_EQ(Rows(dialog)[0][0], L"t1");
     EXPECT_EQ(gTopDialog, dialog);
@@ -159,7 +161,7 @@ TEST_F(SaveDialog, NewNamesSaveAtOnceExistingOnesAskFirst) {
     question = dynamic_cast<cDialogPotwierdzenia*>(gTopDialog);
     ASSERT_NE(question, nullptr);
     question->OnGuiEvent(EVENT_BUTTON_CLICKED, cDialogPotwierdzenia::kYesId, question->FindControlById(cDialogPotwierdzenia::kYesId));
-    EXPECT_EQ(calls(), std::vector<std::wstring>{L"text dialog: save_game | saved as <t1>"});
+    EXPECT_EQ(calls(), std::vector<std::wstring>{Caption() + L"saved as <t1>"});
     EXPECT_NE(Snapshot(folder.Path("data/save/t1")), before);
     EXPECT_EQ(Rows(dialog).size(), 1u);
     EXPECT_EQ(game->GetState(), kGamePaused) << "saving keeps the dialog and the pause";
@@ -171,7 +173,7 @@ TEST_F(SaveDialog, RefusedNamesAndTheCutLongName) {
         calls().clear();
         SaveAs(dialog, name);
         EXPECT_EQ(gTopDialog, dialog) << "no question for a name the save refuses";
-        EXPECT_EQ(calls(), std::vector<std::wstring>{L"text dialog: save_game | refused <" + name + L">"});
+        EXPECT_EQ(calls(), std::vector<std::wstring>{Caption() + L"refused <" + name + L">"});
     }
     // A long name writes its first 54 characters; a longer name sharing them asks about that folder.
     const std::wstring cut(54, L'k');
@@ -204,7 +206,7 @@ TEST_F(SaveDialog, CtrlClickSavesAtOnceOnlyWhileCtrlIsHeld) {
     ASSERT_TRUE(IsKeyDown(VK_CONTROL));
     ClickRow(dialog, L"Old");
     EXPECT_GT(Snapshot(folder.Path("data/save/Old")).size(), 1u) << "saved into the row's folder";
-    EXPECT_EQ(std::count(calls().begin(), calls().end(), L"text dialog: save_game | saved as <Old>"), 0) << "silently";
+    EXPECT_EQ(std::count(calls().begin(), calls().end(), Caption() + L"saved as <Old>"), 0) << "silently";
     EXPECT_EQ(gTopDialog, nullptr);
     EXPECT_EQ(game->GetState(), kGamePlayerTurn);
     gCtrlDown = false;
