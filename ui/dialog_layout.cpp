@@ -7,8 +7,6 @@
 
 void StyleAsTitle(CDXUTStatic* title) {
     if (!title) return;
-    if (sGuiElement* element = title->GetElement(0)) {
-        element->fontSlot = 2;
-        element->textFormat = DT_CENTER | DT_VCENTER;
-    }
+    title->SetTextElement(2);
+    title->textFormat = DT_CENTER | DT_VCENTER;
 }

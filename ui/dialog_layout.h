@@ -7,5 +7,5 @@ class CDXUTStatic;
 
 // The layout entry of a dialog's id (its frame and place).
 inline sLayoutRect DialogRect(int layoutId) { return GuiLayout::Get(layoutId); }
-// A title: the large font, centred both ways.
+// A title: the static's third element (the large font), centred both ways.
 void StyleAsTitle(CDXUTStatic* title);
