@@ -52,7 +52,7 @@ cDialogZapisuGry::cDialogZapisuGry(cGame& game)
     StyleAsTitle(CreateLayoutStatic(kTitle, Text("save_game_title")));
     CreateLayoutStatic(kListLabel, Text("save_game_list"));
     if (CDXUTListBox* list = CreateLayoutListBox(kList, 0))
-        list->SetColumns(Text("save_list_saved_game_columns"), {35, 40, 5, 20});
+        list->SetColumns(Text("save_list_saved_game_columns"), {30, 35, 10, 25});  // room for the turn and the date
     CreateLayoutStatic(kNameLabel, Text("save_game_new_name"));
     CreateLayoutEditBox(kName, Text("save_game_default_name"), Text("save_game_new_name_hint"));
     CreateLayoutButton(kSave, Text("save_game_save"), Text("save_game_save_hint"));

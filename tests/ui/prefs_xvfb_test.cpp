@@ -246,7 +246,10 @@ TEST_F(PrefsProgram, PreferencesThenAFullHdScreenThroughAGamePauseSaveAndBack) {
     std::this_thread::sleep_for(2s);
     ASSERT_TRUE(Shot(window, "map_1920.png", shot));
 
-    // Escape: the pause menu over the map.
+    // Enter closes the new turn's notice; Escape: the pause menu over the map.
+    Key("Return");
+    std::this_thread::sleep_for(1000ms);
+    ASSERT_TRUE(Shot(window, "map_1920.png", shot));
     Key("Escape");
     ASSERT_TRUE(program.WaitForLine(L"----- Pause Menu -----", 30s, [] {}));
     std::this_thread::sleep_for(1500ms);
@@ -313,4 +316,28 @@ TEST_F(PrefsProgram, PreferencesThenAFullHdScreenThroughAGamePauseSaveAndBack) {
                                         L"============== Enjoy your game :)", L"----- Pause Menu -----",
                                         L"----- Pause Menu -----", L"----- Pause Menu -----",
                                         L"----- SinglePlayer Menu -----", L"----- Main Menu -----"}));
+}
+
+// brv modes on the same 1920 x 1080 display: the sizes the settings dialog offers, in its order.
+TEST_F(PrefsProgram, BrvModesListsTheSizesThePreferencesOffer) {
+    const struct {
+        std::vector<std::string> layouts;
+        std::string expected;
+    } cases[] = {
+        {{"GUI_1280x720.csv", "GUI_1920x1080.csv"}, "mode=1280x720\nmode=1920x1080\n"},
+        {{"GUI_1920x1080.csv", "GUI_2560x1440.csv", "GUI_800x600.csv"}, "mode=800x600\nmode=1920x1080\n"},
+        {{}, ""},
+    };
+    for (const auto& c : cases) {
+        TempDir folder;
+        fs::create_directories(folder.path() / "data");
+        for (const std::string& name : c.layouts) WriteBytes((folder.path() / "data" / name).string(), "# layout\r\n");
+        TempDir out;
+        const std::string command = "cd '" + folder.path().string() + "' && SDL_VIDEODRIVER=x11 SDL_AUDIODRIVER=dummy '" +
+                                    std::string(BRV_TOOLS_DIR) + "/brv' modes >" + (out / "out") + " 2>/dev/null";
+        const int status = std::system(command.c_str());
+        EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0) << c.expected;
+        EXPECT_EQ(ReadBytes(out / "out"), c.expected);
+    }
+    EXPECT_EQ(RunBrv("modes extra").code, 2) << "modes takes no arguments";
 }
