@@ -30,7 +30,6 @@
 #include "ui/menu.h"
 #include "ui/panel.h"
 #include "ui/pause_menu.h"
-#include "ui/dialog_ustawien.h"
 #include "ui/program_host.h"
 
 #include "kit/poison.h"
@@ -85,7 +84,6 @@ void StartUpBeforeWindow() {
     SetProgramHostWiring({InstallGameCallbacks, InstallMenuCallbacks});
     // A game started from the scenario list gets the program's own host.
     gMakeGameHost = [] { return std::unique_ptr<cGameHost>(new cProgramHost()); };
-    gOpenSettingsMenu = [] { gCurrentMenu = new cSettingsMenu(); };
     SetFatalTeardown([] {
         DeleteGameAndTextures();
         DestroyAppWindow();
