@@ -1,5 +1,5 @@
-// The map screen's speed: the demo scenario at 1280 x 720 on the software renderer, every layer on, at the
-// player's zoom levels 0 (nearest) to 1 (the whole map's width).
+// The map screen's speed: the demo scenario at 1280 x 720 and at 1920 x 1080 on the software renderer, every
+// layer on, at the player's zoom levels 0 (nearest) to 1 (the whole map's width).
 #include <benchmark/benchmark.h>
 
 #include <chrono>
@@ -23,9 +23,7 @@
 
 namespace {
 
-constexpr int kWidth = 1280, kHeight = 720;
-
-void BM_MapScreen(benchmark::State& state) {
+void MapScreenAt(benchmark::State& state, int width, int height) {
     const float level = static_cast<float>(state.range(0)) / 100.0f;
     gConsole.OpenAt("/tmp/brv-bench-map-ConsoleOut.txt");
     if (chdir(BRV_GAME_DIR) != 0) {
@@ -35,19 +33,19 @@ void BM_MapScreen(benchmark::State& state) {
     setenv("SDL_VIDEODRIVER", std::getenv("SDL_VIDEODRIVER") ? std::getenv("SDL_VIDEODRIVER") : "offscreen", 1);
     setenv("BRV_RENDERER", "software", 1);
     Settings::Load();
-    gResolutionX = kWidth;
-    gResolutionY = kHeight;
+    gResolutionX = width;
+    gResolutionY = height;
     gMapMode = 0;
     gShowGrid = gShowWeather = gShowAPLeft = gShowCityName = gShowSeaZoneName = gShowSeaZonesBorders = true;
     gShowUnit = gShowUnitName = true;
     gOwnershipMode = 3;
     gBorderMode = 2;
     gMinimapOwnershipMode = 1;
-    if (CreateAppWindow(L"bench", kWidth, kHeight, false) != S_OK) {
+    if (CreateAppWindow(L"bench", width, height, false) != S_OK) {
         state.SkipWithError("no window");
         return;
     }
-    GuiLayout::Load(L"data\\GUI_1280x720.csv");
+    GuiLayout::Load(LayoutFileName(width, height));
     cSprite sprite;
     gSprite = &sprite;
     sLoadRequest request;
@@ -61,7 +59,7 @@ void BM_MapScreen(benchmark::State& state) {
     cMap& map = *game.map;
     // The zoom of the player's level, as the mouse wheel sets it.
     const float mapWidth = 83.0f * static_cast<float>(map.GetWidth());
-    const float zoom = kWidth / (kWidth + (mapWidth - kWidth) * level);
+    const float zoom = width / (width + (mapWidth - width) * level);
     map.ShowAt(zoom, 83.0f * 35, 98.0f * 60);
     SelectCityAppearanceForZoom(zoom);
     SelectUnitAppearanceForZoom(zoom);
@@ -86,6 +84,10 @@ void BM_MapScreen(benchmark::State& state) {
     gSprite = nullptr;
     DestroyAppWindow();
 }
+void BM_MapScreen(benchmark::State& state) { MapScreenAt(state, 1280, 720); }
+void BM_MapScreenFullHd(benchmark::State& state) { MapScreenAt(state, 1920, 1080); }
+
 BENCHMARK(BM_MapScreen)->Name("MapScreen")->Arg(0)->Arg(25)->Arg(50)->Arg(75)->Arg(100)->Unit(benchmark::kMillisecond)->UseRealTime();
+BENCHMARK(BM_MapScreenFullHd)->Name("MapScreen1920x1080")->Arg(0)->Arg(25)->Arg(50)->Arg(75)->Arg(100)->Unit(benchmark::kMillisecond)->UseRealTime();
 
 }  // namespace

@@ -42,7 +42,7 @@ extern float gSfxVolume;                // "Audio/SFXVolume" / 100
 struct sDelaySetting {
     const char* iniKey;
     const char* textKey;  // the label's text
-    int controlId;        // the first of three ids: label, slider, value text
+    int controlId;        // the slider; its label is the id - 2, its value text the id - 1
 };
 
 constexpr size_t kDelayCount = 15;

@@ -74,13 +74,16 @@ void cGame::SetState(eGameState state) {
 }
 
 void cGame::EnterMenuState() {
+    if (state_ != kGamePaused) resumeState_ = state_ == kGamePlayerUnitMoving ? kGamePlayerUnitMoving : kGamePlayerTurn;
     SetState(kGamePaused);
     host_->InstallMenuInput();
 }
 
 void cGame::ResumePlay() {
     host_->InstallGameInput();
-    SetState(kGamePlayerTurn);
+    const eGameState resume = resumeState_;
+    resumeState_ = kGamePlayerTurn;
+    SetState(resume);
 }
 
 void cGame::Render(float elapsed) {

@@ -82,9 +82,11 @@ public:
     void EndGame() override;
     void SetState(eGameState state);
     eGameState GetState() const override { return state_; }
-    // State 2 and the menu's input (the pause menu, the save dialog).
+    // State 2 and the menu's input (the pause menu, the save dialog); remembers whether the player's unit
+    // was walking.
     void EnterMenuState();
-    // The game's input again, then state 7.
+    // The game's input again, then state 7, or 8 when the pause came in the middle of the player's walk
+    // (the walk goes on to its hex).
     void ResumePlay();
     void Render(float elapsed) override;
     void OnPanelCommand(unsigned event, int controlId, CDXUTControl* control) override;
@@ -421,6 +423,7 @@ private:
     std::atomic<eGameState> state_ = kGameLoading;
     std::unique_ptr<cAiThread> aiThread_;
     std::unique_ptr<cSaveGame> saveGame_;
+    eGameState resumeState_ = kGamePlayerTurn;  // where ResumePlay returns to
     bool ended_ = false;
     std::atomic<bool> eventCheckRequest_ = false;
     cUnitWorld* previousWorld_ = nullptr;

@@ -43,6 +43,8 @@ public:
     int FindItem(const wchar_t* text, int start = 0) const;
     bool ContainsItem(const wchar_t* text, int start = 0) const { return FindItem(text, start) >= 0; }
 
+    // The drop-down list's height in pixels; RecalcRects applies it.
+    void SetDropHeight(int height) { dropHeight_ = height; }
     int GetNumItems() const { return static_cast<int>(items_.size()); }
     const sComboItem* GetItem(int index) const;
     int GetSelectedIndex() const { return selected_; }

@@ -587,6 +587,13 @@ std::vector<sVideoMode> DisplayModes() {
     return modes;
 }
 
+sVideoMode DesktopMode() {
+    BRV_ASSERT_MAIN_THREAD("SDL_GetDesktopDisplayMode");
+    SDL_DisplayMode mode;
+    if (!SdlVideoReady() || SDL_GetDesktopDisplayMode(0, &mode) != 0 || mode.w <= 0 || mode.h <= 0) return {};
+    return {mode.w, mode.h, mode.refresh_rate};
+}
+
 void SetMessageBoxHandler(MessageBoxHandler handler) { gMessageBoxHandler = std::move(handler); }
 
 int ShowMessageBox(std::wstring_view text, std::wstring_view caption, uint32_t style) {

@@ -112,6 +112,8 @@ struct sVideoMode {
 };
 // The modes of the first display, each size once, largest first.
 std::vector<sVideoMode> DisplayModes();
+// The desktop's mode of the first display (a full-screen window takes it); zeros without video.
+sVideoMode DesktopMode();
 
 // A blocking message box; returns IDOK, IDCANCEL, IDYES or IDNO.
 int ShowMessageBox(std::wstring_view text, std::wstring_view caption, uint32_t style);

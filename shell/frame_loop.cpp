@@ -156,7 +156,12 @@ void OnMenuFrameMove(double time, float elapsed) {
 
 void OnMenuKeyboard(unsigned key, bool keyDown, bool altDown) {
     cCallbackScope scope;
-    if (cMenu* menu = CurrentMenu()) menu->OnKeyboard(key, keyDown, altDown);
+    if (cMenu* menu = CurrentMenu()) {
+        menu->OnKeyboard(key, keyDown, altDown);
+    } else if (cDialog* top = TopDialog(); top && top->GetVisible()) {
+        // A dialog standing alone over the paused game (save, preferences, a message): its Enter and Escape.
+        top->OnKeyboard(key, keyDown, altDown);
+    }
 }
 
 void OnMenuMouse(bool left, bool right, bool middle, bool side1, bool side2, int wheelDelta, int x, int y) {

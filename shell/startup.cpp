@@ -29,6 +29,7 @@
 #include "ui/screen_hooks.h"
 #include "ui/menu.h"
 #include "ui/panel.h"
+#include "ui/pause_menu.h"
 #include "ui/program_host.h"
 
 #include "kit/poison.h"

@@ -27,6 +27,13 @@ constexpr uint32_t kBrassLight = 0xFFE8C766;
 constexpr uint32_t kBrassDark = 0xFF8A6D12;
 constexpr uint32_t kCream = 0xFFF0E8D6;
 
+// Every wallpaper is painted at the largest screen size; a screen shows it whole, scaled to its size. The
+// pictures are laid out on a 1280 x 720 plan and drawn at that plan times the scale.
+constexpr int kWallpaperWidth = 1920;
+constexpr int kWallpaperHeight = 1080;
+constexpr float kWallpaperScale = 1.5f;
+constexpr int Art(int planned, float scale) { return static_cast<int>(static_cast<float>(planned) * scale + 0.5f); }
+
 using Point = std::pair<float, float>;
 using Polyline = std::vector<Point>;
 
@@ -371,12 +378,13 @@ cCanvas UnknownFlag() {
 
 // The main menu's backdrop: a chart of seas and coasts under a hex grid, the title above the menu box.
 cCanvas Wallpaper() {
-    const int w = 1280, h = 720;
+    const int w = kWallpaperWidth, h = kWallpaperHeight;
+    const float s = kWallpaperScale;
     cCanvas c(w, h);
     constexpr uint32_t kSeaDeep = 0xFF101B27, kSea = 0xFF1A2B3B, kLand = 0xFF39453C, kLandHigh = 0xFF4F5B49;
     for (int y = 0; y < h; ++y) {
         for (int x = 0; x < w; ++x) {
-            float n = Fbm(float(x) / 260.0f + 3.1f, float(y) / 260.0f + 7.7f);
+            float n = Fbm(float(x) / (260.0f * s) + 3.1f, float(y) / (260.0f * s) + 7.7f);
             // Land gathers towards the sides so the middle, where the menu sits, stays open sea.
             float side = std::abs(float(x) - w / 2.0f) / (w / 2.0f);
             float height = n + 0.34f * side - 0.24f;
@@ -391,14 +399,14 @@ cCanvas Wallpaper() {
         }
     }
     // The hex grid of the game's map, faint.
-    const float size = 36.0f, dx = size * 1.5f, dy = size * 1.7320508f;
+    const float size = 36.0f * s, dx = size * 1.5f, dy = size * 1.7320508f;
     std::vector<Polyline> grid;
     for (int col = -1; col * dx < w + size; ++col)
         for (int row = -1; row * dy < h + size; ++row) {
             float cx = col * dx, cy = row * dy + (col % 2 ? dy / 2.0f : 0.0f);
             grid.push_back(Closed(Hexagon(cx, cy, size)));
         }
-    c.Strokes(grid, 1.0f, WithAlpha(kSlateLight, 0.22f));
+    c.Strokes(grid, s, WithAlpha(kSlateLight, 0.22f));
     // Vignette.
     for (int y = 0; y < h; ++y)
         for (int x = 0; x < w; ++x) {
@@ -407,19 +415,20 @@ cCanvas Wallpaper() {
             c.Blend(x, y, 0xFF05080B, std::clamp((d - 0.55f) * 0.9f, 0.0f, 0.75f));
         }
     // A band behind the title, then the title.
-    for (int y = 60; y < 250; ++y) {
-        float t = 1.0f - std::abs(float(y) - 155.0f) / 95.0f;
+    for (int y = Art(60, s); y < Art(250, s); ++y) {
+        float t = 1.0f - std::abs(float(y) - 155.0f * s) / (95.0f * s);
         c.FillRect(0, y, w, 1, WithAlpha(0xFF0B1118, 0.55f * t));
     }
-    c.FillRect(300, 228, 680, 2, WithAlpha(kBrassDark, 0.9f));
-    Lettering(c, "BRINEVALE", 640.0f, 92.0f, 96.0f, 12.0f, 0.4f, kBrass, kOutline);
-    Lettering(c, "BRINEVALE", 640.0f, 92.0f, 96.0f, 4.0f, 0.4f, kBrassLight, 0);
-    Lettering(c, "GRAND STRATEGY 1939 - 1945", 640.0f, 246.0f, 18.0f, 2.6f, 0.7f, kCream, kOutline);
-    CompassRose(c, 1150.0f, 590.0f, 70.0f, WithAlpha(kBrassLight, 0.75f), WithAlpha(kBrassDark, 0.75f));
+    c.FillRect(Art(300, s), Art(228, s), Art(680, s), Art(2, s), WithAlpha(kBrassDark, 0.9f));
+    Lettering(c, "BRINEVALE", 640.0f * s, 92.0f * s, 96.0f * s, 12.0f * s, 0.4f, kBrass, kOutline);
+    Lettering(c, "BRINEVALE", 640.0f * s, 92.0f * s, 96.0f * s, 4.0f * s, 0.4f, kBrassLight, 0);
+    Lettering(c, "GRAND STRATEGY 1939 - 1945", 640.0f * s, 246.0f * s, 18.0f * s, 2.6f * s, 0.7f, kCream, kOutline);
+    CompassRose(c, 1150.0f * s, 590.0f * s, 70.0f * s, WithAlpha(kBrassLight, 0.75f), WithAlpha(kBrassDark, 0.75f));
     return c;
 }
 
 #include "ui_art/screen_wallpapers.h"
+#include "ui_art/prefs_wallpapers.h"
 
 }  // namespace
 
@@ -437,6 +446,7 @@ int main(int argc, char** argv) {
         {"console.png", Console()},    {"Flags/unknown.png", UnknownFlag()}, {"wallpaper_main.png", Wallpaper()},
         {"wallpaper_scenario.png", ScenarioWallpaper()}, {"wallpaper_loading.png", LoadingWallpaper()},
         {"wallpaper_scenariosettings.png", SettingsWallpaper()}, {"wallpaper_pause.png", PauseWallpaper()},
+        {"wallpaper_preferences.png", PreferencesWallpaper()},
     };
     for (const auto& [name, canvas] : pictures) {
         if (!canvas.Save((gfx / name).string())) {

@@ -11,11 +11,11 @@
 #include "framework/texture.h"
 #include "framework/video_player.h"
 #include "platform/app.h"
+#include "ui/dialog_ustawien.h"
 
 #include "kit/poison.h"
 
 std::function<void()> gOpenScenarioMenu;
-std::function<void()> gOpenSettingsMenu;
 
 namespace {
 constexpr int kWallpaperSlot = 6;
@@ -52,7 +52,7 @@ void cMainMenu::OnGuiEvent(unsigned, int controlId, CDXUTControl*) {
             }
             break;
         case kPreferences:
-            if (gOpenSettingsMenu) gOpenSettingsMenu();
+            gCurrentMenu = new cSettingsMenu();
             break;
         case kCredits:
             PlayCredits();

@@ -23,7 +23,6 @@ private:
     void PlayCredits();
 };
 
-// The screens that the start and preferences buttons open: each creates its screen, makes it current and
-// fills it. Set by those screens; a button whose screen is not set does nothing.
+// The screen that the start button opens: it creates the screen, makes it current and fills it. Set by
+// the program; the button does nothing while it is not set.
 extern std::function<void()> gOpenScenarioMenu;
-extern std::function<void()> gOpenSettingsMenu;

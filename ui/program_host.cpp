@@ -18,6 +18,9 @@
 #include "platform/win_defs.h"
 #include "ui/combat_result_dialog.h"
 #include "ui/confirm_dialogs.h"
+#include "ui/dialog_hotkeys.h"
+#include "ui/dialog_ustawien.h"
+#include "ui/pause_menu.h"
 #include "ui/dialog.h"
 #include "ui/dialog_stack.h"
 #include "ui/loading_menu.h"
@@ -173,13 +176,29 @@ void cProgramHost::ToggleDialog(int controlId) {
                 OpenDialog(new cDialogPotwKoncaTury(), 0);
             }
             break;
+        case 112:  // F1: the preferences, over whatever the game is doing
+        case 344:  // the hotkeys
+        {
+            const int id = controlId == 112 ? int{cDialogUstawien::kDialog} : int{cDialogSkrotowKlawiszowych::kDialog};
+            if (FindOpenDialog(id)) {
+                CloseDialogsDownTo(id);
+            } else {
+                GameLockGuard lock(__FILE__, __LINE__);
+                if (controlId == 112) OpenDialog(new cDialogUstawien(), 0);
+                else OpenDialog(new cDialogSkrotowKlawiszowych(), 0);
+            }
+            break;
+        }
         default:
             // The other commands' dialogs come with their own screens.
             break;
     }
 }
 
-void cProgramHost::OpenPauseMenu() {}
+void cProgramHost::OpenPauseMenu() {
+    GameLockGuard lock(__FILE__, __LINE__);
+    gCurrentMenu = new cPauseMenu();
+}
 void cProgramHost::OpenFleetsDialog(int) {}
 void cProgramHost::OpenConvoyResults(int) {}
 

@@ -9,6 +9,7 @@
 #include <string>
 #include <vector>
 
+#include "framework/preferences.h"
 #include "framework/string_base.h"
 #include "kit/format.h"
 #include "test_support.h"
@@ -69,6 +70,22 @@ const char* const kKeysHeldInTables[] = {
     // The technology page of the country statistics.
     "country_stats_technology_artillery", "country_stats_technology_tanks", "country_stats_technology_aircrafts",
     "country_stats_technology_submarines", "country_stats_technology_warships", "country_stats_technology_nuclear_bomb",
+    // The pause menu, save, settings and hotkeys dialogs look their texts up through a short helper.
+    "pause_resume", "pause_resume_hint", "pause_save", "pause_save_hint", "pause_preferences",
+    "pause_preferences_hint", "pause_abort", "pause_abort_hint", "pause_exit", "pause_exit_hint", "save_game_title",
+    "save_game_list", "save_list_saved_game_columns", "save_game_new_name", "save_game_default_name",
+    "save_game_new_name_hint", "save_game_save", "save_game_save_hint", "save_game_exit", "save_game_exit_hint",
+    "save_overwrite_title", "save_overwrite_question_%s", "save_overwrite_yes", "save_overwrite_yes_hint",
+    "save_overwrite_no", "save_overwrite_no_hint", "pref_title", "pref_tab_general", "pref_tab_gameplay",
+    "pref_tab_units", "pref_tab_map", "pref_tab_interface", "pref_tab_audio", "pref_resolution",
+    "pref_resolution_hint", "pref_windowed", "pref_windowed_hint", "pref_fps_limit", "pref_fps_limit_hint",
+    "fps_no_limit", "fps_25", "fps_30", "fps_60", "pref_units_skin", "pref_units_dynamic_display",
+    "pref_show_unit_name", "pref_map_skin", "pref_show_grid", "pref_show_weather", "pref_show_city_names",
+    "pref_show_sea_zones_names", "pref_show_ap_left", "pref_border_color", "pref_visibility_range",
+    "pref_visibility_disabled", "pref_visibility_%i_hexes", "pref_seabattle_delay", "pref_units_show_allies_actions",
+    "pref_units_show_allies_actions_hint", "pref_show_end_turn_confirm", "pref_sound_volume", "pref_music_volume",
+    "pref_ok", "pref_ok_hint", "pref_delay_%.1f", "pref_delay_wait_for_click", "pref_delay_immediately",
+    "pref_delay_dont_show", "exit", "return_to_map",
 };
 
 // Keys whose English text is the key itself: the empty value and the points-of-maximum format.
@@ -85,6 +102,7 @@ TEST(EnglishTexts, EveryKeyTheInterfaceUsesHasAText) {
     for (const auto& panelKeys : {cInfoPanel::TextKeys(), cHexPanel::TextKeys(), cAttackPanel::TextKeys(),
                                   cMinimapPanel::TextKeys(), UnitPanelTextKeys()})
         keys.insert(keys.end(), panelKeys.begin(), panelKeys.end());
+    for (const sDelaySetting& delay : DelaySettingsTable) keys.push_back(delay.textKey);
     for (const std::string& key : keys) {
         auto text = english.find(key);
         ASSERT_NE(text, english.end()) << key;
@@ -137,6 +155,9 @@ TEST(EnglishTexts, FormatsTakeTheArgumentsTheCodeGives) {
         {"unit_replacement_title", {L"Arland Infantry 1"}},
         {"%.2f_pp", {12.5}},
         {"%s_(%i_/_%i)", {L"Hale", 3, 2}},
+        {"pref_delay_%.1f", {2.5}},
+        {"pref_visibility_%i_hexes", {3}},
+        {"save_overwrite_question_%s", {L"t1"}},
     };
     for (const auto& format : kFormats) {
         ASSERT_TRUE(english.contains(format.key)) << format.key;

@@ -33,6 +33,14 @@
 #include "ui/loading_menu.h"
 #include "ui/scenario_menu.h"
 #include "ui/scenario_settings_menu.h"
+#include "game/game.h"
+#include "game/game_host.h"
+#include "gui/dxut_frame.h"
+#include "ui/dialog_hotkeys.h"
+#include "ui/dialog_stack.h"
+#include "ui/dialog_ustawien.h"
+#include "ui/dialog_zapisu_gry.h"
+#include "ui/pause_menu.h"
 
 namespace {
 
@@ -62,6 +70,13 @@ struct sBuilt {
     // Shared, so that each kind is deleted as itself (the toolkit dialog has no virtual destructor).
     std::function<std::shared_ptr<CDXUTDialog>()> build;
 };
+
+// The settings dialog showing one of its six pages.
+std::shared_ptr<CDXUTDialog> SettingsTab(int tab) {
+    auto* dialog = new cDialogUstawien();
+    if (auto* tabs = dynamic_cast<CDXUTTabFrame*>(dialog->FindControlById(cDialogUstawien::kTabs))) tabs->SelectTab(tab, false);
+    return std::shared_ptr<CDXUTDialog>(dialog);
+}
 
 // Callers' texts are samples of the length the game gives them.
 const std::vector<sBuilt>& ScreensAndDialogs() {
@@ -94,6 +109,30 @@ const std::vector<sBuilt>& ScreensAndDialogs() {
         {"unit panel", [] { return std::shared_ptr<CDXUTDialog>(new cUnitPanel()); }},
         {"replacements", [] { return std::shared_ptr<CDXUTDialog>(new cDialogUzupelnien(&SampleUnit())); }},
         {"commanders", [] { return std::shared_ptr<CDXUTDialog>(new cDialogDowodcow(&SampleUnit())); }},
+        {"pause menu", [] { return std::shared_ptr<CDXUTDialog>(new cPauseMenu()); }},
+        {"preferences screen",
+         [] {
+             auto screen = std::shared_ptr<CDXUTDialog>(new cSettingsMenu());
+             CloseTopDialogs(-1);  // its dialog is checked on its own, tab by tab
+             return screen;
+         }},
+        {"settings: general", [] { return SettingsTab(0); }},
+        {"settings: gameplay", [] { return SettingsTab(1); }},
+        {"settings: units", [] { return SettingsTab(2); }},
+        {"settings: map", [] { return SettingsTab(3); }},
+        {"settings: interface", [] { return SettingsTab(4); }},
+        {"settings: audio", [] { return SettingsTab(5); }},
+        {"save dialog",
+         [] {
+             // The dialog saves the game it was opened over; both go together.
+             auto* game = new cGame(std::make_unique<cRecordingHost>());
+             auto* dialog = new cDialogZapisuGry(*game);
+             return std::shared_ptr<CDXUTDialog>(dialog, [game](CDXUTDialog* d) {
+                 delete static_cast<cDialogZapisuGry*>(d);
+                 delete game;
+             });
+         }},
+        {"hotkeys", [] { return std::shared_ptr<CDXUTDialog>(new cDialogSkrotowKlawiszowych()); }},
     };
     return kScreensAndDialogs;
 }

@@ -237,6 +237,18 @@ int ColourDistance(uint32_t a, uint32_t b) {
     return d;
 }
 
+// The distance of a screen pixel from the wallpaper under it: every wallpaper is painted at 1920 x 1080 and
+// drawn whole over the screen, so the screen point maps to a small block of the picture; the nearest of it.
+int WallpaperDistance(const sArgbImage& wallpaper, uint32_t seen, int x, int y, int screenWidth = 1280,
+                             int screenHeight = 720) {
+    const int cx = x * wallpaper.width / screenWidth, cy = y * wallpaper.height / screenHeight;
+    int best = 255;
+    for (int py = std::max(0, cy - 1); py <= std::min(wallpaper.height - 1, cy + 2); ++py)
+        for (int px = std::max(0, cx - 1); px <= std::min(wallpaper.width - 1, cx + 2); ++px)
+            best = std::min(best, ColourDistance(seen, PixelAt(wallpaper, px, py)));
+    return best;
+}
+
 // The lines in this order, others between them allowed.
 ::testing::AssertionResult InOrder(const std::vector<std::wstring>& lines, const std::vector<std::wstring>& wanted) {
     size_t at = 0;
@@ -295,11 +307,11 @@ TEST_F(Program, StartsToTheMainMenuShowsItsButtonsAndExitsThroughExit) {
     // Away from the menu the wallpaper shows as painted; on each button's face the skin covers it, and the
     // four faces look alike.
     for (auto [x, y] : {std::pair{200, 640}, std::pair{1000, 420}, std::pair{640, 60}})
-        EXPECT_LE(ColourDistance(on(x, y), PixelAt(wallpaper, x, y)), 16) << x << "," << y;
+        EXPECT_LE(WallpaperDistance(wallpaper, on(x, y), x, y), 16) << x << "," << y;
     uint32_t first = on(528, 336 + 23);
     for (int k = 0; k < 4; ++k) {
         int y = 336 + 64 * k + 23;
-        EXPECT_GE(ColourDistance(on(528, y), PixelAt(wallpaper, 528, y)), 24) << "button " << k;
+        EXPECT_GE(WallpaperDistance(wallpaper, on(528, y), 528, y), 24) << "button " << k;
         EXPECT_LE(ColourDistance(on(528, y), first), 8) << "button " << k;
         bool text = false;  // light letters in the button's middle
         for (int x = 560; x < 720 && !text; ++x) text = ColourDistance(on(x, y), on(528, y)) > 90;

@@ -88,7 +88,7 @@ TEST_F(Screens, FromTheMainMenuThroughTheListLoadingAndSettingsToTheMap) {
     sArgbImage shot;
     const sArgbImage mainWallpaper = Picture("data/gfx/wallpaper_main.png");
     ASSERT_TRUE(Shot(window, "menu.png", shot));
-    EXPECT_LE(ColourDistance(PixelAt(shot, 200, 640), PixelAt(mainWallpaper, 200, 640)), 16) << "main menu";
+    EXPECT_LE(WallpaperDistance(mainWallpaper, PixelAt(shot, 200, 640), 200, 640), 16) << "main menu";
 
     // The list: its wallpaper, the demo scenario's row selected, its picture and details.
     auto toList = [&] {
@@ -100,12 +100,11 @@ TEST_F(Screens, FromTheMainMenuThroughTheListLoadingAndSettingsToTheMap) {
     const sArgbImage listWallpaper = Picture("data/gfx/wallpaper_scenario.png");
     ASSERT_TRUE(Shot(window, "list.png", shot));
     for (sSpot spot : {sSpot{10, 400}, sSpot{1265, 30}, sSpot{640, 690}})
-        EXPECT_LE(ColourDistance(PixelAt(shot, spot.x, spot.y), PixelAt(listWallpaper, spot.x, spot.y)), 16)
+        EXPECT_LE(WallpaperDistance(listWallpaper, PixelAt(shot, spot.x, spot.y), spot.x, spot.y), 16)
             << "list wallpaper at " << spot.x << "," << spot.y;
     uint32_t selectedRow = PixelAt(shot, 300, 166), emptyRow = PixelAt(shot, 300, 400);
     EXPECT_GE(ColourDistance(selectedRow, emptyRow), 40) << "the first row is selected";
-    EXPECT_GE(ColourDistance(PixelAt(shot, 865, 171), PixelAt(listWallpaper, 865, 171)), 24)
-        << "the scenario's picture";
+    EXPECT_GE(WallpaperDistance(listWallpaper, PixelAt(shot, 865, 171), 865, 171), 24) << "the scenario's picture";
     const int threadsAtList = Threads(program.Pid());
 
     // Start, the loading bar, the settings; back to the list twice, then once more to the settings.
@@ -121,8 +120,8 @@ TEST_F(Screens, FromTheMainMenuThroughTheListLoadingAndSettingsToTheMap) {
             ASSERT_TRUE(program.WaitForLine(L" Progress = 80%", 60s, [] {}));
             ASSERT_TRUE(Shot(window, "loading.png", shot));
             if (!program.LogHas(L"Creating next menu")) {
-                EXPECT_LE(ColourDistance(PixelAt(shot, 640, 690), PixelAt(loadingWallpaper, 640, 690)), 16);
-                EXPECT_GE(ColourDistance(PixelAt(shot, 300, 655), PixelAt(loadingWallpaper, 300, 655)), 24)
+                EXPECT_LE(WallpaperDistance(loadingWallpaper, PixelAt(shot, 640, 690), 640, 690), 16);
+                EXPECT_GE(WallpaperDistance(loadingWallpaper, PixelAt(shot, 300, 655), 300, 655), 24)
                     << "the bar is filled at its left";
                 EXPECT_GE(ColourDistance(PixelAt(shot, 300, 655), PixelAt(shot, 1030, 655)), 24)
                     << "and not to its end";
@@ -142,9 +141,9 @@ TEST_F(Screens, FromTheMainMenuThroughTheListLoadingAndSettingsToTheMap) {
             continue;
         }
         ASSERT_TRUE(Shot(window, "settings.png", shot));
-        EXPECT_LE(ColourDistance(PixelAt(shot, 1150, 200), PixelAt(settingsWallpaper, 1150, 200)), 16) << "settings";
-        EXPECT_GE(ColourDistance(PixelAt(shot, 520, 170), PixelAt(settingsWallpaper, 520, 170)), 24) << "the flag";
-        EXPECT_GE(ColourDistance(PixelAt(shot, 1150, 660), PixelAt(settingsWallpaper, 1150, 660)), 24) << "the minimap";
+        EXPECT_LE(WallpaperDistance(settingsWallpaper, PixelAt(shot, 1150, 200), 1150, 200), 16) << "settings";
+        EXPECT_GE(WallpaperDistance(settingsWallpaper, PixelAt(shot, 520, 170), 520, 170), 24) << "the flag";
+        EXPECT_GE(WallpaperDistance(settingsWallpaper, PixelAt(shot, 1150, 660), 1150, 660), 24) << "the minimap";
         EXPECT_TRUE(MinimapOutline(shot)) << "the minimap's view outline";
     }
     EXPECT_LE(Threads(program.Pid()), threadsAtList + 1) << "the worker of a game thrown away is gone";
@@ -153,7 +152,7 @@ TEST_F(Screens, FromTheMainMenuThroughTheListLoadingAndSettingsToTheMap) {
     ASSERT_TRUE(Click(window, kSettingsOk));
     std::this_thread::sleep_for(1500ms);
     ASSERT_TRUE(Shot(window, "no_human.png", shot));
-    EXPECT_GE(ColourDistance(PixelAt(shot, 640, 240), PixelAt(settingsWallpaper, 640, 240)), 24) << "the message box";
+    EXPECT_GE(WallpaperDistance(settingsWallpaper, PixelAt(shot, 640, 240), 640, 240), 24) << "the message box";
     EXPECT_FALSE(program.LogHas(L"============== Starting game =============="));
     PointIntoWindow();
     ASSERT_EQ(Input("key Return"), 0);
@@ -166,7 +165,7 @@ TEST_F(Screens, FromTheMainMenuThroughTheListLoadingAndSettingsToTheMap) {
     ASSERT_TRUE(program.WaitForLine(L"============== Enjoy your game :)", 60s, [] {}));
     std::this_thread::sleep_for(2s);
     ASSERT_TRUE(Shot(window, "map.png", shot));
-    EXPECT_GE(ColourDistance(PixelAt(shot, 1150, 200), PixelAt(settingsWallpaper, 1150, 200)), 24)
+    EXPECT_GE(WallpaperDistance(settingsWallpaper, PixelAt(shot, 1150, 200), 1150, 200), 24)
         << "the settings screen is gone";
     EXPECT_GE(ColourDistance(PixelAt(shot, 100, 100), 0xFF000000), 40) << "the map is drawn";
     EXPECT_TRUE(MinimapOutline(shot)) << "the map screen's minimap";

@@ -63,11 +63,12 @@ class cXServer {
 public:
     // Xvfb picks a free display itself and writes its number to our pipe once it listens, so two test
     // programs starting at once never share (or fight over) one display.
-    cXServer() {
+    // The screen's size and depth as Xvfb takes them.
+    explicit cXServer(const char* screenMode = "1600x900x24") {
         int fds[2];
         if (pipe2(fds, O_CLOEXEC) != 0) return;
         std::string program = "Xvfb", displayFd = "-displayfd", fd = "3";
-        std::string screen = "-screen", size = "0", depth = "1600x900x24", noTcp = "-nolisten", tcp = "tcp";
+        std::string screen = "-screen", size = "0", depth = screenMode, noTcp = "-nolisten", tcp = "tcp";
         char* argv[] = {program.data(), displayFd.data(), fd.data(), screen.data(), size.data(), depth.data(),
                         noTcp.data(),   tcp.data(),       nullptr};
         posix_spawn_file_actions_t actions;
@@ -238,6 +239,18 @@ inline int ColourDistance(uint32_t a, uint32_t b) {
     int d = 0;
     for (int shift : {16, 8, 0}) d = std::max(d, std::abs(int((a >> shift) & 0xFF) - int((b >> shift) & 0xFF)));
     return d;
+}
+
+// The distance of a screen pixel from the wallpaper under it: every wallpaper is painted at 1920 x 1080 and
+// drawn whole over the screen, so the screen point maps to a small block of the picture; the nearest of it.
+inline int WallpaperDistance(const sArgbImage& wallpaper, uint32_t seen, int x, int y, int screenWidth = 1280,
+                             int screenHeight = 720) {
+    const int cx = x * wallpaper.width / screenWidth, cy = y * wallpaper.height / screenHeight;
+    int best = 255;
+    for (int py = std::max(0, cy - 1); py <= std::min(wallpaper.height - 1, cy + 2); ++py)
+        for (int px = std::max(0, cx - 1); px <= std::min(wallpaper.width - 1, cx + 2); ++px)
+            best = std::min(best, ColourDistance(seen, PixelAt(wallpaper, px, py)));
+    return best;
 }
 
 // The lines in this order, others between them allowed.

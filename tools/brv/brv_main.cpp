@@ -32,6 +32,7 @@ const sSubcommand kSubcommands[] = {
                "a scenario as a new game) and save it into out-dir", RunResave},
     {"render", "brv render <scenario folder | map.brv> <out.png> [--size WxH] [--zoom Z|fit] [--centre C,R] "
                "[--mode 0|1|2] [--decorations FOLDER]   draw one frame of the map offscreen", RunRender},
+    {"modes", "brv modes   the screen sizes the preferences offer on this display, one mode=WxH line each", RunModes},
 };
 
 void PrintUsage(std::FILE* to) {

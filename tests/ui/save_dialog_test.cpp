@@ -1,0 +1,221 @@
+// The save dialog over a folder table (odd names, broken Info.ini files, leftovers), saving under a new and
+// an existing name, refused names, the cut long name, and the Ctrl quick save.
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <string>
+#include <vector>
+
+#include "../game/save_test_support.h"
+#include "../game/scenario_fixture.h"
+#include "game/map_input.h"
+#include "gui/dxut_controls.h"
+#include "gui/dxut_edit_box.h"
+#include "kit/format.h"
+#include "gui/dxut_list_box.h"
+#include "kit/helpers.h"
+#include "kit/text_codec.h"
+#include "platform/app.h"
+#include "platform/test_events.h"
+#include "prefs_fixture.h"
+#include "ui/confirm_dialogs.h"
+#include "ui/dialog_zapisu_gry.h"
+
+namespace {
+
+namespace fs = std::filesystem;
+
+class SaveDialog : public PrefsScreens {
+protected:
+    void SetUp() override {
+        PrefsScreens::SetUp();
+        UseSaveTexts();
+        PutFixture(folder, "data/scenarios/Fixture", false);
+        game.Load(MakeFolderPattern(eGameFolder::kScenarios, L"Fixture"), false);
+        game->Saves().clock = sLocalTime{2041, 3, 4, 5, 6};
+        game->SetState(kGamePlayerTurn);
+    }
+    void TearDown() override {
+        if (window) {
+            HoldCtrl(false);
+            DestroyAppWindow();
+        }
+        PrefsScreens::TearDown();
+    }
+    cDialogZapisuGry* Open() {
+        auto* dialog = new cDialogZapisuGry(*game);
+        OpenDialog(dialog, 0);
+        return dialog;
+    }
+    std::vector<std::wstring>& calls() { return dynamic_cast<cRecordingHost&>(game->Host()).calls; }
+    static CDXUTListBox* List(cDialogZapisuGry* d) {
+        return dynamic_cast<CDXUTListBox*>(d->FindControlById(cDialogZapisuGry::kList));
+    }
+    static CDXUTEditBox* Name(cDialogZapisuGry* d) {
+        return dynamic_cast<CDXUTEditBox*>(d->FindControlById(cDialogZapisuGry::kName));
+    }
+    static std::vector<std::vector<std::wstring>> Rows(cDialogZapisuGry* d) {
+        std::vector<std::vector<std::wstring>> rows;
+        for (int i = 0; i < List(d)->GetSize(); ++i) rows.push_back(List(d)->GetItem(i)->cells);
+        return rows;
+    }
+    static void SaveAs(cDialogZapisuGry* d, const std::wstring& name) {
+        Name(d)->SetText(name.c_str());
+        d->OnGuiEvent(EVENT_BUTTON_CLICKED, cDialogZapisuGry::kSave, d->FindControlById(cDialogZapisuGry::kSave));
+    }
+    static void ClickRow(cDialogZapisuGry* d, const std::wstring& folder) {
+        for (int i = 0; i < List(d)->GetSize(); ++i)
+            if (List(d)->GetItem(i)->Cell(0) == folder) List(d)->SelectItem(i, false);
+        d->OnGuiEvent(EVENT_LISTBOX_SELECTION, cDialogZapisuGry::kList, List(d));
+    }
+    // The text dialog's caption as the string base has it now (another test may have loaded the English one).
+    static std::wstring Caption() { return L"text dialog: " + std::wstring(gStringBase.LookupText("save_game")) + L" | "; }
+    static void HoldCtrl(bool down) {
+        PushSdlKey("Left Ctrl", down, down ? kTestCtrl : 0);
+        PumpMessages();
+    }
+    void PutSave(const std::string& name, const std::string& info) {
+        folder.MakeFolder("data/save/" + name);
+        if (!info.empty()) folder.Put("data/save/" + name + "/Info.ini", info);
+    }
+    cLoadedGame game;
+    bool window = false;  // the key state comes from a window's events
+};
+
+const char kInfo[] = "[General_ENG]\r\nName=Europe 1941\r\n[Save]\r\nTurn=7\r\nDate=01.02.41 10:00\r\n";
+
+}  // namespace
+
+TEST_F(SaveDialog, TheListShowsEachReadableSaveInNameOrder) {
+    const std::string longName(200, 'z');
+    // Bytes with no section or key in them: the file reads, and every value takes its default.
+    std::string noise;
+    SeedRandom(29);
+    for (int i = 0; i < 512; ++i) {
+        char c = static_cast<char>(RandomRange(1, 255));
+        noise += (c == '[' || c == '=' || c == '\n' || c == '\r') ? 'x' : c;
+    }
+    PutSave("Normal", kInfo);
+    PutSave("NoInfo", "");
+    PutSave("Noise", noise);
+    PutSave("Win 100%", kInfo);
+    PutSave("a;b|c", kInfo);
+    PutSave(longName, kInfo);
+    PutSave(".Normal.saving", kInfo);
+    PutSave(".left-over", kInfo);
+    folder.Put("data/save/NotAFolder", "x");
+    cDialogZapisuGry* dialog = Open();
+    const std::vector<std::wstring> europe = {L"Europe 1941", L"7", L"01.02.41 10:00"};
+    auto row = [&](const std::wstring& name, std::vector<std::wstring> rest) {
+        rest.insert(rest.begin(), name);
+        return rest;
+    };
+    const std::vector<std::vector<std::wstring>> expected = {
+        row(L"Noise", {L"Unknown name", L"1", L"--.--.-- --:--"}),
+        row(L"Normal", europe),
+        row(L"Win 100%", europe),
+        row(L"a;b|c", europe),
+        row(DecodeUtf8(longName), europe),
+    };
+    EXPECT_EQ(Rows(dialog), expected);
+    EXPECT_EQ(List(dialog)->GetSelectedIndex(), -1) << "nothing selected at first";
+    EXPECT_EQ(std::wstring(Name(dialog)->GetText()), gStringBase.LookupText("save_game_default_name"));
+    EXPECT_EQ(game->GetState(), kGamePaused) << "the game waits while the dialog is open";
+
+    // A rescan keeps the selected row without its event (which would copy its name into the box).
+    List(dialog)->SelectItem(2, false);
+    Name(dialog)->SetText(L"typed");
+    dialog->ScanSaveFolders();
+    EXPECT_EQ(List(dialog)->GetSelectedIndex(), 2);
+    EXPECT_EQ(std::wstring(Name(dialog)->GetText()), L"typed");
+    ClickRow(dialog, L"a;b|c");
+    EXPECT_EQ(std::wstring(Name(dialog)->GetText()), L"a;b|c") << "a click copies the whole folder name";
+    for (const std::wstring& call : calls()) EXPECT_EQ(call.find(L"text dialog"), std::wstring::npos) << "a plain click saves nothing";
+}
+
+TEST_F(SaveDialog, NewNamesSaveAtOnceExistingOnesAskFirst) {
+    cDialogZapisuGry* dialog = Open();
+    calls().clear();
+    SaveAs(dialog, L"t1");
+    EXPECT_EQ(calls(), std::vector<std::wstring>{Caption() + L"saved as <t1>"});
+    ASSERT_EQ(Rows(dialog).size(), 1u);
+    EXPECT_EQ(Rows(dialog)[0][0], L"t1");
+    EXPECT_EQ(gTopDialog, dialog);
+
+    // The same name asks; No leaves every byte of the save as it was.
+    const auto before = Snapshot(folder.Path("data/save/t1"));
+    game->Saves().clock = sLocalTime{2042, 1, 1, 1, 1};
+    calls().clear();
+    SaveAs(dialog, L"  t1 ");
+    auto* question = dynamic_cast<cDialogPotwierdzenia*>(gTopDialog);
+    ASSERT_NE(question, nullptr);
+    EXPECT_TRUE(dialog->OverwritePending());
+    question->OnGuiEvent(EVENT_BUTTON_CLICKED, cDialogPotwierdzenia::kNoId, question->FindControlById(cDialogPotwierdzenia::kNoId));
+    EXPECT_EQ(gTopDialog, dialog);
+    EXPECT_FALSE(dialog->OverwritePending());
+    EXPECT_TRUE(calls().empty());
+    EXPECT_EQ(Snapshot(folder.Path("data/save/t1")), before);
+
+    // Yes saves, tells, and lists.
+    SaveAs(dialog, L"t1");
+    question = dynamic_cast<cDialogPotwierdzenia*>(gTopDialog);
+    ASSERT_NE(question, nullptr);
+    question->OnGuiEvent(EVENT_BUTTON_CLICKED, cDialogPotwierdzenia::kYesId, question->FindControlById(cDialogPotwierdzenia::kYesId));
+    EXPECT_EQ(calls(), std::vector<std::wstring>{Caption() + L"saved as <t1>"});
+    EXPECT_NE(Snapshot(folder.Path("data/save/t1")), before);
+    EXPECT_EQ(Rows(dialog).size(), 1u);
+    EXPECT_EQ(game->GetState(), kGamePaused) << "saving keeps the dialog and the pause";
+}
+
+TEST_F(SaveDialog, RefusedNamesAndTheCutLongName) {
+    cDialogZapisuGry* dialog = Open();
+    for (const std::wstring& name : {std::wstring(L".."), std::wstring(L"a/b"), std::wstring(L"   ")}) {
+        calls().clear();
+        SaveAs(dialog, name);
+        EXPECT_EQ(gTopDialog, dialog) << "no question for a name the save refuses";
+        EXPECT_EQ(calls(), std::vector<std::wstring>{Caption() + L"refused <" + name + L">"});
+    }
+    // A long name writes its first 54 characters; a longer name sharing them asks about that folder.
+    const std::wstring cut(54, L'k');
+    SaveAs(dialog, cut);
+    SaveAs(dialog, cut + L"-longer");
+    auto* question = dynamic_cast<cDialogPotwierdzenia*>(gTopDialog);
+    ASSERT_NE(question, nullptr) << "a long name never overwrites unasked";
+    auto* text = dynamic_cast<CDXUTStatic*>(question->FindControlById(cDialogPotwierdzenia::kTextId));
+    ASSERT_NE(text, nullptr);
+    EXPECT_EQ(std::wstring(text->GetText()), Format(std::wstring_view(gStringBase.LookupText("save_overwrite_question_%s")), cut));
+    EXPECT_EQ(Rows(dialog).size(), 1u);
+}
+
+TEST_F(SaveDialog, CtrlClickSavesAtOnceOnlyWhileCtrlIsHeld) {
+    PutSave("Old", kInfo);
+    ASSERT_EQ(CreateAppWindow(L"Brinevale test", 320, 240, false), S_OK);
+    window = true;
+    PumpMessages();
+    cDialogZapisuGry* dialog = Open();
+    // Ctrl held when the game paused: the map's flag stays set, but the key is up now.
+    gCtrlDown = true;
+    HoldCtrl(false);
+    calls().clear();
+    ClickRow(dialog, L"Old");
+    EXPECT_EQ(std::wstring(Name(dialog)->GetText()), L"Old");
+    EXPECT_FALSE(fs::exists(folder.Path("data/save/Old/units.csv"))) << "no overwrite unasked";
+    EXPECT_EQ(gTopDialog, dialog);
+
+    HoldCtrl(true);
+    ASSERT_TRUE(IsKeyDown(VK_CONTROL));
+    ClickRow(dialog, L"Old");
+    EXPECT_GT(Snapshot(folder.Path("data/save/Old")).size(), 1u) << "saved into the row's folder";
+    EXPECT_EQ(std::count(calls().begin(), calls().end(), Caption() + L"saved as <Old>"), 0) << "silently";
+    EXPECT_EQ(gTopDialog, nullptr);
+    EXPECT_EQ(game->GetState(), kGamePlayerTurn);
+    gCtrlDown = false;
+}
+
+TEST_F(SaveDialog, ExitResumesPlay) {
+    cDialogZapisuGry* dialog = Open();
+    dialog->OnGuiEvent(EVENT_BUTTON_CLICKED, cDialogZapisuGry::kExit, dialog->FindControlById(cDialogZapisuGry::kExit));
+    EXPECT_EQ(gTopDialog, nullptr);
+    EXPECT_EQ(game->GetState(), kGamePlayerTurn);
+    EXPECT_EQ(calls().back(), L"game input");
+}

@@ -1,0 +1,148 @@
+// The save-game dialog.
+#include "ui/dialog_zapisu_gry.h"
+
+#include <algorithm>
+#include <filesystem>
+#include <vector>
+
+#include "kit/format.h"
+#include "kit/ini_file.h"
+#include "kit/paths.h"
+#include "kit/text_codec.h"
+#include "framework/string_base.h"
+#include "game/game.h"
+#include "gui/dxut_controls.h"
+#include "gui/dxut_edit_box.h"
+#include "gui/dxut_list_box.h"
+#include "platform/app.h"
+#include "ui/dialog_layout.h"
+#include "ui/dialog_stack.h"
+#include "ui/menu.h"
+#include "ui/confirm_dialogs.h"
+
+#include "kit/poison.h"
+
+namespace {
+
+const wchar_t* Text(const char* key) { return gStringBase.LookupText(key); }
+
+// The save folders, in name order. A dot-named folder is a save being written or one left over from a
+// save that stopped: never a save to offer.
+std::vector<std::wstring> SaveFolderNames() {
+    std::vector<std::wstring> names;
+    std::error_code error;
+    std::filesystem::directory_iterator it(ResolvePath(std::wstring_view(L"data\\save")), error), end;
+    for (; !error && it != end; it.increment(error)) {
+        if (!it->is_directory(error)) continue;
+        std::wstring name = DecodeUtf8(it->path().filename().string());
+        if (name.empty() || name[0] == L'.') continue;
+        names.push_back(std::move(name));
+    }
+    std::sort(names.begin(), names.end());
+    return names;
+}
+
+}  // namespace
+
+cDialogZapisuGry::cDialogZapisuGry(cGame& game)
+    : cDialog(kDialog, DialogRect(kDialog).x, DialogRect(kDialog).y, DialogRect(kDialog).width,
+              DialogRect(kDialog).height),
+      game_(game) {
+    if (game_.GetState() != kGamePaused) game_.EnterMenuState();
+    StyleAsTitle(CreateLayoutStatic(kTitle, Text("save_game_title")));
+    CreateLayoutStatic(kListLabel, Text("save_game_list"));
+    if (CDXUTListBox* list = CreateLayoutListBox(kList, 0))
+        list->SetColumns(Text("save_list_saved_game_columns"), {30, 35, 10, 25});  // room for the turn and the date
+    CreateLayoutStatic(kNameLabel, Text("save_game_new_name"));
+    CreateLayoutEditBox(kName, Text("save_game_default_name"), Text("save_game_new_name_hint"));
+    CreateLayoutButton(kSave, Text("save_game_save"), Text("save_game_save_hint"));
+    CreateLayoutButton(kExit, Text("save_game_exit"), Text("save_game_exit_hint"));
+    ScanSaveFolders();
+    SetVisible(true);
+}
+
+std::wstring cDialogZapisuGry::NameText() {
+    auto* box = static_cast<CDXUTEditBox*>(FindControl(kName, DXUT_CONTROL_EDITBOX));
+    return box ? std::wstring(box->GetText()) : std::wstring();
+}
+
+void cDialogZapisuGry::ScanSaveFolders() {
+    auto* list = static_cast<CDXUTListBox*>(FindControl(kList, DXUT_CONTROL_LISTBOX));
+    if (!list) return;
+    const int selected = list->GetSelectedIndex();
+    list->Clear();
+    for (const std::wstring& folder : SaveFolderNames()) ReadSaveInfo(folder);
+    if (selected >= 0 && list->GetSize() >= selected + 1) list->SelectItem(selected, false);
+}
+
+std::wstring cDialogZapisuGry::ReadSaveInfo(const std::wstring& folder) {
+    auto* list = static_cast<CDXUTListBox*>(FindControl(kList, DXUT_CONTROL_LISTBOX));
+    cIniFile info;
+    // Joined, never formatted: a folder name may hold '%'.
+    if (!list || !info.Load(L"data\\save\\" + folder + L"\\Info.ini")) return {};
+    const std::string nameKey = "General_" + EncodeUtf8(gStringBase.GetLanguageCode()) + "/Name";
+    std::vector<std::wstring> cells = {
+        folder,
+        info.GetString(nameKey, L"Unknown name"),
+        Format(L"%i", info.GetInteger("Save/Turn", 1)),
+        info.GetString("Save/Date", L"--.--.-- --:--"),
+    };
+    if (FAILED(list->AddRow(folder.c_str(), 0))) return {};
+    // Whole cells: a folder or game name may hold the list's separators.
+    if (sListRow* row = list->GetItem(list->GetSize() - 1)) row->cells = std::move(cells);
+    return folder;
+}
+
+void cDialogZapisuGry::OnGuiEvent(unsigned, int controlId, CDXUTControl* control) {
+    switch (controlId) {
+        case kList: {
+            auto* list = static_cast<CDXUTListBox*>(control);
+            const sListRow* row = list ? list->GetItem(list->GetSelectedIndex()) : nullptr;
+            if (!row) break;
+            const std::wstring folder = row->Cell(0);
+            // The key as it is now: the map's own Ctrl flag gets no keys while the game is paused.
+            if (IsKeyDown(VK_CONTROL)) {
+                game_.Saves().Save(folder, true);
+                gCurrentMenu = nullptr;
+                game_.ResumePlay();
+                CloseTopDialogs(1);
+            } else if (auto* box = static_cast<CDXUTEditBox*>(FindControl(kName, DXUT_CONTROL_EDITBOX))) {
+                box->SetText(folder.c_str(), false);
+            }
+            break;
+        }
+        case kExit:
+            CloseTopDialogs(1);
+            game_.ResumePlay();
+            break;
+        case kSave:
+            SaveAs(NameText(), false);
+            ScanSaveFolders();
+            break;
+        default: break;
+    }
+}
+
+void cDialogZapisuGry::SaveAs(const std::wstring& name, bool withoutQuestion) {
+    if (!withoutQuestion && game_.Saves().FolderExists(name)) {
+        // Name the folder that would be overwritten: the name as trimmed and cut for the save.
+        const std::wstring folder = cSaveGame::SaveFolderOf(name).substr(cSaveGame::kSaveRootLength);
+        auto* question = new cDialogPotwierdzenia(
+            Text("save_overwrite_title"), Format(std::wstring_view(Text("save_overwrite_question_%s")), folder),
+            Text("save_overwrite_yes"), Text("save_overwrite_yes_hint"), Text("save_overwrite_no"),
+            Text("save_overwrite_no_hint"));
+        question->SetOwner(this);
+        OpenDialog(question, 0);
+        overwritePending_ = 1;
+        return;
+    }
+    game_.Saves().Save(name, withoutQuestion);
+}
+
+void cDialogZapisuGry::OnResume() {
+    if (overwritePending_ == 1 && gConfirmationAnswer) {
+        game_.Saves().Save(NameText(), false);
+        ScanSaveFolders();
+    }
+    overwritePending_ = 0;
+}
