@@ -25,7 +25,8 @@ def parse_range(text):
 
 
 def read_rules(path):
-    rules = {"scale": 1.0, "groups": [], "relative": [], "screen": [], "full": set(), "edges": set(), "set": {}}
+    rules = {"scale": 1.0, "groups": [], "relative": [], "screen": [], "full": set(), "edges": set(), "set": {},
+             "keep": []}
     with open(path, encoding="utf-8") as f:
         for number, line in enumerate(f, 1):
             words = line.split("#", 1)[0].split()
@@ -44,6 +45,8 @@ def read_rules(path):
                 rules["full"].add(int(words[1]))
             elif kind == "edges" and len(words) == 2:
                 rules["edges"].add(int(words[1]))
+            elif kind == "keep" and len(words) == 2:
+                rules["keep"].append(parse_range(words[1]))
             elif kind == "set" and len(words) == 6:
                 rules["set"][int(words[1])] = [int(w) for w in words[2:]]
             else:
@@ -96,6 +99,8 @@ def place(rows, rules):
     for ident, (x, y, w, h) in rows.items():
         if ident in rules["set"]:
             out[ident] = rules["set"][ident]
+        elif in_ranges(rules["keep"], ident):
+            out[ident] = [x, y, w, h]
         elif ident in rules["full"]:
             out[ident] = [0, 0, tw, th]
         elif ident in rules["edges"]:
@@ -142,7 +147,7 @@ def main():
     placed, defaulted = place(rows, rules)
     data = render(rows, placed, fonts, rules["scale"])
     for ident, (x, y, w, h) in placed.items():
-        if ident not in rules["edges"] and not any(a <= ident <= b for a, b in rules["relative"]):
+        if ident not in rules["edges"] and not any(a <= ident <= b for a, b in rules["relative"] + rules["keep"]):
             if x < 0 or y < 0 or x + w > TARGET_SIZE[0] or y + h > TARGET_SIZE[1]:
                 print(f"layout_1920: WARNING id {ident} leaves the screen: {x};{y};{w};{h}", file=sys.stderr)
     if defaulted:
