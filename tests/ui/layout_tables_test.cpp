@@ -38,6 +38,8 @@
 #include "gui/dxut_frame.h"
 #include "ui/dialog_hotkeys.h"
 #include "ui/dialog_stack.h"
+#include "ui/dialog.h"
+#include "ui/menu.h"
 #include "ui/dialog_ustawien.h"
 #include "ui/dialog_zapisu_gry.h"
 #include "ui/pause_menu.h"
@@ -171,6 +173,9 @@ protected:
         LoadShippedEnglish();
     }
     void TearDown() override {
+        CloseTopDialogs(-1);
+        DestroyRetiredDialogs();
+        DestroyRetiredMenus();
         DestroyAppWindow();
         ClearAppCallbacks();
         GetGuiResources().Clear();

@@ -243,6 +243,9 @@ TEST_F(PrefsProgram, PreferencesThenAFullHdScreenThroughAGamePauseSaveAndBack) {
     std::this_thread::sleep_for(500ms);
     ASSERT_TRUE(Click(window, large.at(246)));
     ASSERT_TRUE(program.WaitForLine(L"============== Enjoy your game :)", 120s, [] {}));
+    // The computer's countries before the player's move and fight first; the turn is the player's once the
+    // worker hands it over.
+    ASSERT_TRUE(program.WaitForLine(L"==== AI THREAD FINISHED =====", 300s, [] {}));
     std::this_thread::sleep_for(2s);
     ASSERT_TRUE(Shot(window, "map_1920.png", shot));
 
