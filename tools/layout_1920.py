@@ -26,7 +26,7 @@ def parse_range(text):
 
 def read_rules(path):
     rules = {"scale": 1.0, "groups": [], "relative": [], "screen": [], "full": set(), "edges": set(), "set": {},
-             "keep": []}
+             "keep": [], "stretch": []}
     with open(path, encoding="utf-8") as f:
         for number, line in enumerate(f, 1):
             words = line.split("#", 1)[0].split()
@@ -45,6 +45,8 @@ def read_rules(path):
                 rules["full"].add(int(words[1]))
             elif kind == "edges" and len(words) == 2:
                 rules["edges"].add(int(words[1]))
+            elif kind == "stretch" and len(words) == 2:
+                rules["stretch"].append(parse_range(words[1]))
             elif kind == "keep" and len(words) == 2:
                 rules["keep"].append(parse_range(words[1]))
             elif kind == "set" and len(words) == 6:
@@ -106,6 +108,9 @@ def place(rows, rules):
         elif ident in rules["edges"]:
             # left, top, right, bottom distances: the far ones measured from the far edges.
             out[ident] = [round(x * scale), round(y * scale), tw - round((sw - w) * scale), th - round((sh - h) * scale)]
+        elif in_ranges(rules["stretch"], ident):
+            fx = tw / sw
+            out[ident] = [round(x * fx), round(y * scale), round(w * fx), round(h * scale)]
         elif in_ranges(rules["screen"], ident):
             fx, fy = tw / sw, th / sh
             out[ident] = [round(x * fx), round(y * fy), round(w * fx), round(h * fy)]
