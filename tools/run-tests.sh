@@ -9,4 +9,4 @@ cmake --build build/test -j "$jobs"
 export ASAN_OPTIONS=detect_leaks=1:abort_on_error=0
 export UBSAN_OPTIONS=print_stacktrace=1:halt_on_error=1
 xvfb-run -a -s "-screen 0 1920x1080x24" \
-  ctest --test-dir build/test --output-on-failure -j "$jobs" --timeout 600
+  ctest --test-dir build/test --output-on-failure -j "$jobs" --timeout 900

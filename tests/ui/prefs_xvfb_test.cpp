@@ -129,7 +129,14 @@ protected:
 
 TEST_F(PrefsProgram, PreferencesThenAFullHdScreenThroughAGamePauseSaveAndBack) {
     cGameCopy game(false);
-    WriteBytes(game.Path("Settings.ini").string(), ReadBytes((kGame / "data" / "Settings.ini").string()));
+    // The computer's countries play without their watching pauses: the test is about the screens, not the moves.
+    std::string settingsText = ReadBytes((kGame / "data" / "Settings.ini").string());
+    for (size_t at = settingsText.find("\nAI"); at != std::string::npos; at = settingsText.find("\nAI", at + 1)) {
+        const size_t end = settingsText.find_first_of("\r\n", at + 1);
+        const size_t equals = settingsText.find('=', at);
+        if (equals < end) settingsText.replace(equals, end - equals, "= 0");
+    }
+    WriteBytes(game.Path("Settings.ini").string(), settingsText);
     // Saves go into this copy, never into the shared game folder.
     std::error_code ignored;
     if (fs::is_symlink(game.Path("data/save"))) fs::remove(game.Path("data/save"), ignored);
