@@ -29,6 +29,7 @@
 #include "platform/test_events.h"
 #include "shell/frame_loop.h"
 #include "shell/startup.h"
+#include "demo_window_fixture.h"
 #include "test_support.h"
 #include "ui/attack_panel.h"
 #include "ui/combat_result_dialog.h"
@@ -43,98 +44,13 @@
 
 namespace {
 
-namespace fs = std::filesystem;
-constexpr int kWidth = 1280, kHeight = 720;
+using namespace demo_window;
+
 constexpr uint32_t kPanelFace = 0xFF34495E;  // the skin's frame face
 constexpr uint32_t kBrass = 0xFFC9A227;      // the bar's trim
 
-int ColourDistance(uint32_t a, uint32_t b) {
-    int d = 0;
-    for (int shift : {16, 8, 0}) d = std::max(d, std::abs(int((a >> shift) & 0xFF) - int((b >> shift) & 0xFF)));
-    return d;
-}
-
-class PanelsInWindow : public ::testing::Test {
+class PanelsInWindow : public DemoInWindow {
 protected:
-    void SetUp() override {
-        const char* display = std::getenv("DISPLAY");
-        if (!display || !*display) GTEST_SKIP() << "no X display";
-        previousDir_ = fs::current_path();
-        // A game folder of our own: the built data linked, Settings.ini ours, the computer without pauses and
-        // the player's combat result waiting for a click.
-        for (const auto& entry : fs::directory_iterator(BRV_GAME_DIR)) {
-            const std::string name = entry.path().filename().string();
-            if (name == "data" || name == "lang_ENG.db") fs::create_symlink(entry.path(), dir_.path() / name);
-        }
-        std::string settings = ReadBytes(std::string(BRV_GAME_DIR) + "/data/Settings.ini");
-        for (const char* key : {"AICombatAfter", "AICombatBefore", "AICombatResult", "AIDeployAfter", "AIDeployBefore",
-                                "AIMoveAfter", "AIMoveBefore", "AIMoveBetween", "AIReplacementAfter",
-                                "AIReplacementBefore", "HumanCombatResult"}) {
-            const std::string line = std::string(key) + " = 1000";
-            const size_t at = settings.find(line);
-            ASSERT_NE(at, std::string::npos) << key;
-            settings.replace(at, line.size(), std::string(key) + (std::string(key) == "HumanCombatResult" ? " = -1" : " = 0"));
-        }
-        WriteBytes(dir_ / "Settings.ini", settings);
-        fs::current_path(dir_.path());
-        const char* driver = std::getenv("SDL_VIDEODRIVER");
-        previousDriver_ = driver ? driver : "";
-        setenv("BRV_RENDERER", "software", 1);
-        ClearAppCallbacks();
-        if (!UseVideoDriver("x11")) GTEST_SKIP() << "no X11 video";
-        switched_ = true;
-        StartUpBeforeWindow();
-        SeedRandom(1939);
-        ASSERT_EQ(CreateAppWindow(VersionTitle(), kWidth, kHeight, false), S_OK);
-        InitSounds();
-        const std::string db = ReadBytes("lang_ENG.db");
-        cStringBase::SetExpectedDigest(Md5Hex(db));
-        ASSERT_TRUE(gStringBase.Load("lang_LANGID.db", true));
-        PushSdlMouseMotion(640, 400);
-        PumpMessages();
-        StartDemoGame();
-        PushSdlMouseMotion(640, 400);
-        PumpMessages();
-        game_ = CurrentGame();
-        ASSERT_NE(game_, nullptr);
-    }
-    void TearDown() override {
-        if (!switched_) {
-            if (!previousDir_.empty()) fs::current_path(previousDir_);
-            return;
-        }
-        ShutDown();
-        DestroyAppWindow();
-        ClearAppCallbacks();
-        UseVideoDriver(previousDriver_.empty() ? "offscreen" : previousDriver_);
-        unsetenv("BRV_RENDERER");
-        fs::current_path(previousDir_);
-    }
-
-    void Frames(int count) {
-        for (int k = 0; k < count; ++k) {
-            PumpMessages();
-            RenderFrame();
-        }
-    }
-    bool FramesUntil(const std::function<bool()>& done, std::chrono::seconds limit = std::chrono::seconds(60)) {
-        const auto end = std::chrono::steady_clock::now() + limit;
-        while (std::chrono::steady_clock::now() < end) {
-            if (done()) return true;
-            Frames(1);
-        }
-        return done();
-    }
-    void Capture(const char* name) {
-        SetFrameRenderCallback([this, name](double time, float elapsed) {
-            OnFrameRender(time, elapsed);
-            ASSERT_TRUE(ReadPixels({0, 0, kWidth, kHeight}, pixels_));
-            if (const char* dir = std::getenv("BRV_SCREENSHOT_DIR")) SaveBackBufferPng(std::string(dir) + "/" + name);
-        });
-        Frames(1);
-        SetFrameRenderCallback(OnFrameRender);
-    }
-    uint32_t At(int x, int y) const { return pixels_[size_t(y) * kWidth + x] | 0xFF000000u; }
     void ExpectFace(int x, int y, const char* what) {
         // The panels' face lets a little of the map through.
         EXPECT_LE(ColourDistance(At(x, y), kPanelFace), 50) << what << " at " << x << "," << y;
@@ -149,41 +65,14 @@ protected:
         return false;
     }
     void Click(int x, int y) {
-        PushSdlMouseMotion(x, y);
-        PushSdlMouseButton(1, true, 1, x, y);
-        Frames(2);
-        PushSdlMouseButton(1, false, 1, x, y);
-        Frames(3);
+        DemoInWindow::Click(x, y);
         // The pointer goes back to the middle of the map, away from the scrolling edges and the panels.
         PushSdlMouseMotion(640, 620);
         Frames(1);
     }
-    void Key(const char* name) {
-        PushSdlKey(name, true);
-        Frames(1);
-        PushSdlKey(name, false);
-        Frames(2);
-    }
-    bool PlayersTurn() {
-        const cCountry* current = game_->controller.GetCurrentCountry();
-        return game_->GetState() == kGamePlayerTurn && current && current->humanControlled;
-    }
-    void HexPoint(int column, int row, int& x, int& y) {
-        float fx = 0, fy = 0;
-        game_->map->HexScreenPosition(column, row, fx, fy);
-        x = static_cast<int>((fx + 83.0f) * gMapGlobals.currentZoom);
-        y = static_cast<int>((fy + 83.0f) * gMapGlobals.currentZoom);
-    }
     void CloseNotice() {
         if (FindOpenDialog(cDialogNowejTury::kLayoutId)) Click(200, 300);
     }
-
-    TempDir dir_;
-    fs::path previousDir_;
-    std::string previousDriver_;
-    bool switched_ = false;
-    cGame* game_ = nullptr;
-    std::vector<uint32_t> pixels_;
 };
 
 }  // namespace

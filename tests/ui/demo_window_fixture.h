@@ -1,0 +1,189 @@
+// The demo game in a real window under Xvfb, loaded and started by the program's own calls, for the tests
+// that drive the map screen with genuine input events and check it by its pixels. BRV_SCREENSHOT_DIR keeps the
+// pictures.
+#pragma once
+
+#include <gtest/gtest.h>
+#include <chrono>
+#include <cstdlib>
+#include <filesystem>
+#include <functional>
+#include <string>
+#include <vector>
+#include "countries/country.h"
+#include "framework/gui_layout.h"
+#include "framework/preferences.h"
+#include "framework/render_frame.h"
+#include "framework/sound_effects.h"
+#include "framework/string_base.h"
+#include "framework/version.h"
+#include "game/game.h"
+#include "gui/dxut_list_box.h"
+#include "kit/game_lock.h"
+#include "kit/helpers.h"
+#include "kit/md5.h"
+#include "map/hex_map.h"
+#include "platform/app.h"
+#include "platform/render.h"
+#include "platform/test_events.h"
+#include "shell/frame_loop.h"
+#include "shell/startup.h"
+#include "test_support.h"
+#include "ui/combat_result_dialog.h"
+#include "ui/confirm_dialogs.h"
+#include "ui/dialog_stack.h"
+#include "ui/game_start.h"
+#include "ui/message_box.h"
+#include "ui/new_turn_notice.h"
+#include "ui/panel.h"
+#include "units/unit.h"
+
+namespace demo_window {
+
+namespace fs = std::filesystem;
+constexpr int kWidth = 1280, kHeight = 720;
+constexpr uint32_t kFrameFace = 0xFF34495E;  // the skin's dialog and panel face
+
+inline int ColourDistance(uint32_t a, uint32_t b) {
+    int d = 0;
+    for (int shift : {16, 8, 0}) d = std::max(d, std::abs(int((a >> shift) & 0xFF) - int((b >> shift) & 0xFF)));
+    return d;
+}
+
+class DemoInWindow : public ::testing::Test {
+protected:
+    void SetUp() override {
+        const char* display = std::getenv("DISPLAY");
+        if (!display || !*display) GTEST_SKIP() << "no X display";
+        previousDir_ = fs::current_path();
+        // A game folder of our own: the built data linked, Settings.ini ours, the computer without pauses and
+        // the player's combat result waiting for a click.
+        for (const auto& entry : fs::directory_iterator(BRV_GAME_DIR)) {
+            const std::string name = entry.path().filename().string();
+            if (name == "data" || name == "lang_ENG.db") fs::create_symlink(entry.path(), dir_.path() / name);
+        }
+        std::string settings = ReadBytes(std::string(BRV_GAME_DIR) + "/data/Settings.ini");
+        for (const char* key : {"AICombatAfter", "AICombatBefore", "AICombatResult", "AIDeployAfter", "AIDeployBefore",
+                                "AIMoveAfter", "AIMoveBefore", "AIMoveBetween", "AIReplacementAfter",
+                                "AIReplacementBefore", "HumanCombatResult"}) {
+            const std::string line = std::string(key) + " = 1000";
+            const size_t at = settings.find(line);
+            ASSERT_NE(at, std::string::npos) << key;
+            settings.replace(at, line.size(), std::string(key) + (std::string(key) == "HumanCombatResult" ? " = -1" : " = 0"));
+        }
+        WriteBytes(dir_ / "Settings.ini", settings);
+        fs::current_path(dir_.path());
+        const char* driver = std::getenv("SDL_VIDEODRIVER");
+        previousDriver_ = driver ? driver : "";
+        setenv("BRV_RENDERER", "software", 1);
+        ClearAppCallbacks();
+        if (!UseVideoDriver("x11")) GTEST_SKIP() << "no X11 video";
+        switched_ = true;
+        StartUpBeforeWindow();
+        SeedRandom(1939);
+        ASSERT_EQ(CreateAppWindow(VersionTitle(), kWidth, kHeight, false), S_OK);
+        InitSounds();
+        const std::string db = ReadBytes("lang_ENG.db");
+        cStringBase::SetExpectedDigest(Md5Hex(db));
+        ASSERT_TRUE(gStringBase.Load("lang_LANGID.db", true));
+        // The pointer rests mid-screen, away from the scrolling edges.
+        PushSdlMouseMotion(640, 400);
+        PumpMessages();
+        StartDemoGame();
+        // Once the game's input is in: the game tracks the pointer from its next event.
+        PushSdlMouseMotion(640, 400);
+        PumpMessages();
+        game_ = CurrentGame();
+        ASSERT_NE(game_, nullptr);
+    }
+    void TearDown() override {
+        if (!switched_) {
+            if (!previousDir_.empty()) fs::current_path(previousDir_);
+            return;
+        }
+        ShutDown();
+        DestroyAppWindow();
+        ClearAppCallbacks();
+        UseVideoDriver(previousDriver_.empty() ? "offscreen" : previousDriver_);
+        unsetenv("BRV_RENDERER");
+        fs::current_path(previousDir_);
+    }
+
+    void Frames(int count) {
+        for (int k = 0; k < count; ++k) {
+            PumpMessages();
+            RenderFrame();
+        }
+    }
+    // Frames until the condition holds; false when it did not within the bound.
+    bool FramesUntil(const std::function<bool()>& done, std::chrono::seconds limit = std::chrono::seconds(60)) {
+        const auto end = std::chrono::steady_clock::now() + limit;
+        while (std::chrono::steady_clock::now() < end) {
+            if (done()) return true;
+            Frames(1);
+        }
+        return done();
+    }
+    // One frame drawn as the program draws it, its pixels kept.
+    void Capture(const char* name) {
+        SetFrameRenderCallback([this, name](double time, float elapsed) {
+            OnFrameRender(time, elapsed);
+            ASSERT_TRUE(ReadPixels({0, 0, kWidth, kHeight}, pixels_));
+            if (const char* dir = std::getenv("BRV_SCREENSHOT_DIR")) SaveBackBufferPng(std::string(dir) + "/" + name);
+        });
+        Frames(1);
+        SetFrameRenderCallback(OnFrameRender);
+    }
+    uint32_t At(int x, int y) const { return pixels_[size_t(y) * kWidth + x] | 0xFF000000u; }
+    // A point inside a dialog's face, beside its left edge, below its top: the skin's face colour.
+    void ExpectFace(int x, int y, const char* what) {
+        EXPECT_LE(ColourDistance(At(x, y), kFrameFace), 24) << what << " at " << x << "," << y;
+    }
+    // Light letters on the dark face somewhere in the row of the rectangle.
+    bool HasText(const sLayoutRect& r) const {
+        const int y = r.y + r.height / 2;
+        for (int x = r.x; x < r.x + r.width; ++x)
+            if (ColourDistance(At(x, y), kFrameFace) > 100 && ((At(x, y) >> 16) & 0xFF) > 150) return true;
+        return false;
+    }
+    void Click(int x, int y) {
+        PushSdlMouseMotion(x, y);
+        PushSdlMouseButton(1, true, 1, x, y);
+        Frames(2);
+        PushSdlMouseButton(1, false, 1, x, y);
+        Frames(3);
+    }
+    void ClickControl(int id) {
+        cDialog* top = gTopDialog;
+        ASSERT_NE(top, nullptr);
+        CDXUTControl* control = top->FindControlById(id);
+        ASSERT_NE(control, nullptr) << id;
+        Click(control->GetX() + control->GetWidth() / 2, control->GetY() + control->GetHeight() / 2);
+    }
+    void Key(const char* name) {
+        PushSdlKey(name, true);
+        Frames(1);
+        PushSdlKey(name, false);
+        Frames(2);
+    }
+    bool PlayersTurn() {
+        const cCountry* current = game_->controller.GetCurrentCountry();
+        return game_->GetState() == kGamePlayerTurn && current && current->humanControlled;
+    }
+    // The centre of a hex on the screen.
+    void HexPoint(int column, int row, int& x, int& y) {
+        float fx = 0, fy = 0;
+        game_->map->HexScreenPosition(column, row, fx, fy);
+        x = static_cast<int>((fx + 83.0f) * gMapGlobals.currentZoom);
+        y = static_cast<int>((fy + 83.0f) * gMapGlobals.currentZoom);
+    }
+
+    TempDir dir_;
+    fs::path previousDir_;
+    std::string previousDriver_;
+    bool switched_ = false;
+    cGame* game_ = nullptr;
+    std::vector<uint32_t> pixels_;
+};
+
+}  // namespace demo_window
