@@ -96,7 +96,7 @@ std::wstring PatternFolder(std::wstring_view pattern) {
     return plain;
 }
 
-std::vector<std::wstring> ListGameFolders(eGameFolder kind) {
+std::vector<std::wstring> ListVisibleFolders(eGameFolder kind) {
     namespace fs = std::filesystem;
     std::vector<std::wstring> names;
     std::error_code error;
@@ -106,11 +106,18 @@ std::vector<std::wstring> ListGameFolders(eGameFolder kind) {
         if (!it->is_directory(ignored)) continue;
         std::wstring name = DecodeUtf8(it->path().filename().string());
         if (name.empty() || name[0] == L'.') continue;
-        if (kind == eGameFolder::kScenarios && FileExists(GameFolderRoot(kind) + L"\\" + name + L"\\tutorial.csv"))
-            continue;
         names.push_back(std::move(name));
     }
     std::sort(names.begin(), names.end());
+    return names;
+}
+
+std::vector<std::wstring> ListGameFolders(eGameFolder kind) {
+    std::vector<std::wstring> names = ListVisibleFolders(kind);
+    if (kind == eGameFolder::kScenarios)
+        std::erase_if(names, [kind](const std::wstring& name) {
+            return FileExists(GameFolderRoot(kind) + L"\\" + name + L"\\tutorial.csv");
+        });
     return names;
 }
 

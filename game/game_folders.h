@@ -19,8 +19,10 @@ std::wstring PatternFile(std::wstring_view pattern, std::wstring_view fileName);
 // The folder a pattern names: the pattern without its final separator and "%s".
 std::wstring PatternFolder(std::wstring_view pattern);
 
-// The names of the entries of the kind's folder that the lists show: folders, not hidden (no leading
-// dot), in name order; a scenario folder holding tutorial.csv is left out.
+// The folders of the kind's root that are not hidden (dot-named: a save's temporary or leftover), in name
+// order (the file system's order differs between machines).
+std::vector<std::wstring> ListVisibleFolders(eGameFolder kind);
+// The same without the scenario folders holding tutorial.csv.
 std::vector<std::wstring> ListGameFolders(eGameFolder kind);
 
 struct sPbemPlayer {

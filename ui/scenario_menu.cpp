@@ -2,7 +2,6 @@
 #include "ui/scenario_menu.h"
 
 #include <algorithm>
-#include <filesystem>
 
 #include "framework/gui_frame.h"
 #include "framework/gui_layout.h"
@@ -64,23 +63,6 @@ eGameFolder FolderOfMode(int mode) {
         default:
             return eGameFolder::kScenarios;
     }
-}
-
-// The folders of the root: not hidden, in name order (the file system's order differs between machines).
-std::vector<std::wstring> ListFolders(eGameFolder kind) {
-    namespace fs = std::filesystem;
-    std::vector<std::wstring> names;
-    std::error_code error;
-    fs::path root(ResolvePath(std::wstring_view(GameFolderRoot(kind))));
-    for (fs::directory_iterator it(root, error), end; !error && it != end; it.increment(error)) {
-        std::error_code ignored;
-        if (!it->is_directory(ignored)) continue;
-        std::wstring name = DecodeUtf8(it->path().filename().string());
-        if (name.empty() || name[0] == L'.') continue;
-        names.push_back(std::move(name));
-    }
-    std::sort(names.begin(), names.end());
-    return names;
 }
 
 void SetBoxText(cMenu& menu, int id, const std::wstring& text) {
@@ -186,7 +168,7 @@ void cScenarioMenu::FillList() {
 
     int chosen = 0;
     bool found = false;
-    for (const std::wstring& name : ListFolders(FolderOfMode(listMode_))) {
+    for (const std::wstring& name : ListVisibleFolders(FolderOfMode(listMode_))) {
         int rowsBefore = list->GetSize();
         std::wstring key = AddEntry(name);
         if (!found && list->GetSize() > rowsBefore && key == gLastScenarioName) {
