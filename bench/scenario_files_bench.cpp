@@ -12,13 +12,13 @@
 #include <unistd.h>
 
 #include "countries/country.h"
-#include "game/ai_data_file.h"
-#include "game/commander_files.h"
+#include "files/ai_data_file.h"
+#include "files/commander_files.h"
 #include "game/game.h"
-#include "game/game_folders.h"
+#include "files/game_folders.h"
 #include "game/game_host.h"
-#include "game/map_side_files.h"
-#include "game/unit_files.h"
+#include "files/map_side_files.h"
+#include "files/unit_files.h"
 #include "kit/text_codec.h"
 #include "map/cities.h"
 #include "map/hex_map.h"

@@ -2,12 +2,12 @@
 // computer-opponent files, and the save set written from the game.
 #include "game/game.h"
 
-#include "game/ai_data_file.h"
-#include "game/commander_files.h"
-#include "game/map_side_files.h"
-#include "game/recon_files.h"
-#include "game/save_set.h"
-#include "game/unit_files.h"
+#include "files/ai_data_file.h"
+#include "files/commander_files.h"
+#include "files/map_side_files.h"
+#include "files/recon_files.h"
+#include "files/save_set.h"
+#include "files/unit_files.h"
 #include "map/hex_map.h"
 #include "map/topography.h"
 #include "units/convoy.h"

@@ -9,7 +9,7 @@
 #include "framework/preferences.h"
 #include "framework/skins.h"
 #include "framework/string_base.h"
-#include "game/country_files.h"
+#include "files/country_files.h"
 #include "kit/console.h"
 #include "kit/fatal.h"
 #include "kit/format.h"

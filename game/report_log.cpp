@@ -7,8 +7,8 @@
 #include <sys/stat.h>
 
 #include "game/game.h"
-#include "game/game_folders.h"
-#include "game/table_writer.h"
+#include "files/game_folders.h"
+#include "files/table_writer.h"
 #include "kit/console.h"
 #include "kit/fatal.h"
 #include "kit/paths.h"

@@ -6,7 +6,7 @@
 #include <string>
 #include <string_view>
 
-#include "game/game_folders.h"
+#include "files/game_folders.h"
 
 class cGame;
 

@@ -13,7 +13,7 @@
 #include <string>
 #include <vector>
 
-#include "game/game_date.h"
+#include "files/game_date.h"
 #include "game/game_host.h"
 
 class cCountry;

@@ -8,7 +8,7 @@
 #include "framework/string_base.h"
 #include "framework/texture.h"
 #include "game/game.h"
-#include "game/game_folders.h"
+#include "files/game_folders.h"
 #include "game/game_host.h"
 #include "gui/dxut_controls.h"
 #include "gui/dxut_edit_box.h"

@@ -3,7 +3,7 @@
 
 #include <random>
 
-#include "game/game_folders.h"
+#include "files/game_folders.h"
 #include "game/report_log.h"
 #include "game_fixture.h"
 #include "game_test_support.h"

@@ -5,9 +5,9 @@
 #include <filesystem>
 #include <map>
 
-#include "game/save_folder.h"
+#include "files/save_folder.h"
 #include "game/save_game.h"
-#include "game/save_set.h"
+#include "files/save_set.h"
 #include "kit/text_codec.h"
 #include "save_test_support.h"
 #include "scenario_fixture.h"

@@ -15,8 +15,8 @@
 #include <vector>
 
 #include "framework/string_base.h"
-#include "game/game_folders.h"
-#include "game/map_side_files.h"
+#include "files/game_folders.h"
+#include "files/map_side_files.h"
 #include "kit/console.h"
 #include "kit/paths.h"
 #include "supply_fixture.h"

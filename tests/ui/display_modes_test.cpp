@@ -4,7 +4,7 @@
 #include <string>
 #include <vector>
 
-#include "../game/game_test_support.h"
+#include "game_test_support.h"
 #include "gui/dxut_combo_box.h"
 #include "test_support.h"
 #include "ui/display_modes.h"

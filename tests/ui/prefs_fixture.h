@@ -6,7 +6,7 @@
 
 #include <string>
 
-#include "../game/game_test_support.h"
+#include "game_test_support.h"
 #include "framework/gui_layout.h"
 #include "framework/preferences.h"
 #include "gui/gui_resources.h"

@@ -7,7 +7,7 @@
 #include <vector>
 
 #include "../game/save_test_support.h"
-#include "../game/scenario_fixture.h"
+#include "scenario_fixture.h"
 #include "game/map_input.h"
 #include "gui/dxut_controls.h"
 #include "gui/dxut_edit_box.h"

@@ -4,9 +4,9 @@
 #include <random>
 
 #include "framework/string_base.h"
-#include "game/auto_events.h"
+#include "files/auto_events.h"
 #include "kit/format.h"
-#include "game/game_folders.h"
+#include "files/game_folders.h"
 #include "game_test_support.h"
 #include "kit/text_codec.h"
 

@@ -1,5 +1,5 @@
 // The writing kit of the save set's tables.
-#include "game/table_writer.h"
+#include "files/table_writer.h"
 
 #include <cerrno>
 #include <cstring>

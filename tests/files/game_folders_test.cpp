@@ -2,7 +2,7 @@
 #include <gtest/gtest.h>
 
 #include "framework/string_base.h"
-#include "game/game_folders.h"
+#include "files/game_folders.h"
 #include "game_test_support.h"
 #include "kit/ini_file.h"
 #include "kit/text_codec.h"

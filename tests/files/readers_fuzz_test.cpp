@@ -6,8 +6,8 @@
 #include "countries/country_list.h"
 #include "countries/relations.h"
 #include "countries/scenario_constants.h"
-#include "game/country_files.h"
-#include "game/game_folders.h"
+#include "files/country_files.h"
+#include "files/game_folders.h"
 #include "game_test_support.h"
 
 namespace {

@@ -1,6 +1,6 @@
 // cities.csv, sea_nodes.csv, convoys.csv, PlayerDefinedPlaces.txt, flags.txt, topography.csv and the city info
 // files.
-#include "game/map_side_files.h"
+#include "files/map_side_files.h"
 
 #include <algorithm>
 #include <memory>
@@ -8,9 +8,9 @@
 
 #include "countries/country_list.h"
 #include "framework/string_base.h"
-#include "game/file_fields.h"
-#include "game/game_folders.h"
-#include "game/table_writer.h"
+#include "files/file_fields.h"
+#include "files/game_folders.h"
+#include "files/table_writer.h"
 #include "kit/console.h"
 #include "kit/csv_reader.h"
 #include "kit/fatal.h"

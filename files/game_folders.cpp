@@ -1,5 +1,5 @@
 // Scenario, save and play-by-e-mail folders: patterns, Info.ini reading and writing, the lists' rows.
-#include "game/game_folders.h"
+#include "files/game_folders.h"
 
 #include <algorithm>
 #include <ctime>
@@ -9,7 +9,7 @@
 #include "countries/scenario_constants.h"
 #include "framework/string_base.h"
 #include "framework/version.h"
-#include "game/table_writer.h"
+#include "files/table_writer.h"
 #include "kit/console.h"
 #include "kit/fatal.h"
 #include "kit/format.h"

@@ -1,7 +1,7 @@
 // The writing kit of the save set: line ends, code page, numbers, names that read back, failures.
 #include <gtest/gtest.h>
 
-#include "game/table_writer.h"
+#include "files/table_writer.h"
 #include "game_test_support.h"
 #include "kit/text_codec.h"
 

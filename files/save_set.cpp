@@ -1,12 +1,12 @@
 // The save set written in the save order.
-#include "game/save_set.h"
+#include "files/save_set.h"
 
 #include "countries/country_list.h"
-#include "game/ai_data_file.h"
-#include "game/commander_files.h"
-#include "game/country_files.h"
-#include "game/recon_files.h"
-#include "game/unit_files.h"
+#include "files/ai_data_file.h"
+#include "files/commander_files.h"
+#include "files/country_files.h"
+#include "files/recon_files.h"
+#include "files/unit_files.h"
 #include "kit/console.h"
 #include "map/hex_map.h"
 #include "map/topography.h"

@@ -7,8 +7,8 @@
 #include <string_view>
 #include <vector>
 
-#include "game/game_folders.h"
-#include "game/map_side_files.h"
+#include "files/game_folders.h"
+#include "files/map_side_files.h"
 
 class cConvoyTable;
 class cCountryList;

@@ -1,13 +1,13 @@
 // airrecon_units.csv and airship_attacks.csv.
-#include "game/recon_files.h"
+#include "files/recon_files.h"
 
 #include <string>
 #include <vector>
 
 #include "countries/country_list.h"
-#include "game/file_fields.h"
-#include "game/game_folders.h"
-#include "game/table_writer.h"
+#include "files/file_fields.h"
+#include "files/game_folders.h"
+#include "files/table_writer.h"
 #include "kit/console.h"
 #include "kit/text_codec.h"
 #include "map/hex_map.h"

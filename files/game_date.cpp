@@ -1,5 +1,5 @@
 // The calendar: first days of impulses, comparisons, the date's text and the step to the next impulse.
-#include "game/game_date.h"
+#include "files/game_date.h"
 
 #include <algorithm>
 

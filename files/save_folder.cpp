@@ -1,5 +1,5 @@
 // A folder replaced as a whole: hidden sibling, checked writes, synced, swapped in with one atomic exchange.
-#include "game/save_folder.h"
+#include "files/save_folder.h"
 
 #include <fcntl.h>
 #include <stdio.h>

@@ -5,7 +5,7 @@
 #include <string_view>
 #include <vector>
 
-#include "game/game_date.h"
+#include "files/game_date.h"
 
 enum class eGameFolder { kScenarios, kSaves, kPbem };
 

@@ -1,13 +1,13 @@
 // commanders.csv: the commanders' reader and writer.
-#include "game/commander_files.h"
+#include "files/commander_files.h"
 
 #include <memory>
 #include <string>
 
 #include "countries/country_list.h"
-#include "game/file_fields.h"
-#include "game/game_folders.h"
-#include "game/table_writer.h"
+#include "files/file_fields.h"
+#include "files/game_folders.h"
+#include "files/table_writer.h"
 #include "kit/console.h"
 #include "kit/csv_reader.h"
 #include "kit/fatal.h"

@@ -1,12 +1,12 @@
 // The auto-events list and auto_events.csv.
-#include "game/auto_events.h"
+#include "files/auto_events.h"
 
 #include <cstdio>
 
 #include "framework/string_base.h"
-#include "game/file_fields.h"
-#include "game/game_folders.h"
-#include "game/table_writer.h"
+#include "files/file_fields.h"
+#include "files/game_folders.h"
+#include "files/table_writer.h"
 #include "kit/console.h"
 #include "kit/fatal.h"
 #include "kit/paths.h"

@@ -1,5 +1,5 @@
 // countries.csv, relations.csv and losses.csv: one column table walked by the reader and the writer.
-#include "game/country_files.h"
+#include "files/country_files.h"
 
 #include <algorithm>
 #include <array>
@@ -10,8 +10,8 @@
 #include "countries/country_list.h"
 #include "countries/relations.h"
 #include "countries/scenario_constants.h"
-#include "game/game_folders.h"
-#include "game/table_writer.h"
+#include "files/game_folders.h"
+#include "files/table_writer.h"
 #include "kit/console.h"
 #include "kit/csv_reader.h"
 #include "kit/fatal.h"

@@ -4,10 +4,10 @@
 
 #include <filesystem>
 
-#include "game/ai_data_file.h"
-#include "game/map_side_files.h"
-#include "game/recon_files.h"
-#include "game/unit_files.h"
+#include "files/ai_data_file.h"
+#include "files/map_side_files.h"
+#include "files/recon_files.h"
+#include "files/unit_files.h"
 #include "kit/text_codec.h"
 #include "map/cities.h"
 #include "scenario_fixture.h"

@@ -6,13 +6,13 @@
 #include <filesystem>
 #include <sstream>
 
-#include "game/ai_data_file.h"
-#include "game/commander_files.h"
-#include "game/country_files.h"
-#include "game/recon_files.h"
+#include "files/ai_data_file.h"
+#include "files/commander_files.h"
+#include "files/country_files.h"
+#include "files/recon_files.h"
 #include "game/report_log.h"
-#include "game/save_set.h"
-#include "game/unit_files.h"
+#include "files/save_set.h"
+#include "files/unit_files.h"
 #include "kit/paths.h"
 #include "kit/text_codec.h"
 #include "map/cities.h"

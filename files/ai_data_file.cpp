@@ -1,14 +1,14 @@
 // ai_data.csv: keyword lines per country, applied token by token.
-#include "game/ai_data_file.h"
+#include "files/ai_data_file.h"
 
 #include <string>
 #include <vector>
 
 #include "countries/country_list.h"
 #include "framework/string_base.h"
-#include "game/file_fields.h"
-#include "game/game_folders.h"
-#include "game/table_writer.h"
+#include "files/file_fields.h"
+#include "files/game_folders.h"
+#include "files/table_writer.h"
 #include "kit/console.h"
 #include "kit/fatal.h"
 #include "kit/text_codec.h"

@@ -1,5 +1,5 @@
 // land_units.csv, air_units.csv, naval_units.csv, fleets.csv and unit_names.csv.
-#include "game/unit_files.h"
+#include "files/unit_files.h"
 
 #include <algorithm>
 #include <memory>
@@ -7,9 +7,9 @@
 #include <vector>
 
 #include "countries/country_list.h"
-#include "game/file_fields.h"
-#include "game/game_folders.h"
-#include "game/table_writer.h"
+#include "files/file_fields.h"
+#include "files/game_folders.h"
+#include "files/table_writer.h"
 #include "kit/console.h"
 #include "kit/csv_reader.h"
 #include "kit/fatal.h"

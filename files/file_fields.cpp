@@ -1,5 +1,5 @@
 // Shared pieces of the scenario table readers.
-#include "game/file_fields.h"
+#include "files/file_fields.h"
 
 
 #include "countries/country_list.h"

@@ -3,7 +3,7 @@
 
 #include "countries/scenario_constants.h"
 #include "framework/string_base.h"
-#include "game/game_date.h"
+#include "files/game_date.h"
 
 namespace {
 
