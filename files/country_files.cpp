@@ -2,6 +2,7 @@
 #include "files/country_files.h"
 
 #include <algorithm>
+#include <climits>
 #include <array>
 #include <string>
 #include <variant>
@@ -10,7 +11,9 @@
 #include "countries/country_list.h"
 #include "countries/relations.h"
 #include "countries/scenario_constants.h"
+#include "files/file_fields.h"
 #include "files/game_folders.h"
+#include "files/table_columns.h"
 #include "files/table_writer.h"
 #include "kit/console.h"
 #include "kit/csv_reader.h"
@@ -42,40 +45,76 @@ struct sName {};
 struct sSkin {};
 using Field = std::variant<int*, bool*, float*, double*, uint32_t*, sName, sSkin>;
 
+// One column: where its value lives in the record and the values the rules can carry (numbers only).
+struct sCountryColumn {
+    Field field;
+    double min = INT_MIN;
+    double max = INT_MAX;
+};
+
+// The consts table gives the highest level of each technology, a handful; its rows are read by level.
+constexpr int kMaxTechLevel = 100;
+// The points the rules add to every month: bounded so that a long game's sums stay inside int.
+constexpr int kMaxGrowth = 10'000;
+
 // The 70 columns of a row, in file order.
-std::vector<Field> Columns(cCountry& c) {
-    std::vector<Field> f;
+std::vector<sCountryColumn> Columns(cCountry& c) {
+    std::vector<sCountryColumn> f;
     f.reserve(kCountryColumns);
-    f.push_back(&c.id);
-    f.push_back(&c.isActive);
-    f.push_back(sName{});
-    for (uint32_t& color : c.colors) f.push_back(&color);
-    for (int* v : {&c.alliance, &c.orientation, &c.zoneOfInfluence, &c.allianceEntry, &c.politicalStrength}) f.push_back(v);
-    f.push_back(&c.finishedTurn);
-    f.push_back(&c.humanControlled);
-    for (int& level : c.techLevel) f.push_back(&level);
-    f.push_back(&c.productionPoints);
+    auto add = [&f](Field field, double min = INT_MIN, double max = INT_MAX) { f.push_back({field, min, max}); };
+    add(&c.id);
+    add(&c.isActive);
+    add(sName{});
+    for (uint32_t& color : c.colors) add(&color);
+    add(&c.alliance, kAllianceNeutral, kCominternLeader);
+    add(&c.orientation, kFirmDemocracy, kProCommunist);
+    add(&c.zoneOfInfluence, kZoneNone, kZoneComintern);
+    add(&c.allianceEntry, 0, 100);
+    add(&c.politicalStrength, -kMaxCount, kMaxCount);
+    add(&c.finishedTurn);
+    add(&c.humanControlled);
+    for (int t = 0; t < kTechnologyCount; ++t) add(&c.techLevel[t], 0, kMaxTechLevel);
+    add(&c.productionPoints, -kMaxReal, kMaxReal);
     for (int* v : {&c.diplomaticPoints, &c.strategicMovementPoints, &c.seaTransportPoints, &c.amphibiousInvasionPoints,
                    &c.strategicMovementMax, &c.seaTransportInConvoys, &c.amphibiousInvasionMax})
-        f.push_back(v);
+        add(v, -kMaxCount, kMaxCount);
     // Investments and progress have no land-doctrine column.
     for (auto* table : {&c.researchInvestment, &c.researchProgress})
         for (int t = 0; t < kTechnologyCount; ++t)
-            if (t != kTechLandDoctrine) f.push_back(&(*table)[t]);
-    f.push_back(&c.capitalX);
-    f.push_back(&c.capitalY);
+            if (t != kTechLandDoctrine) add(&(*table)[t], -kMaxCount, kMaxCount);
+    add(&c.capitalX, -kMaxHexIndex, kMaxHexIndex);
+    add(&c.capitalY, -kMaxHexIndex, kMaxHexIndex);
     for (bool* v : {&c.DoneDelayWarEntry, &c.DoneHasteWarEntry, &c.DoneParliamentaryElections, &c.DoneTurnInOrientation})
-        f.push_back(v);
-    f.push_back(&c.socialUnrest);
-    f.push_back(&c.warEconomy);
-    for (int* v : {&c.power, &c.region, &c.difficulty, &c.nuclearBombs, &c.diplomaticGrowth}) f.push_back(v);
-    for (int& countdown : c.doctrineCountdown) f.push_back(&countdown);
-    for (bool* v : {&c.DoneExertPressureAxis, &c.DoneExertPressureAllied, &c.DoneExertPressureComintern}) f.push_back(v);
-    f.push_back(&c.pbemPlayer);
-    for (float* v : {&c.upkeepModifier, &c.winterBattle, &c.winterMove, &c.mudBattle, &c.mudMove}) f.push_back(v);
-    f.push_back(&c.specialFlags);
-    f.push_back(sSkin{});
+        add(v);
+    // Kept within 0-100 after reading.
+    add(&c.socialUnrest, -kMaxReal, kMaxReal);
+    add(&c.warEconomy, -kMaxReal, kMaxReal);
+    add(&c.power, 0, 3);
+    add(&c.region, 0, 5);
+    add(&c.difficulty, 0, 4);
+    add(&c.nuclearBombs, -kMaxCount, kMaxCount);
+    add(&c.diplomaticGrowth, -kMaxGrowth, kMaxGrowth);
+    for (int& countdown : c.doctrineCountdown) add(&countdown, -kMaxCount, kMaxCount);
+    for (bool* v : {&c.DoneExertPressureAxis, &c.DoneExertPressureAllied, &c.DoneExertPressureComintern}) add(v);
+    add(&c.pbemPlayer, -kMaxCount, kMaxCount);
+    for (float* v : {&c.upkeepModifier, &c.winterBattle, &c.winterMove, &c.mudBattle, &c.mudMove})
+        add(v, -kMaxReal, kMaxReal);
+    add(&c.specialFlags);
+    add(sSkin{});
     return f;
+}
+
+// The header's name of each column, with its number, since the header repeats names ("Tanks").
+std::vector<std::wstring> ColumnNames() {
+    std::vector<std::wstring> names;
+    std::wstring_view header = kCountriesHeader2.substr(1);
+    for (;;) {
+        const size_t end = header.find(L';');
+        names.push_back(Format(L"%s (column %i)", std::wstring(header.substr(0, end)), static_cast<int>(names.size()) + 1));
+        if (end == std::wstring_view::npos) break;
+        header.remove_prefix(end + 1);
+    }
+    return names;
 }
 
 template <class... Ts>
@@ -83,12 +122,29 @@ struct Overload : Ts... {
     using Ts::operator()...;
 };
 
-void ReadField(cCountry& country, const Field& field, const std::wstring& text) {
+// Reads one field; a number outside its column's range ends the load naming the column.
+void ReadField(cCountry& country, const sCountryColumn& column, const std::wstring& text, std::wstring_view path,
+               int line, std::wstring_view name) {
     std::string narrow = EncodeCp1252(text);
-    std::visit(Overload{[&](int* v) { *v = ParseConstInt(narrow); },
+    auto check = [&](double value) {
+        if (!CellInRange(value, column.min, column.max))
+            CellOutOfRange(path, line, name, std::holds_alternative<int*>(column.field) ? eCell::kInt : eCell::kFloat,
+                           value, column.min, column.max);
+    };
+    const Field& field = column.field;
+    std::visit(Overload{[&](int* v) {
+                            *v = ParseConstInt(narrow);
+                            check(*v);
+                        },
                         [&](bool* v) { *v = ParseConstInt(narrow) != 0; },
-                        [&](float* v) { *v = NarrowToFloat(ParseConstFloat(narrow)); },
-                        [&](double* v) { *v = ParseConstFloat(narrow); },
+                        [&](float* v) {
+                            *v = NarrowToFloat(ParseConstFloat(narrow));
+                            check(*v);
+                        },
+                        [&](double* v) {
+                            *v = ParseConstFloat(narrow);
+                            check(*v);
+                        },
                         [&](uint32_t* v) { *v = ParseCountryColor(text); },
                         [&](sName) { country.SetName(text); },
                         [&](sSkin) { country.SetSkinName(text); }},
@@ -109,9 +165,10 @@ void WriteField(cTableWriter& out, const cCountry& country, const Field& field) 
 }  // namespace
 
 void LoadCountries(std::wstring_view folderPattern, std::wstring_view scenarioName, const cScenarioConstants& global,
-                   cCountryList& countries) {
+                   cCountryList& countries, bool savedGame) {
     cCountry record;
-    std::vector<Field> columns = Columns(record);
+    const std::vector<sCountryColumn> columns = Columns(record);
+    const std::vector<std::wstring> names = ColumnNames();
     static_assert(kCountryColumns == 70 && kCountryColumnsNeeded == kCountryColumns - 1);
 
     std::wstring path = PatternFile(folderPattern, L"countries.csv");
@@ -119,6 +176,7 @@ void LoadCountries(std::wstring_view folderPattern, std::wstring_view scenarioNa
     cCsvReader reader(path);
     if (!reader.IsOpened()) FatalExit(L"Blad otwarcia pliku! (nie istnieje?)", 1);
     Log(L"Otwarcie OK");
+    if (savedGame) RequireHeader(reader, path);
 
     countries.Clear();
     for (;;) {
@@ -133,11 +191,13 @@ void LoadCountries(std::wstring_view folderPattern, std::wstring_view scenarioNa
                 line);
             continue;
         }
-        for (int i = 0; i < kCountryColumnsNeeded; ++i) ReadField(record, columns[i], fields[i]);
+        for (int i = 0; i < kCountryColumnsNeeded; ++i) ReadField(record, columns[i], fields[i], path, line, names[i]);
         record.socialUnrest = std::clamp(record.socialUnrest, 0.0f, 100.0f);
         record.researchInvestment[kTechLandDoctrine] = -1;
         record.researchProgress[kTechLandDoctrine] = -1;
-        if (fieldCount >= kCountryColumns) ReadField(record, columns[kCountryColumns - 1], fields[kCountryColumns - 1]);
+        if (fieldCount >= kCountryColumns)
+            ReadField(record, columns[kCountryColumns - 1], fields[kCountryColumns - 1], path, line,
+                      names[kCountryColumns - 1]);
 
         // Every rule finds a country at ID - 1: an ID out of sequence would hand each of them the wrong one.
         int expected = countries.Count() + 1;
@@ -162,7 +222,7 @@ bool WriteCountries(std::wstring_view folder, const cCountryList& countries) {
         // The column table points into a record; a copy keeps the game's country untouched.
         cCountry record = *country;
         out.Write(L"\n");
-        for (const Field& field : Columns(record)) WriteField(out, record, field);
+        for (const sCountryColumn& column : Columns(record)) WriteField(out, record, column.field);
     }
     return out.Close();
 }

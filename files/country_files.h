@@ -15,9 +15,10 @@ constexpr int kCountryColumns = 70;
 // country gets its flag (from the scenario's folder or the game's), its unit sheet and its own copy of
 // the scenario's consts.csv, or the global block when that cannot be read. A short row is skipped with a
 // WARNING. Fatal (code 1): a missing file, and an ID that is not the row's place in the list (IDs must
-// run 1, 2, 3 ..., since every rule finds a country at ID - 1).
+// run 1, 2, 3 ..., since every rule finds a country at ID - 1); a number outside its column's range; in a saved
+// game (`savedGame`), a file that does not begin with its header line.
 void LoadCountries(std::wstring_view folderPattern, std::wstring_view scenarioName, const cScenarioConstants& global,
-                   cCountryList& countries);
+                   cCountryList& countries, bool savedGame = false);
 
 // The writers take the folder without a trailing separator. Each logs its lines and returns false when
 // the file cannot be written; none ends the process.

@@ -4,6 +4,7 @@
 
 #include "countries/country_list.h"
 #include "countries/scenario_constants.h"
+#include "kit/csv_reader.h"
 #include "kit/fatal.h"
 #include "kit/format.h"
 #include "kit/paths.h"
@@ -35,6 +36,16 @@ void RequireHex(const cMap& map, int column, int row, bool offMapAllowed, std::w
     if (map.IsInside(column, row)) return;
     if (offMapAllowed && column == -1 && row == -1) return;
     LoadError(path, line, field, Format(L"hex (%i, %i) is not on the map", column, row));
+}
+
+void RequireNewId(std::map<int, long long>& seen, int id, std::wstring_view path, long long line) {
+    auto [at, added] = seen.emplace(id, line);
+    if (!added)
+        LoadError(path, line, L"ID", Format(L"ID %i is given twice, first at line %i", id, static_cast<int>(at->second)));
+}
+
+void RequireHeader(const cCsvReader& reader, std::wstring_view path) {
+    if (!reader.BeginsWithComment()) LoadError(path, 1, L"header", L"the saved table does not begin with its header line");
 }
 
 bool ReadGameFile(const std::wstring& path, std::string& bytes) {

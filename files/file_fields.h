@@ -2,11 +2,13 @@
 // file, line and field.
 #pragma once
 
+#include <map>
 #include <string>
 #include <string_view>
 #include <vector>
 
 class cCountryList;
+class cCsvReader;
 class cMap;
 
 // Decimal integer: leading blanks, an optional sign, digits up to the first other character; 0 when there
@@ -26,6 +28,13 @@ void RequireCountry(const cCountryList& countries, int id, std::wstring_view pat
 // A hex on the map or (-1, -1) when `offMapAllowed`.
 void RequireHex(const cMap& map, int column, int row, bool offMapAllowed, std::wstring_view path, long long line,
                 std::wstring_view field);
+
+// A row whose ID an earlier row of the file has ends the load naming both lines; `seen` keeps each ID's line.
+void RequireNewId(std::map<int, long long>& seen, int id, std::wstring_view path, long long line);
+
+// A saved game's tables always begin with their header line: one that does not (an empty file, one cut at
+// the front) ends the load with a line naming the file. Scenario tables are read without it.
+void RequireHeader(const cCsvReader& reader, std::wstring_view path);
 
 // The whole file as bytes, the path through the resolver; false when it cannot be read.
 bool ReadGameFile(const std::wstring& path, std::string& bytes);

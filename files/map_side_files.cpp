@@ -3,6 +3,8 @@
 #include "files/map_side_files.h"
 
 #include <algorithm>
+#include <climits>
+#include <map>
 #include <memory>
 #include <string>
 
@@ -10,6 +12,7 @@
 #include "framework/string_base.h"
 #include "files/file_fields.h"
 #include "files/game_folders.h"
+#include "files/table_columns.h"
 #include "files/table_writer.h"
 #include "kit/console.h"
 #include "kit/csv_reader.h"
@@ -47,6 +50,47 @@ cCity* PortOfNode(const cSeaGraph& graph, const cMap& map, int id) {
     return CityAt(map, node.column, node.row);
 }
 
+// The rules add every city's victory points up per side: a bound that keeps the sum inside int.
+constexpr int kMaxVictoryPoints = 10'000;
+
+constexpr sColumn<cCity> kCityTable[] = {
+    {L"Name", eCell::kText, 0, 0, nullptr, nullptr, [](const cCity& c) { return std::wstring(c.GetName()); },
+     [](cCity& c, const std::wstring& t) { c.SetName(t); }},
+    IntColumn<cCity, &cCity::column>(L"Hex X", INT_MIN, INT_MAX),
+    IntColumn<cCity, &cCity::row>(L"Hex Y", INT_MIN, INT_MAX),
+    IntColumn<cCity, &cCity::type>(L"Type [0=supply 1=normal 2=supply+port 3=port 4=resources]", CITY_REGULAR_SUPPLY,
+                                   CITY_RESOURCES),
+    IntColumn<cCity, &cCity::victoryPoints>(L"Victory Points", 0, kMaxVictoryPoints),
+    FloatColumn<cCity, &cCity::productionPoints>(L"Production Points", -kMaxReal, kMaxReal),
+    IntColumn<cCity, &cCity::supply>(L"Supply", -kMaxCount, kMaxCount),
+    IntColumn<cCity, &cCity::productionDamage>(L"Production Points Losses In Strategic Bombardment", -kMaxCount,
+                                               kMaxCount),
+};
+static_assert(std::size(kCityTable) == kCityColumns);
+
+// A convoy row: the convoy and its two sea nodes, which the convoy keeps as their port cities.
+struct sConvoyRow {
+    sConvoy convoy;
+    int from = 0;
+    int to = 0;
+};
+
+constexpr sColumn<sConvoyRow> kConvoyTable[] = {
+    {L"ID", eCell::kInt, 0, kMaxObjectId, [](const sConvoyRow& r) { return double(r.convoy.id); },
+     [](sConvoyRow& r, double v) { r.convoy.id = int(v); }},
+    {L"Owner ID", eCell::kInt, INT_MIN, INT_MAX, [](const sConvoyRow& r) { return double(r.convoy.owner); },
+     [](sConvoyRow& r, double v) { r.convoy.owner = int(v); }},
+    {L"Type [0=supplies 1=PP]", eCell::kInt, 0, 1, [](const sConvoyRow& r) { return double(r.convoy.type); },
+     [](sConvoyRow& r, double v) { r.convoy.type = int(v); }},
+    {L"Value (PP amount)", eCell::kInt, 0, kMaxCount, [](const sConvoyRow& r) { return double(r.convoy.value); },
+     [](sConvoyRow& r, double v) { r.convoy.value = int(v); }},
+    {L"Departure port ID", eCell::kInt, INT_MIN, INT_MAX, [](const sConvoyRow& r) { return double(r.from); },
+     [](sConvoyRow& r, double v) { r.from = int(v); }},
+    {L"Destination port ID", eCell::kInt, INT_MIN, INT_MAX, [](const sConvoyRow& r) { return double(r.to); },
+     [](sConvoyRow& r, double v) { r.to = int(v); }},
+};
+static_assert(std::size(kConvoyTable) == kConvoyColumns);
+
 }  // namespace
 
 void DeleteCities(CityList& cities) {
@@ -54,28 +98,22 @@ void DeleteCities(CityList& cities) {
     cities.clear();
 }
 
-void LoadCities(std::wstring_view folderPattern, const cMap& map, CityList& cities) {
+void LoadCities(std::wstring_view folderPattern, const cMap& map, CityList& cities, bool savedGame) {
     const std::wstring path = PatternFile(folderPattern, L"cities.csv");
     Log(L"Otwieram plik z miastami ze sciezka...");
     Log(path);
     cCsvReader reader;
     if (!reader.Load(path)) FatalExit(L"Blad otwarcia pliku! (nie istnieje?)", 1);
     Log(L"Otwarcie OK");
+    if (savedGame) RequireHeader(reader, path);
     DeleteCities(cities);
+    std::vector<double> numbers;
     while (!reader.AtEnd()) {
         if (reader.ReadRecord(false) < kCityColumns) continue;
-        const auto& f = reader.Fields();
         const long long line = static_cast<long long>(reader.RecordCount());
         auto city = std::make_unique<cCity>();
-        city->SetName(f[0]);
-        city->column = FieldInt(f[1]);
-        city->row = FieldInt(f[2]);
+        ReadColumns(kCityTable, reader.Fields(), *city, path, line, numbers);
         RequireHex(map, city->column, city->row, false, path, line, L"Hex X, Hex Y");
-        city->type = FieldInt(f[3]);
-        city->victoryPoints = FieldInt(f[4]);
-        city->productionPoints = FieldFloat(f[5]);
-        city->supply = FieldInt(f[6]);
-        city->productionDamage = FieldInt(f[7]);
         city->nodeIndex = -1;
         Log(L"Added city: %s", city->GetName());
         cities.push_back(city.release());
@@ -88,7 +126,7 @@ void SetCitiesOnHexes(cMap& map, const CityList& cities) {
 }
 
 void LoadConvoys(std::wstring_view folderPattern, const cSeaGraph& graph, const cMap& map, const cCountryList& countries,
-                 cConvoyTable& convoys) {
+                 cConvoyTable& convoys, bool savedGame) {
     const std::wstring path = PatternFile(folderPattern, L"convoys.csv");
     Log(L"Otwieram plik z miastami ze sciezka...");
     Log(path);
@@ -98,17 +136,18 @@ void LoadConvoys(std::wstring_view folderPattern, const cSeaGraph& graph, const 
         FatalExit(L"Blad otwarcia pliku! (nie istnieje?)", 1);
     }
     Log(L"Otwarcie OK");
+    if (savedGame) RequireHeader(reader, path);
     convoys.Resize(countries.Count());
+    std::map<int, long long> ids;
+    std::vector<double> numbers;
     while (!reader.AtEnd()) {
         if (reader.ReadRecord(false) < kConvoyColumns) continue;
-        const auto& f = reader.Fields();
-        sConvoy convoy;
-        convoy.id = FieldInt(f[0]);
-        convoy.owner = FieldInt(f[1]);
-        convoy.type = FieldInt(f[2]);
-        convoy.value = FieldInt(f[3]);
-        const int from = FieldInt(f[4]);
-        const int to = FieldInt(f[5]);
+        const long long line = static_cast<long long>(reader.RecordCount());
+        sConvoyRow row;
+        ReadColumns(kConvoyTable, reader.Fields(), row, path, line, numbers);
+        sConvoy& convoy = row.convoy;
+        const int from = row.from;
+        const int to = row.to;
         if (!graph.IsValidId(from))
             FatalExit(Format(L"ERROR: Convoy with ID=%i has departure sea node with ID=%i, there's no such sea node!",
                              convoy.id, from),
@@ -134,6 +173,7 @@ void LoadConvoys(std::wstring_view folderPattern, const cSeaGraph& graph, const 
             FatalExit(Format(L"ERROR: Convoy with ID=%i has invalid owner ID=%i (%s, line %i)", convoy.id, convoy.owner,
                              path, static_cast<int>(reader.RecordCount())),
                       1);
+        RequireNewId(ids, convoy.id, path, line);
         convoys.ConvoysOf(convoy.owner)->push_back(convoy);
     }
 }
@@ -276,11 +316,8 @@ void LoadCitiesSupplyAndConvoyInfo(std::wstring_view folderPattern, const cMap& 
 bool WriteCities(std::wstring_view folder, const CityList& cities) {
     cTableWriter out;
     if (!out.Open(FileInFolder(folder, L"cities.csv"))) return false;
-    out.Write(L"#Name;Hex X;Hex Y;Type [0=supply 1=normal 2=supply+port 3=port 4=resources];Victory Points;Production "
-              L"Points;Supply;Production Points Losses In Strategic Bombardment");
-    for (const cCity* c : cities)
-        out.Row(L"\n%s;%i;%i;%i;%i;%f;%i;%i;", TableName(c->GetName()), c->column, c->row, c->type, c->victoryPoints,
-                static_cast<double>(c->productionPoints), c->supply, c->productionDamage);
+    out.Write(HeaderLine(kCityTable, false));
+    for (const cCity* c : cities) out.Write(FormatRow(kCityTable, *c, true));
     return out.Close();
 }
 
@@ -299,11 +336,11 @@ bool WriteConvoys(std::wstring_view folder, const cSeaGraph& graph, const cConvo
     cTableWriter out;
     if (!out.Open(FileInFolder(folder, L"convoys.csv"))) return false;
     out.Write(L"#Convoys\n");
-    out.Write(L"#ID;Owner ID;Type [0=supplies 1=PP];Value (PP amount);Departure port ID;Destination port ID;");
+    out.Write(HeaderLine(kConvoyTable, true));
     auto node = [&](const cCity* city) { return city ? graph.FindNodeByMainHex(city->column, city->row) : 0; };
     for (const auto& country : convoys.AllConvoys())
         for (const sConvoy& c : country)
-            out.Row(L"\n%i;%i;%i;%i;%i;%i;", c.id, c.owner, c.type, c.value, node(c.departure), node(c.destination));
+            out.Write(FormatRow(kConvoyTable, sConvoyRow{c, node(c.departure), node(c.destination)}, true));
     return out.Close();
 }
 

@@ -21,14 +21,15 @@ using CityList = std::vector<cCity*>;
 void DeleteCities(CityList& cities);
 
 // Deletes the cities held, then appends one per row of at least 8 fields. Fatal (code 1): a missing file, a
-// city off the map.
-void LoadCities(std::wstring_view folderPattern, const cMap& map, CityList& cities);
+// city off the map, a number outside its column's range; in a saved game, a file without its header line.
+void LoadCities(std::wstring_view folderPattern, const cMap& map, CityList& cities, bool savedGame = false);
 // Sets every city as the city of its hex.
 void SetCitiesOnHexes(cMap& map, const CityList& cities);
 // Empties the table, sizes it to the countries and reads the convoys. Fatal (code 1): a missing file, a
-// node that is no node of the graph or whose main hex holds no port, an owner that names no country.
+// node that is no node of the graph or whose main hex holds no port, an owner that names no country, an ID an
+// earlier row has, a number outside its column's range; in a saved game, a file without its header line.
 void LoadConvoys(std::wstring_view folderPattern, const cSeaGraph& graph, const cMap& map, const cCountryList& countries,
-                 cConvoyTable& convoys);
+                 cConvoyTable& convoys, bool savedGame = false);
 // Unsets the ten places, then reads them; a missing file leaves them unset.
 void LoadPlayerDefinedPlaces(std::wstring_view folderPattern, cMap& map);
 // Every flag becomes 0, then the file's "N;V" lines set theirs. Fatal: a missing file.

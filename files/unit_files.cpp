@@ -2,6 +2,8 @@
 #include "files/unit_files.h"
 
 #include <algorithm>
+#include <climits>
+#include <map>
 #include <memory>
 #include <string>
 #include <vector>
@@ -9,6 +11,7 @@
 #include "countries/country_list.h"
 #include "files/file_fields.h"
 #include "files/game_folders.h"
+#include "files/table_columns.h"
 #include "files/table_writer.h"
 #include "kit/console.h"
 #include "kit/csv_reader.h"
@@ -25,11 +28,12 @@
 namespace {
 
 // Opens a reader's file with the log lines every unit table shares; a missing file ends the load.
-void OpenTable(cCsvReader& reader, const std::wstring& path, std::wstring_view announce) {
+void OpenTable(cCsvReader& reader, const std::wstring& path, std::wstring_view announce, bool savedGame) {
     Log(announce);
     Log(path);
     if (!reader.Load(path)) FatalExit(L"Blad otwarcia pliku! (nie istnieje?)", 1);
     Log(L"Otwarcie OK");
+    if (savedGame) RequireHeader(reader, path);
 }
 
 long long LineOf(const cCsvReader& reader) { return static_cast<long long>(reader.RecordCount()); }
@@ -53,73 +57,200 @@ void LinkCommander(sUnitLists& units, cUnit& unit, int commanderId) {
 
 int CommanderIdOf(const cUnit& unit) { return unit.commander ? unit.commander->id : -1; }
 
-template <class List>
-bool HasId(const List& list, int id, int category) {
-    return std::any_of(list.begin(), list.end(),
-                       [&](const cUnit* u) { return u->id == id && u->GetCategory() == category; });
-}
-
-bool LandIdExists(const sUnitLists& units, int id) {
-    return HasId(units.landUnits, id, kCategoryLand) || HasId(units.landUnitsOnTransports, id, kCategoryLand) ||
-           HasId(units.landUnitsOnAmphibious, id, kCategoryLand) || HasId(units.landAirPool, id, kCategoryLand);
-}
-
-bool AirIdExists(const sUnitLists& units, int id) {
-    return HasId(units.airUnits, id, kCategoryAir) || HasId(units.landAirPool, id, kCategoryAir);
-}
-
 template <class T>
 void DeleteList(std::vector<T*>& list) {
     for (T* unit : list) delete unit;
     list.clear();
 }
 
-// A harbour keeps only the columns it can use; the rest is decided by its own rules.
-std::unique_ptr<cJednostkaLadowa> MakeHarbour(const std::vector<std::wstring>& f, const cCountryList& countries) {
-    auto harbour = std::make_unique<cMulberry>();
-    harbour->id = FieldInt(f[0]);
-    harbour->SetName(f[1]);
-    harbour->owner = FieldInt(f[2]);
-    harbour->column = FieldInt(f[3]);
-    harbour->row = FieldInt(f[4]);
-    // A harbour never moves: the hex it stood on at the last end of the impulse is its own.
-    harbour->lastColumn = harbour->column;
-    harbour->lastRow = harbour->row;
-    harbour->level = FieldInt(f[6]);
-    harbour->wasAttacked = FieldFlag(f[10]);
-    harbour->transporterId = FieldInt(f[14]);
-    harbour->shoreBombardmentEffect = FieldFloat(f[17]);
-    harbour->freezeTime = FieldInt(f[18]);
-    harbour->computerOrder = FieldInt(f[19]);
-    harbour->computerTargetColumn = FieldInt(f[20]);
-    harbour->computerTargetRow = FieldInt(f[21]);
-    harbour->computerUltimateTargetColumn = FieldInt(f[22]);
-    harbour->eventsEffect = FieldInt(f[25]);
-    harbour->turnsSinceParadrop = FieldInt(f[26]);
-    // The saved count comes back, so that a save loaded and saved again is the same file.
-    harbour->turnsWithoutSupply = FieldInt(f[28]);
-    const int months = FieldInt(f[27]);
-    harbour->remainingMonths =
-        months != -1 ? months : TruncToInt(countries.ById(harbour->owner)->constants.Float(kSlotHarbourLifetime));
-    harbour->commander = nullptr;
-    harbour->inReserve = false;
-    harbour->availableIn = 0;
-    harbour->spottedLevel = 6;
-    harbour->SetStrengthPercent(-1);
-    harbour->SetSupplySourceCol(-1);
-    harbour->SetSupplySourceRow(-1);
-    harbour->SetSupply(-1);
-    harbour->SetStartingActionPoints(-1);
-    harbour->RefillActionPoints();
-    return harbour;
+// The columns the artificial harbour keeps; the rest is decided by its own rules.
+constexpr int kHarbourKeeps = 1;
+// Strength points and hit points: a consts table's maximum is a few dozen.
+constexpr int kMaxStrength = 1'000;
+// The per-cent fields the events add to.
+constexpr int kMaxPercent = 1'000'000;
+
+using Land = cJednostkaLadowa;
+using Air = cJednostkaLotnicza;
+
+std::wstring NameOf(const cUnit& u) { return std::wstring(u.GetName()); }
+
+const cMulberry* HarbourOf(const Land& u) {
+    return u.GetType() == kArtificialHarbour ? dynamic_cast<const cMulberry*>(&u) : nullptr;
 }
+
+// land_units.csv: the names are the header's.
+constexpr sColumn<Land> kLandTable[] = {
+    IntColumn<Land, &Land::id>(L"ID", 0, kMaxObjectId, kHarbourKeeps),
+    {L"Name", eCell::kText, 0, 0, nullptr, nullptr, [](const Land& u) { return NameOf(u); },
+     [](Land& u, const std::wstring& t) { u.SetName(t); }, kHarbourKeeps},
+    IntColumn<Land, &Land::owner>(L"Country ID", INT_MIN, INT_MAX, kHarbourKeeps),
+    IntColumn<Land, &Land::column>(L"Hex X", -1, kMaxHexIndex, kHarbourKeeps),
+    IntColumn<Land, &Land::row>(L"Hex Y", -1, kMaxHexIndex, kHarbourKeeps),
+    {L"Type", eCell::kInt, INT_MIN, INT_MAX, [](const Land& u) { return double(u.GetType()); }, nullptr, nullptr,
+     nullptr, kHarbourKeeps},
+    IntColumn<Land, &Land::level>(L"Level (1-5)", 1, 5, kHarbourKeeps),
+    {L"Current strength (1-100)", eCell::kInt, 0, 100, [](const Land& u) { return double(u.GetStrengthPercent()); },
+     [](Land& u, double v) { u.SetStrengthPercent(int(v)); }},
+    {L"Action Points", eCell::kInt, -kMaxActionPoints, kMaxActionPoints,
+     [](const Land& u) { return double(u.GetActionPoints()); }, [](Land& u, double v) { u.SetActionPoints(int(v)); }},
+    FlagColumn<Land, &Land::attacked>(L"Attacked [0=false 1=true]"),
+    FlagColumn<Land, &Land::wasAttacked>(L"Was attacked [0=false 1=true]", kHarbourKeeps),
+    {L"Supply source X", eCell::kInt, -1, kMaxHexIndex, [](const Land& u) { return double(u.GetSupplySourceCol()); },
+     [](Land& u, double v) { u.SetSupplySourceCol(int(v)); }},
+    {L"Supply source Y", eCell::kInt, -1, kMaxHexIndex, [](const Land& u) { return double(u.GetSupplySourceRow()); },
+     [](Land& u, double v) { u.SetSupplySourceRow(int(v)); }},
+    {L"Starting AP", eCell::kInt, -kMaxActionPoints, kMaxActionPoints,
+     [](const Land& u) { return double(u.GetStartingActionPoints()); },
+     [](Land& u, double v) { u.SetStartingActionPoints(int(v)); }},
+    {L"TransporterID (-1=not on transporter)", eCell::kInt, -1, kMaxObjectId,
+     [](const Land& u) { return double(u.transporter ? u.transporter->id : u.transporterId); },
+     [](Land& u, double v) { u.transporterId = int(v); }, nullptr, nullptr, kHarbourKeeps},
+    // Linked by the reader: a negative ID gives none.
+    {L"CommanderID (-1=no commander assigned)", eCell::kInt, INT_MIN, kMaxObjectId,
+     [](const Land& u) { return double(CommanderIdOf(u)); }},
+    FlagColumn<Land, &Land::inReserve>(L"InReserve [0=false 1=true]"),
+    FloatColumn<Land, &Land::shoreBombardmentEffect>(L"ShoreBombEffect", -kMaxReal, kMaxReal, kHarbourKeeps),
+    IntColumn<Land, &Land::freezeTime>(L"Freeze time", -kMaxCount, kMaxCount, kHarbourKeeps),
+    IntColumn<Land, &Land::computerOrder>(L"AI - order", -kMaxCount, kMaxCount, kHarbourKeeps),
+    IntColumn<Land, &Land::computerTargetColumn>(L"AI - targetX", -1, kMaxHexIndex, kHarbourKeeps),
+    IntColumn<Land, &Land::computerTargetRow>(L"AI - targetY", -1, kMaxHexIndex, kHarbourKeeps),
+    IntColumn<Land, &Land::computerUltimateTargetColumn>(L"AI- ultimate target X", -1, kMaxHexIndex, kHarbourKeeps),
+    IntColumn<Land, &Land::computerUltimateTargetRow>(L"AI - ultimate targetY", -1, kMaxHexIndex),
+    {L"Supply", eCell::kInt, 0, kMaxSupply, [](const Land& u) { return double(u.GetSupply()); },
+     [](Land& u, double v) { u.SetSupply(int(v)); }},
+    IntColumn<Land, &Land::eventsEffect>(L"EventsEffect", -kMaxPercent, kMaxPercent, kHarbourKeeps),
+    IntColumn<Land, &Land::turnsSinceParadrop>(L"Number of turns from last paradrop", -kMaxCount, kMaxCount,
+                                               kHarbourKeeps),
+    // Only a harbour has months left; the reader takes the value (-1: the owner's constant).
+    {L"mulberry remaining time (months)", eCell::kInt, -1, kMaxCount,
+     [](const Land& u) { return double(HarbourOf(u) ? HarbourOf(u)->remainingMonths : -1); }, nullptr, nullptr,
+     nullptr, kHarbourKeeps},
+    // The saved count comes back for a harbour too, so that a save loaded and saved again is the same file.
+    IntColumn<Land, &Land::turnsWithoutSupply>(L"Turns without supply", -kMaxCount, kMaxCount, kHarbourKeeps),
+    IntColumn<Land, &Land::trenchBonus>(L"Trench bonus multiplier", 0, kMaxCount),
+    IntColumn<Land, &Land::lastColumn>(L"Last X", -1, kMaxHexIndex),
+    IntColumn<Land, &Land::lastRow>(L"Last Y", -1, kMaxHexIndex),
+    IntColumn<Land, &Land::availableIn>(L"Available in turns", -kMaxCount, kMaxCount),
+};
+static_assert(std::size(kLandTable) == kLandUnitColumns);
+constexpr int kLandType = ColumnIndex(kLandTable, L"Type");
+constexpr int kLandCommander = ColumnIndex(kLandTable, L"CommanderID (-1=no commander assigned)");
+constexpr int kLandMonths = ColumnIndex(kLandTable, L"mulberry remaining time (months)");
+
+constexpr sColumn<Air> kAirTable[] = {
+    IntColumn<Air, &Air::id>(L"ID", 0, kMaxObjectId),
+    {L"Name", eCell::kText, 0, 0, nullptr, nullptr, [](const Air& u) { return NameOf(u); },
+     [](Air& u, const std::wstring& t) { u.SetName(t); }},
+    IntColumn<Air, &Air::owner>(L"Country ID", INT_MIN, INT_MAX),
+    IntColumn<Air, &Air::column>(L"Hex X", -1, kMaxHexIndex),
+    IntColumn<Air, &Air::row>(L"Hex Y", -1, kMaxHexIndex),
+    {L"Type", eCell::kInt, INT_MIN, INT_MAX, [](const Air& u) { return double(u.GetType()); }},
+    IntColumn<Air, &Air::level>(L"Level (1-5)", 1, 5),
+    {L"Strength", eCell::kInt, 0, kMaxStrength, [](const Air& u) { return double(u.GetStrength()); },
+     [](Air& u, double v) { u.SetStrength(int(v)); }},
+    {L"Commander ID (-1 = no commander assigned)", eCell::kInt, INT_MIN, kMaxObjectId,
+     [](const Air& u) { return double(CommanderIdOf(u)); }},
+    FlagColumn<Air, &Air::attacked>(L"Attacked [0=false 1=true]"),
+    FlagColumn<Air, &Air::wasAttacked>(L"Was attacked [0=false 1=true]"),
+    {L"Supply source X", eCell::kInt, -1, kMaxHexIndex, [](const Air& u) { return double(u.GetSupplySourceCol()); },
+     [](Air& u, double v) { u.SetSupplySourceCol(int(v)); }},
+    {L"Supply source Y", eCell::kInt, -1, kMaxHexIndex, [](const Air& u) { return double(u.GetSupplySourceRow()); },
+     [](Air& u, double v) { u.SetSupplySourceRow(int(v)); }},
+    {L"Action Points", eCell::kInt, -kMaxActionPoints, kMaxActionPoints,
+     [](const Air& u) { return double(u.GetActionPoints()); }, [](Air& u, double v) { u.SetActionPoints(int(v)); }},
+    {L"Starting AP", eCell::kInt, -kMaxActionPoints, kMaxActionPoints,
+     [](const Air& u) { return double(u.GetStartingActionPoints()); },
+     [](Air& u, double v) { u.SetStartingActionPoints(int(v)); }},
+    FlagColumn<Air, &Air::inReserve>(L"In reserve [0=false 1=true]"),
+    {L"Supply", eCell::kInt, 0, kMaxSupply, [](const Air& u) { return double(u.GetSupply()); },
+     [](Air& u, double v) { u.SetSupply(int(v)); }},
+    // True only for 1, unlike the other flags.
+    {L"Air recon done? [0=false 1=true]", eCell::kInt, INT_MIN, INT_MAX,
+     [](const Air& u) { return u.airReconDone ? 1.0 : 0.0; }, [](Air& u, double v) { u.airReconDone = v == 1; }},
+    IntColumn<Air, &Air::availableIn>(L"Available in turns", -kMaxCount, kMaxCount),
+};
+static_assert(std::size(kAirTable) == kAirUnitColumns);
+constexpr int kAirType = ColumnIndex(kAirTable, L"Type");
+constexpr int kAirCommander = ColumnIndex(kAirTable, L"Commander ID (-1 = no commander assigned)");
+
+// A ship and whether it is written in the reserve section, where it has neither fleet nor commander.
+struct sShipRow {
+    cJednostkaMorska* ship;
+    bool pooled;
+};
+
+constexpr sColumn<sShipRow> kShipTable[] = {
+    {L"ID", eCell::kInt, 0, kMaxObjectId, [](const sShipRow& r) { return double(r.ship->id); },
+     [](sShipRow& r, double v) { r.ship->id = int(v); }},
+    {L"Name", eCell::kText, 0, 0, nullptr, nullptr, [](const sShipRow& r) { return NameOf(*r.ship); },
+     [](sShipRow& r, const std::wstring& t) { r.ship->SetName(t); }},
+    {L"Country ID", eCell::kInt, INT_MIN, INT_MAX, [](const sShipRow& r) { return double(r.ship->owner); },
+     [](sShipRow& r, double v) { r.ship->owner = int(v); }},
+    {L"Type", eCell::kInt, INT_MIN, INT_MAX, [](const sShipRow& r) { return double(r.ship->GetType()); }},
+    {L"Fleet ID", eCell::kInt, -1, kMaxObjectId,
+     [](const sShipRow& r) {
+         const cJednostkaMorska& s = *r.ship;
+         return double(r.pooled ? -1 : (s.fleet ? s.fleet->id : s.fleetIdReference));
+     },
+     [](sShipRow& r, double v) { r.ship->fleetIdReference = int(v); }},
+    {L"HP", eCell::kInt, 0, kMaxStrength, [](const sShipRow& r) { return double(r.ship->hitPoints); },
+     [](sShipRow& r, double v) { r.ship->hitPoints = int(v); }},
+    {L"Max HP", eCell::kInt, 0, kMaxStrength, [](const sShipRow& r) { return double(r.ship->maxHitPoints); },
+     [](sShipRow& r, double v) { r.ship->maxHitPoints = int(v); }},
+    {L"Commander ID (-1 = no commander assigned)", eCell::kInt, INT_MIN, kMaxObjectId,
+     [](const sShipRow& r) { return double(r.pooled ? -1 : CommanderIdOf(*r.ship)); }},
+    {L"In reserve [0=false 1=true]", eCell::kFlag, INT_MIN, INT_MAX,
+     [](const sShipRow& r) { return r.ship->inReserve ? 1.0 : 0.0; },
+     [](sShipRow& r, double v) { r.ship->inReserve = v != 0; }},
+    {L"Shore bombardment done? [0=false 1=true]", eCell::kFlag, INT_MIN, INT_MAX,
+     [](const sShipRow& r) { return r.ship->shoreBombardmentDone ? 1.0 : 0.0; },
+     [](sShipRow& r, double v) { r.ship->shoreBombardmentDone = v != 0; }},
+    {L"Airstrike done? [0=false 1=true]", eCell::kFlag, INT_MIN, INT_MAX,
+     [](const sShipRow& r) { return r.ship->airstrikeDone ? 1.0 : 0.0; },
+     [](sShipRow& r, double v) { r.ship->airstrikeDone = v != 0; }},
+    {L"Available in turns", eCell::kInt, -kMaxCount, kMaxCount,
+     [](const sShipRow& r) { return double(r.ship->availableIn); },
+     [](sShipRow& r, double v) { r.ship->availableIn = int(v); }},
+    {L"Recon done? [0=false 1=true] ", eCell::kFlag, INT_MIN, INT_MAX,
+     [](const sShipRow& r) { return r.ship->reconDone ? 1.0 : 0.0; },
+     [](sShipRow& r, double v) { r.ship->reconDone = v != 0; }},
+    {L"Can be repaired? [0=false 1=true]", eCell::kFlag, INT_MIN, INT_MAX,
+     [](const sShipRow& r) { return r.ship->canBeRepaired ? 1.0 : 0.0; },
+     [](sShipRow& r, double v) { r.ship->canBeRepaired = v != 0; }},
+    // May be missing: a ship without it gets 0, the value of a new ship.
+    {L"Last turn in port", eCell::kInt, -kMaxCount, kMaxCount,
+     [](const sShipRow& r) { return double(r.ship->lastTurnInPort); },
+     [](sShipRow& r, double v) { r.ship->lastTurnInPort = int(v); }},
+};
+static_assert(std::size(kShipTable) == kNavalUnitColumnsNeeded + 1);
+constexpr int kShipType = ColumnIndex(kShipTable, L"Type");
+constexpr int kShipCommander = ColumnIndex(kShipTable, L"Commander ID (-1 = no commander assigned)");
+
+constexpr sColumn<cFleet> kFleetTable[] = {
+    IntColumn<cFleet, &cFleet::id>(L"ID", 0, kMaxObjectId),
+    {L"Name", eCell::kText, 0, 0, nullptr, nullptr, [](const cFleet& f) { return std::wstring(f.GetName()); },
+     [](cFleet& f, const std::wstring& t) { f.SetName(t); }},
+    IntColumn<cFleet, &cFleet::owner>(L"Country ID", INT_MIN, INT_MAX),
+    IntColumn<cFleet, &cFleet::node>(L"Sea node ID", -1, kMaxObjectId),
+    IntColumn<cFleet, &cFleet::formation>(L"Formation [0=regular 1=raiders]", 0, 1),
+    FlagColumn<cFleet, &cFleet::moved>(L"Has Moved? [0=false 1=true]"),
+    IntColumn<cFleet, &cFleet::aiOrder>(L"Order (AI)", -kMaxCount, kMaxCount),
+    IntColumn<cFleet, &cFleet::aiDestinationNode>(L"Destination sea node ID (AI)", -1, kMaxObjectId),
+    IntColumn<cFleet, &cFleet::aiInvasionColumn>(L"Invasion hex X(AI)", -1, kMaxHexIndex),
+    IntColumn<cFleet, &cFleet::aiInvasionRow>(L"Invasion hex Y (AI)", -1, kMaxHexIndex),
+    FlagColumn<cFleet, &cFleet::active>(L"Is active? [0=false 1=true]"),
+};
+static_assert(std::size(kFleetTable) == kFleetColumns);
+
 
 }  // namespace
 
-void LoadLandUnits(std::wstring_view folderPattern, const cCountryList& countries, const cMap& map, sUnitLists& units) {
+void LoadLandUnits(std::wstring_view folderPattern, const cCountryList& countries, const cMap& map, sUnitLists& units,
+                   bool savedGame) {
     const std::wstring path = PatternFile(folderPattern, L"land_units.csv");
     cCsvReader reader;
-    OpenTable(reader, path, L"Loading land units from file...");
+    OpenTable(reader, path, L"Loading land units from file...", savedGame);
     DeleteList(units.landUnits);
     DeleteList(units.landUnitsOnTransports);
     DeleteList(units.landUnitsOnAmphibious);
@@ -128,66 +259,53 @@ void LoadLandUnits(std::wstring_view folderPattern, const cCountryList& countrie
         delete u;
         return true;
     });
+    std::map<int, long long> ids;
+    std::vector<double> numbers;
     while (!reader.AtEnd()) {
         if (reader.ReadRecord(false) < kLandUnitColumns) continue;
         const auto& f = reader.Fields();
         const long long line = LineOf(reader);
-        const int id = FieldInt(f[0]);
-        const int owner = FieldInt(f[2]);
-        const int type = FieldInt(f[5]);
-        RequireCountry(countries, owner, path, line, L"Country ID");
+        const int type = FieldInt(f[kLandType]);
         RequireType(type, kCategoryLand, path, line);
-        RequireHex(map, FieldInt(f[3]), FieldInt(f[4]), true, path, line, L"Hex X, Hex Y");
-        if (LandIdExists(units, id)) Log(L"Blad: Numer ID=%i sie powtarza.", id);
-
-        if (type == kArtificialHarbour) {
-            units.landUnits.push_back(MakeHarbour(f, countries).release());
-            continue;
-        }
-        auto unit = std::make_unique<cJednostkaLadowa>();
-        unit->id = id;
-        unit->SetName(f[1]);
-        unit->owner = owner;
-        unit->column = FieldInt(f[3]);
-        unit->row = FieldInt(f[4]);
-        unit->SetType(type);
-        unit->level = FieldInt(f[6]);
-        unit->SetStrengthPercent(FieldInt(f[7]));
-        unit->SetActionPoints(FieldInt(f[8]));
-        unit->attacked = FieldFlag(f[9]);
-        unit->wasAttacked = FieldFlag(f[10]);
-        unit->SetSupplySourceCol(FieldInt(f[11]));
-        unit->SetSupplySourceRow(FieldInt(f[12]));
-        unit->SetStartingActionPoints(FieldInt(f[13]));
-        unit->transporterId = FieldInt(f[14]);
+        const bool harbour = type == kArtificialHarbour;
+        std::unique_ptr<Land> unit = harbour ? std::make_unique<cMulberry>() : std::make_unique<Land>();
+        if (!harbour) unit->SetType(type);
+        ReadColumns(kLandTable, f, *unit, path, line, numbers, harbour ? kHarbourKeeps : 0);
+        RequireCountry(countries, unit->owner, path, line, L"Country ID");
+        RequireHex(map, unit->column, unit->row, true, path, line, L"Hex X, Hex Y");
+        RequireNewId(ids, unit->id, path, line);
         unit->transporter = nullptr;
-        unit->spottedLevel = 0;
-        LinkCommander(units, *unit, FieldInt(f[15]));
-        unit->inReserve = FieldFlag(f[16]);
-        unit->shoreBombardmentEffect = FieldFloat(f[17]);
-        unit->freezeTime = FieldInt(f[18]);
-        unit->computerOrder = FieldInt(f[19]);
-        unit->computerTargetColumn = FieldInt(f[20]);
-        unit->computerTargetRow = FieldInt(f[21]);
-        unit->computerUltimateTargetColumn = FieldInt(f[22]);
-        unit->computerUltimateTargetRow = FieldInt(f[23]);
-        unit->SetSupply(FieldInt(f[24]));
-        unit->eventsEffect = FieldInt(f[25]);
-        unit->turnsSinceParadrop = FieldInt(f[26]);
-        unit->turnsWithoutSupply = FieldInt(f[28]);
-        unit->trenchBonus = FieldInt(f[29]);
-        unit->lastColumn = FieldInt(f[30]);
-        unit->lastRow = FieldInt(f[31]);
-        unit->availableIn = FieldInt(f[32]);
+        if (harbour) {
+            auto& h = static_cast<cMulberry&>(*unit);
+            // A harbour never moves: the hex it stood on at the last end of the impulse is its own.
+            h.lastColumn = h.column;
+            h.lastRow = h.row;
+            const int months = int(numbers[kLandMonths]);
+            h.remainingMonths =
+                months != -1 ? months : TruncToInt(countries.ById(h.owner)->constants.Float(kSlotHarbourLifetime));
+            h.commander = nullptr;
+            h.inReserve = false;
+            h.availableIn = 0;
+            h.spottedLevel = 6;
+            h.SetStrengthPercent(-1);
+            h.SetSupplySourceCol(-1);
+            h.SetSupplySourceRow(-1);
+            h.SetSupply(-1);
+            h.SetStartingActionPoints(-1);
+            h.RefillActionPoints();
+        } else {
+            unit->spottedLevel = 0;
+            LinkCommander(units, *unit, int(numbers[kLandCommander]));
+        }
         units.landUnits.push_back(unit.release());
     }
 }
 
 void LoadAirUnits(std::wstring_view folderPattern, const cCountryList& countries, const cMap& map, sUnitLists& units,
-                  const WarningBox& warningBox) {
+                  const WarningBox& warningBox, bool savedGame) {
     const std::wstring path = PatternFile(folderPattern, L"air_units.csv");
     cCsvReader reader;
-    OpenTable(reader, path, L"Loading air units from file...");
+    OpenTable(reader, path, L"Loading air units from file...", savedGame);
     DeleteList(units.airUnits);
     std::erase_if(units.landAirPool, [](cJednostka* u) {
         if (u->GetCategory() != kCategoryAir) return false;
@@ -195,49 +313,30 @@ void LoadAirUnits(std::wstring_view folderPattern, const cCountryList& countries
         return true;
     });
     std::vector<std::wstring> refused;
+    std::map<int, long long> ids;
+    std::vector<double> numbers;
     while (!reader.AtEnd()) {
         if (reader.ReadRecord(false) < kAirUnitColumns) continue;
         const auto& f = reader.Fields();
         const long long line = LineOf(reader);
-        const int id = FieldInt(f[0]);
-        const int owner = FieldInt(f[2]);
-        const int column = FieldInt(f[3]);
-        const int row = FieldInt(f[4]);
-        const int type = FieldInt(f[5]);
-        RequireCountry(countries, owner, path, line, L"Country ID");
+        const int type = FieldInt(f[kAirType]);
         RequireType(type, kCategoryAir, path, line);
-        RequireHex(map, column, row, true, path, line, L"Hex X, Hex Y");
-        if (AirIdExists(units, id)) Log(L"Blad: Numer ID=%i jednostki lotniczej sie powtarza.", id);
-
-        auto unit = std::make_unique<cJednostkaLotnicza>();
-        unit->id = id;
-        unit->SetName(f[1]);
-        unit->owner = owner;
-        unit->column = column;
-        unit->row = row;
+        auto unit = std::make_unique<Air>();
         unit->SetType(type);
-        unit->level = FieldInt(f[6]);
-        unit->SetStrength(FieldInt(f[7]));
-        unit->attacked = FieldFlag(f[9]);
-        unit->wasAttacked = FieldFlag(f[10]);
-        unit->SetSupplySourceCol(FieldInt(f[11]));
-        unit->SetSupplySourceRow(FieldInt(f[12]));
-        unit->SetActionPoints(FieldInt(f[13]));
-        unit->SetStartingActionPoints(FieldInt(f[14]));
-        unit->inReserve = FieldFlag(f[15]);
-        unit->SetSupply(FieldInt(f[16]));
-        unit->airReconDone = FieldInt(f[17]) == 1;
-        unit->availableIn = FieldInt(f[18]);
+        ReadColumns(kAirTable, f, *unit, path, line, numbers);
+        RequireCountry(countries, unit->owner, path, line, L"Country ID");
+        RequireHex(map, unit->column, unit->row, true, path, line, L"Hex X, Hex Y");
         unit->effectiveness = 100;
 
-        const bool offMap = column == -1 && row == -1;
+        const bool offMap = unit->column == -1 && unit->row == -1;
         if (unit->inReserve != offMap) {
             Log(L"Invalid entry in air_units.csv: jednostka moze byc w rezerwie tylko, jesli ma wspolrzedne (-1, -1)");
-            refused.push_back(Format(L"%s;%d;%d;%d", unit->GetName(), column, row, owner));
+            refused.push_back(Format(L"%s;%d;%d;%d", unit->GetName(), unit->column, unit->row, unit->owner));
             continue;
         }
+        RequireNewId(ids, unit->id, path, line);
         // Only a loaded unit is linked: a refused row must not take a commander from another unit.
-        LinkCommander(units, *unit, FieldInt(f[8]));
+        LinkCommander(units, *unit, int(numbers[kAirCommander]));
         Log(L"Air unit %s (ID=%i CountryID=%i) added", unit->GetName(), unit->id, unit->owner);
         units.airUnits.push_back(unit.release());
     }
@@ -249,67 +348,51 @@ void LoadAirUnits(std::wstring_view folderPattern, const cCountryList& countries
                                      L"does not break the game, click OK to continue");
 }
 
-void LoadNavalUnits(std::wstring_view folderPattern, const cCountryList& countries, sUnitLists& units) {
+void LoadNavalUnits(std::wstring_view folderPattern, const cCountryList& countries, sUnitLists& units,
+                    bool savedGame) {
     const std::wstring path = PatternFile(folderPattern, L"naval_units.csv");
     cCsvReader reader;
-    OpenTable(reader, path, L"Loading naval units from file...");
+    OpenTable(reader, path, L"Loading naval units from file...", savedGame);
     DeleteList(units.navalUnits);
     DeleteList(units.navalPool);
+    std::map<int, long long> ids;
+    std::vector<double> numbers;
     while (!reader.AtEnd()) {
-        const int count = reader.ReadRecord(false);
-        if (count < kNavalUnitColumnsNeeded) continue;
+        if (reader.ReadRecord(false) < kNavalUnitColumnsNeeded) continue;
         const auto& f = reader.Fields();
         const long long line = LineOf(reader);
-        const int owner = FieldInt(f[2]);
-        const int type = FieldInt(f[3]);
-        RequireCountry(countries, owner, path, line, L"Country ID");
+        const int type = FieldInt(f[kShipType]);
         RequireType(type, kCategoryNaval, path, line);
         auto ship = std::make_unique<cJednostkaMorska>();
-        ship->id = FieldInt(f[0]);
-        ship->SetName(f[1]);
-        ship->owner = owner;
         ship->SetType(type);
-        ship->fleetIdReference = FieldInt(f[4]);
-        ship->hitPoints = FieldInt(f[5]);
-        ship->maxHitPoints = FieldInt(f[6]);
-        LinkCommander(units, *ship, FieldInt(f[7]));
-        ship->inReserve = FieldFlag(f[8]);
-        ship->shoreBombardmentDone = FieldFlag(f[9]);
-        ship->airstrikeDone = FieldFlag(f[10]);
-        ship->availableIn = FieldInt(f[11]);
-        ship->reconDone = FieldFlag(f[12]);
-        ship->canBeRepaired = FieldFlag(f[13]);
-        ship->lastTurnInPort = count > kNavalUnitColumnsNeeded ? FieldInt(f[14]) : 0;
+        sShipRow row{ship.get(), false};
+        ReadColumns(kShipTable, f, row, path, line, numbers);
+        RequireCountry(countries, ship->owner, path, line, L"Country ID");
+        RequireNewId(ids, ship->id, path, line);
+        LinkCommander(units, *ship, int(numbers[kShipCommander]));
         Log(L"Naval unit %s (ID=%i CountryID=%i) added", ship->GetName(), ship->id, ship->owner);
         units.navalUnits.push_back(ship.release());
     }
 }
 
-void LoadFleets(std::wstring_view folderPattern, const cCountryList& countries, std::vector<cFleet*>& fleets) {
+void LoadFleets(std::wstring_view folderPattern, const cCountryList& countries, std::vector<cFleet*>& fleets,
+                bool savedGame) {
     const std::wstring path = PatternFile(folderPattern, L"fleets.csv");
     cCsvReader reader;
-    OpenTable(reader, path, L"Loading fleets from file...");
+    OpenTable(reader, path, L"Loading fleets from file...", savedGame);
     for (cFleet* fleet : fleets) delete fleet;
     fleets.clear();
+    std::map<int, long long> ids;
+    std::vector<double> numbers;
     while (!reader.AtEnd()) {
         if (reader.ReadRecord(false) < kFleetColumns) continue;
         const auto& f = reader.Fields();
         const long long line = LineOf(reader);
         auto fleet = std::make_unique<cFleet>();
-        fleet->id = FieldInt(f[0]);
-        fleet->SetName(f[1]);
-        fleet->owner = FieldInt(f[2]);
+        ReadColumns(kFleetTable, f, *fleet, path, line, numbers);
         RequireCountry(countries, fleet->owner, path, line, L"Country ID");
-        if (std::any_of(fleets.begin(), fleets.end(), [&](const cFleet* other) { return other->id == fleet->id; }))
-            LoadError(path, line, L"ID", Format(L"fleet ID %i is given twice", fleet->id));
-        fleet->node = FieldInt(f[3]);
-        fleet->formation = FieldInt(f[4]);
-        fleet->moved = FieldFlag(f[5]);
-        fleet->aiOrder = FieldInt(f[6]);
-        fleet->aiDestinationNode = FieldInt(f[7]);
-        fleet->aiInvasionColumn = FieldInt(f[8]);
-        fleet->aiInvasionRow = FieldInt(f[9]);
-        fleet->active = FieldFlag(f[10]);
+        // Its ships would join both fleets.
+        RequireNewId(ids, fleet->id, path, line);
         Log(L"Added fleet %s (ID=%i CountryID=%i Location=%i)", fleet->GetName(), fleet->id, fleet->owner, fleet->node);
         fleets.push_back(fleet.release());
     }
@@ -318,7 +401,7 @@ void LoadFleets(std::wstring_view folderPattern, const cCountryList& countries, 
 void LoadUnitNames(std::wstring_view folderPattern, cCountryList& countries, std::string& fileBytes) {
     const std::wstring path = PatternFile(folderPattern, L"unit_names.csv");
     cCsvReader reader;
-    OpenTable(reader, path, L"Loading unit names from file...");
+    OpenTable(reader, path, L"Loading unit names from file...", false);
     fileBytes.clear();
     if (!ReadGameFile(path, fileBytes)) FatalExit(L"Blad otwarcia pliku! (nie istnieje?)", 1);
 
@@ -348,69 +431,28 @@ void LoadUnitNames(std::wstring_view folderPattern, cCountryList& countries, std
     }
 }
 
-namespace {
-
-void WriteLandRow(cTableWriter& out, const cJednostkaLadowa& u) {
-    const auto* harbour = u.GetType() == kArtificialHarbour ? dynamic_cast<const cMulberry*>(&u) : nullptr;
-    const int carrier = u.transporter ? u.transporter->id : u.transporterId;
-    out.Row(L"\n%i;%s;%i;%i;%i;%i;%i;%i;%i;%i;%i;%i;%i;%i;%i;%i;%i;", u.id, TableName(u.GetName()), u.owner, u.column,
-            u.row, u.GetType(), u.level, u.GetStrengthPercent(), u.GetActionPoints(), u.attacked ? 1 : 0,
-            u.wasAttacked ? 1 : 0, u.GetSupplySourceCol(), u.GetSupplySourceRow(), u.GetStartingActionPoints(), carrier,
-            CommanderIdOf(u), u.inReserve ? 1 : 0);
-    out.Row(L"%f;%i;%i;%i;%i;%i;%i;%i;%i;%i;%i;%i;%i;%i;%i;%i;", static_cast<double>(u.shoreBombardmentEffect),
-            u.freezeTime, u.computerOrder, u.computerTargetColumn, u.computerTargetRow, u.computerUltimateTargetColumn,
-            u.computerUltimateTargetRow, u.GetSupply(), u.eventsEffect, u.turnsSinceParadrop,
-            harbour ? harbour->remainingMonths : -1, u.turnsWithoutSupply, u.trenchBonus, u.lastColumn, u.lastRow,
-            u.availableIn);
-}
-
-void WriteAirRow(cTableWriter& out, const cJednostkaLotnicza& u) {
-    out.Row(L"\n%i;%s;%i;%i;%i;%i;%i;%i;%i;%i;%i;%i;%i;%i;%i;%i;%i;%i;%i;", u.id, TableName(u.GetName()), u.owner,
-            u.column, u.row, u.GetType(), u.level, u.GetStrength(), CommanderIdOf(u), u.attacked ? 1 : 0,
-            u.wasAttacked ? 1 : 0, u.GetSupplySourceCol(), u.GetSupplySourceRow(), u.GetActionPoints(),
-            u.GetStartingActionPoints(), u.inReserve ? 1 : 0, u.GetSupply(), u.airReconDone ? 1 : 0, u.availableIn);
-}
-
-void WriteShipRow(cTableWriter& out, const cJednostkaMorska& s, bool inPool) {
-    const int fleetId = inPool ? -1 : (s.fleet ? s.fleet->id : s.fleetIdReference);
-    out.Row(L"\n%i;%s;%i;%i;%i;%i;%i;%i;%i;%i;%i;%i;%i;%i;%i", s.id, TableName(s.GetName()), s.owner, s.GetType(),
-            fleetId, s.hitPoints, s.maxHitPoints, inPool ? -1 : CommanderIdOf(s), s.inReserve ? 1 : 0,
-            s.shoreBombardmentDone ? 1 : 0, s.airstrikeDone ? 1 : 0, s.availableIn, s.reconDone ? 1 : 0,
-            s.canBeRepaired ? 1 : 0, s.lastTurnInPort);
-}
-
-}  // namespace
-
 bool WriteLandUnits(std::wstring_view folder, const sUnitLists& units) {
     cTableWriter out;
     if (!out.Open(FileInFolder(folder, L"land_units.csv"))) return false;
     out.Write(L"#Land units\n");
-    out.Write(L"#ID;Name;Country ID;Hex X;Hex Y;Type;Level (1-5);Current strength (1-100);Action Points;Attacked "
-              L"[0=false 1=true];Was attacked [0=false 1=true];Supply source X;Supply source Y;Starting AP;"
-              L"TransporterID (-1=not on transporter);CommanderID (-1=no commander assigned);InReserve [0=false "
-              L"1=true];ShoreBombEffect;Freeze time;AI - order;AI - targetX;AI - targetY;AI- ultimate target X;AI - "
-              L"ultimate targetY;Supply;EventsEffect;Number of turns from last paradrop;mulberry remaining time "
-              L"(months);Turns without supply;Trench bonus multiplier;Last X;Last Y;Available in turns;");
+    out.Write(HeaderLine(kLandTable, true));
     for (const auto* list : {&units.landUnits, &units.landUnitsOnTransports, &units.landUnitsOnAmphibious})
-        for (const cJednostkaLadowa* unit : *list) WriteLandRow(out, *unit);
+        for (const Land* unit : *list) out.Write(FormatRow(kLandTable, *unit, true));
     for (const cJednostka* unit : units.landAirPool)
-        if (unit->GetCategory() == kCategoryLand) WriteLandRow(out, static_cast<const cJednostkaLadowa&>(*unit));
+        if (unit->GetCategory() == kCategoryLand) out.Write(FormatRow(kLandTable, static_cast<const Land&>(*unit), true));
     return out.Close();
 }
 
 bool WriteAirUnits(std::wstring_view folder, const sUnitLists& units) {
     cTableWriter out;
     if (!out.Open(FileInFolder(folder, L"air_units.csv"))) return false;
-    out.Write(L"#Air units");
-    out.Write(L"\n#ID;Name;Country ID;Hex X;Hex Y;Type;Level (1-5);Strength;Commander ID (-1 = no commander "
-              L"assigned);Attacked [0=false 1=true];Was attacked [0=false 1=true];Supply source X;Supply source Y;"
-              L"Action Points;Starting AP;In reserve [0=false 1=true];Supply;Air recon done? [0=false 1=true];"
-              L"Available in turns");
+    out.Write(L"#Air units\n");
+    out.Write(HeaderLine(kAirTable, false));
     out.Write(L"\n#On map");
-    for (const cJednostkaLotnicza* unit : units.airUnits) WriteAirRow(out, *unit);
+    for (const Air* unit : units.airUnits) out.Write(FormatRow(kAirTable, *unit, true));
     out.Write(L"\n#In reserve");
     for (const cJednostka* unit : units.landAirPool)
-        if (unit->GetCategory() == kCategoryAir) WriteAirRow(out, static_cast<const cJednostkaLotnicza&>(*unit));
+        if (unit->GetCategory() == kCategoryAir) out.Write(FormatRow(kAirTable, static_cast<const Air&>(*unit), true));
     return out.Close();
 }
 
@@ -418,13 +460,11 @@ bool WriteNavalUnits(std::wstring_view folder, const sUnitLists& units) {
     cTableWriter out;
     if (!out.Open(FileInFolder(folder, L"naval_units.csv"))) return false;
     out.Write(L"#Naval units\n");
-    out.Write(L"#ID;Name;Country ID;Type;Fleet ID;HP;Max HP;Commander ID (-1 = no commander assigned);In reserve "
-              L"[0=false 1=true];Shore bombardment done? [0=false 1=true];Airstrike done? [0=false 1=true];Available "
-              L"in turns;Recon done? [0=false 1=true] ;Can be repaired? [0=false 1=true];Last turn in port\n");
-    out.Write(L"#On map");
-    for (const cJednostkaMorska* ship : units.navalUnits) WriteShipRow(out, *ship, false);
+    out.Write(HeaderLine(kShipTable, false));
+    out.Write(L"\n#On map");
+    for (cJednostkaMorska* ship : units.navalUnits) out.Write(FormatRow(kShipTable, sShipRow{ship, false}, false));
     out.Write(L"\n#In reserve");
-    for (const cJednostkaMorska* ship : units.navalPool) WriteShipRow(out, *ship, true);
+    for (cJednostkaMorska* ship : units.navalPool) out.Write(FormatRow(kShipTable, sShipRow{ship, true}, false));
     return out.Close();
 }
 
@@ -432,12 +472,8 @@ bool WriteFleets(std::wstring_view folder, const std::vector<cFleet*>& fleets) {
     cTableWriter out;
     if (!out.Open(FileInFolder(folder, L"fleets.csv"))) return false;
     out.Write(L"#Fleets\n");
-    out.Write(L"#ID;Name;Country ID;Sea node ID;Formation [0=regular 1=raiders];Has Moved? [0=false 1=true];Order "
-              L"(AI);Destination sea node ID (AI);Invasion hex X(AI);Invasion hex Y (AI);Is active? [0=false 1=true]");
-    for (const cFleet* f : fleets)
-        out.Row(L"\n%i;%s;%i;%i;%i;%i;%i;%i;%i;%i;%i;", f->id, TableName(f->GetName()), f->owner, f->node, f->formation,
-                f->moved ? 1 : 0, f->aiOrder, f->aiDestinationNode, f->aiInvasionColumn, f->aiInvasionRow,
-                f->active ? 1 : 0);
+    out.Write(HeaderLine(kFleetTable, false));
+    for (const cFleet* fleet : fleets) out.Write(FormatRow(kFleetTable, *fleet, true));
     return out.Close();
 }
 

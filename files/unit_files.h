@@ -27,18 +27,22 @@ using WarningBox = std::function<void(std::wstring_view caption, std::wstring_vi
 // The readers take the folder pattern, empty their target first and read the rows in file order. Every
 // reader ends the load (code 1) on a missing file, and with a line naming file, line and field on a unit
 // whose owner names no country, whose type is not of its file, or whose hex is neither on the map nor
-// (-1, -1). The commanders must be read first: units are linked to theirs.
+// (-1, -1), whose ID an earlier row of the file has, or with a number outside its column's range. In a saved
+// game (`savedGame`), whose writer always writes the header, a file that does not begin with it is a load
+// error too. The commanders must be read first: units are linked to theirs.
 
 // Every land unit goes to the land list; the game object puts carried and reserve units in their places.
-void LoadLandUnits(std::wstring_view folderPattern, const cCountryList& countries, const cMap& map, sUnitLists& units);
+void LoadLandUnits(std::wstring_view folderPattern, const cCountryList& countries, const cMap& map, sUnitLists& units,
+                   bool savedGame = false);
 // Air units on the map and in reserve alike go to the air list. A row whose reserve flag disagrees with its
 // hex is dropped, and the dropped rows are reported once through the warning box.
 void LoadAirUnits(std::wstring_view folderPattern, const cCountryList& countries, const cMap& map, sUnitLists& units,
-                  const WarningBox& warningBox);
+                  const WarningBox& warningBox, bool savedGame = false);
 // Ships of the file go to the naval list; the game object finds their fleets.
-void LoadNavalUnits(std::wstring_view folderPattern, const cCountryList& countries, sUnitLists& units);
-// Also fatal: a fleet ID given twice (its ships would join both fleets).
-void LoadFleets(std::wstring_view folderPattern, const cCountryList& countries, std::vector<cFleet*>& fleets);
+void LoadNavalUnits(std::wstring_view folderPattern, const cCountryList& countries, sUnitLists& units,
+                    bool savedGame = false);
+void LoadFleets(std::wstring_view folderPattern, const cCountryList& countries, std::vector<cFleet*>& fleets,
+                bool savedGame = false);
 // Sets the countries' unit-type names and keeps the file's bytes for the next save.
 void LoadUnitNames(std::wstring_view folderPattern, cCountryList& countries, std::string& fileBytes);
 

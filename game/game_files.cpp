@@ -17,21 +17,22 @@
 void cGame::LoadMapSideFiles() {
     LoadPlayerDefinedPlaces(folderPattern, *map);
     LoadFlags(folderPattern, eventFlags);
-    LoadCities(folderPattern, *map, cities);
+    LoadCities(folderPattern, *map, cities, startMode == kStartSavedGame);
 }
 
-void cGame::LoadCommanderFile() { LoadCommanders(folderPattern, countries, units); }
+void cGame::LoadCommanderFile() { LoadCommanders(folderPattern, countries, units, startMode == kStartSavedGame); }
 
-void cGame::LoadLandUnitFile() { LoadLandUnits(folderPattern, countries, *map, units); }
+void cGame::LoadLandUnitFile() { LoadLandUnits(folderPattern, countries, *map, units, startMode == kStartSavedGame); }
 
 void cGame::LoadAirUnitFile() {
     LoadAirUnits(folderPattern, countries, *map, units,
-                 [this](std::wstring_view caption, std::wstring_view text) { ShowWarningBox(caption, text); });
+                 [this](std::wstring_view caption, std::wstring_view text) { ShowWarningBox(caption, text); },
+                 startMode == kStartSavedGame);
 }
 
-void cGame::LoadFleetFile() { LoadFleets(folderPattern, countries, fleets); }
+void cGame::LoadFleetFile() { LoadFleets(folderPattern, countries, fleets, startMode == kStartSavedGame); }
 
-void cGame::LoadNavalUnitFile() { LoadNavalUnits(folderPattern, countries, units); }
+void cGame::LoadNavalUnitFile() { LoadNavalUnits(folderPattern, countries, units, startMode == kStartSavedGame); }
 
 void cGame::LoadUnitNameFile() { LoadUnitNames(folderPattern, countries, unitNameFile); }
 
@@ -46,7 +47,7 @@ void cGame::LoadCitySupplyFiles() { LoadCitiesSupplyAndConvoyInfo(folderPattern,
 
 void cGame::LoadTopographyFile() { LoadTopography(folderPattern, *map, *strategicMovement); }
 
-void cGame::LoadConvoyFile() { LoadConvoys(folderPattern, seaGraph, *map, countries, *convoyTable); }
+void cGame::LoadConvoyFile() { LoadConvoys(folderPattern, seaGraph, *map, countries, *convoyTable, startMode == kStartSavedGame); }
 
 void cGame::LoadAiData() { ::LoadAiData(folderPattern, *map, countries); }
 

@@ -2,6 +2,7 @@
 #include "game/game.h"
 
 #include <algorithm>
+#include <climits>
 
 #include "ai/country_ai.h"
 #include "countries/country.h"
@@ -29,6 +30,9 @@
 namespace {
 // Turns between two airborne drops: a new game's airborne units may drop at once.
 constexpr int kParadropPauseSlot = 1127;
+
+// The ID after the largest; the tables bound IDs at load, and the largest int has no next.
+int NextId(int largest) { return largest < INT_MAX ? largest + 1 : largest; }
 }  // namespace
 
 cGame::cGame(std::unique_ptr<cGameHost> host, std::wstring_view pattern, int mode) : host_(std::move(host)) {
@@ -55,7 +59,7 @@ void cGame::Load() {
     constants.WarnAboutMonthsWithoutImpulses();
 
     SetProgress(15);
-    LoadCountries(folderPattern, info.scenarioName, constants, countries);
+    LoadCountries(folderPattern, info.scenarioName, constants, countries, startMode == kStartSavedGame);
     CheckPlaceholderCountry();
     map = std::make_unique<cMap>(folderPattern);
     map->SetPortServices(this);
@@ -263,27 +267,27 @@ void cGame::AssignNextFreeIds() {
 
     int largest = 0;
     for (const cFleet* fleet : fleets) largest = std::max(largest, fleet->id);
-    next.fleet = largest + 1;
+    next.fleet = NextId(largest);
 
     largest = 0;
     for (const cUnit* ship : units.navalUnits) largest = std::max(largest, ship->id);
     for (const cUnit* ship : units.navalPool) largest = std::max(largest, ship->id);
-    next.naval = largest + 1;
+    next.naval = NextId(largest);
 
     largest = 0;
     for (auto* list : {&units.landUnits, &units.landUnitsOnTransports, &units.landUnitsOnAmphibious})
         for (const cUnit* unit : *list) largest = std::max(largest, unit->id);
     for (const cUnit* unit : units.landAirPool)
         if (unit->GetCategory() == kCategoryLand) largest = std::max(largest, unit->id);
-    next.land = largest + 1;
+    next.land = NextId(largest);
 
     largest = 0;
     for (const cUnit* unit : units.airUnits) largest = std::max(largest, unit->id);
     for (const cUnit* unit : units.landAirPool)
         if (unit->GetCategory() == kCategoryAir) largest = std::max(largest, unit->id);
-    next.air = largest + 1;
+    next.air = NextId(largest);
 
-    next.convoy = (convoyTable ? convoyTable->LargestId() : 0) + 1;
+    next.convoy = NextId(convoyTable ? convoyTable->LargestId() : 0);
 }
 
 namespace {

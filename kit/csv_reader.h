@@ -31,6 +31,8 @@ public:
     // How many records have been read so far.
     uint64_t RecordCount() const { return recordCount_; }
     bool AtEnd() const { return position_ >= size_; }
+    // True when the data begins with a '#' comment line (a table's header).
+    bool BeginsWithComment() const { return size_ > 0 && buffer_[0] == '#'; }
 
 private:
     bool opened_ = false;

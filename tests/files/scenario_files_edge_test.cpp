@@ -280,7 +280,7 @@ TEST(ScenarioFileEdges, BadDataEndsTheLoadNamingFileLineAndField) {
         {"air owner", "air_units.csv", "\n13;Odd;0;0;0;20;1;5;-1;0;0;0;0;0;0;0;0;0;0;", L"0 names no country"},
         {"naval type", "naval_units.csv", "\n8;Odd;1;60;1;5;5;-1;0;0;0;0;0;0;0", L"naval_units.csv line"},
         {"naval owner", "naval_units.csv", "\n8;Odd;6;41;1;5;5;-1;0;0;0;0;0;0;0", L"6 names no country"},
-        {"fleet twice", "fleets.csv", "\n1;Again;1;1;0;0;0;-1;-1;-1;1;", L"fleet ID 1 is given twice"},
+        {"fleet twice", "fleets.csv", "\n1;Again;1;1;0;0;0;-1;-1;-1;1;", L"fleets.csv line 5, field ID: ID 1 is given twice, first at line 3"},
         {"commander owner", "commanders.csv", "\n9;Nobody;7;0;1;1;0;", L"commanders.csv line"},
         {"city off map", "cities.csv", "\nAtlantis;20;1;1;1;1.0;1;0;", L"cities.csv line 10, field Hex X, Hex Y"},
         {"convoy owner", "convoys.csv", "\n3;9;0;2;3;5;", L"Convoy with ID=3 has invalid owner ID=9"},

@@ -5,6 +5,8 @@
 
 #include <filesystem>
 #include <sstream>
+#include <stdexcept>
+#include <utility>
 
 #include "files/ai_data_file.h"
 #include "files/commander_files.h"
@@ -84,9 +86,9 @@ std::string Join(const std::vector<std::string>& rows) {
 std::string LandRow(int id, const std::string& name, int owner, int column, int row, int type, int transporter,
                     int commander, int reserve, int months) {
     std::ostringstream s;
-    s << id << ';' << name << ';' << owner << ';' << column << ';' << row << ';' << type << ";2;" << 80 + id << ";"
+    s << id << ';' << name << ';' << owner << ';' << column << ';' << row << ';' << type << ";2;" << 80 + id % 21 << ";"
       << 5 + id << ";1;0;1;1;" << 9 + id << ';' << transporter << ';' << commander << ';' << reserve << ";0.25;" << id % 2
-      << ";3;4;5;6;7;" << 10 + id << ";2;1;" << months << ";0;2;" << column << ';' << row << ';' << (reserve ? 2 : 0)
+      << ";3;4;5;6;7;" << 10 + id % 41 << ";2;1;" << months << ";0;2;" << column << ';' << row << ';' << (reserve ? 2 : 0)
       << ';';
     return s.str();
 }
@@ -372,4 +374,62 @@ std::string cLoadedGame::Describe() const {
         if (g.eventFlags[i]) s << ' ' << i << '=' << g.eventFlags[i];
     s << '\n';
     return s.str();
+}
+
+namespace {
+
+// The data lines of a table: where each begins and ends in the bytes.
+std::vector<std::pair<size_t, size_t>> DataLines(const std::string& table) {
+    std::vector<std::pair<size_t, size_t>> lines;
+    size_t start = 0;
+    while (start <= table.size()) {
+        size_t end = table.find_first_of("\r\n", start);
+        if (end == std::string::npos) end = table.size();
+        if (end > start && table[start] != '#') lines.emplace_back(start, end);
+        if (end == table.size()) break;
+        start = end + (table.compare(end, 2, "\r\n") == 0 ? 2 : 1);
+    }
+    return lines;
+}
+
+std::vector<std::string> SplitRow(const std::string& line) {
+    std::vector<std::string> fields;
+    std::string field;
+    std::istringstream in(line);
+    while (std::getline(in, field, ';'))
+        if (!field.empty()) fields.push_back(field);
+    return fields;
+}
+
+}  // namespace
+
+std::string WithField(const std::string& table, int row, int field, const std::string& value) {
+    const auto lines = DataLines(table);
+    const auto [begin, end] = lines.at(static_cast<size_t>(row));
+    const std::string line = table.substr(begin, end - begin);
+    // Walk the non-empty fields, so that a row with a trailing ';' keeps it.
+    size_t at = 0;
+    int index = 0;
+    while (at < line.size()) {
+        size_t next = line.find(';', at);
+        if (next == std::string::npos) next = line.size();
+        if (next > at) {
+            if (index == field) return table.substr(0, begin + at) + value + table.substr(begin + next);
+            ++index;
+        }
+        at = next + 1;
+    }
+    throw std::out_of_range("no such field");
+}
+
+std::string FieldText(const std::string& table, int row, int field) {
+    const auto [begin, end] = DataLines(table).at(static_cast<size_t>(row));
+    return SplitRow(table.substr(begin, end - begin)).at(static_cast<size_t>(field));
+}
+
+int DataRows(const std::string& table) { return static_cast<int>(DataLines(table).size()); }
+
+int FieldsOfRow(const std::string& table, int row) {
+    const auto [begin, end] = DataLines(table).at(static_cast<size_t>(row));
+    return static_cast<int>(SplitRow(table.substr(begin, end - begin)).size());
 }

@@ -31,7 +31,8 @@ void PutFixture(const GameFolder& folder, const std::string& relativeFolder, boo
 // The fixture's map source and its map.
 extern const char kFixtureMapSource[];
 
-// One land_units.csv row of 33 fields from its values, without the leading line break.
+// One land_units.csv row of 33 fields from its values, without the leading line break; every value lies in
+// its column's range for IDs up to 40.
 std::string LandRow(int id, const std::string& name, int owner, int column, int row, int type, int transporter = -1,
                     int commander = -1, int reserve = 0, int months = -1);
 
@@ -60,6 +61,15 @@ private:
     cGame* game_ = nullptr;
     cRecordingHost* host_ = nullptr;
 };
+
+// The table's bytes with one field set: `field` (from 0) of the `row`-th data row (from 0; '#' lines and empty
+// lines are not rows). The rows' fields are never empty, so the reader sees the same positions.
+std::string WithField(const std::string& table, int row, int field, const std::string& value);
+// The text of that field.
+std::string FieldText(const std::string& table, int row, int field);
+// How many data rows the table has, and how many fields its `row`-th one.
+int DataRows(const std::string& table);
+int FieldsOfRow(const std::string& table, int row);
 
 // The text with every LF made CR LF, as the game writes its tables.
 std::string Crlf(const std::string& text);
