@@ -274,6 +274,9 @@ void LoadLandUnits(std::wstring_view folderPattern, const cCountryList& countrie
         RequireCountry(countries, unit->owner, path, line, L"Country ID");
         RequireHex(map, unit->column, unit->row, true, path, line, L"Hex X, Hex Y");
         RequireNewId(ids, unit->id, path, line);
+        // Off the map a land unit waits in the pool or rides a ship; anywhere else it would be lost for good.
+        if (unit->column == -1 && unit->row == -1 && !unit->inReserve && unit->transporterId == -1)
+            LoadError(path, line, L"Hex X, Hex Y", L"a unit off the map (-1, -1) is neither in reserve nor aboard a ship");
         unit->transporter = nullptr;
         if (harbour) {
             auto& h = static_cast<cMulberry&>(*unit);

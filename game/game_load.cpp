@@ -31,6 +31,33 @@ namespace {
 // Turns between two airborne drops: a new game's airborne units may drop at once.
 constexpr int kParadropPauseSlot = 1127;
 
+// The rules hand a country's land and units on when it leaves the game: an inactive country holding either
+// would keep them for good, against every impulse's check. A table that says so is a load error.
+void RequireActiveHolders(const cMap& map, const cCountryList& countries, const sUnitLists& units) {
+    auto inactive = [&](int id) {
+        const cCountry* country = countries.ById(id);
+        return country && !country->isActive;
+    };
+    for (int column = 0; column < map.GetWidth(); ++column)
+        for (int row = 0; row < map.GetHeight(); ++row) {
+            const sHex& hex = map.GetHex(column, row);
+            if (!hex.IsWater() && inactive(hex.controller))
+                FatalExit(Format(L"ERROR: land hex (%i, %i) is controlled by country %i, which is not active", column,
+                                 row, int{hex.controller}),
+                          1);
+        }
+    auto check = [&](const auto& list) {
+        for (const cUnit* unit : list)
+            if (inactive(unit->owner))
+                FatalExit(Format(L"ERROR: unit %s (ID=%i) belongs to country %i, which is not active", unit->GetName(),
+                                 unit->id, unit->owner),
+                          1);
+    };
+    check(units.landUnits);
+    check(units.airUnits);
+    check(units.navalUnits);
+}
+
 // The ID after the largest; the tables bound IDs at load, and the largest int has no next.
 int NextId(int largest) { return largest < INT_MAX ? largest + 1 : largest; }
 }  // namespace
@@ -237,6 +264,7 @@ void cGame::ValidateHexOwners() {
     if (logged)
         host_->ShowMessageBox(L"Invalid ctr ids on hexes", L"Logged invalid controllers/owners/orig owners of hexes",
                               cGameHost::eMessageIcon::kInformation);
+    RequireActiveHolders(*map, countries, units);
 }
 
 void cGame::CheckFleetIntegrity() {

@@ -107,6 +107,16 @@ TEST(TableRanges, IdsAreBoundedAndGivenOncePerTable) {
     for (const sFieldCase& c : cases) ExpectLoads(c);
 }
 
+TEST(TableRanges, ALoadThatWouldLeaveLandOrUnitsForGoodIsALoadError) {
+    const sFieldCase cases[] = {
+        // Reserve Mech waits in the pool off the map.
+        {"land_units.csv", 8, 16, "0", L"land_units.csv line 11, field Hex X, Hex Y: a unit off the map (-1, -1) is neither in reserve nor aboard a ship"},
+        // Country 1 controls the fixture's north and has units.
+        {"countries.csv", 0, 1, "0", L"land hex (0, 0) is controlled by country 1, which is not active"},
+    };
+    for (const sFieldCase& c : cases) ExpectLoads(c);
+}
+
 TEST(TableRanges, ASavedTableWithoutItsHeaderIsALoadErrorAScenarioTableIsNot) {
     for (const char* file : {"land_units.csv", "air_units.csv", "naval_units.csv", "fleets.csv", "commanders.csv",
                              "countries.csv", "cities.csv", "convoys.csv"}) {

@@ -1,0 +1,153 @@
+// Every number of every saved table at the extremes: each load either ends in a load error or gives a game
+// that plays an impulse with its invariants whole. The sanitizers of the test build catch the rest.
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <atomic>
+#include <cstdio>
+#include <cstdlib>
+#include <thread>
+
+#include "game/game.h"
+#include "game/sim_harness.h"
+#include "kit/fatal.h"
+#include "kit/game_lock.h"
+#include "kit/text_codec.h"
+#include "scenario_fixture.h"
+
+namespace {
+
+const std::wstring kScenario = MakeFolderPattern(eGameFolder::kScenarios, L"Fixture");
+const std::string kScenarioDir = "data/scenarios/Fixture";
+
+// The tables of a saved game that hold numbers in ';' fields. unit_names.csv and airship_attacks.csv carry
+// their numbers too but are kept or read as text; reports.dat is binary and has its own tests.
+const char* const kTables[] = {
+    "countries.csv",  "relations.csv",  "losses.csv",     "land_units.csv",         "air_units.csv",
+    "naval_units.csv", "fleets.csv",    "commanders.csv", "cities.csv",             "sea_nodes.csv",
+    "convoys.csv",    "flags.txt",      "topography.csv", "cities_supply_info.csv", "cities_convoy_info.csv",
+    "airrecon_units.csv", "PlayerDefinedPlaces.txt", "ai_data.csv", "auto_events.csv",
+};
+const char* const kValues[] = {"-2147483648", "-1", "0", "2147483647", "1e30"};
+
+bool IsNumber(const std::string& text) {
+    if (text.empty()) return false;
+    char* end = nullptr;
+    std::strtod(text.c_str(), &end);
+    return *end == '\0';
+}
+
+// A fatal error on the main thread throws, as in every test; on the worker it unwinds the worker as the
+// program's own exit does, and the code is kept for the main thread to see.
+class FatalOnEitherThread {
+public:
+    FatalOnEitherThread() : main_(std::this_thread::get_id()) {
+        previous_ = SetFatalHandler([this](const std::wstring& line, int code) {
+            if (std::this_thread::get_id() == main_) throw FatalError(line, code);
+            workerCode = code;
+            throw cWorkerStopped();
+        });
+    }
+    ~FatalOnEitherThread() { SetFatalHandler(previous_); }
+    std::atomic<int> workerCode = 0;
+
+private:
+    std::thread::id main_;
+    FatalHandler previous_;
+};
+
+struct sOutcome {
+    bool loaded = false;
+    int fatalCode = 0;  // 0: none
+    std::wstring fatalLine;
+    std::vector<std::wstring> violations;
+    double impulseMs = 0.0;
+};
+
+// Loads the folder as a saved game and plays one impulse with the computer playing every country.
+sOutcome LoadAndPlay() {
+    sOutcome outcome;
+    FatalOnEitherThread fatal;
+    sLoadRequest request;
+    request.folderPattern = kScenario;
+    request.mode = kStartSavedGame;
+    try {
+        LoadNewScenario(request, std::make_unique<cHarnessHost>());
+    } catch (const FatalError& e) {
+        outcome.fatalCode = e.code;
+        outcome.fatalLine = e.line;
+        return outcome;
+    }
+    outcome.loaded = true;
+    cGame& game = *CurrentGame();
+    game.saveSettingsOnEnd = false;
+    {
+        cSimHarness harness(game, 1939, {});
+        harness.AssignPlayers();
+        try {
+            harness.Start();
+            harness.RunImpulses(1);
+        } catch (const FatalError& e) {
+            outcome.fatalCode = e.code;
+            outcome.fatalLine = e.line;
+        }
+        harness.Stop();
+        for (const sImpulseRecord& record : harness.Records()) {
+            outcome.impulseMs = std::max(outcome.impulseMs, record.wallMs);
+            outcome.violations.insert(outcome.violations.end(), record.violations.begin(), record.violations.end());
+        }
+    }
+    if (fatal.workerCode != 0) outcome.fatalCode = fatal.workerCode;
+    DeleteCurrentGame();
+    return outcome;
+}
+
+}  // namespace
+
+TEST(SavedTablesFuzz, EveryNumberAtTheExtremesLoadsAndPlaysOrIsALoadError) {
+    GameFolder folder;
+    CapturedLog log;
+    PutFixture(folder, kScenarioDir, true);
+
+    // The fixture itself plays.
+    const sOutcome plain = LoadAndPlay();
+    ASSERT_TRUE(plain.loaded) << EncodeUtf8(plain.fatalLine);
+    ASSERT_EQ(plain.fatalCode, 0) << EncodeUtf8(plain.fatalLine);
+
+    int runs = 0, refused = 0, played = 0;
+    double slowestMs = plain.impulseMs;
+    std::string slowest = "the fixture as it is";
+    for (const char* table : kTables) {
+        const std::string original = folder.Read(kScenarioDir + "/" + table);
+        const int rows = DataRows(original);
+        for (int row = 0; row < rows; ++row) {
+            // The first and the last row of each table (the last is often another section's, as the reserve),
+            // and every row of the computer's data, where each keyword is a row of its own.
+            if (row > 0 && row < rows - 1 && std::string(table) != "ai_data.csv") continue;
+            for (int field = 0; field < FieldsOfRow(original, row); ++field) {
+                if (!IsNumber(FieldText(original, row, field))) continue;
+                for (const char* value : kValues) {
+                    const std::string trace = std::string(table) + " row " + std::to_string(row) + " field " +
+                                              std::to_string(field) + " = " + value;
+                    SCOPED_TRACE(trace);
+                    folder.Put(kScenarioDir + "/" + table, WithField(original, row, field, value));
+                    const sOutcome outcome = LoadAndPlay();
+                    ++runs;
+                    // The program's exit would be 0 or 1: a load error, or a fatal error of the impulse.
+                    EXPECT_TRUE(outcome.fatalCode == 0 || outcome.fatalCode == 1) << outcome.fatalCode;
+                    EXPECT_TRUE(outcome.violations.empty()) << EncodeUtf8(outcome.violations.front());
+                    if (!outcome.loaded) ++refused;
+                    if (outcome.loaded && outcome.fatalCode == 0) ++played;
+                    if (outcome.impulseMs > slowestMs) {
+                        slowestMs = outcome.impulseMs;
+                        slowest = trace;
+                    }
+                }
+            }
+        }
+        folder.Put(kScenarioDir + "/" + table, original);
+    }
+    std::printf("fuzz runs=%i refused_at_load=%i played=%i slowest_impulse_ms=%.1f (%s)\n", runs, refused, played,
+                slowestMs, slowest.c_str());
+    RecordProperty("slowest_impulse_ms", static_cast<int>(slowestMs));
+}
