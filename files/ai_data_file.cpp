@@ -11,6 +11,7 @@
 #include "files/table_writer.h"
 #include "kit/console.h"
 #include "kit/fatal.h"
+#include "kit/line_file.h"
 #include "kit/text_codec.h"
 #include "map/cities.h"
 #include "map/hex_map.h"
@@ -221,20 +222,17 @@ void LoadAiData(std::wstring_view folderPattern, const cMap& map, cCountryList& 
     const std::wstring path = PatternFile(folderPattern, L"ai_data.csv");
     Log(L"Otwieram plik z danymi AI ze sciezki...");
     Log(path);
-    std::string bytes;
-    if (!ReadGameFile(path, bytes)) FatalExit(L"Blad otwarcia pliku! (nie istnieje?)", 1);
+    cLineFile file;
+    if (!file.Load(path)) FatalExit(L"Blad otwarcia pliku! (nie istnieje?)", 1);
     Log(L"Otwarcie OK");
     cCountry* current = nullptr;
     bool haveCountry = false;
     int currentId = 0;
-    int lineNumber = 0;
-    const std::wstring text = DecodeCp1252(bytes);
-    for (std::wstring_view line : SplitLines(text)) {
-        ++lineNumber;
-        if (!line.empty() && line[0] == L'#') continue;
-        const std::vector<std::wstring> tokens = SplitFields(line, false);
+    while (file.Next()) {
+        if (file.IsComment()) continue;
+        const std::vector<std::wstring> tokens = file.Fields(false);
         if (tokens.empty()) continue;
-        cLineReader reader(map, countries, path, lineNumber);
+        cLineReader reader(map, countries, path, static_cast<int>(file.LineNumber()));
         reader.SetCountryState(haveCountry, currentId);
         reader.Apply(KeyOf(tokens[0]), tokens, current);
         haveCountry = reader.HaveCountry();

@@ -9,6 +9,7 @@
 #include "files/table_writer.h"
 #include "kit/console.h"
 #include "kit/fatal.h"
+#include "kit/line_file.h"
 #include "kit/paths.h"
 #include "kit/text_codec.h"
 
@@ -51,18 +52,15 @@ bool cAutoEventsRepository::SaveAutoEvents(std::wstring_view folder) const {
 
 bool cAutoEventsRepository::ReadFile(const std::wstring& path) {
     Log(path);
-    std::string bytes;
-    if (!ReadGameFile(path, bytes)) return false;
+    cLineFile file;
+    if (!file.Load(path)) return false;
     Log(L"Otwarcie OK");
     entries_.clear();
-    const std::wstring text = DecodeCp1252(bytes);
-    int lineNumber = 0;
-    for (std::wstring_view line : SplitLines(std::wstring_view(text))) {
-        ++lineNumber;
-        // The reader's buffer holds a line of up to 499 characters; the rest of a longer line is dropped.
-        line = line.substr(0, kMaxLineLength - 1);
-        if (!line.empty() && line[0] == L'#') continue;
-        const std::vector<std::wstring> values = SplitFields(line, false);
+    // The reader's buffer holds a line of up to 499 characters; the rest of a longer line is dropped.
+    while (file.Next(kMaxLineLength - 1)) {
+        const int lineNumber = static_cast<int>(file.LineNumber());
+        if (file.IsComment()) continue;
+        const std::vector<std::wstring> values = file.Fields(false);
         if (values.empty()) {
             Log(gStringBase.LookupText("empty_line..."));
             continue;

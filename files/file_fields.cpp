@@ -53,19 +53,6 @@ bool ReadGameFile(const std::wstring& path, std::string& bytes) {
     return ReadFileBytes(ResolvePath(std::wstring_view(path)), bytes);
 }
 
-std::vector<std::wstring> SplitFields(std::wstring_view line, bool keepEmpty) {
-    std::vector<std::wstring> fields;
-    size_t start = 0;
-    for (;;) {
-        size_t end = line.find(L';', start);
-        std::wstring_view piece = line.substr(start, end == std::wstring_view::npos ? std::wstring_view::npos : end - start);
-        if (keepEmpty || !piece.empty()) fields.emplace_back(piece);
-        if (end == std::wstring_view::npos) break;
-        start = end + 1;
-    }
-    return fields;
-}
-
 std::wstring TrimBlanks(std::wstring_view text) {
     auto blank = [](wchar_t c) { return c == L' ' || c == L'\t' || c == L'\r' || c == L'\n'; };
     size_t b = 0, e = text.size();

@@ -38,7 +38,5 @@ void RequireHeader(const cCsvReader& reader, std::wstring_view path);
 
 // The whole file as bytes, the path through the resolver; false when it cannot be read.
 bool ReadGameFile(const std::wstring& path, std::string& bytes);
-// Splits a line at every ';'; empty fields are dropped unless `keepEmpty`.
-std::vector<std::wstring> SplitFields(std::wstring_view line, bool keepEmpty);
 // The text without blanks (space, tab, CR, LF) at either end.
 std::wstring TrimBlanks(std::wstring_view text);

@@ -17,6 +17,7 @@
 #include "kit/console.h"
 #include "kit/csv_reader.h"
 #include "kit/fatal.h"
+#include "kit/line_file.h"
 #include "kit/text_codec.h"
 #include "map/cities.h"
 #include "map/hex_map.h"
@@ -29,16 +30,6 @@
 namespace {
 
 std::wstring Text(const char* key) { return gStringBase.LookupText(key); }
-
-// The lines of an 8-bit text file; false when it cannot be read.
-bool ReadLines(const std::wstring& path, std::vector<std::wstring>& lines) {
-    std::string bytes;
-    if (!ReadGameFile(path, bytes)) return false;
-    const std::wstring text = DecodeCp1252(bytes);
-    lines.clear();
-    for (std::wstring_view line : SplitLines(text)) lines.emplace_back(line);
-    return true;
-}
 
 cCity* CityAt(const cMap& map, int column, int row) {
     return map.IsInside(column, row) ? map.GetHex(column, row).city : nullptr;
@@ -182,19 +173,19 @@ void LoadPlayerDefinedPlaces(std::wstring_view folderPattern, cMap& map) {
     for (int slot = 0; slot < kPlayerDefinedPlaces; ++slot) map.SetPlayerDefinedPlace(slot, -1, -1);
     if (map.GetWidth() == 0) return;
     Log(L"Opening PlayerDefinedPlaces.txt...");
-    std::vector<std::wstring> lines;
-    if (!ReadLines(PatternFile(folderPattern, L"PlayerDefinedPlaces.txt"), lines)) {
+    cLineFile file;
+    if (!file.Load(PatternFile(folderPattern, L"PlayerDefinedPlaces.txt"))) {
         Log(L"Unable to open PlayerDefinedPlaces.txt");
         return;
     }
     Log(L"Opened. Reading...");
     int slot = 0;
-    for (const std::wstring& line : lines) {
-        if (line.empty() || line[0] == L'#') continue;
+    while (file.Next()) {
+        const std::wstring_view line = file.Line();
+        if (line.empty() || file.IsComment()) continue;
         const size_t semicolon = line.find(L';');
         if (semicolon == std::wstring::npos || semicolon == 0 || semicolon + 1 == line.size()) continue;
-        map.SetPlayerDefinedPlace(slot, FieldInt(std::wstring_view(line).substr(0, semicolon)),
-                                  FieldInt(std::wstring_view(line).substr(semicolon + 1)));
+        map.SetPlayerDefinedPlace(slot, FieldInt(line.substr(0, semicolon)), FieldInt(line.substr(semicolon + 1)));
         if (slot < kPlayerDefinedPlaces - 1) ++slot;
     }
 }
@@ -203,17 +194,18 @@ void LoadFlags(std::wstring_view folderPattern, std::vector<int>& flags) {
     const std::wstring path = PatternFile(folderPattern, L"flags.txt");
     Log(L"Otwieram plik flag ze sciezka...");
     Log(path);
-    std::vector<std::wstring> lines;
-    if (!ReadLines(path, lines)) FatalExit(L"Blad otwarcia pliku (nie istnieje?)", 1);
+    cLineFile file;
+    if (!file.Load(path)) FatalExit(L"Blad otwarcia pliku (nie istnieje?)", 1);
     Log(L"Otwarcie OK");
     flags.assign(kEventFlagCount, 0);
-    for (const std::wstring& line : lines) {
-        if (line.empty() || line[0] == L'#') continue;
+    while (file.Next()) {
+        const std::wstring_view line = file.Line();
+        if (line.empty() || file.IsComment()) continue;
         const size_t semicolon = line.find(L';');
         if (semicolon == std::wstring::npos || semicolon == 0 || semicolon + 1 == line.size()) continue;
-        const int number = FieldInt(std::wstring_view(line).substr(0, semicolon));
+        const int number = FieldInt(line.substr(0, semicolon));
         if (number < 0 || number >= kEventFlagCount) continue;
-        flags[static_cast<size_t>(number)] = FieldInt(std::wstring_view(line).substr(semicolon + 1));
+        flags[static_cast<size_t>(number)] = FieldInt(line.substr(semicolon + 1));
     }
 }
 
@@ -221,17 +213,16 @@ void LoadTopography(std::wstring_view folderPattern, const cMap& map, cStrategic
     const std::wstring path = PatternFile(folderPattern, L"topography.csv");
     Log(Text("opening_topography_file..."));
     Log(path);
-    std::vector<std::wstring> lines;
-    if (!ReadLines(path, lines)) FatalExit(Text("error_opening_file!_(not_exists?)"), 1);
+    cLineFile file;
+    if (!file.Load(path)) FatalExit(Text("error_opening_file!_(not_exists?)"), 1);
     Log(Text("open_ok"));
     std::vector<std::vector<sTopographyGroup>> groups(static_cast<size_t>(movement.CountryCount()));
     std::vector<bool> touched(groups.size(), false);
     int country = 0;
-    long long lineNumber = 0;
-    for (const std::wstring& line : lines) {
-        ++lineNumber;
-        if (!line.empty() && line[0] == L'#') continue;
-        const std::vector<std::wstring> tokens = SplitFields(line, false);
+    while (file.Next()) {
+        const long long lineNumber = file.LineNumber();
+        if (file.IsComment()) continue;
+        const std::vector<std::wstring> tokens = file.Fields(false);
         if (tokens.empty()) continue;
         const std::wstring keyword = TrimBlanks(tokens[0]);
         if (keyword == L"Country") {
@@ -279,12 +270,12 @@ template <class Apply>
 void LoadCityInfo(const std::wstring& path, const char* openingKey, const cMap& map, Apply apply) {
     Log(Text(openingKey));
     Log(path);
-    std::vector<std::wstring> lines;
-    if (!ReadLines(path, lines)) FatalExit(Text("error_opening_file!_(not_exists?)"), 1);
+    cLineFile file;
+    if (!file.Load(path)) FatalExit(Text("error_opening_file!_(not_exists?)"), 1);
     Log(Text("open_ok"));
-    for (const std::wstring& line : lines) {
-        if (line.size() <= 1 || line[0] == L'#') continue;
-        const std::vector<std::wstring> tokens = SplitFields(line, false);
+    while (file.Next()) {
+        if (file.Line().size() <= 1 || file.IsComment()) continue;
+        const std::vector<std::wstring> tokens = file.Fields(false);
         if (tokens.size() < 2) continue;
         const int column = FieldInt(tokens[0]);
         const int row = FieldInt(tokens[1]);

@@ -9,6 +9,7 @@
 #include "files/game_folders.h"
 #include "files/table_writer.h"
 #include "kit/console.h"
+#include "kit/line_file.h"
 #include "kit/text_codec.h"
 #include "map/hex_map.h"
 #include "units/unit.h"
@@ -19,20 +20,18 @@ void LoadAirReconUnits(std::wstring_view folderPattern, const cMap& map, cCountr
     const std::wstring path = PatternFile(folderPattern, L"airrecon_units.csv");
     Log(L"Otwieram plik...");
     Log(path);
-    std::string bytes;
-    if (!ReadGameFile(path, bytes)) {
+    cLineFile file;
+    if (!file.Load(path)) {
         Log(L"Nie uda?o si? otworzy? pliku - mo?e nie istnie? (zadnych odkrytych jednostek)");
         return;
     }
     Log(L"Otwarcie OK");
     cCountry* current = nullptr;
-    int lineNumber = 0;
-    const std::wstring text = DecodeCp1252(bytes);
-    for (std::wstring_view raw : SplitLines(text)) {
-        ++lineNumber;
-        const std::wstring line = TrimBlanks(raw);
+    while (file.Next()) {
+        const int lineNumber = static_cast<int>(file.LineNumber());
+        const std::wstring line = TrimBlanks(file.Line());
         if (line.empty() || line[0] == L'#') continue;
-        const std::vector<std::wstring> fields = SplitFields(line, true);
+        const std::vector<std::wstring> fields = cLineFile::SplitAtSemicolons(line, true);
         if (fields[0] == L"Country") {
             const int id = fields.size() > 1 ? FieldInt(fields[1]) : 0;
             current = countries.ById(id);
@@ -51,23 +50,17 @@ void LoadAirReconUnits(std::wstring_view folderPattern, const cMap& map, cCountr
 void LoadAirshipAttacks(std::wstring_view folderPattern, cCountryList& countries) {
     const std::wstring path = PatternFile(folderPattern, L"airship_attacks.csv");
     Log(L"Otwieram plik...");
-    std::string bytes;
-    if (!ReadGameFile(path, bytes)) {
+    cLineFile file;
+    if (!file.Load(path, cLineFile::eText::kUtf16le)) {
         Log(L"Nie uda?o si? otworzy? pliku - mo?e nie istnie? (zadnych raportow do wyswietlenia)");
         return;
     }
     Log(L"Otwarcie OK");
-    const std::wstring text = DecodeUtf16le(bytes);
-    int lineNumber = 0;
-    size_t start = 0;
-    while (start <= text.size()) {
-        size_t end = text.find(L'\n', start);
-        if (end == std::wstring::npos) end = text.size();
-        ++lineNumber;
-        const std::wstring line = TrimBlanks(std::wstring_view(text).substr(start, end - start));
-        start = end + 1;
+    while (file.Next()) {
+        const int lineNumber = static_cast<int>(file.LineNumber());
+        const std::wstring line = TrimBlanks(file.Line());
         if (line.empty() || line[0] == L'#') continue;
-        const std::vector<std::wstring> fields = SplitFields(line, true);
+        const std::vector<std::wstring> fields = cLineFile::SplitAtSemicolons(line, true);
         const int id = FieldInt(fields[0]);
         cCountry* defender = countries.ById(id);
         if (!defender) {

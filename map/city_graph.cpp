@@ -7,6 +7,7 @@
 #include "kit/console.h"
 #include "kit/fatal.h"
 #include "kit/format.h"
+#include "kit/line_file.h"
 #include "kit/paths.h"
 #include "framework/string_base.h"
 #include "kit/text_codec.h"
@@ -67,21 +68,19 @@ void cCitiesDiagram::LoadCitiesDiagram(std::wstring_view scenarioName, const cMa
     const std::wstring path = Format(L"data\\scenarios\\%s\\cities_diagram.csv", scenarioName);
     Log(L"Otwieram plik z diagramem miast ze \u010f\u017c\u02ddcie\u010f\u017c\u02ddk\u010f\u017c\u02dd...");
     Log(path);
-    std::string bytes;
-    if (!IsSafeComponent(scenarioName) || !ReadFileBytes(ResolvePath(path), bytes)) {
+    cLineFile file;
+    if (!IsSafeComponent(scenarioName) || !file.Load(path)) {
         nodes_.clear();
         index_.clear();
         FatalExit(L"Blad otwarcia pliku! (nie istnieje?)", 1);
     }
     Log(L"Otwarcie OK");
 
-    const std::wstring text = DecodeCp1252(bytes);
-    int lineNumber = 0;
     // Every line counts, the last one too when the file does not end in a line break.
-    for (std::wstring_view line : SplitLines(std::wstring_view(text))) {
-        ++lineNumber;
-        line = line.substr(0, 500);
-        if (line.size() <= 2 || line[0] == L'#') continue;
+    while (file.Next(500)) {
+        const int lineNumber = static_cast<int>(file.LineNumber());
+        const std::wstring_view line = file.Line();
+        if (line.size() <= 2 || file.IsComment()) continue;
         int v[5];
         if (!ParseLinkLine(line, v))
             FatalExit(Format(gStringBase.LookupText("critical_error_at_line_%i._malformed_city_link"), lineNumber), 1);

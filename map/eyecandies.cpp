@@ -9,6 +9,7 @@
 #include "framework/texture.h"
 #include "kit/console.h"
 #include "kit/format.h"
+#include "kit/line_file.h"
 #include "kit/paths.h"
 #include "kit/text_codec.h"
 
@@ -70,25 +71,17 @@ bool cMap::LoadEyecandies(std::wstring_view folder, const std::wstring* skin) {
     AllocEyecandies();
     if (gTextureSlots[16].texture == 0) return false;
     const std::wstring path = skin ? Format(L"%s\\eyecandies_%s.csv", folder, *skin) : Format(L"%s\\eyecandies.csv", folder);
-    std::string bytes;
-    if ((skin && !PlainName(*skin)) || !ReadFileBytes(ResolvePath(path), bytes)) {
+    cLineFile file;
+    if ((skin && !PlainName(*skin)) || !file.Load(path)) {
         Log(L"ERROR unable to load eyecandies data:");
         Log(path);
         return false;
     }
-    const std::wstring text = DecodeCp1252(bytes);
-    int lineNumber = 0;
-    for (std::wstring_view line : SplitLines(std::wstring_view(text))) {
-        ++lineNumber;
-        if (line.empty() || line.front() == L'#') continue;
-        std::vector<std::wstring_view> fields;
-        size_t start = 0;
-        while (true) {
-            const size_t end = line.find(L';', start);
-            fields.push_back(line.substr(start, end == std::wstring_view::npos ? std::wstring_view::npos : end - start));
-            if (end == std::wstring_view::npos) break;
-            start = end + 1;
-        }
+    while (file.Next()) {
+        const int lineNumber = static_cast<int>(file.LineNumber());
+        const std::wstring_view line = file.Line();
+        if (line.empty() || file.IsComment()) continue;
+        const std::vector<std::wstring> fields = file.Fields(true);
         if (fields.size() < kEyecandyFields) {
             Log(L"WARNING incorrect entry in %s/eyecandies.csv:\n%s", folder, std::wstring(line));
             continue;

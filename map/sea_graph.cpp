@@ -8,6 +8,7 @@
 #include "kit/csv_reader.h"
 #include "kit/fatal.h"
 #include "kit/format.h"
+#include "kit/line_file.h"
 #include "kit/paths.h"
 #include "kit/text_codec.h"
 #include "map/cities.h"
@@ -140,24 +141,14 @@ void cSeaGraph::LoadSeaEdges(std::wstring_view scenarioName, const cMap& map) {
     const std::wstring path = Format(L"data\\scenarios\\%s\\sea_edges.csv", scenarioName);
     Log(L"Otwieram plik z lukami akwen\u010f\u017c\u02ddw morskich ze sciezka...");
     Log(path);
-    std::string bytes;
-    if (!IsSafeComponent(scenarioName) || !ReadFileBytes(ResolvePath(path), bytes))
-        FatalExit(L"Blad otwarcia pliku! (nie istnieje?)", 1);
+    cLineFile file;
+    if (!IsSafeComponent(scenarioName) || !file.Load(path)) FatalExit(L"Blad otwarcia pliku! (nie istnieje?)", 1);
     Log(L"Otwarcie OK");
 
-    const std::wstring text = DecodeCp1252(bytes);
-    int lineNumber = 0;
-    for (std::wstring_view line : SplitLines(std::wstring_view(text))) {
-        ++lineNumber;
-        line = line.substr(0, 500);
-        if (line.size() <= 5 || line[0] == L'#') continue;
-        std::vector<std::wstring_view> fields;
-        size_t start = 0;
-        for (size_t i = 0; i <= line.size(); ++i)
-            if (i == line.size() || line[i] == L';') {
-                fields.push_back(line.substr(start, i - start));
-                start = i + 1;
-            }
+    while (file.Next(500)) {
+        const int lineNumber = static_cast<int>(file.LineNumber());
+        if (file.Line().size() <= 5 || file.IsComment()) continue;
+        std::vector<std::wstring> fields = file.Fields(true);
         // A trailing ';' leaves one empty field behind; anything else must be four numbers.
         if (fields.size() == 5 && fields[4].find_first_not_of(L" \t") == std::wstring_view::npos) fields.pop_back();
         std::optional<int> values[4];

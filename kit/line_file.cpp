@@ -1,0 +1,45 @@
+// The line files' reader.
+#include "kit/line_file.h"
+
+#include "kit/paths.h"
+#include "kit/text_codec.h"
+
+#include "kit/poison.h"
+
+bool cLineFile::Load(const std::wstring& path, eText text) {
+    text_.clear();
+    lines_.clear();
+    next_ = 0;
+    lineNumber_ = 0;
+    line_ = {};
+    std::string bytes;
+    if (!ReadFileBytes(ResolvePath(std::wstring_view(path)), bytes)) return false;
+    text_ = text == eText::kUtf16le ? DecodeUtf16le(bytes) : DecodeCp1252(bytes);
+    lines_ = SplitLines(std::wstring_view(text_));
+    return true;
+}
+
+bool cLineFile::Next(size_t maxLength) {
+    if (next_ >= lines_.size()) {
+        line_ = {};
+        return false;
+    }
+    line_ = lines_[next_++];
+    ++lineNumber_;
+    if (maxLength > 0 && line_.size() > maxLength) line_ = line_.substr(0, maxLength);
+    return true;
+}
+
+std::vector<std::wstring> cLineFile::SplitAtSemicolons(std::wstring_view text, bool keepEmpty) {
+    std::vector<std::wstring> fields;
+    size_t start = 0;
+    for (;;) {
+        const size_t end = text.find(L';', start);
+        const std::wstring_view piece =
+            text.substr(start, end == std::wstring_view::npos ? std::wstring_view::npos : end - start);
+        if (keepEmpty || !piece.empty()) fields.emplace_back(piece);
+        if (end == std::wstring_view::npos) break;
+        start = end + 1;
+    }
+    return fields;
+}
