@@ -62,6 +62,7 @@ struct sOutcome {
     std::wstring fatalLine;
     std::vector<std::wstring> violations;
     double impulseMs = 0.0;
+    int impulses = 0;  // impulses ended
 };
 
 // Loads the folder as a saved game and plays one impulse with the computer playing every country.
@@ -92,6 +93,7 @@ sOutcome LoadAndPlay() {
             outcome.fatalLine = e.line;
         }
         harness.Stop();
+        outcome.impulses = static_cast<int>(harness.Records().size());
         for (const sImpulseRecord& record : harness.Records()) {
             outcome.impulseMs = std::max(outcome.impulseMs, record.wallMs);
             outcome.violations.insert(outcome.violations.end(), record.violations.begin(), record.violations.end());
@@ -113,6 +115,7 @@ TEST(SavedTablesFuzz, EveryNumberAtTheExtremesLoadsAndPlaysOrIsALoadError) {
     const sOutcome plain = LoadAndPlay();
     ASSERT_TRUE(plain.loaded) << EncodeUtf8(plain.fatalLine);
     ASSERT_EQ(plain.fatalCode, 0) << EncodeUtf8(plain.fatalLine);
+    ASSERT_EQ(plain.impulses, 1);
 
     int runs = 0, refused = 0, played = 0;
     double slowestMs = plain.impulseMs;
@@ -137,7 +140,7 @@ TEST(SavedTablesFuzz, EveryNumberAtTheExtremesLoadsAndPlaysOrIsALoadError) {
                     EXPECT_TRUE(outcome.fatalCode == 0 || outcome.fatalCode == 1) << outcome.fatalCode;
                     EXPECT_TRUE(outcome.violations.empty()) << EncodeUtf8(outcome.violations.front());
                     if (!outcome.loaded) ++refused;
-                    if (outcome.loaded && outcome.fatalCode == 0) ++played;
+                    if (outcome.loaded && outcome.fatalCode == 0 && outcome.impulses == 1) ++played;
                     if (outcome.impulseMs > slowestMs) {
                         slowestMs = outcome.impulseMs;
                         slowest = trace;
@@ -150,4 +153,6 @@ TEST(SavedTablesFuzz, EveryNumberAtTheExtremesLoadsAndPlaysOrIsALoadError) {
     std::printf("fuzz runs=%i refused_at_load=%i played=%i slowest_impulse_ms=%.1f (%s)\n", runs, refused, played,
                 slowestMs, slowest.c_str());
     RecordProperty("slowest_impulse_ms", static_cast<int>(slowestMs));
+    // Most changes are values a game can hold: the impulse really is played, not only the load.
+    EXPECT_GT(played, runs / 2);
 }
