@@ -187,10 +187,13 @@ TEST_F(SaveDialog, RefusedNamesAndTheCutLongName) {
     // The question names that folder, cut with an ellipsis where the question is narrower than the name (a
     // name without spaces cannot wrap), so that it stays in its frame.
     const std::wstring shown = text->GetText();
-    const size_t open = shown.find(L'"'), close = shown.rfind(L'"');
-    ASSERT_TRUE(open != std::wstring::npos && close > open);
-    const std::wstring named = shown.substr(open + 1, close - open - 1);
-    EXPECT_EQ(shown, Format(std::wstring_view(gStringBase.LookupText("save_overwrite_question_%s")), named));
+    const std::wstring format = gStringBase.LookupText("save_overwrite_question_%s");
+    const size_t at = format.find(L"%s");
+    ASSERT_NE(at, std::wstring::npos);
+    const std::wstring before = format.substr(0, at), after = format.substr(at + 2);
+    ASSERT_TRUE(shown.size() >= before.size() + after.size() && shown.starts_with(before) && shown.ends_with(after))
+        << EncodeUtf8(shown);
+    const std::wstring named = shown.substr(before.size(), shown.size() - before.size() - after.size());
     const bool whole = named == cut;
     const bool cutShort = named.size() > 1 && named.back() == L'\u2026' && cut.starts_with(named.substr(0, named.size() - 1));
     EXPECT_TRUE(whole || cutShort) << EncodeUtf8(named);
