@@ -75,16 +75,25 @@ void cGame::SetState(eGameState state) {
 
 void cGame::EnterMenuState() {
     if (state_ != kGamePaused) resumeState_ = state_ == kGamePlayerUnitMoving ? kGamePlayerUnitMoving : kGamePlayerTurn;
+    menuPause_ = true;
     SetState(kGamePaused);
     host_->InstallMenuInput();
 }
 
 void cGame::ResumePlay() {
     host_->InstallGameInput();
+    menuPause_ = false;
     const eGameState resume = resumeState_;
     resumeState_ = kGamePlayerTurn;
     SetState(resume);
 }
+
+cGame::eTurnEndRefusal cGame::TurnEndRefusal() const {
+    if (menuPause_ || state_ == kGamePaused) return eTurnEndRefusal::kPaused;
+    return eTurnEndRefusal::kNone;
+}
+
+bool cGame::FramesPaused() const { return menuPause_ || host_->FramesPaused(); }
 
 void cGame::Render(float elapsed) {
     DrawMap(elapsed);

@@ -218,6 +218,14 @@ public:
     // the turn flag, then the play-by-e-mail hand-over (state 3 stays), or the interface for the computer
     // (state 9) or for the next human (state 7 and the new-turn notice).
     void EndHumanTurn();
+    // Why the player may not end the turn now (kNone: he may). A dialog that pauses the game holds the turn:
+    // the computer's moves play in the game's frames, which the pause stops. The end-turn button and its
+    // question ask this; EndHumanTurn refuses by it too.
+    enum class eTurnEndRefusal { kNone, kPaused };
+    eTurnEndRefusal TurnEndRefusal() const;
+    // Whether the game's frames are stopped: a menu or dialog pauses the game (its input is the menu's), or
+    // the program draws no frames (a minimised window). No wait of the worker on an animation outlasts it.
+    bool FramesPaused() const;
     // The player controller's camera and selection.
     void CenterOnCapital(bool scroll = true);
     void ClearSelection();
@@ -424,6 +432,7 @@ private:
     std::unique_ptr<cAiThread> aiThread_;
     std::unique_ptr<cSaveGame> saveGame_;
     eGameState resumeState_ = kGamePlayerTurn;  // where ResumePlay returns to
+    std::atomic<bool> menuPause_ = false;        // from EnterMenuState to ResumePlay: the game's frames stand
     bool ended_ = false;
     std::atomic<bool> eventCheckRequest_ = false;
     cUnitWorld* previousWorld_ = nullptr;

@@ -22,14 +22,16 @@ void cGame::HandComputerMoveToMainThread() {
     // The frame must never see state 10 without the move: the move was set under the lock already.
     SetState(kGameComputerUnitMoving);
     try {
-        while (GetState() == kGameComputerUnitMoving) SleepLogged(50, "ai_move", __LINE__);
+        while (GetState() == kGameComputerUnitMoving && !FramesPaused()) SleepLogged(50, "ai_move", __LINE__);
     } catch (const cWorkerStopped&) {
         GameLockGuard lock(__FILE__, __LINE__);
         FinishMove(*this);
         if (GetState() == kGameComputerUnitMoving) SetState(kGameComputerTurn);
         throw;
     }
-    // Someone else changed the state: the move must not outlive the wait.
+    // Someone else changed the state, or the frames stopped: the unit goes straight to its hex, since a
+    // paused game plays no animation.
     GameLockGuard lock(__FILE__, __LINE__);
     FinishMove(*this);
+    if (GetState() == kGameComputerUnitMoving) SetState(kGameComputerTurn);
 }

@@ -103,8 +103,8 @@ void cGame::OnKeyboard(unsigned key, bool down, bool) {
             }
             break;
         case kKeySpace: ToggleStored(gShowUnit, "UnitsDisplay/ShowUnit"); break;
-        case kKeyPadPlus: if (map) map->Zoom(1, 0, 0); break;
-        case kKeyPadMinus: if (map) map->Zoom(-1, 0, 0); break;
+        case kKeyPadPlus: case kKeyPlus: if (map) map->Zoom(1, 0, 0); break;
+        case kKeyPadMinus: case kKeyMinus: if (map) map->Zoom(-1, 0, 0); break;
         case kKeyF1: host_->ToggleDialog(kKeyF1); break;
         case kKeyF1 + 1: ToggleStored(gShowGrid, "MapDisplay/ShowGrid"); break;
         case kKeyF1 + 2: ToggleStored(gShowWeather, "MapDisplay/ShowWeather"); break;
@@ -161,6 +161,8 @@ void cGame::OnPanelCommand(unsigned, int controlId, CDXUTControl*) {
             host_->OpenPauseMenu();
             break;
         case 343:
+            // Not even the question under a pause: its answer could not be carried out.
+            if (TurnEndRefusal() != eTurnEndRefusal::kNone) break;
             if (gSkipEndTurnConfirmation) EndHumanTurn();
             else host_->ToggleDialog(controlId);
             break;

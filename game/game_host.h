@@ -86,6 +86,8 @@ public:
     // Plays the player controller's started computer move to its end (the program animates it on the main
     // thread, state 10) and returns when the unit stands on a hex again. Without an interface: at once.
     virtual void PlayComputerMove(sUnitMove& move);
+    // Whether the program draws no frames now (a minimised window): animations stand still.
+    virtual bool FramesPaused() { return false; }
     // Opens the combat-result dialog with the record and its countdown (0: none, below 0: until clicked); on
     // the computer's thread it returns once the dialog has closed.
     virtual void ShowCombatResult(const sCombatResult& /*result*/, int /*delayMs*/) {}

@@ -92,6 +92,11 @@ void cGame::HandOverToCurrentCountry() {
 }
 
 void cGame::EndHumanTurn() {
+    if (TurnEndRefusal() != eTurnEndRefusal::kNone) {
+        // Ended under a pause, the computer's first move would wait for frames that never come.
+        Log(L"The end of the turn is refused: the game is paused");
+        return;
+    }
     CheckHexOccupancy();
     SetState(kGameEndOfImpulse);
     RenderMinimap();

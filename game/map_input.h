@@ -40,6 +40,8 @@ enum eMapKey : unsigned {
     kKeyDown = 40,
     kKeyPadPlus = 107,
     kKeyPadMinus = 109,
+    kKeyPlus = 0xBB,   // "+" (and "=") of the main keyboard
+    kKeyMinus = 0xBD,  // "-" of the main keyboard
     kKeyF1 = 112,
     kKeyF12 = 123,
 };

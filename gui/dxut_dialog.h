@@ -6,6 +6,7 @@
 #include <memory>
 #include <new>
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include "gui/dxut_control.h"
@@ -45,6 +46,24 @@ void ResetGuiToolkitState();
 
 // Draws what the toolkit's sprite batch still holds and closes it (the dialog's Draw does it at its end).
 void EndGuiSprite();
+
+// A text drawn wider (or, wrapped, taller) than its rectangle. A single line is drawn cut with an ellipsis;
+// only an element with DT_END_ELLIPSIS asks for that (a name the player or the data gives), so any other
+// cut text is a fault of the layout, which the layout test looks for.
+struct sTextOverflow {
+    std::wstring text;
+    int width = 0, height = 0;  // the text's
+    int roomWidth = 0, roomHeight = 0;
+};
+// Starts (or stops) keeping the overflows that DrawElementText meets; the kept ones are handed over once.
+void RecordTextOverflows(bool on);
+std::vector<sTextOverflow> TakeTextOverflows();
+// The longest beginning of a single line that fits the width with an ellipsis after it (the whole line when it
+// fits; the ellipsis alone when nothing else does).
+std::wstring CutWithEllipsis(FontId font, std::wstring_view line, int width);
+class CDXUTDialog;
+// The font a control of the dialog draws its text with (0: none).
+FontId TextFontOf(CDXUTDialog& dialog, CDXUTControl& control);
 
 class CDXUTDialog {
 public:

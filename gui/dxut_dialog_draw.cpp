@@ -1,5 +1,9 @@
 // The dialog's skin: resource slots, the default elements, the drawing primitives and the frame's draw.
 #include <algorithm>
+#include <string>
+#include <string_view>
+#include <utility>
+#include <vector>
 
 #include "gui/dxut_dialog.h"
 #include "gui/gui_framework.h"
@@ -285,6 +289,51 @@ HRESULT CDXUTDialog::MeasureText(const wchar_t* text, sGuiElement* element, sRec
     return S_OK;
 }
 
+namespace {
+bool sRecordOverflows = false;
+std::vector<sTextOverflow> sOverflows;
+constexpr size_t kMaxOverflowsKept = 64;
+
+void NoteOverflow(std::wstring_view text, const sRect& bounds, const sRect& room) {
+    if (!sRecordOverflows || sOverflows.size() >= kMaxOverflowsKept) return;
+    sOverflows.push_back({std::wstring(text), bounds.Width(), bounds.Height(), room.Width(), room.Height()});
+}
+}  // namespace
+
+void RecordTextOverflows(bool on) {
+    sRecordOverflows = on;
+    sOverflows.clear();
+}
+
+std::vector<sTextOverflow> TakeTextOverflows() { return std::exchange(sOverflows, {}); }
+
+FontId TextFontOf(CDXUTDialog& dialog, CDXUTControl& control) {
+    sGuiElement* element = control.GetElement(control.GetTextElement());
+    if (!element) element = control.GetElement(0);
+    if (!element) return 0;
+    const sGuiFontNode* node = GetGuiResources().GetFontNode(dialog.FontSlotNode(element->fontSlot));
+    return node ? node->font : 0;
+}
+
+std::wstring CutWithEllipsis(FontId font, std::wstring_view line, int width) {
+    if (TextWidth(font, line) <= width) return std::wstring(line);
+    // Widths grow with the length: the longest fitting beginning by halving.
+    size_t low = 0, high = line.size();
+    auto fits = [&](size_t length) {
+        std::wstring cut(line.substr(0, length));
+        while (!cut.empty() && cut.back() == L' ') cut.pop_back();
+        return TextWidth(font, cut + L"\u2026") <= width;
+    };
+    while (low < high) {
+        const size_t middle = (low + high + 1) / 2;
+        if (fits(middle)) low = middle;
+        else high = middle - 1;
+    }
+    std::wstring cut(line.substr(0, low));
+    while (!cut.empty() && cut.back() == L' ') cut.pop_back();
+    return cut + L"\u2026";
+}
+
 HRESULT CDXUTDialog::DrawElementText(const wchar_t* text, sGuiElement* element, const sRect& rect, bool shadow,
                                      int count, const sRect* clip) {
     if (!element || !text) return E_INVALIDARG;
@@ -305,14 +354,38 @@ HRESULT CDXUTDialog::DrawElementText(const wchar_t* text, sGuiElement* element, 
     const sGuiFontNode* node = GetGuiResources().GetFontNode(FontSlotNode(element->fontSlot));
     if (!node || !node->font) return E_FAIL;
     sRect screen = ScreenRect(rect);
+    const uint32_t format = element->textFormat;
+    // A text in a clip of its own (an edit line, a memo) scrolls beyond its rectangle on purpose.
+    std::wstring cut;
+    if (!clip && !(format & DT_CALCRECT)) {
+        std::wstring_view whole(text);
+        if (count >= 0 && static_cast<size_t>(count) < whole.size()) whole = whole.substr(0, static_cast<size_t>(count));
+        if (!(format & DT_WORDBREAK) && whole.find_first_of(L"\r\n") == std::wstring_view::npos) {
+            const int width = TextWidth(node->font, whole);
+            if (width > screen.Width()) {
+                if (!(format & DT_END_ELLIPSIS))
+                    NoteOverflow(whole, {0, 0, width, FontHeight(node->font)}, screen);
+                // A text that may leave its rectangle is drawn whole, unless it asks for the cut.
+                if (!(format & DT_NOCLIP) || (format & DT_END_ELLIPSIS)) {
+                    cut = CutWithEllipsis(node->font, whole, screen.Width());
+                    text = cut.c_str();
+                    count = -1;
+                }
+            }
+        } else if (sRecordOverflows) {
+            sRect room = screen;
+            const sRect bounds = ::MeasureText(node->font, whole, -1, room, format | DT_CALCRECT);
+            if (bounds.Width() > screen.Width() || bounds.Height() > screen.Height()) NoteOverflow(whole, bounds, screen);
+        }
+    }
     uint32_t colour = element->fontColours.CurrentArgb();
     cSprite& sprite = GuiSprite();
     if (shadow) {
         sRect shadowRect = screen;
         OffsetRect(shadowRect, 1, 1);
-        ::DrawText(node->font, text, count, shadowRect, element->textFormat, colour & 0xFF000000, &sprite);
+        ::DrawText(node->font, text, count, shadowRect, format, colour & 0xFF000000, &sprite);
     }
-    return ::DrawText(node->font, text, count, screen, element->textFormat, colour, &sprite) > 0 ? S_OK : E_FAIL;
+    return ::DrawText(node->font, text, count, screen, format, colour, &sprite) > 0 ? S_OK : E_FAIL;
 }
 
 HRESULT CDXUTDialog::Draw(float elapsed) {

@@ -382,7 +382,13 @@ void CDXUTEditBox::Draw(float elapsed) {
     uint32_t savedFormat = textElement->textFormat;
     textElement->textFormat = DT_VCENTER | (enabled_ ? 0u : disabledAlignment_);
     const wchar_t* visibleText = buffer_.c_str() + std::clamp(firstVisible_, 0, buffer_.Length());
-    dialog_->DrawElementText(visibleText, textElement, textRect_, false, -1, &textRect_);
+    if (enabled_) {
+        dialog_->DrawElementText(visibleText, textElement, textRect_, false, -1, &textRect_);
+    } else {
+        // A value box shows its whole value, or the value cut to the box, never a scrolled part of it.
+        if (valueCut_) textElement->textFormat |= DT_END_ELLIPSIS;
+        dialog_->DrawElementText(buffer_.c_str(), textElement, textRect_, false, -1);
+    }
     if (showSelection && !band.IsEmpty()) {
         int first = std::max(firstVisible_, std::min(selStart_, caret_));
         int count = std::max(selStart_, caret_) - first;

@@ -69,6 +69,9 @@ public:
         RecalcRects();
     }
     void SetTextAlignmentWhenDisabled(uint32_t format) { disabledAlignment_ = format; }
+    // Disabled, the box shows a value; one the data or the player names (a unit's name) is cut with an
+    // ellipsis when too wide. Any other value too wide is a fault of the layout.
+    void SetValueCut(bool cut) { valueCut_ = cut; }
 
     void PlaceCaret(int index);
     void DeleteSelection();
@@ -107,5 +110,6 @@ private:
     uint32_t selectionColour_ = 0xFF28325C;
     uint32_t caretColour_ = 0xFFFFFFFF;
     uint32_t disabledAlignment_ = DT_CENTER | DT_VCENTER;
+    bool valueCut_ = false;
     bool mouseSelecting_ = false;
 };

@@ -502,12 +502,12 @@ void CDXUTListBox::Draw(float elapsed) {
                 int left = rows_rect_.left;
                 for (int c = 0; c < static_cast<int>(columns_.size()); ++c) {
                     sRect cell{left, y, left + columns_[c].width, y + rowHeight_};
-                    colours->textFormat = columns_[c].textFormat;
+                    colours->textFormat = columns_[c].textFormat | (cellsCut_ ? DT_END_ELLIPSIS : 0u);
                     dialog_->DrawElementText(row.Cell(c).c_str(), colours, cell);
                     left = cell.right;
                 }
             } else {
-                colours->textFormat = DT_VCENTER;
+                colours->textFormat = DT_VCENTER | (cellsCut_ ? DT_END_ELLIPSIS : 0u);
                 dialog_->DrawElementText(row.Cell(0).c_str(), colours, rowRect);
             }
             colours->textFormat = saved;

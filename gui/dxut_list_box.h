@@ -69,6 +69,9 @@ public:
 
     // Columns: titles split like row texts; widths in percent of the rows' width, fixed now.
     void SetColumns(const wchar_t* titles, const std::vector<int>& widths);
+    // The rows hold names the player or the data gives (saves, games): a cell too wide for its column is cut
+    // with an ellipsis, as it should be. Otherwise a cut cell is a fault of the layout.
+    void SetCellsCut(bool cut) { cellsCut_ = cut; }
     // Sort types of the first columns; returns the column count.
     int SetColumnSortTypes(const std::vector<int>& types);
     void SetColumnHints(const wchar_t* hints);
@@ -106,6 +109,7 @@ private:
 
     sRect header_{}, rows_rect_{}, textArea_{};
     int hoveredColumn_ = -1;
+    bool cellsCut_ = false;
     int hoveredRow_ = -1;
     CDXUTScrollBar scrollBar_;
     int border_ = 6;

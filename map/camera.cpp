@@ -227,8 +227,15 @@ void cMap::UpdateCamera(float elapsed, cHint& tracker, bool ctrlDown) {
         }
     }
 
+    if (zoomChanged) {
+        ApplyZoomToView();
+        // The box follows the zoom: a camera left outside it would show the black beyond the map's edge.
+        ClampToCameraBox(view_.cameraX, view_.cameraY);
+        ClampToCameraBox(view_.cameraTargetX, view_.cameraTargetY);
+        DeriveCentreColumn();
+        DeriveCentreRow();
+    }
     if (zoomChanged || view_.cameraX != oldX || view_.cameraY != oldY) ComputeViewOutline();
-    if (zoomChanged) ApplyZoomToView();
 }
 
 void cMap::ComputeViewOutline() {
@@ -274,8 +281,10 @@ void cMap::ApplyZoomToView() {
     view_.cameraMaxY = static_cast<int>(static_cast<float>(height_ + 5) * 98.0f - halfScreenHeight);
     view_.cameraMinX = static_cast<int>(halfScreenWidth - 415.0f);
     view_.cameraMinY = static_cast<int>(halfScreenHeight - 490.0f);
-    // A map smaller than the screen stays centred on that axis.
-    if (view_.cameraMaxX < view_.cameraMinX) view_.cameraMaxX = view_.cameraMinX = (view_.cameraMaxX + view_.cameraMinX) / 2;
+    // A map smaller than the screen stays centred on that axis; so does one the screen shows whole (the
+    // farthest zoom), whose margins would be a black band beside it.
+    if (view_.cameraMaxX < view_.cameraMinX || 2.0f * halfScreenWidth + 1.0f >= static_cast<float>(width_) * 83.0f)
+        view_.cameraMaxX = view_.cameraMinX = (view_.cameraMaxX + view_.cameraMinX) / 2;
     if (view_.cameraMaxY < view_.cameraMinY) view_.cameraMaxY = view_.cameraMinY = (view_.cameraMaxY + view_.cameraMinY) / 2;
     view_.viewTransform = {zoom, 0, 0, 0, 0, zoom, 0, 0, 0, 0, 1, 0, 0, 0, 0, 1};
     SelectUnitAppearanceForZoom(zoom);

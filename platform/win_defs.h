@@ -127,6 +127,7 @@ constexpr uint32_t DT_SINGLELINE = 0x0020;
 constexpr uint32_t DT_EXPANDTABS = 0x0040;
 constexpr uint32_t DT_NOCLIP = 0x0100;
 constexpr uint32_t DT_CALCRECT = 0x0400;
+constexpr uint32_t DT_END_ELLIPSIS = 0x8000;  // the toolkit cuts a line too wide with an ellipsis
 
 // Message box styles and answers.
 constexpr uint32_t MB_OK = 0x00000000;

@@ -8,6 +8,7 @@
 #include "framework/string_base.h"
 #include "game/game.h"
 #include "gui/dxut_controls.h"
+#include "gui/dxut_edit_box.h"
 #include "gui/dxut_labelled.h"
 #include "kit/format.h"
 #include "kit/game_lock.h"
@@ -51,6 +52,8 @@ cAttackPanel::cAttackPanel() : cPanel(kFrame, GuiLayout::Get(kFrame)) {
     if (CDXUTStatic* label = CreateLabelledValueBox(this, kDefender, L"", gStringBase.LookupText("attack_panel_def_name_hint"),
                                                     kDefenderLabel, gStringBase.LookupText("attack_panel_def_name")))
         label->SetHint(gStringBase.LookupText("attack_panel_def_name_hint"));
+    // The defender's name comes from the scenario or the player.
+    if (auto* name = dynamic_cast<CDXUTEditBox*>(FindControlById(kDefender))) name->SetValueCut(true);
     CreateLabelledMemo(this, kAttackers, L"", gStringBase.LookupText("attack_panel_att_name_hint"), kAttackersLabel,
                        gStringBase.LookupText("attack_panel_att_name"));
     if (CDXUTControl* label = FindControl(kAttackersLabel, DXUT_CONTROL_STATIC)) label->SetHint(gStringBase.LookupText("attack_panel_att_name_hint"));

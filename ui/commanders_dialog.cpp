@@ -52,12 +52,12 @@ cDialogDowodcow::cDialogDowodcow(cUnit* unit)
     CreateLayoutButton(kRecall, Text("commander_recall"), Text("commander_recall_hint"));
     CreateLayoutStatic(kAvailableTitle, Text("commander_available_commanders"));
     if (CDXUTListBox* list = CreateLayoutListBox(kAvailable, 0)) {
-        list->SetColumns(Text("commander_list_available_columns"), {40, 10, 10, 40});
+        list->SetColumns(Text("commander_list_available_columns"), {32, 14, 14, 40});  // room for "Skill"
         list->SetColumnSortTypes({1, 3, 3, 1});
     }
     CreateLayoutStatic(kOthersTitle, Text("commander_unavailable_commanders"));
     if (CDXUTListBox* list = CreateLayoutListBox(kOthers, 0)) {
-        list->SetColumns(Text("commander_list_unavailable_columns"), {20, 5, 5, 20, 35, 15});
+        list->SetColumns(Text("commander_list_unavailable_columns"), {20, 8, 8, 18, 31, 15});
         list->SetColumnSortTypes({1, 3, 3, 1, 1, 0});
     }
     CreateLayoutButton(kAssign, Text("commander_assign"), Text("commander_assign_hint"));

@@ -53,7 +53,8 @@ void FillGeneral(CDXUTListBox& list, const cCountry& country) {
 }
 
 void FillResources(CDXUTListBox& list, const cCountry& country) {
-    list.SetColumns(gStringBase.LookupText("scenario_settings_country_stats_resources_columns"), {50, 50});
+    // The points' names are long, their values short.
+    list.SetColumns(gStringBase.LookupText("scenario_settings_country_stats_resources_columns"), {61, 39});
     AddRow(list,
            Format(L"%s;%.0f", gStringBase.LookupText("country_stats_production_points"), country.productionPoints));
     // The value's format comes from the string base: the checked formatter gives it back whole on a mismatch.
@@ -69,7 +70,7 @@ void FillResources(CDXUTListBox& list, const cCountry& country) {
 }
 
 void FillUnits(CDXUTListBox& list, cGame& game, const cCountry& country) {
-    list.SetColumns(gStringBase.LookupText("scenario_settings_country_stats_units_columns"), {60, 20, 20});
+    list.SetColumns(gStringBase.LookupText("scenario_settings_country_stats_units_columns"), {52, 24, 24});
     cCountry::sUnitCounts counts;
     country.CountUnitsByType(game, counts);
     for (int type : kUnitPageTypes) {

@@ -166,19 +166,26 @@ cDialogUstawien::cDialogUstawien(const sDisplayOffer* offer)
         // What the player chose last (applied at the next start), else the screen in use.
         const int wantX = gSettingsIni.GetInteger("Main/ResolutionX", gResolutionX);
         const int wantY = gSettingsIni.GetInteger("Main/ResolutionY", gResolutionY);
-        int selected = 0;
+        int chosen = -1, inUse = -1;
         for (const sResolution& mode : gResolutions) {
             combo->AddItem(Format(L"%ix%i", mode.width, mode.height).c_str(), mode.index);
-            if (mode.width == wantX && mode.height == wantY) selected = mode.index;
+            if (mode.width == wantX && mode.height == wantY) chosen = mode.index;
+            if (mode.width == gResolutionX && mode.height == gResolutionY) inUse = mode.index;
         }
-        if (!gResolutions.empty()) combo->SelectIndex(selected);
+        if (!gResolutions.empty()) combo->SelectIndex(chosen >= 0 ? chosen : inUse >= 0 ? inUse : 0);
     }
     CreateLayoutCheckBox(kWindowed, Text("pref_windowed"), Text("pref_windowed_hint"),
                          !gSettingsIni.GetBoolean("Main/Fullscreen", !gWindowed));
     CreateLayoutStatic(kFpsLabel, Text("pref_fps_limit"));
     if (CDXUTComboBox* combo = CreateLayoutComboBox(kFps, Text("pref_fps_limit_hint"))) {
         for (const sFpsItem& item : kFpsItems) combo->AddItem(Text(item.key), item.limit);
-        combo->SelectIndex(0);
+        // The limit in force, also one the list does not offer (typed into Settings.ini): opening the list
+        // and closing it must not change it.
+        const int limit = std::max(0, gSettingsIni.GetInteger("Main/FPSLimit", 0));
+        if (FAILED(combo->SelectByData(limit))) {
+            combo->AddItem(Format(std::wstring_view(Text("fps_%i")), limit).c_str(), limit);
+            combo->SelectByData(limit);
+        }
     }
 
     // Units and map skins.
@@ -233,6 +240,15 @@ cDialogUstawien::cDialogUstawien(const sDisplayOffer* offer)
     CreateLayoutButton(kOk, Text("pref_ok"), Text("pref_ok_hint"));
 
     FillNamedColours(colours_, colours, gBorderColor);
+    // A colour of the player's own (from Settings.ini) that no name gives: shown as itself, kept when chosen.
+    if (colours && colours_[static_cast<size_t>(NamedColourIndexOf(gBorderColor))].colour != gBorderColor) {
+        colours->AddItem(Format(std::wstring_view(Text("pref_border_color_own_%s")),
+                                Format(L"#%02X%02X%02X", (gBorderColor >> 16) & 0xFF, (gBorderColor >> 8) & 0xFF,
+                                       gBorderColor & 0xFF))
+                             .c_str(),
+                         -1);
+        colours->SelectByData(-1);
+    }
     UpdateDelayLabels();
     UpdateVisibilityLabel();
     UpdateVolumeLabels();

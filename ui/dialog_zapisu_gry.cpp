@@ -15,6 +15,7 @@
 #include "gui/dxut_edit_box.h"
 #include "gui/dxut_list_box.h"
 #include "platform/app.h"
+#include "platform/text.h"
 #include "ui/dialog_layout.h"
 #include "ui/dialog_stack.h"
 #include "ui/menu.h"
@@ -51,8 +52,10 @@ cDialogZapisuGry::cDialogZapisuGry(cGame& game)
     if (game_.GetState() != kGamePaused) game_.EnterMenuState();
     StyleAsTitle(CreateLayoutStatic(kTitle, Text("save_game_title")));
     CreateLayoutStatic(kListLabel, Text("save_game_list"));
-    if (CDXUTListBox* list = CreateLayoutListBox(kList, 0))
+    if (CDXUTListBox* list = CreateLayoutListBox(kList, 0)) {
         list->SetColumns(Text("save_list_saved_game_columns"), {30, 35, 10, 25});  // room for the turn and the date
+        list->SetCellsCut(true);  // the player's names
+    }
     CreateLayoutStatic(kNameLabel, Text("save_game_new_name"));
     CreateLayoutEditBox(kName, Text("save_game_default_name"), Text("save_game_new_name_hint"));
     CreateLayoutButton(kSave, Text("save_game_save"), Text("save_game_save_hint"));
@@ -123,14 +126,25 @@ void cDialogZapisuGry::OnGuiEvent(unsigned, int controlId, CDXUTControl* control
     }
 }
 
+cDialogPotwierdzenia* cDialogZapisuGry::MakeOverwriteQuestion(const std::wstring& folder) {
+    auto* question = new cDialogPotwierdzenia(
+        Text("save_overwrite_title"), Format(std::wstring_view(Text("save_overwrite_question_%s")), folder),
+        Text("save_overwrite_yes"), Text("save_overwrite_yes_hint"), Text("save_overwrite_no"),
+        Text("save_overwrite_no_hint"));
+    // A name with no space to break it at is cut to the question's width, so that it stays in its frame.
+    if (auto* text = dynamic_cast<CDXUTStatic*>(question->FindControlById(cDialogPotwierdzenia::kTextId))) {
+        const FontId font = TextFontOf(*question, *text);
+        // The quotes around it stay on its line.
+        const std::wstring shown = CutWithEllipsis(font, folder, text->GetWidth() - TextWidth(font, L"\"\""));
+        if (shown != folder) text->SetText(Format(std::wstring_view(Text("save_overwrite_question_%s")), shown).c_str());
+    }
+    return question;
+}
+
 void cDialogZapisuGry::SaveAs(const std::wstring& name, bool withoutQuestion) {
     if (!withoutQuestion && game_.Saves().FolderExists(name)) {
         // Name the folder that would be overwritten: the name as trimmed and cut for the save.
-        const std::wstring folder = cSaveGame::SaveFolderOf(name).substr(cSaveGame::kSaveRootLength);
-        auto* question = new cDialogPotwierdzenia(
-            Text("save_overwrite_title"), Format(std::wstring_view(Text("save_overwrite_question_%s")), folder),
-            Text("save_overwrite_yes"), Text("save_overwrite_yes_hint"), Text("save_overwrite_no"),
-            Text("save_overwrite_no_hint"));
+        auto* question = MakeOverwriteQuestion(cSaveGame::SaveFolderOf(name).substr(cSaveGame::kSaveRootLength));
         question->SetOwner(this);
         OpenDialog(question, 0);
         overwritePending_ = 1;

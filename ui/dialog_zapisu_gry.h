@@ -5,6 +5,7 @@
 
 #include "ui/dialog.h"
 
+class cDialogPotwierdzenia;
 class cGame;
 
 class cDialogZapisuGry : public cDialog {
@@ -28,6 +29,8 @@ public:
 
     // Saves under the name, first asking when the folder the save would write exists (unless told not to).
     void SaveAs(const std::wstring& name, bool withoutQuestion);
+    // The question before saving over the folder (not yet opened).
+    static cDialogPotwierdzenia* MakeOverwriteQuestion(const std::wstring& folder);
     // The list anew, in name order; the selected row stays selected without an event.
     void ScanSaveFolders();
     // Adds the row of the folder when its Info.ini reads; the folder name, or empty when it does not.

@@ -7,6 +7,7 @@
 #include "framework/string_base.h"
 #include "game/game.h"
 #include "gui/dxut_controls.h"
+#include "gui/gui_resources.h"
 #include "kit/format.h"
 #include "kit/game_lock.h"
 #include "platform/clock.h"
@@ -57,6 +58,8 @@ struct sValue {
     int id;
     const char* hint;
 };
+constexpr int kRatioFontSlot = 20;  // past the slots the layout's fonts take
+
 constexpr sValue kValues[] = {
     {cInfoPanel::kProductionPoints, "infopanel_production_points_hint"},
     {cInfoPanel::kDiplomaticPoints, "infopanel_diplomacy_points_hint"},
@@ -99,6 +102,16 @@ cInfoPanel::cInfoPanel() : cPanel(-1) {
         text->SetHint(gStringBase.LookupText(value.hint));
         // Enabled, so that the pointer over the value shows its hint.
         text->Enable(true);
+    }
+    // A ratio (points / their maximum, "40/40") is wider than the room the bar's picture leaves a value: it
+    // gets the values' font a fifth smaller.
+    for (int id : {kStrategicMoves, kSeaInvasion}) {
+        CDXUTControl* text = FindControl(id, DXUT_CONTROL_STATIC);
+        sGuiElement* element = text ? text->GetElement(0) : nullptr;
+        const sGuiFontNode* font = element ? GetGuiResources().GetFontNode(FontSlotNode(element->fontSlot)) : nullptr;
+        if (!font) continue;
+        BindFont(kRatioFontSlot, font->face, font->height * 4 / 5, font->weight);
+        element->fontSlot = kRatioFontSlot;
     }
     for (const sToggle& toggle : kToggleIcons) {
         int x, y, w, h;

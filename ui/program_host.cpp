@@ -217,6 +217,8 @@ void cProgramHost::PlayComputerMove(sUnitMove&) {
     if (cGame* game = CurrentGame()) game->HandComputerMoveToMainThread();
 }
 
+bool cProgramHost::FramesPaused() { return IsRenderingPaused(); }
+
 // ---- Input for the top dialog ---------------------------------------------------------------------------
 
 bool cProgramHost::ShiftHeld() { return IsKeyDown(VK_SHIFT); }

@@ -62,6 +62,7 @@ public:
     void CenterAtHex(int column, int row) override;
     void SleepDelay(const char* key, int milliseconds) override;
     void PlayComputerMove(sUnitMove& move) override;
+    bool FramesPaused() override;
 
     // --- Input for the top dialog ---
     bool ShiftHeld() override;

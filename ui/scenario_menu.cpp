@@ -97,6 +97,7 @@ cScenarioMenu::cScenarioMenu() {
         list->SetColumns(gStringBase.LookupText("scenarios_list_new_game_columns"), {60, 20, 20});
         Log(L"----- Setting columns sort type");
         list->SetColumnSortTypes({LIST_SORT_TEXT, LIST_SORT_LEADING_INT, LIST_SORT_NONE});
+        list->SetCellsCut(true);  // the names of scenarios, saves and games come from their folders
     }
     Log(L"----- Adding other GUI components");
     for (const sLabelledBox& box : kBoxes)

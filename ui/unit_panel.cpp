@@ -9,6 +9,7 @@
 #include "framework/string_base.h"
 #include "game/game.h"
 #include "gui/dxut_controls.h"
+#include "gui/dxut_edit_box.h"
 #include "gui/dxut_labelled.h"
 #include "kit/game_lock.h"
 #include "kit/paths.h"
@@ -53,6 +54,8 @@ cUnitPanel::cUnitPanel() : cPanel(kUnitPanelFrame, GuiLayout::Get(kUnitPanelFram
         if (CDXUTStatic* label = CreateLabelledValueBox(this, id, L"-", Text("unitpanel_no_unit_selected"), UnitPanelLabelId(id), Text(key)))
             label->SetHint(Text("unitpanel_no_unit_selected"));
     }
+    // The unit's name comes from the scenario or the player.
+    if (auto* name = dynamic_cast<CDXUTEditBox*>(FindControlById(kUnitPanelName))) name->SetValueCut(true);
     // The owner's name box has the flag between label and value.
     CreateLayoutImage(kUnitPanelFlag, 0, sRect{0, 0, 128, 85}, nullptr);
     for (int id : kUnitPanelIconIds) {

@@ -311,10 +311,11 @@ void cUnit::StrategicMove(int targetColumn, int targetRow) {
     map.GetHex(column, row).unit = this;
     cCountry* country = GetOwnerCountry();
     if (!country) return;
+    // Through the country's changes, which refresh the information bar.
     if (GetCategory() == kCategoryAir)
-        country->productionPoints -= OwnerConstants().Int(kSlotStrategicAir + GetType());
+        country->ChangeProductionPoints(-static_cast<double>(OwnerConstants().Int(kSlotStrategicAir + GetType())));
     else
-        country->strategicMovementPoints -= OwnerConstants().Int(kSlotStrategicLand + GetType());
+        country->ChangeSMP(-OwnerConstants().Int(kSlotStrategicLand + GetType()));
 }
 
 bool cUnit::CanSwapWith(const cUnit& other) const {

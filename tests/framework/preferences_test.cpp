@@ -56,9 +56,12 @@ TEST(Preferences, EmptyFileTakesEveryDefaultAndSavesEveryKeyInOrder) {
     EXPECT_TRUE(f.log.Contains(L"Loading settings..."));
 
     ASSERT_TRUE(Settings::SaveZoom());
-    // The shipped file is exactly what the program writes, but for its frame limit and screen.
+    // The shipped file is exactly what the program writes, but for its frame limit, screen and the drawing of
+    // the front (the border mode, then the map's ownership mode: each the first of its text).
     std::string expected = Shipped();
     for (auto [shipped, written] : {std::pair<std::string, std::string>{"FPSLimit = 60", "FPSLimit = 0"},
+                                    {"Mode = 1", "Mode = 0"},
+                                    {"OwnershipMode = 1", "OwnershipMode = 0"},
                                     {"ResolutionX = 1280", "ResolutionX = 1024"},
                                     {"ResolutionY = 720", "ResolutionY = 768"}}) {
         size_t at = expected.find(shipped);
@@ -72,6 +75,9 @@ TEST(Preferences, ShippedFileReloadsUnchanged) {
     SettingsFixture f;
     ASSERT_TRUE(f.Load(Shipped()));
     EXPECT_EQ(gFrameDelay, 16);
+    // A newcomer sees the front from the start: the borders of control and the controllers' colours.
+    EXPECT_EQ(gBorderMode, 1);
+    EXPECT_EQ(gOwnershipMode, 1);
     ASSERT_TRUE(Settings::SaveZoom());
     EXPECT_EQ(ReadBytes(f.path), Shipped());
 }

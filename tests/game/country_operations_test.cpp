@@ -2,6 +2,7 @@
 // shares, peace, air power and the unit counts.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <string>
 #include <vector>
 
@@ -10,6 +11,7 @@
 #include "game_fixture.h"
 #include "kit/helpers.h"
 #include "map/cities.h"
+#include "units/unit.h"
 
 namespace {
 
@@ -190,6 +192,34 @@ TEST(CountryOperations, AirPowerRatioAndCounts) {
     EXPECT_EQ(counts.pairs[9].onMap, 1);   // fighters in the page's order
     EXPECT_EQ(counts.pairs[23].onMap, 1);  // and by type
     EXPECT_EQ(counts.pairs[0].onMap, 0);
+}
+
+// A rail move and an air transfer pay through the country's changes: the bar shows the points the save holds.
+TEST(CountryOperations, StrategicMovesRefreshTheInformationBar) {
+    LoadEnglishTexts();
+    sCodeGame game;
+    cCountry& arland = CountryOf(game, 1);
+    arland.constants.SetInt(742 + kInfantry, 1);  // rail move of a land unit of the type
+    arland.constants.SetInt(1101 + kFighter, 4);  // transfer of a plane of the type
+    arland.strategicMovementPoints = 40;
+    arland.productionPoints = 20.0;
+    cJednostkaLadowa* corps = game.AddLand(1, 1, 1, 1);
+    game->map->GetHex(1, 1).unit = corps;
+    cJednostkaLotnicza* plane = game.AddAir(1, 2, 1, 2);
+    game->map->GetHex(2, 1).unit = plane;
+    const struct {
+        cUnit* unit;
+        int column, row;
+        int pointsAfter;
+        double productionAfter;
+    } moves[] = {{corps, 3, 3, 39, 20.0}, {plane, 4, 3, 39, 16.0}};
+    for (const auto& m : moves) {
+        game.host->calls.clear();
+        m.unit->StrategicMove(m.column, m.row);
+        EXPECT_EQ(arland.strategicMovementPoints, m.pointsAfter);
+        EXPECT_DOUBLE_EQ(arland.productionPoints, m.productionAfter);
+        EXPECT_EQ(std::count(game.host->calls.begin(), game.host->calls.end(), L"info panel"), 1) << m.unit->GetName();
+    }
 }
 
 }  // namespace

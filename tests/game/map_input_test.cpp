@@ -2,7 +2,9 @@
 // and the unit-move animation (the player's, and the computer's walk handed over from the worker).
 #include <gtest/gtest.h>
 
+#include <array>
 #include <atomic>
+#include <chrono>
 #include <thread>
 
 #include "framework/hint.h"
@@ -235,6 +237,7 @@ TEST_F(MapInput, EveryPanelCommand) {
         HostCalls().clear();
         game->OnPanelCommand(0x101, c.id, nullptr);
         EXPECT_EQ(HostCalls(), c.calls) << c.id;
+        if (game->GetState() == kGamePaused) game->ResumePlay();  // the menu's Resume
     }
     const struct {
         int id;
@@ -255,7 +258,86 @@ TEST_F(MapInput, EveryPanelCommand) {
     EXPECT_LT(gMapGlobals.zoomLevel, 0.5f);
     game->OnPanelCommand(0x101, 317, nullptr);
     EXPECT_NEAR(gMapGlobals.zoomLevel, 0.5f, 1e-6);
+    // The keys zoom as the buttons do: "+" and "-" of the main keyboard as well as the keypad's.
+    const struct {
+        unsigned key;
+        int direction;  // -1: in (the level falls), +1: out
+    } zoomKeys[] = {{kKeyPadPlus, -1}, {kKeyPadMinus, 1}, {kKeyPlus, -1}, {kKeyMinus, 1}};
+    for (const auto& z : zoomKeys) {
+        gMapGlobals.zoomLevel = 0.5f;
+        game->OnKeyboard(z.key, true, false);
+        EXPECT_EQ(gMapGlobals.zoomLevel < 0.5f ? -1 : gMapGlobals.zoomLevel > 0.5f ? 1 : 0, z.direction) << z.key;
+    }
     gMapGlobals = saved;
+}
+
+// A host that hands the computer's moves to the game's frames, as the program's does.
+class cFramedHost : public cRecordingHost {
+public:
+    void PlayComputerMove(sUnitMove&) override { CurrentGame()->HandComputerMoveToMainThread(); }
+};
+
+// A dialog that pauses the game (the save dialog, the preferences over the pause menu) stops the game's
+// frames: the turn cannot be ended under it, and a computer's move never waits for its frames.
+TEST(PausedGame, HoldsTheTurnAndNoComputerMoveWaitsForItsFrames) {
+    CreateGameLock();
+    sCodeGame game(std::make_unique<cFramedHost>());
+    game->relations.SetWar(1, 2, true);
+    game->relations.SetWar(2, 1, true);
+    for (auto& country : game->countries)
+        for (int slot = 95; slot <= 102; ++slot) country->constants.SetInt(slot, 1);
+    game->controller.SetCurrentCountry(game->CountryById(1), game->countries);
+    game->SetState(kGamePlayerTurn);
+    const bool savedSkip = gSkipEndTurnConfirmation;
+    const std::array<float, kDelayCount> savedDelays = gDelays;
+
+    game->EnterMenuState();
+    EXPECT_EQ(game->TurnEndRefusal(), cGame::eTurnEndRefusal::kPaused);
+    for (bool skipQuestion : {false, true}) {
+        gSkipEndTurnConfirmation = skipQuestion;
+        game.host->calls.clear();
+        game->OnPanelCommand(0x101, 343, nullptr);
+        EXPECT_TRUE(game.host->calls.empty()) << skipQuestion;
+        EXPECT_EQ(game->GetState(), kGamePaused) << skipQuestion;
+    }
+    game->EndHumanTurn();  // the question's Yes, had it been open before the pause
+    EXPECT_EQ(game->GetState(), kGamePaused);
+    EXPECT_FALSE(game->CountryById(1)->finishedTurn);
+    game->ResumePlay();
+    EXPECT_EQ(game->TurnEndRefusal(), cGame::eTurnEndRefusal::kNone);
+    gSkipEndTurnConfirmation = false;
+    game.host->calls.clear();
+    game->OnPanelCommand(0x101, 343, nullptr);
+    EXPECT_EQ(game.host->calls, std::vector<std::wstring>{L"dialog 343"});
+
+    // A computer's walk while the frames stand (however the pause came about): the unit goes to its hex at
+    // once. No frame is pumped here; the test itself ends a wait that hangs.
+    cJednostkaLadowa* unit = game.AddLand(2, 4, 3, 7);
+    unit->SetActionPoints(3);
+    unit->SetStartingActionPoints(3);
+    game->map->GetHex(4, 3).unit = unit;
+    gDelays[6] = 5;
+    gDelays[7] = 0;
+    game->EnterMenuState();
+    game->SetState(kGameComputerTurn);
+    unit->ComputeMoveRange(true);
+    std::atomic<bool> walked = false, finished = false;
+    std::thread worker([&] {
+        walked = game->WalkLandUnit(*unit, 4, 0, false);
+        finished = true;
+    });
+    for (int wait = 0; wait < 200 && !finished; ++wait) std::this_thread::sleep_for(std::chrono::milliseconds(50));
+    EXPECT_TRUE(finished) << "the walk waited for frames that a pause stops";
+    if (!finished) game->SetState(kGameComputerTurn);
+    worker.join();
+    EXPECT_TRUE(walked);
+    EXPECT_EQ(game->GetState(), kGameComputerTurn);
+    EXPECT_EQ(game->map->GetHex(4, 0).unit, unit);
+    EXPECT_EQ(game->map->GetHex(4, 3).unit, nullptr);
+    game->ResumePlay();
+    gSkipEndTurnConfirmation = savedSkip;
+    gDelays = savedDelays;
+    DestroyGameLock();
 }
 
 TEST_F(MapInput, TabWalksTheCurrentCountrysUnitsWithPointsAndWraps) {

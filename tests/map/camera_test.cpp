@@ -463,6 +463,35 @@ TEST_F(CameraTest, ANarrowMapCannotScrollSideways) {
     EXPECT_FLOAT_EQ(View().cameraX, static_cast<float>(View().cameraMinX));
 }
 
+// Zoomed fully out from a view near either edge, or about the mouse at a corner, at both screen sizes: the map
+// fills the screen's width, with no black beside it (the camera keeps to the box the new zoom gives).
+TEST_F(CameraTest, TheFarthestZoomShowsNoBlackBesideTheMap) {
+    const struct {
+        int screenWidth, screenHeight;
+        float startX;
+        int mouseX, mouseY;
+    } cases[] = {{1280, 720, 83.0f * 5, 0, 0}, {1280, 720, 83.0f * 36, 0, 0}, {1920, 1080, 83.0f * 8, 0, 0},
+                 {1920, 1080, 83.0f * 20, 1900, 40}, {1280, 720, 83.0f * 30, 10, 700}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.screenWidth);
+        SCOPED_TRACE(c.startX);
+        gMapGlobals.screenWidth = c.screenWidth;
+        gMapGlobals.screenHeight = c.screenHeight;
+        map.ShowAt(1.0f, c.startX, 1000.0f);
+        gMapGlobals.zoomLevel = 0.0f;
+        services.state = kGamePlayerTurn;
+        map.Zoom(-100, c.mouseX, c.mouseY);
+        for (int frame = 0; frame < 200; ++frame) map.UpdateCamera(k50Fps, tracker, false);
+        ASSERT_FLOAT_EQ(gMapGlobals.currentZoom, static_cast<float>(c.screenWidth) / (83.0f * 40.0f));
+        float left = 0, top = 0, right = 0, y = 0;
+        map.HexScreenPosition(0, 0, left, top);
+        map.HexScreenPosition(39, 0, right, y);
+        const float zoom = gMapGlobals.currentZoom;
+        EXPECT_LE(left * zoom, 0.5f) << "black left of the map";
+        EXPECT_GE((right + 166.0f) * zoom, static_cast<float>(c.screenWidth) - 0.5f) << "black right of the map";
+    }
+}
+
 TEST_F(CameraTest, TheViewOutlineFollowsTheCentreOnTheMinimap) {
     // Centre hex (20, 15): 1660 - 166 = 1494 -> column 18; 1470 - 166 = 1304 -> row 13.
     map.SetCameraPosition(1660, 1470);

@@ -5,6 +5,9 @@
 // the pictures.
 #include <gtest/gtest.h>
 
+#include <cxxabi.h>
+
+#include <algorithm>
 #include <chrono>
 #include <cstdlib>
 #include <filesystem>
@@ -39,6 +42,11 @@
 #include "ui/message_box.h"
 #include "ui/new_turn_notice.h"
 #include "ui/panel.h"
+#include "ui/dialog_ustawien.h"
+#include "ui/dialog_zapisu_gry.h"
+#include "ui/menu.h"
+#include "ui/pause_menu.h"
+#include "ui/screen_registry.h"
 #include "units/unit.h"
 
 namespace {
@@ -54,6 +62,14 @@ public:
 };
 
 class DialogsInWindow : public DemoInWindow {};
+
+std::string Demangled(const char* name) {
+    int status = 0;
+    char* plain = abi::__cxa_demangle(name, nullptr, nullptr, &status);
+    std::string result = status == 0 && plain ? plain : name;
+    std::free(plain);
+    return result;
+}
 
 }  // namespace
 
@@ -192,4 +208,75 @@ TEST_F(DialogsInWindow, OverTheLiveMap) {
     const sGameDate& after = game_->info.date;
     EXPECT_TRUE(after.impulse != before.impulse || after.month != before.month || after.year != before.year)
         << "the computer played the rest of the impulse";
+}
+
+// Every dialog of the registry that pauses the game, opened as the player opens it: the information bar's
+// end-turn button under it (asking first, or not) ends nothing, and the player's turn goes on once it closes.
+// Ended under the pause, the computer's first move would wait for the game's frames, which the pause stops.
+TEST_F(DialogsInWindow, TheTurnCannotEndUnderADialogThatPausesTheGame) {
+    ASSERT_TRUE(FramesUntil([&] { return PlayersTurn(); }, std::chrono::seconds(240))) << "the player's turn came";
+    Frames(30);
+    if (FindOpenDialog(cDialogNowejTury::kLayoutId)) Click(200, 200);
+    ASSERT_NE(gInfoPanel, nullptr);
+    CDXUTControl* endTurn = gInfoPanel->FindControlById(343);
+    ASSERT_NE(endTurn, nullptr);
+    const int endX = endTurn->GetX() + endTurn->GetWidth() / 2, endY = endTurn->GetY() + endTurn->GetHeight() / 2;
+    cCountry* player = game_->controller.GetCurrentCountry();
+    ASSERT_NE(player, nullptr);
+    auto clickOnScreen = [&](int id) {
+        ASSERT_NE(gCurrentMenu, nullptr);
+        CDXUTControl* control = gCurrentMenu->FindControlById(id);
+        ASSERT_NE(control, nullptr) << id;
+        Click(control->GetX() + control->GetWidth() / 2, control->GetY() + control->GetHeight() / 2);
+    };
+    const struct {
+        const char* className;
+        std::function<void()> open, close;
+    } openers[] = {
+        {"cPauseMenu", [&] { Key("Escape"); }, [&] { Key("Escape"); }},
+        {"cDialogZapisuGry",
+         [&] {
+             Key("Escape");
+             clickOnScreen(cPauseMenu::kSave);
+         },
+         [&] { ClickControl(cDialogZapisuGry::kExit); }},
+        {"cDialogUstawien",
+         [&] {
+             Key("Escape");
+             clickOnScreen(cPauseMenu::kPreferences);
+         },
+         [&] { ClickControl(cDialogUstawien::kOk); }},
+    };
+    const bool savedSkip = gSkipEndTurnConfirmation;
+    int checked = 0;
+    for (const sScreenEntry& entry : RegisteredScreens()) {
+        if (!entry.pausesGame) continue;
+        SCOPED_TRACE(entry.className);
+        const auto* opener = std::find_if(std::begin(openers), std::end(openers),
+                                          [&](const auto& o) { return std::string(o.className) == entry.className; });
+        ASSERT_NE(opener, std::end(openers)) << "no way to open it in this test";
+        opener->open();
+        Frames(10);
+        ASSERT_EQ(game_->GetState(), kGamePaused);
+        if (std::string(entry.className) != "cPauseMenu") {
+            ASSERT_NE(gTopDialog, nullptr);
+            EXPECT_EQ(Demangled(typeid(*gTopDialog).name()), entry.className);
+        }
+        Capture((std::string("paused_") + entry.className + ".png").c_str());
+        for (bool skipQuestion : {false, true}) {
+            gSkipEndTurnConfirmation = skipQuestion;
+            Click(endX, endY);
+            Frames(20);
+            EXPECT_EQ(FindOpenDialog(cDialogPotwKoncaTury::kLayoutId), nullptr) << "the question came";
+            EXPECT_EQ(game_->GetState(), kGamePaused) << skipQuestion;
+            EXPECT_EQ(game_->controller.GetCurrentCountry(), player);
+            EXPECT_FALSE(player->finishedTurn);
+        }
+        gSkipEndTurnConfirmation = savedSkip;
+        opener->close();
+        Frames(10);
+        EXPECT_TRUE(PlayersTurn()) << "the turn goes on";
+        ++checked;
+    }
+    EXPECT_GE(checked, 3);
 }

@@ -1,10 +1,15 @@
 // Every screen and dialog built under every shipped layout table, at the real font: each layout id a
-// control uses has a row, every control lies on the screen, no two input controls overlap and the fixed
-// texts fit their controls. Each screen or dialog adds its row to kScreensAndDialogs.
+// control uses has a row, every control lies on the screen, no two input controls overlap, the fixed
+// texts fit their controls, and drawn with sample contents of the length the game gives them no text leaves
+// its frame. Every class of the registry has its samples in kScreensAndDialogs, and every screen, dialog and
+// panel class of ui/ is in the registry.
 #include <gtest/gtest.h>
 
+#include <cstdlib>
 #include <filesystem>
 #include <functional>
+#include <map>
+#include <sstream>
 #include <memory>
 #include <cstdio>
 #include <set>
@@ -43,6 +48,12 @@
 #include "ui/dialog_ustawien.h"
 #include "ui/dialog_zapisu_gry.h"
 #include "ui/pause_menu.h"
+#include "ui/country_stats.h"
+#include "ui/screen_registry.h"
+#include "kit/text_codec.h"
+#include "countries/country.h"
+#include "gui/dxut_edit_box.h"
+#include "platform/render.h"
 
 namespace {
 
@@ -68,6 +79,7 @@ cJednostkaLadowa& SampleUnit() {
 }
 
 struct sBuilt {
+    const char* className;  // the registry's
     const char* name;
     // Shared, so that each kind is deleted as itself (the toolkit dialog has no virtual destructor).
     std::function<std::shared_ptr<CDXUTDialog>()> build;
@@ -80,51 +92,90 @@ std::shared_ptr<CDXUTDialog> SettingsTab(int tab) {
     return std::shared_ptr<CDXUTDialog>(dialog);
 }
 
+// A screen or dialog that needs a game beside it (the save dialog saves it, the statistics count its units):
+// both are deleted together.
+template <class T, class Fill>
+std::shared_ptr<CDXUTDialog> WithGame(Fill fill) {
+    auto* game = new cGame(std::make_unique<cRecordingHost>());
+    T* dialog = fill(*game);
+    return std::shared_ptr<CDXUTDialog>(dialog, [game](CDXUTDialog* d) {
+        delete static_cast<T*>(d);
+        delete game;
+    });
+}
+
+// The scenario settings screen showing one page of a country's statistics, with values of the real length.
+std::shared_ptr<CDXUTDialog> StatisticsPage(int page) {
+    return WithGame<cScenarioSettingsMenu>([page](cGame& game) {
+        cCountry country;
+        country.id = 1;
+        country.name = L"Soviet Union";
+        country.alliance = kAllianceNeutral;
+        country.allianceEntry = 100;
+        country.productionPoints = 1250.0;
+        country.diplomaticPoints = 60;
+        country.diplomaticGrowth = 6;
+        country.strategicMovementPoints = 140;
+        country.seaTransportPoints = 40;
+        country.amphibiousInvasionPoints = 20;
+        game.countries.AppendCopyOf(country);
+        auto* screen = new cScenarioSettingsMenu(0);
+        auto* list = dynamic_cast<CDXUTListBox*>(screen->FindControlById(cScenarioSettingsMenu::kStatsList));
+        if (list) FillCountryStatsPage(list, game, *game.countries.ById(1), page);
+        return screen;
+    });
+}
+
+// Names as long as the game lets them be: a save name cut to its folder's length, a unit's name from the
+// scenario's names and its number.
+const std::wstring kLongSaveName = L"Operation_Barbarossa_second_attempt_with_the_northern_armies";
+const std::wstring kLongUnitName = L"Germany Infanterie-Division (mot.) 117 (Grossdeutschland)";
+
 // Callers' texts are samples of the length the game gives them.
 const std::vector<sBuilt>& ScreensAndDialogs() {
     static const std::vector<sBuilt> kScreensAndDialogs = {
-        {"main menu", [] { return std::shared_ptr<CDXUTDialog>(new cMainMenu()); }},
-        {"message box", [] { return std::shared_ptr<CDXUTDialog>(new cDialogTekstowy(L"Borvia has surrendered. Its units are gone from the map.", L"Surrender")); }},
-        {"combat result", [] { return std::shared_ptr<CDXUTDialog>(new cDialogWynikuWalki(EveryIcon(), 1500.0f)); }},
-        {"yes/no", [] { return std::shared_ptr<CDXUTDialog>(new cDialogPotwierdzenia(L"Declare war", L"Declare war on Borvia?", L"Yes", L"", L"No", L"")); }},
-        {"end of turn", [] { return std::shared_ptr<CDXUTDialog>(new cDialogPotwKoncaTury()); }},
-        {"text input", [] { return std::shared_ptr<CDXUTDialog>(new cDialogPobraniaTekstu(L"Rename", L"The fleet's new name:", L"Home Fleet")); }},
-        {"list choice",
+        {"cMainMenu", "main menu", [] { return std::shared_ptr<CDXUTDialog>(new cMainMenu()); }},
+        {"cDialogTekstowy", "message box", [] { return std::shared_ptr<CDXUTDialog>(new cDialogTekstowy(L"Borvia has surrendered. Its units are gone from the map.", L"Surrender")); }},
+        {"cDialogWynikuWalki", "combat result", [] { return std::shared_ptr<CDXUTDialog>(new cDialogWynikuWalki(EveryIcon(), 1500.0f)); }},
+        {"cDialogPotwierdzenia", "yes/no", [] { return std::shared_ptr<CDXUTDialog>(new cDialogPotwierdzenia(L"Declare war", L"Declare war on Borvia?", L"Yes", L"", L"No", L"")); }},
+        {"cDialogPotwKoncaTury", "end of turn", [] { return std::shared_ptr<CDXUTDialog>(new cDialogPotwKoncaTury()); }},
+        {"cDialogPobraniaTekstu", "text input", [] { return std::shared_ptr<CDXUTDialog>(new cDialogPobraniaTekstu(L"Rename", L"The fleet's new name:", L"Home Fleet")); }},
+        {"cDialogPobraniaListy", "list choice",
          [] {
              auto* dialog = new cDialogPobraniaListy(L"Fleets", L"Choose the fleets to join:");
              for (const wchar_t* row : {L"Home Fleet", L"Channel Fleet"}) dialog->List()->AddRow(row, 0);
              return std::shared_ptr<CDXUTDialog>(dialog);
          }},
-        {"new-turn notice", [] { return std::shared_ptr<CDXUTDialog>(new cDialogNowejTury(1)); }},
-        {"scenario list",
+        {"cDialogNowejTury", "new-turn notice", [] { return std::shared_ptr<CDXUTDialog>(new cDialogNowejTury(1)); }},
+        {"cScenarioMenu", "scenario list",
          [] {
              auto* list = new cScenarioMenu();
              list->FillList();
              return std::shared_ptr<CDXUTDialog>(list);
          }},
-        {"loading screen", [] { return std::shared_ptr<CDXUTDialog>(new cLoadingMenu(0)); }},
-        {"scenario settings", [] { return std::shared_ptr<CDXUTDialog>(new cScenarioSettingsMenu(0)); }},
-        {"information bar", [] { return std::shared_ptr<CDXUTDialog>(new cInfoPanel()); }},
-        {"hex panel", [] { return std::shared_ptr<CDXUTDialog>(new cHexPanel()); }},
-        {"attack panel", [] { return std::shared_ptr<CDXUTDialog>(new cAttackPanel()); }},
-        {"minimap panel", [] { return std::shared_ptr<CDXUTDialog>(new cMinimapPanel()); }},
-        {"unit panel", [] { return std::shared_ptr<CDXUTDialog>(new cUnitPanel()); }},
-        {"replacements", [] { return std::shared_ptr<CDXUTDialog>(new cDialogUzupelnien(&SampleUnit())); }},
-        {"commanders", [] { return std::shared_ptr<CDXUTDialog>(new cDialogDowodcow(&SampleUnit())); }},
-        {"pause menu", [] { return std::shared_ptr<CDXUTDialog>(new cPauseMenu()); }},
-        {"preferences screen",
+        {"cLoadingMenu", "loading screen", [] { return std::shared_ptr<CDXUTDialog>(new cLoadingMenu(0)); }},
+        {"cScenarioSettingsMenu", "scenario settings", [] { return std::shared_ptr<CDXUTDialog>(new cScenarioSettingsMenu(0)); }},
+        {"cInfoPanel", "information bar", [] { return std::shared_ptr<CDXUTDialog>(new cInfoPanel()); }},
+        {"cHexPanel", "hex panel", [] { return std::shared_ptr<CDXUTDialog>(new cHexPanel()); }},
+        {"cAttackPanel", "attack panel", [] { return std::shared_ptr<CDXUTDialog>(new cAttackPanel()); }},
+        {"cMinimapPanel", "minimap panel", [] { return std::shared_ptr<CDXUTDialog>(new cMinimapPanel()); }},
+        {"cUnitPanel", "unit panel", [] { return std::shared_ptr<CDXUTDialog>(new cUnitPanel()); }},
+        {"cDialogUzupelnien", "replacements", [] { return std::shared_ptr<CDXUTDialog>(new cDialogUzupelnien(&SampleUnit())); }},
+        {"cDialogDowodcow", "commanders", [] { return std::shared_ptr<CDXUTDialog>(new cDialogDowodcow(&SampleUnit())); }},
+        {"cPauseMenu", "pause menu", [] { return std::shared_ptr<CDXUTDialog>(new cPauseMenu()); }},
+        {"cSettingsMenu", "preferences screen",
          [] {
              auto screen = std::shared_ptr<CDXUTDialog>(new cSettingsMenu());
              CloseTopDialogs(-1);  // its dialog is checked on its own, tab by tab
              return screen;
          }},
-        {"settings: general", [] { return SettingsTab(0); }},
-        {"settings: gameplay", [] { return SettingsTab(1); }},
-        {"settings: units", [] { return SettingsTab(2); }},
-        {"settings: map", [] { return SettingsTab(3); }},
-        {"settings: interface", [] { return SettingsTab(4); }},
-        {"settings: audio", [] { return SettingsTab(5); }},
-        {"save dialog",
+        {"cDialogUstawien", "settings: general", [] { return SettingsTab(0); }},
+        {"cDialogUstawien", "settings: gameplay", [] { return SettingsTab(1); }},
+        {"cDialogUstawien", "settings: units", [] { return SettingsTab(2); }},
+        {"cDialogUstawien", "settings: map", [] { return SettingsTab(3); }},
+        {"cDialogUstawien", "settings: interface", [] { return SettingsTab(4); }},
+        {"cDialogUstawien", "settings: audio", [] { return SettingsTab(5); }},
+        {"cDialogZapisuGry", "save dialog",
          [] {
              // The dialog saves the game it was opened over; both go together.
              auto* game = new cGame(std::make_unique<cRecordingHost>());
@@ -134,7 +185,45 @@ const std::vector<sBuilt>& ScreensAndDialogs() {
                  delete game;
              });
          }},
-        {"hotkeys", [] { return std::shared_ptr<CDXUTDialog>(new cDialogSkrotowKlawiszowych()); }},
+        {"cDialogSkrotowKlawiszowych", "hotkeys", [] { return std::shared_ptr<CDXUTDialog>(new cDialogSkrotowKlawiszowych()); }},
+        {"cScenarioSettingsMenu", "statistics: general", [] { return StatisticsPage(kStatsGeneral); }},
+        {"cScenarioSettingsMenu", "statistics: resources", [] { return StatisticsPage(kStatsResources); }},
+        {"cScenarioSettingsMenu", "statistics: units", [] { return StatisticsPage(kStatsUnits); }},
+        {"cScenarioSettingsMenu", "statistics: technology", [] { return StatisticsPage(kStatsTechnology); }},
+        {"cInfoPanel", "information bar: a country's values",
+         [] {
+             auto* bar = new cInfoPanel();
+             const struct {
+                 int id;
+                 const wchar_t* text;
+             } values[] = {{cInfoPanel::kProductionPoints, L"1250"}, {cInfoPanel::kDiplomaticPoints, L"120"},
+                           {cInfoPanel::kStrategicMoves, L"40/40"},  {cInfoPanel::kSeaTransport, L"40"},
+                           {cInfoPanel::kSeaInvasion, L"20/20"},     {cInfoPanel::kNuclearBombs, L"0"},
+                           {cInfoPanel::kCountryName, L"United Kingdom"}};
+             for (const auto& v : values) bar->SetControlText(v.id, v.text);
+             return std::shared_ptr<CDXUTDialog>(bar);
+         }},
+        {"cUnitPanel", "unit panel: a long name",
+         [] {
+             auto* panel = new cUnitPanel();
+             if (auto* name = dynamic_cast<CDXUTEditBox*>(panel->FindControlById(kUnitPanelName)))
+                 name->SetText(kLongUnitName.c_str(), false);
+             return std::shared_ptr<CDXUTDialog>(panel);
+         }},
+        {"cDialogZapisuGry", "save dialog: saves listed",
+         [] {
+             return WithGame<cDialogZapisuGry>([](cGame& game) {
+                 auto* dialog = new cDialogZapisuGry(game);
+                 if (auto* list = dynamic_cast<CDXUTListBox*>(dialog->FindControlById(cDialogZapisuGry::kList)))
+                     for (const std::wstring& folder : {kLongSaveName, std::wstring(L"autosave")}) {
+                         list->AddRow(folder.c_str(), 0);
+                         list->GetItem(list->GetSize() - 1)->cells = {folder, L"Europe 1939", L"140", L"14.12.26 21:57"};
+                     }
+                 return dialog;
+             });
+         }},
+        {"cDialogPotwierdzenia", "overwrite question: a long save name",
+         [] { return std::shared_ptr<CDXUTDialog>(cDialogZapisuGry::MakeOverwriteQuestion(kLongSaveName)); }},
     };
     return kScreensAndDialogs;
 }
@@ -241,6 +330,15 @@ TEST_F(LayoutTables, EveryScreenAndDialogFitsEveryShippedTable) {
         for (const sBuilt& built : ScreensAndDialogs()) {
             SCOPED_TRACE(file + ": " + built.name);
             std::shared_ptr<CDXUTDialog> dialog = built.build();
+            // Drawn once: no text leaves its frame (cut with an ellipsis only where names may be long).
+            RecordTextOverflows(true);
+            BeginScene();
+            dialog->Draw(10.0f);  // long enough for every colour to have blended in
+            EndScene();
+            for (const sTextOverflow& cut : TakeTextOverflows())
+                ADD_FAILURE() << "a text leaves its frame: \"" << EncodeUtf8(cut.text) << "\" is " << cut.width << "x"
+                              << cut.height << " in " << cut.roomWidth << "x" << cut.roomHeight;
+            RecordTextOverflows(false);
             std::set<int> ids;
             std::vector<CDXUTControl*> inputs;
             for (int k = 0; k < dialog->ControlCount(); ++k) {
@@ -284,4 +382,60 @@ TEST_F(LayoutTables, EveryScreenAndDialogFitsEveryShippedTable) {
     }
     // The program's own table back for the tests that follow.
     GuiLayout::Load((fs::path(BRV_SOURCE_DIR) / "data" / "GUI_1280x720.csv").wstring());
+}
+
+namespace {
+
+// The classes that ui/ declares on the toolkit's dialog: each with the class it derives from.
+std::map<std::string, std::string> DeclaredClasses() {
+    std::map<std::string, std::string> bases;
+    for (const auto& entry : fs::directory_iterator(fs::path(BRV_SOURCE_DIR) / "ui")) {
+        if (entry.path().extension() != ".h") continue;
+        // Declarations as the headers write them: "class <name> [final] : public <base>" on one line.
+        std::istringstream lines(ReadBytes(entry.path().string()));
+        for (std::string line; std::getline(lines, line);) {
+            std::istringstream words(line);
+            std::string keyword, name, next, access, base;
+            if (!(words >> keyword >> name >> next) || keyword != "class") continue;
+            if (next == "final" && !(words >> next)) continue;
+            if (next != ":" || !(words >> access >> base) || access != "public") continue;
+            while (!base.empty() && (base.back() == ',' || base.back() == '{')) base.pop_back();
+            bases[name] = base;
+        }
+    }
+    return bases;
+}
+
+}  // namespace
+
+// A screen, dialog or panel that ui/ declares is registered, and every registered one is built here: a new
+// dialog that nobody registers fails this test rather than going unchecked.
+TEST_F(LayoutTables, EveryScreenAndDialogIsRegisteredAndBuilt) {
+    const std::map<std::string, std::string> bases = DeclaredClasses();
+    auto onToolkit = [&](std::string name) {
+        for (int depth = 0; depth < 8; ++depth) {
+            const auto base = bases.find(name);
+            if (base == bases.end()) return false;
+            if (base->second == "CDXUTDialog") return true;
+            name = base->second;
+        }
+        return false;
+    };
+    std::set<std::string> basesOfOthers;
+    for (const auto& [name, base] : bases) basesOfOthers.insert(base);
+    std::set<std::string> concrete;
+    for (const auto& [name, base] : bases)
+        if (onToolkit(name) && !basesOfOthers.count(name)) concrete.insert(name);
+    EXPECT_GE(concrete.size(), 20u) << "the scan found the dialogs";
+    for (const std::string& name : concrete)
+        EXPECT_NE(FindRegisteredScreen(name), nullptr) << name << " is not in the registry (ui/screen_registry.cpp)";
+
+    std::set<std::string> sampled;
+    for (const sBuilt& built : ScreensAndDialogs()) {
+        SCOPED_TRACE(built.name);
+        EXPECT_NE(FindRegisteredScreen(built.className), nullptr);
+        sampled.insert(built.className);
+    }
+    for (const sScreenEntry& entry : RegisteredScreens())
+        EXPECT_TRUE(sampled.count(entry.className)) << entry.className << " has no sample in this test";
 }

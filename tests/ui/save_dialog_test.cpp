@@ -17,6 +17,7 @@
 #include "kit/text_codec.h"
 #include "platform/app.h"
 #include "platform/test_events.h"
+#include "platform/text.h"
 #include "prefs_fixture.h"
 #include "ui/confirm_dialogs.h"
 #include "ui/dialog_zapisu_gry.h"
@@ -183,7 +184,22 @@ TEST_F(SaveDialog, RefusedNamesAndTheCutLongName) {
     ASSERT_NE(question, nullptr) << "a long name never overwrites unasked";
     auto* text = dynamic_cast<CDXUTStatic*>(question->FindControlById(cDialogPotwierdzenia::kTextId));
     ASSERT_NE(text, nullptr);
-    EXPECT_EQ(std::wstring(text->GetText()), Format(std::wstring_view(gStringBase.LookupText("save_overwrite_question_%s")), cut));
+    // The question names that folder, cut with an ellipsis where the question is narrower than the name (a
+    // name without spaces cannot wrap), so that it stays in its frame.
+    const std::wstring shown = text->GetText();
+    const std::wstring format = gStringBase.LookupText("save_overwrite_question_%s");
+    const size_t at = format.find(L"%s");
+    ASSERT_NE(at, std::wstring::npos);
+    const std::wstring before = format.substr(0, at), after = format.substr(at + 2);
+    ASSERT_TRUE(shown.size() >= before.size() + after.size() && shown.starts_with(before) && shown.ends_with(after))
+        << EncodeUtf8(shown);
+    const std::wstring named = shown.substr(before.size(), shown.size() - before.size() - after.size());
+    const bool whole = named == cut;
+    const bool cutShort = named.size() > 1 && named.back() == L'\u2026' && cut.starts_with(named.substr(0, named.size() - 1));
+    EXPECT_TRUE(whole || cutShort) << EncodeUtf8(named);
+    const FontId font = TextFontOf(*question, *text);
+    EXPECT_LE(TextWidth(font, L"\"" + named + L"\""), text->GetWidth());
+    EXPECT_TRUE(cutShort || TextWidth(font, L"\"" + cut + L"\"") <= text->GetWidth());
     EXPECT_EQ(Rows(dialog).size(), 1u);
 }
 

@@ -18,6 +18,7 @@
 #include "gui/dxut_frame.h"
 #include "gui/dxut_list_box.h"
 #include "gui/dxut_slider.h"
+#include "kit/text_codec.h"
 #include "platform/app.h"
 #include "prefs_fixture.h"
 #include "ui/dialog_ustawien.h"
@@ -266,6 +267,66 @@ TEST_F(SettingsDialog, ScreenSizesFromTheDisplay) {
             << "an empty list writes nothing";
         CloseTopDialogs(-1);
     }
+}
+
+// Every box opens on the setting in force, and opening its list and closing it on that item changes nothing:
+// a setting the player never touched is kept, also one the list does not offer.
+TEST_F(SettingsDialog, EveryBoxShowsTheCurrentSetting) {
+    UseTexts({{"fps_no_limit", L"No limit"}, {"fps_60", L"60"}, {"fps_%i", L"%i a second"},
+              {"pref_border_color_own_%s", L"own %s"}});
+    auto reopenAndCloseList = [](Dialog* dialog, int id) {
+        auto* combo = Control<CDXUTComboBox>(dialog, id);
+        dialog->OnGuiEvent(EVENT_COMBOBOX_SELECTION_CHANGED, id, combo);  // the list closed on its selection
+        return combo;
+    };
+    const struct {
+        int stored;
+        std::wstring shown;
+    } limits[] = {{60, L"60"}, {0, L"No limit"}, {50, L"50 a second"}};
+    for (const auto& l : limits) {
+        SCOPED_TRACE(l.stored);
+        gSettingsIni.SetInteger("Main/FPSLimit", l.stored);
+        Dialog* dialog = Open();
+        auto* combo = Control<CDXUTComboBox>(dialog, Dialog::kFps);
+        ASSERT_NE(combo->GetSelectedItem(), nullptr);
+        EXPECT_EQ(combo->GetSelectedItem()->text, l.shown);
+        reopenAndCloseList(dialog, Dialog::kFps);
+        EXPECT_EQ(gSettingsIni.GetInteger("Main/FPSLimit", -1), l.stored);
+        EXPECT_EQ(gFrameDelay, Settings::FrameDelayOf(l.stored));
+        CloseTopDialogs(-1);
+    }
+
+    // A border colour of no name.
+    gBorderColor = 0xFFC86432;
+    Dialog* dialog = Open();
+    auto* colours = reopenAndCloseList(dialog, Dialog::kBorderColour);
+    ASSERT_NE(colours->GetSelectedItem(), nullptr);
+    EXPECT_EQ(colours->GetSelectedItem()->text, L"own #C86432");
+    EXPECT_EQ(gBorderColor, 0xFFC86432u);
+    CloseTopDialogs(-1);
+
+    // The screen size chosen for the next start, else the one in use.
+    const struct {
+        const wchar_t* storedX;
+        const wchar_t* storedY;
+        int inUseX, inUseY;
+        std::wstring shown;
+    } sizes[] = {{L"1920", L"1080", 1280, 720, L"1920x1080"}, {L"1600", L"900", 1920, 1080, L"1920x1080"},
+                 {L"1600", L"900", 1280, 720, L"1280x720"}};
+    for (const auto& z : sizes) {
+        SCOPED_TRACE(EncodeUtf8(z.shown));
+        gSettingsIni.SetString("Main/ResolutionX", z.storedX);
+        gSettingsIni.SetString("Main/ResolutionY", z.storedY);
+        gResolutionX = z.inUseX;
+        gResolutionY = z.inUseY;
+        Dialog* sized = Open({{{1920, 1080}, {1280, 720}}, {1920, 1080}});
+        auto* combo = Control<CDXUTComboBox>(sized, Dialog::kResolution);
+        ASSERT_NE(combo->GetSelectedItem(), nullptr);
+        EXPECT_EQ(combo->GetSelectedItem()->text, z.shown);
+        CloseTopDialogs(-1);
+    }
+    gResolutionX = 1280;
+    gResolutionY = 720;
 }
 
 TEST_F(SettingsDialog, TheSixTabsInTheirOrder) {
