@@ -155,3 +155,34 @@ TEST(BrvTool, SimRunsImpulsesThroughTheWorkerAndRepeatsWithItsSeed) {
     // A fatal data error of the load: code 1.
     EXPECT_EQ(RunBrv("sim --saved data/save/x --impulses 1").code, 1);
 }
+
+// A fatal data error prints the game's text, not its key; the log goes to standard error and no ConsoleOut.txt
+// appears beside the program (a copy of brv in a folder of its own, so that nothing else writes there).
+TEST(BrvTool, AFatalErrorPrintsItsTextAndTheProgramLeavesNoLogFile) {
+    if (!std::filesystem::exists(std::string(BRV_TOOLS_DIR) + "/brv")) GTEST_SKIP() << "brv is not built";
+    namespace fs = std::filesystem;
+    TempDir program;
+    fs::copy_file(fs::path(BRV_TOOLS_DIR) / "brv", program.path() / "brv");
+    GameFolder folder;
+    fs::copy_file(fs::path(BRV_GAME_DIR) / "lang_ENG.db", folder.Path("lang_ENG.db"));
+    const std::string scenario = "data/scenarios/Europe1939";
+    folder.MakeFolder(scenario);
+    fs::copy(fs::path(BRV_GAME_DIR) / scenario, folder.Path(scenario), fs::copy_options::recursive);
+    std::string diagram = folder.Read(scenario + "/cities_diagram.csv");
+    const size_t second = diagram.find('\n') + 1;
+    diagram.replace(second, diagram.find('\n', second) - second, "0;0;24;54;0\r");
+    folder.Put(scenario + "/cities_diagram.csv", diagram);
+
+    TempDir streams;
+    const std::string command = "SDL_VIDEODRIVER=offscreen SDL_AUDIODRIVER=dummy '" + (program / "brv") + "' load " +
+                                scenario + " >" + (streams / "out") + " 2>" + (streams / "err") + " </dev/null";
+    const int status = std::system(command.c_str());
+    ASSERT_TRUE(WIFEXITED(status));
+    EXPECT_EQ(WEXITSTATUS(status), 1);
+    const std::string err = ReadBytes(streams / "err");
+    EXPECT_TRUE(err.ends_with("Critical error at line 2 of the city graph: no city at the given coordinates.\n")) << err;
+    EXPECT_EQ(err.find("critical_error_at"), std::string::npos) << err;
+    EXPECT_NE(err.find("Loaded string base"), std::string::npos) << "the log goes to standard error: " << err;
+    EXPECT_FALSE(fs::exists(program.path() / "ConsoleOut.txt"));
+    EXPECT_FALSE(fs::exists(folder.Path("ConsoleOut.txt")));
+}

@@ -5,6 +5,7 @@
 #include <vector>
 
 #include "tools/brv/brv_common.h"
+#include "framework/string_base.h"
 #include "kit/console.h"
 #include "kit/fatal.h"
 
@@ -68,6 +69,8 @@ int main(int argc, char** argv) {
         PrintUsage(stdout);
         return kExitDone;
     }
+    // Texts of errors and reports are the player's: the string base of the game folder, as the program loads it.
+    gStringBase.Load("lang_LANGID.db", true);
     for (const sSubcommand& sub : kSubcommands)
         if (args[0] == sub.name) return sub.run(std::vector<std::string>(args.begin() + 1, args.end()));
     return Usage(("unknown subcommand " + args[0]).c_str());

@@ -3,7 +3,6 @@
 #include <string>
 
 #include "ai/combat_result.h"
-#include "framework/string_base.h"
 #include "game/game.h"
 #include "game/game_host.h"
 #include "kit/format.h"
@@ -137,9 +136,7 @@ int Probe(cGame& game, const Arguments& args, bool resolve) {
         PrintLine("defence", Real(plan.DefenderStrength() * plan.DefenceModifiers()));
         PrintLine("column", std::to_wstring(plan.OddsColumn()));
     } else {
-        // The reports are the player's texts: the string base as the program loads it at start-up.
-        gStringBase.Load("lang_LANGID.db", true);
-        SeedRandom(static_cast<uint32_t>(request.seed.value_or(1)));
+        SeedRandom(MixSeed(static_cast<uint32_t>(request.seed.value_or(1))));
         const size_t reportsBefore = game.reportLog.Reports().size();
         sWatchedDraws draws;
         sCombatResult result;

@@ -15,7 +15,6 @@
 #include "ai/turn_stats.h"
 #include "countries/country.h"
 #include "framework/preferences.h"
-#include "framework/string_base.h"
 #include "kit/game_lock.h"
 #include "game/game.h"
 #include "game/save_game.h"
@@ -160,8 +159,6 @@ int RunSim(const Arguments& args) {
     Settings::Load();
     // The computer's strategic transfers need the fog of war: runs keep it on whatever the settings say.
     if (gFogOfWar <= 0) gFogOfWar = 3;
-    // The reports the turns write are the player's texts: the string base as the program loads it.
-    gStringBase.Load("lang_LANGID.db", true);
     sLoadRequest request;
     request.folderPattern = LoadPatternOf(DecodeUtf8(folder));
     request.mode = saved ? kStartSavedGame : kStartNewGame;
