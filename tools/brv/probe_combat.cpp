@@ -70,7 +70,7 @@ std::wstring BuildPlan(cGame& game, const sProbeRequest& request, cAssaultPlan& 
     int country = 0;
     for (size_t i = 1; i < request.hexes.size(); ++i) {
         const sHexCoord& hex = request.hexes[i];
-        const int side = HexDirectionTo(at.column, at.row, hex.column, hex.row);
+        const eHexDirection side = HexDirectionTo(at.column, at.row, hex.column, hex.row);
         if (side < 0) return Format(L"(%i, %i) is not next to the defender", hex.column, hex.row);
         if (plan.attackers[side]) return Format(L"(%i, %i) is named twice", hex.column, hex.row);
         cJednostka* unit = UnitAt(game, hex);
