@@ -22,7 +22,7 @@ struct sSubcommand {
 
 const sSubcommand kSubcommands[] = {
     {"load", "brv load [--saved] [--units] <folder>   load a scenario (or with --saved a saved game) headless", RunLoad},
-    {"sim", "brv sim <folder> --impulses N [--seed S] [--idle-human ID,...] [--saved] [--save-to DIR] [--log FILE] "
+    {"sim", "brv sim <folder> --impulses N [--seed S] [--idle-human ID,...] [--human ID] [--saved] [--save-to DIR] [--log FILE] "
             "[--verbose] [--autoplay] [--check] [--ai-stats]   "
             "run impulses headless through the worker", RunSim},
     {"probe", "brv probe <folder> range <unit-id> [--quiet] | path <unit-id> C,R | odds <defender C,R> <attacker C,R>... "
