@@ -63,9 +63,12 @@ protected:
         return Input("click " + std::to_string(window.x + x) + " " + std::to_string(window.y + y)) == 0;
     }
     bool Click(const sWindow& window, const sRow& row) { return Click(window, row.cx(), row.cy()); }
-    static void Key(const char* key) {
+    // The key pressed `times` times in a row, by one run of the input helper.
+    static void Key(const char* key, int times = 1) {
         PointIntoWindow();
-        Input(std::string("key ") + key);
+        std::string keys = "key";
+        for (int k = 0; k < times; ++k) keys += std::string(" ") + key;
+        Input(keys);
     }
     // The window's pixels.
     bool Shot(const sWindow& window, const std::string& name, sArgbImage& image) {
@@ -286,7 +289,7 @@ TEST_F(PrefsProgram, PreferencesThenAFullHdScreenThroughAGamePauseSaveAndBack) {
     ASSERT_TRUE(Shot(window, "save_1920.png", shot));
     ASSERT_TRUE(Click(window, large.at(256)));
     Key("End");
-    for (int k = 0; k < 40; ++k) Key("BackSpace");
+    Key("BackSpace", 40);
     Key("t");
     Key("1");
     ASSERT_TRUE(Click(window, large.at(258)));
