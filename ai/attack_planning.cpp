@@ -51,7 +51,7 @@ int ChooseAttacker(const cJednostka& target, const std::vector<sMoveOption>& opt
     for (size_t i = 0; i < options.size(); ++i) {
         const sMoveOption& option = options[i];
         float value = option.unit->EffectiveStrength();
-        const int side = cMap::DirectionBetween(target.column, target.row, option.col, option.row) - 1;
+        const eHexDirection side = cMap::DirectionBetween(target.column, target.row, option.col, option.row);
         if (map && side >= 0 && map->IsInside(target.column, target.row) &&
             map->GetHex(target.column, target.row).HasRiverOnSide(side))
             value *= static_cast<float>(target.OwnerConstants().Number(kSlotRiverFactor));
@@ -324,8 +324,8 @@ void StartPlan(cCountryAI& ai, sAttackPlan& plan, cAssaultPlan& assault, cJednos
 
 // The chosen option joins the plan on its side.
 void TakeOption(sAttackPlan& plan, cAssaultPlan& assault, const sMoveOption& option) {
-    const int side = cMap::DirectionBetween(plan.target->column, plan.target->row, option.col, option.row) - 1;
-    if (side < 0) return;
+    const eHexDirection side = cMap::DirectionBetween(plan.target->column, plan.target->row, option.col, option.row);
+    if (side == HEX_NONE) return;
     assault.SetAttacker(side, option.unit);
     plan.cost += option.cost;
     plan.hasAttacker = 1;

@@ -89,16 +89,15 @@ bool cGame::ClickWithAssaultPlan(sHex& hex) {
         return false;
     }
 
-    const int direction = cMap::DirectionBetween(plan.column, plan.row, hex.column, hex.row);
-    if (direction == 0 || !hex.unit || !AssaultAttackerRefusal(hex.unit, current).empty()) {
+    const eHexDirection direction = cMap::DirectionBetween(plan.column, plan.row, hex.column, hex.row);
+    if (direction == HEX_NONE || !hex.unit || !AssaultAttackerRefusal(hex.unit, current).empty()) {
         Log(L"Player action: assault plan canceled");
         pc.ClearAssaultPlan();
         host_->UpdateAttackOdds();
         return false;
     }
-    const int slot = direction - 1;
     if (plan.IsAttacker(hex.unit)) {
-        plan.ClearAttacker(slot);
+        plan.ClearAttacker(direction);
         if (plan.CountDirections() == 0) {
             Log(L"Player action: Last unit removed from assault plan / assault plan canceled");
             pc.ClearAssaultPlan();
@@ -108,7 +107,7 @@ bool cGame::ClickWithAssaultPlan(sHex& hex) {
         }
         Log(L"Player action: Unit removed from assault");
     } else {
-        plan.SetAttacker(slot, static_cast<cJednostka*>(hex.unit));
+        plan.SetAttacker(direction, static_cast<cJednostka*>(hex.unit));
         Log(L"Player action: Unit added to assault plan");
     }
     pc.ValidateAssaultPlan();
@@ -120,8 +119,8 @@ bool cGame::CreateAssaultPlan(cUnit& previous, sHex& clicked) {
     cPlayerController& pc = controller;
     if (pc.assaultPlan) return false;
     const int current = CurrentCountryId();
-    const int towardClicked = HexDirectionTo(previous.column, previous.row, clicked.column, clicked.row);
-    if (towardClicked < 0) return false;
+    const eHexDirection towardClicked = HexDirectionTo(previous.column, previous.row, clicked.column, clicked.row);
+    if (towardClicked == HEX_NONE) return false;
     auto* previousUnit = dynamic_cast<cJednostka*>(&previous);
     auto* clickedUnit = dynamic_cast<cJednostka*>(clicked.unit);
     if (!previousUnit || !clickedUnit) return false;

@@ -11,13 +11,6 @@
 
 constinit cConsole gConsole;
 
-namespace {
-// The file exists from static start-up on, as the log of a run must.
-struct OpenAtStartup {
-    OpenAtStartup() { gConsole.Open(); }
-} gOpenAtStartup;
-}  // namespace
-
 cConsole::~cConsole() {
     std::lock_guard lock(busy_);
     if (fd_ >= 0 && !utf8_) ::close(fd_);

@@ -15,7 +15,8 @@ public:
     cConsole(const cConsole&) = delete;
     cConsole& operator=(const cConsole&) = delete;
 
-    // Creates ConsoleOut.txt anew beside the program (no byte-order mark); done at static start-up.
+    // Creates ConsoleOut.txt anew beside the program (no byte-order mark); done by the first line written
+    // unless the log was pointed elsewhere first, so a tool that logs to standard error leaves no file.
     void Open();
     // Writes one message and CR LF. Does nothing when the file could not be created.
     void Write(std::wstring_view text);

@@ -10,9 +10,10 @@ struct sHexCoord {
     friend bool operator==(const sHexCoord&, const sHexCoord&) = default;
 };
 
-// The sides of a hex, clockwise from north. Side d of a hex and side (d + 3) mod 6 of its neighbour in
-// direction d are the same edge.
+// The sides of a hex, clockwise from north: the one numbering of directions and sides (river bits, attacker
+// slots, neighbours). Side d of a hex and side (d + 3) mod 6 of its neighbour in direction d are the same edge.
 enum eHexDirection : int {
+    HEX_NONE = -1,  // two hexes that are not neighbours
     HEX_N = 0,
     HEX_NE = 1,
     HEX_SE = 2,
@@ -52,9 +53,9 @@ constexpr sHexCoord HexNeighbour(int column, int row, int direction) {
     return {column + step.column, row + step.row};
 }
 
-// The direction from one hex to an adjacent one, or -1 when they are not adjacent.
-constexpr int HexDirectionTo(int column1, int row1, int column2, int row2) {
+// The direction from one hex to an adjacent one, or HEX_NONE when they are not adjacent.
+constexpr eHexDirection HexDirectionTo(int column1, int row1, int column2, int row2) {
     for (int d = 0; d < kHexDirections; ++d)
-        if (HexNeighbour(column1, row1, d) == sHexCoord{column2, row2}) return d;
-    return -1;
+        if (HexNeighbour(column1, row1, d) == sHexCoord{column2, row2}) return static_cast<eHexDirection>(d);
+    return HEX_NONE;
 }

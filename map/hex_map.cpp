@@ -96,10 +96,6 @@ sHex& cMap::FallbackHex() {
     return hexes_[0];
 }
 
-int cMap::DirectionBetween(int column1, int row1, int column2, int row2) {
-    return HexDirectionTo(column1, row1, column2, row2) + 1;
-}
-
 bool cMap::IsNearEnemyUnit(int countryId, int column, int row) const {
     const cMapServices& services = MapServices();
     auto enemyOn = [&](const sHex* hex) {

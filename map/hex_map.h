@@ -242,8 +242,10 @@ public:
     const sHex* GetNeighbour(int column, int row, int direction) const {
         return const_cast<cMap*>(this)->GetNeighbour(column, row, direction);
     }
-    // 1 + the direction from hex 1 to hex 2 when they are adjacent, else 0.
-    static int DirectionBetween(int column1, int row1, int column2, int row2);
+    // The direction from hex 1 to hex 2 (as the neighbours take it), HEX_NONE when they are not adjacent.
+    static eHexDirection DirectionBetween(int column1, int row1, int column2, int row2) {
+        return HexDirectionTo(column1, row1, column2, row2);
+    }
     // Whether a unit of a country at war with this one stands on the hex or next to it.
     bool IsNearEnemyUnit(int countryId, int column, int row) const;
 

@@ -3,6 +3,9 @@
 
 #include <png.h>
 
+#include <cstdio>
+#include <cstring>
+
 #include "kit/text_codec.h"
 
 #include "kit/poison.h"
@@ -41,6 +44,25 @@ bool LoadPngFile(const std::string& path, sArgbImage& out) {
         return false;
     }
     return DecodePng(bytes, out);
+}
+
+bool ReadPngSize(const std::string& path, int& width, int& height) {
+    // The signature, then the IHDR chunk: its length, its name, the width and the height (big-endian).
+    unsigned char head[24];
+    std::FILE* file = std::fopen(path.c_str(), "rb");
+    if (!file) return false;
+    const size_t got = std::fread(head, 1, sizeof head, file);
+    std::fclose(file);
+    static const unsigned char kSignature[8] = {0x89, 'P', 'N', 'G', '\r', '\n', 0x1A, '\n'};
+    if (got != sizeof head || std::memcmp(head, kSignature, 8) != 0 || std::memcmp(head + 12, "IHDR", 4) != 0) return false;
+    auto u32 = [&](int at) {
+        return (uint32_t(head[at]) << 24) | (uint32_t(head[at + 1]) << 16) | (uint32_t(head[at + 2]) << 8) | head[at + 3];
+    };
+    const uint32_t w = u32(16), h = u32(20);
+    if (w == 0 || h == 0 || w > 16384 || h > 16384) return false;
+    width = static_cast<int>(w);
+    height = static_cast<int>(h);
+    return true;
 }
 
 bool SavePngFile(const std::string& path, const sArgbImage& image) {

@@ -16,5 +16,7 @@ struct sArgbImage {
 bool DecodePng(const std::string& bytes, sArgbImage& out);
 // Reads and decodes a file (a path of this file system, already resolved).
 bool LoadPngFile(const std::string& path, sArgbImage& out);
+// The size a PNG file states in its header, without decoding it; false when it is no PNG.
+bool ReadPngSize(const std::string& path, int& width, int& height);
 // Writes the image as an 8-bit RGBA PNG.
 bool SavePngFile(const std::string& path, const sArgbImage& image);

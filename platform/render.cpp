@@ -29,6 +29,8 @@ struct sTextureRecord {
     void* backing = nullptr;
     // The backing went with its backend and no pixels are left to make it again: draws nothing.
     bool lost = false;
+    // A picture loaded while nothing could draw it: only its header was read; decoded when first drawn.
+    std::string undecodedFile;
 };
 
 std::mutex gTextureMutex;
@@ -43,6 +45,18 @@ sRenderStats gNoStats;
 // Makes or refreshes the record's backing; main thread, texture mutex held.
 void SyncBacking(sTextureRecord& record) {
     if (!gBackend || record.lost) return;
+    if (!record.undecodedFile.empty()) {
+        sArgbImage image;
+        const bool decoded = LoadPngFile(record.undecodedFile, image) && image.width == record.width &&
+                             image.height == record.height;
+        record.undecodedFile.clear();
+        if (!decoded) {
+            record.lost = true;
+            return;
+        }
+        record.pixels = std::move(image.pixels);
+        record.dirty = true;
+    }
     if (!record.backing) {
         record.backing = gBackend->CreateTexture(record.width, record.height, record.lockable, record.linear);
         if (!record.backing) {
@@ -122,7 +136,7 @@ void DropBackend() {
         record->backing = nullptr;
         if (record->lockable)
             record->dirty = true;
-        else if (record->pixels.empty())
+        else if (record->pixels.empty() && record->undecodedFile.empty())
             record->lost = true;
     }
     gBackend.reset();
@@ -145,8 +159,16 @@ cRecordingBackend& UseRecordingBackend(int width, int height) {
 // ---- Textures -------------------------------------------------------------------------------------------
 
 TextureId LoadTexture(std::wstring_view path) {
+    const std::string file = ResolvePath(path);
+    if (!gBackend) {
+        // Nothing can draw yet (a headless tool may never): the size now, the pixels at the first draw.
+        auto record = std::make_unique<sTextureRecord>();
+        if (!ReadPngSize(file, record->width, record->height)) return 0;
+        record->undecodedFile = file;
+        return AddRecord(std::move(record));
+    }
     sArgbImage image;
-    if (!LoadPngFile(ResolvePath(path), image)) return 0;
+    if (!LoadPngFile(file, image)) return 0;
     return CreateTextureFromPixels(image.width, image.height, image.pixels.data(), image.width);
 }
 

@@ -83,6 +83,11 @@ class Grid:
         dc, dr = STEPS[c % 2][d]
         return c + dc, r + dr
 
+    def distance(self, h, lon, lat):
+        """From the centre of hex h to a point, in rows, on the drawn grid (columns 0.866 of a row apart)."""
+        clon, clat = self.centre(*h)
+        return math.hypot((clon - lon) / self.dlon * 0.866, (clat - lat) / self.dlat)
+
     def hex_at(self, lon, lat):
         """The hex whose centre is nearest, measured on the drawn grid (columns 0.866 of a row apart)."""
         fc = (lon - self.lon0) / self.dlon - 0.5

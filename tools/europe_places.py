@@ -82,9 +82,7 @@ def main():
                 candidates = [h for h in ring if h not in taken and not water(h) and owner(h) == country
                               and (not is_port or any(water(n) and n not in ship_hexes for n in neighbours(h)))]
                 if candidates:
-                    lonlat = [grid.centre(*h) for h in candidates]
-                    found = min(candidates, key=lambda h: (grid.centre(*h)[0] - lon) ** 2 * 0.4
-                                + (grid.centre(*h)[1] - lat) ** 2)
+                    found = min(candidates, key=lambda h: grid.distance(h, lon, lat))
                     break
                 nxt = []
                 for h in ring:
@@ -99,15 +97,21 @@ def main():
             taken.add(found)
             cities.append((name, found, kind, vp, pp, supply))
             if is_port:
+                # Own ships lie on the free water nearest the port's true place.
                 sea = [n for n in neighbours(found) if water(n) and n not in ship_hexes]
-                # Ships lie on the water nearest the port's true place; the enemy on another hex where there is one.
-                sea.sort(key=lambda h: (grid.centre(*h)[0] - lon) ** 2 * 0.4 + (grid.centre(*h)[1] - lat) ** 2)
-                own = sea[0]
-                enemy = sea[1] if len(sea) > 1 else sea[0]
-                ship_hexes.update({own, enemy})
-                ports.append((name, int(size), own, enemy))
+                sea.sort(key=lambda h: grid.distance(h, lon, lat))
+                ship_hexes.add(sea[0])
+                ports.append([name, int(size), sea[0], (lon, lat), found])
     if problems:
         sys.exit("\n".join(problems))
+    # Enemy ships only once every port has its own water: a neighbour's enemy must not push a port inland.
+    for port in ports:
+        name, size, own, (lon, lat), found = port
+        sea = [n for n in neighbours(found) if water(n) and n not in ship_hexes]
+        sea.sort(key=lambda h: grid.distance(h, lon, lat))
+        enemy = sea[0] if sea else own
+        ship_hexes.add(enemy)
+        port[:] = [name, size, own, enemy]
 
     with open(os.path.join(folder, "cities.txt"), "w") as f:
         f.write("# Cities of Europe 1939: written by tools/europe_places.py from places.txt; edit that, not this.\n")

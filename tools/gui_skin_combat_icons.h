@@ -42,9 +42,9 @@ void Paint(Canvas& c) {
                 break;
             case 3:  // city hit: roofs and a flame on orange-red
                 Badge(c, cx, cy, 0xFFC0501E);
-                c.Fill(int(cx) - 15, int(cy), 12, 13, kWhite);
+                c.SetRect(int(cx) - 15, int(cy), 12, 13, kWhite);
                 c.Polygon({{cx - 16, cy}, {cx - 9, cy - 8}, {cx - 2, cy}}, kWhite);
-                c.Fill(int(cx) + 1, int(cy) - 6, 13, 19, kWhite);
+                c.SetRect(int(cx) + 1, int(cy) - 6, 13, 19, kWhite);
                 c.Polygon({{cx + 7, cy - 19}, {cx + 11, cy - 9}, {cx + 3, cy - 9}}, 0xFFFFD36B);
                 break;
             case 4:  // port hit: an anchor on blue
@@ -58,8 +58,8 @@ void Paint(Canvas& c) {
             default:  // ships hit: a hull and funnel on navy
                 Badge(c, cx, cy, 0xFF1F3B57);
                 c.Polygon({{cx - 18, cy + 2}, {cx + 18, cy + 2}, {cx + 12, cy + 12}, {cx - 12, cy + 12}}, kWhite);
-                c.Fill(int(cx) - 9, int(cy) - 6, 16, 8, kWhite);
-                c.Fill(int(cx) - 2, int(cy) - 14, 6, 8, kWhite);
+                c.SetRect(int(cx) - 9, int(cy) - 6, 16, 8, kWhite);
+                c.SetRect(int(cx) - 2, int(cy) - 14, 6, 8, kWhite);
                 break;
         }
     }

@@ -150,11 +150,11 @@ void Strip(Canvas& c, int x, int y, int w, int h) {
     for (int j = 0; j < h; ++j) {
         const float t = static_cast<float>(j) / static_cast<float>(h);
         const uint32_t g = static_cast<uint32_t>(0x3A - 0x18 * t);
-        c.Fill(x, y + j, w, 1, 0xE0000000u | (g / 2 << 16) | (g << 8) | (g + 0x14));
+        c.SetRect(x, y + j, w, 1, 0xE0000000u | (g / 2 << 16) | (g << 8) | (g + 0x14));
     }
-    c.Fill(x, y + h - 3, w, 1, kBrassDark);
-    c.Fill(x, y + h - 2, w, 1, kBrass);
-    c.Fill(x, y + h - 1, w, 1, kOutline);
+    c.SetRect(x, y + h - 3, w, 1, kBrassDark);
+    c.SetRect(x, y + h - 2, w, 1, kBrass);
+    c.SetRect(x, y + h - 1, w, 1, kOutline);
 }
 
 template <class Canvas>
@@ -171,12 +171,12 @@ void PaintPanelPieces(Canvas& c) {
     // The minimap panel's background (280 x 226 at (0, 790)), the command icons' (300 x 40 at (300, 790))
     // and the country block's (250 x 40 at (620, 790)).
     c.Bevel(0, 790, 280, 226, kSlate, kSlateLight, kSlateDark);
-    c.Fill(3, 793, 274, 26, kSlateDark);
-    c.Fill(3, 819, 274, 1, kBrass);
+    c.SetRect(3, 793, 274, 26, kSlateDark);
+    c.SetRect(3, 819, 274, 1, kBrass);
     Strip(c, 300, 790, 300, 40);
-    c.Fill(300, 790, 2, 40, kBrass);
+    c.SetRect(300, 790, 2, 40, kBrass);
     Strip(c, 620, 790, 250, 40);
-    c.Fill(868, 790, 2, 40, kBrass);
+    c.SetRect(868, 790, 2, 40, kBrass);
     // The command icon sheet: 40-pixel cells from (0, 1040), five columns; rows 0 and 3 hold the icons,
     // the two rows under each their looks under the mouse and pressed.
     const struct {

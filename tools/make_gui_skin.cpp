@@ -8,7 +8,7 @@
 #include <string>
 #include <vector>
 
-#include "platform/png_io.h"
+#include "tools/art_canvas.h"
 #include "gui_skin_panels.h"
 
 #include "kit/poison.h"
@@ -37,105 +37,7 @@ constexpr uint32_t kCaption = 0xFF1F3B57;
 constexpr uint32_t kFill = 0xFF4E9A52;
 constexpr uint32_t kFillLight = 0xFF7CC47F;
 
-class cCanvas {
-public:
-    cCanvas() : pixels_(size_t(kSize) * kSize, 0) {}
-
-    void Set(int x, int y, uint32_t argb) {
-        if (x < 0 || y < 0 || x >= kSize || y >= kSize) return;
-        pixels_[size_t(y) * kSize + x] = argb;
-    }
-    // Source-over blend of a colour with coverage 0..1.
-    void Blend(int x, int y, uint32_t argb, float coverage) {
-        if (x < 0 || y < 0 || x >= kSize || y >= kSize || coverage <= 0.0f) return;
-        coverage = std::min(coverage, 1.0f) * float(argb >> 24) / 255.0f;
-        uint32_t& d = pixels_[size_t(y) * kSize + x];
-        float da = float(d >> 24) / 255.0f;
-        float oa = coverage + da * (1.0f - coverage);
-        auto channel = [&](int shift) {
-            float s = float((argb >> shift) & 0xFF), t = float((d >> shift) & 0xFF);
-            float v = oa > 0.0f ? (s * coverage + t * da * (1.0f - coverage)) / oa : 0.0f;
-            return uint32_t(std::clamp(v + 0.5f, 0.0f, 255.0f));
-        };
-        d = (uint32_t(oa * 255.0f + 0.5f) << 24) | (channel(16) << 16) | (channel(8) << 8) | channel(0);
-    }
-    void Fill(int x, int y, int w, int h, uint32_t argb) {
-        for (int j = y; j < y + h; ++j)
-            for (int i = x; i < x + w; ++i) Set(i, j, argb);
-    }
-    void Frame(int x, int y, int w, int h, uint32_t argb) {
-        Fill(x, y, w, 1, argb);
-        Fill(x, y + h - 1, w, 1, argb);
-        Fill(x, y, 1, h, argb);
-        Fill(x + w - 1, y, 1, h, argb);
-    }
-    // A bevelled block: outline, light and dark edges (swapped when sunken), a flat face.
-    void Bevel(int x, int y, int w, int h, uint32_t face, uint32_t light, uint32_t dark, bool sunken = false) {
-        Fill(x, y, w, h, face);
-        uint32_t topLeft = sunken ? dark : light, bottomRight = sunken ? light : dark;
-        Fill(x + 1, y + 1, w - 2, 1, topLeft);
-        Fill(x + 1, y + 1, 1, h - 2, topLeft);
-        Fill(x + 1, y + h - 2, w - 2, 1, bottomRight);
-        Fill(x + w - 2, y + 1, 1, h - 2, bottomRight);
-        Frame(x, y, w, h, kOutline);
-    }
-    // A filled disc with soft edges (four by four samples per pixel).
-    void Disc(float cx, float cy, float r, uint32_t argb) {
-        for (int y = int(cy - r - 1); y <= int(cy + r + 1); ++y)
-            for (int x = int(cx - r - 1); x <= int(cx + r + 1); ++x) {
-                int inside = 0;
-                for (int sy = 0; sy < 4; ++sy)
-                    for (int sx = 0; sx < 4; ++sx) {
-                        float px = x + (sx + 0.5f) / 4.0f - cx, py = y + (sy + 0.5f) / 4.0f - cy;
-                        if (px * px + py * py <= r * r) ++inside;
-                    }
-                Blend(x, y, argb, inside / 16.0f);
-            }
-    }
-    // A convex polygon with soft edges.
-    void Polygon(const std::vector<std::pair<float, float>>& points, uint32_t argb) {
-        float minX = 1e9f, minY = 1e9f, maxX = -1e9f, maxY = -1e9f;
-        for (auto [px, py] : points) {
-            minX = std::min(minX, px);
-            maxX = std::max(maxX, px);
-            minY = std::min(minY, py);
-            maxY = std::max(maxY, py);
-        }
-        auto inside = [&](float px, float py) {
-            bool positive = false, negative = false;
-            for (size_t i = 0; i < points.size(); ++i) {
-                auto [ax, ay] = points[i];
-                auto [bx, by] = points[(i + 1) % points.size()];
-                float cross = (bx - ax) * (py - ay) - (by - ay) * (px - ax);
-                if (cross > 0) positive = true;
-                if (cross < 0) negative = true;
-            }
-            return !(positive && negative);
-        };
-        for (int y = int(minY) - 1; y <= int(maxY) + 1; ++y)
-            for (int x = int(minX) - 1; x <= int(maxX) + 1; ++x) {
-                int count = 0;
-                for (int sy = 0; sy < 4; ++sy)
-                    for (int sx = 0; sx < 4; ++sx)
-                        if (inside(x + (sx + 0.5f) / 4.0f, y + (sy + 0.5f) / 4.0f)) ++count;
-                Blend(x, y, argb, count / 16.0f);
-            }
-    }
-    // A thick line segment as a quad.
-    void Line(float x0, float y0, float x1, float y1, float width, uint32_t argb) {
-        float dx = x1 - x0, dy = y1 - y0, len = std::sqrt(dx * dx + dy * dy);
-        if (len == 0.0f) return;
-        float nx = -dy / len * width / 2, ny = dx / len * width / 2;
-        Polygon({{x0 + nx, y0 + ny}, {x1 + nx, y1 + ny}, {x1 - nx, y1 - ny}, {x0 - nx, y0 - ny}}, argb);
-        Disc(x0, y0, width / 2, argb);
-        Disc(x1, y1, width / 2, argb);
-    }
-
-    bool Save(const std::string& path) const { return SavePngFile(path, sArgbImage{kSize, kSize, pixels_}); }
-
-private:
-    std::vector<uint32_t> pixels_;
-};
+using art::cCanvas;
 
 #include "tools/skin_unit_panel.h"
 
@@ -261,10 +163,10 @@ void PaintIcon(cCanvas& c, int x, int y, int index) {
             c.Disc(cx, cy, 8, kBadge[(index / 10) % 4]);
             break;
         case 8:  // factory
-            c.Fill(int(cx) - 26, int(cy), 52, 24, w);
+            c.SetRect(int(cx) - 26, int(cy), 52, 24, w);
             c.Polygon({{cx - 26, cy}, {cx - 26, cy - 12}, {cx - 8, cy}}, w);
             c.Polygon({{cx - 8, cy}, {cx - 8, cy - 12}, {cx + 10, cy}}, w);
-            c.Fill(int(cx) + 14, int(cy) - 28, 8, 28, w);
+            c.SetRect(int(cx) + 14, int(cy) - 28, 8, 28, w);
             break;
         default:  // crown of three points
             c.Polygon({{cx - 26, cy + 18}, {cx + 26, cy + 18}, {cx + 26, cy - 14}, {cx + 13, cy}, {cx, cy - 22},
@@ -280,10 +182,10 @@ void PaintSkin(cCanvas& c) {
     c.Bevel(0, 0, 136, 54, kFace, kHighlight, kShadow);
     // Caption bar.
     // Caption bar: stretched across the whole dialog, so it has no ends, only rows.
-    c.Fill(17, 269, 224, 18, kCaption);
-    c.Fill(17, 269, 224, 1, 0xFF3A5F84);
-    c.Fill(17, 285, 224, 1, kBrassDark);
-    c.Fill(17, 286, 224, 1, kOutline);
+    c.SetRect(17, 269, 224, 18, kCaption);
+    c.SetRect(17, 269, 224, 1, 0xFF3A5F84);
+    c.SetRect(17, 285, 224, 1, kBrassDark);
+    c.SetRect(17, 286, 224, 1, kOutline);
     // Buttons, normal and pressed: 5-pixel caps around a middle that stretches.
     PaintButton(c, 135, 1926, false);
     PaintButton(c, 151, 1926, true);
@@ -297,9 +199,9 @@ void PaintSkin(cCanvas& c) {
     c.Bevel(199, 1926, 90, 30, kField, kShadow, kHighlight);
     c.Bevel(259, 1926, 30, 30, kButtonFace, kButtonHighlight, kButtonShadow);
     PaintArrow(c, 274.0f, 1941.0f, 6.0f, false, kBrassLight);
-    c.Fill(212, 2033, 75, 12, kSelection);
+    c.SetRect(212, 2033, 75, 12, kSelection);
     PaintFrame(c, 212, 1957, 25);
-    c.Fill(237, 1982, 25, 25, kField);
+    c.SetRect(237, 1982, 25, 25, kField);
     // Slider: a groove across the track pieces, a brass thumb, lighter while pressed.
     c.Bevel(136, 1909, 30, 7, kField, kShadow, kHighlight);
     c.Bevel(167, 1900, 10, 25, kBrass, kBrassLight, kBrassDark);
@@ -310,9 +212,9 @@ void PaintSkin(cCanvas& c) {
     // Scroll bar: arrows, track, thumb.
     c.Bevel(290, 1973, 25, 25, kButtonFace, kButtonHighlight, kButtonShadow);
     PaintArrow(c, 302.5f, 1985.5f, 6.0f, true, kBrassLight);
-    c.Fill(290, 1998, 25, 25, kField);
-    c.Fill(290, 1998, 1, 25, kOutline);
-    c.Fill(314, 1998, 1, 25, kOutline);
+    c.SetRect(290, 1998, 25, 25, kField);
+    c.SetRect(290, 1998, 1, 25, kOutline);
+    c.SetRect(314, 1998, 1, 25, kOutline);
     c.Bevel(290, 2023, 25, 25, kButtonFace, kButtonHighlight, kButtonShadow);
     PaintArrow(c, 302.5f, 2035.5f, 6.0f, false, kBrassLight);
     c.Bevel(316, 1973, 25, 75, kButtonFace, kButtonHighlight, kButtonShadow);
@@ -322,13 +224,13 @@ void PaintSkin(cCanvas& c) {
     c.Bevel(350, 1936, 75, 75, kField, kShadow, kHighlight);
     for (int column = 0; column < 3; ++column) {
         int x = 425 + column * 25;
-        c.Fill(x + 12, 1936, 1, 75, kShadow);
-        c.Fill(x + 13, 1936, 1, 75, kFieldEdge);
+        c.SetRect(x + 12, 1936, 1, 75, kShadow);
+        c.SetRect(x + 13, 1936, 1, 75, kFieldEdge);
         if (column == 1) PaintArrow(c, x + 6.0f, 1948.5f, 4.0f, true, kBrassLight);
         if (column == 2) PaintArrow(c, x + 6.0f, 1948.5f, 4.0f, false, kBrassLight);
     }
-    c.Fill(350, 2011, 25, 25, kSelection);
-    c.Fill(375, 2011, 25, 25, kHover);
+    c.SetRect(350, 2011, 25, 25, kSelection);
+    c.SetRect(375, 2011, 25, 25, kHover);
     // Frames: style 0 (also the framed boxes of screens), style 1, style 2.
     PaintFrame(c, 0, 1913, 45);
     PaintFrame(c, 1130, 370, 30);
@@ -338,7 +240,7 @@ void PaintSkin(cCanvas& c) {
     c.Bevel(190, 1895, 30, 30, 0xFF2B3C4E, kHighlight, kShadow);
     c.Bevel(65, 1885, 30, 20, kShadow, kFace, kOutline);
     c.Bevel(95, 1885, 30, 20, kFace, kHighlight, kShadow);
-    c.Fill(96, 1886, 28, 2, kBrass);
+    c.SetRect(96, 1886, 28, 2, kBrass);
     // The icon grid: ten to a column, 120 pixels apart.
     for (int i = 0; i < 40; ++i) PaintIcon(c, 1500 + (i / 10) * 120, 560 + (i % 10) * 120, i);
     panel_skin::PaintPanelPieces(c);
@@ -354,7 +256,7 @@ int main(int argc, char** argv) {
         std::fprintf(stderr, "usage: make_gui_skin <output.png>\n");
         return 2;
     }
-    cCanvas canvas;
+    cCanvas canvas(kSize, kSize);
     PaintSkin(canvas);
     combat_icons::Paint(canvas);
     if (!canvas.Save(argv[1])) {

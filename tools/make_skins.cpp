@@ -10,7 +10,7 @@
 #include <string>
 #include <vector>
 
-#include "platform/png_io.h"
+#include "tools/art_canvas.h"
 
 #include "kit/poison.h"
 
@@ -18,74 +18,10 @@ namespace fs = std::filesystem;
 
 namespace {
 
-struct sImage {
-    int width, height;
-    std::vector<uint32_t> argb;
-    sImage(int w, int h) : width(w), height(h), argb(static_cast<size_t>(w) * h, 0) {}
-
-    void Blend(int x, int y, uint32_t c) {
-        if (x < 0 || y < 0 || x >= width || y >= height) return;
-        uint32_t& d = argb[static_cast<size_t>(y) * width + x];
-        double a = ((c >> 24) & 0xFF) / 255.0;
-        double da = ((d >> 24) & 0xFF) / 255.0;
-        double oa = a + da * (1.0 - a);
-        uint32_t out = static_cast<uint32_t>(std::lround(oa * 255.0)) << 24;
-        for (int shift : {16, 8, 0}) {
-            double s = ((c >> shift) & 0xFF);
-            double t = ((d >> shift) & 0xFF);
-            double v = oa > 0 ? (s * a + t * da * (1.0 - a)) / oa : 0.0;
-            out |= static_cast<uint32_t>(std::lround(v)) << shift;
-        }
-        d = out;
-    }
-    void Fill(int x0, int y0, int w, int h, uint32_t c) {
-        for (int y = y0; y < y0 + h; ++y)
-            for (int x = x0; x < x0 + w; ++x) Blend(x, y, c);
-    }
-    void Frame(int x0, int y0, int w, int h, int t, uint32_t c) {
-        Fill(x0, y0, w, t, c);
-        Fill(x0, y0 + h - t, w, t, c);
-        Fill(x0, y0, t, h, c);
-        Fill(x0 + w - t, y0, t, h, c);
-    }
-    void Disc(double cx, double cy, double rx, double ry, uint32_t c) {
-        for (int y = static_cast<int>(cy - ry) - 1; y <= static_cast<int>(cy + ry) + 1; ++y)
-            for (int x = static_cast<int>(cx - rx) - 1; x <= static_cast<int>(cx + rx) + 1; ++x) {
-                double dx = (x + 0.5 - cx) / rx, dy = (y + 0.5 - cy) / ry;
-                if (dx * dx + dy * dy <= 1.0) Blend(x, y, c);
-            }
-    }
-    void Ring(double cx, double cy, double rx, double ry, double t, uint32_t c) {
-        for (int y = static_cast<int>(cy - ry) - 1; y <= static_cast<int>(cy + ry) + 1; ++y)
-            for (int x = static_cast<int>(cx - rx) - 1; x <= static_cast<int>(cx + rx) + 1; ++x) {
-                double dx = (x + 0.5 - cx), dy = (y + 0.5 - cy);
-                double outer = (dx * dx) / (rx * rx) + (dy * dy) / (ry * ry);
-                double inner = (dx * dx) / ((rx - t) * (rx - t)) + (dy * dy) / ((ry - t) * (ry - t));
-                if (outer <= 1.0 && inner >= 1.0) Blend(x, y, c);
-            }
-    }
-    void Line(double x0, double y0, double x1, double y1, double t, uint32_t c) {
-        int steps = static_cast<int>(std::hypot(x1 - x0, y1 - y0)) + 1;
-        for (int i = 0; i <= steps; ++i) {
-            double k = static_cast<double>(i) / steps;
-            Disc(x0 + (x1 - x0) * k, y0 + (y1 - y0) * k, t / 2, t / 2, c);
-        }
-    }
-    // A flat-topped hex filling a 166-pixel cell at (x0, y0).
-    void Hex(int x0, int y0, uint32_t c, uint32_t edge) {
-        for (int y = 0; y < 166; ++y)
-            for (int x = 0; x < 166; ++x) {
-                double dy = std::abs(y + 0.5 - 83.0);
-                double dx = std::abs(x + 0.5 - 83.0);
-                if (dy > 72.0 || dx > 83.0 - dy * (41.5 / 72.0)) continue;
-                bool border = dy > 70.0 || dx > 81.0 - dy * (41.5 / 72.0);
-                Blend(x0 + x, y0 + y, border ? edge : c);
-            }
-    }
-};
+using sImage = art::cCanvas;
 
 bool WritePng(const fs::path& path, const sImage& image) {
-    return SavePngFile(path.string(), sArgbImage{image.width, image.height, image.argb});
+    return image.Save(path.string());
 }
 
 bool WriteText(const fs::path& path, const std::string& text) {
@@ -167,7 +103,7 @@ void GrainHex(sImage& im, int x0, int y0, uint32_t colour, int seed, double grai
         for (int x = 0; x < 166; ++x) {
             double px = x + 0.5, py = y + 0.5;
             if (!InsideHex(px, py)) {
-                uint32_t& d = im.argb[static_cast<size_t>(y0 + y) * im.width + x0 + x];
+                uint32_t& d = im.At(x0 + x, y0 + y);
                 if ((d >> 24) == 0) d = colour & 0x00FFFFFFu;
                 continue;
             }
@@ -204,28 +140,28 @@ void Overlay(sImage& im, int x0, int y0, int terrain, int weather, int variant) 
         for (int i = 0; i < 11; ++i) {
             double x, y;
             spot(i * 5, x, y);
-            im.Disc(x0 + x + 2, y0 + y + 3, 9, 8, 0x50000000);
-            im.Disc(x0 + x, y0 + y, 9, 8, leaf);
-            im.Disc(x0 + x - 2, y0 + y - 2, 4, 3, Shade(leaf, 1.35));
-            if (weather == 1) im.Disc(x0 + x - 1, y0 + y - 4, 6, 3, 0xE0F4F8FA);
+            im.Ellipse(x0 + x + 2, y0 + y + 3, 9, 8, 0x50000000);
+            im.Ellipse(x0 + x, y0 + y, 9, 8, leaf);
+            im.Ellipse(x0 + x - 2, y0 + y - 2, 4, 3, Shade(leaf, 1.35));
+            if (weather == 1) im.Ellipse(x0 + x - 1, y0 + y - 4, 6, 3, 0xE0F4F8FA);
         }
     } else if (terrain == 3) {  // rough: scattered rocks
         for (int i = 0; i < 9; ++i) {
             double x, y;
             spot(i * 3, x, y);
             uint32_t rock = weather == 1 ? 0xFFCFD4D8 : 0xFF7C746A;
-            im.Disc(x0 + x + 2, y0 + y + 2, 7, 5, 0x50000000);
-            im.Disc(x0 + x, y0 + y, 7, 5, rock);
-            im.Disc(x0 + x - 2, y0 + y - 2, 3, 2, Shade(rock, 1.3));
+            im.Ellipse(x0 + x + 2, y0 + y + 2, 7, 5, 0x50000000);
+            im.Ellipse(x0 + x, y0 + y, 7, 5, rock);
+            im.Ellipse(x0 + x - 2, y0 + y - 2, 3, 2, Shade(rock, 1.3));
         }
     } else if (terrain == 5) {  // hills: rounded humps
         uint32_t hill = weather == 1 ? 0xFFDADFE4 : weather == 2 ? 0xFF8A7A50 : 0xFF8EA25A;
         const double xs[3] = {60, 104, 82}, ys[3] = {72, 78, 104};
         for (int i = 0; i < 3; ++i) {
             double x = xs[i] + (variant % 3 - 1) * 4 * (i == 2 ? -1 : 1), y = ys[i];
-            im.Disc(x0 + x + 3, y0 + y + 3, 27, 16, 0x40000000);
-            im.Disc(x0 + x, y0 + y, 27, 16, hill);
-            im.Disc(x0 + x - 6, y0 + y - 5, 14, 7, Shade(hill, 1.18));
+            im.Ellipse(x0 + x + 3, y0 + y + 3, 27, 16, 0x40000000);
+            im.Ellipse(x0 + x, y0 + y, 27, 16, hill);
+            im.Ellipse(x0 + x - 6, y0 + y - 5, 14, 7, Shade(hill, 1.18));
         }
     } else if (terrain == 6) {  // mountains: peaks with light and shade sides
         const double xs[3] = {58, 106, 82}, ys[3] = {100, 102, 88};
@@ -281,7 +217,7 @@ bool TerrainSheet(const fs::path& folder) {
                     GrainHex(im, x0, y0, Weathered(kSwamp, w), 40 + v);
                     for (int k = 0; k < 7; ++k) {
                         double x = 45 + 76 * Grain(k, 3, v), y = 55 + 56 * Grain(k, 5, v);
-                        im.Disc(x0 + x, y0 + y, 9, 3, w == 1 ? 0xFFB8C8D8 : 0xFF3E6A84);
+                        im.Ellipse(x0 + x, y0 + y, 9, 3, w == 1 ? 0xFFB8C8D8 : 0xFF3E6A84);
                         im.Line(x0 + x - 4, y0 + y - 2, x0 + x - 6, y0 + y - 10, 1.5, 0xFF2E4A22);
                         im.Line(x0 + x + 3, y0 + y - 2, x0 + x + 5, y0 + y - 9, 1.5, 0xFF2E4A22);
                     }
@@ -304,10 +240,10 @@ bool TerrainSheet(const fs::path& folder) {
             double mx = (ax + bx) / 2, my = (ay + by) / 2;
             for (int i = 0; i < 10; ++i) {
                 double t = i / 10.0;
-                im.Disc(x0 + mx + (kHexCx - mx) * t * 0.45, y0 + my + (kHexCy - my) * t * 0.45, 6 + 5 * t, 6 + 5 * t,
+                im.Ellipse(x0 + mx + (kHexCx - mx) * t * 0.45, y0 + my + (kHexCy - my) * t * 0.45, 6 + 5 * t, 6 + 5 * t,
                         WithAlpha(0xFF6FA6C8, static_cast<int>(200 - 150 * t)));
             }
-            im.Disc(x0 + mx, y0 + my, 4, 4, 0xFF4F86B0 + (odd ? 0x000A0A00 : 0));
+            im.Ellipse(x0 + mx, y0 + my, 4, 4, 0xFF4F86B0 + (odd ? 0x000A0A00 : 0));
         }
     return WritePng(folder / "terrain.png", im);
 }
@@ -322,7 +258,7 @@ void FortSign(sImage& im, int x, int y, int size, int level) {
         int bx = x + 3 + k * (size - 6) / 9;
         im.Fill(bx, y + size / 3 - 5, std::max(2, (size - 6) / 9 - 1), 5, 0xFF5A5048);
     }
-    im.Frame(x + 2, y + size / 3, size - 4, size - size / 3 - 2, 1, 0xFF2A241E);
+    im.Frame(x + 2, y + size / 3, size - 4, size - size / 3 - 2, 0xFF2A241E, 1);
 }
 
 void Star(sImage& im, double cx, double cy, double r, uint32_t c) {
@@ -338,7 +274,7 @@ void Anchor(sImage& im, double cx, double cy, double r, uint32_t c) {
     im.Ring(cx, cy - r, r * 0.25, r * 0.25, r * 0.12, c);
     for (int k = -10; k <= 10; ++k) {
         double a = k / 10.0 * 1.2;
-        im.Disc(cx + std::sin(a) * r * 0.8, cy + std::cos(a) * r * 0.8, r * 0.1, r * 0.1, c);
+        im.Ellipse(cx + std::sin(a) * r * 0.8, cy + std::cos(a) * r * 0.8, r * 0.1, r * 0.1, c);
     }
 }
 
@@ -363,7 +299,7 @@ bool OthersSheet(const fs::path& folder) {
             for (int xx = 0; xx < 166; ++xx)
                 if (InsideHex(xx + 0.5, yy + 0.5) && !InsideHex(xx + 0.5, yy + 0.5, 6.0))
                     im.Blend(mx + xx, my + yy, markers[i % 6]);
-        for (int d = 0; d < i / 6; ++d) im.Disc(mx + 70 + d * 8, my + 42, 2.5, 2.5, markers[i % 6]);
+        for (int d = 0; d < i / 6; ++d) im.Ellipse(mx + 70 + d * 8, my + 42, 2.5, 2.5, markers[i % 6]);
     }
     // Row 1: the political colours of alliance codes 1-6; row 2 column 0 no alliance.
     for (int a = 0; a < 6; ++a) {
@@ -399,7 +335,7 @@ bool OthersSheet(const fs::path& folder) {
             im.Fill(x + static_cast<int>(bx), y + static_cast<int>(by), w, 3, 0xFF8A3A28);
         }
         im.Fill(x + 80, y + 52, 6, 22, 0xFF8A7E70);  // a tower
-        im.Disc(x + 83, y + 52, 5, 5, 0xFF6A5E50);
+        im.Ellipse(x + 83, y + 52, 5, 5, 0xFF6A5E50);
     }
     for (int v = 0; v < 2; ++v) {
         cell(3 + v, 3, x, y);
@@ -408,9 +344,9 @@ bool OthersSheet(const fs::path& folder) {
             im.Line(x + 70, y + 112, x + 83, y + 52, 3, 0xFF303030);
             im.Line(x + 96, y + 112, x + 83, y + 52, 3, 0xFF303030);
             for (int k = 0; k < 4; ++k) im.Line(x + 72 + k * 3, y + 100 - k * 14, x + 94 - k * 3, y + 100 - k * 14, 2, 0xFF303030);
-            im.Disc(x + 110, y + 104, 10, 6, 0xFF202020);
+            im.Ellipse(x + 110, y + 104, 10, 6, 0xFF202020);
         } else {
-            im.Disc(x + 100, y + 104, 24, 12, 0xFF5A5046);
+            im.Ellipse(x + 100, y + 104, 24, 12, 0xFF5A5046);
             im.Fill(x + 58, y + 70, 22, 36, 0xFF7A6A58);
             im.Line(x + 62, y + 70, x + 69, y + 50, 3, 0xFF303030);
             im.Line(x + 76, y + 70, x + 69, y + 50, 3, 0xFF303030);
@@ -448,18 +384,18 @@ bool OthersSheet(const fs::path& folder) {
     // Row 6: the city signs (48-pixel pictures at the cells' top left): 0 city marker, 2 port, 3 supply,
     // 4 resources, 5 victory points.
     cell(0, 6, x, y);
-    im.Disc(x + 24, y + 24, 10, 10, 0xFF202020);
-    im.Disc(x + 24, y + 24, 6, 6, 0xFFF0E8D0);
+    im.Ellipse(x + 24, y + 24, 10, 10, 0xFF202020);
+    im.Ellipse(x + 24, y + 24, 6, 6, 0xFFF0E8D0);
     cell(2, 6, x, y);
-    im.Disc(x + 24, y + 24, 22, 22, 0xFFF4F0E4);
+    im.Ellipse(x + 24, y + 24, 22, 22, 0xFFF4F0E4);
     Anchor(im, x + 24, y + 26, 16, 0xFF1E3A6A);
     cell(3, 6, x, y);
-    im.Disc(x + 24, y + 24, 22, 22, 0xFFF4F0E4);
+    im.Ellipse(x + 24, y + 24, 22, 22, 0xFFF4F0E4);
     im.Fill(x + 12, y + 16, 24, 18, 0xFF8A6A3A);
-    im.Frame(x + 12, y + 16, 24, 18, 2, 0xFF4A3418);
+    im.Frame(x + 12, y + 16, 24, 18, 0xFF4A3418, 2);
     im.Line(x + 12, y + 16, x + 36, y + 34, 2, 0xFF4A3418);
     cell(4, 6, x, y);
-    im.Disc(x + 24, y + 24, 22, 22, 0xFFF4F0E4);
+    im.Ellipse(x + 24, y + 24, 22, 22, 0xFFF4F0E4);
     im.Line(x + 12, y + 36, x + 34, y + 14, 4, 0xFF5A4A3A);
     im.Line(x + 24, y + 12, x + 38, y + 22, 4, 0xFF404040);
     cell(5, 6, x, y);
@@ -475,9 +411,9 @@ bool OthersSheet(const fs::path& folder) {
             im.Line(x + 83 - 9 * std::cos(a), y + 48 - 9 * std::sin(a), x + 83 + 9 * std::cos(a), y + 48 + 9 * std::sin(a),
                     2.5, 0xF0FFFFFF);
         }
-        im.Disc(x + 83, y + 48, 2.5, 2.5, 0xFF80A0C0);
+        im.Ellipse(x + 83, y + 48, 2.5, 2.5, 0xFF80A0C0);
         cell(4 + v, 7, x, y);
-        for (int k = 0; k < 3; ++k) im.Disc(x + 73 + k * 10, y + 48 + (k % 2) * 3, 3.5, 4.5, 0xF05A3C1E);
+        for (int k = 0; k < 3; ++k) im.Ellipse(x + 73 + k * 10, y + 48 + (k % 2) * 3, 3.5, 4.5, 0xF05A3C1E);
     }
     // Row 10: forts outside cities, levels 1-9, in the middle of the hex.
     for (int f = 1; f <= 9; ++f) {
@@ -501,7 +437,7 @@ bool OthersSheet(const fs::path& folder) {
         if (j == 0) im.Fill(static_cast<int>(cx - 40), static_cast<int>(cy - 6), 80, 6, c);
         if (j == 1 || j == 2) im.Fill(static_cast<int>(cx - 14), static_cast<int>(cy - 14), 28, 14, c);
         if (j == 1) im.Line(cx - 30, cy - 8, cx - 50, cy - 14, 4, c);
-        if (j == 3) im.Disc(cx, cy - 4, 16, 6, c);
+        if (j == 3) im.Ellipse(cx, cy - 4, 16, 6, c);
         if (j == 4) im.Fill(static_cast<int>(cx - 30), static_cast<int>(cy - 16), 40, 16, c);
         if (j == 5) im.Fill(static_cast<int>(cx + 20), static_cast<int>(cy - 12), 20, 12, c);
     }
@@ -512,9 +448,9 @@ bool OthersSheet(const fs::path& folder) {
         im.Line(x + 68 + k * 10, y + 80, x + 73 + k * 10, y + 86, 2.5, 0xC0E8F4FF);
     for (int size = 1; size < 12; ++size) {
         cell(size, 11, x, y);
-        im.Disc(x + 83, y + 66, 16, 16, 0xF0F4F0E4);
+        im.Ellipse(x + 83, y + 66, 16, 16, 0xF0F4F0E4);
         Anchor(im, x + 83, y + 68, 11, 0xFF1E3A6A);
-        for (int d = 0; d < size; ++d) im.Disc(x + 83 - (size - 1) * 3.5 + d * 7, y + 90, 2.6, 2.6, 0xFF1E3A6A);
+        for (int d = 0; d < size; ++d) im.Ellipse(x + 83 - (size - 1) * 3.5 + d * 7, y + 90, 2.6, 2.6, 0xFF1E3A6A);
     }
     return WritePng(folder / "others.png", im);
 }
@@ -536,15 +472,15 @@ bool EyecandySheet(const fs::path& folder) {
                     if (band == k) im.Blend(x + xx, y + yy, WithAlpha(Weathered(fields[k % 3], w), 150));
                 }
         x = 168;
-        im.Disc(x + 86, y + 118, 18, 6, 0x50000000);
+        im.Ellipse(x + 86, y + 118, 18, 6, 0x50000000);
         im.Fill(x + 76, y + 62, 14, 56, 0xFFF0F0F0);
         im.Fill(x + 76, y + 76, 14, 8, 0xFFC03030);
         im.Fill(x + 76, y + 96, 14, 8, 0xFFC03030);
         im.Fill(x + 74, y + 54, 18, 8, 0xFF303030);
-        im.Disc(x + 83, y + 52, 6, 5, 0xFFFFE060);
+        im.Ellipse(x + 83, y + 52, 6, 5, 0xFFFFE060);
         if (w == 1) im.Fill(x + 74, y + 52, 18, 3, 0xFFFFFFFF);
         x = 335;
-        im.Disc(x + 86, y + 118, 18, 6, 0x50000000);
+        im.Ellipse(x + 86, y + 118, 18, 6, 0x50000000);
         im.Fill(x + 74, y + 78, 18, 40, w == 1 ? 0xFFE8ECF0 : 0xFFB89A70);
         for (int k = 0; k < 4; ++k) {
             double a = 0.6 + k * 3.14159265 / 2;
@@ -601,7 +537,7 @@ bool MapSkin(const fs::path& folder) {
 void LandSymbol(sImage& units, int x, int y, int kind, int level, bool corps) {
     const uint32_t ink = 0xFF141414;
     int bx = x + 30, by = y + 28, bw = 68, bh = 44;
-    units.Frame(bx, by, bw, bh, 4, ink);
+    units.Frame(bx, by, bw, bh, ink, 4);
     if (kind == 0 || kind == 1 || kind == 3) {
         units.Line(bx + 2, by + 2, bx + bw - 2, by + bh - 2, 4, ink);
         units.Line(bx + 2, by + bh - 2, bx + bw - 2, by + 2, 4, ink);
@@ -611,7 +547,7 @@ void LandSymbol(sImage& units, int x, int y, int kind, int level, bool corps) {
         units.Ring(bx + bw / 2.0 - 12, by + 12, 12, 8, 3, ink);
         units.Ring(bx + bw / 2.0 + 12, by + 12, 12, 8, 3, ink);
     }
-    for (int d = 0; d < level; ++d) units.Disc(bx + bw / 2.0 - (level - 1) * 6 + d * 12, by + bh + 12, 4, 4, ink);
+    for (int d = 0; d < level; ++d) units.Ellipse(bx + bw / 2.0 - (level - 1) * 6 + d * 12, by + bh + 12, 4, 4, ink);
     if (corps)
         for (int k = 0; k < 3; ++k) {
             double cx = bx + bw / 2.0 - 14 + k * 14;
@@ -630,11 +566,11 @@ void Plane(sImage& units, int x, int y, int kind, int level) {
     double span = kind == 2 ? 50 : 38;
     units.Line(cx - span, cy - 2, cx + span, cy - 2, 7, ink);             // wings
     units.Line(cx - 16, cy + 22, cx + 16, cy + 22, 5, ink);               // tail
-    if (kind >= 1) units.Disc(cx, cy + 8, 5, 9, 0xFF803020);              // bomb bay
+    if (kind >= 1) units.Ellipse(cx, cy + 8, 5, 9, 0xFF803020);              // bomb bay
     if (kind == 2)
         for (int s = -1; s <= 1; s += 2)
-            for (int e = 1; e <= 2; ++e) units.Disc(cx + s * e * 16, cy - 6, 4, 5, ink);
-    for (int d = 0; d < level; ++d) units.Disc(cx - (level - 1) * 6 + d * 12, y + 90, 4, 4, ink);
+            for (int e = 1; e <= 2; ++e) units.Ellipse(cx + s * e * 16, cy - 6, 4, 5, ink);
+    for (int d = 0; d < level; ++d) units.Ellipse(cx - (level - 1) * 6 + d * 12, y + 90, 4, 4, ink);
 }
 
 // The counter card: a light face that the owner's colour tints, a bevelled edge.
@@ -645,9 +581,9 @@ void Card(sImage& units, int x, int y, bool air) {
             uint32_t c = Mix(0xFFFFFFFF, 0xFFC8C8C8, t * 0.6);
             if (xx < 4 || yy < 4) c = 0xFFFFFFFF;
             if (xx > 123 || yy > 95) c = 0xFF707070;
-            units.argb[static_cast<size_t>(y + yy) * units.width + x + xx] = c;
+            units.At(x + xx, y + yy) = c;
         }
-    if (air) units.Frame(x + 6, y + 6, 116, 88, 3, 0xFF4080C0);
+    if (air) units.Frame(x + 6, y + 6, 116, 88, 0xFF4080C0, 3);
 }
 
 const int kInfoColumn = 64;
@@ -664,10 +600,10 @@ bool UnitsSkin(const fs::path& folder) {
     Card(units, 640, 500, false);
     Card(units, 768, 500, true);
     // The artificial harbour: caissons and a pier on a clear cell.
-    units.Frame(540, 630, 72, 40, 4, 0xFF303030);
+    units.Frame(540, 630, 72, 40, 0xFF303030, 4);
     units.Line(546, 650, 606, 650, 4, 0xFF303030);
     // The air overlay (896, 0): a sky-blue frame that marks an air counter.
-    units.Frame(898, 2, 124, 96, 4, 0xC060A8E0);
+    units.Frame(898, 2, 124, 96, 0xC060A8E0, 4);
     ok &= WritePng(folder / "units.png", units);
 
     // The information sheet: one 64-pixel column per marker, its images stacked downwards.
@@ -676,8 +612,8 @@ bool UnitsSkin(const fs::path& folder) {
         for (int k = 0; k < 2; ++k) {
             int x = column * kInfoColumn, y = k * 24;
             uint32_t fill = k ? Shade(c, 0.55) : c;
-            info.Disc(x + 12, y + 12, 10, 10, 0xFF101010);
-            info.Disc(x + 12, y + 12, 8, 8, fill);
+            info.Ellipse(x + 12, y + 12, 10, 10, 0xFF101010);
+            info.Ellipse(x + 12, y + 12, 8, 8, fill);
             if (kind == 1) Star(info, x + 12, y + 12, 7, k ? 0xFFF8F0D0 : 0xFF101010);
             if (kind == 2) info.Fill(x + 8, y + 6, 8, 12, 0xFF101010);
             if (kind == 3) info.Line(x + 6, y + 12, x + 18, y + 12, 3, 0xFF101010);
@@ -687,12 +623,12 @@ bool UnitsSkin(const fs::path& folder) {
     for (int lv = 0; lv < 5; ++lv)  // level: bars
         for (int b = 0; b <= lv; ++b) info.Fill(64 + 2 + b * 10, lv * 10 + 2, 8, 6, 0xFFE0B020);
     for (int s = 0; s < 10; ++s)  // size index: dots
-        for (int b = 0; b <= s % 5; ++b) info.Disc(128 + 6 + b * 10, s * 10 + 5, 3, 3, s >= 5 ? 0xFF101010 : 0xFF505050);
+        for (int b = 0; b <= s % 5; ++b) info.Ellipse(128 + 6 + b * 10, s * 10 + 5, 3, 3, s >= 5 ? 0xFF101010 : 0xFF505050);
     blink(3, 0xFF40D040, 3);   // action points
     blink(4, 0xFFE04040, 2);   // low supply
     blink(5, 0xFF40E0E0, 3);   // reinforcement
-    info.Disc(6 * kInfoColumn + 12, 12, 10, 10, 0xFF101010);  // frozen
-    info.Disc(6 * kInfoColumn + 12, 12, 8, 8, 0xFFB8E0FF);
+    info.Ellipse(6 * kInfoColumn + 12, 12, 10, 10, 0xFF101010);  // frozen
+    info.Ellipse(6 * kInfoColumn + 12, 12, 8, 8, 0xFFB8E0FF);
     blink(7, 0xFFE8C040, 1);   // commander: own, then support
     blink(8, 0xFFFF5030, 0);   // attack
     ok &= WritePng(folder / "info.png", info);

@@ -11,7 +11,7 @@
 #include <utility>
 #include <vector>
 
-#include "platform/png_io.h"
+#include "tools/art_canvas.h"
 
 #include "kit/poison.h"
 
@@ -34,8 +34,9 @@ constexpr int kWallpaperHeight = 1080;
 constexpr float kWallpaperScale = 1.5f;
 constexpr int Art(int planned, float scale) { return static_cast<int>(static_cast<float>(planned) * scale + 0.5f); }
 
-using Point = std::pair<float, float>;
-using Polyline = std::vector<Point>;
+using art::cCanvas;
+using art::Point;
+using art::Polyline;
 
 uint32_t WithAlpha(uint32_t argb, float alpha) {
     return (uint32_t(std::clamp(alpha, 0.0f, 1.0f) * float(argb >> 24) + 0.5f) << 24) | (argb & 0xFFFFFFu);
@@ -49,106 +50,6 @@ uint32_t Mix(uint32_t a, uint32_t b, float t) {
     };
     return channel(24) | channel(16) | channel(8) | channel(0);
 }
-
-class cCanvas {
-public:
-    cCanvas(int width, int height, uint32_t fill = 0) : width_(width), height_(height), pixels_(size_t(width) * height, fill) {}
-    int Width() const { return width_; }
-    int Height() const { return height_; }
-    uint32_t& At(int x, int y) { return pixels_[size_t(y) * width_ + x]; }
-
-    // Source-over blend of a colour at a coverage of 0..1.
-    void Blend(int x, int y, uint32_t argb, float coverage) {
-        if (x < 0 || y < 0 || x >= width_ || y >= height_ || coverage <= 0.0f) return;
-        float sa = std::min(coverage, 1.0f) * float(argb >> 24) / 255.0f;
-        uint32_t& d = At(x, y);
-        float da = float(d >> 24) / 255.0f;
-        float oa = sa + da * (1.0f - sa);
-        auto channel = [&](int shift) {
-            float s = float((argb >> shift) & 0xFF), t = float((d >> shift) & 0xFF);
-            float v = oa > 0.0f ? (s * sa + t * da * (1.0f - sa)) / oa : 0.0f;
-            return uint32_t(std::clamp(v + 0.5f, 0.0f, 255.0f));
-        };
-        d = (uint32_t(oa * 255.0f + 0.5f) << 24) | (channel(16) << 16) | (channel(8) << 8) | channel(0);
-    }
-
-    void FillRect(int x, int y, int w, int h, uint32_t argb) {
-        for (int j = std::max(0, y); j < std::min(height_, y + h); ++j)
-            for (int i = std::max(0, x); i < std::min(width_, x + w); ++i) Blend(i, j, argb, 1.0f);
-    }
-
-    // Any polygon (even-odd rule), four by four samples per pixel.
-    void Polygon(const std::vector<Point>& points, uint32_t argb) {
-        float minX = 1e9f, minY = 1e9f, maxX = -1e9f, maxY = -1e9f;
-        for (auto [px, py] : points) {
-            minX = std::min(minX, px);
-            maxX = std::max(maxX, px);
-            minY = std::min(minY, py);
-            maxY = std::max(maxY, py);
-        }
-        auto inside = [&](float px, float py) {
-            bool in = false;
-            for (size_t i = 0, j = points.size() - 1; i < points.size(); j = i++) {
-                auto [xi, yi] = points[i];
-                auto [xj, yj] = points[j];
-                if ((yi > py) != (yj > py) && px < (xj - xi) * (py - yi) / (yj - yi) + xi) in = !in;
-            }
-            return in;
-        };
-        for (int y = int(std::floor(minY)); y <= int(std::ceil(maxY)); ++y)
-            for (int x = int(std::floor(minX)); x <= int(std::ceil(maxX)); ++x) {
-                int count = 0;
-                for (int sy = 0; sy < 4; ++sy)
-                    for (int sx = 0; sx < 4; ++sx)
-                        if (inside(x + (sx + 0.5f) / 4.0f, y + (sy + 0.5f) / 4.0f)) ++count;
-                Blend(x, y, argb, count / 16.0f);
-            }
-    }
-
-    // Round-capped strokes through the polylines, blended once per pixel so that joints do not darken.
-    void Strokes(const std::vector<Polyline>& lines, float width, uint32_t argb) {
-        std::vector<float> coverage(pixels_.size(), 0.0f);
-        float half = width / 2.0f;
-        for (const Polyline& line : lines) {
-            for (size_t k = 0; k < line.size(); ++k) {
-                Point a = line[k], b = k + 1 < line.size() ? line[k + 1] : line[k];
-                int x0 = int(std::floor(std::min(a.first, b.first) - half - 1));
-                int x1 = int(std::ceil(std::max(a.first, b.first) + half + 1));
-                int y0 = int(std::floor(std::min(a.second, b.second) - half - 1));
-                int y1 = int(std::ceil(std::max(a.second, b.second) + half + 1));
-                float dx = b.first - a.first, dy = b.second - a.second, len2 = dx * dx + dy * dy;
-                for (int y = std::max(0, y0); y <= std::min(height_ - 1, y1); ++y)
-                    for (int x = std::max(0, x0); x <= std::min(width_ - 1, x1); ++x) {
-                        float px = x + 0.5f - a.first, py = y + 0.5f - a.second;
-                        float t = len2 > 0.0f ? std::clamp((px * dx + py * dy) / len2, 0.0f, 1.0f) : 0.0f;
-                        float ex = px - t * dx, ey = py - t * dy;
-                        float c = std::clamp(half + 0.5f - std::sqrt(ex * ex + ey * ey), 0.0f, 1.0f);
-                        float& cell = coverage[size_t(y) * width_ + x];
-                        cell = std::max(cell, c);
-                    }
-            }
-        }
-        for (int y = 0; y < height_; ++y)
-            for (int x = 0; x < width_; ++x)
-                if (float c = coverage[size_t(y) * width_ + x]; c > 0.0f) Blend(x, y, argb, c);
-    }
-
-    void Disc(float cx, float cy, float r, uint32_t argb) {
-        std::vector<Point> points;
-        for (int k = 0; k < 96; ++k) {
-            float a = float(k) * 6.2831853f / 96.0f;
-            points.push_back({cx + r * std::cos(a), cy + r * std::sin(a)});
-        }
-        Polygon(points, argb);
-    }
-
-    bool Save(const std::string& path) const { return SavePngFile(path, sArgbImage{width_, height_, pixels_}); }
-
-private:
-    int width_;
-    int height_;
-    std::vector<uint32_t> pixels_;
-};
 
 // ---- A small stroke alphabet: capitals, digits and a few signs on a 4 x 6 grid (y downwards). ---------
 
@@ -328,7 +229,7 @@ cCanvas GameLogo() {
     cCanvas c(512, 256);
     Lettering(c, "BRINEVALE", 256.0f, 80.0f, 48.0f, 7.0f, 0.4f, kBrass, kOutline);
     Lettering(c, "BRINEVALE", 256.0f, 80.0f, 48.0f, 2.5f, 0.4f, kBrassLight, 0);
-    c.FillRect(86, 150, 340, 2, kBrassDark);
+    c.Fill(86, 150, 340, 2, kBrassDark);
     c.Polygon(Hexagon(256.0f, 151.0f, 7.0f, 0.0f), kBrass);
     Lettering(c, "GRAND STRATEGY 1939 - 1945", 256.0f, 170.0f, 17.0f, 2.6f, 0.6f, kCream, 0);
     return c;
@@ -348,31 +249,31 @@ cCanvas Cursor() {
 // The console's backing: a dark panel with a brass rim and faint ruled lines.
 cCanvas Console() {
     cCanvas c(512, 256);
-    for (int y = 0; y < 256; ++y) c.FillRect(0, y, 512, 1, Mix(kSlate, kSlateDark, float(y) / 255.0f));
-    for (int y = 14; y < 256; y += 18) c.FillRect(10, y, 492, 1, WithAlpha(kSlateLight, 0.18f));
-    c.FillRect(0, 0, 512, 2, kOutline);
-    c.FillRect(0, 254, 512, 2, kOutline);
-    c.FillRect(0, 0, 2, 256, kOutline);
-    c.FillRect(510, 0, 2, 256, kOutline);
-    c.FillRect(3, 3, 506, 1, kBrass);
-    c.FillRect(3, 252, 506, 1, kBrassDark);
-    c.FillRect(3, 3, 1, 250, kBrass);
-    c.FillRect(508, 3, 1, 250, kBrassDark);
+    for (int y = 0; y < 256; ++y) c.Fill(0, y, 512, 1, Mix(kSlate, kSlateDark, float(y) / 255.0f));
+    for (int y = 14; y < 256; y += 18) c.Fill(10, y, 492, 1, WithAlpha(kSlateLight, 0.18f));
+    c.Fill(0, 0, 512, 2, kOutline);
+    c.Fill(0, 254, 512, 2, kOutline);
+    c.Fill(0, 0, 2, 256, kOutline);
+    c.Fill(510, 0, 2, 256, kOutline);
+    c.Fill(3, 3, 506, 1, kBrass);
+    c.Fill(3, 252, 506, 1, kBrassDark);
+    c.Fill(3, 3, 1, 250, kBrass);
+    c.Fill(508, 3, 1, 250, kBrassDark);
     return c;
 }
 
 // The flag of a country without one: 128 x 85 in a 128 x 128 picture.
 cCanvas UnknownFlag() {
     cCanvas c(128, 128);
-    for (int y = 0; y < 85; ++y) c.FillRect(0, y, 128, 1, Mix(kSlateLight, kSlate, float(y) / 84.0f));
+    for (int y = 0; y < 85; ++y) c.Fill(0, y, 128, 1, Mix(kSlateLight, kSlate, float(y) / 84.0f));
     c.Polygon({{0, 62}, {0, 85}, {30, 85}, {128, 14}, {128, 0}, {98, 0}}, WithAlpha(kSlateDark, 0.55f));
     c.Polygon(Hexagon(64.0f, 42.5f, 27.0f, 0.5235988f), WithAlpha(kSlateDark, 0.9f));
     c.Strokes({Closed(Hexagon(64.0f, 42.5f, 27.0f, 0.5235988f))}, 2.5f, kBrass);
     Lettering(c, "?", 64.0f, 27.5f, 30.0f, 4.0f, 0.0f, kCream, 0);
-    c.FillRect(0, 0, 128, 1, kOutline);
-    c.FillRect(0, 84, 128, 1, kOutline);
-    c.FillRect(0, 0, 1, 85, kOutline);
-    c.FillRect(127, 0, 1, 85, kOutline);
+    c.Fill(0, 0, 128, 1, kOutline);
+    c.Fill(0, 84, 128, 1, kOutline);
+    c.Fill(0, 0, 1, 85, kOutline);
+    c.Fill(127, 0, 1, 85, kOutline);
     return c;
 }
 
@@ -417,9 +318,9 @@ cCanvas Wallpaper() {
     // A band behind the title, then the title.
     for (int y = Art(60, s); y < Art(250, s); ++y) {
         float t = 1.0f - std::abs(float(y) - 155.0f * s) / (95.0f * s);
-        c.FillRect(0, y, w, 1, WithAlpha(0xFF0B1118, 0.55f * t));
+        c.Fill(0, y, w, 1, WithAlpha(0xFF0B1118, 0.55f * t));
     }
-    c.FillRect(Art(300, s), Art(228, s), Art(680, s), Art(2, s), WithAlpha(kBrassDark, 0.9f));
+    c.Fill(Art(300, s), Art(228, s), Art(680, s), Art(2, s), WithAlpha(kBrassDark, 0.9f));
     Lettering(c, "BRINEVALE", 640.0f * s, 92.0f * s, 96.0f * s, 12.0f * s, 0.4f, kBrass, kOutline);
     Lettering(c, "BRINEVALE", 640.0f * s, 92.0f * s, 96.0f * s, 4.0f * s, 0.4f, kBrassLight, 0);
     Lettering(c, "GRAND STRATEGY 1939 - 1945", 640.0f * s, 246.0f * s, 18.0f * s, 2.6f * s, 0.7f, kCream, kOutline);

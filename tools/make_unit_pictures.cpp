@@ -8,7 +8,7 @@
 #include <string>
 #include <vector>
 
-#include "platform/png_io.h"
+#include "tools/art_canvas.h"
 
 #include "kit/poison.h"
 
@@ -17,83 +17,25 @@ namespace {
 constexpr int kWidth = 256;
 constexpr int kHeight = 128;
 
-class cPicture {
-public:
-    cPicture() : pixels_(size_t(kWidth) * kHeight, 0xFF000000u) {}
+using cPicture = art::cCanvas;
 
-    void Blend(int x, int y, uint32_t argb, float coverage) {
-        if (x < 0 || y < 0 || x >= kWidth || y >= kHeight || coverage <= 0.0f) return;
-        coverage = std::min(coverage, 1.0f) * float(argb >> 24) / 255.0f;
-        uint32_t& d = pixels_[size_t(y) * kWidth + x];
-        auto channel = [&](int shift) {
-            const float s = float((argb >> shift) & 0xFF), t = float((d >> shift) & 0xFF);
-            return uint32_t(std::clamp(s * coverage + t * (1.0f - coverage) + 0.5f, 0.0f, 255.0f));
-        };
-        d = 0xFF000000u | (channel(16) << 16) | (channel(8) << 8) | channel(0);
-    }
-    void Fill(int x, int y, int w, int h, uint32_t argb) {
-        for (int j = y; j < y + h; ++j)
-            for (int i = x; i < x + w; ++i) Blend(i, j, argb, 1.0f);
-    }
-    // A convex polygon, four by four samples a pixel.
-    void Polygon(const std::vector<std::pair<float, float>>& points, uint32_t argb) {
-        float minX = 1e9f, minY = 1e9f, maxX = -1e9f, maxY = -1e9f;
-        for (auto [px, py] : points) {
-            minX = std::min(minX, px);
-            maxX = std::max(maxX, px);
-            minY = std::min(minY, py);
-            maxY = std::max(maxY, py);
-        }
-        auto inside = [&](float px, float py) {
-            bool positive = false, negative = false;
-            for (size_t i = 0; i < points.size(); ++i) {
-                auto [ax, ay] = points[i];
-                auto [bx, by] = points[(i + 1) % points.size()];
-                const float cross = (bx - ax) * (py - ay) - (by - ay) * (px - ax);
-                if (cross > 0) positive = true;
-                if (cross < 0) negative = true;
-            }
-            return !(positive && negative);
-        };
-        for (int y = int(minY) - 1; y <= int(maxY) + 1; ++y)
-            for (int x = int(minX) - 1; x <= int(maxX) + 1; ++x) {
-                int count = 0;
-                for (int sy = 0; sy < 4; ++sy)
-                    for (int sx = 0; sx < 4; ++sx)
-                        if (inside(x + (sx + 0.5f) / 4.0f, y + (sy + 0.5f) / 4.0f)) ++count;
-                Blend(x, y, argb, count / 16.0f);
-            }
-    }
-    void Disc(float cx, float cy, float r, uint32_t argb) {
-        std::vector<std::pair<float, float>> points;
-        for (int i = 0; i < 24; ++i) points.push_back({cx + r * std::cos(i * 0.2618f), cy + r * std::sin(i * 0.2618f)});
-        Polygon(points, argb);
-    }
-    void Line(float x0, float y0, float x1, float y1, float width, uint32_t argb) {
-        const float dx = x1 - x0, dy = y1 - y0, len = std::sqrt(dx * dx + dy * dy);
-        if (len == 0.0f) return;
-        const float nx = -dy / len * width / 2, ny = dx / len * width / 2;
-        Polygon({{x0 + nx, y0 + ny}, {x1 + nx, y1 + ny}, {x1 - nx, y1 - ny}, {x0 - nx, y0 - ny}}, argb);
-    }
-    // Sky fading to the horizon over the ground.
-    void Landscape(uint32_t skyTop, uint32_t skyLow, uint32_t ground, int horizon) {
-        for (int y = 0; y < kHeight; ++y) {
-            const float t = std::min(1.0f, float(y) / float(horizon));
-            uint32_t colour = ground;
-            if (y < horizon) {
-                auto mix = [&](int shift) {
-                    return uint32_t(float((skyTop >> shift) & 0xFF) * (1 - t) + float((skyLow >> shift) & 0xFF) * t);
-                };
-                colour = 0xFF000000u | (mix(16) << 16) | (mix(8) << 8) | mix(0);
-            }
-            Fill(0, y, kWidth, 1, colour);
-        }
-    }
-    bool Save(const std::string& path) const { return SavePngFile(path, sArgbImage{kWidth, kHeight, pixels_}); }
+// An opaque black picture of the counters' size.
+cPicture NewPicture() { return cPicture(kWidth, kHeight, 0xFF000000u); }
 
-private:
-    std::vector<uint32_t> pixels_;
-};
+// Sky fading to the horizon over the ground.
+void Landscape(cPicture& p, uint32_t skyTop, uint32_t skyLow, uint32_t ground, int horizon) {
+    for (int y = 0; y < kHeight; ++y) {
+        const float t = std::min(1.0f, float(y) / float(horizon));
+        uint32_t colour = ground;
+        if (y < horizon) {
+            auto mix = [&](int shift) {
+                return uint32_t(float((skyTop >> shift) & 0xFF) * (1 - t) + float((skyLow >> shift) & 0xFF) * t);
+            };
+            colour = 0xFF000000u | (mix(16) << 16) | (mix(8) << 8) | mix(0);
+        }
+        p.Fill(0, y, kWidth, 1, colour);
+    }
+}
 
 constexpr uint32_t kInk = 0xFF20262B;       // silhouettes
 constexpr uint32_t kBrass = 0xFFC9A227;
@@ -150,7 +92,7 @@ void Level(cPicture& p, int level) {
 
 void PaintLand(cPicture& p, int type, int level) {
     const bool corps = type == 1 || type == 3 || type == 5;
-    p.Landscape(0xFF7FA6C4, 0xFFC9D6D8, type >= 4 && type <= 5 ? 0xFF6E6A4A : kOlive, 88);
+    Landscape(p, 0xFF7FA6C4, 0xFFC9D6D8, type >= 4 && type <= 5 ? 0xFF6E6A4A : kOlive, 88);
     p.Fill(0, 88, kWidth, 2, 0xFF3B4526);
     const int count = corps ? 3 : 2;
     const float s = 1.0f + 0.05f * (level - 1);
@@ -168,7 +110,7 @@ void PaintLand(cPicture& p, int type, int level) {
 }
 
 void PaintAir(cPicture& p, int type, int level) {
-    p.Landscape(0xFF3E6C96, 0xFFB8CCDA, 0xFF5E6E4A, 116);
+    Landscape(p, 0xFF3E6C96, 0xFFB8CCDA, 0xFF5E6E4A, 116);
     // Clouds.
     p.Disc(50, 96, 16, 0xB0FFFFFF);
     p.Disc(70, 92, 20, 0xB0FFFFFF);
@@ -180,7 +122,7 @@ void PaintAir(cPicture& p, int type, int level) {
 }
 
 void PaintDefault(cPicture& p) {
-    p.Landscape(0xFF5C6B78, 0xFFA9B4BC, 0xFF4B5563, 90);
+    Landscape(p, 0xFF5C6B78, 0xFFA9B4BC, 0xFF4B5563, 90);
     p.Polygon({{108, 30}, {148, 30}, {140, 96}, {116, 96}}, 0xFF30363C);  // a plain shield
     p.Polygon({{116, 96}, {140, 96}, {128, 110}}, 0xFF30363C);
     p.Disc(128, 60, 10, kBrass);
@@ -203,17 +145,17 @@ int main(int argc, char** argv) {
     };
     for (int level = 1; level <= 5; ++level) {
         for (int type = 0; type <= 6; ++type) {
-            cPicture picture;
+            cPicture picture = NewPicture();
             PaintLand(picture, type, level);
             save(picture, std::to_string(type) + "_" + std::to_string(level) + ".png");
         }
         for (int type = 20; type <= 22; ++type) {
-            cPicture picture;
+            cPicture picture = NewPicture();
             PaintAir(picture, type, level);
             save(picture, std::to_string(type) + "_" + std::to_string(level) + ".png");
         }
     }
-    cPicture fallback;
+    cPicture fallback = NewPicture();
     PaintDefault(fallback);
     save(fallback, "default.png");
     return failures ? 1 : 0;

@@ -618,6 +618,16 @@ void ReadCountries(const std::vector<sSourceLine>& colourLines, const std::vecto
         if (std::stoi(v["tech"][3]) < 1 || std::stoi(v["tech"][5]) < 1)
             problems.Add(country.where, country.name + " needs aircraft and navy levels of 1 at least");
         if (std::stoi(v["points"][2]) < 1) problems.Add(country.where, country.name + " needs strategic movement points");
+        // The rules read these as per cent of the weather's effect: a battle loses up to the whole of it and a
+        // move pays up to double, so anything outside 0 to 100 is a typing error (1.0 meant "normal" once).
+        for (const char* key : {"winter", "mud"}) {
+            if (!v.count(key)) continue;
+            for (const std::string& value : v[key]) {
+                const double percent = std::stod(value);
+                if (percent < 0.0 || percent > 100.0)
+                    problems.Add(country.where, country.name + "'s " + key + " values are per cent, 0 to 100, not " + value);
+            }
+        }
     }
     if (placeholders != 1) problems.Add("countries.txt", "exactly one country is the placeholder (strength -1)");
     for (int alliance : members)

@@ -43,8 +43,8 @@ inline void PaintUnitOrderGlyph(cCanvas& c, int x, int y, int order, uint32_t fa
             c.Disc(cx, cy + 8, 2.5f, face);
             break;
         case 375:  // replacements: a plus
-            c.Fill(int(cx) - 3, int(cy) - 12, 6, 24, ink);
-            c.Fill(int(cx) - 12, int(cy) - 3, 24, 6, ink);
+            c.SetRect(int(cx) - 3, int(cy) - 12, 6, 24, ink);
+            c.SetRect(int(cx) - 12, int(cy) - 3, 24, 6, ink);
             break;
         case 380:  // disband: a cross
             c.Line(cx - 10, cy - 10, cx + 10, cy + 10, 5, ink);
@@ -59,7 +59,7 @@ inline void PaintUnitOrderGlyph(cCanvas& c, int x, int y, int order, uint32_t fa
         case 382:  // strategic move: rails and sleepers
             c.Line(cx - 6, cy - 13, cx - 9, cy + 13, 2.5f, ink);
             c.Line(cx + 6, cy - 13, cx + 9, cy + 13, 2.5f, ink);
-            for (float dy = -10; dy <= 10; dy += 6.5f) c.Fill(int(cx) - 11, int(cy + dy), 22, 2, ink);
+            for (float dy = -10; dy <= 10; dy += 6.5f) c.SetRect(int(cx) - 11, int(cy + dy), 22, 2, ink);
             break;
         case 383:  // airborne: a parachute
             c.Polygon({{cx - 13, cy - 2}, {cx - 9, cy - 10}, {cx, cy - 13}, {cx + 9, cy - 10}, {cx + 13, cy - 2}}, ink);
@@ -70,12 +70,12 @@ inline void PaintUnitOrderGlyph(cCanvas& c, int x, int y, int order, uint32_t fa
         case 384:  // landing ship: a flat hull with its bow ramp
             c.Polygon({{cx - 14, cy + 2}, {cx + 8, cy + 2}, {cx + 8, cy + 10}, {cx - 11, cy + 10}}, ink);
             c.Line(cx + 8, cy + 2, cx + 14, cy - 6, 3, ink);
-            c.Fill(int(cx) - 10, int(cy) - 5, 8, 7, ink);
+            c.SetRect(int(cx) - 10, int(cy) - 5, 8, 7, ink);
             break;
         case 385:  // transport: a hull with a funnel
             c.Polygon({{cx - 14, cy + 2}, {cx + 14, cy + 2}, {cx + 10, cy + 10}, {cx - 10, cy + 10}}, ink);
-            c.Fill(int(cx) - 8, int(cy) - 5, 14, 7, ink);
-            c.Fill(int(cx) - 2, int(cy) - 11, 5, 6, ink);
+            c.SetRect(int(cx) - 8, int(cy) - 5, 14, 7, ink);
+            c.SetRect(int(cx) - 2, int(cy) - 11, 5, 6, ink);
             break;
         case 386:  // air fight: two aircraft nose to nose
             for (int side : {-1, 1}) {
@@ -88,7 +88,7 @@ inline void PaintUnitOrderGlyph(cCanvas& c, int x, int y, int order, uint32_t fa
         case 387:  // bombardment: a falling bomb
             c.Disc(cx, cy + 3, 7, ink);
             c.Polygon({{cx - 7, cy + 2}, {cx + 7, cy + 2}, {cx + 2, cy - 10}, {cx - 2, cy - 10}}, ink);
-            c.Fill(int(cx) - 6, int(cy) - 14, 12, 3, ink);
+            c.SetRect(int(cx) - 6, int(cy) - 14, 12, 3, ink);
             break;
         case 388:  // reconnaissance: an eye
             c.Polygon({{cx - 14, cy}, {cx - 7, cy - 7}, {cx + 7, cy - 7}, {cx + 14, cy}, {cx + 7, cy + 7}, {cx - 7, cy + 7}}, ink);

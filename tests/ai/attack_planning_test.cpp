@@ -138,7 +138,7 @@ TEST(AttackPlanning, UnitsInCitiesNeverMoveButJoinAStandingAttack) {
     const sAttackPlan& plan = g.ai.attackPlans[0];
     EXPECT_EQ(plan.target, target);
     EXPECT_EQ(Attackers(plan), std::vector<const cUnit*>{garrison});
-    const int side = cMap::DirectionBetween(kTargetColumn, kTargetRow, a.column, a.row) - 1;
+    const eHexDirection side = cMap::DirectionBetween(kTargetColumn, kTargetRow, a.column, a.row);
     EXPECT_EQ(plan.approaches[side].col, a.column);
     EXPECT_EQ(plan.approaches[side].cost, 0);
     EXPECT_EQ(plan.approaches[side].aux, side);

@@ -4,6 +4,8 @@
 
 #include <cstdlib>
 #include <filesystem>
+#include <set>
+#include <string>
 
 #include "test_support.h"
 
@@ -79,4 +81,19 @@ TEST(BrvCombatProbe, PlansThePlayerCouldNotMakeAreRefused) {
         EXPECT_EQ(run.code, c.code) << c.arguments;
         EXPECT_EQ(run.out, c.out) << c.arguments;
     }
+}
+
+// Small seeds are spread before they seed the generator: seeded as given, every seed up to about 1650 rolled
+// the attacker a 1.
+TEST(BrvCombatProbe, SmallSeedsRollDifferentDice) {
+    if (!std::filesystem::exists(std::string(BRV_TOOLS_DIR) + "/brv")) GTEST_SKIP() << "brv is not built";
+    std::set<char> attackerDice;
+    for (int seed = 0; seed < 8; ++seed) {
+        const sToolRun run = Probe("assault 64,47 63,47 --seed " + std::to_string(seed));
+        ASSERT_EQ(run.code, 0) << run.err;
+        const std::string dice = Value(run.out, "dice");
+        ASSERT_EQ(dice.size(), 3u) << dice;
+        attackerDice.insert(dice[0]);
+    }
+    EXPECT_GE(attackerDice.size(), 3u);
 }

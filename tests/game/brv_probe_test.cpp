@@ -5,6 +5,9 @@
 #include <filesystem>
 #include <sstream>
 
+#include "game_test_support.h"
+#include "map/hex_map.h"
+#include "map/map_file.h"
 #include "test_support.h"
 
 namespace {
@@ -58,4 +61,34 @@ TEST(BrvProbe, RangePathAndRefusal) {
             EXPECT_TRUE(run.out.ends_with(r.text)) << r.arguments << ": " << run.out;
         }
     }
+}
+
+// A copy of Europe 1939 with every land hex in mud for good: the first German corps reaches fewer hexes there,
+// as the countries' "Mud move" per cent doubles what a plain hex costs.
+TEST(BrvProbe, MudShortensTheMoveRange) {
+    if (!std::filesystem::exists(std::string(BRV_TOOLS_DIR) + "/brv")) GTEST_SKIP() << "brv is not built";
+    namespace fs = std::filesystem;
+    const std::string scenario = "data/scenarios/Europe1939";
+    const size_t dry = Lines(Probe("range 1").out).size();
+    GameFolder folder;
+    for (const char* dir : {"data/scenarios/Europe1939", "data/gfx/[UnitsSkin]Counters"}) {
+        folder.MakeFolder(dir);
+        fs::copy(fs::path(BRV_GAME_DIR) / dir, folder.Path(dir), fs::copy_options::recursive);
+    }
+    {
+        FatalAsException fatal;
+        cMap map(L"data/scenarios/Europe1939/%s");
+        for (sHex& hex : map.Hexes()) {
+            if (hex.IsWater()) continue;
+            hex.weather = WEATHER_MUD;
+            hex.weatherRoll = 0;
+        }
+        folder.Put(scenario + "/map.brv", EncodeMapFile(map));
+    }
+    const sToolRun mud = RunBrv("probe " + scenario + " range 1");
+    ASSERT_EQ(mud.code, 0) << mud.err;
+    const std::vector<std::string> lines = Lines(mud.out);
+    ASSERT_GT(lines.size(), 1u) << mud.out;
+    EXPECT_EQ(lines[0], "unit=1 at 63,47 ap=3 start_ap=3 moved=0");
+    EXPECT_LT(lines.size(), dry) << mud.out;
 }

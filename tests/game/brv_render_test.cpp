@@ -6,6 +6,9 @@
 #include <filesystem>
 
 #include "game_test_support.h"
+#include "kit/text_codec.h"
+#include "map/hex_map.h"
+#include "map/map_file.h"
 #include "platform/png_io.h"
 #include "test_support.h"
 
@@ -51,6 +54,41 @@ TEST_F(BrvRender, ScenarioAndBareMapFrames) {
         int black = 0;
         for (uint32_t p : image.pixels) black += (p & 0xFFFFFF) == 0;
         EXPECT_LT(black, static_cast<int>(image.pixels.size()) / 2) << png << ": the map shows";
+    }
+}
+
+// --centre C,R puts the middle of that hex at the middle of the picture: one land hex made water amid land,
+// in an odd and an even column, shows water at the picture's middle and a little around it.
+TEST_F(BrvRender, TheCentreHexLiesAtThePictureMiddle) {
+    namespace fs = std::filesystem;
+    fs::create_directories(out.path() / "map");
+    for (const sHexCoord hex : {sHexCoord{101, 60}, sHexCoord{100, 60}}) {
+        {
+            FatalAsException fatal;
+            cMap map(DecodeUtf8(std::string(BRV_GAME_DIR) + "/data/scenarios/Europe1939/%s"));
+            ASSERT_TRUE(map.IsInside(hex.column, hex.row));
+            for (int d = -1; d < kHexDirections; ++d) {
+                const sHexCoord at = d < 0 ? hex : HexNeighbour(hex.column, hex.row, d);
+                ASSERT_FALSE(map.GetHex(at.column, at.row).IsWater()) << "a hex amid land";
+            }
+            sHex& middle = map.GetHex(hex.column, hex.row);
+            middle.terrain = TERRAIN_WATER;
+            WriteBytes(out / "map/map.brv", EncodeMapFile(map));
+        }
+        const std::string png = out / "centre.png";
+        const sToolRun run = RunRender(out / "map/map.brv" + " " + png + " --mode 1 --zoom 1 --size 800x600 --centre " +
+                                       std::to_string(hex.column) + "," + std::to_string(hex.row));
+        ASSERT_EQ(run.code, 0) << run.err;
+        sArgbImage image;
+        ASSERT_TRUE(LoadPngFile(png, image));
+        const auto water = [&](int x, int y) {
+            const uint32_t p = image.pixels[static_cast<size_t>(y) * image.width + x];
+            const int r = (p >> 16) & 0xFF, g = (p >> 8) & 0xFF, b = p & 0xFF;
+            return b > r + 20 && b > g;
+        };
+        for (const auto& [dx, dy] : {std::pair{0, 0}, {-35, 0}, {35, 0}, {0, -35}, {0, 35}})
+            EXPECT_TRUE(water(400 + dx, 300 + dy)) << hex.column << "," << hex.row << " at " << dx << "," << dy;
+        EXPECT_FALSE(water(400 + 83, 300 - 40)) << "the land north-east of it";
     }
 }
 

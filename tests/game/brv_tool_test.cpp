@@ -3,6 +3,9 @@
 
 #include <cstdlib>
 #include <filesystem>
+#include <map>
+#include <sstream>
+#include <utility>
 
 #include "game_fixture.h"
 #include "scenario_fixture.h"
@@ -154,4 +157,73 @@ TEST(BrvTool, SimRunsImpulsesThroughTheWorkerAndRepeatsWithItsSeed) {
               "summary impulses=1 violations=0 game_over=game_over\n");
     // A fatal data error of the load: code 1.
     EXPECT_EQ(RunBrv("sim --saved data/save/x --impulses 1").code, 1);
+}
+
+// A fatal data error prints the game's text, not its key; the log goes to standard error and no ConsoleOut.txt
+// appears beside the program (a copy of brv in a folder of its own, so that nothing else writes there).
+TEST(BrvTool, AFatalErrorPrintsItsTextAndTheProgramLeavesNoLogFile) {
+    if (!std::filesystem::exists(std::string(BRV_TOOLS_DIR) + "/brv")) GTEST_SKIP() << "brv is not built";
+    namespace fs = std::filesystem;
+    TempDir program;
+    fs::copy_file(fs::path(BRV_TOOLS_DIR) / "brv", program.path() / "brv");
+    GameFolder folder;
+    fs::copy_file(fs::path(BRV_GAME_DIR) / "lang_ENG.db", folder.Path("lang_ENG.db"));
+    const std::string scenario = "data/scenarios/Europe1939";
+    folder.MakeFolder(scenario);
+    fs::copy(fs::path(BRV_GAME_DIR) / scenario, folder.Path(scenario), fs::copy_options::recursive);
+    std::string diagram = folder.Read(scenario + "/cities_diagram.csv");
+    const size_t second = diagram.find('\n') + 1;
+    diagram.replace(second, diagram.find('\n', second) - second, "0;0;24;54;0\r");
+    folder.Put(scenario + "/cities_diagram.csv", diagram);
+
+    TempDir streams;
+    const std::string command = "SDL_VIDEODRIVER=offscreen SDL_AUDIODRIVER=dummy '" + (program / "brv") + "' load " +
+                                scenario + " >" + (streams / "out") + " 2>" + (streams / "err") + " </dev/null";
+    const int status = std::system(command.c_str());
+    ASSERT_TRUE(WIFEXITED(status));
+    EXPECT_EQ(WEXITSTATUS(status), 1);
+    const std::string err = ReadBytes(streams / "err");
+    EXPECT_TRUE(err.ends_with("Critical error at line 2 of the city graph: no city at the given coordinates.\n")) << err;
+    EXPECT_EQ(err.find("critical_error_at"), std::string::npos) << err;
+    EXPECT_NE(err.find("Loaded string base"), std::string::npos) << "the log goes to standard error: " << err;
+    EXPECT_FALSE(fs::exists(program.path() / "ConsoleOut.txt"));
+    EXPECT_FALSE(fs::exists(folder.Path("ConsoleOut.txt")));
+}
+
+// --human: the run stops where that country's turn begins, and the save made there starts at the player's turn
+// (the countries before it have finished theirs; it is a human seat).
+TEST(BrvTool, SimWithAHumanStopsAtItsTurn) {
+    if (!std::filesystem::exists(std::string(BRV_TOOLS_DIR) + "/brv")) GTEST_SKIP() << "brv is not built";
+    TempDir out;
+    const std::string save = out / "turn";
+    const sToolRun run = RunBrv("sim data/scenarios/Europe1939 --impulses 1 --human 1 --seed 7 --save-to " + save, BRV_GAME_DIR);
+    ASSERT_EQ(run.code, 0) << run.err;
+    EXPECT_NE(run.out.find("summary impulses=0 "), std::string::npos) << run.out;
+    // countries.csv: ID;IsActive?;Name;...; field 13 "Finished turn?", field 14 "Human controlled?".
+    std::map<int, std::pair<std::string, std::string>> seats;
+    std::istringstream lines(ReadBytes(save + "/countries.csv"));
+    for (std::string line; std::getline(lines, line);) {
+        if (line.empty() || line[0] == '#') continue;
+        std::vector<std::string> f;
+        std::istringstream fields(line);
+        for (std::string field; std::getline(fields, field, ';');) f.push_back(field);
+        if (f.size() > 13) seats[std::stoi(f[0])] = {f[12], f[13]};
+    }
+    const std::map<int, std::pair<std::string, std::string>> expected = {
+        {1, {"0", "1"}}, {2, {"0", "0"}}, {4, {"1", "0"}}, {5, {"1", "0"}}};
+    for (const auto& [id, seat] : expected) EXPECT_EQ(seats[id], seat) << "country " << id;
+
+    const struct {
+        const char* arguments;
+        const char* error;
+    } refused[] = {
+        {"sim data/scenarios/Europe1939 --impulses 1 --human 99", "--human 99 names no country"},
+        {"sim data/scenarios/Europe1939 --impulses 1 --human 1 --idle-human 1", "name the same country"},
+        {"sim data/scenarios/Europe1939 --impulses 1 --human x", "--human needs a country ID"},
+    };
+    for (const auto& r : refused) {
+        const sToolRun bad = RunBrv(r.arguments, BRV_GAME_DIR);
+        EXPECT_EQ(bad.code, 2) << r.arguments;
+        EXPECT_NE(bad.err.find(r.error), std::string::npos) << bad.err;
+    }
 }

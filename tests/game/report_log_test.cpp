@@ -200,7 +200,26 @@ TEST(PostInfoMessage, LineFeedsBecomeBlanksButTheSecondOfAPairStays) {
     EXPECT_EQ(game.host->calls[0], L"info message: a b \nc");
 }
 
-TEST(PostInfoMessage, WithoutAGameNothingIsPosted) { PostInfoMessage(L"nobody listens"); }
+// A host whose posts outlive its game: what reached it can be read after the game is gone.
+class cPostsHost : public cRecordingHost {
+public:
+    explicit cPostsHost(std::vector<std::wstring>& posts) : posts_(posts) {}
+    void PostInfoMessage(std::wstring_view text) override { posts_.emplace_back(text); }
+
+private:
+    std::vector<std::wstring>& posts_;
+};
+
+TEST(PostInfoMessage, WithoutAGameNothingIsPosted) {
+    std::vector<std::wstring> posts;
+    {
+        sCodeGame game(std::make_unique<cPostsHost>(posts));
+        PostInfoMessage(L"heard");
+    }
+    ASSERT_EQ(CurrentGame(), nullptr);
+    PostInfoMessage(L"nobody listens");
+    EXPECT_EQ(posts, std::vector<std::wstring>{L"heard"});
+}
 
 // Random damage to a good file: a WARNING or an empty log, never a crash or a read past the end.
 TEST(ReportLogFuzz, DamagedFilesNeverCrash) {

@@ -48,6 +48,21 @@ TEST_F(SkinPiecesTest, EveryPieceOfTheNewControlsIsPainted) {
     EXPECT_EQ(checked, 13 + 5 + 9 + 9 + 20 + 4 + 27 + 15 + 6);
 }
 
+// The icon grid (layout entry 58): forty badges at (1500, 560), 120 apart, ten to a column, each with its sign
+// in cream. A sign of uneven outline (the crown) once painted nothing.
+TEST_F(SkinPiecesTest, EveryIconOfTheGridShowsItsSign) {
+    for (int i = 0; i < 40; ++i) {
+        const int x = 1500 + (i / 10) * 120, y = 560 + (i % 10) * 120;
+        int cream = 0;
+        for (int dy = 20; dy < 100; ++dy)
+            for (int dx = 20; dx < 100; ++dx) {
+                const uint32_t p = Texel(x + dx, y + dy);
+                cream += ((p >> 16) & 0xFF) > 0xE0 && ((p >> 8) & 0xFF) > 0xE0 && (p & 0xFF) > 0xD0;
+            }
+        EXPECT_GT(cream, 300) << "icon " << i;
+    }
+}
+
 TEST_F(SkinPiecesTest, StretchedMiddlesRepeatTheSameColumnOrRow) {
     struct {
         sRect rect;

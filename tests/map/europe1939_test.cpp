@@ -2,7 +2,12 @@
 // without a warning, the cross-file rules of the map side hold, and the great cities stand where history put them.
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <array>
+#include <cmath>
+#include <cstdio>
 #include <filesystem>
+#include <sstream>
 #include <map>
 #include <memory>
 #include <set>
@@ -220,6 +225,113 @@ TEST_F(EuropeScenario, CapitalsAndGreatCitiesStandOnLandOfTheirCountry) {
         EXPECT_EQ(city->GetOriginalOwner(*map_), place.country) << EncodeUtf8(place.name);
         EXPECT_EQ(city->IsSupplySource(), place.supplySource) << EncodeUtf8(place.name);
         EXPECT_GE(city->nodeIndex, 0) << EncodeUtf8(place.name);
+    }
+}
+
+// The grid of the map in longitude and latitude, as the geography source states it.
+struct sGeoGrid {
+    double lon0 = 0, dlon = 1, lat0 = 0, dlat = 1;
+    // The centre of a hex; even columns lie half a row lower.
+    std::pair<double, double> Centre(int column, int row) const {
+        return {lon0 + (column + 0.5) * dlon, lat0 - (row + 0.5 + (IsEvenColumn(column) ? 0.5 : 0.0)) * dlat};
+    }
+    // From a hex's centre to a point, in rows of the drawn grid (columns 0.866 of a row apart).
+    double Distance(int column, int row, double lon, double lat) const {
+        const auto [clon, clat] = Centre(column, row);
+        return std::hypot((clon - lon) / dlon * 0.866, (clat - lat) / dlat);
+    }
+};
+
+// Each place in places.txt, where it lies and where the built scenario put it.
+struct sPlaceOnMap {
+    std::string name;
+    double lon = 0, lat = 0;
+    int column = -1, row = -1;
+};
+
+sGeoGrid ReadGeoGrid(const std::string& geography) {
+    std::istringstream lines(geography);
+    std::string line;
+    while (std::getline(lines, line)) {
+        std::istringstream words(line);
+        std::string word;
+        int width = 0, height = 0;
+        sGeoGrid grid;
+        if (words >> word && word == "grid" && words >> width >> height >> grid.lon0 >> grid.dlon >> grid.lat0 >> grid.dlat)
+            return grid;
+    }
+    ADD_FAILURE() << "geography.txt has no grid line";
+    return {};
+}
+
+std::string Trimmed(const std::string& text) {
+    const size_t first = text.find_first_not_of(" \t\r");
+    if (first == std::string::npos) return {};
+    return text.substr(first, text.find_last_not_of(" \t\r") - first + 1);
+}
+
+// The places of places.txt ("name | lon,lat | ..."), straits and comments skipped.
+std::vector<sPlaceOnMap> ReadPlaces(const std::string& text) {
+    std::vector<sPlaceOnMap> places;
+    std::istringstream lines(text);
+    std::string line;
+    while (std::getline(lines, line)) {
+        line = Trimmed(line);
+        if (line.empty() || line[0] == '#' || line.rfind("strait ", 0) == 0) continue;
+        const size_t bar = line.find('|');
+        const size_t bar2 = line.find('|', bar + 1);
+        sPlaceOnMap place;
+        place.name = Trimmed(line.substr(0, bar));
+        const std::string point = line.substr(bar + 1, bar2 - bar - 1);
+        EXPECT_EQ(std::sscanf(point.c_str(), "%lf,%lf", &place.lon, &place.lat), 2) << line;
+        places.push_back(place);
+    }
+    return places;
+}
+
+// The hex offset distance on the grid whose even columns lie half a row lower.
+int HexSteps(int column1, int row1, int column2, int row2) {
+    const auto cube = [](int column, int row) {
+        const int z = row - (column + (column & 1)) / 2;
+        return std::array<int, 3>{column, z, -column - z};
+    };
+    const auto a = cube(column1, row1), b = cube(column2, row2);
+    return std::max({std::abs(a[0] - b[0]), std::abs(a[1] - b[1]), std::abs(a[2] - b[2])});
+}
+
+TEST_F(EuropeScenario, EveryPlaceLiesOnTheHexUnderItsPointOrBesideIt) {
+    const std::filesystem::path source = std::filesystem::path(BRV_SOURCE_DIR) / "data/scenarios/Europe1939/source";
+    const sGeoGrid grid = ReadGeoGrid(ReadBytes((source / "geography.txt").string()));
+    std::vector<sPlaceOnMap> places = ReadPlaces(ReadBytes((source / "places.txt").string()));
+    ASSERT_GT(places.size(), 150u);
+    for (sPlaceOnMap& place : places) {
+        const cCity* city = City(DecodeUtf8(place.name));
+        ASSERT_NE(city, nullptr) << place.name;
+        place.column = city->column;
+        place.row = city->row;
+        // The hex under the point: the one whose centre is nearest on the drawn grid.
+        int underColumn = -1, underRow = -1;
+        double best = 1e9;
+        for (const sHex& hex : map_->Hexes()) {
+            const double d = grid.Distance(hex.column, hex.row, place.lon, place.lat);
+            if (d < best) best = d, underColumn = hex.column, underRow = hex.row;
+        }
+        EXPECT_LE(HexSteps(place.column, place.row, underColumn, underRow), 1)
+            << place.name << " at " << place.column << "," << place.row << ", its point under " << underColumn << ","
+            << underRow;
+    }
+    // Places two rows (or columns) apart keep their order on the map: Kiel north of Hamburg.
+    for (const sPlaceOnMap& a : places) {
+        for (const sPlaceOnMap& b : places) {
+            const auto [alon, alat] = grid.Centre(a.column, a.row);
+            const auto [blon, blat] = grid.Centre(b.column, b.row);
+            if (a.lat - b.lat >= 2 * grid.dlat) {
+                EXPECT_GE(alat, blat) << a.name << " is north of " << b.name;
+            }
+            if (a.lon - b.lon >= 2 * grid.dlon) {
+                EXPECT_GE(alon, blon) << a.name << " is east of " << b.name;
+            }
+        }
     }
 }
 

@@ -78,6 +78,8 @@ TEST(EuropeTool, ABrokenSourceFailsWithItsFileAndLineAndWritesNothing) {
         {"sea.txt", "strait Aegean Sea | Sea of Marmara | Canakkale", "strait Aegean Sea | Marmara | Canakkale",
          "a strait names"},
         {"countries.txt", "  tech: 2 2 2 2 2 2 0", "  tech: 2 2 2 0 2 2 0", "aircraft and navy levels"},
+        {"countries.txt", "  winter: 60 100", "  winter: 60 150", "winter values are per cent, 0 to 100, not 150"},
+        {"countries.txt", "  mud: 30 100", "  mud: -5 100", "mud values are per cent, 0 to 100, not -5"},
         {"countries.txt", "  strength: -1", "  strength: 10", "exactly one country is the placeholder"},
         {"relations.txt", "war Germany | Poland", "war Germany | Germania", "a war is"},
         {"ai_data.txt", "  MakesSeaInvasions: 1", "  MakesSeaInvasion: 1", "unknown ai keyword"},

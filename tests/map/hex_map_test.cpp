@@ -48,7 +48,7 @@ TEST(HexGrid, NeighbourPropertiesOverNineByNine) {
                 SCOPED_TRACE(testing::Message() << column << "," << row << " dir " << d);
                 // Stepping back across the same edge returns to the hex.
                 EXPECT_EQ(cMap::NeighbourCoords(n.column, n.row, OppositeDirection(d)), sHexCoord(column, row));
-                EXPECT_EQ(cMap::DirectionBetween(column, row, n.column, n.row), d + 1);
+                EXPECT_EQ(cMap::DirectionBetween(column, row, n.column, n.row), d) << "as the neighbours take it";
                 EXPECT_EQ(HexDistance(column, row, n.column, n.row), 1);
                 if (!map.IsInside(column, row)) continue;
                 const bool inside = map.IsInside(n.column, n.row);
@@ -61,9 +61,9 @@ TEST(HexGrid, NeighbourPropertiesOverNineByNine) {
     // Hexes that are no neighbours: the same hex, two columns apart, two rows apart.
     for (int column = 0; column < 9; ++column)
         for (int row = 0; row < 9; ++row) {
-            EXPECT_EQ(cMap::DirectionBetween(column, row, column, row), 0);
-            EXPECT_EQ(cMap::DirectionBetween(column, row, column + 2, row), 0);
-            EXPECT_EQ(cMap::DirectionBetween(column, row, column, row + 2), 0);
+            EXPECT_EQ(cMap::DirectionBetween(column, row, column, row), HEX_NONE);
+            EXPECT_EQ(cMap::DirectionBetween(column, row, column + 2, row), HEX_NONE);
+            EXPECT_EQ(cMap::DirectionBetween(column, row, column, row + 2), HEX_NONE);
             for (int d : {-1, 6, 100}) {
                 EXPECT_FALSE(map.HasNeighbour(column, row, d));
                 EXPECT_EQ(map.GetNeighbour(column, row, d), nullptr);
@@ -104,9 +104,9 @@ TEST(HexGrid, CornersAndDirectionExamples) {
     EXPECT_EQ(cMap::NeighbourCoords(1, 0, HEX_NE), sHexCoord(2, -1));
     EXPECT_FALSE(map.HasNeighbour(1, 0, HEX_NE));
     EXPECT_EQ(cMap::NeighbourCoords(1, 0, HEX_SW), sHexCoord(0, 0));
-    EXPECT_EQ(cMap::DirectionBetween(0, 0, 1, 1), 3);
-    EXPECT_EQ(cMap::DirectionBetween(1, 1, 0, 1), 5);
-    EXPECT_EQ(cMap::DirectionBetween(0, 0, 2, 0), 0);
+    EXPECT_EQ(cMap::DirectionBetween(0, 0, 1, 1), HEX_SE);
+    EXPECT_EQ(cMap::DirectionBetween(1, 1, 0, 1), HEX_SW);
+    EXPECT_EQ(cMap::DirectionBetween(0, 0, 2, 0), HEX_NONE);
     // Only the coordinates a step changes are tested: from an off-map row, NE of an even column is "there".
     EXPECT_TRUE(map.HasNeighbour(0, -5, HEX_NE));
 }

@@ -2,6 +2,7 @@
 #include <gtest/gtest.h>
 
 #include "platform/png_io.h"
+#include "platform/render_backend.h"
 #include "platform_fixture.h"
 #include "test_support.h"
 
@@ -189,6 +190,42 @@ TEST_F(DrawTest, PngFilesLoadAtTheirOwnSizeAndFailuresGiveNoTexture) {
     // Drawing a released texture draws nothing and does not fail.
     DrawTexture(texture, nullptr, {0, 0, 10, 10});
     EXPECT_EQ(Pixel(5, 5), kBlack);
+}
+
+}  // namespace
+
+namespace {
+
+// With nothing to draw on (a headless tool), a picture costs its header only: its pixels are decoded the first
+// time it is drawn. A body that does not decode shows then, as a texture that draws nothing.
+TEST(HeadlessPictures, AreDecodedOnlyWhenFirstDrawn) {
+    DropBackend();
+    TempDir dir;
+    sArgbImage image;
+    image.width = 5;
+    image.height = 3;
+    image.pixels.assign(15, 0xFF336699u);
+    ASSERT_TRUE(SavePngFile(dir / "whole.png", image));
+    const std::string whole = ReadBytes(dir / "whole.png");
+    WriteBytes(dir / "cut.png", whole.substr(0, 40));  // the header and a torn first chunk
+    const TextureId good = LoadTexture((dir.path() / "whole.png").wstring());
+    const TextureId cut = LoadTexture((dir.path() / "cut.png").wstring());
+    ASSERT_NE(good, 0u);
+    ASSERT_NE(cut, 0u) << "a picture nothing draws is not decoded";
+    int w = 0, h = 0;
+    EXPECT_TRUE(GetTextureSize(cut, &w, &h));
+    EXPECT_EQ(w, 5);
+    EXPECT_EQ(h, 3);
+
+    cRecordingBackend& recorder = UseRecordingBackend(64, 64);
+    EXPECT_EQ(recorder.uploads, 0);
+    DrawTexture(cut, nullptr, {0, 0, 5, 3});
+    EXPECT_EQ(recorder.uploads, 0);
+    DrawTexture(good, nullptr, {0, 0, 5, 3});
+    EXPECT_EQ(recorder.uploads, 1);
+    ReleaseTexture(good);
+    ReleaseTexture(cut);
+    DropBackend();
 }
 
 }  // namespace

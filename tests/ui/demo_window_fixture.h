@@ -9,6 +9,7 @@
 #include <filesystem>
 #include <functional>
 #include <string>
+#include <utility>
 #include <vector>
 #include "countries/country.h"
 #include "framework/gui_layout.h"
@@ -169,6 +170,20 @@ protected:
     bool PlayersTurn() {
         const cCountry* current = game_->controller.GetCurrentCountry();
         return game_->GetState() == kGamePlayerTurn && current && current->humanControlled;
+    }
+    // A land unit of the player with action points and an enemy land unit on a hex beside it, looked for on
+    // all six sides; nulls when there is none.
+    std::pair<cJednostkaLadowa*, sHex*> LandUnitFacingAnEnemy(int player) {
+        for (cJednostkaLadowa* unit : game_->units.landUnits) {
+            if (unit->owner != player || unit->GetActionPoints() <= 0 || !unit->IsOnMap()) continue;
+            for (int direction = HEX_N; direction < kHexDirections; ++direction) {
+                sHex* hex = game_->map->GetNeighbour(unit->column, unit->row, direction);
+                if (hex && hex->unit && hex->unit->GetCategory() == kCategoryLand &&
+                    game_->IsAtWar(player, hex->unit->owner))
+                    return {unit, hex};
+            }
+        }
+        return {nullptr, nullptr};
     }
     // The centre of a hex on the screen.
     void HexPoint(int column, int row, int& x, int& y) {

@@ -109,20 +109,7 @@ TEST_F(PanelsInWindow, OverTheLiveMap) {
 
     // A German land unit beside a Polish one: a click on its hex fills the hex panel.
     const int player = game_->controller.GetCurrentCountry()->id;
-    cJednostkaLadowa* attacker = nullptr;
-    sHex* target = nullptr;
-    for (cJednostkaLadowa* unit : game_->units.landUnits) {
-        if (unit->owner != player || unit->GetActionPoints() <= 0 || !unit->IsOnMap()) continue;
-        for (int direction = 1; direction <= 6 && !target; ++direction) {
-            sHex* hex = game_->map->GetNeighbour(unit->column, unit->row, direction);
-            if (hex && hex->unit && hex->unit->GetCategory() == kCategoryLand && game_->IsAtWar(player, hex->unit->owner))
-                target = hex;
-        }
-        if (target) {
-            attacker = unit;
-            break;
-        }
-    }
+    const auto [attacker, target] = LandUnitFacingAnEnemy(player);
     ASSERT_NE(target, nullptr) << "the demo opens with the armies face to face";
     const std::wstring defenderName = target->unit->GetName();
     game_->map->CenterAtHex(attacker->column, attacker->row);

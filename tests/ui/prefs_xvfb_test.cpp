@@ -38,6 +38,9 @@ std::map<int, sRow> Table(int width, int height) {
     return rows;
 }
 
+// The saved game the program starts from: the first row's country (the United Kingdom) about to move.
+constexpr const char* kPlayersTurn = "players_turn";
+
 int Count(const std::vector<std::wstring>& log, const std::wstring& line) {
     return static_cast<int>(std::count(log.begin(), log.end(), line));
 }
@@ -60,9 +63,12 @@ protected:
         return Input("click " + std::to_string(window.x + x) + " " + std::to_string(window.y + y)) == 0;
     }
     bool Click(const sWindow& window, const sRow& row) { return Click(window, row.cx(), row.cy()); }
-    static void Key(const char* key) {
+    // The key pressed `times` times in a row, by one run of the input helper.
+    static void Key(const char* key, int times = 1) {
         PointIntoWindow();
-        Input(std::string("key ") + key);
+        std::string keys = "key";
+        for (int k = 0; k < times; ++k) keys += std::string(" ") + key;
+        Input(keys);
     }
     // The window's pixels.
     bool Shot(const sWindow& window, const std::string& name, sArgbImage& image) {
@@ -141,6 +147,11 @@ TEST_F(PrefsProgram, PreferencesThenAFullHdScreenThroughAGamePauseSaveAndBack) {
     std::error_code ignored;
     if (fs::is_symlink(game.Path("data/save"))) fs::remove(game.Path("data/save"), ignored);
     fs::create_directories(game.Path("data/save"));
+    // The game starts from a save at the player's turn: the computer's countries before the first row's
+    // (Germany and Slovakia) are played headless, without the window's animations.
+    const sToolRun start = RunBrv("sim data/scenarios/Europe1939 --impulses 1 --human 1 --seed 1939 --save-to data/save/" +
+                                  std::string(kPlayersTurn), game.Path("").string());
+    ASSERT_EQ(start.code, 0) << start.err;
     const auto small = Table(1280, 720), large = Table(1920, 1080);
     const sArgbImage prefsWallpaper = Picture("data/gfx/wallpaper_preferences.png");
     const sArgbImage mainWallpaper = Picture("data/gfx/wallpaper_main.png");
@@ -236,11 +247,18 @@ TEST_F(PrefsProgram, PreferencesThenAFullHdScreenThroughAGamePauseSaveAndBack) {
             << "button " << id << " where its row says";
     }
 
-    // Start: the list, its start, the settings with a human country, the map.
+    // Start: the list, its saved games, the start of the saved game, the settings with a human country, the map.
     ASSERT_TRUE(Click(window, large.at(71)));
     ASSERT_TRUE(program.WaitForLine(L"----- SinglePlayer Menu -----", 30s, [] {}));
     std::this_thread::sleep_for(1500ms);
     ASSERT_TRUE(Shot(window, "list_1920.png", shot));
+    {
+        const std::vector<int> tabs = TabCentres(shot, large.at(178));
+        ASSERT_GE(tabs.size(), 2u);
+        ASSERT_TRUE(Click(window, tabs[1], large.at(178).y + 12));
+        ASSERT_TRUE(program.WaitForLine(L"----- Adding scenario: " + DecodeUtf8(kPlayersTurn), 30s, [] {}));
+        std::this_thread::sleep_for(1000ms);
+    }
     ASSERT_TRUE(Click(window, large.at(200)));
     ASSERT_TRUE(program.WaitForLine(L"----- Scenario Settings Menu -----", 180s, [] {}));
     std::this_thread::sleep_for(2s);
@@ -250,16 +268,12 @@ TEST_F(PrefsProgram, PreferencesThenAFullHdScreenThroughAGamePauseSaveAndBack) {
     std::this_thread::sleep_for(500ms);
     ASSERT_TRUE(Click(window, large.at(246)));
     ASSERT_TRUE(program.WaitForLine(L"============== Enjoy your game :)", 120s, [] {}));
-    // The computer's countries before the player's move and fight first; the turn is the player's once the
-    // worker hands it over.
-    ASSERT_TRUE(program.WaitForLine(L"==== AI THREAD FINISHED =====", 300s, [] {}));
+    // The game was saved at the player's turn: it goes on there, with no computer turn first.
     std::this_thread::sleep_for(2s);
     ASSERT_TRUE(Shot(window, "map_1920.png", shot));
+    EXPECT_FALSE(program.LogHas(L"==== AI THREAD FINISHED ====="));
 
-    // Enter closes the new turn's notice; Escape: the pause menu over the map.
-    Key("Return");
-    std::this_thread::sleep_for(1000ms);
-    ASSERT_TRUE(Shot(window, "map_1920.png", shot));
+    // Escape: the pause menu over the map.
     Key("Escape");
     ASSERT_TRUE(program.WaitForLine(L"----- Pause Menu -----", 30s, [] {}));
     std::this_thread::sleep_for(1500ms);
@@ -275,7 +289,7 @@ TEST_F(PrefsProgram, PreferencesThenAFullHdScreenThroughAGamePauseSaveAndBack) {
     ASSERT_TRUE(Shot(window, "save_1920.png", shot));
     ASSERT_TRUE(Click(window, large.at(256)));
     Key("End");
-    for (int k = 0; k < 40; ++k) Key("BackSpace");
+    Key("BackSpace", 40);
     Key("t");
     Key("1");
     ASSERT_TRUE(Click(window, large.at(258)));

@@ -258,19 +258,29 @@ TEST(UnitConstruction, CopiesKeepEveryFieldAndTakeNoNumber) {
     EXPECT_EQ(shipCopy.seaBattleFlags, ship.seaBattleFlags);
 }
 
+// Each kind, one level further down, counts its destruction: deleting through cUnit must reach the most
+// derived destructor of every kind.
+template <class Kind>
+struct sCountedUnit : Kind {
+    explicit sCountedUnit(int& destroyed) : destroyed_(destroyed) {}
+    ~sCountedUnit() { ++destroyed_; }
+    int& destroyed_;
+};
+
 TEST(UnitConstruction, EveryKindIsDeletedThroughTheRoot) {
     cTestWorld world;
+    int destroyed = 0;
     std::vector<std::unique_ptr<cUnit>> units;
-    units.emplace_back(new cJednostkaLadowa);
-    units.emplace_back(new cMulberry);
-    units.emplace_back(new cJednostkaLotnicza);
-    units.emplace_back(new cJednostkaMorska);
-    // Names and move ranges live on the heap: a destructor that is not reached leaks them.
+    units.emplace_back(new sCountedUnit<cJednostkaLadowa>(destroyed));
+    units.emplace_back(new sCountedUnit<cMulberry>(destroyed));
+    units.emplace_back(new sCountedUnit<cJednostkaLotnicza>(destroyed));
+    units.emplace_back(new sCountedUnit<cJednostkaMorska>(destroyed));
     for (auto& unit : units) {
         unit->SetName(std::wstring(60, L'x'));
         if (auto* member = dynamic_cast<cJednostka*>(unit.get())) member->reachableHexes.resize(8);
     }
     units.clear();
+    EXPECT_EQ(destroyed, 4);
 }
 
 TEST(ArtificialHarbour, OwnerValuesWhateverIsStored) {

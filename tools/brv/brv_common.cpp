@@ -24,6 +24,16 @@ std::wstring LoadPatternOf(std::wstring folder) {
     return pattern + L"/%s";
 }
 
+uint32_t MixSeed(uint32_t seed) {
+    // The finalizer of MurmurHash3: every input bit moves every output bit.
+    seed ^= seed >> 16;
+    seed *= 0x85EBCA6Bu;
+    seed ^= seed >> 13;
+    seed *= 0xC2B2AE35u;
+    seed ^= seed >> 16;
+    return seed;
+}
+
 bool ParseNumber(const std::string& text, long long low, long long high, long long& value) {
     if (text.empty() || text.size() > 18) return false;
     size_t start = text[0] == '-' ? 1 : 0;

@@ -1,6 +1,7 @@
 // brv's shared pieces: exit codes, the subcommand table's signature and the small helpers every subcommand uses.
 #pragma once
 
+#include <cstdint>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -25,6 +26,9 @@ int Usage(const char* message);
 void PrintLine(std::string_view key, const std::wstring& value);
 // The folder as a load pattern with one "%s" for the file name.
 std::wstring LoadPatternOf(std::wstring folder);
+// Spreads a small seed over the generator's whole state: seeded as given, 0 to about 1650 all start with
+// a draw below 1/6 of the range, so every such seed rolled the same first die.
+uint32_t MixSeed(uint32_t seed);
 // A whole number from the command line; false when it is not one or out of range.
 bool ParseNumber(const std::string& text, long long low, long long high, long long& value);
 

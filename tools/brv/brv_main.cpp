@@ -5,6 +5,7 @@
 #include <vector>
 
 #include "tools/brv/brv_common.h"
+#include "framework/string_base.h"
 #include "kit/console.h"
 #include "kit/fatal.h"
 
@@ -21,7 +22,7 @@ struct sSubcommand {
 
 const sSubcommand kSubcommands[] = {
     {"load", "brv load [--saved] [--units] <folder>   load a scenario (or with --saved a saved game) headless", RunLoad},
-    {"sim", "brv sim <folder> --impulses N [--seed S] [--idle-human ID,...] [--saved] [--save-to DIR] [--log FILE] "
+    {"sim", "brv sim <folder> --impulses N [--seed S] [--idle-human ID,...] [--human ID] [--saved] [--save-to DIR] [--log FILE] "
             "[--verbose] [--autoplay] [--check] [--ai-stats]   "
             "run impulses headless through the worker", RunSim},
     {"probe", "brv probe <folder> range <unit-id> [--quiet] | path <unit-id> C,R | odds <defender C,R> <attacker C,R>... "
@@ -68,6 +69,8 @@ int main(int argc, char** argv) {
         PrintUsage(stdout);
         return kExitDone;
     }
+    // Texts of errors and reports are the player's: the string base of the game folder, as the program loads it.
+    gStringBase.Load("lang_LANGID.db", true);
     for (const sSubcommand& sub : kSubcommands)
         if (args[0] == sub.name) return sub.run(std::vector<std::string>(args.begin() + 1, args.end()));
     return Usage(("unknown subcommand " + args[0]).c_str());

@@ -3,7 +3,6 @@
 #include <string>
 
 #include "ai/combat_result.h"
-#include "framework/string_base.h"
 #include "game/game.h"
 #include "game/game_host.h"
 #include "kit/format.h"
@@ -71,7 +70,7 @@ std::wstring BuildPlan(cGame& game, const sProbeRequest& request, cAssaultPlan& 
     int country = 0;
     for (size_t i = 1; i < request.hexes.size(); ++i) {
         const sHexCoord& hex = request.hexes[i];
-        const int side = HexDirectionTo(at.column, at.row, hex.column, hex.row);
+        const eHexDirection side = HexDirectionTo(at.column, at.row, hex.column, hex.row);
         if (side < 0) return Format(L"(%i, %i) is not next to the defender", hex.column, hex.row);
         if (plan.attackers[side]) return Format(L"(%i, %i) is named twice", hex.column, hex.row);
         cJednostka* unit = UnitAt(game, hex);
@@ -137,9 +136,7 @@ int Probe(cGame& game, const Arguments& args, bool resolve) {
         PrintLine("defence", Real(plan.DefenderStrength() * plan.DefenceModifiers()));
         PrintLine("column", std::to_wstring(plan.OddsColumn()));
     } else {
-        // The reports are the player's texts: the string base as the program loads it at start-up.
-        gStringBase.Load("lang_LANGID.db", true);
-        SeedRandom(static_cast<uint32_t>(request.seed.value_or(1)));
+        SeedRandom(MixSeed(static_cast<uint32_t>(request.seed.value_or(1))));
         const size_t reportsBefore = game.reportLog.Reports().size();
         sWatchedDraws draws;
         sCombatResult result;

@@ -6,7 +6,6 @@
 #include <string>
 
 #include "countries/country.h"
-#include "framework/string_base.h"
 #include "game/game.h"
 #include "game/unit_panel_model.h"
 #include "kit/text_codec.h"
@@ -50,8 +49,6 @@ int RunProbeUnit(cGame& game, const Arguments& args) {
     if (args.size() != 1) return Usage("probe unit: <unit-id | air:unit-id> [--saved]");
     cJednostka* unit = FindUnitOnMap(game, args[0]);
     if (!unit || !game.map) return Usage(("probe unit: no land or air unit on the map with ID " + args[0]).c_str());
-    // The panel's texts as the program shows them.
-    gStringBase.Load("lang_LANGID.db", true);
     cCountry* owner = game.CountryById(unit->owner);
     if (owner) game.controller.SetCurrentCountry(owner, game.countries);
     game.controller.selectedHex = &game.map->GetHex(unit->column, unit->row);

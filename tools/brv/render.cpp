@@ -19,6 +19,7 @@
 #include "kit/format.h"
 #include "kit/text_codec.h"
 #include "map/hex_map.h"
+#include "map/map_draw.h"
 #include "map/map_screen.h"
 #include "platform/app.h"
 #include "platform/render.h"
@@ -172,8 +173,12 @@ int RunRender(const Arguments& args) {
     }
     gMapGlobals.drawMode = gMapMode;
     const float zoom = r.fit ? map->View().fitZoom : r.zoom;
-    const float x = r.centre ? 83.0f * static_cast<float>(r.column) : 83.0f * static_cast<float>(map->GetWidth()) / 2.0f;
-    const float y = r.centre ? 98.0f * static_cast<float>(r.row) : 98.0f * static_cast<float>(map->GetHeight()) / 2.0f;
+    // A hex's picture is a 166-pixel cell drawn from its corner, the hexagon at the cell's middle: the camera
+    // aims at that middle (49 lower in an even column).
+    const float x = r.centre ? 83.0f * static_cast<float>(r.column) + kAtlasCell / 2.0f
+                             : 83.0f * static_cast<float>(map->GetWidth()) / 2.0f;
+    const float y = r.centre ? 98.0f * static_cast<float>(r.row) + kAtlasCell / 2.0f + (IsEvenColumn(r.column) ? 49.0f : 0.0f)
+                             : 98.0f * static_cast<float>(map->GetHeight()) / 2.0f;
     if (r.centre && !map->IsInside(r.column, r.row)) return fail("--centre lies off the map");
     map->ShowAt(zoom, x, y);
     SelectCityAppearanceForZoom(zoom);

@@ -15,7 +15,6 @@
 #include "ai/turn_stats.h"
 #include "countries/country.h"
 #include "framework/preferences.h"
-#include "framework/string_base.h"
 #include "kit/game_lock.h"
 #include "game/game.h"
 #include "game/save_game.h"
@@ -91,9 +90,10 @@ struct sAiTurns {
 
 }  // namespace
 
-// brv sim <folder> --impulses N [--seed S] [--idle-human ID,...] [--saved] [--save-to DIR] [--log FILE]
+// brv sim <folder> --impulses N [--seed S] [--idle-human ID,...] [--human ID] [--saved] [--save-to DIR] [--log FILE]
 // [--verbose] [--autoplay] [--check] [--ai-stats]: loads the folder, makes every country but the idle humans
-// computer-controlled and runs N impulses through the worker and the harness; one line per impulse (with
+// computer-controlled and runs N impulses through the worker and the harness (or, with --human, until that
+// country's turn comes: it stays a human seat that nobody plays); one line per impulse (with
 // --verbose followed by one line per country), one per violation, a summary last. --autoplay: the computer
 // player plays the idle humans' turns too (they stay human seats). --check: the invariants after every step
 // of the computer player; a broken one is an ERROR line of the log and exit code 3. --ai-stats: two lines per
@@ -111,6 +111,7 @@ int RunSim(const Arguments& args) {
     bool check = false;
     bool aiStats = false;
     std::vector<int> idleHumans;
+    long long human = 0;
     for (size_t i = 0; i < args.size(); ++i) {
         const std::string& arg = args[i];
         const bool hasValue = i + 1 < args.size();
@@ -130,6 +131,8 @@ int RunSim(const Arguments& args) {
                 if (comma == std::string::npos) break;
                 start = comma + 1;
             }
+        } else if (arg == "--human" && hasValue && human == 0) {
+            if (!ParseNumber(args[++i], 1, 255, human)) return Usage("sim: --human needs a country ID");
         } else if (arg == "--verbose" && !verbose) {
             verbose = true;
         } else if (arg == "--saved" && !saved) {
@@ -151,6 +154,8 @@ int RunSim(const Arguments& args) {
         }
     }
     if (folder.empty()) return Usage("sim: a folder is needed");
+    for (int id : idleHumans)
+        if (id == human) return Usage("sim: --human and --idle-human name the same country");
     if (impulses < 0) return Usage("sim: --impulses N is needed");
     if (!logFile.empty()) gConsole.OpenAt(logFile);
     const uint32_t seedValue = seed >= 0 ? static_cast<uint32_t>(seed) : TickMs();
@@ -160,8 +165,6 @@ int RunSim(const Arguments& args) {
     Settings::Load();
     // The computer's strategic transfers need the fog of war: runs keep it on whatever the settings say.
     if (gFogOfWar <= 0) gFogOfWar = 3;
-    // The reports the turns write are the player's texts: the string base as the program loads it.
-    gStringBase.Load("lang_LANGID.db", true);
     sLoadRequest request;
     request.folderPattern = LoadPatternOf(DecodeUtf8(folder));
     request.mode = saved ? kStartSavedGame : kStartNewGame;
@@ -173,6 +176,10 @@ int RunSim(const Arguments& args) {
             DeleteCurrentGame();
             return Usage(("sim: --idle-human " + std::to_string(id) + " names no country").c_str());
         }
+    if (human > 0 && !game.CountryById(static_cast<int>(human))) {
+        DeleteCurrentGame();
+        return Usage(("sim: --human " + std::to_string(human) + " names no country").c_str());
+    }
 
     int violations = 0;
     double wallMax = 0.0;
@@ -183,6 +190,9 @@ int RunSim(const Arguments& args) {
     {
         cSimHarness harness(game, seedValue, idleHumans);
         harness.AssignPlayers();
+        // A human who is not idle stops the run at the start of that country's turn (a save made then
+        // starts at the player's turn).
+        if (cCountry* seat = human > 0 ? game.CountryById(static_cast<int>(human)) : nullptr) seat->humanControlled = true;
         game.AiThread().runTurn = [&aiTurns](cCountry& country) { aiTurns.Play(country); };
         if (autoplay) harness.playHumanTurn = [&aiTurns](cCountry& country) { aiTurns.Play(country); };
         harness.Start();

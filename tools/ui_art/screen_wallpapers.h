@@ -46,9 +46,9 @@ inline void TitleBand(cCanvas& c, int top, int bottom) {
     bottom = Art(bottom, s);
     for (int y = top; y < bottom; ++y) {
         float t = 1.0f - std::abs(float(y) - (top + bottom) / 2.0f) / ((bottom - top) / 2.0f);
-        c.FillRect(0, y, c.Width(), 1, WithAlpha(0xFF0B1118, 0.6f * t));
+        c.Fill(0, y, c.Width(), 1, WithAlpha(0xFF0B1118, 0.6f * t));
     }
-    c.FillRect(Art(240, s), bottom - Art(2, s), Art(800, s), Art(2, s), WithAlpha(kBrassDark, 0.9f));
+    c.Fill(Art(240, s), bottom - Art(2, s), Art(800, s), Art(2, s), WithAlpha(kBrassDark, 0.9f));
 }
 
 // The scenario list: the chart, the title band, a compass rose in the corner.
@@ -66,11 +66,11 @@ inline cCanvas LoadingWallpaper() {
     cCanvas c = ChartBackdrop(5.2f, 13.4f, 0.15f);
     for (int y = Art(220, s); y < Art(460, s); ++y) {
         float t = 1.0f - std::abs(float(y) - 340.0f * s) / (120.0f * s);
-        c.FillRect(0, y, c.Width(), 1, WithAlpha(0xFF0B1118, 0.55f * t));
+        c.Fill(0, y, c.Width(), 1, WithAlpha(0xFF0B1118, 0.55f * t));
     }
     Lettering(c, "BRINEVALE", 640.0f * s, 250.0f * s, 96.0f * s, 12.0f * s, 0.4f, kBrass, kOutline);
     Lettering(c, "BRINEVALE", 640.0f * s, 250.0f * s, 96.0f * s, 4.0f * s, 0.4f, kBrassLight, 0);
-    c.FillRect(Art(300, s), Art(386, s), Art(680, s), Art(2, s), WithAlpha(kBrassDark, 0.9f));
+    c.Fill(Art(300, s), Art(386, s), Art(680, s), Art(2, s), WithAlpha(kBrassDark, 0.9f));
     Lettering(c, "PREPARING THE CAMPAIGN", 640.0f * s, 404.0f * s, 20.0f * s, 2.8f * s, 0.7f, kCream, kOutline);
     CompassRose(c, 640.0f * s, 560.0f * s, 46.0f * s, WithAlpha(kBrassLight, 0.7f), WithAlpha(kBrassDark, 0.7f));
     return c;

@@ -3,7 +3,7 @@
 #   xinput.py find <title>            prints "x y width height" of the top-level window with that title
 #   xinput.py click <x> <y>           moves the pointer there and clicks the left button
 #   xinput.py move <x> <y>            moves the pointer (keys go to the window under it: no window manager)
-#   xinput.py key <keysym>            presses and releases a key (Escape, Shift_L, ...)
+#   xinput.py key <keysym>...         presses and releases each key in turn (Escape, Shift_L, ...)
 #   xinput.py close <title>           asks the window to close, as a window manager's close button does
 import ctypes
 import sys
@@ -105,9 +105,11 @@ def main():
         xtst.XTestFakeButtonEvent(display, 1, 1, 30)
         xtst.XTestFakeButtonEvent(display, 1, 0, 60)
     elif command == "key":
-        code = x11.XKeysymToKeycode(display, x11.XStringToKeysym(sys.argv[2].encode()))
-        xtst.XTestFakeKeyEvent(display, code, 1, 0)
-        xtst.XTestFakeKeyEvent(display, code, 0, 40)
+        # One or more keys, each pressed and released in turn.
+        for name in sys.argv[2:]:
+            code = x11.XKeysymToKeycode(display, x11.XStringToKeysym(name.encode()))
+            xtst.XTestFakeKeyEvent(display, code, 1, 0)
+            xtst.XTestFakeKeyEvent(display, code, 0, 40)
     x11.XSync(display, 0)
     return 0
 
