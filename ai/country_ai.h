@@ -1,6 +1,7 @@
 // The computer player's record of one country: its unit lists, its working records and its turn.
 #pragma once
 
+#include <array>
 #include <string>
 #include <string_view>
 #include <unordered_map>
@@ -39,6 +40,7 @@ struct sAiTurnCounts {
     int attacks = 0;    // assaults fought
     int refused = 0;    // orders the checked operation refused while the computer carried them out
     int walks = 0;      // walks of the operational moves that changed a unit's hex
+    int swaps = 0;      // units the garrison orders moved off a city they took up as a garrison the impulse before
 };
 
 // One per country, index country ID - 1 of the game's vector, made with the game (human countries too).
@@ -198,6 +200,17 @@ public:
 private:
     friend struct sTurnDriver;
     void LogPending(const char* step) const;
+    // The garrisons that come and go (garrison_watch.cpp): where the own land units stand as the turn
+    // starts; the units the garrison orders moved off a city taken up the impulse before (swaps), given
+    // where they stood; at the end, the garrisons taken up this turn.
+    void WatchGarrisonsAtStart();
+    void NoteGarrisonsLeaving(const std::vector<std::pair<const cJednostkaLadowa*, sHexCoord>>& before);
+    void WatchGarrisonsAtEnd();
+    // The land and air lists by ClassifyOwner's answer (own, allied, enemy, other).
+    std::array<std::vector<cJednostkaLadowa*>*, 4> LandLists();
+    std::array<std::vector<cJednostkaLotnicza*>*, 4> AirLists();
+    // The one place that empties the ten unit lists.
+    void ClearUnitLists();
     // Empties the unit lists and everything that points at units (the fronts point at cities and stay).
     void ForgetUnits();
     // One attack driver: `multi` for attacks from several sides.
@@ -206,6 +219,14 @@ private:
     std::unordered_map<const cUnit*, std::vector<sMoveOption>> attackerOptions_;
     // Units that attacked in the current driver call without losing action points: not offered again.
     std::vector<const cUnit*> spentAttackers_;
+    // A unit that took up its garrison on the city of the hex in the impulse `turn`.
+    struct sGarrisonArrival {
+        int unitId = 0;
+        sHexCoord hex;
+        int turn = 0;
+    };
+    std::vector<sGarrisonArrival> garrisonArrivals_;
+    std::unordered_map<int, sHexCoord> hexesAtTurnStart_;  // by unit id
 };
 
 // The game the computer player works on; a fatal error when there is none.
