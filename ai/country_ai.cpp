@@ -92,6 +92,7 @@ void cCountryAI::ForgetUnits() {
     attackPlans.clear();
     attackerOptions_.clear();
     spentAttackers_.clear();
+    rangeCache_.Clear();
 }
 
 void cCountryAI::BuildUnitLists() {

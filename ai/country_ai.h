@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "ai/ai_records.h"
+#include "ai/move_range_cache.h"
 #include "map/hex_coord.h"
 
 class cCity;
@@ -19,6 +20,7 @@ class cJednostka;
 class cJednostkaLadowa;
 class cJednostkaLotnicza;
 class cJednostkaMorska;
+class cMap;
 struct sCombatResult;
 struct sHex;
 
@@ -127,6 +129,10 @@ public:
     void ClearAttackOptions();
     // Walks the cheapest option into an empty enemy city; true when a unit moved.
     bool FindObviousMoves(const std::vector<sMoveOption>& options);
+    // Whether the option walks into an empty enemy city (of a kind a unit may take) from off a city.
+    bool IsObviousMove(const cMap& map, const sMoveOption& option) const;
+    // Walks the option's unit there, when its fresh range still holds the hex and it is free; true when it moved.
+    bool TakeObviousMove(const sMoveOption& option);
     void ScanTargetSides(sTargetSides& sides, int column, int row);
     void PlanOneSideAttacks();
     void PlanMultipleSideAttacks();
@@ -149,6 +155,10 @@ public:
     // Fire support for the assaults; null: the game's own.
     cAiFireSupport* fireSupport = nullptr;
     cAiFireSupport& FireSupport();
+    // The attack drivers remember their units' move ranges while nothing near them changes; false floods
+    // every range afresh (the tests compare both).
+    bool reuseMoveRanges = true;
+    const cMoveRangeCache& MoveRanges() const { return rangeCache_; }
     // Real changes an attack's execution made (moves, strikes, bombardments, assaults), for the drivers.
     int executionChanges = 0;
     // The most assaults one attack driver makes in a call, whatever the data.
@@ -215,8 +225,18 @@ private:
     void ForgetUnits();
     // One attack driver: `multi` for attacks from several sides.
     void RunAttackDriver(bool multi);
+    // The unit's quiet move range now: remembered by the drivers, else computed into the unit's list.
+    const std::vector<sReachableHex>& QuietRange(cJednostkaLadowa& unit);
+    // The drivers' options from the remembered ranges, as CollectMoveOptions(false), FindObviousMoves and
+    // AssignAttackOptions (without the units that have attacked, for `multi`) make them from fresh ones.
+    void GatherRememberedOptions();
+    bool FindRememberedObviousMove();
+    void AssignRememberedAttackOptions(bool multi);
 
     std::unordered_map<const cUnit*, std::vector<sMoveOption>> attackerOptions_;
+    cMoveRangeCache rangeCache_;
+    bool rangesRemembered_ = false;  // while an attack driver runs with reuseMoveRanges
+    std::vector<std::pair<cJednostkaLadowa*, sRangeEntry*>> gathered_;  // the units with options, in list order
     // Units that attacked in the current driver call without losing action points: not offered again.
     std::vector<const cUnit*> spentAttackers_;
     // A unit that took up its garrison on the city of the hex in the impulse `turn`.
