@@ -242,49 +242,58 @@ sMoveOption OptionOf(cJednostkaLadowa& unit, const std::vector<sReachableHex>& r
 
 }  // namespace
 
+void cCountryAI::ReadRangeFacts(const cMap& map, cJednostkaLadowa& unit, sRangeEntry& entry) const {
+    entry.factsRead = true;
+    entry.obvious = -1;
+    entry.attacks.clear();
+    const int count = static_cast<int>(entry.range.size());
+    auto cost = [&](int index) { return entry.range[static_cast<size_t>(index)].cost; };
+    for (int i = 0; i < count; ++i)
+        if (IsObviousMove(map, OptionOf(unit, entry.range, i)) && (entry.obvious < 0 || cost(i) < cost(entry.obvious)))
+            entry.obvious = i;
+    auto readAttacks = [&](int index) {
+        const sMoveOption option = OptionOf(unit, entry.range, index);
+        if (option.cost >= unit.GetActionPoints()) return;
+        for (int direction = 0; direction < kHexDirections; ++direction) {
+            const sHex* hex = map.GetNeighbour(option.col, option.row, direction);
+            if (hex && hex->unit && IsEnemy(hex->unit->owner)) entry.attacks.push_back({hex->unit, index});
+        }
+    };
+    for (int i = 0; i < count; ++i) readAttacks(i);
+    if (unit.GetActionPoints() > 0) readAttacks(-1);
+}
+
 void cCountryAI::GatherRememberedOptions() {
     gathered_.clear();
     moveOptions.clear();
     const cMap* map = AiGame().map.get();
     if (!map) return;
     rangeCache_.Sync(*map);
-    // The units and the order of CollectMoveOptions; each range's facts read once, as FindObviousMoves and
-    // AssignAttackOptions would read its options.
+    // The units and the order of CollectMoveOptions(false).
     for (cJednostkaLadowa* unit : ownLandUnits) {
         if (!unit->IsOnMap() || StandsOnCity(*map, *unit)) continue;
         if (std::find(spentAttackers_.begin(), spentAttackers_.end(), unit) != spentAttackers_.end()) continue;
         sRangeEntry& entry = rangeCache_.Entry(*unit);
+        if (!entry.factsRead) ReadRangeFacts(*map, *unit, entry);
         gathered_.push_back({unit, &entry});
-        if (entry.factsRead) continue;
-        entry.factsRead = true;
-        const int count = static_cast<int>(entry.range.size());
-        for (int i = 0; i < count; ++i) {
-            const sMoveOption option = OptionOf(*unit, entry.range, i);
-            if (IsObviousMove(*map, option) && (entry.obvious < 0 || option.cost < entry.range[static_cast<size_t>(entry.obvious)].cost))
-                entry.obvious = i;
-        }
-        for (int i = 0; i < count || (i == count && unit->GetActionPoints() > 0); ++i) {
-            const sMoveOption option = OptionOf(*unit, entry.range, i < count ? i : -1);
-            if (option.cost >= unit->GetActionPoints()) continue;
-            for (int direction = 0; direction < kHexDirections; ++direction) {
-                const sHex* hex = map->GetNeighbour(option.col, option.row, direction);
-                if (hex && hex->unit && IsEnemy(hex->unit->owner)) entry.attacks.push_back({hex->unit, i < count ? i : -1});
-            }
-        }
     }
 }
 
 bool cCountryAI::FindRememberedObviousMove() {
     Log(L"[AI-RO] SZUKANIE RUCH\u00d3W OCZYWISTYCH");
     if (!AiGame().map) return false;
+    // The first of the cheapest, in the order of the units and of their ranges, as over the whole list.
     cJednostkaLadowa* unit = nullptr;
     const sRangeEntry* found = nullptr;
-    for (const auto& [candidate, entry] : gathered_)
-        if (entry->obvious >= 0 &&
-            (!found || entry->range[static_cast<size_t>(entry->obvious)].cost < found->range[static_cast<size_t>(found->obvious)].cost)) {
-            unit = candidate;
-            found = entry;
-        }
+    int cheapest = 0;
+    for (const auto& [candidate, entry] : gathered_) {
+        if (entry->obvious < 0) continue;
+        const int cost = entry->range[static_cast<size_t>(entry->obvious)].cost;
+        if (found && cost >= cheapest) continue;
+        unit = candidate;
+        found = entry;
+        cheapest = cost;
+    }
     return found && TakeObviousMove(OptionOf(*unit, found->range, found->obvious));
 }
 
@@ -292,7 +301,8 @@ void cCountryAI::AssignRememberedAttackOptions(bool multi) {
     for (const auto& [unit, entry] : gathered_) {
         // The attacks from several sides leave out the units that have attacked.
         if (multi && unit->attacked) continue;
-        for (const auto& [target, index] : entry->attacks) AttackerOptions(target).push_back(OptionOf(*unit, entry->range, index));
+        for (const auto& [target, index] : entry->attacks)
+            AttackerOptions(target).push_back(OptionOf(*unit, entry->range, index));
     }
 }
 
@@ -317,10 +327,9 @@ bool cCountryAI::TakeObviousMove(const sMoveOption& option) {
     cGame& game = AiGame();
     cMap* map = game.GetMap();
     if (!map) return false;
-    const sMoveOption* best = &option;
-    cJednostkaLadowa& unit = *best->unit;
-    const int column = best->col;
-    const int row = best->row;
+    cJednostkaLadowa& unit = *option.unit;
+    const int column = option.col;
+    const int row = option.row;
     if (unit.IsSpotted() && game.controller.showActions) {
         CentreOn(column, row);
         Pause("Delay/AIMoveBefore");
@@ -526,10 +535,12 @@ void cCountryAI::RunAttackDriver(bool multi) {
     spentAttackers_.clear();
     // The ranges are remembered within one call: the map is compared with its picture before each use.
     rangeCache_.Clear();
-    struct sRemembering {
-        bool& on;
-        ~sRemembering() { on = false; }
-    } remembering{rangesRemembered_ = reuseMoveRanges};
+    rangesRemembered_ = reuseMoveRanges;
+    // However the call ends (a stop of the worker too), nothing it remembered outlives it.
+    struct sForget {
+        cCountryAI& ai;
+        ~sForget() { ai.ForgetRanges(); }
+    } forget{*this};
     std::vector<sPlanKey> fruitless;
     int attacks = 0;
     for (;;) {

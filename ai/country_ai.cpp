@@ -92,6 +92,12 @@ void cCountryAI::ForgetUnits() {
     attackPlans.clear();
     attackerOptions_.clear();
     spentAttackers_.clear();
+    ForgetRanges();
+}
+
+void cCountryAI::ForgetRanges() {
+    rangesRemembered_ = false;
+    gathered_.clear();
     rangeCache_.Clear();
 }
 

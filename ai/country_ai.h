@@ -232,6 +232,10 @@ private:
     void GatherRememberedOptions();
     bool FindRememberedObviousMove();
     void AssignRememberedAttackOptions(bool multi);
+    // The facts the drivers read off a range: its obvious move and the enemies beside it.
+    void ReadRangeFacts(const cMap& map, cJednostkaLadowa& unit, sRangeEntry& entry) const;
+    // Ends the remembering of a driver call and frees what it remembered.
+    void ForgetRanges();
 
     std::unordered_map<const cUnit*, std::vector<sMoveOption>> attackerOptions_;
     cMoveRangeCache rangeCache_;

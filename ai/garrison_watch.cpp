@@ -34,10 +34,11 @@ void cCountryAI::WatchGarrisonsAtStart() {
 }
 
 void cCountryAI::NoteGarrisonsLeaving(const std::vector<std::pair<const cJednostkaLadowa*, sHexCoord>>& before) {
+    const int turn = AiGame().info.turn;
     for (const auto& [unit, from] : before) {
         if (sHexCoord{unit->column, unit->row} == from) continue;
-        const bool arrived = std::any_of(garrisonArrivals_.begin(), garrisonArrivals_.end(), [&](const sGarrisonArrival& a) {
-            return a.unitId == unit->id && a.hex == from && a.turn == AiGame().info.turn - 1;
+        const bool arrived = std::any_of(garrisonArrivals_.begin(), garrisonArrivals_.end(), [&](const auto& a) {
+            return a.unitId == unit->id && a.hex == from && a.turn == turn - 1;
         });
         if (!arrived) continue;
         Log(L"[AI] %s leaves the city at (%i,%i) it took up as a garrison the impulse before", unit->GetName(),

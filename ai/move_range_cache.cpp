@@ -35,7 +35,6 @@ void cMoveRangeCache::Clear() {
     entries_.clear();
     picture_.clear();
     width_ = height_ = 0;
-    floods = reuses = 0;
 }
 
 void cMoveRangeCache::Sync(const cMap& map) {

@@ -25,7 +25,7 @@ struct sRangeEntry {
 
 class cMoveRangeCache {
 public:
-    // Forgets every range and the picture of the map.
+    // Forgets every range and the picture of the map (the counts stay).
     void Clear();
     // Compares the map with its picture from the last call and forgets every range that reaches a hex, or
     // lies beside one, where a unit came or went or the controller changed. Call before asking for ranges
@@ -36,7 +36,7 @@ public:
     sRangeEntry& Entry(cJednostkaLadowa& unit);
     const std::vector<sReachableHex>& Range(cJednostkaLadowa& unit) { return Entry(unit).range; }
 
-    // Ranges computed and ranges remembered since the last Clear (for the benchmarks).
+    // Ranges computed and ranges remembered over the cache's life (for the benchmarks and the tests).
     int floods = 0;
     int reuses = 0;
 
