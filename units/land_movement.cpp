@@ -188,9 +188,9 @@ size_t FloodMoveGrid(const cJednostkaLadowa& unit, sMoveGrid& grid) {
         return zone[from] == kZoneOfControl ? enterZoneToZone[to] : enterFromFree[to];
     };
 
-    // The rules describe the range as a depth-first flood that relaxes a cell again whenever it finds a
-    // cheaper way in; on a large range that visits cells over and over. Its costs are the cheapest ones, so
-    // they come from Dijkstra's search, each cell settled once.
+    // A depth-first flood relaxes a cell again whenever it finds a cheaper way in, which on a large range
+    // visits cells over and over. Its costs are the cheapest ones: Dijkstra's search finds them, each cell
+    // settled once, and the depth-first order only decides the back directions (below).
     const size_t centre = paddedIndex(unit.column, unit.row);
     size_t relaxations = 0;
     using sOpen = std::pair<int64_t, size_t>;  // cost, cell
