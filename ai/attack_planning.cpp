@@ -194,6 +194,12 @@ void cCountryAI::PrintAttackPlan(const sAttackPlan& plan) const {
     Log(L"[AI] == Koniec wydruku planu ataku ==");
 }
 
+const std::vector<sReachableHex>& cCountryAI::QuietRange(cJednostkaLadowa& unit) {
+    if (rangesRemembered_) return rangeCache_.Range(unit);
+    unit.ComputeMoveRange(true);
+    return unit.reachableHexes;
+}
+
 void cCountryAI::CollectMoveOptions(bool excludeAttacked) {
     moveOptions.clear();
     const cMap* map = AiGame().map.get();
@@ -202,8 +208,7 @@ void cCountryAI::CollectMoveOptions(bool excludeAttacked) {
         if (!unit->IsOnMap() || StandsOnCity(*map, *unit)) continue;
         if (excludeAttacked && unit->attacked) continue;
         if (std::find(spentAttackers_.begin(), spentAttackers_.end(), unit) != spentAttackers_.end()) continue;
-        unit->ComputeMoveRange(true);
-        for (const sReachableHex& hex : unit->reachableHexes)
+        for (const sReachableHex& hex : QuietRange(*unit))
             moveOptions.push_back({unit, hex.column, hex.row, hex.backDirection, hex.cost});
         if (unit->GetActionPoints() > 0) moveOptions.push_back({unit, unit->column, unit->row, 0, 0});
     }
@@ -226,23 +231,105 @@ void cCountryAI::AssignAttackOptions() {
     }
 }
 
+namespace {
+
+// The option of the range index (-1 the unit's own hex).
+sMoveOption OptionOf(cJednostkaLadowa& unit, const std::vector<sReachableHex>& range, int index) {
+    if (index < 0) return {&unit, unit.column, unit.row, 0, 0};
+    const sReachableHex& hex = range[static_cast<size_t>(index)];
+    return {&unit, hex.column, hex.row, hex.backDirection, hex.cost};
+}
+
+}  // namespace
+
+void cCountryAI::ReadRangeFacts(const cMap& map, cJednostkaLadowa& unit, sRangeEntry& entry) const {
+    entry.factsRead = true;
+    entry.obvious = -1;
+    entry.attacks.clear();
+    const int count = static_cast<int>(entry.range.size());
+    auto cost = [&](int index) { return entry.range[static_cast<size_t>(index)].cost; };
+    for (int i = 0; i < count; ++i)
+        if (IsObviousMove(map, OptionOf(unit, entry.range, i)) && (entry.obvious < 0 || cost(i) < cost(entry.obvious)))
+            entry.obvious = i;
+    auto readAttacks = [&](int index) {
+        const sMoveOption option = OptionOf(unit, entry.range, index);
+        if (option.cost >= unit.GetActionPoints()) return;
+        for (int direction = 0; direction < kHexDirections; ++direction) {
+            const sHex* hex = map.GetNeighbour(option.col, option.row, direction);
+            if (hex && hex->unit && IsEnemy(hex->unit->owner)) entry.attacks.push_back({hex->unit, index});
+        }
+    };
+    for (int i = 0; i < count; ++i) readAttacks(i);
+    if (unit.GetActionPoints() > 0) readAttacks(-1);
+}
+
+void cCountryAI::GatherRememberedOptions() {
+    gathered_.clear();
+    moveOptions.clear();
+    const cMap* map = AiGame().map.get();
+    if (!map) return;
+    rangeCache_.Sync(*map);
+    // The units and the order of CollectMoveOptions(false).
+    for (cJednostkaLadowa* unit : ownLandUnits) {
+        if (!unit->IsOnMap() || StandsOnCity(*map, *unit)) continue;
+        if (std::find(spentAttackers_.begin(), spentAttackers_.end(), unit) != spentAttackers_.end()) continue;
+        sRangeEntry& entry = rangeCache_.Entry(*unit);
+        if (!entry.factsRead) ReadRangeFacts(*map, *unit, entry);
+        gathered_.push_back({unit, &entry});
+    }
+}
+
+bool cCountryAI::FindRememberedObviousMove() {
+    Log(L"[AI-RO] SZUKANIE RUCH\u00d3W OCZYWISTYCH");
+    if (!AiGame().map) return false;
+    // The first of the cheapest, in the order of the units and of their ranges, as over the whole list.
+    cJednostkaLadowa* unit = nullptr;
+    const sRangeEntry* found = nullptr;
+    int cheapest = 0;
+    for (const auto& [candidate, entry] : gathered_) {
+        if (entry->obvious < 0) continue;
+        const int cost = entry->range[static_cast<size_t>(entry->obvious)].cost;
+        if (found && cost >= cheapest) continue;
+        unit = candidate;
+        found = entry;
+        cheapest = cost;
+    }
+    return found && TakeObviousMove(OptionOf(*unit, found->range, found->obvious));
+}
+
+void cCountryAI::AssignRememberedAttackOptions(bool multi) {
+    for (const auto& [unit, entry] : gathered_) {
+        // The attacks from several sides leave out the units that have attacked.
+        if (multi && unit->attacked) continue;
+        for (const auto& [target, index] : entry->attacks)
+            AttackerOptions(target).push_back(OptionOf(*unit, entry->range, index));
+    }
+}
+
+bool cCountryAI::IsObviousMove(const cMap& map, const sMoveOption& option) const {
+    if (!map.IsInside(option.col, option.row)) return false;
+    const sHex& hex = map.GetHex(option.col, option.row);
+    if (!hex.city || hex.city->type < CITY_REGULAR_SUPPLY || hex.city->type > CITY_PORT) return false;
+    return !hex.unit && IsEnemy(hex.controller) && !StandsOnCity(map, *option.unit);
+}
+
 bool cCountryAI::FindObviousMoves(const std::vector<sMoveOption>& options) {
     Log(L"[AI-RO] SZUKANIE RUCH\u00d3W OCZYWISTYCH");
+    const cMap* map = AiGame().map.get();
+    if (!map) return false;
+    const sMoveOption* best = nullptr;
+    for (const sMoveOption& option : options)
+        if (IsObviousMove(*map, option) && (!best || option.cost < best->cost)) best = &option;
+    return best && TakeObviousMove(*best);
+}
+
+bool cCountryAI::TakeObviousMove(const sMoveOption& option) {
     cGame& game = AiGame();
     cMap* map = game.GetMap();
     if (!map) return false;
-    const sMoveOption* best = nullptr;
-    for (const sMoveOption& option : options) {
-        if (!map->IsInside(option.col, option.row)) continue;
-        const sHex& hex = map->GetHex(option.col, option.row);
-        if (!hex.city || hex.city->type < CITY_REGULAR_SUPPLY || hex.city->type > CITY_PORT) continue;
-        if (hex.unit || !IsEnemy(hex.controller) || StandsOnCity(*map, *option.unit)) continue;
-        if (!best || option.cost < best->cost) best = &option;
-    }
-    if (!best) return false;
-    cJednostkaLadowa& unit = *best->unit;
-    const int column = best->col;
-    const int row = best->row;
+    cJednostkaLadowa& unit = *option.unit;
+    const int column = option.col;
+    const int row = option.row;
     if (unit.IsSpotted() && game.controller.showActions) {
         CentreOn(column, row);
         Pause("Delay/AIMoveBefore");
@@ -288,7 +375,7 @@ void cCountryAI::ScanTargetSides(sTargetSides& sides, int column, int row) {
         auto* own = dynamic_cast<cJednostkaLadowa*>(hex->unit);
         if (!own || !country || own->owner != country->id) continue;
         sReachableHex out;
-        if (own->PickFreeHexAwayFrom(column, row, taken, out, side)) {
+        if (cUnit::PickFreeHexAwayFrom(QuietRange(*own), column, row, taken, out, side)) {
             sides.states[side] = 1;
             sides.withdrawals[side] = {own, out.column, out.row, out.backDirection, out.cost};
         }
@@ -446,19 +533,36 @@ void cCountryAI::RunAttackDriver(bool multi) {
     if (!country) return;
     const sCountryAiData& data = country->aiData;
     spentAttackers_.clear();
+    // The ranges are remembered within one call: the map is compared with its picture before each use.
+    rangeCache_.Clear();
+    rangesRemembered_ = reuseMoveRanges;
+    // However the call ends (a stop of the worker too), nothing it remembered outlives it.
+    struct sForget {
+        cCountryAI& ai;
+        ~sForget() { ai.ForgetRanges(); }
+    } forget{*this};
     std::vector<sPlanKey> fruitless;
     int attacks = 0;
     for (;;) {
-        CollectMoveOptions(false);
-        // A capture leaves its unit on a city, where it has no options: at most one per unit.
-        for (size_t guard = 0; guard <= ownLandUnits.size() && FindObviousMoves(moveOptions); ++guard)
+        if (rangesRemembered_) {
+            // The same options as below, from the ranges and facts remembered for the units nothing disturbed.
+            GatherRememberedOptions();
+            for (size_t guard = 0; guard <= ownLandUnits.size() && FindRememberedObviousMove(); ++guard)
+                GatherRememberedOptions();
+            ClearAttackOptions();
+            AssignRememberedAttackOptions(multi);
+        } else {
             CollectMoveOptions(false);
-        // Nothing moved since the options were collected: the ranges stand, and the attacks from several
-        // sides only leave out the units that have attacked (the move ranges are the costly part).
-        if (multi)
-            std::erase_if(moveOptions, [](const sMoveOption& option) { return option.unit->attacked; });
-        ClearAttackOptions();
-        AssignAttackOptions();
+            // A capture leaves its unit on a city, where it has no options: at most one per unit.
+            for (size_t guard = 0; guard <= ownLandUnits.size() && FindObviousMoves(moveOptions); ++guard)
+                CollectMoveOptions(false);
+            // Nothing moved since the options were collected: the ranges stand, and the attacks from several
+            // sides only leave out the units that have attacked (the move ranges are the costly part).
+            if (multi)
+                std::erase_if(moveOptions, [](const sMoveOption& option) { return option.unit->attacked; });
+            ClearAttackOptions();
+            AssignAttackOptions();
+        }
         attackPlans.clear();
         if (multi)
             PlanMultipleSideAttacks();

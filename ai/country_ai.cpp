@@ -67,48 +67,51 @@ int ClassifyOwner(const cGame& game, int countryId, int owner) {
 void cCountryAI::Clear() {
     ForgetUnits();
     fronts.clear();
-    ownLandUnits.clear();
-    alliedLandUnits.clear();
-    enemyLandUnits.clear();
-    otherLandUnits.clear();
-    ownAirUnits.clear();
-    alliedAirUnits.clear();
-    enemyAirUnits.clear();
-    otherAirUnits.clear();
-    ownNavalUnits.clear();
-    moveOptions.clear();
-    attackPlans.clear();
     defenceLineHexes.clear();
+    garrisonArrivals_.clear();
+    hexesAtTurnStart_.clear();
+}
+
+std::array<std::vector<cJednostkaLadowa*>*, 4> cCountryAI::LandLists() {
+    return {&ownLandUnits, &alliedLandUnits, &enemyLandUnits, &otherLandUnits};
+}
+
+std::array<std::vector<cJednostkaLotnicza*>*, 4> cCountryAI::AirLists() {
+    return {&ownAirUnits, &alliedAirUnits, &enemyAirUnits, &otherAirUnits};
+}
+
+void cCountryAI::ClearUnitLists() {
+    for (auto* list : LandLists()) list->clear();
+    for (auto* list : AirLists()) list->clear();
+    ownNavalUnits.clear();
 }
 
 void cCountryAI::ForgetUnits() {
-    for (auto* list : {&ownLandUnits, &alliedLandUnits, &enemyLandUnits, &otherLandUnits}) list->clear();
-    for (auto* list : {&ownAirUnits, &alliedAirUnits, &enemyAirUnits, &otherAirUnits}) list->clear();
-    ownNavalUnits.clear();
+    ClearUnitLists();
     moveOptions.clear();
     attackPlans.clear();
     attackerOptions_.clear();
     spentAttackers_.clear();
+    ForgetRanges();
+}
+
+void cCountryAI::ForgetRanges() {
+    rangesRemembered_ = false;
+    gathered_.clear();
+    rangeCache_.Clear();
 }
 
 void cCountryAI::BuildUnitLists() {
     cGame& game = AiGame();
     const int id = country ? country->id : 0;
     Log(L"[AI %s] Wyznaczam listy jednostek", country ? country->name : std::wstring());
-    ownLandUnits.clear();
-    alliedLandUnits.clear();
-    enemyLandUnits.clear();
-    otherLandUnits.clear();
-    ownAirUnits.clear();
-    alliedAirUnits.clear();
-    enemyAirUnits.clear();
-    otherAirUnits.clear();
-    ownNavalUnits.clear();
-    std::vector<cJednostkaLadowa*>* land[] = {&ownLandUnits, &alliedLandUnits, &enemyLandUnits, &otherLandUnits};
-    std::vector<cJednostkaLotnicza*>* air[] = {&ownAirUnits, &alliedAirUnits, &enemyAirUnits, &otherAirUnits};
+    ClearUnitLists();
+    const auto land = LandLists();
+    const auto air = AirLists();
     for (cJednostkaLadowa* unit : game.units.landUnits)
-        if (!unit->transporter) land[ClassifyOwner(game, id, unit->owner)]->push_back(unit);
-    for (cJednostkaLotnicza* unit : game.units.airUnits) air[ClassifyOwner(game, id, unit->owner)]->push_back(unit);
+        if (!unit->transporter) land[static_cast<size_t>(ClassifyOwner(game, id, unit->owner))]->push_back(unit);
+    for (cJednostkaLotnicza* unit : game.units.airUnits)
+        air[static_cast<size_t>(ClassifyOwner(game, id, unit->owner))]->push_back(unit);
     for (cJednostkaMorska* ship : game.units.navalUnits)
         if (ship->owner == id) ownNavalUnits.push_back(ship);
     std::stable_sort(ownLandUnits.begin(), ownLandUnits.end(), [](const cJednostkaLadowa* a, const cJednostkaLadowa* b) {

@@ -1,12 +1,14 @@
 // The computer player's record of one country: its unit lists, its working records and its turn.
 #pragma once
 
+#include <array>
 #include <string>
 #include <string_view>
 #include <unordered_map>
 #include <vector>
 
 #include "ai/ai_records.h"
+#include "ai/move_range_cache.h"
 #include "map/hex_coord.h"
 
 class cCity;
@@ -18,6 +20,7 @@ class cJednostka;
 class cJednostkaLadowa;
 class cJednostkaLotnicza;
 class cJednostkaMorska;
+class cMap;
 struct sCombatResult;
 struct sHex;
 
@@ -39,6 +42,7 @@ struct sAiTurnCounts {
     int attacks = 0;    // assaults fought
     int refused = 0;    // orders the checked operation refused while the computer carried them out
     int walks = 0;      // walks of the operational moves that changed a unit's hex
+    int swaps = 0;      // units the garrison orders moved off a city they took up as a garrison the impulse before
 };
 
 // One per country, index country ID - 1 of the game's vector, made with the game (human countries too).
@@ -125,6 +129,10 @@ public:
     void ClearAttackOptions();
     // Walks the cheapest option into an empty enemy city; true when a unit moved.
     bool FindObviousMoves(const std::vector<sMoveOption>& options);
+    // Whether the option walks into an empty enemy city (of a kind a unit may take) from off a city.
+    bool IsObviousMove(const cMap& map, const sMoveOption& option) const;
+    // Walks the option's unit there, when its fresh range still holds the hex and it is free; true when it moved.
+    bool TakeObviousMove(const sMoveOption& option);
     void ScanTargetSides(sTargetSides& sides, int column, int row);
     void PlanOneSideAttacks();
     void PlanMultipleSideAttacks();
@@ -147,6 +155,10 @@ public:
     // Fire support for the assaults; null: the game's own.
     cAiFireSupport* fireSupport = nullptr;
     cAiFireSupport& FireSupport();
+    // The attack drivers remember their units' move ranges while nothing near them changes; false floods
+    // every range afresh (the tests compare both).
+    bool reuseMoveRanges = true;
+    const cMoveRangeCache& MoveRanges() const { return rangeCache_; }
     // Real changes an attack's execution made (moves, strikes, bombardments, assaults), for the drivers.
     int executionChanges = 0;
     // The most assaults one attack driver makes in a call, whatever the data.
@@ -198,14 +210,47 @@ public:
 private:
     friend struct sTurnDriver;
     void LogPending(const char* step) const;
+    // The garrisons that come and go (garrison_watch.cpp): where the own land units stand as the turn
+    // starts; the units the garrison orders moved off a city taken up the impulse before (swaps), given
+    // where they stood; at the end, the garrisons taken up this turn.
+    void WatchGarrisonsAtStart();
+    void NoteGarrisonsLeaving(const std::vector<std::pair<const cJednostkaLadowa*, sHexCoord>>& before);
+    void WatchGarrisonsAtEnd();
+    // The land and air lists by ClassifyOwner's answer (own, allied, enemy, other).
+    std::array<std::vector<cJednostkaLadowa*>*, 4> LandLists();
+    std::array<std::vector<cJednostkaLotnicza*>*, 4> AirLists();
+    // The one place that empties the ten unit lists.
+    void ClearUnitLists();
     // Empties the unit lists and everything that points at units (the fronts point at cities and stay).
     void ForgetUnits();
     // One attack driver: `multi` for attacks from several sides.
     void RunAttackDriver(bool multi);
+    // The unit's quiet move range now: remembered by the drivers, else computed into the unit's list.
+    const std::vector<sReachableHex>& QuietRange(cJednostkaLadowa& unit);
+    // The drivers' options from the remembered ranges, as CollectMoveOptions(false), FindObviousMoves and
+    // AssignAttackOptions (without the units that have attacked, for `multi`) make them from fresh ones.
+    void GatherRememberedOptions();
+    bool FindRememberedObviousMove();
+    void AssignRememberedAttackOptions(bool multi);
+    // The facts the drivers read off a range: its obvious move and the enemies beside it.
+    void ReadRangeFacts(const cMap& map, cJednostkaLadowa& unit, sRangeEntry& entry) const;
+    // Ends the remembering of a driver call and frees what it remembered.
+    void ForgetRanges();
 
     std::unordered_map<const cUnit*, std::vector<sMoveOption>> attackerOptions_;
+    cMoveRangeCache rangeCache_;
+    bool rangesRemembered_ = false;  // while an attack driver runs with reuseMoveRanges
+    std::vector<std::pair<cJednostkaLadowa*, sRangeEntry*>> gathered_;  // the units with options, in list order
     // Units that attacked in the current driver call without losing action points: not offered again.
     std::vector<const cUnit*> spentAttackers_;
+    // A unit that took up its garrison on the city of the hex in the impulse `turn`.
+    struct sGarrisonArrival {
+        int unitId = 0;
+        sHexCoord hex;
+        int turn = 0;
+    };
+    std::vector<sGarrisonArrival> garrisonArrivals_;
+    std::unordered_map<int, sHexCoord> hexesAtTurnStart_;  // by unit id
 };
 
 // The game the computer player works on; a fatal error when there is none.

@@ -101,6 +101,9 @@ void cCountryAI::ExecuteOperationalMoves() {
         WalkToward(unit, unit.computerTargetColumn, unit.computerTargetRow);
     };
 
+    // Where every unit stands before the garrisons move, to tell the ones they move off a city.
+    std::vector<std::pair<const cJednostkaLadowa*, sHexCoord>> beforeGarrisons;
+    for (const cJednostkaLadowa* unit : ownLandUnits) beforeGarrisons.push_back({unit, {unit->column, unit->row}});
     // Garrisons: one standing on the city steps aside for the wanted kind, and the stopgaps sent there go.
     for (cJednostkaLadowa* unit : WithOrder(ownLandUnits, AI_ORDER_GARRISON)) {
         if (AtTarget(*unit)) continue;
@@ -112,8 +115,12 @@ void cCountryAI::ExecuteOperationalMoves() {
             WalkToward(*unit, column, row);
             continue;
         }
+        // Only a garrison that stays makes the unit on its city step aside: one passing through on its way to a
+        // farther city would push every garrison on its path off, and they would push it back.
+        const bool staysThere = !HasUltimateTarget(*unit) || (unit->computerUltimateTargetColumn == column &&
+                                                              unit->computerUltimateTargetRow == row);
         auto* holder = map->IsInside(column, row) ? dynamic_cast<cJednostka*>(map->GetHex(column, row).unit) : nullptr;
-        if (holder && holder != unit && holder->owner == countryId) {
+        if (staysThere && holder && holder != unit && holder->owner == countryId) {
             const int fromColumn = holder->column, fromRow = holder->row;
             holder->PickRetreatHex();
             if (holder->column != fromColumn || holder->row != fromRow) {
@@ -129,6 +136,7 @@ void cCountryAI::ExecuteOperationalMoves() {
 
     for (cJednostkaLadowa* unit : WithOrder(ownLandUnits, AI_ORDER_TEMPORARY_GARRISON))
         if (!AtTarget(*unit)) travel(*unit);
+    NoteGarrisonsLeaving(beforeGarrisons);
 
     // Attacks on cities: close in beside a foreign unit where one stands in the way.
     for (cJednostkaLadowa* unit : WithOrder(ownLandUnits, AI_ORDER_ATTACK_CITY)) {

@@ -18,7 +18,9 @@ sAiTurnStats CountAiTurnStats(const cGame& game, int countryId) {
         switch (ClassifyOwner(game, countryId, unit->owner)) {
             case 0:
                 ++stats.ownLand;
-                if (unit->computerOrder == AI_ORDER_GARRISON) ++stats.garrisons;
+                // A unit holding a city until the wanted kind comes is a garrison too.
+                if (unit->computerOrder == AI_ORDER_GARRISON || unit->computerOrder == AI_ORDER_TEMPORARY_GARRISON)
+                    ++stats.garrisons;
                 break;
             case 1: ++stats.alliedLand; break;
             case 2: ++stats.enemyLand; break;

@@ -12,7 +12,7 @@ struct sAiTurnStats {
     int ownNaval = 0;
     int cities = 0;       // cities whose hex the country controls
     int hexes = 0;        // land hexes it controls
-    int garrisons = 0;    // own land units on the computer's garrison order
+    int garrisons = 0;    // own land units on a garrison order, for good or until the wanted kind comes
 };
 
 // Counted as BuildUnitLists sorts the units, from the game's lists as they are now. Call under the lock.

@@ -152,6 +152,7 @@ void cCountryAI::RunTurn() {
     // Units other countries killed since this record's last turn would still be listed: the lists start
     // empty and every step that needs them builds them.
     ForgetUnits();
+    WatchGarrisonsAtStart();
     sTurnDriver driver{*this, country->name};
     // The key's text is data: the checked formatter gives it the name, or shows it as it stands.
     const std::wstring greeting = Format(gStringBase.LookupText(kNewTurnKey), country->name);
@@ -160,5 +161,6 @@ void cCountryAI::RunTurn() {
     driver.Check("NewTurn");
     driver.Run(CommonTurnSteps());
     driver.Run(IsAtAnyWar(game, country->id) ? WarTurnSteps() : PeaceTurnSteps());
+    WatchGarrisonsAtEnd();
     Log(kEndOfTurnLine);
 }

@@ -165,11 +165,13 @@ void cCountryAI::AssignUnitCases() {
             if (!best.unit || hops < best.hops || (hops == best.hops && distance < best.distance))
                 best = {unit, hops, distance};
         }
-        if (!small.unit && !corps.unit) continue;
         // The wanted kind goes for good; the other kind holds the city meanwhile when the wanted one cannot
         // arrive this turn and no unit of that other kind is there already.
         const sCandidate& wanted = request.mode == 1 ? corps : small;
         const sCandidate& other = request.mode == 1 ? small : corps;
+        // A city held by the other kind keeps its holder: a second unit of that kind would push it off, and
+        // the two would trade the city every impulse.
+        if (!wanted.unit && (!other.unit || request.otherKindPresent)) continue;
         if (!wanted.unit || !other.unit) {
             const sCandidate& only = wanted.unit ? wanted : other;
             order(*only.unit, AI_ORDER_GARRISON, city, only.hops);

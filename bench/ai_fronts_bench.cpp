@@ -124,7 +124,7 @@ void AttackDriver(benchmark::State& state, bool multi) {
     const int width = static_cast<int>(state.range(0));
     const int height = static_cast<int>(state.range(1));
     const int units = static_cast<int>(state.range(2));
-    int attacks = 0;
+    int attacks = 0, captures = 0, floods = 0;
     for (auto _ : state) {
         state.PauseTiming();
         auto war = std::make_unique<sGeneratedWar>(width, height, 8, units);
@@ -139,10 +139,15 @@ void AttackDriver(benchmark::State& state, bool multi) {
             war->ai.PlanOneDirectionAttacks();
         state.PauseTiming();
         attacks += war->ai.turnCounts.attacks;
+        captures += war->ai.turnCounts.captures;
+        floods += war->ai.MoveRanges().floods;
         war.reset();
         state.ResumeTiming();
     }
     state.counters["attacks"] = benchmark::Counter(attacks, benchmark::Counter::kAvgIterations);
+    state.counters["captures"] = benchmark::Counter(captures, benchmark::Counter::kAvgIterations);
+    // The ranges the driver flooded (the others it remembered).
+    state.counters["floods"] = benchmark::Counter(floods, benchmark::Counter::kAvgIterations);
 }
 
 void BM_MultiDirectionAttacks(benchmark::State& state) { AttackDriver(state, true); }

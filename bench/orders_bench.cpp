@@ -1,5 +1,5 @@
 // Land movement: a move range of 12 action points on open ground and through a dense front, on a
-// middle-sized and a large map, and one animation step that captures hexes.
+// middle-sized and a large map, one of 100 000 points, and one animation step that captures hexes.
 #include <benchmark/benchmark.h>
 
 #include <memory>
@@ -92,6 +92,20 @@ BENCHMARK(BM_MoveRange)
     ->Args({150, 80, 1})
     ->Args({512, 512, 1})
     ->Unit(benchmark::kMicrosecond);
+
+// A unit holding 100 000 action points (a saved game may say so): its range is the whole map, each hex
+// settled once. Arguments: width, height, dense front.
+void BM_MoveRangeHugePoints(benchmark::State& state) {
+    cMoveWorld world(static_cast<int>(state.range(0)), static_cast<int>(state.range(1)), state.range(2) != 0);
+    world.Unit().SetActionPoints(100000);
+    int records = 0;
+    for (auto _ : state) {
+        records = world.Unit().ComputeMoveRange(true);
+        benchmark::DoNotOptimize(records);
+    }
+    state.counters["records"] = records;
+}
+BENCHMARK(BM_MoveRangeHugePoints)->Args({150, 80, 0})->Args({150, 80, 1})->Unit(benchmark::kMillisecond);
 
 // One step of a walk into an enemy hex that takes it and its open neighbours. Giving the hexes back (their
 // border refresh included) is timed with it, so the figure is an upper bound.

@@ -5,6 +5,8 @@
 #include <algorithm>
 #include <climits>
 #include <cstdint>
+#include <functional>
+#include <queue>
 
 #include "countries/country.h"
 #include "countries/country_list.h"
@@ -138,9 +140,9 @@ void BuildMoveGrid(const cJednostkaLadowa& unit, bool quiet, sMoveGrid& grid) {
         }
 }
 
-void FloodMoveGrid(const cJednostkaLadowa& unit, sMoveGrid& grid) {
+size_t FloodMoveGrid(const cJednostkaLadowa& unit, sMoveGrid& grid) {
     const cMap& map = RequireUnitWorld().Map();
-    if (!grid.Holds(unit.column, unit.row)) return;
+    if (!grid.Holds(unit.column, unit.row)) return 0;
     const cScenarioConstants& constants = unit.OwnerConstants();
     const cCountry* owner = unit.GetOwnerCountry();
     const float winterMove = owner ? owner->winterMove : 0.0f;
@@ -149,7 +151,7 @@ void FloodMoveGrid(const cJednostkaLadowa& unit, sMoveGrid& grid) {
 
     // The flood works on a copy of the grid framed by one blocked cell on every side, so that a step needs
     // no bounds test, and with the cost of entering each cell (from free ground and from a zone of control)
-    // worked out once: it may relax a cell many times.
+    // worked out once.
     const int64_t paddedRows = grid.rows + 2;
     const size_t padded = static_cast<size_t>(grid.columns + 2) * static_cast<size_t>(paddedRows);
     std::vector<uint8_t> zone(padded, kZoneBlocked);
@@ -176,21 +178,53 @@ void FloodMoveGrid(const cJednostkaLadowa& unit, sMoveGrid& grid) {
             const sHexCoord n = HexNeighbour(parity, 0, direction);
             steps[parity][direction] = (n.column - parity) * paddedRows + n.row;
         }
+    auto isOdd = [&](size_t at) {
+        return !IsEvenColumn(grid.firstColumn + static_cast<int>(at / static_cast<size_t>(paddedRows)) - 1);
+    };
+    auto neighbour = [&](size_t at, bool odd, int direction) {
+        return static_cast<size_t>(static_cast<int64_t>(at) + steps[odd ? 1 : 0][direction]);
+    };
+    auto enter = [&](size_t from, size_t to) {
+        return zone[from] == kZoneOfControl ? enterZoneToZone[to] : enterFromFree[to];
+    };
 
+    // A depth-first flood relaxes a cell again whenever it finds a cheaper way in, which on a large range
+    // visits cells over and over. Its costs are the cheapest ones: Dijkstra's search finds them, each cell
+    // settled once, and the depth-first order only decides the back directions (below).
     const size_t centre = paddedIndex(unit.column, unit.row);
+    size_t relaxations = 0;
+    using sOpen = std::pair<int64_t, size_t>;  // cost, cell
+    std::priority_queue<sOpen, std::vector<sOpen>, std::greater<>> open;
     cost[centre] = 0;
-    // The recursion of the flood, with its frames on a stack of our own: a large range cannot overflow the
-    // thread's stack, and the order of visits (and so every back direction) stays that of the recursion.
+    open.push({0, centre});
+    while (!open.empty()) {
+        const auto [reached, at] = open.top();
+        open.pop();
+        if (reached != cost[at]) continue;  // a dearer way in, found earlier
+        const bool odd = isOdd(at);
+        for (int direction = 0; direction < kHexDirections; ++direction) {
+            const size_t to = neighbour(at, odd, direction);
+            if (zone[to] == kZoneBlocked) continue;
+            const int64_t next = reached + enter(at, to);
+            if (next >= cost[to] || next > ap) continue;
+            cost[to] = static_cast<int>(next);
+            open.push({next, to});
+            ++relaxations;
+        }
+    }
+    // The back directions are those of the flood: its last entry into a cell is the one at the cheapest cost,
+    // and those entries happen in the order of a depth-first walk, in the flood's order of directions, over the
+    // steps that keep the cheapest cost, each cell entered once (entries at dearer costs never lead to one).
     struct sFrame {
         size_t at;
-        int cost;
         int8_t next;  // index into kFloodOrder
-        bool inZone;
-        bool odd;     // the column's parity
+        bool odd;
     };
+    std::vector<uint8_t> entered(padded, 0);
     std::vector<sFrame> stack;
     stack.reserve(64);
-    stack.push_back({centre, 0, 0, zone[centre] == kZoneOfControl, !IsEvenColumn(unit.column)});
+    entered[centre] = 1;
+    stack.push_back({centre, 0, !IsEvenColumn(unit.column)});
     while (!stack.empty()) {
         sFrame& frame = stack.back();
         if (frame.next == kHexDirections) {
@@ -198,15 +232,14 @@ void FloodMoveGrid(const cJednostkaLadowa& unit, sMoveGrid& grid) {
             continue;
         }
         const int direction = kFloodOrder[frame.next++];
-        const size_t to = static_cast<size_t>(static_cast<int64_t>(frame.at) + steps[frame.odd ? 1 : 0][direction]);
-        if (zone[to] == kZoneBlocked) continue;
-        const int64_t next = static_cast<int64_t>(frame.cost) + (frame.inZone ? enterZoneToZone[to] : enterFromFree[to]);
-        if (next >= cost[to] || next > ap) continue;
-        cost[to] = static_cast<int>(next);
+        const size_t to = neighbour(frame.at, frame.odd, direction);
+        if (zone[to] == kZoneBlocked || entered[to] || cost[to] == kUnreached) continue;
+        if (static_cast<int64_t>(cost[frame.at]) + enter(frame.at, to) != cost[to]) continue;
+        entered[to] = 1;
         back[to] = static_cast<int8_t>(OppositeDirection(direction));
         // East and west steps change the column's parity.
         const bool odd = (direction == HEX_N || direction == HEX_S) ? frame.odd : !frame.odd;
-        stack.push_back({to, static_cast<int>(next), 0, zone[to] == kZoneOfControl, odd});
+        stack.push_back({to, 0, odd});
     }
     for (int column = grid.firstColumn; column < grid.firstColumn + grid.columns; ++column)
         for (int row = grid.firstRow; row < grid.firstRow + grid.rows; ++row) {
@@ -214,6 +247,7 @@ void FloodMoveGrid(const cJednostkaLadowa& unit, sMoveGrid& grid) {
             grid.cost[grid.Index(column, row)] = cost[at];
             grid.back[grid.Index(column, row)] = back[at];
         }
+    return relaxations;
 }
 
 int cJednostkaLadowa::ComputeMoveRange(bool quiet) {

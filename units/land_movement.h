@@ -2,6 +2,7 @@
 // of entering a hex.
 #pragma once
 
+#include <cstddef>
 #include <cstdint>
 #include <vector>
 
@@ -50,8 +51,10 @@ struct sMoveGrid {
 
 // Builds the grid of the unit (zones from neutral land and enemy units; every cost unreached) and floods it
 // from the unit's hex. Quiet: unseen enemy units block like seen ones. Exposed for the tests and the probe.
+// The flood returns its work, the cells it gave a cheaper cost: at most six per cell of the grid, whatever
+// the unit's action points.
 void BuildMoveGrid(const cJednostkaLadowa& unit, bool quiet, sMoveGrid& grid);
-void FloodMoveGrid(const cJednostkaLadowa& unit, sMoveGrid& grid);
+size_t FloodMoveGrid(const cJednostkaLadowa& unit, sMoveGrid& grid);
 
 // The one-hex move test: a neighbour that lies on the map, holds no unit, is not water and is held by
 // nobody, the owner, an enemy or an ally.

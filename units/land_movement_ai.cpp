@@ -211,10 +211,15 @@ bool cUnit::PickFreeHexAwayFrom(int awayColumn, int awayRow, std::array<sHexCoor
                                 int slot) {
     cJednostkaLadowa* land = AsLand(this);
     if (!land) return false;
-    const cMap& map = RequireUnitWorld().Map();
     land->ComputeMoveRange(true);
+    return PickFreeHexAwayFrom(land->reachableHexes, awayColumn, awayRow, taken, out, slot);
+}
+
+bool cUnit::PickFreeHexAwayFrom(const std::vector<sReachableHex>& range, int awayColumn, int awayRow,
+                                std::array<sHexCoordPair, 6>& taken, sReachableHex& out, int slot) {
+    const cMap& map = RequireUnitWorld().Map();
     const sReachableHex* best = nullptr;
-    for (const sReachableHex& hex : land->reachableHexes) {
+    for (const sReachableHex& hex : range) {
         if (!IsFree(map, hex) || HexDistance(hex.column, hex.row, awayColumn, awayRow) == 1) continue;
         bool isTaken = false;
         for (const sHexCoordPair& position : taken) isTaken = isTaken || (position.column == hex.column && position.row == hex.row);

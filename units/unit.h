@@ -153,8 +153,11 @@ public:
     // Chooses the hex at the city for a strategic transfer the computer may make; false when it may not.
     bool AiTryStrategicTransfer(const cCity& city, int& outColumn, int& outRow);
     // The cheapest free reachable hex not next to (column, row) and not among the six taken positions; it
-    // is copied to `out` and written into the taken positions at `slot` (0-5).
+    // is copied to `out` and written into the taken positions at `slot` (0-5). The range is computed first;
+    // the static form chooses from a range the caller holds (the computer's remembered one).
     bool PickFreeHexAwayFrom(int column, int row, std::array<sHexCoordPair, 6>& taken, sReachableHex& out, int slot);
+    static bool PickFreeHexAwayFrom(const std::vector<sReachableHex>& range, int column, int row,
+                                    std::array<sHexCoordPair, 6>& taken, sReachableHex& out, int slot);
     // Hops over the city graph from the unit's nearest city to the city on the hex; -1 (the computer's
     // order cleared when the hex holds no city).
     int HopsToCity(int column, int row);

@@ -307,3 +307,33 @@ TEST(OperationalMoves, RerunAfterFleetsMarchesOnTheNearestEnemyCity) {
         }
     }
 }
+
+// A garrison makes the unit on its city step aside only when the city is where it stays: one passing through
+// on its way to a farther city leaves the holder where it is and closes in beside it.
+TEST(OperationalMoves, AGarrisonPassingThroughLeavesTheHolder) {
+    const struct {
+        const char* what;
+        int ultimateColumn, ultimateRow;
+        bool holderStepsAside;
+    } cases[] = {
+        {"the city is the garrison's", -1, -1, true},
+        {"the city is also its last", 3, 2, true},
+        {"a farther city is its last", 7, 2, false},
+    };
+    for (const auto& c : cases) {
+        sMovesGame g;
+        cCity* city = g.AddCity(L"Hold", 3, 2, 1);
+        g.AddCity(L"Beyond", 7, 2, 1);
+        g.BuildGraph();
+        cJednostkaLadowa* garrison = g.Put(1, 1, 2, 1);
+        cJednostkaLadowa* holder = g.Put(1, 3, 2, 2);
+        g.Order(garrison, AI_ORDER_GARRISON, city->column, city->row, c.ultimateColumn, c.ultimateRow);
+        g.Order(holder, AI_ORDER_TEMPORARY_GARRISON, city->column, city->row);
+        g.Run();
+        EXPECT_EQ(At(holder) == (sHexCoord{3, 2}), !c.holderStepsAside) << c.what;
+        EXPECT_EQ(At(garrison) == (sHexCoord{3, 2}), c.holderStepsAside) << c.what;
+        EXPECT_LT(HexDistance(garrison->column, garrison->row, 3, 2), 2) << c.what;
+        EXPECT_TRUE(g.EveryUnitOnItsHex()) << c.what;
+        EXPECT_EQ(g.ai.turnCounts.refused, 0) << c.what;
+    }
+}

@@ -165,3 +165,33 @@ TEST(UnitCases, StopgapOnlyWhenTheWantedKindCannotArriveThisTurn) {
         EXPECT_EQ(Case(small), c.smallCase) << c.corpsActionPoints;
     }
 }
+
+// A city held by the other kind keeps its holder when no unit of the wanted kind is free: a second unit of
+// the holder's kind would push it off on arrival, and the two would trade the city every impulse.
+TEST(UnitCases, TheOtherKindHoldingACityGetsNoSecondOfItsKind) {
+    const struct {
+        const char* what;
+        std::vector<sPlaced> units;  // the holder first, the free unit of its kind second
+        const wchar_t* holderCase;
+        int cityColumn, cityRow;
+    } cases[] = {
+        // The capital wants a corps and none exists: the harbour, next in the list, takes the free small unit.
+        {"a small unit holds the capital", {{1, kInfantry, 0, 0}, {2, kInfantry, 1, 1}}, L"2 0,0 -1,-1", 0, 0},
+        // The port wants a small unit and none exists; the capital and the harbour hold their corps.
+        {"a corps holds the port",
+         {{1, kInfantryCorps, 2, 5}, {2, kInfantryCorps, 3, 4}, {3, kInfantryCorps, 0, 0}, {4, kInfantryCorps, 0, 5}},
+         L"2 2,5 -1,-1", 2, 5},
+    };
+    for (const auto& c : cases) {
+        sCasesGame g;
+        std::vector<cJednostkaLadowa*> units;
+        for (const sPlaced& u : c.units) units.push_back(g.Unit(u.id, u.type, u.column, u.row));
+        g.Assign();
+        EXPECT_EQ(Case(units[0]), c.holderCase) << c.what;
+        EXPECT_FALSE(units[1]->computerTargetColumn == c.cityColumn && units[1]->computerTargetRow == c.cityRow)
+            << c.what << ": " << testing::PrintToString(Case(units[1]));
+        EXPECT_FALSE(units[1]->computerUltimateTargetColumn == c.cityColumn &&
+                     units[1]->computerUltimateTargetRow == c.cityRow)
+            << c.what;
+    }
+}

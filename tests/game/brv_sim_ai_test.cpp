@@ -85,7 +85,8 @@ TEST(BrvSimAi, EveryCountryComputerControlledCountsEveryTurn) {
     EXPECT_EQ(LinesStartingWith(run.out, "impulse=").size(), 1u);
 }
 
-// Twenty impulses of the demo with every step checked: the operations refuse nothing and report their counts.
+// Twenty impulses of the demo with every step checked: the operations refuse nothing, trade no garrisons and
+// report their counts.
 TEST(BrvSimAi, TwentyImpulsesOfTheDemoRefuseNothing) {
     if (!std::filesystem::exists(std::string(BRV_TOOLS_DIR) + "/brv")) GTEST_SKIP() << "brv is not built";
     const sSimRun run = RunSim("--impulses 20 --seed 5 --idle-human 1 --autoplay --check --ai-stats");
@@ -96,6 +97,8 @@ TEST(BrvSimAi, TwentyImpulsesOfTheDemoRefuseNothing) {
     int garrisons = 0, walks = 0, line = 0;
     for (const std::string& text : ai) {
         EXPECT_NE(text.find(" refused=0 "), std::string::npos) << text;
+        // No garrison is pushed off a city it took up the impulse before: no two units trade one.
+        EXPECT_NE(text.find(" swaps=0"), std::string::npos) << text;
         for (auto [key, sum] : {std::pair<const char*, int*>{" garrisons=", &garrisons}, {" walks=", &walks},
                                 {" line=", &line}}) {
             const size_t at = text.find(key);

@@ -273,6 +273,54 @@ TEST_F(MoveRange, TheFloodOnItsOwnStackMatchesTheRecursion) {
     }
 }
 
+// A unit saved with a huge number of points floods the whole map; each cell takes a cheaper cost at most once
+// from each of its six neighbours, where the flood of the rules, relaxing a cell again at every cheaper way
+// in, visits it many times over. Costs and back directions stay those of the recursion.
+TEST_F(MoveRange, HugeActionPointsFloodEachCellAFewTimes) {
+    std::mt19937 rng(20261215);
+    UseMap(kOpen);
+    world.Country(1).winterMove = 50;
+    world.Country(1).mudMove = 30;
+    const struct {
+        int width, height;
+        bool literal;  // also compared with the recursion (small maps: its work grows fast)
+    } maps[] = {{14, 10, true}, {18, 14, true}, {120, 90, false}};
+    for (const auto& m : maps) {
+        world.map.Reset(m.width, m.height);
+        for (sHex& hex : world.map.Hexes()) {
+            hex.terrain = static_cast<uint8_t>(rng() % 10 == 0 ? static_cast<unsigned>(TERRAIN_WATER) : rng() % 7 + 1);
+            hex.weather = static_cast<int>(rng() % 3);
+            hex.controller = hex.IsWater() ? 0 : static_cast<uint8_t>(rng() % 6 == 0 ? 2 : 1);
+        }
+        for (int i = 0; i < m.width * m.height / 40; ++i) {
+            const int c = static_cast<int>(rng() % static_cast<unsigned>(m.width));
+            const int r = static_cast<int>(rng() % static_cast<unsigned>(m.height));
+            if (!world.map.GetHex(c, r).unit) world.AddLand(2, c, r)->spottedLevel = 6;
+        }
+        sHex* start = nullptr;
+        for (sHex& hex : world.map.Hexes())
+            if (!hex.unit && !hex.IsWater()) start = &hex;
+        ASSERT_NE(start, nullptr);
+        cJednostkaLadowa* unit = Unit(1, start->column, start->row, 100000);
+        sMoveGrid ours;
+        BuildMoveGrid(*unit, true, ours);
+        const size_t cells = static_cast<size_t>(ours.columns) * static_cast<size_t>(ours.rows);
+        EXPECT_EQ(cells, static_cast<size_t>(m.width * m.height));  // the window is cut to the map
+        sMoveGrid literal = ours;
+        const size_t work = FloodMoveGrid(*unit, ours);
+        EXPECT_LE(work, 6 * cells) << m.width << "x" << m.height;
+        if (m.literal) {
+            literal.cost[literal.Index(unit->column, unit->row)] = 0;
+            LiteralFlood(*unit, world.map, literal, unit->column, unit->row, 0);
+            EXPECT_EQ(ours.cost, literal.cost) << m.width << "x" << m.height;
+            EXPECT_EQ(ours.back, literal.back) << m.width << "x" << m.height;
+        }
+        EXPECT_GT(unit->ComputeMoveRange(true), m.width * m.height / 2);
+        for (sHex& hex : world.map.Hexes()) hex.unit = nullptr;
+        world.units.DeleteAll();
+    }
+}
+
 TEST_F(MoveRange, HugeActionPointsStayOnTheMap) {
     UseMap(kOpen);
     cJednostkaLadowa* unit = Unit(1, 2, 2, 2000000000);
