@@ -61,9 +61,10 @@ struct sGameInfo {
     int largeUnitSize = 1;  // index of the large counter size
 };
 
-// Reads Info.ini through the folder pattern. A missing file leaves every key at its default (the store
-// logs its own line). A scenario name that is no plain folder name is refused like a missing scenario:
-// an ERROR line and the fatal exit, code 1, before any path is built from it.
+// Reads Info.ini through the folder pattern. A file that names no scenario (missing, empty, without
+// Save/ScenarioName), a scenario name that is no plain folder name (before any path is built from it) and
+// a number outside its bounds (the month 1-12, the impulse, year, turns, day, counter sizes and version)
+// end the load: an ERROR line naming the file (and the key) and the fatal exit, code 1.
 sGameInfo LoadInfoIni(std::wstring_view folderPattern);
 
 // The local time a save is stamped with.

@@ -53,6 +53,11 @@ void cGame::Load() {
     SetProgress(10);
     constants.Load(info.scenarioName, false);
     constants.WarnAboutMonthsWithoutImpulses();
+    if (info.date.impulse > constants.ImpulsesInMonth(info.date.month))
+        FatalExit(Format(L"ERROR: %s: Save/Impulse %i is past the %i impulses of month %i",
+                         PatternFile(folderPattern, L"Info.ini"), info.date.impulse,
+                         constants.ImpulsesInMonth(info.date.month), info.date.month),
+                  1);
 
     SetProgress(15);
     LoadCountries(folderPattern, info.scenarioName, constants, countries);
