@@ -336,6 +336,10 @@ void FinishLoad(cGame& loaded, int mode) {
         shown.SetLoadingProgress(90);
         game->strategicMovement->Init(game->countries.Count());
         game->LoadTopographyFile();
+        // The commander whose bonus a unit gets is not saved: it is picked again, as the last end of impulse
+        // picked it, before the effectiveness that includes the bonus is computed.
+        for (cJednostkaLadowa* unit : game->units.landUnits) unit->PickSupportUnit();
+        for (cJednostkaLotnicza* unit : game->units.airUnits) unit->PickSupportUnit();
         for (cJednostkaLadowa* unit : game->units.landUnits) unit->RecomputeEffectiveness();
         shown.SetLoadingProgress(95);
         game->LoadReportLog();
@@ -346,8 +350,9 @@ void FinishLoad(cGame& loaded, int mode) {
     Log(L"-- Loading new scenario done!");
     game->SetState(kGameLoaded);
     {
+        // The worker is not started here: whoever shows the game (the program's next screen, the harness)
+        // starts it once it has set the worker up.
         GameLockGuard lock(__FILE__, __LINE__);
-        game->StartAiThread();
         shown.ShowNextScreen();
     }
 }

@@ -19,6 +19,8 @@ void StartLoadedGame() {
         Log(L"ERROR: no loaded game to start");
         return;
     }
+    // Started from the command line, the game skipped the loading screen that starts the worker.
+    game->StartAiThread();
     game->StartGame();
 }
 
