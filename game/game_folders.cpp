@@ -246,7 +246,9 @@ sFolderListInfo ReadFolderListInfo(eGameFolder kind, std::wstring_view folderNam
     sFolderListInfo info;
     if (!IsSafeComponent(folderName)) return info;
     cIniFile ini;
-    ini.Load(PatternFile(MakeFolderPattern(kind, folderName), L"Info.ini"));
+    info.found = ini.Load(PatternFile(MakeFolderPattern(kind, folderName), L"Info.ini"));
+    info.hasSaveDate = ini.Entries().contains("Save/Date");
+    info.hasSaveTurn = ini.Entries().contains("Save/Turn");
     std::string general = "General_" + EncodeCp1252(languageCode);
     info.name = ini.GetString(general + "/Name", L"Unknown name");
     info.turns = ini.GetInteger("Duration/Turns", 0);
@@ -266,16 +268,34 @@ sFolderListInfo ReadFolderListInfo(eGameFolder kind, std::wstring_view folderNam
     return info;
 }
 
-std::wstring ScenarioListRow(const sFolderListInfo& info) {
-    return Format(L"%s;%i;%ix%i", info.name, info.turns, info.sizeX, info.sizeY);
+std::vector<std::wstring> ScenarioListCells(const sFolderListInfo& info) {
+    return {info.name, Format(L"%i", info.turns), Format(L"%ix%i", info.sizeX, info.sizeY)};
 }
 
+std::vector<std::wstring> SavedGameListCells(std::wstring_view folderName, const sFolderListInfo& info) {
+    return {std::wstring(folderName), info.name, info.date};
+}
+
+std::vector<std::wstring> SaveDialogListCells(std::wstring_view folderName, const sFolderListInfo& info) {
+    return {std::wstring(folderName), info.name, Format(L"%i", info.turn), info.date};
+}
+
+namespace {
+std::wstring Joined(const std::vector<std::wstring>& cells) {
+    std::wstring row;
+    for (size_t i = 0; i < cells.size(); ++i) row += (i ? L";" : L"") + cells[i];
+    return row;
+}
+}  // namespace
+
+std::wstring ScenarioListRow(const sFolderListInfo& info) { return Joined(ScenarioListCells(info)); }
+
 std::wstring SavedGameListRow(std::wstring_view folderName, const sFolderListInfo& info) {
-    return Format(L"%s;%s;%s", folderName, info.name, info.date);
+    return Joined(SavedGameListCells(folderName, info));
 }
 
 std::wstring SaveDialogListRow(std::wstring_view folderName, const sFolderListInfo& info) {
-    return Format(L"%s;%s;%i;%s", folderName, info.name, info.turn, info.date);
+    return Joined(SaveDialogListCells(folderName, info));
 }
 
 std::wstring ListPicturePath(eGameFolder kind, std::wstring_view folderName) {
