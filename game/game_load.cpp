@@ -38,7 +38,7 @@ cGame::cGame(std::unique_ptr<cGameHost> host, std::wstring_view pattern, int mod
     try {
         Load();
     } catch (...) {
-        // Only a test's fatal handler throws: the half-built game is torn down once, like the program's.
+        // A fatal handler that throws (a test's, the program's load): the half-built game is torn down once.
         EndGame();
         Destroy();
         throw;
@@ -303,7 +303,7 @@ int LoadNewScenario(const sLoadRequest& request, std::unique_ptr<cGameHost> host
     try {
         FinishLoad(*game, copy.mode);
     } catch (...) {
-        // Only a test's fatal handler throws: the game is torn down once and gGame cleared.
+        // A fatal handler that throws (a test's, the program's load): the game is torn down once, gGame cleared.
         DeleteCurrentGame();
         throw;
     }

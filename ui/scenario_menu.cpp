@@ -22,6 +22,7 @@
 #include "kit/ini_file.h"
 #include "kit/paths.h"
 #include "kit/text_codec.h"
+#include "ui/game_start.h"
 #include "ui/loading_menu.h"
 #include "ui/main_menu.h"
 
@@ -32,7 +33,7 @@ std::function<std::unique_ptr<cGameHost>()> gMakeGameHost;
 std::function<void(const sLoadRequest&)> gLoadScenario = [](const sLoadRequest& request) {
     std::unique_ptr<cGameHost> host = gMakeGameHost ? gMakeGameHost() : nullptr;
     if (!host) host = std::make_unique<cHeadlessHost>();
-    LoadNewScenario(request, std::move(host));
+    LoadShowingFailure(request, std::move(host));
 };
 
 namespace {
