@@ -9,7 +9,6 @@
 #include "framework/string_base.h"
 #include "kit/console.h"
 #include "kit/fatal.h"
-#include "kit/format.h"
 #include "platform/app.h"
 #include "ui/dialog.h"
 #include "ui/dialog_stack.h"
