@@ -105,7 +105,8 @@ void cRelationsMatrix::ReadFile(std::wstring_view folderPattern, std::wstring_vi
     std::wstring path = Format(folderPattern, fileName);
     Log(L"Loading %s", path);
     cCsvReader reader(path);
-    if (!reader.IsOpened()) FatalExit(L"Blad otwarcia pliku! (nie istnieje?)", 1);
+    // The fatal line names the file: a player sees it in the message box.
+    if (!reader.IsOpened()) FatalExit(Format(L"Blad otwarcia pliku! (nie istnieje?) %s", path), 1);
     Log(L"Otwarcie OK");
 
     for (;;) {
@@ -127,7 +128,9 @@ void cRelationsMatrix::ReadFile(std::wstring_view folderPattern, std::wstring_vi
             if (!losses)
                 Log(L"Error in file %s\\relations.csv line no. %i", FolderOf(folderPattern),
                     static_cast<int>(reader.RecordCount()));
-            FatalExit(Text("wrong_country_id"), 1);
+            FatalExit(Format(L"%s (%s line no. %i)", Text("wrong_country_id"), path,
+                             static_cast<int>(reader.RecordCount())),
+                      1);
         }
         for (int k = 1; k <= count_ && static_cast<size_t>(k + 1) < tokens.size(); ++k) {
             sCell& cell = cells_[Index(row, k)];

@@ -35,9 +35,28 @@ std::wstring OneLine(std::wstring_view text) {
     return line;
 }
 
+// Counter sizes 1 to 6; size 1 and the sizes beyond the picture sets keep the fallback index.
+constexpr int kLargestUnitSize = 6;
+
 int SizeIndex(int value, int fallback) {
     int index = value - 1;
     return index >= 1 && index <= 5 ? index : fallback;
+}
+
+// The bounds of the numbers the game takes from Info.ini: every later sum and index stays in range.
+constexpr int kLargestTurn = 1000000;
+constexpr int kLargestImpulse = 1000;
+constexpr int kLargestYear = 9999;
+constexpr double kLargestVersion = 1000.0;
+
+// A number of Info.ini that must lie in [lowest, highest]: else (missing, not a number, out of range) the
+// load ends naming the file and the key.
+int BoundedInteger(cIniFile& ini, const char* key, int defaultValue, int lowest, int highest,
+                   std::wstring_view file) {
+    const int value = ini.GetInteger(key, defaultValue);
+    if (value < lowest || value > highest)
+        FatalExit(Format(L"ERROR: %s: %S must be a number from %i to %i", file, key, lowest, highest), 1);
+    return value;
 }
 
 std::string NarrowKey(std::wstring_view key) { return EncodeCp1252(key); }
@@ -125,20 +144,23 @@ sGameInfo LoadInfoIni(std::wstring_view folderPattern) {
     cCLocaleScope numbers;
     sGameInfo info;
     cIniFile ini;
-    ini.Load(PatternFile(folderPattern, L"Info.ini"));
+    const std::wstring file = PatternFile(folderPattern, L"Info.ini");
+    ini.Load(file);
+    // Without its scenario nothing of the folder can be read: say so here, not at the first scenario file.
+    if (!ini.Entries().contains("Save/ScenarioName"))
+        FatalExit(Format(L"ERROR: %s names no scenario (Save/ScenarioName)", file), 1);
 
-    info.date.impulse = ini.GetInteger("Save/Impulse", 0);
-    info.date.month = ini.GetInteger("Save/GameMonth", 0);
-    info.date.year = ini.GetInteger("Save/GameYear", 0);
+    info.date.impulse = BoundedInteger(ini, "Save/Impulse", 0, 1, kLargestImpulse, file);
+    info.date.month = BoundedInteger(ini, "Save/GameMonth", 0, 1, 12, file);
+    info.date.year = BoundedInteger(ini, "Save/GameYear", 0, 1, kLargestYear, file);
 
     info.scenarioName = Cut(ini.GetString("Save/ScenarioName", L"unknown"), sGameInfo::kScenarioNameLength);
     if (!IsSafeComponent(info.scenarioName))
-        FatalExit(Format(L"ERROR: scenario \"%s\" named by %s is not a scenario folder name",
-                         info.scenarioName, PatternFile(folderPattern, L"Info.ini")),
+        FatalExit(Format(L"ERROR: scenario \"%s\" named by %s is not a scenario folder name", info.scenarioName, file),
                   1);
 
-    info.turn = ini.GetInteger("Save/Turn", 0);
-    info.impulsesLeft = ini.GetInteger("Duration/Turns", info.turn) - info.turn;
+    info.turn = BoundedInteger(ini, "Save/Turn", 0, 0, kLargestTurn, file);
+    info.impulsesLeft = BoundedInteger(ini, "Duration/Turns", info.turn, 0, kLargestTurn, file) - info.turn;
 
     info.pbemPlayers.clear();
     info.pbem = ini.Entries().contains("Save/PBEMGameName");
@@ -157,12 +179,17 @@ sGameInfo LoadInfoIni(std::wstring_view folderPattern) {
     }
     info.pbemEventsByAI = ini.GetBoolean("Save/PBEMEventsByAI", false);
 
-    info.savedVersion = NarrowToFloat(ParseConstFloat(ini.GetNarrowString("Save/GameVersion", "1.0")));
+    const double version = ParseConstFloat(ini.GetNarrowString("Save/GameVersion", "1.0"));
+    if (!(version >= 0.0 && version <= kLargestVersion))
+        FatalExit(Format(L"ERROR: %s: Save/GameVersion must be a number from 0 to %i", file,
+                         static_cast<int>(kLargestVersion)),
+                  1);
+    info.savedVersion = NarrowToFloat(version);
 
-    info.startDayLabel = {ini.GetInteger("Save/GameDay", 1), info.date.month, info.date.year};
+    info.startDayLabel = {BoundedInteger(ini, "Save/GameDay", 1, 1, 31, file), info.date.month, info.date.year};
 
-    info.smallUnitSize = SizeIndex(ini.GetInteger("Map/SmallUnitsSize", 1), 0);
-    info.largeUnitSize = SizeIndex(ini.GetInteger("Map/LargeUnitsSize", 2), 1);
+    info.smallUnitSize = SizeIndex(BoundedInteger(ini, "Map/SmallUnitsSize", 1, 1, kLargestUnitSize, file), 0);
+    info.largeUnitSize = SizeIndex(BoundedInteger(ini, "Map/LargeUnitsSize", 2, 1, kLargestUnitSize, file), 1);
     return info;
 }
 
@@ -219,7 +246,9 @@ sFolderListInfo ReadFolderListInfo(eGameFolder kind, std::wstring_view folderNam
     sFolderListInfo info;
     if (!IsSafeComponent(folderName)) return info;
     cIniFile ini;
-    ini.Load(PatternFile(MakeFolderPattern(kind, folderName), L"Info.ini"));
+    info.found = ini.Load(PatternFile(MakeFolderPattern(kind, folderName), L"Info.ini"));
+    info.hasSaveDate = ini.Entries().contains("Save/Date");
+    info.hasSaveTurn = ini.Entries().contains("Save/Turn");
     std::string general = "General_" + EncodeCp1252(languageCode);
     info.name = ini.GetString(general + "/Name", L"Unknown name");
     info.turns = ini.GetInteger("Duration/Turns", 0);
@@ -239,16 +268,34 @@ sFolderListInfo ReadFolderListInfo(eGameFolder kind, std::wstring_view folderNam
     return info;
 }
 
-std::wstring ScenarioListRow(const sFolderListInfo& info) {
-    return Format(L"%s;%i;%ix%i", info.name, info.turns, info.sizeX, info.sizeY);
+std::vector<std::wstring> ScenarioListCells(const sFolderListInfo& info) {
+    return {info.name, Format(L"%i", info.turns), Format(L"%ix%i", info.sizeX, info.sizeY)};
 }
 
+std::vector<std::wstring> SavedGameListCells(std::wstring_view folderName, const sFolderListInfo& info) {
+    return {std::wstring(folderName), info.name, info.date};
+}
+
+std::vector<std::wstring> SaveDialogListCells(std::wstring_view folderName, const sFolderListInfo& info) {
+    return {std::wstring(folderName), info.name, Format(L"%i", info.turn), info.date};
+}
+
+namespace {
+std::wstring Joined(const std::vector<std::wstring>& cells) {
+    std::wstring row;
+    for (size_t i = 0; i < cells.size(); ++i) row += (i ? L";" : L"") + cells[i];
+    return row;
+}
+}  // namespace
+
+std::wstring ScenarioListRow(const sFolderListInfo& info) { return Joined(ScenarioListCells(info)); }
+
 std::wstring SavedGameListRow(std::wstring_view folderName, const sFolderListInfo& info) {
-    return Format(L"%s;%s;%s", folderName, info.name, info.date);
+    return Joined(SavedGameListCells(folderName, info));
 }
 
 std::wstring SaveDialogListRow(std::wstring_view folderName, const sFolderListInfo& info) {
-    return Format(L"%s;%s;%i;%s", folderName, info.name, info.turn, info.date);
+    return Joined(SaveDialogListCells(folderName, info));
 }
 
 std::wstring ListPicturePath(eGameFolder kind, std::wstring_view folderName) {

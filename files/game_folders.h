@@ -61,9 +61,10 @@ struct sGameInfo {
     int largeUnitSize = 1;  // index of the large counter size
 };
 
-// Reads Info.ini through the folder pattern. A missing file leaves every key at its default (the store
-// logs its own line). A scenario name that is no plain folder name is refused like a missing scenario:
-// an ERROR line and the fatal exit, code 1, before any path is built from it.
+// Reads Info.ini through the folder pattern. A file that names no scenario (missing, empty, without
+// Save/ScenarioName), a scenario name that is no plain folder name (before any path is built from it) and
+// a number outside its bounds (the month 1-12, the impulse, year, turns, day, counter sizes and version)
+// end the load: an ERROR line naming the file (and the key) and the fatal exit, code 1.
 sGameInfo LoadInfoIni(std::wstring_view folderPattern);
 
 // The local time a save is stamped with.
@@ -101,12 +102,20 @@ struct sFolderListInfo {
     std::wstring description;
     std::wstring objectives;
     sStartDayLabel displayed{0, 0, 0};  // the saved-game list's start-day label
+    bool found = false;                 // the entry's Info.ini was read
+    bool hasSaveDate = false;           // Save/Date is present
+    bool hasSaveTurn = false;           // Save/Turn is present
 };
 // Reads the entry's Info.ini; `turnDefault` is the save dialog's 1, the other lists' 0.
 sFolderListInfo ReadFolderListInfo(eGameFolder kind, std::wstring_view folderName, std::wstring_view languageCode,
                                    int turnDefault = 0);
-// The rows: the scenario list "name;turns;XxY", the saved-game and play-by-e-mail lists
-// "folder;name;date", the save dialog "folder;name;turn;date".
+// The rows' cells: the scenario list name, turns, "XxY"; the saved-game and play-by-e-mail lists folder,
+// name, date; the save dialog folder, name, turn, date. The lists take the cells whole: a ';' in a name
+// stays in its cell.
+std::vector<std::wstring> ScenarioListCells(const sFolderListInfo& info);
+std::vector<std::wstring> SavedGameListCells(std::wstring_view folderName, const sFolderListInfo& info);
+std::vector<std::wstring> SaveDialogListCells(std::wstring_view folderName, const sFolderListInfo& info);
+// The same joined into one row text with ';': "name;turns;XxY", "folder;name;date", "folder;name;turn;date".
 std::wstring ScenarioListRow(const sFolderListInfo& info);
 std::wstring SavedGameListRow(std::wstring_view folderName, const sFolderListInfo& info);
 std::wstring SaveDialogListRow(std::wstring_view folderName, const sFolderListInfo& info);

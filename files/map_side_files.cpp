@@ -95,6 +95,8 @@ void LoadCities(std::wstring_view folderPattern, const cMap& map, CityList& citi
     Log(path);
     cCsvReader reader;
     if (!reader.Load(path)) FatalExit(L"Blad otwarcia pliku! (nie istnieje?)", 1);
+    // A table without even its header line lost its content: said here, not at the first city link.
+    if (reader.AtEnd()) FatalExit(Format(L"ERROR: %s is empty", path), 1);
     Log(L"Otwarcie OK");
     if (savedGame) RequireHeader(reader, path);
     DeleteCities(cities);

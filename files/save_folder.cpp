@@ -1,15 +1,24 @@
-// A folder replaced as a whole: hidden sibling, checked writes, synced, swapped in with one atomic exchange.
+// A folder replaced as a whole: one writer at a time, a hidden sibling of its own, checked writes, synced,
+// swapped in with one atomic exchange.
 #include "files/save_folder.h"
 
 #include <fcntl.h>
+#include <linux/fs.h>
 #include <stdio.h>
+#include <sys/file.h>
+#include <sys/ioctl.h>
+#include <sys/stat.h>
 #include <unistd.h>
+
+#include <atomic>
 
 #include <cerrno>
 #include <cstring>
 #include <cwctype>
 #include <filesystem>
 #include <set>
+#include <string>
+#include <vector>
 #include <system_error>
 
 #include "kit/console.h"
@@ -100,9 +109,22 @@ bool CarryOver(const fs::path& from, const fs::path& to, std::wstring& reason) {
     return true;
 }
 
-// What an interrupted replacement can leave: the hidden new folder (removed), or, when it stopped between
+// Whether the name is one of the hidden temporaries of the target: ".<name>.tmp" (an older program's) or
+// ".<name>.tmp-<process>-<count>".
+bool IsTemporaryOf(const std::string& entry, const std::string& name) {
+    const std::string prefix = "." + name + ".tmp";
+    if (!entry.starts_with(prefix)) return false;
+    if (entry.size() == prefix.size()) return true;
+    if (entry[prefix.size()] != '-') return false;
+    const std::string rest = entry.substr(prefix.size() + 1);
+    return !rest.empty() && rest.find_first_not_of("0123456789-") == std::string::npos;
+}
+
+// What an interrupted replacement can leave: hidden new folders (removed), or, when it stopped between
 // the two renames of the fallback swap, the old folder under its hidden name with no target (put back).
-bool ClearLeftovers(const fs::path& target, const fs::path& temporary, const fs::path& previous, std::wstring& reason) {
+// Runs under the target's lock, so no other writer is using any of them. A leftover that cannot be removed
+// stays (each save has its own temporary name): a WARNING, not a failed save.
+bool ClearLeftovers(const fs::path& target, const fs::path& previous, std::wstring& reason) {
     std::error_code error;
     if (!fs::exists(fs::symlink_status(target, error)) && fs::is_directory(fs::symlink_status(previous, error))) {
         Log(L"Restoring %s left by an interrupted save", Wide(previous));
@@ -112,16 +134,123 @@ bool ClearLeftovers(const fs::path& target, const fs::path& temporary, const fs:
             return false;
         }
     }
-    for (const fs::path& leftover : {temporary, previous}) {
-        if (!fs::exists(fs::symlink_status(leftover, error))) continue;
+    const std::string name = target.filename().string();
+    std::vector<fs::path> leftovers;
+    if (fs::exists(fs::symlink_status(previous, error))) leftovers.push_back(previous);
+    for (fs::directory_iterator it(target.parent_path().empty() ? fs::path(".") : target.parent_path(), error), end;
+         !error && it != end; it.increment(error))
+        if (IsTemporaryOf(it->path().filename().string(), name)) leftovers.push_back(it->path());
+    for (const fs::path& leftover : leftovers) {
         Log(L"Removing %s left by an interrupted save", Wide(leftover));
-        fs::remove_all(leftover, error);
-        if (error) {
-            reason = L"cannot remove " + Wide(leftover) + L": " + ErrorText(error);
+        std::error_code removeError;
+        fs::remove_all(leftover, removeError);
+        if (removeError) Log(L"WARNING: %s stays: %s", Wide(leftover), ErrorText(removeError));
+    }
+    return true;
+}
+
+// The inode flags that forbid removing or renaming what carries them, for root too.
+bool LockedByFlags(const fs::path& path) {
+    const int fd = ::open(path.c_str(), O_RDONLY | O_NONBLOCK | O_CLOEXEC | O_NOFOLLOW);
+    if (fd < 0) return false;
+    int flags = 0;
+    const bool locked = ::ioctl(fd, FS_IOC_GETFLAGS, &flags) == 0 && (flags & (FS_IMMUTABLE_FL | FS_APPEND_FL)) != 0;
+    ::close(fd);
+    return locked;
+}
+
+// Whether the folder's entries can be added and removed: its permissions (access() also says no for a
+// read-only file system and an immutable folder, whoever asks) and its flags.
+bool FolderWritable(const fs::path& folder) { return ::access(folder.c_str(), W_OK | X_OK) == 0 && !LockedByFlags(folder); }
+
+// Before anything is written: the swap renames the old folder and then removes it whole, so the parent,
+// the old folder and every folder below it must take changes, and no file in it may be immutable or
+// append-only. Otherwise the swap would succeed and leave the old save stranded under a hidden name.
+bool CheckReplaceable(const fs::path& parent, const fs::path& target, bool replacing, std::wstring& reason) {
+    if (!FolderWritable(parent)) {
+        reason = L"the folder " + Wide(parent) + L" cannot be changed";
+        return false;
+    }
+    if (!replacing) return true;
+    if (!FolderWritable(target)) {
+        reason = L"the save folder " + Wide(target) + L" cannot be replaced (read-only)";
+        return false;
+    }
+    std::error_code error;
+    for (fs::recursive_directory_iterator it(target, fs::directory_options::none, error), end; !error && it != end;
+         it.increment(error)) {
+        std::error_code typeError;
+        const fs::file_status status = it->symlink_status(typeError);
+        const bool locked = fs::is_directory(status) ? !FolderWritable(it->path())
+                            : fs::is_regular_file(status) ? LockedByFlags(it->path())
+                                                          : false;
+        if (locked) {
+            reason = L"the save folder " + Wide(target) + L" cannot be replaced: " + Wide(it->path()) +
+                     L" is read-only";
             return false;
         }
     }
+    if (error) {
+        reason = L"cannot list " + Wide(target) + L": " + ErrorText(error);
+        return false;
+    }
     return true;
+}
+
+// One writer at a time for a target: an advisory lock on ".<name>.lock" beside it, held from before the
+// leftovers are cleared to after the swap. The holder removes the file before it lets go; a writer that
+// locked a file already removed tries again, so two writers never both hold the lock.
+class cTargetLock {
+public:
+    explicit cTargetLock(fs::path path) : path_(std::move(path)) {}
+    cTargetLock(const cTargetLock&) = delete;
+    cTargetLock& operator=(const cTargetLock&) = delete;
+    ~cTargetLock() {
+        if (fd_ < 0) return;
+        ::unlink(path_.c_str());
+        ::close(fd_);
+    }
+
+    // False when another writer holds it (`busy`) or the lock file cannot be made.
+    bool Take(bool& busy, std::wstring& reason) {
+        busy = false;
+        for (int attempt = 0; attempt < 100; ++attempt) {
+            const int fd = ::open(path_.c_str(), O_RDWR | O_CREAT | O_CLOEXEC | O_NOFOLLOW, 0644);
+            if (fd < 0) {
+                reason = L"cannot make " + Wide(path_) + L": " + ErrnoText(errno);
+                return false;
+            }
+            if (::flock(fd, LOCK_EX | LOCK_NB) != 0) {
+                const int lockError = errno;
+                ::close(fd);
+                busy = lockError == EWOULDBLOCK;
+                reason = busy ? L"another program is saving into this folder"
+                              : L"cannot lock " + Wide(path_) + L": " + ErrnoText(lockError);
+                return false;
+            }
+            struct stat held {};
+            struct stat named {};
+            if (::fstat(fd, &held) == 0 && ::stat(path_.c_str(), &named) == 0 && held.st_dev == named.st_dev &&
+                held.st_ino == named.st_ino) {
+                fd_ = fd;
+                return true;
+            }
+            // The previous holder removed this file after we opened it.
+            ::close(fd);
+        }
+        reason = L"cannot lock " + Wide(path_);
+        return false;
+    }
+
+private:
+    fs::path path_;
+    int fd_ = -1;
+};
+
+// A hidden name of the target's own for this save: two writers never share one.
+fs::path TemporaryName(const fs::path& parent, const fs::path& name) {
+    static std::atomic<unsigned> count{0};
+    return parent / ("." + name.string() + ".tmp-" + std::to_string(::getpid()) + "-" + std::to_string(++count));
 }
 
 // Puts the new folder in the target's place. With an old folder there, one atomic exchange; where the file
@@ -175,7 +304,7 @@ sFolderReplaceResult ReplaceFolder(const std::wstring& targetName, const std::fu
         return result;
     }
     const fs::path parent = target.has_parent_path() ? target.parent_path() : fs::path(".");
-    const fs::path temporary = parent / ("." + name.string() + ".tmp");
+    const fs::path temporary = TemporaryName(parent, name);
     const fs::path previous = parent / ("." + name.string() + ".old");
 
     std::error_code error;
@@ -184,13 +313,20 @@ sFolderReplaceResult ReplaceFolder(const std::wstring& targetName, const std::fu
         result.reason = L"cannot make " + Wide(parent) + L": " + ErrorText(error);
         return result;
     }
-    if (!ClearLeftovers(target, temporary, previous, result.reason)) return result;
+    cTargetLock lock(parent / ("." + name.string() + ".lock"));
+    bool busy = false;
+    if (!lock.Take(busy, result.reason)) {
+        if (busy) result.reason = L"another program is saving into " + Wide(target) + L" at this moment";
+        return result;
+    }
+    if (!ClearLeftovers(target, previous, result.reason)) return result;
     const fs::file_status existing = fs::status(target, error);
     const bool replacing = fs::exists(existing);
     if (replacing && !fs::is_directory(existing)) {
         result.reason = Wide(target) + L" is not a folder";
         return result;
     }
+    if (!CheckReplaceable(parent, target, replacing, result.reason)) return result;
     if (!fs::create_directory(temporary, error)) {
         result.reason = L"cannot make " + Wide(temporary) + (error ? L": " + ErrorText(error) : L"");
         return result;

@@ -20,10 +20,14 @@ struct sFolderReplaceOptions {
 };
 
 // Replaces the folder at `target` (a path as the game names it: relative to the game folder or absolute,
-// resolved case-blind) with the one `write` fills. `write` gets the hidden sibling ".<name>.tmp" (made
-// empty first) and returns false on any failure. The entries of the old folder that the new one lacks are
-// carried over unchanged. At every moment the target's name holds the whole old folder or the whole new
-// one (with the exchange); on failure the hidden folder is removed and the target is untouched. A leftover of
-// an interrupted replacement is cleared at the next one.
+// resolved case-blind) with the one `write` fills. One writer at a time: the replacement holds an advisory
+// lock on ".<name>.lock" beside the target throughout, and a second writer fails at once ("another program
+// is saving into ..."). Before anything is written it checks that the target can be replaced as a whole (a
+// read-only or immutable folder or file in it fails, the target untouched). `write` gets a hidden sibling of
+// this replacement's own, ".<name>.tmp-<process>-<count>" (made empty first), and returns false on any
+// failure. The entries of the old folder that the new one lacks are carried over unchanged. At every moment
+// the target's name holds the whole old folder or the whole new one (with the exchange); on failure the
+// hidden folder is removed and the target is untouched. Leftovers of an interrupted replacement are cleared
+// at the next one.
 sFolderReplaceResult ReplaceFolder(const std::wstring& target, const std::function<bool(const std::wstring& folder)>& write,
                                    const sFolderReplaceOptions& options = {});

@@ -69,7 +69,7 @@ cGame::cGame(std::unique_ptr<cGameHost> host, std::wstring_view pattern, int mod
     try {
         Load();
     } catch (...) {
-        // Only a test's fatal handler throws: the half-built game is torn down once, like the program's.
+        // A fatal handler that throws (a test's, the program's load): the half-built game is torn down once.
         EndGame();
         Destroy();
         throw;
@@ -84,6 +84,11 @@ void cGame::Load() {
     SetProgress(10);
     constants.Load(info.scenarioName, false);
     constants.WarnAboutMonthsWithoutImpulses();
+    if (info.date.impulse > constants.ImpulsesInMonth(info.date.month))
+        FatalExit(Format(L"ERROR: %s: Save/Impulse %i is past the %i impulses of month %i",
+                         PatternFile(folderPattern, L"Info.ini"), info.date.impulse,
+                         constants.ImpulsesInMonth(info.date.month), info.date.month),
+                  1);
 
     SetProgress(15);
     LoadCountries(folderPattern, info.scenarioName, constants, countries, startMode == kStartSavedGame);
@@ -330,7 +335,7 @@ int LoadNewScenario(const sLoadRequest& request, std::unique_ptr<cGameHost> host
     try {
         FinishLoad(*game, copy.mode);
     } catch (...) {
-        // Only a test's fatal handler throws: the game is torn down once and gGame cleared.
+        // A fatal handler that throws (a test's, the program's load): the game is torn down once, gGame cleared.
         DeleteCurrentGame();
         throw;
     }
@@ -363,6 +368,10 @@ void FinishLoad(cGame& loaded, int mode) {
         shown.SetLoadingProgress(90);
         game->strategicMovement->Init(game->countries.Count());
         game->LoadTopographyFile();
+        // The commander whose bonus a unit gets is not saved: it is picked again, as the last end of impulse
+        // picked it, before the effectiveness that includes the bonus is computed.
+        for (cJednostkaLadowa* unit : game->units.landUnits) unit->PickSupportUnit();
+        for (cJednostkaLotnicza* unit : game->units.airUnits) unit->PickSupportUnit();
         for (cJednostkaLadowa* unit : game->units.landUnits) unit->RecomputeEffectiveness();
         shown.SetLoadingProgress(95);
         game->LoadReportLog();
@@ -373,8 +382,9 @@ void FinishLoad(cGame& loaded, int mode) {
     Log(L"-- Loading new scenario done!");
     game->SetState(kGameLoaded);
     {
+        // The worker is not started here: whoever shows the game (the program's next screen, the harness)
+        // starts it once it has set the worker up.
         GameLockGuard lock(__FILE__, __LINE__);
-        game->StartAiThread();
         shown.ShowNextScreen();
     }
 }

@@ -14,6 +14,7 @@
 #include "kit/format.h"
 #include "kit/game_lock.h"
 #include "kit/paths.h"
+#include "kit/text_codec.h"
 
 #include "kit/poison.h"
 
@@ -26,6 +27,26 @@ bool RefuseName(std::wstring_view name, sSaveResult& result) {
     result.reason = L"\"" + std::wstring(name) + L"\" is not a name a game can be saved under";
     Log(L"ERROR: %s", result.reason);
     return true;
+}
+
+// A save goes into one folder directly inside data\save or data\pbem: never one of those folders
+// themselves (a "." or a trailing separator must not make data\save a save), nothing above or beside them.
+bool IsSaveTarget(const std::wstring& folder) {
+    namespace fs = std::filesystem;
+    std::error_code error;
+    auto normal = [&error](std::wstring_view path) {
+        return fs::weakly_canonical(fs::absolute(fs::path(ResolvePath(path)), error), error).lexically_normal();
+    };
+    fs::path target = normal(folder);
+    if (error) return false;
+    if (target.filename().empty()) target = target.parent_path();
+    if (!IsSafeComponent(DecodeUtf8(target.filename().string()))) return false;
+    for (eGameFolder kind : {eGameFolder::kSaves, eGameFolder::kPbem}) {
+        fs::path root = normal(GameFolderRoot(kind));
+        if (root.filename().empty()) root = root.parent_path();
+        if (!error && target.parent_path() == root) return true;
+    }
+    return false;
 }
 
 }  // namespace
@@ -81,6 +102,12 @@ bool cSaveGame::WriteAll(std::wstring_view folder) {
 sSaveResult cSaveGame::SaveToFolder(const std::wstring& folder) {
     sSaveResult result;
     result.folder = folder;
+    if (!IsSaveTarget(folder)) {
+        result.outcome = eSaveOutcome::kNameRefused;
+        result.reason = L"\"" + folder + L"\" names no folder directly inside data\\save or data\\pbem";
+        Log(L"ERROR: %s", result.reason);
+        return result;
+    }
     sFolderReplaceResult replaced;
     {
         // The worker changes nothing of the game while the set is written; no dialog waits under the lock.

@@ -44,7 +44,8 @@ public:
     bool FolderExists(std::wstring_view name) const;
     // "data\save\" and the trimmed name, cut to kSavePathLength characters.
     static std::wstring SaveFolderOf(std::wstring_view name);
-    // The atomic save into any folder (a path relative to the game folder or absolute); tells nobody.
+    // The atomic save into a folder directly inside data\save or data\pbem (a path relative to the game folder
+    // or absolute; any other folder, those two themselves included, is refused like a bad name); tells nobody.
     sSaveResult SaveToFolder(const std::wstring& folder);
     // The 24 files in the save order into the folder, which must exist; false at the first that fails.
     bool WriteAll(std::wstring_view folder);

@@ -1,16 +1,12 @@
 // The save-game dialog.
 #include "ui/dialog_zapisu_gry.h"
 
-#include <algorithm>
-#include <filesystem>
 #include <vector>
 
 #include "kit/format.h"
-#include "kit/ini_file.h"
-#include "kit/paths.h"
-#include "kit/text_codec.h"
 #include "framework/string_base.h"
 #include "game/game.h"
+#include "files/game_folders.h"
 #include "gui/dxut_controls.h"
 #include "gui/dxut_edit_box.h"
 #include "gui/dxut_list_box.h"
@@ -26,22 +22,6 @@
 namespace {
 
 const wchar_t* Text(const char* key) { return gStringBase.LookupText(key); }
-
-// The save folders, in name order. A dot-named folder is a save being written or one left over from a
-// save that stopped: never a save to offer.
-std::vector<std::wstring> SaveFolderNames() {
-    std::vector<std::wstring> names;
-    std::error_code error;
-    std::filesystem::directory_iterator it(ResolvePath(std::wstring_view(L"data\\save")), error), end;
-    for (; !error && it != end; it.increment(error)) {
-        if (!it->is_directory(error)) continue;
-        std::wstring name = DecodeUtf8(it->path().filename().string());
-        if (name.empty() || name[0] == L'.') continue;
-        names.push_back(std::move(name));
-    }
-    std::sort(names.begin(), names.end());
-    return names;
-}
 
 }  // namespace
 
@@ -74,22 +54,16 @@ void cDialogZapisuGry::ScanSaveFolders() {
     if (!list) return;
     const int selected = list->GetSelectedIndex();
     list->Clear();
-    for (const std::wstring& folder : SaveFolderNames()) ReadSaveInfo(folder);
+    for (const std::wstring& folder : ListVisibleFolders(eGameFolder::kSaves)) ReadSaveInfo(folder);
     if (selected >= 0 && list->GetSize() >= selected + 1) list->SelectItem(selected, false);
 }
 
 std::wstring cDialogZapisuGry::ReadSaveInfo(const std::wstring& folder) {
     auto* list = static_cast<CDXUTListBox*>(FindControl(kList, DXUT_CONTROL_LISTBOX));
-    cIniFile info;
-    // Joined, never formatted: a folder name may hold '%'.
-    if (!list || !info.Load(L"data\\save\\" + folder + L"\\Info.ini")) return {};
-    const std::string nameKey = "General_" + EncodeUtf8(gStringBase.GetLanguageCode()) + "/Name";
-    std::vector<std::wstring> cells = {
-        folder,
-        info.GetString(nameKey, L"Unknown name"),
-        Format(L"%i", info.GetInteger("Save/Turn", 1)),
-        info.GetString("Save/Date", L"--.--.-- --:--"),
-    };
+    if (!list) return {};
+    const sFolderListInfo info = ReadFolderListInfo(eGameFolder::kSaves, folder, gStringBase.GetLanguageCode(), 1);
+    if (!info.found) return {};
+    std::vector<std::wstring> cells = SaveDialogListCells(folder, info);
     if (FAILED(list->AddRow(folder.c_str(), 0))) return {};
     // Whole cells: a folder or game name may hold the list's separators.
     if (sListRow* row = list->GetItem(list->GetSize() - 1)) row->cells = std::move(cells);

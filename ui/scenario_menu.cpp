@@ -22,6 +22,7 @@
 #include "kit/ini_file.h"
 #include "kit/paths.h"
 #include "kit/text_codec.h"
+#include "ui/game_start.h"
 #include "ui/loading_menu.h"
 #include "ui/main_menu.h"
 
@@ -32,7 +33,7 @@ std::function<std::unique_ptr<cGameHost>()> gMakeGameHost;
 std::function<void(const sLoadRequest&)> gLoadScenario = [](const sLoadRequest& request) {
     std::unique_ptr<cGameHost> host = gMakeGameHost ? gMakeGameHost() : nullptr;
     if (!host) host = std::make_unique<cHeadlessHost>();
-    LoadNewScenario(request, std::move(host));
+    LoadShowingFailure(request, std::move(host));
 };
 
 namespace {
@@ -192,16 +193,15 @@ std::wstring cScenarioMenu::AddEntry(const std::wstring& folderName) {
     // A folder name from the disk becomes a path only when it is a plain component.
     if (!IsSafeComponent(folderName)) return {};
     std::wstring pattern = MakeFolderPattern(kind, folderName);
-    cIniFile ini;
-    if (!ini.Load(PatternFile(pattern, L"Info.ini"))) return {};
-
     sFolderListInfo info = ReadFolderListInfo(kind, folderName, gStringBase.GetLanguageCode());
-    std::wstring row, key;
+    if (!info.found) return {};
+    std::vector<std::wstring> cells;
+    std::wstring key;
     if (listMode_ == kModeNewGame) {
-        row = ScenarioListRow(info);
+        cells = ScenarioListCells(info);
         key = info.name;
     } else {
-        row = SavedGameListRow(folderName, info);
+        cells = SavedGameListCells(folderName, info);
         key = folderName;
     }
     if (FileExists(PatternFile(pattern, L"tutorial.csv"))) return key;
@@ -209,7 +209,9 @@ std::wstring cScenarioMenu::AddEntry(const std::wstring& folderName) {
     if (!list) return key;
     Log(L"-------- Adding");
     entries_.push_back({folderName, pattern});
-    list->AddRow(row.c_str(), static_cast<intptr_t>(entries_.size() - 1));
+    // Whole cells: a ';' in a folder or game name must not shift the columns.
+    if (FAILED(list->AddRow(L"", static_cast<intptr_t>(entries_.size() - 1)))) return key;
+    if (sListRow* row = list->GetItem(list->GetSize() - 1)) row->cells = std::move(cells);
     Log(L"-------- done");
     return key;
 }
@@ -227,8 +229,6 @@ void cScenarioMenu::ShowSelectedEntry() {
     if (!entry) return;
     eGameFolder kind = FolderOfMode(listMode_);
     sFolderListInfo info = ReadFolderListInfo(kind, entry->folderName, gStringBase.GetLanguageCode());
-    cIniFile ini;
-    ini.Load(PatternFile(entry->pattern, L"Info.ini"));
     gLastScenarioName = info.name;
     SetBoxText(*this, kAuthor, info.author);
     SetBoxText(*this, kVersion, info.version);
@@ -237,11 +237,12 @@ void cScenarioMenu::ShowSelectedEntry() {
                       info.turns));
     SetBoxText(*this, kMapSize, Format(L"%ix%i", info.sizeX, info.sizeY));
     if (listMode_ != kModeNewGame) {
-        if (ini.Entries().contains("Save/Date")) SetBoxText(*this, kSaveDate, info.date);
-        if (ini.Entries().contains("Save/Turn"))
-            SetBoxText(*this, kSaveTurn,
-                       Format(gStringBase.LookupText("%02d.%02d.%02d_turn_%i"), info.displayed.year,
-                              info.displayed.month, info.displayed.day, info.turn));
+        // A save without the key shows none: never the entry shown before it.
+        SetBoxText(*this, kSaveDate, info.hasSaveDate ? info.date : std::wstring(kNoValue));
+        SetBoxText(*this, kSaveTurn,
+                   info.hasSaveTurn ? Format(gStringBase.LookupText("%02d.%02d.%02d_turn_%i"), info.displayed.year,
+                                             info.displayed.month, info.displayed.day, info.turn)
+                                    : std::wstring(kNoValue));
     }
     SetMemoText(*this, kDescription, info.description);
     SetMemoText(*this, kGoals, info.objectives);

@@ -171,33 +171,41 @@ TEST(Relations, LoadEndsTheProgramOnAMissingFileOrARowForNoCountry) {
     struct Case {
         std::string relations;
         std::string losses;
-        std::wstring fatalLine;
+        std::wstring fatalText;
+        std::wstring where;       // the file and line the fatal line names after its text
         std::wstring lineBefore;  // the line logged just before, when there is one
     };
     const Case cases[] = {
-        {"", kLosses, L"Blad otwarcia pliku! (nie istnieje?)", L""},
-        {kRelations, "", L"Blad otwarcia pliku! (nie istnieje?)", L""},
-        {kRelations + "0;Nobody;0;0;0;0\r\n", kLosses, L"wrong_country_id", L"relations.csv line no. 8"},
-        {"#\r\n5;Erlen;0;0;0;0\r\n", kLosses, L"wrong_country_id", L"relations.csv line no. 2"},
-        {kRelations, kLosses + "5;Erlen;0.0;0.0;0.0;0.0;\r\n", L"wrong_country_id", L""},
+        {"", kLosses, L"Blad otwarcia pliku! (nie istnieje?)", L" relations.csv", L""},
+        {kRelations, "", L"Blad otwarcia pliku! (nie istnieje?)", L" losses.csv", L""},
+        {kRelations + "0;Nobody;0;0;0;0\r\n", kLosses, L"wrong_country_id", L" (relations.csv line no. 8)",
+         L"relations.csv line no. 8"},
+        {"#\r\n5;Erlen;0;0;0;0\r\n", kLosses, L"wrong_country_id", L" (relations.csv line no. 2)",
+         L"relations.csv line no. 2"},
+        {kRelations, kLosses + "5;Erlen;0.0;0.0;0.0;0.0;\r\n", L"wrong_country_id", L" (losses.csv line no. 7)", L""},
     };
     for (const Case& c : cases) {
         MatrixFolder folder(c.relations, c.losses);
         CapturedLog log;
         FatalAsException fatal;
         cRelationsMatrix m;
+        // The folder's path comes between the text and the file's name.
+        const std::wstring dir = DecodeUtf8(folder.dir.path().string());
+        std::wstring expected = c.where;
+        const size_t name = expected.find_first_not_of(L" (");
+        expected.insert(name, dir + L"/");
         try {
             m.Load(folder.pattern, 4);
             ADD_FAILURE() << "no fatal exit";
         } catch (const FatalError& e) {
-            EXPECT_EQ(e.line, c.fatalLine);
+            EXPECT_EQ(e.line, c.fatalText + expected);
             EXPECT_EQ(e.code, 1);
         }
         if (!c.lineBefore.empty()) {
             auto lines = log.Lines();
             ASSERT_GE(lines.size(), 2u);
-            std::wstring expected = L"Error in file " + DecodeUtf8(folder.dir.path().string()) + L"\\" + c.lineBefore;
-            EXPECT_EQ(lines[lines.size() - 2], expected);
+            std::wstring before = L"Error in file " + dir + L"\\" + c.lineBefore;
+            EXPECT_EQ(lines[lines.size() - 2], before);
         }
     }
 }
@@ -226,7 +234,7 @@ TEST(Relations, RandomMatrixFilesNeverCrashTheReader) {
             for (int a = 1; a <= 4; ++a)
                 for (int b = 1; b <= 4; ++b) (void)m.IsAtWar(a, b);
         } catch (const FatalError& e) {
-            EXPECT_EQ(e.line, L"wrong_country_id");
+            EXPECT_TRUE(e.line.starts_with(L"wrong_country_id (")) << EncodeUtf8(e.line);
         }
     }
     EXPECT_GT(loaded, 20);

@@ -194,7 +194,11 @@ TEST(CountryFiles, MissingFilesAreFatal) {
             t.Load();
             ADD_FAILURE() << missing;
         } catch (const FatalError& e) {
-            EXPECT_EQ(e.line, L"Blad otwarcia pliku! (nie istnieje?)");
+            EXPECT_TRUE(e.line.starts_with(L"Blad otwarcia pliku! (nie istnieje?)")) << EncodeUtf8(e.line);
+            // The matrices' files are named in the line.
+            if (missing != "countries.csv") {
+                EXPECT_TRUE(e.line.ends_with(DecodeUtf8(missing))) << EncodeUtf8(e.line);
+            }
             EXPECT_EQ(e.code, 1);
         }
     }

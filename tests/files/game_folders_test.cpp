@@ -1,6 +1,8 @@
 // Scenario, save and play-by-e-mail folders: patterns, Info.ini at load and at saving, the lists.
 #include <gtest/gtest.h>
 
+#include <filesystem>
+
 #include "framework/string_base.h"
 #include "files/game_folders.h"
 #include "game_test_support.h"
@@ -11,8 +13,10 @@ namespace {
 
 const std::wstring kSavePattern = MakeFolderPattern(eGameFolder::kSaves, L"game");
 
+// The keys a load needs come first; the case's own keys, read later, take their place.
 sGameInfo LoadSaveInfo(const GameFolder& folder, const std::string& ini) {
-    folder.Put("data/save/game/Info.ini", ini);
+    folder.Put("data/save/game/Info.ini",
+               "[Save]\r\nScenarioName = S\r\nImpulse = 1\r\nGameMonth = 9\r\nGameYear = 1939\r\n" + ini);
     return LoadInfoIni(kSavePattern);
 }
 
@@ -35,22 +39,64 @@ TEST(GameFolders, PatternsKeepOneConversionAndGiveTheFolderBack) {
     EXPECT_EQ(PatternFolder(odd), L"data\\save\\100%s done");
 }
 
-TEST(GameFolders, MissingInfoIniLeavesEveryDefault) {
+TEST(GameFolders, AnInfoIniWithoutItsScenarioNamesTheFile) {
     GameFolder folder;
     CapturedLog log;
-    sGameInfo info = LoadInfoIni(kSavePattern);
-    EXPECT_EQ(info.date, (sGameDate{0, 0, 0}));
-    EXPECT_EQ(info.scenarioName, L"unknown");
-    EXPECT_EQ(info.turn, 0);
-    EXPECT_EQ(info.impulsesLeft, 0);
-    EXPECT_FALSE(info.pbem);
-    EXPECT_EQ(info.pbemGameName, L"unknown");
-    EXPECT_TRUE(info.pbemPlayers.empty());
-    EXPECT_FLOAT_EQ(info.savedVersion, 1.0f);
-    EXPECT_EQ(info.startDayLabel, (sStartDayLabel{1, 0, 0}));
-    EXPECT_EQ(info.smallUnitSize, 0);
-    EXPECT_EQ(info.largeUnitSize, 1);
-    EXPECT_TRUE(log.Contains(L"ERROR during opening INI file data\\save\\game\\Info.ini"));
+    FatalAsException fatal;
+    for (const char* bytes : std::initializer_list<const char*>{"", "[Save]\r\nTurn = 3\r\n", nullptr}) {
+        if (bytes) folder.Put("data/save/game/Info.ini", bytes);
+        else std::filesystem::remove(folder.Path("data/save/game/Info.ini"));
+        try {
+            LoadInfoIni(kSavePattern);
+            ADD_FAILURE() << "loaded";
+        } catch (const FatalError& e) {
+            EXPECT_EQ(e.code, 1);
+            EXPECT_EQ(e.line, L"ERROR: data\\save\\game\\Info.ini names no scenario (Save/ScenarioName)");
+        }
+    }
+}
+
+// Every number the game takes from Info.ini is bounded at load: sums and indexes built from them stay in range.
+TEST(GameFolders, InfoIniNumbersOutOfRangeNameTheFileAndKey) {
+    GameFolder folder;
+    CapturedLog log;
+    FatalAsException fatal;
+    const struct {
+        std::string lines;
+        std::wstring key;
+    } cases[] = {
+        {"[Save]\r\nTurn = -2147483648\r\n", L"Save/Turn"},
+        {"[Save]\r\nTurn = 99999999999\r\n", L"Save/Turn"},
+        {"[Map]\r\nSmallUnitsSize = -2147483648\r\n", L"Map/SmallUnitsSize"},
+        {"[Map]\r\nSmallUnitsSize = 0\r\n", L"Map/SmallUnitsSize"},
+        {"[Map]\r\nLargeUnitsSize = 7\r\n", L"Map/LargeUnitsSize"},
+        {"[Save]\r\nGameMonth = 13\r\n", L"Save/GameMonth"},
+        {"[Save]\r\nGameMonth = 0\r\n", L"Save/GameMonth"},
+        {"[Save]\r\nGameMonth = May\r\n", L"Save/GameMonth"},
+        {"[Save]\r\nImpulse = 0\r\n", L"Save/Impulse"},
+        {"[Save]\r\nImpulse = -2147483648\r\n", L"Save/Impulse"},
+        {"[Save]\r\nGameYear = 0\r\n", L"Save/GameYear"},
+        {"[Save]\r\nGameDay = 32\r\n", L"Save/GameDay"},
+        {"[Duration]\r\nTurns = -1\r\n", L"Duration/Turns"},
+        {"[Duration]\r\nTurns = 2147483647\r\n", L"Duration/Turns"},
+        {"[Save]\r\nGameVersion = -1\r\n", L"Save/GameVersion"},
+        {"[Save]\r\nGameVersion = 1e300\r\n", L"Save/GameVersion"},
+    };
+    for (const auto& c : cases) {
+        try {
+            LoadSaveInfo(folder, c.lines);
+            ADD_FAILURE() << c.lines << " was accepted";
+        } catch (const FatalError& e) {
+            EXPECT_EQ(e.code, 1);
+            EXPECT_TRUE(e.line.starts_with(L"ERROR: data\\save\\game\\Info.ini: " + c.key + L" must be a number from "))
+                << c.lines << ": " << EncodeUtf8(e.line);
+        }
+    }
+    // The bounds themselves load.
+    const sGameInfo edge = LoadSaveInfo(
+        folder, "[Save]\r\nImpulse = 1000\r\nGameMonth = 12\r\nTurn = 1000000\r\nGameDay = 31\r\n[Duration]\r\nTurns = 0\r\n");
+    EXPECT_EQ(edge.date.month, 12);
+    EXPECT_EQ(edge.impulsesLeft, -1000000);
 }
 
 TEST(GameFolders, SaveKeysAtLoad) {
@@ -96,12 +142,13 @@ TEST(GameFolders, PbemPlayersEndAtTheFirstMissingPairAndAtEight) {
     EXPECT_TRUE(LoadSaveInfo(folder, "[Save]\r\n" + Players(2)).pbemPlayers.empty());
 }
 
-TEST(GameFolders, UnitSizeClamps) {
+TEST(GameFolders, UnitSizesPickTheirIndexes) {
     GameFolder folder;
     CapturedLog log;
+    // Size 1 (and, for the large counters, 1 too) keeps the default index; 2 to 6 are indexes 1 to 5.
     const struct {
         int small, large, smallIndex, largeIndex;
-    } cases[] = {{1, 1, 0, 1}, {7, 6, 0, 5}, {2, 2, 1, 1}, {6, 7, 5, 1}, {0, 0, 0, 1}, {-3, 3, 0, 2}};
+    } cases[] = {{1, 1, 0, 1}, {2, 2, 1, 1}, {6, 6, 5, 5}, {3, 4, 2, 3}};
     for (const auto& c : cases) {
         sGameInfo info = LoadSaveInfo(folder, "[Map]\r\nSmallUnitsSize = " + std::to_string(c.small) +
                                                   "\r\nLargeUnitsSize = " + std::to_string(c.large) + "\r\n");

@@ -3,6 +3,7 @@
 
 #include <cstdlib>
 #include <filesystem>
+#include <thread>
 
 #include "game_fixture.h"
 #include "save_test_support.h"
@@ -97,4 +98,60 @@ TEST(BrvSave, SimSavesTheGameItPlayed) {
     EXPECT_EQ(failed.code, 1);
     EXPECT_NE(failed.err.find("brv: sim: "), std::string::npos) << failed.err;
     EXPECT_EQ(fixture.folder.Read("data/save/File"), "not a folder");
+}
+
+// The out-dir must be one folder directly inside data/save (or data/pbem): the saves' folder itself, by any
+// spelling, is refused like "..", exit 1, and nothing is written.
+TEST(BrvSave, AnOutDirThatIsNoSaveFolderIsRefused) {
+    if (!BrvBuilt()) GTEST_SKIP() << "brv is not built";
+    sGameFixtureFolder fixture;
+    fixture.folder.MakeFolder("data/save");
+    for (const std::string out : {"data/save/.", "data/save", "data/save/..", "data/save/x/.."}) {
+        sToolRun run = RunBrv("resave --new data/scenarios/Fix " + out);
+        EXPECT_EQ(run.code, 1) << out;
+        EXPECT_NE(run.err.find("names no folder directly inside data\\save or data\\pbem"), std::string::npos) << run.err;
+    }
+    EXPECT_EQ(EntriesOf(fixture.folder.Path("data/save")), std::vector<std::string>{"Fix1"});
+    EXPECT_EQ(EntriesOf(fixture.folder.Path("data")), (std::vector<std::string>{"save", "scenarios"}));
+}
+
+// Two programs saving to one name at once: each round ends with one whole save; a program that overlapped
+// the other exits 1 and says so.
+TEST(BrvSave, TwoProgramsSavingToOneNameLeaveOneWholeSave) {
+    if (!BrvBuilt()) GTEST_SKIP() << "brv is not built";
+    sGameFixtureFolder fixture;
+    for (int round = 0; round < 5; ++round) {
+        SCOPED_TRACE(round);
+        sToolRun runs[2];
+        std::thread other([&runs] { runs[1] = RunBrv("resave --new data/scenarios/Fix data/save/Both"); });
+        runs[0] = RunBrv("resave --new data/scenarios/Fix data/save/Both");
+        other.join();
+        EXPECT_TRUE(runs[0].code == 0 || runs[1].code == 0) << runs[0].err << runs[1].err;
+        for (const sToolRun& run : runs) {
+            if (run.code == 0) continue;
+            EXPECT_EQ(run.code, 1);
+            EXPECT_NE(run.err.find("another program is saving into"), std::string::npos) << run.err;
+        }
+        EXPECT_EQ(Snapshot(fixture.folder.Path("data/save/Both")).size(), 24u);
+        EXPECT_EQ(EntriesOf(fixture.folder.Path("data/save")), (std::vector<std::string>{"Both", "Fix1"}));
+    }
+}
+
+// A save folder that cannot be replaced whole (immutable: what stops root too) fails the resave with exit 1,
+// the message naming the folder, and leaves the folder and its neighbours as they were.
+TEST(BrvSave, AFolderThatCannotBeReplacedFailsTheResave) {
+    if (!BrvBuilt()) GTEST_SKIP() << "brv is not built";
+    sGameFixtureFolder fixture;
+    fixture.folder.Put("data/save/Locked/Info.ini", "old");
+    const std::string info = fixture.folder.Path("data/save/Locked/Info.ini");
+    if (std::system(("chattr +i '" + info + "' 2>/dev/null").c_str()) != 0) GTEST_SKIP() << "no immutable flag here";
+    sToolRun run = RunBrv("resave --new data/scenarios/Fix data/save/Locked");
+    std::system(("chattr -i '" + info + "'").c_str());
+    EXPECT_EQ(run.code, 1);
+    EXPECT_NE(run.err.find("data/save/Locked cannot be replaced"), std::string::npos) << run.err;
+    EXPECT_EQ(fixture.folder.Read("data/save/Locked/Info.ini"), "old");
+    EXPECT_EQ(EntriesOf(fixture.folder.Path("data/save")), (std::vector<std::string>{"Fix1", "Locked"}));
+    // Mended, the same resave goes through.
+    EXPECT_EQ(RunBrv("resave --new data/scenarios/Fix data/save/Locked").code, 0);
+    EXPECT_EQ(Snapshot(fixture.folder.Path("data/save/Locked")).size(), 24u);
 }

@@ -24,8 +24,8 @@ TEST(BrvTool, SubcommandsAndExitCodes) {
         {"load --saved", 2, "brv: load: a folder is needed"},
         {"load a b", 2, "brv: load: unexpected argument b"},
         {"load --bogus a", 2, "brv: load: unexpected argument --bogus"},
-        // No Info.ini: the scenario "unknown" has no constants, a fatal data error, its line last.
-        {"load --saved data/save/x", 1, "ERROR: unable to open consts.csv\n"},
+        // No Info.ini: no scenario to read, a fatal data error naming the file, its line last.
+        {"load --saved data/save/x", 1, "Info.ini names no scenario (Save/ScenarioName)\n"},
     };
     for (const auto& c : cases) {
         sToolRun run = RunBrv(c.arguments);

@@ -3,6 +3,8 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <condition_variable>
+#include <mutex>
 #include <filesystem>
 #include <map>
 #include <set>
@@ -10,6 +12,10 @@
 #include <vector>
 
 #include "countries/country.h"
+#include "game/ai_thread.h"
+#include "game/save_game.h"
+#include "game/sim_harness.h"
+#include "kit/format.h"
 #include "kit/text_codec.h"
 #include "map/cities.h"
 #include "scenario_fixture.h"
@@ -215,6 +221,88 @@ TEST_F(EuropeGame, ASaveLoadsAndSavesAgainUnchanged) {
     ASSERT_EQ(files, FilesOf(folder_.Path("data/save/B")));
     for (const std::string& file : files)
         EXPECT_TRUE(folder_.Read("data/save/A/" + file) == folder_.Read("data/save/B/" + file)) << file;
+}
+
+// Ten impulses of the computer's play, saved, loaded: every unit has the effectiveness (the bonus of the
+// commander that supports it included), strength and supply it had before the save.
+TEST_F(EuropeGame, AGameSavedAfterTenComputerImpulsesLoadsWithEveryUnitAsItWas) {
+    CapturedLog log;
+    auto unitsOf = [](cGame& game) {
+        std::map<std::pair<int, int>, std::wstring> units;
+        auto add = [&units](const cJednostka* unit, int kind) {
+            units[{kind, unit->id}] = Format(L"effectiveness %i strength %.3f supply %i support %i", unit->effectiveness,
+                                             static_cast<double>(unit->CurrentStrength()), unit->GetSupply(),
+                                             unit->supportCommander);
+        };
+        for (const cJednostka* unit : game.units.landUnits) add(unit, 0);
+        for (const cJednostka* unit : game.units.airUnits) add(unit, 1);
+        return units;
+    };
+    LoadNewScenario({kEurope, 0}, std::make_unique<cHarnessHost>());
+    cGame* game = CurrentGame();
+    ASSERT_NE(game, nullptr);
+    game->saveSettingsOnEnd = false;
+    EXPECT_FALSE(game->AiThread().IsRunning()) << "the load starts no worker";
+    std::map<std::pair<int, int>, std::wstring> before;
+    {
+        // The United Kingdom idles; everyone else is the computer's.
+        cSimHarness harness(*game, 1939, {1});
+        harness.AssignPlayers();
+        // The worker waits right after the tenth end of impulse, before any unit moves again, while the game
+        // is looked at and saved.
+        std::mutex mutex;
+        std::condition_variable changed;
+        bool reached = false;
+        bool released = false;
+        int ended = 0;
+        cAiThread& worker = game->AiThread();
+        worker.afterImpulseEnd = [&, recordImpulse = worker.afterImpulseEnd] {
+            recordImpulse();
+            std::unique_lock lock(mutex);
+            if (++ended != 10) return;
+            reached = true;
+            changed.notify_all();
+            changed.wait(lock, [&] { return released; });
+        };
+        harness.Start();
+        ASSERT_GE(harness.RunImpulses(10), 10);
+        {
+            std::unique_lock lock(mutex);
+            changed.wait(lock, [&] { return reached; });
+        }
+        EXPECT_FALSE(game->gameOver.load());
+        before = unitsOf(*game);
+        const bool saved = game->Saves().SaveToFolder(L"data\\save\\After").Saved();
+        {
+            std::lock_guard lock(mutex);
+            released = true;
+        }
+        changed.notify_all();
+        harness.Stop();
+        worker.afterImpulseEnd = nullptr;
+        ASSERT_TRUE(saved);
+    }
+    // The test means something only when some unit gets a commander's bonus.
+    EXPECT_TRUE(std::any_of(before.begin(), before.end(),
+                            [](const auto& unit) { return unit.second.find(L"support -1") == std::wstring::npos; }));
+    DeleteCurrentGame();
+
+    LoadNewScenario({SavePattern(L"After"), 2}, std::make_unique<cHarnessHost>());
+    game = CurrentGame();
+    ASSERT_NE(game, nullptr);
+    game->saveSettingsOnEnd = false;
+    const auto after = unitsOf(*game);
+    ASSERT_EQ(after.size(), before.size());
+    int differing = 0;
+    for (const auto& [key, text] : before) {
+        const auto found = after.find(key);
+        ASSERT_NE(found, after.end()) << "unit " << key.second;
+        if (found->second != text && ++differing <= 10)
+            ADD_FAILURE() << (key.first ? "air " : "land ") << key.second << ": " << EncodeUtf8(text) << " became "
+                          << EncodeUtf8(found->second);
+    }
+    EXPECT_EQ(differing, 0);
+    DeleteCurrentGame();
 }
 
 }  // namespace

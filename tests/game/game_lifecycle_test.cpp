@@ -4,9 +4,11 @@
 #include <algorithm>
 #include <random>
 
+#include "framework/string_base.h"
 #include "game/game.h"
 #include "game_fixture.h"
 #include "kit/fatal.h"
+#include "kit/text_codec.h"
 
 namespace {
 
@@ -196,6 +198,41 @@ TEST(GameLoad, AScenarioWithoutThePlaceholderCountryIsALoadError) {
         EXPECT_NE(error.line.find(L"placeholder country"), std::wstring::npos) << error.line;
     }
     EXPECT_EQ(gGame, nullptr);
+}
+
+// A damaged save is reported at the file that is damaged (and its line), not at a later file that depends
+// on it.
+TEST(GameLoad, ALoadErrorNamesTheFileItFailedOn) {
+    const struct {
+        const char* file;
+        const char* bytes;  // null: the file is removed
+        std::wstring line;
+    } cases[] = {
+        {"Info.ini", "", L"ERROR: data\\save\\Fix1\\Info.ini names no scenario (Save/ScenarioName)"},
+        {"Info.ini", "[Save]\r\nScenarioName = Fix\r\nImpulse = 3\r\nGameMonth = 9\r\nGameYear = 1939\r\n",
+         L"ERROR: data\\save\\Fix1\\Info.ini: Save/Impulse 3 is past the 2 impulses of month 9"},
+        {"losses.csv", nullptr, L"Blad otwarcia pliku! (nie istnieje?) data\\save\\Fix1\\losses.csv"},
+        {"losses.csv", "#\r\n1;Arland;0;0;0\r\n7;Nowhere;0;0;0\r\n",
+         std::wstring(gStringBase.LookupText("wrong_country_id")) + L" (data\\save\\Fix1\\losses.csv line no. 3)"},
+        {"cities.csv", "", L"ERROR: data\\save\\Fix1\\cities.csv is empty"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.file);
+        sGameFixtureFolder fixture;
+        const std::string path = std::string("data/save/Fix1/") + c.file;
+        if (c.bytes) fixture.folder.Put(path, c.bytes);
+        else std::filesystem::remove(fixture.folder.Path(path));
+        CapturedLog log;
+        FatalAsException fatal;
+        try {
+            Load(L"data\\save\\Fix1\\%s", 2);
+            ADD_FAILURE() << "the load went through";
+        } catch (const FatalError& error) {
+            EXPECT_EQ(error.code, 1);
+            EXPECT_EQ(error.line, c.line) << EncodeUtf8(error.line);
+        }
+        EXPECT_EQ(gGame, nullptr);
+    }
 }
 
 TEST(GameLoad, AnUnsafeScenarioNameIsRefusedBeforeAnyPath) {

@@ -2,8 +2,16 @@
 // byte-identical round trip of a new game through two saves.
 #include <gtest/gtest.h>
 
+#include <fcntl.h>
+#include <linux/fs.h>
+#include <sys/ioctl.h>
+#include <unistd.h>
+
+#include <atomic>
+#include <chrono>
 #include <filesystem>
 #include <map>
+#include <thread>
 
 #include "files/save_folder.h"
 #include "game/save_game.h"
@@ -223,8 +231,8 @@ TEST(SaveGame, TheFolderSwapWithAndWithoutTheExchange) {
         options.exchange = exchange;
         auto writeA = [&](const std::string& text) {
             return [&folder, text](const std::wstring& temporary) {
-                EXPECT_EQ(temporary, L"saves/.G.tmp");
-                folder.Put("saves/.G.tmp/a.txt", text);
+                EXPECT_TRUE(temporary.starts_with(L"saves/.G.tmp-")) << EncodeUtf8(temporary);
+                folder.Put(EncodeUtf8(temporary) + "/a.txt", text);
                 return true;
             };
         };
@@ -243,4 +251,160 @@ TEST(SaveGame, TheFolderSwapWithAndWithoutTheExchange) {
         EXPECT_EQ(folder.Read("saves/G/a.txt"), "newer a");
         EXPECT_EQ(EntriesOf(folder.Path("saves")), (std::vector<std::string>{"G", "H"}));
     }
+}
+
+namespace {
+
+// Sets or clears an inode flag (immutable, append-only); false where the file system or the process cannot.
+bool SetInodeFlag(const std::string& path, int flag, bool on) {
+    const int fd = ::open(path.c_str(), O_RDONLY | O_NONBLOCK | O_CLOEXEC);
+    if (fd < 0) return false;
+    int flags = 0;
+    bool ok = ::ioctl(fd, FS_IOC_GETFLAGS, &flags) == 0;
+    flags = on ? flags | flag : flags & ~flag;
+    ok = ok && ::ioctl(fd, FS_IOC_SETFLAGS, &flags) == 0;
+    ::close(fd);
+    return ok;
+}
+
+// The entries of the folder whose names begin with a dot: what a save may leave behind.
+std::vector<std::string> HiddenEntriesOf(const std::string& folder) {
+    std::vector<std::string> hidden;
+    for (const std::string& name : EntriesOf(folder))
+        if (name.starts_with(".")) hidden.push_back(name);
+    return hidden;
+}
+
+}  // namespace
+
+// Two writers saving to one name at the same moment: every round ends with one whole save in place, written by
+// a writer that reported success; a writer that overlapped the other fails and says why; nothing hidden stays.
+TEST(SaveGame, TwoWritersAtOnceLeaveOneWholeSave) {
+    GameFolder folder;
+    CapturedLog log;
+    constexpr int kFiles = 12;
+    int refusals = 0;
+    for (int round = 0; round < 30; ++round) {
+        SCOPED_TRACE(round);
+        std::atomic<int> ready{0};
+        sFolderReplaceResult results[2];
+        auto writer = [&](int id) {
+            // Both start together; each writes its files slowly enough for the other to arrive meanwhile.
+            ++ready;
+            while (ready.load() < 2) std::this_thread::yield();
+            results[id] = ReplaceFolder(L"data/save/Race", [&folder, id](const std::wstring& temporary) {
+                for (int i = 0; i < kFiles; ++i) {
+                    folder.Put(EncodeUtf8(temporary) + "/f" + std::to_string(i) + ".csv", "writer " + std::to_string(id));
+                    std::this_thread::sleep_for(std::chrono::microseconds(300));
+                }
+                return true;
+            });
+        };
+        std::thread first(writer, 0);
+        std::thread second(writer, 1);
+        first.join();
+        second.join();
+        ASSERT_TRUE(results[0].ok || results[1].ok) << EncodeUtf8(results[0].reason) << " / " << EncodeUtf8(results[1].reason);
+        const auto saved = Snapshot(folder.Path("data/save/Race"));
+        ASSERT_EQ(saved.size(), static_cast<size_t>(kFiles));
+        const std::string owner = saved.begin()->second;
+        for (const auto& [file, bytes] : saved) EXPECT_EQ(bytes, owner) << file << ": two writers' files mixed";
+        const int id = owner == "writer 0" ? 0 : 1;
+        EXPECT_TRUE(results[id].ok) << "the save in place is that of a writer that failed";
+        for (const sFolderReplaceResult& result : results) {
+            if (result.ok) continue;
+            ++refusals;
+            EXPECT_NE(result.reason.find(L"another program is saving into"), std::wstring::npos) << EncodeUtf8(result.reason);
+        }
+        EXPECT_EQ(HiddenEntriesOf(folder.Path("data/save")), std::vector<std::string>{});
+    }
+    // The writers did meet: a race that never overlapped tested nothing.
+    EXPECT_GT(refusals, 0);
+}
+
+// A save folder that cannot be replaced whole (an immutable or append-only folder or file: what fails for root
+// too, where permission bits do not) fails before anything is written and leaves everything as it was; once
+// the flag is gone the same save goes through.
+TEST(SaveGame, AFolderThatCannotBeReplacedIsLeftAsItWas) {
+    const struct {
+        const char* flagged;  // below data/save/Old
+        int flag;
+    } cases[] = {
+        {"", FS_IMMUTABLE_FL},
+        {"/Info.ini", FS_IMMUTABLE_FL},
+        {"/Info.ini", FS_APPEND_FL},
+        {"/pictures", FS_IMMUTABLE_FL},
+        {"/pictures/front.png", FS_IMMUTABLE_FL},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(std::string(c.flagged) + (c.flag == FS_APPEND_FL ? " append-only" : " immutable"));
+        GameFolder folder;
+        CapturedLog log;
+        folder.Put("data/save/Old/Info.ini", "old info");
+        folder.Put("data/save/Old/pictures/front.png", "picture");
+        const std::string flagged = folder.Path("data/save/Old") + c.flagged;
+        if (!SetInodeFlag(flagged, c.flag, true)) GTEST_SKIP() << "this file system or process sets no inode flags";
+        const auto before = Snapshot(folder.Path("data/save/Old"));
+        bool written = false;
+        const sFolderReplaceResult result = ReplaceFolder(L"data/save/Old", [&](const std::wstring& temporary) {
+            written = true;
+            folder.Put(EncodeUtf8(temporary) + "/Info.ini", "new info");
+            return true;
+        });
+        EXPECT_FALSE(result.ok);
+        EXPECT_FALSE(written) << "the check comes before any write";
+        EXPECT_NE(result.reason.find(L"data/save/Old cannot be replaced"), std::wstring::npos) << EncodeUtf8(result.reason);
+        EXPECT_EQ(Snapshot(folder.Path("data/save/Old")), before);
+        EXPECT_EQ(EntriesOf(folder.Path("data/save")), std::vector<std::string>{"Old"});
+        ASSERT_TRUE(SetInodeFlag(flagged, c.flag, false));
+        EXPECT_TRUE(ReplaceFolder(L"data/save/Old", [&](const std::wstring& temporary) {
+                        folder.Put(EncodeUtf8(temporary) + "/Info.ini", "new info");
+                        return true;
+                    }).ok);
+        EXPECT_EQ(folder.Read("data/save/Old/Info.ini"), "new info");
+        EXPECT_EQ(EntriesOf(folder.Path("data/save")), std::vector<std::string>{"Old"});
+    }
+}
+
+// Permission bits: a user who may not change the folder is refused the same way; root, whom they do not bind,
+// replaces it whole and leaves nothing behind.
+TEST(SaveGame, AFolderWithoutWriteBitsFailsForAUserAndIsReplacedByRoot) {
+    GameFolder folder;
+    CapturedLog log;
+    folder.Put("data/save/Bits/Info.ini", "old info");
+    fs::permissions(folder.Path("data/save/Bits"), fs::perms::owner_read | fs::perms::owner_exec);
+    const sFolderReplaceResult result = ReplaceFolder(L"data/save/Bits", [&](const std::wstring& temporary) {
+        folder.Put(EncodeUtf8(temporary) + "/Info.ini", "new info");
+        return true;
+    });
+    if (::geteuid() == 0) {
+        EXPECT_TRUE(result.ok) << EncodeUtf8(result.reason);
+        EXPECT_EQ(folder.Read("data/save/Bits/Info.ini"), "new info");
+    } else {
+        EXPECT_FALSE(result.ok);
+        EXPECT_EQ(folder.Read("data/save/Bits/Info.ini"), "old info");
+        fs::permissions(folder.Path("data/save/Bits"), fs::perms::owner_all);
+    }
+    EXPECT_EQ(EntriesOf(folder.Path("data/save")), std::vector<std::string>{"Bits"});
+}
+
+// A save goes into one folder directly inside data/save or data/pbem; the saves' folders themselves and any
+// folder elsewhere are refused like a bad name, and nothing is made.
+TEST(SaveGame, ASaveTargetMustBeOneFolderInsideTheSaveFolders) {
+    sSaveFixture fx;
+    fx.folder.MakeFolder("data/save");
+    for (const std::wstring target : {L"data/save/.", L"data/save", L"data/save/", L"data\\save\\.", L"data/save/..",
+                                      L"data", L".", L"data/save/a/b", L"out/x", L"data/scenarios/Fixture",
+                                      L"data/save/a/..", L"data/save/.hidden"}) {
+        const sSaveResult result = fx.saves().SaveToFolder(target);
+        EXPECT_EQ(result.outcome, eSaveOutcome::kNameRefused) << EncodeUtf8(target);
+        EXPECT_NE(result.reason.find(L"names no folder directly inside data\\save or data\\pbem"), std::wstring::npos);
+    }
+    EXPECT_EQ(EntriesOf(fx.folder.Path("data/save")), std::vector<std::string>{});
+    EXPECT_FALSE(fs::exists(fx.folder.Path("out")));
+    EXPECT_EQ(Snapshot(fx.folder.Path("data/scenarios/Fixture")).count("reports.dat"), 0u);
+    for (const std::string& target : std::vector<std::string>{"data/save/a", "./data/save/b", "data/pbem/c",
+                                                            fs::current_path().string() + "/data/save/d"})
+        EXPECT_TRUE(fx.saves().SaveToFolder(DecodeUtf8(target)).Saved()) << target;
+    EXPECT_EQ(EntriesOf(fx.folder.Path("data/save")), (std::vector<std::string>{"a", "b", "d"}));
 }

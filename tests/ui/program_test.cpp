@@ -119,3 +119,62 @@ TEST_F(Program, PlaysTheMoviesSkipsThemAndEndsCleanlyWhenTheWindowCloses) {
     ExpectSettingsWrittenBack(game);
     EXPECT_TRUE(InOrder(program.Log(), {L"----- Main Menu -----", L"Device lost", L"Device destroy end"}));
 }
+
+// A damaged save loaded from the list: the player reads the load's error in a message box while the program
+// still runs; closing it ends the program with the error's code through the orderly way out, nothing leaked
+// (the leak checker would change the code).
+TEST_F(Program, ADamagedSaveFromTheListShowsItsErrorInAMessageBoxThenExitsOne) {
+    cGameCopy game(false);
+    // A whole save of the demo, then the table the load reads after it has built the map screen's panels.
+    if (fs::is_symlink(game.Path("data/save"))) fs::remove(game.Path("data/save"));  // never the build's own saves
+    fs::create_directory(game.Path("data/save"));
+    sToolRun saved = RunBrv("resave --new data/scenarios/Europe1939 data/save/Broken", game.Path("").string());
+    ASSERT_EQ(saved.code, 0) << saved.err;
+    fs::remove(game.Path("data/save/Broken/sea_nodes.csv"));
+    cProgram program(game);
+    ASSERT_TRUE(program.Started());
+    ASSERT_TRUE(program.WaitForLine(L"----- Main Menu -----", 60s, [] {
+        PointIntoWindow();
+        Input("key Shift_L");
+    }));
+    sWindow window;
+    ASSERT_TRUE(FindWindow(window));
+    std::this_thread::sleep_for(1500ms);  // the controls fade in
+    auto click = [&window](int x, int y) {
+        return Input("click " + std::to_string(window.x + x) + " " + std::to_string(window.y + y));
+    };
+    ASSERT_EQ(click(520 + 120, 336 + 23), 0);  // Start
+    ASSERT_TRUE(program.WaitForLine(L"----- SinglePlayer Menu -----", 30s, [] {}));
+    std::this_thread::sleep_for(1s);
+    // The second tab (saved games) begins past the first's title; its only row is selected.
+    ASSERT_EQ(click(200, 106), 0);
+    ASSERT_TRUE(program.WaitForLine(L"----- Adding scenario: Broken", 30s, [] {}));
+    ASSERT_EQ(click(790 + 106, 598 + 22), 0);  // the list's start button
+    // The load stops at the missing table; the error's line is logged and shown.
+    auto failedLine = [&program] {
+        for (const std::wstring& line : program.Log())
+            if (line.starts_with(L"Blad otwarcia pliku!")) return true;
+        return false;
+    };
+    for (int k = 0; k < 240 && !failedLine() && !program.HasExited(); ++k) std::this_thread::sleep_for(250ms);
+    ASSERT_TRUE(failedLine());
+    std::this_thread::sleep_for(1500ms);
+    ASSERT_FALSE(program.HasExited()) << "the program waits for the player to read the message";
+    // The message box covers the middle of the loading screen.
+    TempDir shots;
+    const std::string shot = shots / "failed.png";
+    ASSERT_EQ(std::system(("import -window root " + shot + " >/dev/null 2>&1").c_str()), 0);
+    sArgbImage screen, wallpaper;
+    ASSERT_TRUE(LoadPngFile(shot, screen));
+    ASSERT_TRUE(LoadPngFile((kGame / "data" / "gfx" / "wallpaper_loading.png").string(), wallpaper));
+    int covered = 0;
+    for (int x = 460; x < 820; x += 40)
+        covered += WallpaperDistance(wallpaper, PixelAt(screen, window.x + x, window.y + 230), x, 230) >= 24;
+    EXPECT_GE(covered, 6) << "no message box over the loading screen";
+    EXPECT_FALSE(program.LogHas(L"The game could not be loaded: ending with code 1"));
+    // Its OK (under the one line of the error) ends the program with the error's code, the orderly way.
+    ASSERT_EQ(click(640, 300), 0);
+    EXPECT_EQ(program.WaitForExit(60s), 1);
+    EXPECT_TRUE(InOrder(program.Log(), {L"The game could not be loaded: ending with code 1", L"Device destroy end"}));
+    EXPECT_FALSE(program.LogHas(L"-- Loading new scenario done!"));
+}

@@ -175,6 +175,36 @@ TEST_F(ScenarioList, ASaveWithoutItsOwnPictureShowsItsScenariosAndABadNameShowsN
     EXPECT_EQ(box.left, place.x + (place.width - side) / 2);
 }
 
+// A save without Save/Date or Save/Turn shows "-" for them, not the entry selected before it; a ';' in a
+// folder or game name stays in its cell.
+TEST_F(ScenarioList, EachSaveShowsItsOwnDetailsAndASemicolonKeepsTheColumns) {
+    Put("data/save/a_full/Info.ini",
+        InfoIni("Full", 1, 1, 1, "[Save]\r\nDate = 41.05.06 10:20\r\nTurn = 7\r\nGameYearDisplayed = 1940\r\n"
+                                 "GameMonthDisplayed = 5\r\nGameDayDisplayed = 10\r\n"));
+    Put("data/save/b_bare/Info.ini", InfoIni("Bare", 1, 1, 1));
+    Put("data/save/c_;semi/Info.ini", InfoIni("Odd; name", 1, 1, 1, "[Save]\r\nDate = 41.01.02 03:04\r\n"));
+    Open();
+    SelectTab(1);
+    auto* list = Control<CDXUTListBox>(cScenarioMenu::kList);
+    ASSERT_EQ(list->GetSize(), 3);
+    EXPECT_EQ(list->GetItem(2)->cells, (std::vector<std::wstring>{L"c_;semi", L"Odd; name", L"41.01.02 03:04"}));
+    const struct {
+        int row;
+        const wchar_t* date;
+        const wchar_t* turn;
+    } cases[] = {{0, L"41.05.06 10:20", L"1940.05.10, turn 7"}, {1, L"-", L"-"}, {0, L"41.05.06 10:20", L"1940.05.10, turn 7"},
+                 {2, L"41.01.02 03:04", L"-"}};
+    for (const auto& c : cases) {
+        list->SelectItem(c.row, true);
+        EXPECT_EQ(Box(cScenarioMenu::kSaveDate), c.date) << c.row;
+        EXPECT_EQ(Box(cScenarioMenu::kSaveTurn), c.turn) << c.row;
+    }
+    // The start hands on the folder with its ';'.
+    Event(EVENT_BUTTON_CLICKED, cScenarioMenu::kStart);
+    ASSERT_EQ(loads.size(), 1u);
+    EXPECT_EQ(loads[0].folderPattern, L"data\\save\\c_;semi\\%s");
+}
+
 TEST_F(ScenarioList, StartsNewGamesInMode0AndSavedOrPbemGamesInMode2ByButtonOrDoubleClick) {
     Put("data/scenarios/Alpha/Info.ini", InfoIni("Alpha", 1, 1, 1));
     Put("data/save/s1/Info.ini", InfoIni("Alpha", 1, 1, 1));

@@ -30,7 +30,8 @@ const sSubcommand kSubcommands[] = {
               "game)   ask the rules about units",
      RunProbe},
     {"resave", "brv resave [--new] [--clock \"YYYY-MM-DD HH:MM\"] <folder> <out-dir>   load a saved game (or with --new "
-               "a scenario as a new game) and save it into out-dir", RunResave},
+               "a scenario as a new game) and save it into out-dir (one folder inside data/save or data/pbem; one "
+               "program at a time)", RunResave},
     {"render", "brv render <scenario folder | map.brv> <out.png> [--size WxH] [--zoom Z|fit] [--centre C,R] "
                "[--mode 0|1|2] [--decorations FOLDER]   draw one frame of the map offscreen", RunRender},
     {"modes", "brv modes   the screen sizes the preferences offer on this display, one mode=WxH line each", RunModes},

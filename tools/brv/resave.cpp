@@ -32,7 +32,9 @@ bool ParseClock(const std::string& text, sLocalTime& clock) {
 
 // brv resave [--new] [--clock "YYYY-MM-DD HH:MM"] <folder> <out-dir>: loads the folder as a saved game (with
 // --new as a new game) and saves it into out-dir through the save driver, stamped with the clock when given.
-// A failed save exits 1 with the reason on standard error, out-dir as it was.
+// out-dir is one folder directly inside data/save or data/pbem; a program saving into it at the same time, or
+// a folder that cannot be replaced whole, fails the save. A failed save exits 1 with the reason on standard
+// error, out-dir as it was.
 int RunResave(const Arguments& args) {
     bool newGame = false;
     std::optional<sLocalTime> clock;
