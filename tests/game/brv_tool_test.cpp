@@ -194,9 +194,17 @@ TEST(BrvTool, AFatalErrorPrintsItsTextAndTheProgramLeavesNoLogFile) {
 // (the countries before it have finished theirs; it is a human seat).
 TEST(BrvTool, SimWithAHumanStopsAtItsTurn) {
     if (!std::filesystem::exists(std::string(BRV_TOOLS_DIR) + "/brv")) GTEST_SKIP() << "brv is not built";
-    TempDir out;
-    const std::string save = out / "turn";
-    const sToolRun run = RunBrv("sim data/scenarios/Europe1939 --impulses 1 --human 1 --seed 7 --save-to " + save, BRV_GAME_DIR);
+    namespace fs = std::filesystem;
+    // A save goes only into the saves' folder: a game folder of the test's own, beside the demo scenario.
+    GameFolder folder;
+    const std::string scenario = "data/scenarios/Europe1939";
+    folder.MakeFolder(scenario);
+    fs::copy(fs::path(BRV_GAME_DIR) / scenario, folder.Path(scenario), fs::copy_options::recursive);
+    fs::copy_file(fs::path(BRV_GAME_DIR) / "lang_ENG.db", folder.Path("lang_ENG.db"));
+    folder.MakeFolder("data/save");
+    const std::string save = folder.Path("data/save/turn");
+    const sToolRun run = RunBrv("sim " + scenario + " --impulses 1 --human 1 --seed 7 --save-to data/save/turn",
+                                folder.Path(""));
     ASSERT_EQ(run.code, 0) << run.err;
     EXPECT_NE(run.out.find("summary impulses=0 "), std::string::npos) << run.out;
     // countries.csv: ID;IsActive?;Name;...; field 13 "Finished turn?", field 14 "Human controlled?".
