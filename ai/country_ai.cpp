@@ -6,7 +6,6 @@
 #include <cstdlib>
 #include <limits>
 
-#include "ai/combat_result.h"
 #include "countries/country.h"
 #include "framework/preferences.h"
 #include "game/unit_move.h"
@@ -16,6 +15,7 @@
 #include "kit/game_lock.h"
 #include "kit/helpers.h"
 #include "map/hex_map.h"
+#include "units/combat_result.h"
 #include "units/unit.h"
 
 #include "kit/poison.h"

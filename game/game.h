@@ -12,7 +12,6 @@
 #include "countries/relations.h"
 #include "countries/scenario_constants.h"
 #include "framework/game_session.h"
-#include "ai/combat_result.h"
 #include "game/ai_thread.h"
 #include "game/auto_events.h"
 #include "game/game_folders.h"
@@ -26,6 +25,7 @@
 #include "map/hex_control.h"
 #include "map/map_draw.h"
 #include "map/sea_graph.h"
+#include "units/combat_result.h"
 #include "units/unit_world.h"
 
 class cCity;
