@@ -8,6 +8,7 @@
 #include "countries/country_list.h"
 #include "countries/relations.h"
 #include "framework/string_base.h"
+#include "game/area_control.h"
 #include "game/game.h"
 #include "kit/console.h"
 #include "kit/format.h"
@@ -313,7 +314,7 @@ bool cCountry::Surrender(cGame& game, std::wstring& title, std::wstring& body) {
     }
     game.DeleteNavalProductionOfCountry(id);
     if (game.convoyTable) game.convoyTable->RemoveConvoysOfCountry(id);
-    game.map->Annex(id, winner.id);
+    Annex(*game.map, id, winner.id);
     game.RevokeSupplySourcesOfCountry(id);
     relations.EndAllWars(id);
     isActive = false;

@@ -6,6 +6,7 @@
 
 #include "countries/country.h"
 #include "framework/string_base.h"
+#include "game/area_control.h"
 #include "kit/console.h"
 #include "kit/game_lock.h"
 #include "map/cities.h"
@@ -130,7 +131,7 @@ int cGame::EndImpulse(int full) {
 
     // The convoy records are cleared inside the pass.
     RunSupplyPass();
-    if (map) map->AbsorbUnsuppliedHexes(cities);
+    if (map) AbsorbUnsuppliedHexes(*map, cities);
 
     if (isFull) {
         Log(L"Rozgrywam dodatkowe");

@@ -4,6 +4,7 @@
 #include <string>
 
 #include "countries/country.h"
+#include "game/area_control.h"
 #include "game/game.h"
 #include "game_fixture.h"
 #include "kit/helpers.h"
@@ -45,14 +46,14 @@ TEST(HexAreas, PocketLosesItsEdgeFirstUnitsAndHarboursHold) {
     sPocketGame game;
     cJednostkaLadowa* unit = game.AddLand(1, 5, 2, 1);
     game->map->GetHex(5, 2).unit = unit;
-    game->map->AbsorbUnsuppliedHexes(game->cities);
+    AbsorbUnsuppliedHexes(*game->map, game->cities);
     EXPECT_EQ(game.Controller(5, 2), 1);  // a unit holds its hex
     EXPECT_EQ(game.Controller(5, 0), 2);  // the edge goes to the first enemy neighbour
     EXPECT_EQ(game.Controller(7, 4), 2);
     EXPECT_EQ(game.Controller(6, 2), 1);  // the inner hex stays this impulse...
     EXPECT_EQ(game.Controller(1, 1), 1);  // ...and the linked side is untouched
     EXPECT_EQ(game->map->GetHex(5, 0).owner, 1);  // ownership never changes
-    game->map->AbsorbUnsuppliedHexes(game->cities);
+    AbsorbUnsuppliedHexes(*game->map, game->cities);
     EXPECT_EQ(game.Controller(6, 2), 2);  // ...and goes at a later one
     EXPECT_EQ(game.Controller(5, 2), 1);
 
@@ -67,7 +68,7 @@ TEST(HexAreas, PocketLosesItsEdgeFirstUnitsAndHarboursHold) {
         again->units.landUnits.push_back(harbour);
         again->map->GetHex(6, 2).unit = harbour;
         again->CountryById(1)->constants.SetFloat(1129, static_cast<float>(inside ? distance + 1 : distance));
-        again->map->AbsorbUnsuppliedHexes(again->cities);
+        AbsorbUnsuppliedHexes(*again->map, again->cities);
         EXPECT_EQ(again.Controller(5, 0), inside ? 1 : 2) << inside;
     }
 }
@@ -97,7 +98,7 @@ TEST(HexAreas, AnnexationRows) {
         map.GetHex(u.column, u.row).unit = unit;
     }
     CapturedLog log;
-    map.Annex(2, 1);
+    Annex(map, 2, 1);
     EXPECT_EQ(map.GetHex(3, 0).controller, 1);
     EXPECT_EQ(map.GetHex(3, 0).owner, 1);
     EXPECT_EQ(map.GetHex(4, 0).controller, 4);  // back to its owner
@@ -119,7 +120,7 @@ TEST(HexAreas, StripesAndTransfers) {
     } refused[] = {{0, height - 2, 3, 2}, {-1, 0, 1, 2}, {0, 0, 0, 2}, {0, 0, 1, 9}, {0, 0, 1, 0}, {0, 1, 2147483647, 2}};
     for (const auto& r : refused) {
         CapturedLog log;
-        EXPECT_FALSE(map.ChangeStripeControllerAndOwner(r.column, r.row, r.count, r.country));
+        EXPECT_FALSE(ChangeStripeControllerAndOwner(map, r.column, r.row, r.count, r.country));
         EXPECT_TRUE(log.Contains(L"Error: HexStripe.ChangeControllerAndOwner(" + std::to_wstring(r.column) + L" " +
                                  std::to_wstring(r.row) + L" " + std::to_wstring(r.count) + L" " +
                                  std::to_wstring(r.country) + L") has incorrect parameters; ignored."));
@@ -129,14 +130,14 @@ TEST(HexAreas, StripesAndTransfers) {
     map.GetHex(1, 1).controller = 0;
     cJednostkaLadowa* unit = game.AddLand(1, 1, 2, 1);
     map.GetHex(1, 2).unit = unit;
-    EXPECT_TRUE(map.ChangeStripeControllerOwnerAndOriginalOwner(1, 0, 3, 2));
+    EXPECT_TRUE(ChangeStripeControllerOwnerAndOriginalOwner(map, 1, 0, 3, 2));
     EXPECT_EQ(map.GetHex(1, 0).controller, 2);
     EXPECT_EQ(map.GetHex(1, 0).originalOwner, 2);
     EXPECT_EQ(map.GetHex(1, 1).controller, 0);  // water keeps no controller
     EXPECT_EQ(map.GetHex(1, 2).unit, nullptr);  // Arland's unit left for its pool
     EXPECT_EQ(game->units.landAirPool.size(), 1u);
 
-    map.TransferCountryHexes(2, 1);
+    TransferCountryHexes(map, 2, 1);
     for (int row = 0; row < height; ++row) {
         EXPECT_EQ(map.GetHex(4, row).controller, 1);
         EXPECT_EQ(map.GetHex(4, row).originalOwner, 1);
@@ -167,7 +168,7 @@ TEST(HexAreas, SameTopographyGroupNeedsBothNearestCitiesInOneGroup) {
         bool same;
     } cases[] = {{0, 1, true}, {3, 4, true}, {1, 3, false}, {1, 2, false}, {2, 2, false}};
     for (const auto& c : cases)
-        EXPECT_EQ(game->map->InSameTopographyGroup(c.column1, 0, c.column2, 0), c.same) << c.column1 << "," << c.column2;
+        EXPECT_EQ(InSameTopographyGroup(c.column1, 0, c.column2, 0), c.same) << c.column1 << "," << c.column2;
 }
 
 TEST(HexAreas, InterceptorIsTheStrongestFighterInRangeTheFirstOnATie) {
@@ -236,7 +237,7 @@ TEST(HexAreas, FleetsLeaveATakenPortOrStayWhenNoZoneIsLinked) {
     game->relations.SetWar(1, 2, true);
     game->relations.SetWar(2, 1, true);
     CapturedLog log;
-    map.Annex(2, 1);
+    Annex(map, 2, 1);
     EXPECT_EQ(game->fleets[0]->node, 2);
     EXPECT_EQ(game->fleets[1]->node, 3);
     EXPECT_TRUE(log.Contains(L"Fleet 1 left port which became enemy controlled and moved to Grey Sea"));
