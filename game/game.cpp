@@ -3,12 +3,11 @@
 
 #include <algorithm>
 
-#include "ai/country_ai.h"
 #include "game/ai_thread.h"
+#include "game/game_players.h"
 #include "game/order_seam.h"
 #include "game/player_assault.h"
 #include "countries/country.h"
-#include "events/event_manager.h"
 #include "framework/music_manager.h"
 #include "framework/preferences.h"
 #include "framework/skins.h"

@@ -3,13 +3,12 @@
 
 #include <algorithm>
 
-#include "ai/country_ai.h"
 #include "countries/country.h"
-#include "events/event_manager.h"
 #include "framework/preferences.h"
 #include "framework/skins.h"
 #include "framework/string_base.h"
 #include "game/country_files.h"
+#include "game/game_players.h"
 #include "kit/console.h"
 #include "kit/fatal.h"
 #include "kit/format.h"
@@ -29,6 +28,19 @@
 namespace {
 // Turns between two airborne drops: a new game's airborne units may drop at once.
 constexpr int kParadropPauseSlot = 1127;
+
+// The players above the game, made by the makers the program installed.
+std::unique_ptr<cComputerPlayer> MakeComputerPlayer() {
+    const sGamePlayerMakers& makers = GamePlayerMakers();
+    if (!makers.computerPlayer) FatalExit(L"No maker of computer players is installed", 1);
+    return makers.computerPlayer();
+}
+
+std::unique_ptr<cScriptedEvents> MakeScriptedEvents() {
+    const sGamePlayerMakers& makers = GamePlayerMakers();
+    if (!makers.scriptedEvents) FatalExit(L"No maker of scripted events is installed", 1);
+    return makers.scriptedEvents();
+}
 }  // namespace
 
 cGame::cGame(std::unique_ptr<cGameHost> host, std::wstring_view pattern, int mode) : host_(std::move(host)) {
@@ -81,13 +93,13 @@ void cGame::Load() {
 
     SetProgress(45);
     computerPlayers.clear();
-    for (int i = 0; i < countries.Count(); ++i) computerPlayers.push_back(std::make_unique<cCountryAI>());
+    for (int i = 0; i < countries.Count(); ++i) computerPlayers.push_back(MakeComputerPlayer());
     relations.Load(folderPattern, countries.Count());
     controller.viewingCountry = nullptr;
 
     SetProgress(50);
     strategicMovement = std::make_unique<cStrategicMovement>();
-    eventManager = std::make_unique<cEventManager>();
+    eventManager = MakeScriptedEvents();
     convoyTable = std::make_unique<cConvoyTable>();
     convoyTable->Resize(countries.Count());
 
