@@ -7,6 +7,8 @@
 #include "countries/country.h"
 #include "framework/string_base.h"
 #include "game/area_control.h"
+#include "game/country_units.h"
+#include "game/naval_kill.h"
 #include "kit/console.h"
 #include "kit/game_lock.h"
 #include "map/cities.h"
@@ -109,7 +111,7 @@ int cGame::EndImpulse(int full) {
         GameLockGuard lock(__FILE__, __LINE__);
         for (sWezelGrafuMorz& node : seaGraph.Nodes())
             if (node.IsPort() && node.portSize < node.maxPortSize) ++node.portSize;
-        for (sWezelGrafuMorz& node : seaGraph.Nodes()) node.ApplyBestCommander(-1);
+        for (sWezelGrafuMorz& node : seaGraph.Nodes()) ApplyBestCommander(node, -1);
     }
 
     Log(L"Zeruje efektywnosci z eventu dla jedn ladowych");
@@ -218,7 +220,7 @@ int cGame::EndImpulse(int full) {
             c.ChangeSocialUnrest(-c.constants.Float(kSlotSocialUnrestDecrease));
             c.strategicMovementPoints = c.strategicMovementMax;
             c.amphibiousInvasionMax = c.amphibiousInvasionPoints;
-            c.AddAmphibiousShipCapacity(*this);
+            AddAmphibiousShipCapacity(c, *this);
             if (!isFull || !monthStart || !c.IsAtAnyWar(relations)) continue;
             if (c.warEconomy < 100.0f) {
                 const bool regime = c.orientation == kNationalistRegime || c.orientation == kCommunistRegime;

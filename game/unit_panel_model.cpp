@@ -8,6 +8,7 @@
 #include "countries/country.h"
 #include "countries/scenario_constants.h"
 #include "framework/string_base.h"
+#include "game/country_operations.h"
 #include "game/game.h"
 #include "game/order_seam.h"
 #include "kit/console.h"
@@ -19,6 +20,7 @@
 #include "map/topography.h"
 #include "units/commander.h"
 #include "units/fleet.h"
+#include "units/strategic_movement.h"
 #include "units/unit.h"
 
 #include "kit/poison.h"
@@ -446,7 +448,7 @@ int ApplyReplacements(cGame& game, cJednostka& unit, int points) {
     unit.AddStrengthPercent(bought);
     unit.reachableHexes.clear();
     if (cCountry* owner = unit.GetOwnerCountry())
-        owner->ChangeProductionPoints(-static_cast<double>(quote.costPerPoint) * bought);
+        ChangeProductionPoints(*owner, -static_cast<double>(quote.costPerPoint) * bought);
     return bought;
 }
 
@@ -658,7 +660,7 @@ void cUnitPanelOrders::OnEvent(int controlId, const std::wstring& text) {
             RemoveFromAssaultPlan(*unit);
             if (game_.map) game_.map->ClearHighlights(-2, true);
             pc.mode = kModeStrategicMove;
-            game_.strategicMovement->MarkDestinations(game_.StrategicWorld(), *unit);
+            MarkStrategicDestinations(*game_.strategicMovement, game_.StrategicWorld(), *unit);
             return;
         case kUnitPanelAirborne:
             if (!Guarded() && allowed(&cJednostka::AirborneAssaultHint)) mark(kModeAirborneAssault);
@@ -689,7 +691,7 @@ void cUnitPanelOrders::OnEvent(int controlId, const std::wstring& text) {
 void cUnitPanelOrders::Disband(cJednostka& unit) {
     RemoveFromAssaultPlan(unit);
     const double refund = DisbandRefund(unit);
-    if (cCountry* owner = unit.GetOwnerCountry()) owner->ChangeProductionPoints(refund);
+    if (cCountry* owner = unit.GetOwnerCountry()) ChangeProductionPoints(*owner, refund);
     if (game_.controller.moveUndo.unit == &unit) game_.controller.moveUndo.Forget();
     unit.Kill();
     game_.ClearSelection();
@@ -717,8 +719,8 @@ void cUnitPanelOrders::Embark(cJednostka& unit, bool landingShip) {
     cCountry* current = game_.controller.GetCurrentCountry();
     const cScenarioConstants& constants = unit.OwnerConstants();
     if (owner) {
-        if (landingShip) owner->ChangeAIP(-constants.Int(kSlotAmphibious + unit.GetType()));
-        else owner->ChangeSTP(-constants.Int(kSlotSeaTransport + unit.GetType()));
+        if (landingShip) ChangeAIP(*owner, -constants.Int(kSlotAmphibious + unit.GetType()));
+        else ChangeSTP(*owner, -constants.Int(kSlotSeaTransport + unit.GetType()));
     }
 
     const int shipType = landingShip ? kAmphibiousShip : kCargoShip;

@@ -5,6 +5,7 @@
 
 #include "countries/country.h"
 #include "game/area_control.h"
+#include "game/country_units.h"
 #include "game/game.h"
 #include "game_fixture.h"
 #include "kit/helpers.h"
@@ -191,12 +192,12 @@ TEST(HexAreas, InterceptorIsTheStrongestFighterInRangeTheFirstOnATie) {
     arland.constants.SetInt(376, 3);
     // (2, 1): 8 + 1 = 9 and (0, 1): 7 + 2 = 9 tie, the earlier wins; (5, 3) lies beyond the range of 3.
     CapturedLog log;
-    EXPECT_EQ(arland.FindInterceptor(*game, 1, 2), units[1]);
+    EXPECT_EQ(FindInterceptor(arland, *game, 1, 2), units[1]);
     EXPECT_TRUE(log.Contains(L"Searching for interceptor while attacking hex (1, 2 / land)"));
     EXPECT_TRUE(log.Contains(L"Searching for interceptor finished"));
     // Water without a sea node: none.
     game->map->GetHex(3, 3).terrain = TERRAIN_WATER;
-    EXPECT_EQ(arland.FindInterceptor(*game, 3, 3), nullptr);
+    EXPECT_EQ(FindInterceptor(arland, *game, 3, 3), nullptr);
 }
 
 }  // namespace
