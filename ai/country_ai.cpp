@@ -8,6 +8,7 @@
 
 #include "countries/country.h"
 #include "framework/preferences.h"
+#include "game/move_order.h"
 #include "game/unit_move.h"
 #include "game/game.h"
 #include "kit/console.h"
@@ -159,12 +160,10 @@ bool cCountryAI::MoveUnit(cJednostka& unit, int column, int row) {
         const bool known = std::any_of(unit.reachableHexes.begin(), unit.reachableHexes.end(),
                                        [&](const sReachableHex& hex) { return hex.column == column && hex.row == row; });
         if (!known) unit.ComputeMoveRange(true);
-        if (move.Running() || !map->IsInside(unit.column, unit.row) || map->GetHex(unit.column, unit.row).unit != &unit ||
-            !game.controller.BuildPath(unit, column, row)) {
+        if (StartMove(game, unit, column, row) != eMoveRefusal::kNone) {
             Log(L"ERROR: %s cannot move from (%i,%i) to (%i,%i)", unit.GetName(), unit.column, unit.row, column, row);
             return false;
         }
-        map->GetHex(unit.column, unit.row).unit = nullptr;
     }
     try {
         game.Host().PlayComputerMove(move);

@@ -12,6 +12,7 @@
 #include "map/cities.h"
 #include "framework/preferences.h"
 #include "game/game.h"
+#include "game/move_order.h"
 #include "game/order_seam.h"
 #include "kit/console.h"
 #include "kit/format.h"
@@ -186,10 +187,7 @@ void cGame::ClickHex(int column, int row) {
         if (pc.mode == kModeMove && !orders.HasAssaultPlan() && previous) {
             Log(Format(L"Player action: Move / %s from (%i, %i) to (%i, %i)", previous->GetName(), previous->column,
                        previous->row, column, row));
-            if (pc.BuildPath(*previous, column, row)) {
-                if (previousHex->unit == previous) previousHex->unit = nullptr;
-                SetState(kGamePlayerUnitMoving);
-            }
+            if (StartMove(*this, *previous, column, row) == eMoveRefusal::kNone) SetState(kGamePlayerUnitMoving);
             return done();
         }
     }
