@@ -6,7 +6,6 @@
 
 #include "countries/country.h"
 #include "countries/scenario_constants.h"
-#include "game/country_operations.h"
 #include "game/game.h"
 #include "kit/console.h"
 #include "kit/game_lock.h"
@@ -65,7 +64,7 @@ bool cCountryAI::StrategicMoveUnit(cJednostkaLadowa& unit, const cCity& city, in
     }
     Pause("Delay/AIMoveAfter");
     if (cCountry* owner = unit.GetOwnerCountry())
-        ChangeSMP(*owner, -unit.OwnerConstants().Int(kSlotStrategicLand + unit.GetType()));
+        owner->ChangeSMP(-unit.OwnerConstants().Int(kSlotStrategicLand + unit.GetType()));
     ++turnCounts.transfers;
     return true;
 }

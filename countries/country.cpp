@@ -51,6 +51,41 @@ cCity* cCountry::FindMainCity(const std::vector<cCity*>& cities, const cMap& map
     return supplyCity ? supplyCity : otherCity;
 }
 
+namespace {
+void (*gPointsListener)() = nullptr;
+
+void PointsChanged() {
+    if (gPointsListener) gPointsListener();
+}
+}  // namespace
+
+void SetCountryPointsListener(void (*listener)()) { gPointsListener = listener; }
+
+void cCountry::ChangeDiplomaticPoints(int n) {
+    diplomaticPoints += n;
+    PointsChanged();
+}
+
+void cCountry::ChangeProductionPoints(double n) {
+    productionPoints += n;
+    PointsChanged();
+}
+
+void cCountry::ChangeSMP(int n) {
+    strategicMovementPoints += n;
+    PointsChanged();
+}
+
+void cCountry::ChangeSTP(int n) {
+    seaTransportPoints += n;
+    PointsChanged();
+}
+
+void cCountry::ChangeAIP(int n) {
+    amphibiousInvasionPoints += n;
+    PointsChanged();
+}
+
 void cCountry::ChangeAllianceEntry(int n) {
     const long long value = static_cast<long long>(allianceEntry) + n;
     allianceEntry = static_cast<int>(std::clamp<long long>(value, 0, 100));

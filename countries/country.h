@@ -99,7 +99,13 @@ public:
     // The orientation after a successful coup staged by the other country.
     void ShiftOrientationToward(const cCountry& other);
 
-    // Kept within 0-100.
+    // --- Point changes: no bounds; each tells the points listener (SetCountryPointsListener) ---
+    void ChangeDiplomaticPoints(int n);
+    void ChangeProductionPoints(double n);
+    void ChangeSMP(int n);
+    void ChangeSTP(int n);
+    void ChangeAIP(int n);
+    // Kept within 0-100; nobody told.
     void ChangeAllianceEntry(int n);
     void ChangeSocialUnrest(float x);
 
@@ -187,3 +193,6 @@ void SetDefaultFlagTexture(TextureHandle handle);
 // A colour of the country tables: hexadecimal digits read as an unsigned 32-bit value, so that colours
 // with the top bit set (alpha 80 and above) keep it; digits beyond 32 bits saturate.
 uint32_t ParseCountryColor(std::wstring_view text);
+
+// Called after each of the point changes above (the game refreshes its information panel); null: nobody.
+void SetCountryPointsListener(void (*listener)());

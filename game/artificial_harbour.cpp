@@ -5,7 +5,6 @@
 
 #include "countries/country.h"
 #include "framework/string_base.h"
-#include "game/country_operations.h"
 #include "game/game.h"
 #include "kit/console.h"
 #include "kit/format.h"
@@ -80,7 +79,7 @@ cMulberry* BuildArtificialHarbour(cGame& game, sHex& hex) {
     cMulberry* built = harbour.get();
     hex.unit = built;
     game.units.landUnits.push_back(harbour.release());
-    ChangeProductionPoints(*current, -static_cast<double>(controller->constants.Float(kSlotHarbourPrice)));
+    current->ChangeProductionPoints(-static_cast<double>(controller->constants.Float(kSlotHarbourPrice)));
     Log(L"Artificial harbour %s built at %i,%i for %s", built->GetName(), hex.column, hex.row, controller->name);
     return built;
 }

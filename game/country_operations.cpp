@@ -1,5 +1,5 @@
-// A country's point changes and what the end of the impulse calculates for it: defeat, production, upkeep,
-// research, doctrine, surrender and peace.
+// What the end of the impulse calculates for a country: defeat, production, upkeep, research, doctrine,
+// surrender and peace.
 #include "game/country_operations.h"
 
 #include <algorithm>
@@ -34,10 +34,6 @@ constexpr int kSlotNuclearBombLevel = 861;     // row 89, value 7
 
 const wchar_t* Text(const char* key) { return gStringBase.LookupText(key); }
 
-void RefreshInfoPanel() {
-    if (cGame* game = CurrentGame()) game->Host().RefreshInfoPanel();
-}
-
 // Difficulty level (countries.csv column 52) as a per cent of production; 100 for the computer.
 double DifficultyPercent(const cCountry& country) {
     if (!country.humanControlled) return 100.0;
@@ -52,31 +48,6 @@ double DifficultyPercent(const cCountry& country) {
 }
 
 }  // namespace
-
-void ChangeDiplomaticPoints(cCountry& country, int n) {
-    country.diplomaticPoints += n;
-    RefreshInfoPanel();
-}
-
-void ChangeProductionPoints(cCountry& country, double n) {
-    country.productionPoints += n;
-    RefreshInfoPanel();
-}
-
-void ChangeSMP(cCountry& country, int n) {
-    country.strategicMovementPoints += n;
-    RefreshInfoPanel();
-}
-
-void ChangeSTP(cCountry& country, int n) {
-    country.seaTransportPoints += n;
-    RefreshInfoPanel();
-}
-
-void ChangeAIP(cCountry& country, int n) {
-    country.amphibiousInvasionPoints += n;
-    RefreshInfoPanel();
-}
 
 bool IsDefeated(const cCountry& country, const cGame& game) {
     if (country.politicalStrength == -1) return false;
@@ -124,7 +95,7 @@ void ProductionReport(cCountry& country, cGame& game, std::wstring& title, std::
     const double difficultyPercent = DifficultyPercent(country);
     const double modifier = country.warEconomy * (civilOrder / 100.0) / 100.0 * difficultyPercent / 100.0;
     const double collected = modifier * total;
-    ChangeProductionPoints(country, collected);
+    country.ChangeProductionPoints(collected);
 
     title = Text("report_production_main_content");
     body = Format(L"Resources: %.1f PP\nOwn cities: %.1f PP\nOccupied cities: %.1f PP\nAnnexed cities: %.1f PP\n"
@@ -147,7 +118,7 @@ void UnitUpkeep(cCountry& country, cGame& game, std::wstring* title, std::wstrin
             totalStrength += strength;
             const double upkeep = strength * perStrength * country.upkeepModifier;
             totalUpkeep += upkeep;
-            ChangeProductionPoints(country, -upkeep);
+            country.ChangeProductionPoints(-upkeep);
         }
     };
     for (int category : {kCategoryLand, kCategoryAir}) {

@@ -1,18 +1,11 @@
-// A country's point changes and what the end of the impulse calculates for it: defeat, production, upkeep,
-// research, doctrine, surrender and peace. Rules of the game over a country, so free functions here.
+// What the end of the impulse calculates for a country: defeat, production, upkeep, research, doctrine,
+// surrender and peace. Rules of the game over a country, so free functions of the game.
 #pragma once
 
 #include <string>
 
 class cCountry;
 class cGame;
-
-// --- Point changes: no bounds; each refreshes the information panel ---
-void ChangeDiplomaticPoints(cCountry& country, int n);
-void ChangeProductionPoints(cCountry& country, double n);
-void ChangeSMP(cCountry& country, int n);
-void ChangeSTP(cCountry& country, int n);
-void ChangeAIP(cCountry& country, int n);
 
 // --- The end of the impulse's calculations ---
 // At war, not the placeholder, and no city of victory points (resources aside) both owned and held.

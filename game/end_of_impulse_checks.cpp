@@ -160,7 +160,7 @@ void cGame::CalculateResearch() {
             if (!TakesPart(*country)) continue;
             {
                 GameLockGuard lock(__FILE__, __LINE__);
-                ChangeDiplomaticPoints(*country, country->diplomaticGrowth);
+                country->ChangeDiplomaticPoints(country->diplomaticGrowth);
                 std::wstring title, body;
                 ResearchReport(*country, title, body);
                 AddReport(kReportResearch, country->id, Format(Text("report_research_main_content"), body));

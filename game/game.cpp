@@ -27,6 +27,11 @@
 
 namespace {
 cGame* gTheGame = nullptr;
+
+// A country's points changed: the current game's information panel shows them anew.
+void RefreshCurrentInfoPanel() {
+    if (cGame* game = CurrentGame()) game->Host().RefreshInfoPanel();
+}
 }  // namespace
 
 cGame* CurrentGame() { return gTheGame; }
@@ -54,6 +59,7 @@ void cGame::BuildEmpty() {
     aiThread_ = std::make_unique<cAiThread>(*this);
     saveGame_ = std::make_unique<cSaveGame>(*this);
     previousCameraServices_ = SetCameraServices(this);
+    SetCountryPointsListener(RefreshCurrentInfoPanel);
     controller.camera = &camera_;
     controller.game = this;
     InstallMapDrawing();

@@ -8,7 +8,6 @@
 #include "countries/country.h"
 #include "countries/scenario_constants.h"
 #include "framework/string_base.h"
-#include "game/country_operations.h"
 #include "game/game.h"
 #include "game/order_seam.h"
 #include "kit/console.h"
@@ -448,7 +447,7 @@ int ApplyReplacements(cGame& game, cJednostka& unit, int points) {
     unit.AddStrengthPercent(bought);
     unit.reachableHexes.clear();
     if (cCountry* owner = unit.GetOwnerCountry())
-        ChangeProductionPoints(*owner, -static_cast<double>(quote.costPerPoint) * bought);
+        owner->ChangeProductionPoints(-static_cast<double>(quote.costPerPoint) * bought);
     return bought;
 }
 
@@ -691,7 +690,7 @@ void cUnitPanelOrders::OnEvent(int controlId, const std::wstring& text) {
 void cUnitPanelOrders::Disband(cJednostka& unit) {
     RemoveFromAssaultPlan(unit);
     const double refund = DisbandRefund(unit);
-    if (cCountry* owner = unit.GetOwnerCountry()) ChangeProductionPoints(*owner, refund);
+    if (cCountry* owner = unit.GetOwnerCountry()) owner->ChangeProductionPoints(refund);
     if (game_.controller.moveUndo.unit == &unit) game_.controller.moveUndo.Forget();
     unit.Kill();
     game_.ClearSelection();
@@ -719,8 +718,8 @@ void cUnitPanelOrders::Embark(cJednostka& unit, bool landingShip) {
     cCountry* current = game_.controller.GetCurrentCountry();
     const cScenarioConstants& constants = unit.OwnerConstants();
     if (owner) {
-        if (landingShip) ChangeAIP(*owner, -constants.Int(kSlotAmphibious + unit.GetType()));
-        else ChangeSTP(*owner, -constants.Int(kSlotSeaTransport + unit.GetType()));
+        if (landingShip) owner->ChangeAIP(-constants.Int(kSlotAmphibious + unit.GetType()));
+        else owner->ChangeSTP(-constants.Int(kSlotSeaTransport + unit.GetType()));
     }
 
     const int shipType = landingShip ? kAmphibiousShip : kCargoShip;

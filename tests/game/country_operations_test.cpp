@@ -22,9 +22,9 @@ TEST(CountryOperations, PointChangesAreUnboundedAndTwoAreClamped) {
     sCodeGame game;
     cCountry& c = CountryOf(game, 1);
     c.diplomaticPoints = 10;
-    ChangeDiplomaticPoints(c, -40);
+    c.ChangeDiplomaticPoints(-40);
     EXPECT_EQ(c.diplomaticPoints, -30);
-    ChangeProductionPoints(c, -2.5);
+    c.ChangeProductionPoints(-2.5);
     EXPECT_DOUBLE_EQ(c.productionPoints, -2.5);
     EXPECT_EQ(std::count(game.host->calls.begin(), game.host->calls.end(), L"info panel"), 2);
     const struct {
