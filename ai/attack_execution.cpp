@@ -4,13 +4,13 @@
 
 #include <algorithm>
 
-#include "ai/combat_result.h"
 #include "countries/country.h"
 #include "game/game.h"
 #include "kit/console.h"
 #include "kit/game_lock.h"
 #include "map/hex_map.h"
 #include "units/assault_plan.h"
+#include "units/combat_result.h"
 #include "units/unit.h"
 
 #include "kit/poison.h"

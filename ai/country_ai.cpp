@@ -6,9 +6,9 @@
 #include <cstdlib>
 #include <limits>
 
-#include "ai/combat_result.h"
 #include "countries/country.h"
 #include "framework/preferences.h"
+#include "game/move_order.h"
 #include "game/unit_move.h"
 #include "game/game.h"
 #include "kit/console.h"
@@ -16,6 +16,7 @@
 #include "kit/game_lock.h"
 #include "kit/helpers.h"
 #include "map/hex_map.h"
+#include "units/combat_result.h"
 #include "units/unit.h"
 
 #include "kit/poison.h"
@@ -162,12 +163,10 @@ bool cCountryAI::MoveUnit(cJednostka& unit, int column, int row) {
         const bool known = std::any_of(unit.reachableHexes.begin(), unit.reachableHexes.end(),
                                        [&](const sReachableHex& hex) { return hex.column == column && hex.row == row; });
         if (!known) unit.ComputeMoveRange(true);
-        if (move.Running() || !map->IsInside(unit.column, unit.row) || map->GetHex(unit.column, unit.row).unit != &unit ||
-            !game.controller.BuildPath(unit, column, row)) {
+        if (StartMove(game, unit, column, row) != eMoveRefusal::kNone) {
             Log(L"ERROR: %s cannot move from (%i,%i) to (%i,%i)", unit.GetName(), unit.column, unit.row, column, row);
             return false;
         }
-        map->GetHex(unit.column, unit.row).unit = nullptr;
     }
     try {
         game.Host().PlayComputerMove(move);

@@ -9,6 +9,7 @@
 
 #include "ai/ai_records.h"
 #include "ai/move_range_cache.h"
+#include "game/game_players.h"
 #include "map/hex_coord.h"
 
 class cCity;
@@ -51,17 +52,17 @@ struct sAiTurnCounts {
 //
 // The unit lists point into the game's unit lists and go stale as soon as units die, appear or move
 // aboard: every step that can change units rebuilds them with BuildUnitLists before relying on them.
-class cCountryAI {
+class cCountryAI : public cComputerPlayer {
 public:
     cCountryAI() = default;
     cCountryAI(const cCountryAI&) = delete;
     cCountryAI& operator=(const cCountryAI&) = delete;
 
     // Empties every list; the game's teardown calls it before freeing the record.
-    void Clear();
+    void Clear() override;
     // Plays the current country's whole turn and returns when it is over. On the worker a stop request
     // ends the turn at the next step or inside a wait (cWorkerStopped), with every unit on a hex.
-    void RunTurn();
+    void RunTurn() override;
     // Sorts every land unit not aboard a ship, every air unit and the own ships of the game into the ten
     // lists, in the game's order; the own land units then strongest first (ties keep the game's order).
     void BuildUnitLists();

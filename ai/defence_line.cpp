@@ -8,6 +8,7 @@
 #include "ai/country_ai.h"
 #include "ai/operation_queries.h"
 #include "countries/country.h"
+#include "game/area_control.h"
 #include "game/game.h"
 #include "kit/console.h"
 #include "kit/game_lock.h"
@@ -121,7 +122,7 @@ void BuildLineOfDefence(cMap& map, int countryId, std::vector<sHexCoord>& line) 
             if (!map.IsInside(other.column, other.row) || map.GetAiMark(other.column, other.row) == AI_MARK_NONE) continue;
             const int otherController = map.GetHex(other.column, other.row).controller;
             if (hex.controller == 0 || otherController == 0 || !services.IsAtWar(hex.controller, otherController)) continue;
-            if (!map.InSameTopographyGroup(node.column, node.row, other.column, other.row)) continue;
+            if (!InSameTopographyGroup(node.column, node.row, other.column, other.row)) continue;
             if (map.GetAiMark(node.column, node.row) != AI_MARK_FACING_NODE) {
                 map.SetAiMark(node.column, node.row, AI_MARK_FACING_NODE);
                 at(node) = static_cast<int>(facing.size());

@@ -15,6 +15,7 @@
 #include "map/city_graph.h"
 #include "map/hex_map.h"
 #include "map/topography.h"
+#include "units/strategic_movement.h"
 #include "units/unit.h"
 
 #include "kit/poison.h"
@@ -62,12 +63,12 @@ const cCity* cCountryAI::FindBestFrontCity(const cJednostkaLadowa& unit) const {
         for (const sCityNode* node : front.nodes) {
             const cCity* city = node->city;
             if (!city || !friendly(city)) continue;
-            int reasons = game.strategicMovement->SameGroup(world, unit, *city) ? 1 : 0;
+            int reasons = SameStrategicGroup(*game.strategicMovement, world, unit, *city) ? 1 : 0;
             if (!reasons)
                 for (const sCityLink& link : node->links) {
                     if (link.type != 0 || link.node < 0 || link.node >= static_cast<int>(nodes.size())) continue;
                     const cCity* linked = nodes[static_cast<size_t>(link.node)].city;
-                    if (linked && friendly(linked) && game.strategicMovement->SameGroup(world, unit, *linked)) ++reasons;
+                    if (linked && friendly(linked) && SameStrategicGroup(*game.strategicMovement, world, unit, *linked)) ++reasons;
                 }
             if (!reasons) continue;
             // A city the graph cannot reach gives no path to travel: it is no candidate.
@@ -157,7 +158,7 @@ void cCountryAI::AssignUnitCases() {
             const bool isCorps = unit->IsCorps();
             if (!isCorps && !IsSmallGarrisonType(unit->GetType())) continue;
             const cCity* nearest = unit->GetNearestCity();
-            if (!nearest || !game.strategicMovement || !game.strategicMovement->SameGroup(world, *unit, city)) continue;
+            if (!nearest || !game.strategicMovement || !SameStrategicGroup(*game.strategicMovement, world, *unit, city)) continue;
             const int hops = city.HopsTo(*nearest);
             if (hops == -1) continue;
             const int distance = HexDistance(unit->column, unit->row, city.column, city.row);

@@ -46,7 +46,7 @@ void BM_DemoImpulseOfComputerTurns(benchmark::State& state) {
         for (int index = 0; index < game->countries.Count(); ++index) {
             cCountry& country = game->countries[index];
             if (!country.isActive || static_cast<size_t>(index) >= game->computerPlayers.size()) continue;
-            cCountryAI& ai = *game->computerPlayers[static_cast<size_t>(index)];
+            auto& ai = static_cast<cCountryAI&>(*game->computerPlayers[static_cast<size_t>(index)]);
             game->SetCurrentCountry(&country);
             ai.country = &country;
             ai.turnCounts = {};

@@ -4,7 +4,6 @@
 #include <filesystem>
 #include <string>
 
-#include "ai/combat_result.h"
 #include "countries/country.h"
 #include "countries/country_list.h"
 #include "countries/relations.h"
@@ -17,6 +16,7 @@
 #include "map/hex_map.h"
 #include "map/topography.h"
 #include "units/assault_plan.h"
+#include "units/combat_result.h"
 #include "units/unit.h"
 #include "units/unit_world.h"
 

@@ -8,6 +8,7 @@
 
 #include "countries/country.h"
 #include "framework/preferences.h"
+#include "game/area_control.h"
 #include "game/game.h"
 #include "game/sim_harness.h"
 #include "kit/console.h"
@@ -76,7 +77,7 @@ void BM_AbsorptionOnALargeMap(benchmark::State& state) {
         state.PauseTiming();
         paint();
         state.ResumeTiming();
-        game.map->AbsorbUnsuppliedHexes(game.cities);
+        AbsorbUnsuppliedHexes(*game.map, game.cities);
     }
 }
 BENCHMARK(BM_AbsorptionOnALargeMap)->Unit(benchmark::kMillisecond);

@@ -20,6 +20,7 @@
 #include "map/map_screen.h"
 #include "platform/app.h"
 #include "platform/render.h"
+#include "shell/player_makers.h"
 
 namespace {
 
@@ -50,6 +51,7 @@ void MapScreenAt(benchmark::State& state, int width, int height) {
     gSprite = &sprite;
     sLoadRequest request;
     request.folderPattern = L"data/scenarios/Europe1939/%s";
+    InstallGamePlayers();
     LoadNewScenario(request, std::make_unique<cHeadlessHost>());
     cGame& game = *CurrentGame();
     game.saveSettingsOnEnd = false;

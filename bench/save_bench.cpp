@@ -13,6 +13,7 @@
 #include "game/game_host.h"
 #include "game/save_game.h"
 #include "kit/console.h"
+#include "shell/player_makers.h"
 
 namespace {
 
@@ -36,6 +37,7 @@ struct sDemoSaveGame {
         Settings::Load();
         sLoadRequest request;
         request.folderPattern = L"data/scenarios/Europe1939/%s";
+        InstallGamePlayers();
         LoadNewScenario(request, std::make_unique<cHeadlessHost>());
         game = CurrentGame();
         game->saveSettingsOnEnd = false;

@@ -1,6 +1,11 @@
-// One country of a scenario: construction, the copy that hands its textures over, colour reading.
+// One country of a scenario: construction, the copy that hands its textures over, colour reading, its
+// bounded points, its wars and the city lists of its computer player.
 #include "countries/country.h"
 
+#include <algorithm>
+#include <cmath>
+
+#include "countries/relations.h"
 #include "map/cities.h"
 #include "map/hex_map.h"
 
@@ -44,4 +49,73 @@ cCity* cCountry::FindMainCity(const std::vector<cCity*>& cities, const cMap& map
         if ((supply || other) && (!best || city->productionPoints > best->productionPoints)) best = city;
     }
     return supplyCity ? supplyCity : otherCity;
+}
+
+namespace {
+void (*gPointsListener)() = nullptr;
+
+void PointsChanged() {
+    if (gPointsListener) gPointsListener();
+}
+}  // namespace
+
+void SetCountryPointsListener(void (*listener)()) { gPointsListener = listener; }
+
+void cCountry::ChangeDiplomaticPoints(int n) {
+    diplomaticPoints += n;
+    PointsChanged();
+}
+
+void cCountry::ChangeProductionPoints(double n) {
+    productionPoints += n;
+    PointsChanged();
+}
+
+void cCountry::ChangeSMP(int n) {
+    strategicMovementPoints += n;
+    PointsChanged();
+}
+
+void cCountry::ChangeSTP(int n) {
+    seaTransportPoints += n;
+    PointsChanged();
+}
+
+void cCountry::ChangeAIP(int n) {
+    amphibiousInvasionPoints += n;
+    PointsChanged();
+}
+
+void cCountry::ChangeAllianceEntry(int n) {
+    const long long value = static_cast<long long>(allianceEntry) + n;
+    allianceEntry = static_cast<int>(std::clamp<long long>(value, 0, 100));
+}
+
+void cCountry::ChangeSocialUnrest(float x) {
+    const float value = socialUnrest + x;
+    if (value <= 0.0f || std::isnan(value)) socialUnrest = 0.0f;
+    else if (value >= 100.0f) socialUnrest = 100.0f;
+    else socialUnrest = value;
+}
+
+bool cCountry::IsAtWarWith(const cRelationsMatrix& relations, int otherId) const {
+    return relations.IsAtWar(id, otherId);
+}
+
+bool cCountry::IsAtAnyWar(const cRelationsMatrix& relations) const {
+    for (int other = 1; other <= relations.Count(); ++other)
+        if (relations.IsAtWar(id, other)) return true;
+    return false;
+}
+
+bool cCountry::IsExtraGarrisonCity(const cCity* city) const {
+    return std::find(aiData.extraCitiesToGarrison.begin(), aiData.extraCitiesToGarrison.end(), city) !=
+           aiData.extraCitiesToGarrison.end();
+}
+
+void cCountry::RemoveDoNotAttackCity(const cMap&, int column, int row) {
+    auto& list = aiData.doNotAttackCities;
+    auto it = std::find_if(list.begin(), list.end(),
+                           [&](const cCity* city) { return city && city->column == column && city->row == row; });
+    if (it != list.end()) list.erase(it);
 }

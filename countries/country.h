@@ -15,7 +15,6 @@
 
 class cUnit;
 class cCountryList;
-class cGame;
 class cJednostkaLotnicza;
 class cRelationsMatrix;
 class cCity;
@@ -61,8 +60,6 @@ public:
     // Among the cities whose hex the country controls, the supply city (types 0, 2) of most production,
     // else the other city (types 1, 3) of most; the first in the list on a tie; null when none.
     cCity* FindMainCity(const std::vector<cCity*>& cities, const cMap& map) const;
-    // The spotted levels of the world's units as this country sees them (defined with the units).
-    void RecalculateVisibility(cUnitWorld& world);
     const std::array<float, 3>& GetViewPosition() const { return viewPosition; }
 
     // --- Alliances, orientations and zones of influence ---
@@ -102,13 +99,13 @@ public:
     // The orientation after a successful coup staged by the other country.
     void ShiftOrientationToward(const cCountry& other);
 
-    // --- Point changes (game/country_operations.cpp): no bounds; each refreshes the information panel ---
+    // --- Point changes: no bounds; each tells the points listener (SetCountryPointsListener) ---
     void ChangeDiplomaticPoints(int n);
     void ChangeProductionPoints(double n);
     void ChangeSMP(int n);
     void ChangeSTP(int n);
     void ChangeAIP(int n);
-    // Kept within 0-100; nothing refreshed.
+    // Kept within 0-100; nobody told.
     void ChangeAllianceEntry(int n);
     void ChangeSocialUnrest(float x);
 
@@ -116,36 +113,7 @@ public:
     bool IsAtWarWith(const cRelationsMatrix& relations, int otherId) const;
     bool IsAtAnyWar(const cRelationsMatrix& relations) const;
 
-    // --- The end of the impulse's calculations (game/country_operations.cpp) ---
-    // At war, not the placeholder, and no city of victory points (resources aside) both owned and held.
-    bool IsDefeated(const cGame& game) const;
-    // Adds this impulse's production to the PPs; the report's title and body.
-    void ProductionReport(cGame& game, std::wstring& title, std::wstring& body);
-    // Subtracts the upkeep of the land and air units from the PPs; the report only when asked for.
-    void UnitUpkeep(cGame& game, std::wstring* title, std::wstring* body);
-    // The month's research of every technology but the land doctrine.
-    void ResearchReport(std::wstring& title, std::wstring& body);
-    // The month's doctrine countdowns; a human country is told of every new level (a message box).
-    void RaiseLandDoctrine(cGame& game);
-    // Surrenders to the country that dealt most of its losses: the report, then every unit, production
-    // and convoy of it goes and its hexes are annexed. False (nothing changed) when no active country at
-    // war with it is left to win.
-    bool Surrender(cGame& game, std::wstring& title, std::wstring& body);
-    // Peace with everyone: the hexes go back (when asked), the units standing on the other side's hexes go
-    // to their pools, the wars end and the alliance code becomes 0. Nothing at peace.
-    void MakePeace(cGame& game, bool returnControl);
-
-    // --- Bulk operations on the country's units (game/country_units.cpp) ---
-    void KillAllLandUnits(cGame& game);
-    void KillAllAirUnits(cGame& game);
-    void KillAllNavalUnits(cGame& game);
-    void UnfreezeAllUnits(cGame& game);
-    void SetFreezeLevelForAllFrozenUnits(cGame& game, int level);
-    void ChangeOwnershipOfAllNavalUnits(cGame& game, int newOwner);
-    void ChangeOwnershipOfAllAirUnits(cGame& game, int newOwner);
-    // AIP maximum += the amphibious ships' carried units' capacities.
-    void AddAmphibiousShipCapacity(cGame& game);
-    int TotalSeaTransportCapacity(cGame& game) const;
+    // The unit counts of CountUnitsByType (game/country_units.h), by unit type.
     struct sUnitCounts {
         struct sPair {
             int onMap = 0;
@@ -153,18 +121,9 @@ public:
         };
         std::array<sPair, 32> pairs{};
     };
-    void CountUnitsByType(cGame& game, sUnitCounts& counts) const;
     bool IsExtraGarrisonCity(const cCity* city) const;
     // Removes the first do-not-attack entry at the hex; nothing when none.
     void RemoveDoNotAttackCity(const cMap& map, int column, int row);
-
-    // --- Air power (game/country_units.cpp) ---
-    int FriendlyAirPower(cGame& game, int column, int row) const;
-    int EnemyAirPower(cGame& game, int column, int row) const;
-    // Friendly over enemy air power; -1 when the enemy has none.
-    float AirSuperiorityRatio(cGame& game, int column, int row) const;
-    // The best interceptor of an air attack on the hex, or null.
-    cUnit* FindInterceptor(cGame& game, int column, int row) const;
 
     // --- countries.csv, columns 1-70 ---
     int id = 0;
@@ -234,3 +193,6 @@ void SetDefaultFlagTexture(TextureHandle handle);
 // A colour of the country tables: hexadecimal digits read as an unsigned 32-bit value, so that colours
 // with the top bit set (alpha 80 and above) keep it; digits beyond 32 bits saturate.
 uint32_t ParseCountryColor(std::wstring_view text);
+
+// Called after each of the point changes above (the game refreshes its information panel); null: nobody.
+void SetCountryPointsListener(void (*listener)());

@@ -6,15 +6,17 @@
 #include <string_view>
 #include <vector>
 
+#include "game/game_players.h"
+
 class TiXmlDocument;
 
 // One per game, created empty after the relations. The events built from the documents, their checking
 // and their effects come with the scripted events; for now the manager reads the index and keeps the
 // documents.
-class cEventManager {
+class cEventManager : public cScriptedEvents {
 public:
     cEventManager();
-    ~cEventManager();
+    ~cEventManager() override;
     cEventManager(const cEventManager&) = delete;
     cEventManager& operator=(const cEventManager&) = delete;
 
@@ -23,11 +25,11 @@ public:
     // into a document. No index: a scenario without events. A listed file that lies outside data\, cannot
     // be read or is not well-formed logs "ERROR initializing events from file %s. Exiting..." and ends
     // the program with code 1. The scenario name must be a plain folder name (checked where it is read).
-    void InitFromFiles(std::string_view scenarioName);
+    void InitFromFiles(std::string_view scenarioName) override;
     // Checks every expression and effect of the documents; filled by the scripted events.
-    void Validate();
+    void Validate() override;
     // Builds the events from the documents; filled by the scripted events.
-    void LoadAll();
+    void LoadAll() override;
 
     size_t DocumentCount() const { return documents_.size(); }
     // The path of a document as its index line gave it.

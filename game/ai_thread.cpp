@@ -3,10 +3,10 @@
 
 #include <cassert>
 
-#include "ai/country_ai.h"
 #include "countries/country.h"
 #include "framework/string_base.h"
 #include "game/game.h"
+#include "game/game_players.h"
 #include "kit/console.h"
 #include "kit/fatal.h"
 #include "kit/game_lock.h"

@@ -1,11 +1,13 @@
 // The siege roll of a besieged city: its defender surrenders, loses a level, or holds.
-#include "map/cities.h"
+#include "game/city_siege.h"
 
 #include "countries/country.h"
 #include "framework/string_base.h"
+#include "game/country_units.h"
 #include "game/game.h"
 #include "kit/format.h"
 #include "kit/helpers.h"
+#include "map/cities.h"
 #include "map/hex_map.h"
 #include "units/commander.h"
 #include "units/unit.h"
@@ -24,18 +26,18 @@ constexpr int kSlotRatioDivisor = 1120;
 constexpr double kLeastStrength = 0.01;
 }  // namespace
 
-void cCity::SiegeCheck(cGame& game, std::wstring& text) {
+void SiegeCheck(cCity& city, cGame& game, std::wstring& text) {
     cMap& map = *game.map;
-    auto* defender = dynamic_cast<cJednostka*>(map.GetHex(column, row).unit);
+    auto* defender = dynamic_cast<cJednostka*>(map.GetHex(city.column, city.row).unit);
     if (!defender) {
         text.clear();
         return;
     }
-    map.CenterAtHex(column, row);
+    map.CenterAtHex(city.column, city.row);
     double besiegers = 0.0;
     double skills = 0.0;
     for (int direction = 0; direction < kHexDirections; ++direction) {
-        const sHex* next = map.GetNeighbour(column, row, direction);
+        const sHex* next = map.GetNeighbour(city.column, city.row, direction);
         const auto* unit = next ? dynamic_cast<const cJednostka*>(next->unit) : nullptr;
         if (!unit) continue;
         besiegers += unit->EffectiveStrength();
@@ -50,9 +52,9 @@ void cCity::SiegeCheck(cGame& game, std::wstring& text) {
     const double ratioTerm = ratio < 1.0 ? ratio * g.Number(kSlotRatio)
                                          : (ratioDivisor != 0.0 ? (ratio - 1.0) * g.Number(kSlotRatio) / ratioDivisor : 0.0);
     const double commanderTerm = (skills - ownSkill) * g.Number(kSlotCommander);
-    const double supplyTerm = -static_cast<double>(supply) * g.Number(kSlotSupply);
+    const double supplyTerm = -static_cast<double>(city.supply) * g.Number(kSlotSupply);
     const cCountry* owner = defender->GetOwnerCountry();
-    const double r = owner ? owner->AirSuperiorityRatio(game, column, row) : -1.0;
+    const double r = owner ? AirSuperiorityRatio(*owner, game, city.column, city.row) : -1.0;
     const double air = g.Number(kSlotAir);
     const double airDivisor = g.Number(kSlotAirDivisor);
     double airTerm = (1.0 - r) * air;

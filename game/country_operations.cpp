@@ -1,13 +1,15 @@
-// A country's point changes, wars, and what the end of the impulse calculates for it: defeat, production,
-// upkeep, research, doctrine, surrender and peace.
-#include "countries/country.h"
+// What the end of the impulse calculates for a country: defeat, production, upkeep, research, doctrine,
+// surrender and peace.
+#include "game/country_operations.h"
 
 #include <algorithm>
 #include <cmath>
 
+#include "countries/country.h"
 #include "countries/country_list.h"
 #include "countries/relations.h"
 #include "framework/string_base.h"
+#include "game/area_control.h"
 #include "game/game.h"
 #include "kit/console.h"
 #include "kit/format.h"
@@ -32,10 +34,6 @@ constexpr int kSlotNuclearBombLevel = 861;     // row 89, value 7
 
 const wchar_t* Text(const char* key) { return gStringBase.LookupText(key); }
 
-void RefreshInfoPanel() {
-    if (cGame* game = CurrentGame()) game->Host().RefreshInfoPanel();
-}
-
 // Difficulty level (countries.csv column 52) as a per cent of production; 100 for the computer.
 double DifficultyPercent(const cCountry& country) {
     if (!country.humanControlled) return 100.0;
@@ -51,72 +49,25 @@ double DifficultyPercent(const cCountry& country) {
 
 }  // namespace
 
-void cCountry::ChangeDiplomaticPoints(int n) {
-    diplomaticPoints += n;
-    RefreshInfoPanel();
-}
-
-void cCountry::ChangeProductionPoints(double n) {
-    productionPoints += n;
-    RefreshInfoPanel();
-}
-
-void cCountry::ChangeSMP(int n) {
-    strategicMovementPoints += n;
-    RefreshInfoPanel();
-}
-
-void cCountry::ChangeSTP(int n) {
-    seaTransportPoints += n;
-    RefreshInfoPanel();
-}
-
-void cCountry::ChangeAIP(int n) {
-    amphibiousInvasionPoints += n;
-    RefreshInfoPanel();
-}
-
-void cCountry::ChangeAllianceEntry(int n) {
-    const long long value = static_cast<long long>(allianceEntry) + n;
-    allianceEntry = static_cast<int>(std::clamp<long long>(value, 0, 100));
-}
-
-void cCountry::ChangeSocialUnrest(float x) {
-    const float value = socialUnrest + x;
-    if (value <= 0.0f || std::isnan(value)) socialUnrest = 0.0f;
-    else if (value >= 100.0f) socialUnrest = 100.0f;
-    else socialUnrest = value;
-}
-
-bool cCountry::IsAtWarWith(const cRelationsMatrix& relations, int otherId) const {
-    return relations.IsAtWar(id, otherId);
-}
-
-bool cCountry::IsAtAnyWar(const cRelationsMatrix& relations) const {
-    for (int other = 1; other <= relations.Count(); ++other)
-        if (relations.IsAtWar(id, other)) return true;
-    return false;
-}
-
-bool cCountry::IsDefeated(const cGame& game) const {
-    if (politicalStrength == -1) return false;
-    if (!IsAtAnyWar(game.relations)) return false;
+bool IsDefeated(const cCountry& country, const cGame& game) {
+    if (country.politicalStrength == -1) return false;
+    if (!country.IsAtAnyWar(game.relations)) return false;
     for (const cCity* city : game.cities) {
         if (city->type == CITY_RESOURCES || city->victoryPoints <= 0) continue;
-        if (city->GetController(*game.map) == id && city->GetOwner(*game.map) == id) return false;
+        if (city->GetController(*game.map) == country.id && city->GetOwner(*game.map) == country.id) return false;
     }
     return true;
 }
 
-void cCountry::ProductionReport(cGame& game, std::wstring& title, std::wstring& body) {
-    const double f1 = constants.Number(kSlotOccupiedShare);
-    const double f2 = constants.Number(kSlotAnnexedShare);
-    const double f3 = constants.Number(kSlotAnnexedLossShare);
+void ProductionReport(cCountry& country, cGame& game, std::wstring& title, std::wstring& body) {
+    const double f1 = country.constants.Number(kSlotOccupiedShare);
+    const double f2 = country.constants.Number(kSlotAnnexedShare);
+    const double f3 = country.constants.Number(kSlotAnnexedLossShare);
     const cRelationsMatrix& relations = game.relations;
     auto share = [&](int originalOwner) {
         // The loss share of a hex whose original owner names no country is nothing.
         if (originalOwner < 1 || originalOwner > relations.Count()) return 0.0;
-        return static_cast<double>(relations.GetLossShare(id, originalOwner));
+        return static_cast<double>(relations.GetLossShare(country.id, originalOwner));
     };
     double resources = 0.0, own = 0.0, occupied = 0.0, annexed = 0.0, shared = 0.0;
     for (const cCity* city : game.cities) {
@@ -125,39 +76,39 @@ void cCountry::ProductionReport(cGame& game, std::wstring& title, std::wstring& 
         const int o = city->GetOwner(*game.map);
         const int g = city->GetOriginalOwner(*game.map);
         if (city->type == CITY_RESOURCES) {
-            if (c == id) resources += points;
+            if (c == country.id) resources += points;
             continue;
         }
-        if (c == id && g == id) {
+        if (c == country.id && g == country.id) {
             own += points;
-        } else if (c == id && o != id) {
+        } else if (c == country.id && o != country.id) {
             occupied += points * f1;
-        } else if (c == id && o == id) {
+        } else if (c == country.id && o == country.id) {
             annexed += points * f2;
             shared += share(g) * points * f3;
-        } else if (c != id && c == o && c != g && IsAlliedWith(game.countries, c)) {
+        } else if (c != country.id && c == o && c != g && country.IsAlliedWith(game.countries, c)) {
             shared += share(g) * points * f3;
         }
     }
     const double total = resources + own + occupied + annexed + shared;
-    const double civilOrder = 100.0 - socialUnrest;
-    const double difficultyPercent = DifficultyPercent(*this);
-    const double modifier = warEconomy * (civilOrder / 100.0) / 100.0 * difficultyPercent / 100.0;
+    const double civilOrder = 100.0 - country.socialUnrest;
+    const double difficultyPercent = DifficultyPercent(country);
+    const double modifier = country.warEconomy * (civilOrder / 100.0) / 100.0 * difficultyPercent / 100.0;
     const double collected = modifier * total;
-    ChangeProductionPoints(collected);
+    country.ChangeProductionPoints(collected);
 
     title = Text("report_production_main_content");
     body = Format(L"Resources: %.1f PP\nOwn cities: %.1f PP\nOccupied cities: %.1f PP\nAnnexed cities: %.1f PP\n"
                   L"Share from annexed cities: %.1f PP\n\nTotal production: %.1f PP\n\n\nModifiers:\n"
                   L"Civil Order: %.1f%%\nWar Economy: %.1f%%\nDifficulty level: %.1f%%\n\nTotal modifier: "
                   L"%.1f%%\n\n\nCollected: %.1f PP",
-                  resources, own, occupied, annexed, shared, total, civilOrder, static_cast<double>(warEconomy),
+                  resources, own, occupied, annexed, shared, total, civilOrder, static_cast<double>(country.warEconomy),
                   difficultyPercent, modifier * 100.0, collected);
 }
 
-void cCountry::UnitUpkeep(cGame& game, std::wstring* title, std::wstring* body) {
-    const double before = productionPoints;
-    const double perStrength = constants.Number(kSlotUpkeepPerStrength);
+void UnitUpkeep(cCountry& country, cGame& game, std::wstring* title, std::wstring* body) {
+    const double before = country.productionPoints;
+    const double perStrength = country.constants.Number(kSlotUpkeepPerStrength);
     double totalStrength = 0.0;
     double totalUpkeep = 0.0;
     auto charge = [&](std::vector<cJednostka*> units) {
@@ -165,34 +116,34 @@ void cCountry::UnitUpkeep(cGame& game, std::wstring* title, std::wstring* body) 
         for (auto it = units.rbegin(); it != units.rend(); ++it) {
             const double strength = (*it)->CurrentStrength();
             totalStrength += strength;
-            const double upkeep = strength * perStrength * upkeepModifier;
+            const double upkeep = strength * perStrength * country.upkeepModifier;
             totalUpkeep += upkeep;
-            ChangeProductionPoints(-upkeep);
+            country.ChangeProductionPoints(-upkeep);
         }
     };
     for (int category : {kCategoryLand, kCategoryAir}) {
         std::vector<cJednostka*> units;
         if (category == kCategoryLand) {
             for (cJednostkaLadowa* unit : game.units.landUnits)
-                if (unit->owner == id) units.push_back(unit);
+                if (unit->owner == country.id) units.push_back(unit);
         } else {
             for (cJednostkaLotnicza* unit : game.units.airUnits)
-                if (unit->owner == id) units.push_back(unit);
+                if (unit->owner == country.id) units.push_back(unit);
         }
         for (cJednostka* unit : game.units.landAirPool)
-            if (unit->owner == id && unit->GetCategory() == category) units.push_back(unit);
+            if (unit->owner == country.id && unit->GetCategory() == category) units.push_back(unit);
         charge(std::move(units));
     }
     if (!title || !body) return;
-    *title = Format(Text("unit_upkeep_summary_for_%s"), name);
+    *title = Format(Text("unit_upkeep_summary_for_%s"), country.name);
     *body = Format(Text("total_units'_strength:_%.2f"), totalStrength) +
             Format(Text("total_upkeep:_%.2f"), totalUpkeep) +
             Format(Text("pp_after_upkeep_substraction:_%.2f"), before - totalUpkeep) +
-            Format(Text("current_pp:_%.2f"), productionPoints);
+            Format(Text("current_pp:_%.2f"), country.productionPoints);
 }
 
-void cCountry::ResearchReport(std::wstring& title, std::wstring& body) {
-    title = Format(Text("monthly_research_report_for_%s"), name);
+void ResearchReport(cCountry& country, std::wstring& title, std::wstring& body) {
+    title = Format(Text("monthly_research_report_for_%s"), country.name);
     body.clear();
     struct sLabel {
         int technology;
@@ -205,64 +156,64 @@ void cCountry::ResearchReport(std::wstring& title, std::wstring& body) {
         const int t = label.technology;
         body += Text(label.key);
         body += L' ';
-        if (t == kTechNuclear && techLevel[t] >= constants.Int(kSlotNuclearBombLevel)) {
-            body += Format(Text("_%s_aquires_new_nuclear_bomb."), name);
-            ++nuclearBombs;
+        if (t == kTechNuclear && country.techLevel[t] >= country.constants.Int(kSlotNuclearBombLevel)) {
+            body += Format(Text("_%s_aquires_new_nuclear_bomb."), country.name);
+            ++country.nuclearBombs;
             continue;
         }
-        const int investment = researchInvestment[t];
+        const int investment = country.researchInvestment[t];
         if (investment <= 0) {
             body += Text("no_investments.");
             continue;
         }
-        if (techLevel[t] >= constants.Int(kSlotHighestLevel + t)) {
+        if (country.techLevel[t] >= country.constants.Int(kSlotHighestLevel + t)) {
             body += Text("maximum_level_reached.");
             continue;
         }
-        const int old = researchProgress[t];
+        const int old = country.researchProgress[t];
         // An investment from a file is bounded by the draws a month can afford.
-        researchProgress[t] += RandomSum(std::min(investment, 100000), 1, 6);
-        const int cost = constants.Int(kSlotResearchCost + t);
-        if (researchProgress[t] < cost) {
+        country.researchProgress[t] += RandomSum(std::min(investment, 100000), 1, 6);
+        const int cost = country.constants.Int(kSlotResearchCost + t);
+        if (country.researchProgress[t] < cost) {
             const int months =
-                static_cast<int>(std::lround((cost - researchProgress[t]) / (static_cast<double>(investment) * 3.5)));
+                static_cast<int>(std::lround((cost - country.researchProgress[t]) / (static_cast<double>(investment) * 3.5)));
             body += Format(Text("progress_increased_from_%i_to_%i._estimated_completion_time:_%i_months."), old,
-                           researchProgress[t], months);
+                           country.researchProgress[t], months);
             continue;
         }
-        ++techLevel[t];
-        researchInvestment[t] = 0;
-        researchProgress[t] = 0;
-        body += Format(Text("level_%i_reached!"), techLevel[t]);
+        ++country.techLevel[t];
+        country.researchInvestment[t] = 0;
+        country.researchProgress[t] = 0;
+        body += Format(Text("level_%i_reached!"), country.techLevel[t]);
         if (t == kTechNuclear) {
-            body += Format(Text("_%s_aquires_new_nuclear_bomb."), name);
-            ++nuclearBombs;
+            body += Format(Text("_%s_aquires_new_nuclear_bomb."), country.name);
+            ++country.nuclearBombs;
         }
     }
 }
 
-void cCountry::RaiseLandDoctrine(cGame& game) {
+void RaiseLandDoctrine(cCountry& country, cGame& game) {
     for (int k = 1; k <= 5; ++k) {
-        --doctrineCountdown[static_cast<size_t>(k - 1)];
-        int& level = techLevel[kTechLandDoctrine];
-        if (level < 0 || level >= 5 || doctrineCountdown[static_cast<size_t>(level)] > 0) continue;
+        --country.doctrineCountdown[static_cast<size_t>(k - 1)];
+        int& level = country.techLevel[kTechLandDoctrine];
+        if (level < 0 || level >= 5 || country.doctrineCountdown[static_cast<size_t>(level)] > 0) continue;
         ++level;
-        if (!humanControlled) continue;
+        if (!country.humanControlled) continue;
         // The box waits for the player: the lock is never held across it.
         game.Host().ShowMessageBox(
             Text("new_doctrine_level!"),
             Format(Text("%s_reached_level_%i_of_land_warfare_doctrine._all_land_units_will_now_have_higher_effectivity."),
-                   name, level),
+                   country.name, level),
             cGameHost::eMessageIcon::kInformation);
     }
 }
 
-bool cCountry::Surrender(cGame& game, std::wstring& title, std::wstring& body) {
+bool Surrender(cCountry& country, cGame& game, std::wstring& title, std::wstring& body) {
     cRelationsMatrix& relations = game.relations;
     auto activeEnemies = [&] {
         std::vector<int> ids;
         for (const auto& other : game.countries)
-            if (other->isActive && relations.IsAtWar(other->id, id)) ids.push_back(other->id);
+            if (other->isActive && relations.IsAtWar(other->id, country.id)) ids.push_back(other->id);
         return ids;
     };
     struct sEntry {
@@ -270,15 +221,15 @@ bool cCountry::Surrender(cGame& game, std::wstring& title, std::wstring& body) {
         double share;
     };
     std::vector<sEntry> entries;
-    double total = relations.TotalLossesSuffered(id);
+    double total = relations.TotalLossesSuffered(country.id);
     if (total == 0.0) {
         for (int enemy : activeEnemies()) {
-            relations.AddLosses(enemy, id, 1.0f);
+            relations.AddLosses(enemy, country.id, 1.0f);
             total += 1.0;
         }
     }
     for (const auto& other : game.countries) {
-        const float losses = relations.GetLosses(other->id, id);
+        const float losses = relations.GetLosses(other->id, country.id);
         if (other->isActive && losses > 0.0f) entries.push_back({other->id, losses * 100.0 / total});
     }
     if (entries.empty()) {
@@ -288,51 +239,51 @@ bool cCountry::Surrender(cGame& game, std::wstring& title, std::wstring& body) {
         for (int enemy : enemies) entries.push_back({enemy, 100.0 / static_cast<double>(enemies.size())});
     }
     if (entries.empty()) {
-        Log(L"ERROR: %s surrenders to nobody: no active country is at war with it; it is not annexed", name);
+        Log(L"ERROR: %s surrenders to nobody: no active country is at war with it; it is not annexed", country.name);
         return false;
     }
     std::stable_sort(entries.begin(), entries.end(),
                      [](const sEntry& a, const sEntry& b) { return a.share > b.share; });
     const cCountry& winner = *game.countries.ById(entries.front().id);
-    title = Format(Text("%s_surrenders_to_%s"), name, winner.name);
-    body = Format(Text("distribution_of_effort_in_victory_over_%s:"), name);
+    title = Format(Text("%s_surrenders_to_%s"), country.name, winner.name);
+    body = Format(Text("distribution_of_effort_in_victory_over_%s:"), country.name);
     for (const sEntry& entry : entries) body += Format(Text("%s:_%.2f%%"), game.countries.ById(entry.id)->name, entry.share);
 
     GameLockGuard lock(__FILE__, __LINE__);
-    while (game.KillFirstLandUnitOfCountry(id)) {
+    while (game.KillFirstLandUnitOfCountry(country.id)) {
     }
-    while (game.KillFirstTransportedUnitOfCountry(id)) {
+    while (game.KillFirstTransportedUnitOfCountry(country.id)) {
     }
-    while (game.KillFirstAmphibiousUnitOfCountry(id)) {
+    while (game.KillFirstAmphibiousUnitOfCountry(country.id)) {
     }
-    while (game.KillFirstAirUnitOfCountry(id)) {
+    while (game.KillFirstAirUnitOfCountry(country.id)) {
     }
-    game.DeleteProductionUnitsOfCountry(id);
-    game.ReturnCommandersToHq(id);
-    while (game.KillFirstNavalUnitOfCountry(id)) {
+    game.DeleteProductionUnitsOfCountry(country.id);
+    game.ReturnCommandersToHq(country.id);
+    while (game.KillFirstNavalUnitOfCountry(country.id)) {
     }
-    game.DeleteNavalProductionOfCountry(id);
-    if (game.convoyTable) game.convoyTable->RemoveConvoysOfCountry(id);
-    game.map->Annex(id, winner.id);
-    game.RevokeSupplySourcesOfCountry(id);
-    relations.EndAllWars(id);
-    isActive = false;
+    game.DeleteNavalProductionOfCountry(country.id);
+    if (game.convoyTable) game.convoyTable->RemoveConvoysOfCountry(country.id);
+    Annex(*game.map, country.id, winner.id);
+    game.RevokeSupplySourcesOfCountry(country.id);
+    relations.EndAllWars(country.id);
+    country.isActive = false;
     return true;
 }
 
-void cCountry::MakePeace(cGame& game, bool returnControl) {
-    if (!IsAtAnyWar(game.relations)) return;
+void MakePeace(cCountry& country, cGame& game, bool returnControl) {
+    if (!country.IsAtAnyWar(game.relations)) return;
     GameLockGuard lock(__FILE__, __LINE__);
-    if (returnControl) game.map->ReturnControlToOwner(id);
+    if (returnControl) game.map->ReturnControlToOwner(country.id);
     std::vector<cJednostka*> leaving;
     auto collect = [&](cJednostka* unit) {
         if (!game.map->IsInside(unit->column, unit->row)) return;
         const int controller = game.map->GetHex(unit->column, unit->row).controller;
-        if (controller != unit->owner && (controller == id || unit->owner == id)) leaving.push_back(unit);
+        if (controller != unit->owner && (controller == country.id || unit->owner == country.id)) leaving.push_back(unit);
     };
     for (cJednostkaLadowa* unit : game.units.landUnits) collect(unit);
     for (cJednostkaLotnicza* unit : game.units.airUnits) collect(unit);
     for (cJednostka* unit : leaving) unit->MoveToReservePool();
-    game.relations.EndAllWars(id);
-    alliance = kAllianceNeutral;
+    game.relations.EndAllWars(country.id);
+    country.alliance = kAllianceNeutral;
 }

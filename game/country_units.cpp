@@ -1,6 +1,6 @@
 // A country's operations over all of its units: kills, freezes, changes of owner, counts, transport
 // capacities, and the air power and interceptor queries of air combat.
-#include "countries/country.h"
+#include "game/country_units.h"
 
 #include <algorithm>
 
@@ -59,79 +59,79 @@ double CarriedCapacity(const cScenarioConstants& constants, int slot, const cJed
 
 }  // namespace
 
-void cCountry::KillAllLandUnits(cGame& game) {
-    while (game.KillFirstLandUnitOfCountry(id)) {
+void KillAllLandUnits(cCountry& country, cGame& game) {
+    while (game.KillFirstLandUnitOfCountry(country.id)) {
     }
-    while (game.KillFirstTransportedUnitOfCountry(id)) {
+    while (game.KillFirstTransportedUnitOfCountry(country.id)) {
     }
-    while (game.KillFirstAmphibiousUnitOfCountry(id)) {
-    }
-}
-
-void cCountry::KillAllAirUnits(cGame& game) {
-    while (game.KillFirstAirUnitOfCountry(id)) {
+    while (game.KillFirstAmphibiousUnitOfCountry(country.id)) {
     }
 }
 
-void cCountry::KillAllNavalUnits(cGame& game) {
-    while (game.KillFirstNavalUnitOfCountry(id)) {
+void KillAllAirUnits(cCountry& country, cGame& game) {
+    while (game.KillFirstAirUnitOfCountry(country.id)) {
     }
 }
 
-void cCountry::UnfreezeAllUnits(cGame& game) {
+void KillAllNavalUnits(cCountry& country, cGame& game) {
+    while (game.KillFirstNavalUnitOfCountry(country.id)) {
+    }
+}
+
+void UnfreezeAllUnits(cCountry& country, cGame& game) {
     for (cJednostkaLadowa* unit : game.units.landUnits)
-        if (unit->owner == id && unit->freezeTime > 0) unit->UnfreezeAndRefill();
+        if (unit->owner == country.id && unit->freezeTime > 0) unit->UnfreezeAndRefill();
 }
 
-void cCountry::SetFreezeLevelForAllFrozenUnits(cGame& game, int level) {
+void SetFreezeLevelForAllFrozenUnits(cCountry& country, cGame& game, int level) {
     for (cJednostkaLadowa* unit : game.units.landUnits)
-        if (unit->owner == id && unit->freezeTime > 0) unit->freezeTime = level;
+        if (unit->owner == country.id && unit->freezeTime > 0) unit->freezeTime = level;
 }
 
-void cCountry::ChangeOwnershipOfAllNavalUnits(cGame& game, int newOwner) {
+void ChangeOwnershipOfAllNavalUnits(cCountry& country, cGame& game, int newOwner) {
     for (cFleet* fleet : game.fleets)
-        if (fleet->owner == id) fleet->owner = newOwner;
+        if (fleet->owner == country.id) fleet->owner = newOwner;
     for (cJednostkaMorska* ship : game.units.navalUnits) {
-        if (ship->owner != id) continue;
+        if (ship->owner != country.id) continue;
         ship->owner = newOwner;
         if (ship->carriedUnit) ship->carriedUnit->owner = newOwner;
     }
     for (cJednostkaMorska* ship : game.units.navalPool)
-        if (ship->owner == id) ship->owner = newOwner;
+        if (ship->owner == country.id) ship->owner = newOwner;
 }
 
-void cCountry::ChangeOwnershipOfAllAirUnits(cGame& game, int newOwner) {
+void ChangeOwnershipOfAllAirUnits(cCountry& country, cGame& game, int newOwner) {
     const std::vector<cJednostkaLotnicza*> onMap = game.units.airUnits;
     for (cJednostkaLotnicza* unit : onMap) {
-        if (unit->owner != id) continue;
+        if (unit->owner != country.id) continue;
         unit->owner = newOwner;
         const int controller = game.map->GetHex(unit->column, unit->row).controller;
         // An air unit on an enemy's hex of its new owner leaves for the pool: reserve units live there only.
         if (game.IsAtWar(controller, newOwner)) unit->MoveToReservePool();
     }
     for (cJednostka* unit : game.units.landAirPool)
-        if (unit->owner == id && unit->GetCategory() == kCategoryAir) unit->owner = newOwner;
+        if (unit->owner == country.id && unit->GetCategory() == kCategoryAir) unit->owner = newOwner;
 }
 
-void cCountry::AddAmphibiousShipCapacity(cGame& game) {
+void AddAmphibiousShipCapacity(cCountry& country, cGame& game) {
     for (const cJednostkaMorska* ship : game.units.navalUnits)
-        if (ship->owner == id && ship->GetType() == kAmphibiousShip && ship->carriedUnit)
-            amphibiousInvasionMax += TruncToInt(CarriedCapacity(constants, kSlotAmphibiousCapacity, ship->carriedUnit));
+        if (ship->owner == country.id && ship->GetType() == kAmphibiousShip && ship->carriedUnit)
+            country.amphibiousInvasionMax += TruncToInt(CarriedCapacity(country.constants, kSlotAmphibiousCapacity, ship->carriedUnit));
 }
 
-int cCountry::TotalSeaTransportCapacity(cGame& game) const {
-    double total = static_cast<double>(seaTransportPoints) + seaTransportInConvoys;
+int TotalSeaTransportCapacity(const cCountry& country, cGame& game) {
+    double total = static_cast<double>(country.seaTransportPoints) + country.seaTransportInConvoys;
     // A cargo ship without a carried unit adds nothing.
     for (const cJednostkaMorska* ship : game.units.navalUnits)
-        if (ship->owner == id && ship->GetType() == kCargoShip)
-            total += CarriedCapacity(constants, kSlotCargoCapacity, ship->carriedUnit);
+        if (ship->owner == country.id && ship->GetType() == kCargoShip)
+            total += CarriedCapacity(country.constants, kSlotCargoCapacity, ship->carriedUnit);
     return TruncToInt(total);
 }
 
-void cCountry::CountUnitsByType(cGame& game, sUnitCounts& counts) const {
-    counts = sUnitCounts{};
+void CountUnitsByType(const cCountry& country, cGame& game, cCountry::sUnitCounts& counts) {
+    counts = cCountry::sUnitCounts{};
     auto add = [&](const cUnit* unit, bool onMap) {
-        if (unit->owner != id) return;
+        if (unit->owner != country.id) return;
         for (int pair : {DisplayPair(unit->GetType()), TypePair(unit->GetType())}) {
             if (pair < 0) continue;
             auto& slot = counts.pairs[static_cast<size_t>(pair)];
@@ -144,18 +144,6 @@ void cCountry::CountUnitsByType(cGame& game, sUnitCounts& counts) const {
     for (const cUnit* unit : game.units.navalUnits) add(unit, true);
     for (const cUnit* unit : game.units.landAirPool) add(unit, false);
     for (const cUnit* unit : game.units.navalPool) add(unit, false);
-}
-
-bool cCountry::IsExtraGarrisonCity(const cCity* city) const {
-    return std::find(aiData.extraCitiesToGarrison.begin(), aiData.extraCitiesToGarrison.end(), city) !=
-           aiData.extraCitiesToGarrison.end();
-}
-
-void cCountry::RemoveDoNotAttackCity(const cMap&, int column, int row) {
-    auto& list = aiData.doNotAttackCities;
-    auto it = std::find_if(list.begin(), list.end(),
-                           [&](const cCity* city) { return city && city->column == column && city->row == row; });
-    if (it != list.end()) list.erase(it);
 }
 
 namespace {
@@ -178,33 +166,33 @@ int FighterPower(cGame& game, const cCountry& country, int column, int row, Coun
 
 }  // namespace
 
-int cCountry::FriendlyAirPower(cGame& game, int column, int row) const {
-    return FighterPower(game, *this, column, row,
-                        [&](int owner) { return owner == id || IsAlliedWith(game.countries, owner); });
+int FriendlyAirPower(const cCountry& country, cGame& game, int column, int row) {
+    return FighterPower(game, country, column, row,
+                        [&](int owner) { return owner == country.id || country.IsAlliedWith(game.countries, owner); });
 }
 
-int cCountry::EnemyAirPower(cGame& game, int column, int row) const {
+int EnemyAirPower(const cCountry& country, cGame& game, int column, int row) {
     if (!game.map->IsInside(column, row)) return 0;
     const sHex& hex = game.map->GetHex(column, row);
     if (!hex.IsWater())
-        return FighterPower(game, *this, column, row, [&](int owner) { return game.IsAtWar(id, owner); });
+        return FighterPower(game, country, column, row, [&](int owner) { return game.IsAtWar(country.id, owner); });
     if (hex.seaNode == 0) return 0;
     // Every fighting carrier of an enemy counts, wherever it sails.
     int power = 0;
     for (const cJednostkaMorska* ship : game.units.navalUnits)
-        if (ship->GetType() == kAircraftCarrier && ship->hitPoints >= constants.Int(kSlotCarrierFighting) &&
-            game.IsAtWar(id, ship->owner))
+        if (ship->GetType() == kAircraftCarrier && ship->hitPoints >= country.constants.Int(kSlotCarrierFighting) &&
+            game.IsAtWar(country.id, ship->owner))
             power += ship->hitPoints;
     return power;
 }
 
-float cCountry::AirSuperiorityRatio(cGame& game, int column, int row) const {
-    const int enemy = EnemyAirPower(game, column, row);
+float AirSuperiorityRatio(const cCountry& country, cGame& game, int column, int row) {
+    const int enemy = EnemyAirPower(country, game, column, row);
     if (enemy == 0) return -1.0f;
-    return static_cast<float>(FriendlyAirPower(game, column, row)) / static_cast<float>(enemy);
+    return static_cast<float>(FriendlyAirPower(country, game, column, row)) / static_cast<float>(enemy);
 }
 
-cUnit* cCountry::FindInterceptor(cGame& game, int column, int row) const {
+cUnit* FindInterceptor(const cCountry& country, cGame& game, int column, int row) {
     const sHex& hex = game.map->GetHex(column, row);
     cUnit* best = nullptr;
     int bestPower = 0;
@@ -222,10 +210,10 @@ cUnit* cCountry::FindInterceptor(cGame& game, int column, int row) const {
     };
     if (!hex.IsWater()) {
         Log(L"Searching for interceptor while attacking hex (%i, %i / land)", column, row);
-        const int threshold = constants.Int(kSlotAirMaximumStrength) / 2;
+        const int threshold = country.constants.Int(kSlotAirMaximumStrength) / 2;
         for (cJednostkaLotnicza* unit : game.units.airUnits) {
             if (unit->GetType() != kFighter) continue;
-            if (unit->owner != id && !IsAlliedWith(game.countries, unit->owner)) continue;
+            if (unit->owner != country.id && !country.IsAlliedWith(game.countries, unit->owner)) continue;
             if (unit->AirRange() < HexDistance(unit->column, unit->row, column, row)) continue;
             if (unit->GetStrength() <= threshold) continue;
             const int supplyTerm = unit->OwnerConstants().StepTable(kStepTableC, unit->GetSupply());
@@ -237,8 +225,8 @@ cUnit* cCountry::FindInterceptor(cGame& game, int column, int row) const {
     Log(L"Searching for interceptor while attacking hex (%i, %i / sea node: %s)", column, row,
         game.seaGraph.Node(hex.seaNode).name);
     for (cJednostkaMorska* ship : game.units.navalUnits) {
-        if (ship->GetType() != kAircraftCarrier || ship->hitPoints < constants.Int(kSlotCarrierFighting)) continue;
-        if (!game.IsAtWar(ship->owner, id) || !ship->fleet || ship->fleet->node != hex.seaNode) continue;
+        if (ship->GetType() != kAircraftCarrier || ship->hitPoints < country.constants.Int(kSlotCarrierFighting)) continue;
+        if (!game.IsAtWar(ship->owner, country.id) || !ship->fleet || ship->fleet->node != hex.seaNode) continue;
         consider(ship, ship->hitPoints);
     }
     return finish();

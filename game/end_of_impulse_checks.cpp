@@ -6,6 +6,8 @@
 
 #include "countries/country.h"
 #include "framework/string_base.h"
+#include "game/city_siege.h"
+#include "game/country_operations.h"
 #include "kit/console.h"
 #include "kit/format.h"
 #include "kit/game_lock.h"
@@ -46,9 +48,9 @@ void cGame::CheckForSurrenders() {
     Log(L"CHECKING FOR SURRENDERS...");
     for (auto& entry : countries) {
         cCountry& country = *entry;
-        if (!country.isActive || !country.IsDefeated(*this)) continue;
+        if (!country.isActive || !IsDefeated(country, *this)) continue;
         std::wstring title, body;
-        if (!country.Surrender(*this, title, body)) continue;
+        if (!Surrender(country, *this, title, body)) continue;
         host_->ShowMessageBox(title, body, cGameHost::eMessageIcon::kInformation);
         const int code = country.alliance;
         if (code < kAlliesLeader || code > kCominternLeader) continue;
@@ -114,7 +116,7 @@ void cGame::CheckForSieges() {
         std::wstring controllerName;
         {
             GameLockGuard lock(__FILE__, __LINE__);
-            city->SiegeCheck(*this, result);
+            SiegeCheck(*city, *this, result);
             const cCountry* controller = countries.ById(city->GetController(*map));
             controllerName = controller ? controller->name : std::wstring();
         }
@@ -133,7 +135,7 @@ void cGame::CalculateProduction() {
     for (auto& country : countries) {
         if (!TakesPart(*country)) continue;
         std::wstring title, body;
-        country->ProductionReport(*this, title, body);
+        ProductionReport(*country, *this, title, body);
         AddReport(kReportProduction, country->id, Format(L"%s\n\n%s", title, body));
     }
     Log(L"CALCULATING PRODUCTION FINISHED.");
@@ -145,7 +147,7 @@ void cGame::CalculateUnitsUpkeepCosts() {
     for (auto& country : countries) {
         if (!TakesPart(*country)) continue;
         std::wstring title, body;
-        country->UnitUpkeep(*this, &title, &body);
+        UnitUpkeep(*country, *this, &title, &body);
         AddReport(kReportUpkeep, country->id, Format(Text("report_upkeep_summary_main_content"), body));
     }
     Log(L"CALCULATING UNITS UPKEEP COSTS FINISHED");
@@ -160,11 +162,11 @@ void cGame::CalculateResearch() {
                 GameLockGuard lock(__FILE__, __LINE__);
                 country->ChangeDiplomaticPoints(country->diplomaticGrowth);
                 std::wstring title, body;
-                country->ResearchReport(title, body);
+                ResearchReport(*country, title, body);
                 AddReport(kReportResearch, country->id, Format(Text("report_research_main_content"), body));
             }
             // The doctrine's box waits for the player: outside the lock.
-            country->RaiseLandDoctrine(*this);
+            RaiseLandDoctrine(*country, *this);
         }
     }
     Log(L"CALCULATING RESEARCH FINISHED");

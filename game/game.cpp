@@ -3,12 +3,11 @@
 
 #include <algorithm>
 
-#include "ai/country_ai.h"
 #include "game/ai_thread.h"
+#include "game/game_players.h"
 #include "game/order_seam.h"
 #include "game/player_assault.h"
 #include "countries/country.h"
-#include "events/event_manager.h"
 #include "framework/music_manager.h"
 #include "framework/preferences.h"
 #include "framework/skins.h"
@@ -28,6 +27,11 @@
 
 namespace {
 cGame* gTheGame = nullptr;
+
+// A country's points changed: the current game's information panel shows them anew.
+void RefreshCurrentInfoPanel() {
+    if (cGame* game = CurrentGame()) game->Host().RefreshInfoPanel();
+}
 }  // namespace
 
 cGame* CurrentGame() { return gTheGame; }
@@ -55,6 +59,7 @@ void cGame::BuildEmpty() {
     aiThread_ = std::make_unique<cAiThread>(*this);
     saveGame_ = std::make_unique<cSaveGame>(*this);
     previousCameraServices_ = SetCameraServices(this);
+    SetCountryPointsListener(RefreshCurrentInfoPanel);
     controller.camera = &camera_;
     controller.game = this;
     InstallMapDrawing();

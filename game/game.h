@@ -12,7 +12,6 @@
 #include "countries/relations.h"
 #include "countries/scenario_constants.h"
 #include "framework/game_session.h"
-#include "ai/combat_result.h"
 #include "game/ai_thread.h"
 #include "files/auto_events.h"
 #include "files/game_folders.h"
@@ -26,14 +25,15 @@
 #include "map/hex_control.h"
 #include "map/map_draw.h"
 #include "map/sea_graph.h"
+#include "units/combat_result.h"
 #include "units/unit_world.h"
 
 class cCity;
+class cComputerPlayer;
 class cConvoyTable;
-class cCountryAI;
-class cEventManager;
 class cFleet;
 class cMap;
+class cScriptedEvents;
 class cStrategicMovement;
 struct sSaveSetSources;
 
@@ -356,7 +356,7 @@ public:
     sUnitLists units;            // every unit and commander, and the next free IDs
     std::vector<cFleet*> fleets; // owned; sorted by ID after a load
     cCountryList countries;
-    std::vector<std::unique_ptr<cCountryAI>> computerPlayers;  // index country ID - 1
+    std::vector<std::unique_ptr<cComputerPlayer>> computerPlayers;  // index country ID - 1
     cRelationsMatrix relations;
     cPlayerController controller;
     std::unique_ptr<cStrategicMovement> strategicMovement;
@@ -370,7 +370,7 @@ public:
     std::atomic<bool> gameOver = false;  // read by the worker
     // The teardown writes Settings.ini; a headless tool leaves the player's file alone.
     bool saveSettingsOnEnd = true;
-    std::unique_ptr<cEventManager> eventManager;
+    std::unique_ptr<cScriptedEvents> eventManager;
     std::vector<int> eventFlags;
     cScenarioConstants constants;
     std::unique_ptr<cConvoyTable> convoyTable;

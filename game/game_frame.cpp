@@ -10,6 +10,7 @@
 #include "framework/hint.h"
 #include "framework/preferences.h"
 #include "game/map_input.h"
+#include "game/move_order.h"
 #include "game/order_seam.h"
 #include "kit/console.h"
 #include "kit/format.h"
@@ -236,9 +237,7 @@ bool cGame::WalkLandUnit(cJednostkaLadowa& unit, int column, int row, bool showU
     {
         GameLockGuard lock(__FILE__, __LINE__);
         const int fromColumn = unit.column, fromRow = unit.row;
-        if (!controller.BuildPath(unit, column, row)) return false;
-        if (map->IsInside(fromColumn, fromRow) && map->GetHex(fromColumn, fromRow).unit == &unit)
-            map->GetHex(fromColumn, fromRow).unit = nullptr;
+        if (StartMove(*this, unit, column, row) != eMoveRefusal::kNone) return false;
         if (showUnit && controller.showActions) map->CenterAtHex(fromColumn, fromRow);
     }
     // Never wait for the main thread while holding the lock. The host plays the move as every computer move

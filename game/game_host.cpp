@@ -1,12 +1,12 @@
 // The recording host of the tests and the headless host of the tools.
 #include "game/game_host.h"
 
-#include "ai/combat_result.h"
 #include "game/game.h"
 #include "game/unit_move.h"
 #include "kit/console.h"
 #include "kit/format.h"
 #include "kit/game_lock.h"
+#include "units/combat_result.h"
 #include "units/unit.h"
 
 #include "kit/poison.h"

@@ -4,13 +4,12 @@
 #include <algorithm>
 #include <climits>
 
-#include "ai/country_ai.h"
 #include "countries/country.h"
-#include "events/event_manager.h"
 #include "framework/preferences.h"
 #include "framework/skins.h"
 #include "framework/string_base.h"
 #include "files/country_files.h"
+#include "game/game_players.h"
 #include "kit/console.h"
 #include "kit/fatal.h"
 #include "kit/format.h"
@@ -60,6 +59,19 @@ void RequireActiveHolders(const cMap& map, const cCountryList& countries, const 
 
 // The ID after the largest; the tables bound IDs at load, and the largest int has no next.
 int NextId(int largest) { return largest < INT_MAX ? largest + 1 : largest; }
+
+// The players above the game, made by the makers the program installed.
+std::unique_ptr<cComputerPlayer> MakeComputerPlayer() {
+    const sGamePlayerMakers& makers = GamePlayerMakers();
+    if (!makers.computerPlayer) FatalExit(L"No maker of computer players is installed", 1);
+    return makers.computerPlayer();
+}
+
+std::unique_ptr<cScriptedEvents> MakeScriptedEvents() {
+    const sGamePlayerMakers& makers = GamePlayerMakers();
+    if (!makers.scriptedEvents) FatalExit(L"No maker of scripted events is installed", 1);
+    return makers.scriptedEvents();
+}
 }  // namespace
 
 cGame::cGame(std::unique_ptr<cGameHost> host, std::wstring_view pattern, int mode) : host_(std::move(host)) {
@@ -117,13 +129,13 @@ void cGame::Load() {
 
     SetProgress(45);
     computerPlayers.clear();
-    for (int i = 0; i < countries.Count(); ++i) computerPlayers.push_back(std::make_unique<cCountryAI>());
+    for (int i = 0; i < countries.Count(); ++i) computerPlayers.push_back(MakeComputerPlayer());
     relations.Load(folderPattern, countries.Count());
     controller.viewingCountry = nullptr;
 
     SetProgress(50);
     strategicMovement = std::make_unique<cStrategicMovement>();
-    eventManager = std::make_unique<cEventManager>();
+    eventManager = MakeScriptedEvents();
     convoyTable = std::make_unique<cConvoyTable>();
     convoyTable->Resize(countries.Count());
 

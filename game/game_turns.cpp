@@ -10,6 +10,7 @@
 #include "map/cities.h"
 #include "map/hex_map.h"
 #include "game/turn_order.h"
+#include "units/country_visibility.h"
 #include "units/unit.h"
 
 #include "kit/poison.h"
@@ -22,7 +23,7 @@ void cGame::SetCurrentCountry(cCountry* country) {
 }
 
 void cGame::RecalculateVisibility(cCountry* country) {
-    if (country) country->RecalculateVisibility(*this);
+    if (country) ::RecalculateVisibility(*country, *this);
 }
 
 cCountry* cGame::FinishCurrentTurn() {

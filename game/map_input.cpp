@@ -5,6 +5,7 @@
 #include <algorithm>
 #include <climits>
 #include <cmath>
+#include <span>
 
 #include "countries/country.h"
 #include "framework/hint.h"
@@ -12,6 +13,7 @@
 #include "map/cities.h"
 #include "framework/preferences.h"
 #include "game/game.h"
+#include "game/move_order.h"
 #include "game/order_seam.h"
 #include "kit/console.h"
 #include "kit/format.h"
@@ -90,214 +92,343 @@ void cGame::ExecutePlayerAction(bool left, bool right, bool, bool, bool, int whe
     ClickHex(column, row);
 }
 
+namespace {
+
+// One click on a hex as the handlers of the command modes see it.
+struct sHexClick {
+    cGame& game;
+    cPlayerController& pc;
+    cOrderSeam& orders;
+    cMap& map;
+    sHex& hex;
+    int column;
+    int row;
+    bool marked;        // the hex carries a mark of the current mode
+    int current;        // the current country's ID; 0 for none
+    cUnit* previous;    // the unit of the hex selected before the click
+    cUnit* dialogUnit;  // the unit of the open dialog, if any
+};
+
+// What a handler made of the click.
+enum class eClickEnd {
+    kNext,      // not this handler's click, or it leaves the click to the later ones too
+    kDone,      // the click is over and so is the mode
+    kKeepMode,  // the click is over; the mode it set stays
+};
+
+using ClickHandler = eClickEnd (*)(sHexClick& click);
+
+// A handler for one command mode; the rows are tried in order while the mode matches.
+struct sModeHandler {
+    int mode;
+    ClickHandler handle;
+};
+
+void EndClickMode(cPlayerController& pc) {
+    pc.mode = kModeNone;
+    gHint.leftReleased = gHint.rightReleased = false;
+    gHint.leftDragging = gHint.rightDragging = false;
+}
+
+// The attacker's hex is selected again after a strike from the map (not from a dialog).
+void Reselect(sHexClick& click, cUnit* attacker) {
+    if (!click.dialogUnit && attacker && click.map.IsInside(attacker->column, attacker->row))
+        click.pc.SelectHex(attacker->column, attacker->row);
+}
+
+eClickEnd RunModeTable(std::span<const sModeHandler> table, sHexClick& click) {
+    for (const sModeHandler& row : table) {
+        if (click.pc.mode != row.mode) continue;
+        const eClickEnd end = row.handle(click);
+        if (end != eClickEnd::kNext) return end;
+    }
+    return eClickEnd::kNext;
+}
+
+// --- Orders on a marked hex ---
+
+eClickEnd ReconClick(sHexClick& c) {
+    if (!c.previous && !c.dialogUnit) return eClickEnd::kNext;
+    c.map.ClearHighlights(~(1 | kSeaZoneBit), false);
+    if (c.previous && !c.dialogUnit) {
+        if (!c.hex.IsWater()) {
+            const bool nobodyKilled = c.orders.AirReconOfHex(*c.previous, c.hex);
+            if (nobodyKilled && c.hex.city && c.hex.city->IsPort() && c.hex.anchoredSeaNode != 0)
+                c.orders.AirReconOfSeaZone(*c.previous, c.hex.anchoredSeaNode);
+        } else {
+            c.orders.AirReconOfSeaZone(*c.previous, c.hex.seaNode);
+        }
+        Reselect(c, c.previous);
+    } else if (!c.previous && c.dialogUnit) {
+        if (!c.hex.IsWater()) {
+            c.orders.NavalReconOfHex(*c.dialogUnit, c.hex);
+            if (c.hex.city && c.hex.city->IsPort() && c.hex.anchoredSeaNode != 0)
+                c.orders.NavalReconOfSeaZone(*c.dialogUnit, c.hex.anchoredSeaNode);
+        } else {
+            c.orders.NavalReconOfSeaZone(*c.dialogUnit, c.hex.seaNode);
+        }
+        c.orders.ResumeTopDialog();
+    }
+    c.game.Host().RefreshUnitPanel();
+    // The recon leaves the click to the later steps.
+    return eClickEnd::kNext;
+}
+
+eClickEnd AirborneAssaultClick(sHexClick& c) {
+    if (!c.previous || c.previous->GetCategory() != kCategoryLand || c.hex.unit) return eClickEnd::kNext;
+    Log(Format(L"Player action: Airborne assault / %s on (%i, %i)", c.previous->GetName(), c.column, c.row));
+    std::wstring result;
+    c.orders.AirborneLanding(*c.previous, c.hex, result);
+    c.game.Host().RefreshUnitPanel();
+    c.game.Host().ShowMessageBox(Format(gStringBase.LookupText("airborne_assault_title_unit%s"), c.previous->GetName()),
+                                 result, cGameHost::eMessageIcon::kInformation);
+    c.map.ClearHighlights(~1, false);
+    return eClickEnd::kDone;
+}
+
+eClickEnd AirBombardmentClick(sHexClick& c) {
+    if (!c.previous && !c.dialogUnit) return eClickEnd::kNext;
+    c.map.ClearHighlights(~(1 | kSeaZoneBit), false);
+    cUnit& attacker = c.dialogUnit ? *c.dialogUnit : *c.previous;
+    c.orders.BombardHex(attacker, c.hex);
+    c.orders.ShowCombatResult(c.dialogUnit != nullptr);
+    Reselect(c, &attacker);
+    c.game.Host().RefreshUnitPanel();
+    return eClickEnd::kDone;
+}
+
+eClickEnd AirFightClick(sHexClick& c) {
+    if (!c.previous) return eClickEnd::kNext;
+    c.map.ClearHighlights(~1, false);
+    cUnit& attacker = c.dialogUnit ? *c.dialogUnit : *c.previous;
+    if (c.hex.unit) c.orders.AirFight(*c.hex.unit, attacker);
+    c.orders.ShowCombatResult(c.dialogUnit != nullptr);
+    Reselect(c, &attacker);
+    c.game.Host().RefreshUnitPanel();
+    return eClickEnd::kDone;
+}
+
+eClickEnd NuclearClick(sHexClick& c) {
+    if (!c.previous) return eClickEnd::kNext;
+    Log(Format(L"Player action: Nuclear bombardment / %s on (%i, %i)", c.previous->GetName(), c.column, c.row));
+    c.orders.NuclearStrike(*c.previous, c.hex);
+    c.game.Host().RefreshUnitPanel();
+    c.orders.ShowCombatResult(c.dialogUnit != nullptr);
+    c.map.ClearHighlights(~1, false);
+    Reselect(c, c.previous);
+    c.game.Host().RefreshUnitPanel();
+    return eClickEnd::kDone;
+}
+
+eClickEnd RebaseClick(sHexClick& c) {
+    if (!c.previous) return eClickEnd::kNext;
+    Log(Format(L"Player action: Rebase / %s from (%i, %i) to (%i, %i)", c.previous->GetName(), c.previous->column,
+               c.previous->row, c.column, c.row));
+    c.pc.moveUndo.Record(*c.previous);
+    c.orders.RebaseTo(*c.previous, c.hex);
+    c.map.ClearHighlights(~1, false);
+    c.game.Host().RefreshUnitPanel();
+    return eClickEnd::kDone;
+}
+
+eClickEnd MoveClick(sHexClick& c) {
+    if (c.orders.HasAssaultPlan() || !c.previous) return eClickEnd::kNext;
+    Log(Format(L"Player action: Move / %s from (%i, %i) to (%i, %i)", c.previous->GetName(), c.previous->column,
+               c.previous->row, c.column, c.row));
+    if (StartMove(c.game, *c.previous, c.column, c.row) == eMoveRefusal::kNone) c.game.SetState(kGamePlayerUnitMoving);
+    return eClickEnd::kDone;
+}
+
+const sModeHandler kMarkedHexOrders[] = {
+    {kModeRecon, ReconClick},
+    {kModeAirborneAssault, AirborneAssaultClick},
+    {kModeAirBombardment, AirBombardmentClick},
+    {kModeAirFight, AirFightClick},
+    {kModeNuclear, NuclearClick},
+    {kModeRebase, RebaseClick},
+    {kModeMove, MoveClick},
+};
+
+// --- Placing a unit on a marked hex ---
+
+eClickEnd StrategicMoveClick(sHexClick& c) {
+    if (!c.previous) return eClickEnd::kNext;
+    c.previous->StrategicMove(c.column, c.row);
+    c.game.Host().RefreshUnitPanel();
+    c.pc.ClearMoveUndo();
+    c.map.ClearHighlights(~1, false);
+    return eClickEnd::kDone;
+}
+
+eClickEnd DeployClick(sHexClick& c) {
+    cUnit* chosen = c.orders.ChosenUnit();
+    if (!chosen) return eClickEnd::kNext;
+    if (c.pc.mode == kModeDeployNaval) {
+        c.orders.FormFleet(*chosen, c.hex.anchoredSeaNode);
+    } else {
+        chosen->spottedLevel = 6;
+        chosen->DeployNearCity(c.column, c.row);
+    }
+    c.pc.ClearMoveUndo();
+    c.orders.ResumeTopDialog();
+    return eClickEnd::kDone;
+}
+
+const sModeHandler kPlacingOrders[] = {
+    {kModeStrategicMove, StrategicMoveClick},
+    {kModeDeployLand, DeployClick},
+    {kModeDeployAir, DeployClick},
+    {kModeDeployNaval, DeployClick},
+};
+
+// --- Modes driven by a dialog; they test the marked hex themselves ---
+
+eClickEnd MoveFleetsClick(sHexClick& c) {
+    if (!c.orders.DialogHasFleet()) return eClickEnd::kNext;
+    if (c.marked && c.hex.anchoredSeaNode != 0) {
+        c.orders.MoveSelectedFleets(c.hex.anchoredSeaNode);
+        c.map.ClearHighlights(0x8000, false);
+    }
+    c.orders.ResumeTopDialog();
+    c.game.ClearSelection();
+    return eClickEnd::kDone;
+}
+
+eClickEnd ConvoyDepartureClick(sHexClick& c) {
+    if (!c.orders.ConvoyDialogOpen()) return eClickEnd::kNext;
+    if (c.marked && c.hex.anchoredSeaNode != 0) c.orders.MarkConvoyDestinations(c.hex.anchoredSeaNode);
+    c.pc.mode = kModeConvoyDestination;
+    return eClickEnd::kKeepMode;
+}
+
+eClickEnd ConvoyDestinationClick(sHexClick& c) {
+    if (!c.orders.ConvoyDialogOpen()) return eClickEnd::kNext;
+    if (c.marked && c.hex.anchoredSeaNode != 0) {
+        c.map.ClearHighlights(0x8000, false);
+        c.orders.CreateConvoy(c.hex.anchoredSeaNode);
+    }
+    c.orders.ShowConvoysDialog();
+    c.game.ClearSelection();
+    return eClickEnd::kDone;
+}
+
+eClickEnd UnloadOrInvadeClick(sHexClick& c) {
+    if (!c.dialogUnit) return eClickEnd::kNext;
+    if (c.marked) {
+        c.map.ClearHighlights(0x40, false);
+        const bool friendly = c.hex.controller != 0 && c.hex.IsControlledByFriend(c.dialogUnit->owner);
+        if (friendly && c.orders.DialogHasFleet()) c.orders.UnloadSeaTransport(*c.dialogUnit, c.hex);
+        else if (c.hex.seaNode != 0 && c.hex.beach) c.orders.AmphibiousInvasion(*c.dialogUnit, c.hex);
+        else if (friendly) c.orders.UnloadSeaTransport(*c.dialogUnit, c.hex);
+        c.orders.RecomputeNavalVisibility(*c.dialogUnit);
+    }
+    c.orders.ResumeTopDialog();
+    c.game.ClearSelection();
+    return eClickEnd::kDone;
+}
+
+eClickEnd ShoreBombardmentClick(sHexClick& c) {
+    if (!c.dialogUnit) return eClickEnd::kNext;
+    if (c.marked && !c.hex.IsWater()) {
+        const bool hit = c.orders.ShoreBombard(c.hex);
+        c.map.ClearHighlights(0x200, false);
+        if (hit)
+            c.orders.ShowCombatResult(true);
+        else
+            c.game.Host().ShowMessageBox(gStringBase.LookupText("shore_bombardment_result_title"),
+                                         gStringBase.LookupText("shore_bombardment_result_message_no_unit_or_missed"),
+                                         cGameHost::eMessageIcon::kInformation);
+    }
+    c.game.ClearSelection();
+    return eClickEnd::kDone;
+}
+
+const sModeHandler kDialogOrders[] = {
+    {kModeMoveFleets, MoveFleetsClick},
+    {kModeConvoyDeparture, ConvoyDepartureClick},
+    {kModeConvoyDestination, ConvoyDestinationClick},
+    {kModeUnloadOrInvade, UnloadOrInvadeClick},
+    {kModeShoreBombardment, ShoreBombardmentClick},
+};
+
+// --- The steps of a click, in order ---
+
+eClickEnd MarkedHexOrders(sHexClick& c) { return c.marked ? RunModeTable(kMarkedHexOrders, c) : eClickEnd::kNext; }
+
+// A click with a plan, or one that creates a plan.
+eClickEnd AssaultPlanClick(sHexClick& c) {
+    if (c.pc.mode == kModeAssaultPlan && c.orders.HasAssaultPlan())
+        // A unit added to or removed from the plan keeps mode 7; anything else ends the plan's click.
+        return c.orders.ClickWithAssaultPlan(c.hex) ? eClickEnd::kKeepMode : eClickEnd::kDone;
+    if (c.previous && !c.orders.HasAssaultPlan() && c.orders.CreateAssaultPlan(*c.previous, c.hex)) {
+        c.pc.mode = kModeAssaultPlan;
+        return eClickEnd::kKeepMode;
+    }
+    return eClickEnd::kNext;
+}
+
+// A click on a unit: a swap with the shift key, the selection of an own unit, or nothing.
+eClickEnd UnitClick(sHexClick& c) {
+    if (!c.hex.unit || c.orders.HasAssaultPlan() || (c.pc.mode != kModeNone && c.marked)) return eClickEnd::kNext;
+    cUnit* clicked = c.hex.unit;
+    if (c.game.Host().ShiftHeld() && c.previous && c.previous->GetCategory() == kCategoryLand &&
+        clicked->GetCategory() == kCategoryLand && c.previous->CanSwapWith(*clicked)) {
+        c.previous->SwapWith(*clicked);
+        if (auto* withRange = dynamic_cast<cJednostka*>(clicked)) withRange->reachableHexes.clear();
+        c.game.ClearSelection();
+        return eClickEnd::kDone;
+    }
+    if (clicked->owner == c.current) {
+        clicked->ComputeMoveRange(false);
+        c.pc.mode = clicked->GetCategory() == kCategoryAir ? kModeRebase : kModeMove;
+        return eClickEnd::kKeepMode;
+    }
+    if (auto* withRange = dynamic_cast<cJednostka*>(clicked)) withRange->reachableHexes.clear();
+    return eClickEnd::kDone;
+}
+
+eClickEnd PlacingOrders(sHexClick& c) { return c.marked ? RunModeTable(kPlacingOrders, c) : eClickEnd::kNext; }
+
+eClickEnd DialogOrders(sHexClick& c) { return RunModeTable(kDialogOrders, c); }
+
+struct sClickStep {
+    const char* name;
+    ClickHandler run;
+};
+
+const sClickStep kClickSteps[] = {
+    {"orders on a marked hex", MarkedHexOrders},
+    {"assault plan", AssaultPlanClick},
+    {"unit", UnitClick},
+    {"placing on a marked hex", PlacingOrders},
+    {"dialog orders", DialogOrders},
+};
+
+}  // namespace
+
 void cGame::ClickHex(int column, int row) {
     cPlayerController& pc = controller;
-    cOrderSeam& orders = pc.Orders();
     sHex& hex = map->GetHex(column, row);
-    const bool marked = (hex.highlightBits & kMarkedBits) != 0;
-    const int current = pc.GetCurrentCountry() ? pc.GetCurrentCountry()->id : 0;
     sHex* previousHex = pc.selectedHex;
-    cUnit* previous = previousHex ? previousHex->unit : nullptr;
+    sHexClick click{*this,
+                    pc,
+                    pc.Orders(),
+                    *map,
+                    hex,
+                    column,
+                    row,
+                    (hex.highlightBits & kMarkedBits) != 0,
+                    pc.GetCurrentCountry() ? pc.GetCurrentCountry()->id : 0,
+                    previousHex ? previousHex->unit : nullptr,
+                    nullptr};
     pc.SelectHex(column, row);
-    cUnit* dialogUnit = orders.DialogUnit();
-    const cMapServices& services = MapServices();
-    auto done = [&] {
-        pc.mode = kModeNone;
-        gHint.leftReleased = gHint.rightReleased = false;
-        gHint.leftDragging = gHint.rightDragging = false;
-    };
-    auto reselect = [&](cUnit* attacker) {
-        if (!dialogUnit && attacker && map->IsInside(attacker->column, attacker->row))
-            pc.SelectHex(attacker->column, attacker->row);
-    };
-
-    // Orders on a marked hex.
-    if (marked) {
-        if (pc.mode == kModeRecon && (previous || dialogUnit)) {
-            map->ClearHighlights(~(1 | kSeaZoneBit), false);
-            if (previous && !dialogUnit) {
-                if (!hex.IsWater()) {
-                    const bool nobodyKilled = orders.AirReconOfHex(*previous, hex);
-                    if (nobodyKilled && hex.city && hex.city->IsPort() && hex.anchoredSeaNode != 0)
-                        orders.AirReconOfSeaZone(*previous, hex.anchoredSeaNode);
-                } else {
-                    orders.AirReconOfSeaZone(*previous, hex.seaNode);
-                }
-                reselect(previous);
-            } else if (!previous && dialogUnit) {
-                if (!hex.IsWater()) {
-                    orders.NavalReconOfHex(*dialogUnit, hex);
-                    if (hex.city && hex.city->IsPort() && hex.anchoredSeaNode != 0)
-                        orders.NavalReconOfSeaZone(*dialogUnit, hex.anchoredSeaNode);
-                } else {
-                    orders.NavalReconOfSeaZone(*dialogUnit, hex.seaNode);
-                }
-                orders.ResumeTopDialog();
-            }
-            host_->RefreshUnitPanel();
-        }
-        if (pc.mode == kModeAirborneAssault && previous && previous->GetCategory() == kCategoryLand && !hex.unit) {
-            Log(Format(L"Player action: Airborne assault / %s on (%i, %i)", previous->GetName(), column, row));
-            std::wstring result;
-            orders.AirborneLanding(*previous, hex, result);
-            host_->RefreshUnitPanel();
-            host_->ShowMessageBox(Format(gStringBase.LookupText("airborne_assault_title_unit%s"), previous->GetName()),
-                                  result, cGameHost::eMessageIcon::kInformation);
-            map->ClearHighlights(~1, false);
-            return done();
-        }
-        if (pc.mode == kModeAirBombardment && (previous || dialogUnit)) {
-            map->ClearHighlights(~(1 | kSeaZoneBit), false);
-            cUnit& attacker = dialogUnit ? *dialogUnit : *previous;
-            orders.BombardHex(attacker, hex);
-            orders.ShowCombatResult(dialogUnit != nullptr);
-            reselect(&attacker);
-            host_->RefreshUnitPanel();
-            return done();
-        }
-        if (pc.mode == kModeAirFight && previous) {
-            map->ClearHighlights(~1, false);
-            cUnit& attacker = dialogUnit ? *dialogUnit : *previous;
-            if (hex.unit) orders.AirFight(*hex.unit, attacker);
-            orders.ShowCombatResult(dialogUnit != nullptr);
-            reselect(&attacker);
-            host_->RefreshUnitPanel();
-            return done();
-        }
-        if (pc.mode == kModeNuclear && previous) {
-            Log(Format(L"Player action: Nuclear bombardment / %s on (%i, %i)", previous->GetName(), column, row));
-            orders.NuclearStrike(*previous, hex);
-            host_->RefreshUnitPanel();
-            orders.ShowCombatResult(dialogUnit != nullptr);
-            map->ClearHighlights(~1, false);
-            reselect(previous);
-            host_->RefreshUnitPanel();
-            return done();
-        }
-        if (pc.mode == kModeRebase && previous) {
-            Log(Format(L"Player action: Rebase / %s from (%i, %i) to (%i, %i)", previous->GetName(), previous->column,
-                       previous->row, column, row));
-            pc.moveUndo.Record(*previous);
-            orders.RebaseTo(*previous, hex);
-            map->ClearHighlights(~1, false);
-            host_->RefreshUnitPanel();
-            return done();
-        }
-        if (pc.mode == kModeMove && !orders.HasAssaultPlan() && previous) {
-            Log(Format(L"Player action: Move / %s from (%i, %i) to (%i, %i)", previous->GetName(), previous->column,
-                       previous->row, column, row));
-            if (pc.BuildPath(*previous, column, row)) {
-                if (previousHex->unit == previous) previousHex->unit = nullptr;
-                SetState(kGamePlayerUnitMoving);
-            }
-            return done();
-        }
-    }
-
-    // The assault plan: a click with a plan, or one that creates a plan.
-    if (pc.mode == kModeAssaultPlan && orders.HasAssaultPlan()) {
-        // A unit added to or removed from the plan keeps mode 7; anything else ends the plan's click.
-        if (!orders.ClickWithAssaultPlan(hex)) done();
+    click.dialogUnit = click.orders.DialogUnit();
+    // The first step that takes the click ends it; a click nobody takes ends the mode.
+    for (const sClickStep& step : kClickSteps) {
+        const eClickEnd end = step.run(click);
+        if (end == eClickEnd::kNext) continue;
+        if (end == eClickEnd::kDone) EndClickMode(pc);
         return;
     }
-    if (previous && !orders.HasAssaultPlan() && orders.CreateAssaultPlan(*previous, hex)) {
-        pc.mode = kModeAssaultPlan;
-        return;
-    }
-
-    // A click on a unit.
-    if (hex.unit && !orders.HasAssaultPlan() && (pc.mode == kModeNone || !marked)) {
-        cUnit* clicked = hex.unit;
-        if (host_->ShiftHeld() && previous && previous->GetCategory() == kCategoryLand &&
-            clicked->GetCategory() == kCategoryLand && previous->CanSwapWith(*clicked)) {
-            previous->SwapWith(*clicked);
-            if (auto* withRange = dynamic_cast<cJednostka*>(clicked)) withRange->reachableHexes.clear();
-            ClearSelection();
-            return done();
-        }
-        if (clicked->owner == current) {
-            // Not done: the mode set here survives the click.
-            clicked->ComputeMoveRange(false);
-            pc.mode = clicked->GetCategory() == kCategoryAir ? kModeRebase : kModeMove;
-            return;
-        }
-        if (auto* withRange = dynamic_cast<cJednostka*>(clicked)) withRange->reachableHexes.clear();
-        return done();
-    }
-
-    // The remaining modes on a marked hex.
-    if (marked && pc.mode == kModeStrategicMove && previous) {
-        previous->StrategicMove(column, row);
-        host_->RefreshUnitPanel();
-        pc.ClearMoveUndo();
-        map->ClearHighlights(~1, false);
-        return done();
-    }
-    if (marked && pc.mode >= kModeDeployLand && pc.mode <= kModeDeployNaval) {
-        if (cUnit* chosen = orders.ChosenUnit()) {
-            if (pc.mode == kModeDeployNaval) {
-                orders.FormFleet(*chosen, hex.anchoredSeaNode);
-            } else {
-                chosen->spottedLevel = 6;
-                chosen->DeployNearCity(column, row);
-            }
-            pc.ClearMoveUndo();
-            orders.ResumeTopDialog();
-            return done();
-        }
-    }
-
-    // Modes driven by a dialog; they test the marked hex themselves.
-    if (pc.mode == kModeMoveFleets && orders.DialogHasFleet()) {
-        if (marked && hex.anchoredSeaNode != 0) {
-            orders.MoveSelectedFleets(hex.anchoredSeaNode);
-            map->ClearHighlights(0x8000, false);
-        }
-        orders.ResumeTopDialog();
-        ClearSelection();
-        return done();
-    }
-    if (pc.mode == kModeConvoyDeparture && orders.ConvoyDialogOpen()) {
-        if (marked && hex.anchoredSeaNode != 0) orders.MarkConvoyDestinations(hex.anchoredSeaNode);
-        pc.mode = kModeConvoyDestination;
-        return;
-    }
-    if (pc.mode == kModeConvoyDestination && orders.ConvoyDialogOpen()) {
-        if (marked && hex.anchoredSeaNode != 0) {
-            map->ClearHighlights(0x8000, false);
-            orders.CreateConvoy(hex.anchoredSeaNode);
-        }
-        orders.ShowConvoysDialog();
-        ClearSelection();
-        return done();
-    }
-    if (pc.mode == kModeUnloadOrInvade && dialogUnit) {
-        if (marked) {
-            map->ClearHighlights(0x40, false);
-            const bool friendly = hex.controller != 0 && hex.IsControlledByFriend(dialogUnit->owner);
-            if (friendly && orders.DialogHasFleet()) orders.UnloadSeaTransport(*dialogUnit, hex);
-            else if (hex.seaNode != 0 && hex.beach) orders.AmphibiousInvasion(*dialogUnit, hex);
-            else if (friendly) orders.UnloadSeaTransport(*dialogUnit, hex);
-            orders.RecomputeNavalVisibility(*dialogUnit);
-        }
-        orders.ResumeTopDialog();
-        ClearSelection();
-        return done();
-    }
-    if (pc.mode == kModeShoreBombardment && dialogUnit) {
-        if (marked && !hex.IsWater()) {
-            const bool hit = orders.ShoreBombard(hex);
-            map->ClearHighlights(0x200, false);
-            if (hit)
-                orders.ShowCombatResult(true);
-            else
-                host_->ShowMessageBox(gStringBase.LookupText("shore_bombardment_result_title"),
-                                      gStringBase.LookupText("shore_bombardment_result_message_no_unit_or_missed"),
-                                      cGameHost::eMessageIcon::kInformation);
-        }
-        ClearSelection();
-        return done();
-    }
-    (void)services;
-    done();
+    EndClickMode(pc);
 }

@@ -1,6 +1,6 @@
 // Ships leaving the game: a ship's death with or without its cargo, the kills of a country's ships, and
 // the best commander of a sea node handed on to the ships without one.
-#include "units/unit.h"
+#include "game/naval_kill.h"
 
 #include <algorithm>
 #include <set>
@@ -13,18 +13,19 @@
 #include "map/sea_graph.h"
 #include "units/commander.h"
 #include "units/fleet.h"
+#include "units/unit.h"
 
 #include "kit/poison.h"
 
-void cUnit::KillNavalUnit(bool killCargo) {
-    auto* ship = dynamic_cast<cJednostkaMorska*>(this);
+void KillNavalUnit(cUnit& unit, bool killCargo) {
+    auto* ship = dynamic_cast<cJednostkaMorska*>(&unit);
     cGame* game = CurrentGame();
     if (!ship || !game) return;
     GameLockGuard lock(__FILE__, __LINE__);
-    Log(Format(gStringBase.LookupText("killing_%s_naval_unit"), GetName()));
+    Log(Format(gStringBase.LookupText("killing_%s_naval_unit"), unit.GetName()));
     for (sWezelGrafuMorz& node : game->seaGraph.Nodes()) {
-        if (node.shownEnemyUnit == this) node.shownEnemyUnit = nullptr;
-        if (node.shownOwnUnit == this) node.shownOwnUnit = nullptr;
+        if (node.shownEnemyUnit == &unit) node.shownEnemyUnit = nullptr;
+        if (node.shownOwnUnit == &unit) node.shownOwnUnit = nullptr;
     }
     if (cJednostkaLadowa* cargo = ship->carriedUnit) {
         if (killCargo) {
@@ -45,13 +46,13 @@ void cUnit::KillNavalUnit(bool killCargo) {
         }
         ship->fleet = nullptr;
     }
-    if (commander) {
-        commander->state = kCommanderTravelling;
-        commander->unit = nullptr;
-        commander = nullptr;
+    if (unit.commander) {
+        unit.commander->state = kCommanderTravelling;
+        unit.commander->unit = nullptr;
+        unit.commander = nullptr;
     }
-    if (game->seaGraph.IsValidId(node)) game->seaGraph.Node(node).ApplyBestCommander(owner);
-    for (auto& country : game->countries) std::erase(country->discoveredUnits, this);
+    if (game->seaGraph.IsValidId(node)) ApplyBestCommander(game->seaGraph.Node(node), unit.owner);
+    for (auto& country : game->countries) std::erase(country->discoveredUnits, &unit);
     std::erase(game->units.navalUnits, ship);
     std::erase(game->units.navalPool, ship);
     delete ship;
@@ -66,7 +67,7 @@ bool KillFirstCarried(std::vector<cJednostkaLadowa*>& aboard, int countryId) {
     if (it == aboard.end()) return false;
     cJednostkaLadowa* unit = *it;
     if (unit->transporter) {
-        unit->transporter->KillNavalUnit(true);
+        KillNavalUnit(*unit->transporter, true);
         // Cargo a ship no longer names stays in the list: it goes here.
         if (std::find(aboard.begin(), aboard.end(), unit) == aboard.end()) return true;
     }
@@ -89,31 +90,31 @@ bool cGame::KillFirstAmphibiousUnitOfCountry(int countryId) {
 bool cGame::KillFirstNavalUnitOfCountry(int countryId) {
     for (cJednostkaMorska* ship : units.navalUnits)
         if (ship->owner == countryId) {
-            ship->KillNavalUnit(true);
+            KillNavalUnit(*ship, true);
             return true;
         }
     return false;
 }
 
-void sWezelGrafuMorz::ApplyBestCommander(int countryId) {
+void ApplyBestCommander(sWezelGrafuMorz& node, int countryId) {
     cGame* game = CurrentGame();
     if (!game) return;
     if (countryId <= 0) {
         std::set<int> owners;
         for (const cFleet* fleet : game->fleets)
-            if (fleet->node == id) owners.insert(fleet->owner);
+            if (fleet->node == node.id) owners.insert(fleet->owner);
         for (int owner : owners)
-            if (owner > 0) ApplyBestCommander(owner);
+            if (owner > 0) ApplyBestCommander(node, owner);
         return;
     }
     const sCommander* best = nullptr;
     for (const cFleet* fleet : game->fleets) {
-        if (fleet->node != id || fleet->owner != countryId) continue;
+        if (fleet->node != node.id || fleet->owner != countryId) continue;
         for (const cJednostkaMorska* ship : fleet->ships)
             if (ship->commander && (!best || ship->commander->skill > best->skill)) best = ship->commander;
     }
     for (cFleet* fleet : game->fleets) {
-        if (fleet->node != id || fleet->owner != countryId) continue;
+        if (fleet->node != node.id || fleet->owner != countryId) continue;
         for (cJednostkaMorska* ship : fleet->ships)
             if (!ship->commander) ship->supportCommander = best ? best->id : -1;
     }

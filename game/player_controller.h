@@ -55,9 +55,9 @@ public:
     std::unique_ptr<cAssaultPlan> assaultPlan;
 
     // --- Paths and undo (player_orders.cpp) ---
-    // Records the undo state and builds the path of the unit to the hex from its move range; the caller
-    // takes the unit off its hex and sets state 8 (player) or 10 (computer). A target off the range and not
-    // adjacent, or one that holds a unit that is not an enemy, builds nothing (logged): false.
+    // The path half of the move order (StartMove, game/move_order.h): records the undo state and builds the
+    // path of the unit to the hex from its move range. A refusal of PlanMovePath builds nothing (logged):
+    // false.
     bool BuildPath(cUnit& unit, int column, int row);
     // Undoes the recorded move of that unit; false (logged) when it is not the last unit moved.
     bool UndoLastMove(cUnit* unit);

@@ -7,6 +7,7 @@
 #include "framework/sound_effects.h"
 #include "framework/string_base.h"
 #include "game/game.h"
+#include "game/move_order.h"
 #include "game/order_seam.h"
 #include "kit/console.h"
 #include "kit/format.h"
@@ -35,62 +36,10 @@ eSoundEffect MoveSound(int type) {
 
 bool cPlayerController::BuildPath(cUnit& unit, int column, int row) {
     cMap& map = *game->map;
-    auto* mover = dynamic_cast<cJednostka*>(&unit);
-    if (!mover || !map.IsInside(unit.column, unit.row) || !map.IsInside(column, row) ||
-        (column == unit.column && row == unit.row)) {
-        Log(Format(L"ERROR: no path for %s to (%i,%i)", unit.GetName(), column, row));
-        return false;
-    }
-    // A move never ends on a hex another unit holds; an enemy there (unseen) is met on the way instead.
-    const sHex& target = map.GetHex(column, row);
-    if (target.unit && target.unit != &unit && !MapServices().IsAtWar(unit.owner, target.unit->owner)) {
-        Log(Format(L"ERROR: no path for %s to (%i,%i): the hex is held", unit.GetName(), column, row));
-        return false;
-    }
-
-    // The walk back over the range: a square grid centred on the unit, as the range was computed on.
-    const int ap = std::max(mover->GetActionPoints(), 0);
-    const int64_t half = static_cast<int64_t>(ap) + 1;
-    const auto within = [&](int c, int r) {
-        return std::abs(static_cast<int64_t>(c) - unit.column) <= half && std::abs(static_cast<int64_t>(r) - unit.row) <= half;
-    };
-    const std::vector<sReachableHex>& range = mover->reachableHexes;
-    auto entryAt = [&](int c, int r) -> const sReachableHex* {
-        if (!within(c, r)) return nullptr;  // outside the grid: skipped
-        for (const sReachableHex& hex : range)
-            if (hex.column == c && hex.row == r) return &hex;
-        return nullptr;
-    };
-
     std::vector<sPathStep> path;
+    if (PlanMovePath(map, unit, column, row, &path, true) != eMoveRefusal::kNone) return false;
+    auto* mover = dynamic_cast<cJednostka*>(&unit);
     auto* land = dynamic_cast<cJednostkaLadowa*>(&unit);
-    if (HexDistance(unit.column, unit.row, column, row) == 1) {
-        const sReachableHex* entry = entryAt(column, row);
-        path.push_back({column, row, entry ? entry->cost : mover->GetActionPoints()});
-    } else {
-        const sReachableHex* entry = entryAt(column, row);
-        if (!entry) {
-            Log(Format(L"ERROR: (%i,%i) is not in the move range of %s; no path", column, row, unit.GetName()));
-            return false;
-        }
-        // Each step back lowers the cost, so a sound range ends at the unit; a bad one is cut off.
-        for (size_t guard = 0; guard <= range.size(); ++guard) {
-            const sHexCoord previous = HexNeighbour(entry->column, entry->row, entry->backDirection);
-            const bool atStart = previous.column == unit.column && previous.row == unit.row;
-            const sReachableHex* before = atStart ? nullptr : entryAt(previous.column, previous.row);
-            if (!atStart && !before) break;
-            const int cost = entry->cost - (before ? before->cost : 0);
-            path.insert(path.begin(), {entry->column, entry->row, cost});
-            Log(Format(L"Adding hex (%i,%i) to path (cost %i)", entry->column, entry->row, cost));
-            if (atStart) break;
-            entry = before;
-        }
-        if (path.empty() || HexDistance(unit.column, unit.row, path.front().column, path.front().row) != 1) {
-            Log(Format(L"ERROR: the move range of %s leads nowhere from (%i,%i); no path", unit.GetName(), column, row));
-            return false;
-        }
-    }
-
     if (land) land->newEnemySpotted = false;
     moveUndo.Record(unit);
     unitMove.Clear();

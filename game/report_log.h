@@ -6,32 +6,7 @@
 #include <string_view>
 #include <vector>
 
-// Report kinds the game writes (the combat reports are 0 for the attacker and 1 for the defender).
-enum eReportKind : int {
-    kReportLandAttack = 0,
-    kReportLandDefence = 1,
-    kReportRaids = 18,
-    kReportSeaBattles = 20,
-    kReportSieges = 21,
-    kReportProduction = 22,
-    kReportResearch = 23,
-    kReportEventChoices = 25,
-    kReportUpkeep = 26,
-    kReportShipsLost = 33,
-};
-
-struct sReport {
-    int kind = 0;  // eReportKind
-    int year = 0;  // the stamp of cReportLog::Add
-    int month = 0;
-    int day = 0;   // the first day of the impulse
-    int turn = 0;
-    int countryId = 0;
-    int flag = 1;  // 1: new
-    std::wstring text;
-
-    friend bool operator==(const sReport&, const sReport&) = default;
-};
+#include "units/report.h"
 
 // When a report is added: the game's date (the first day of the impulse) and turn counter.
 struct sReportStamp {

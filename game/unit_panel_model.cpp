@@ -19,6 +19,7 @@
 #include "map/topography.h"
 #include "units/commander.h"
 #include "units/fleet.h"
+#include "units/strategic_movement.h"
 #include "units/unit.h"
 
 #include "kit/poison.h"
@@ -658,7 +659,7 @@ void cUnitPanelOrders::OnEvent(int controlId, const std::wstring& text) {
             RemoveFromAssaultPlan(*unit);
             if (game_.map) game_.map->ClearHighlights(-2, true);
             pc.mode = kModeStrategicMove;
-            game_.strategicMovement->MarkDestinations(game_.StrategicWorld(), *unit);
+            MarkStrategicDestinations(*game_.strategicMovement, game_.StrategicWorld(), *unit);
             return;
         case kUnitPanelAirborne:
             if (!Guarded() && allowed(&cJednostka::AirborneAssaultHint)) mark(kModeAirborneAssault);

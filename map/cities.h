@@ -75,9 +75,6 @@ public:
     // Whether a unit holds the city and at least two enemy units with nothing else around shut it in.
     bool IsBesieged(const cMap& map) const;
 
-    // The siege roll of a besieged city (its defender surrenders, loses a level or holds); the report text.
-    // Defined with the game (game/city_siege.cpp): it weighs units, commanders and air power.
-    void SiegeCheck(cGame& game, std::wstring& text);
     // Draws the city at the hex's screen position, every element at `depth`; the picture only with
     // `drawTile` (a decoration may take its place); `variant` is the hex's tile variant.
     void Draw(float x, float y, float depth, bool drawTile, const sHex& hex, int variant) const;

@@ -1,10 +1,11 @@
-// Control and ownership of hexes: border bits, sea-zone borders, capture by a moving unit and the retreat
-// of fleets from a captured port.
+// Control and ownership of hexes: border bits, sea-zone borders, capture by a moving unit, the retreat
+// of fleets from a captured port and the return of control at peace.
 #include "map/hex_control.h"
 
 #include "framework/string_base.h"
 #include "kit/fatal.h"
 #include "kit/format.h"
+#include "kit/game_lock.h"
 #include "map/cities.h"
 #include "map/hex_map.h"
 #include "map/map_services.h"
@@ -69,6 +70,13 @@ void cMap::UpdateSeaZoneBorders(const cSeaGraph& graph) {
             PutBits(hex.borderBits, BORDER_SEA_NE << i, border);
         }
     }
+}
+
+void cMap::ReturnControlToOwner(int countryId) {
+    GameLockGuard lock(__FILE__, __LINE__);
+    for (sHex& hex : hexes_)
+        if (hex.owner != hex.controller && (hex.owner == countryId || hex.controller == countryId))
+            hex.SetController(*this, hex.owner);
 }
 
 void cMap::RetreatFromCapturedPort(int column, int row) {

@@ -257,25 +257,9 @@ public:
     void AllocAiMarks();
     void BuildCoastalIndex();
 
-    // --- Changes of control over areas (hex_control.cpp); each runs under the game lock ---
-    // The end of the impulse: every empty land hex not linked to a city of its controller's side goes to
-    // the first neighbouring enemy that is, unless a harbour of that side lies within its radius.
-    void AbsorbUnsuppliedHexes(const std::vector<cCity*>& cities);
-    // Peace: every hex whose owner and controller differ, one of them the country, returns to its owner.
+    // Peace: every hex whose owner and controller differ, one of them the country, returns to its owner
+    // (under the game lock; the changes of control that weigh countries and units are game/area_control.h).
     void ReturnControlToOwner(int countryId);
-    // Every hex the first country controls becomes the second's in all three; foreign units there that are
-    // not the second's allies go to their pools.
-    void TransferCountryHexes(int fromId, int toId);
-    // A vertical stripe of `count` hexes downward from (column, row) becomes the country's; water is
-    // skipped. Parameters off the map, a count below 1 or an ID that names no country change nothing and
-    // log the refusal. True when applied.
-    bool ChangeStripeControllerAndOwner(int column, int row, int count, int countryId);
-    bool ChangeStripeControllerOwnerAndOriginalOwner(int column, int row, int count, int countryId);
-    // The annexed country's hexes go to the annexing one, or back to their owners; a unit there neither
-    // allied with nor at war with the annexed country goes to its pool with an ERROR line.
-    void Annex(int annexedId, int annexingId);
-    // Whether the nearest cities of both hexes exist and lie in one land topography group.
-    bool InSameTopographyGroup(int column1, int row1, int column2, int row2) const;
 
     // The monthly weather roll (month 0-11) over the land hexes whose roll applies.
     void RollWeather(int month);

@@ -69,10 +69,6 @@ struct sWezelGrafuMorz : cHoverable {
     void ResetShipCounts(bool keepEnemy);
     bool HadConvoyOfCountry(int countryId) const { return convoyCountries.count(countryId) != 0; }
     void RecordConvoyOfCountry(int countryId) { convoyCountries.insert(countryId); }
-    // The best commander (most skill) of the country's fleets here leads every ship of them without an own
-    // commander; a country of 0 or below does it for every owner present, in ID order. Defined with the
-    // game's fleets (game/naval_kill.cpp).
-    void ApplyBestCommander(int countryId);
     // 0 for a port; else the hops to the nearest friendly port (FindSeaPath).
     int HopsToFriendlyPort(const cSeaGraph& graph, int countryId, const cMap& map) const;
 

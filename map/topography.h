@@ -60,14 +60,7 @@ public:
     void SetCountryTopography(int countryId, const std::vector<sTopographyGroup>& groups);
     // Whether A lies in the first of the country's groups that contains B.
     bool CitiesInSameGroup(int countryId, const cCity* a, const cCity* b) const;
-
-    // Whether the unit may move strategically to the city: from the city of its supply source, within its
-    // country's groups (the world groups for a neutral), to a city its country or an ally holds; an air unit
-    // needs only the source and the holder. (Defined with the units.)
-    bool SameGroup(const sStrategicWorld& game, const cJednostka& unit, const cCity& target) const;
-    // Clears the markers, then marks every city the unit may reach (unless a unit stands there) and the free
-    // land hexes around it held by the city's holder or an ally.
-    void MarkDestinations(const sStrategicWorld& game, const cJednostka& unit) const;
+    // The unit's destinations by these groups are units/strategic_movement.h.
 
     int CountryCount() const { return static_cast<int>(countries_.size()); }
     // The country's groups; empty for an ID outside the table.

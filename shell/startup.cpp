@@ -6,6 +6,7 @@
 #include <string_view>
 
 #include "kit/console.h"
+#include "shell/player_makers.h"
 #include "ui/dialog_stack.h"
 #include "kit/fatal.h"
 #include "shell/frame_loop.h"
@@ -124,6 +125,7 @@ sProgramOptions ParseProgramOptions(int argc, const char* const* argv) {
 }
 
 int RunProgram(const sProgramOptions& options) {
+    InstallGamePlayers();
     StartUpBeforeWindow();
     StartUpWindowAndIntro();
     if (options.startDemo && HasAppWindow()) {

@@ -4,8 +4,8 @@
 
 #include <string>
 
-#include "ai/combat_result.h"
 #include "ui/dialog.h"
+#include "units/combat_result.h"
 
 class cDialogWynikuWalki : public cDialog {
 public:

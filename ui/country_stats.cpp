@@ -6,6 +6,7 @@
 #include "countries/country.h"
 #include "countries/country_types.h"
 #include "framework/string_base.h"
+#include "game/country_units.h"
 #include "game/game.h"
 #include "gui/dxut_list_box.h"
 #include "kit/format.h"
@@ -72,7 +73,7 @@ void FillResources(CDXUTListBox& list, const cCountry& country) {
 void FillUnits(CDXUTListBox& list, cGame& game, const cCountry& country) {
     list.SetColumns(gStringBase.LookupText("scenario_settings_country_stats_units_columns"), {52, 24, 24});
     cCountry::sUnitCounts counts;
-    country.CountUnitsByType(game, counts);
+    CountUnitsByType(country, game, counts);
     for (int type : kUnitPageTypes) {
         const auto& pair = counts.pairs[static_cast<size_t>(CountsIndex(type))];
         AddRow(list, Format(L"%s;%i;%i", GetUnitSubtypeNameKey(type), pair.onMap, pair.inReserve));

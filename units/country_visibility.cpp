@@ -1,6 +1,7 @@
 // What a country sees of the units of the world: the spotted levels after its turn begins.
-#include "countries/country.h"
+#include "units/country_visibility.h"
 
+#include "countries/country.h"
 #include "countries/country_list.h"
 #include "kit/console.h"
 #include "units/unit.h"
@@ -8,7 +9,7 @@
 
 #include "kit/poison.h"
 
-void cCountry::RecalculateVisibility(cUnitWorld& world) {
+void RecalculateVisibility(cCountry& country, cUnitWorld& world) {
     Log(L"Recalculating units visibility");
     sUnitLists& units = world.Units();
     if (world.FogOfWar() == 0) {
@@ -19,7 +20,7 @@ void cCountry::RecalculateVisibility(cUnitWorld& world) {
     for (cJednostkaLadowa* unit : units.landUnits) unit->spottedLevel = 0;
     for (cJednostkaLotnicza* unit : units.airUnits) unit->spottedLevel = 0;
     const cCountryList& countries = world.Countries();
-    auto isOurs = [&](const cUnit& unit) { return unit.owner == id || IsAlliedWith(countries, unit.owner); };
+    auto isOurs = [&](const cUnit& unit) { return unit.owner == country.id || country.IsAlliedWith(countries, unit.owner); };
     auto spotFrom = [&](cUnit& unit) {
         if (!isOurs(unit)) return;
         unit.spottedLevel = 6;
@@ -27,6 +28,6 @@ void cCountry::RecalculateVisibility(cUnitWorld& world) {
     };
     for (cJednostkaLadowa* unit : units.landUnits) spotFrom(*unit);
     for (cJednostkaLotnicza* unit : units.airUnits) spotFrom(*unit);
-    for (cUnit* unit : discoveredUnits)
+    for (cUnit* unit : country.discoveredUnits)
         if (unit && unit->spottedLevel < 3) unit->spottedLevel = 3;
 }

@@ -4,18 +4,18 @@
 #include <algorithm>
 #include <string>
 
-#include "ai/combat_result.h"
 #include "countries/country.h"
 #include "countries/country_list.h"
 #include "countries/relations.h"
 #include "countries/scenario_constants.h"
 #include "framework/sound_effects.h"
 #include "framework/string_base.h"
-#include "game/report_log.h"
 #include "kit/console.h"
 #include "kit/format.h"
 #include "map/hex_map.h"
+#include "units/combat_result.h"
 #include "units/land_combat_rules.h"
+#include "units/report.h"
 #include "units/unit.h"
 #include "units/unit_world.h"
 

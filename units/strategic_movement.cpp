@@ -1,11 +1,12 @@
 // Strategic movement of a unit: which cities it may reach through its country's city groups, and their markers.
-#include "map/topography.h"
+#include "units/strategic_movement.h"
 
 #include "countries/country.h"
 #include "countries/country_list.h"
 #include "kit/console.h"
 #include "map/cities.h"
 #include "map/hex_map.h"
+#include "map/topography.h"
 #include "units/unit.h"
 
 #include "kit/poison.h"
@@ -23,7 +24,8 @@ bool HeldByFriend(const cCountryList& countries, int controller, int countryId) 
 
 }  // namespace
 
-bool cStrategicMovement::SameGroup(const sStrategicWorld& game, const cJednostka& unit, const cCity& target) const {
+bool SameStrategicGroup(const cStrategicMovement& movement, const sStrategicWorld& game, const cJednostka& unit,
+                        const cCity& target) {
     const cMap& map = *game.map;
     const int sourceColumn = unit.GetSupplySourceCol();
     const int sourceRow = unit.GetSupplySourceRow();
@@ -33,7 +35,7 @@ bool cStrategicMovement::SameGroup(const sStrategicWorld& game, const cJednostka
     const cCountry* country = game.countries->ById(unit.owner);
     if (!country || !map.IsInside(target.column, target.row)) return false;
     const std::vector<sTopographyGroup>& groups =
-        country->alliance != kAllianceNeutral ? CountryGroups(unit.owner) : game.world->Groups();
+        country->alliance != kAllianceNeutral ? movement.CountryGroups(unit.owner) : game.world->Groups();
     if (!HeldByFriend(*game.countries, map.GetHex(target.column, target.row).controller, unit.owner)) return false;
     if (unit.GetCategory() == kCategoryAir) return true;
     for (const sTopographyGroup& group : groups)
@@ -41,13 +43,14 @@ bool cStrategicMovement::SameGroup(const sStrategicWorld& game, const cJednostka
     return false;
 }
 
-void cStrategicMovement::MarkDestinations(const sStrategicWorld& game, const cJednostka& unit) const {
+void MarkStrategicDestinations(const cStrategicMovement& movement, const sStrategicWorld& game,
+                               const cJednostka& unit) {
     cMap& map = *game.map;
     map.ClearHighlights(-2, true);
-    for (int id = 1; id <= CountryCount(); ++id)
-        Log(L"Kraj o id=%i ma %i grup topograficznych", id, static_cast<int>(CountryGroups(id).size()));
+    for (int id = 1; id <= movement.CountryCount(); ++id)
+        Log(L"Kraj o id=%i ma %i grup topograficznych", id, static_cast<int>(movement.CountryGroups(id).size()));
     for (const cCity* city : *game.cities) {
-        if (!SameGroup(game, unit, *city)) continue;
+        if (!SameStrategicGroup(movement, game, unit, *city)) continue;
         sHex& hex = map.GetHex(city->column, city->row);
         if (!hex.unit) hex.SetHighlight(map, kStrategicDestinationBit, -1);
         for (int direction : kMarkOrder) {

@@ -112,9 +112,6 @@ public:
     // How far an air unit reaches: its owner's range factor of its aircraft level times the base range of
     // its type (the strategic bomber's own base), truncated.
     int AirRange() const;
-    // Takes a ship out of its fleet and the game and deletes it; with `killCargo` the land unit it carries
-    // dies with it, else that unit stays aboard without a transporter. Nothing for a land or air unit.
-    void KillNavalUnit(bool killCargo);
     // After a load: a land unit whose transporter ID is set goes aboard the naval unit of that ID (cargo
     // ship or amphibious ship) and joins the list of its kind; the caller takes it out of the land units.
     // A ship of another type, a transporter ID that names no ship and a ship that already carries a unit

@@ -3,9 +3,9 @@
 
 #include <atomic>
 
-#include "game/report_log.h"
 #include "kit/fatal.h"
 #include "units/commander.h"
+#include "units/report.h"
 #include "units/unit.h"
 
 #include "kit/poison.h"

@@ -7,10 +7,10 @@
 #include <thread>
 
 #include "ai/ai_invariants.h"
-#include "ai/combat_result.h"
 #include "ai_fixture.h"
 #include "framework/preferences.h"
 #include "kit/game_lock.h"
+#include "units/combat_result.h"
 
 namespace {
 

@@ -5,11 +5,11 @@
 #include <algorithm>
 #include <vector>
 
-#include "ai/combat_result.h"
 #include "framework/preferences.h"
 #include "front_fixture.h"
 #include "kit/helpers.h"
 #include "map/hex_coord.h"
+#include "units/combat_result.h"
 #include "units/fleet.h"
 
 namespace {

@@ -52,6 +52,8 @@ TEST(BrvProbe, RangePathAndRefusal) {
         std::string text;
     } refusals[] = {
         {"path 1 10,10", 4, "refused: the hex is not in the unit's move range\n"},
+        {"path 1 63,47", 4, "refused: the unit stands there\n"},
+        {"path 1 9999,47", 4, "refused: the hex is off the map\n"},
         {"path 1 10", 2, ""},
     };
     for (const auto& r : refusals) {

@@ -7,6 +7,8 @@
 #include <vector>
 
 #include "countries/country.h"
+#include "game/country_operations.h"
+#include "game/country_units.h"
 #include "game/game.h"
 #include "game_fixture.h"
 #include "kit/helpers.h"
@@ -59,7 +61,7 @@ TEST(CountryOperations, ProductionOfAHumanCountryAtDifficultyFour) {
     c.socialUnrest = 20.0f;
     game->relations.ComputeLossShares();
     std::wstring title, body;
-    c.ProductionReport(*game, title, body);
+    ProductionReport(c, *game, title, body);
     EXPECT_DOUBLE_EQ(c.productionPoints, 80.0);
     EXPECT_NE(body.find(L"Own cities: 100.0 PP"), std::wstring::npos) << body;
     EXPECT_NE(body.find(L"Difficulty level: 200.0%\n\nTotal modifier: 80.0%\n\n\nCollected: 80.0 PP"), std::wstring::npos)
@@ -68,7 +70,7 @@ TEST(CountryOperations, ProductionOfAHumanCountryAtDifficultyFour) {
     game->map->GetHex(1, 1).controller = 2;
     CountryOf(game, 2).constants.SetFloat(1018, 0.5f);
     CountryOf(game, 2).warEconomy = 100.0f;
-    CountryOf(game, 2).ProductionReport(*game, title, body);
+    ProductionReport(CountryOf(game, 2), *game, title, body);
     EXPECT_DOUBLE_EQ(CountryOf(game, 2).productionPoints, 50.0);
 }
 
@@ -89,7 +91,7 @@ TEST(CountryOperations, ResearchEstimateAndLevel) {
     c.researchInvestment[kTechArtillery] = 2;
     c.researchProgress[kTechArtillery] = 10;
     std::wstring title, body;
-    c.ResearchReport(title, body);
+    ResearchReport(c, title, body);
     EXPECT_EQ(title, L"Monthly research report of Arland");
     EXPECT_EQ(c.researchProgress[kTechArtillery], 15);
     EXPECT_NE(body.find(L"Artillery: progress rose from 10 to 15; estimated completion in 1 months."),
@@ -97,7 +99,7 @@ TEST(CountryOperations, ResearchEstimateAndLevel) {
         << body;
     EXPECT_NE(body.find(L"Tanks: no investments."), std::wstring::npos);
     c.researchProgress[kTechArtillery] = 23;
-    c.ResearchReport(title, body);
+    ResearchReport(c, title, body);
     EXPECT_EQ(c.techLevel[kTechArtillery], 1);
     EXPECT_EQ(c.researchInvestment[kTechArtillery], 0);
     EXPECT_NE(body.find(L"Artillery: level 1 reached!"), std::wstring::npos) << body;
@@ -108,9 +110,9 @@ TEST(CountryOperations, DoctrineRisesTwiceInTwoMonths) {
     sCodeGame game;
     cCountry& c = CountryOf(game, 1);
     c.doctrineCountdown = {1, 2, 5, 9, 14};
-    c.RaiseLandDoctrine(*game);
+    RaiseLandDoctrine(c, *game);
     EXPECT_EQ(c.techLevel[kTechLandDoctrine], 1);
-    c.RaiseLandDoctrine(*game);
+    RaiseLandDoctrine(c, *game);
     EXPECT_EQ(c.techLevel[kTechLandDoctrine], 2);
     EXPECT_EQ(c.doctrineCountdown, (std::array<int, 5>{-1, 0, 3, 7, 12}));
     int boxes = 0;
@@ -135,7 +137,7 @@ TEST(CountryOperations, SurrenderWithoutLossesSharesEquallyTheLowestIdWins) {
         game->relations.SetWar(2, enemy, true);
     }
     std::wstring title, body;
-    ASSERT_TRUE(CountryOf(game, 2).Surrender(*game, title, body));
+    ASSERT_TRUE(Surrender(CountryOf(game, 2), *game, title, body));
     EXPECT_EQ(title, L"Borvia surrenders to Arland");
     EXPECT_EQ(body, L"Distribution of effort in the victory over Borvia:\nArland: 33.33%\nC4: 33.33%\nC5: 33.33%\n");
     EXPECT_FALSE(CountryOf(game, 2).isActive);
@@ -153,12 +155,12 @@ TEST(CountryOperations, MakePeaceReturnsHexesAndUnitsOnlyAtWar) {
     game->map->GetHex(4, 1).controller = 1;  // ...and Arland one of Borvia's
     cJednostkaLadowa* unit = game.AddLand(1, 4, 1, 1);
     game->map->GetHex(4, 1).unit = unit;
-    arland.MakePeace(*game, true);  // at peace: nothing at all
+    MakePeace(arland, *game, true);  // at peace: nothing at all
     EXPECT_EQ(arland.alliance, kAlliesLeader);
     EXPECT_EQ(game->map->GetHex(1, 1).controller, 2);
     game->relations.SetWar(1, 2, true);
     game->relations.SetWar(2, 1, true);
-    arland.MakePeace(*game, true);
+    MakePeace(arland, *game, true);
     EXPECT_EQ(game->map->GetHex(1, 1).controller, 1);
     EXPECT_EQ(game->map->GetHex(4, 1).controller, 2);
     EXPECT_EQ(arland.alliance, kAllianceNeutral);
@@ -176,7 +178,7 @@ TEST(CountryOperations, AirPowerRatioAndCounts) {
     arland.techLevel[kTechAircraft] = 1;
     arland.constants.SetFloat(1151, 1.0f);
     arland.constants.SetInt(376, 3);
-    EXPECT_FLOAT_EQ(arland.AirSuperiorityRatio(*game, 1, 1), -1.0f);
+    EXPECT_FLOAT_EQ(AirSuperiorityRatio(arland, *game, 1, 1), -1.0f);
     cJednostkaLotnicza* own = game.AddAir(1, 1, 2, 1);
     own->SetStrength(7);
     cJednostkaLotnicza* enemy = game.AddAir(2, 3, 1, 2);
@@ -184,11 +186,11 @@ TEST(CountryOperations, AirPowerRatioAndCounts) {
     cJednostkaLotnicza* far = game.AddAir(2, 5, 3, 3);
     far->SetStrength(50);
     game->relations.SetWar(1, 2, true);
-    EXPECT_EQ(arland.FriendlyAirPower(*game, 1, 1), 7);
-    EXPECT_EQ(arland.EnemyAirPower(*game, 1, 1), 5);
-    EXPECT_FLOAT_EQ(arland.AirSuperiorityRatio(*game, 1, 1), 7.0f / 5.0f);
+    EXPECT_EQ(FriendlyAirPower(arland, *game, 1, 1), 7);
+    EXPECT_EQ(EnemyAirPower(arland, *game, 1, 1), 5);
+    EXPECT_FLOAT_EQ(AirSuperiorityRatio(arland, *game, 1, 1), 7.0f / 5.0f);
     cCountry::sUnitCounts counts;
-    arland.CountUnitsByType(*game, counts);
+    CountUnitsByType(arland, *game, counts);
     EXPECT_EQ(counts.pairs[9].onMap, 1);   // fighters in the page's order
     EXPECT_EQ(counts.pairs[23].onMap, 1);  // and by type
     EXPECT_EQ(counts.pairs[0].onMap, 0);

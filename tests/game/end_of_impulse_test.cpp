@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "countries/country.h"
+#include "game/country_operations.h"
 #include "game/game.h"
 #include "game_fixture.h"
 #include "kit/helpers.h"
@@ -339,10 +340,10 @@ TEST(EndOfImpulse, SurrenderToAnActiveEnemyWhenTheLossesNameNone) {
     game->relations.AddLosses(4, 2, 5.0f);
     game->relations.SetWar(2, 1, true);  // a one-sided war: only Borvia is at war with Arland
     std::wstring title, body;
-    EXPECT_FALSE(game.Country(2).Surrender(*game, title, body));
+    EXPECT_FALSE(Surrender(game.Country(2), *game, title, body));
     EXPECT_TRUE(game.Country(2).isActive);
     game->relations.SetWar(1, 2, true);
-    EXPECT_TRUE(game.Country(2).Surrender(*game, title, body));
+    EXPECT_TRUE(Surrender(game.Country(2), *game, title, body));
     EXPECT_EQ(title, L"Borvia surrenders to Arland");
     EXPECT_FALSE(game.Country(2).isActive);
 }

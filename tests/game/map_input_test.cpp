@@ -10,6 +10,7 @@
 #include "framework/hint.h"
 #include "framework/preferences.h"
 #include "game/map_input.h"
+#include "game/move_order.h"
 #include "game/order_seam.h"
 #include "game/sim_harness.h"
 #include "game_fixture.h"
@@ -431,8 +432,7 @@ TEST_F(MapInput, DelayZeroMovesOneHexPerFrame) {
     game->controller.viewingCountry = game->CountryById(1);
     gDelays[14] = 0;
     unit->ComputeMoveRange(false);
-    ASSERT_TRUE(game->controller.BuildPath(*unit, 0, 3));
-    game->map->GetHex(0, 0).unit = nullptr;
+    ASSERT_EQ(StartMove(*game, *unit, 0, 3), eMoveRefusal::kNone);
     game->SetState(kGamePlayerUnitMoving);
     uint32_t now = gMoveStepTime + 1;
     for (int row = 1; row <= 3; ++row, ++now) {

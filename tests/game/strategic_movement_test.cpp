@@ -5,6 +5,7 @@
 #include <utility>
 
 #include "supply_fixture.h"
+#include "units/strategic_movement.h"
 
 namespace {
 
@@ -62,7 +63,7 @@ TEST(StrategicMovement, SameGroupCases) {
         cJednostka* unit = c.air ? static_cast<cJednostka*>(game.AddAir(c.owner, 6, 0)) : game.AddLand(c.owner, 6, 1);
         unit->SetSupplySourceCol(c.source.column);
         unit->SetSupplySourceRow(c.source.row);
-        EXPECT_EQ(movement.SameGroup(world, *unit, *c.target), c.expected);
+        EXPECT_EQ(SameStrategicGroup(movement, world, *unit, *c.target), c.expected);
         game->map->GetHex(unit->column, unit->row).unit = nullptr;
     }
     EXPECT_TRUE(movement.CitiesInSameGroup(1, w.a, w.b));
@@ -80,7 +81,7 @@ TEST(StrategicMovement, MarkDestinationsMarksFreeFriendlyHexesAroundReachableCit
     game.AddLand(2, 1, 0);  // an ally beside A
     game->map->GetHex(6, 0).SetHighlight(*game->map, kStrategicDestinationBit, -1);
     CapturedLog log;
-    game->strategicMovement->MarkDestinations(game->StrategicWorld(), *unit);
+    MarkStrategicDestinations(*game->strategicMovement, game->StrategicWorld(), *unit);
     std::set<std::pair<int, int>> marked;
     for (const sHex& hex : game->map->Hexes())
         if (hex.highlightBits & kStrategicDestinationBit) {

@@ -2,6 +2,7 @@
 // contact, and undoing the last move.
 #include <gtest/gtest.h>
 
+#include "game/move_order.h"
 #include "game_fixture.h"
 #include "game/unit_move.h"
 #include "test_support.h"
@@ -33,8 +34,7 @@ protected:
     bool Walk(cJednostkaLadowa& unit, int column, int row) {
         unit.ComputeMoveRange(false);
         cPlayerController& controller = game->controller;
-        if (!controller.BuildPath(unit, column, row)) return false;
-        game->map->GetHex(unit.column, unit.row).unit = nullptr;
+        if (StartMove(*game, unit, column, row) != eMoveRefusal::kNone) return false;
         for (int guard = 0; guard < 100 && controller.unitMove.Step(*game, &controller.moveUndo.hexChanges); ++guard) {}
         return true;
     }
@@ -112,9 +112,42 @@ TEST_F(UnitMove, AMoveNeverEndsOnAHexAnotherUnitHolds) {
     game->controller.moveUndo.Forget();
     unit->SetActionPoints(4);
     unit->ComputeMoveRange(false);
-    EXPECT_FALSE(game->controller.BuildPath(*unit, 0, 2));
+    EXPECT_EQ(StartMove(*game, *unit, 0, 2), eMoveRefusal::kHexHeld);
     EXPECT_EQ(game->controller.moveUndo.unit, nullptr);
     EXPECT_FALSE(game->controller.unitMove.Running());
+}
+
+TEST_F(UnitMove, TheMoveCheckAnswersWhyNotAndChangesNothing) {
+    UseMap("size 5 5\ncountries 3\nterrain\n.....\n.....\n.....\n.....\n.....\n"
+           "controller\n11111\n11111\n11111\n11111\n11111\n");
+    cJednostkaLadowa* unit = Unit(1, 2, 2, 2);
+    cJednostkaLadowa* friendUnit = Unit(1, 2, 3, 0);
+    unit->ComputeMoveRange(false);
+    const struct {
+        int column, row;
+        eMoveRefusal expected;
+    } cases[] = {
+        {2, 0, eMoveRefusal::kNone},       {2, 2, eMoveRefusal::kStandsThere},
+        {7, 2, eMoveRefusal::kHexOffMap},  {2, 3, eMoveRefusal::kHexHeld},
+        {0, 4, eMoveRefusal::kNotInRange}, {2, 1, eMoveRefusal::kNone},
+    };
+    for (const auto& c : cases)
+        EXPECT_EQ(CheckMove(*game, *unit, c.column, c.row), c.expected) << c.column << "," << c.row;
+    EXPECT_EQ(game->controller.moveUndo.unit, nullptr);
+    EXPECT_FALSE(game->controller.unitMove.Running());
+
+    // A unit its hex does not hold, or any unit while another walks, is refused before its path.
+    game->map->GetHex(2, 2).unit = nullptr;
+    EXPECT_EQ(CheckMove(*game, *unit, 2, 0), eMoveRefusal::kNotOnItsHex);
+    game->map->GetHex(2, 2).unit = unit;
+    game->controller.unitMove.unit = friendUnit;
+    EXPECT_EQ(CheckMove(*game, *unit, 2, 0), eMoveRefusal::kMoveUnderWay);
+    game->controller.unitMove.Clear();
+    // A range whose way back breaks off before the unit.
+    unit->reachableHexes = {{unit, 2, 0, HEX_S, 2}};
+    EXPECT_EQ(CheckMove(*game, *unit, 2, 0), eMoveRefusal::kRangeLeadsNowhere);
+    EXPECT_EQ(StartMove(*game, *unit, 2, 0), eMoveRefusal::kRangeLeadsNowhere);
+    EXPECT_EQ(game->map->GetHex(2, 2).unit, unit);
 }
 
 TEST_F(UnitMove, PathsFromTheRangeAndTheirRefusals) {

@@ -3,6 +3,9 @@
 #include <gtest/gtest.h>
 
 #include <filesystem>
+#include <map>
+#include <regex>
+#include <set>
 #include <string_view>
 
 #include "kit/text_codec.h"
@@ -11,12 +14,19 @@
 namespace fs = std::filesystem;
 
 namespace {
-// Bottom first. The rules share one level: they reach each other freely but nothing of the interface.
+// Bottom first. Each rule folder is a level of its own: the map, the countries on it, their units, the
+// scenario and save tables, the game; the computer opponent and the scripted events play the game from
+// above and share the top level. A folder that does not exist yet is skipped.
 const std::vector<std::vector<std::string>> kLayers = {
     {"kit"},
     {"platform"},
     {"framework"},
-    {"map", "countries", "units", "game", "ai", "events"},
+    {"map"},
+    {"countries"},
+    {"units"},
+    {"files"},
+    {"game"},
+    {"ai", "events"},
     {"gui"},
     {"ui"},
     {"shell"},
@@ -62,6 +72,42 @@ std::vector<std::string> Violations(const std::vector<std::string>& folders, con
     return found;
 }
 
+// The rule folders: a class declared in a header of one of them has its members defined in that folder.
+const std::vector<std::string> kRuleFolders = {"map", "countries", "units", "files", "game", "ai", "events"};
+
+// The sources of the folder (not below it) with the extension.
+std::vector<fs::path> SourcesOf(const std::string& folder, const char* extension) {
+    std::vector<fs::path> files;
+    fs::path root = fs::path(BRV_SOURCE_DIR) / folder;
+    if (!fs::exists(root)) return files;
+    for (const auto& entry : fs::directory_iterator(root))
+        if (entry.path().extension() == extension) files.push_back(entry.path());
+    return files;
+}
+
+// The classes and structs a header defines (a body follows the name), nested ones too.
+std::vector<std::string> ClassesDefinedIn(const std::string& text) {
+    static const std::regex kClass(R"(^\s*(?:class|struct)\s+(\w+)(?:\s+final)?\s*(?::[^;{]*)?\{)");
+    std::vector<std::string> names;
+    for (std::string_view line : SplitLines(std::string_view(text))) {
+        std::match_results<std::string_view::const_iterator> match;
+        if (std::regex_search(line.begin(), line.end(), match, kClass)) names.push_back(match[1].str());
+    }
+    return names;
+}
+
+// The classes whose members the source defines: a line at the left margin naming Class::Member(.
+std::set<std::string> MemberOwnersDefinedIn(const std::string& text) {
+    static const std::regex kDefinition(R"(^(?=[A-Za-z_])[\w:<>*&, ]*?\b(\w+)::~?\w+\s*\()");
+    std::set<std::string> owners;
+    for (std::string_view line : SplitLines(std::string_view(text))) {
+        if (line.empty() || line.back() == ';') continue;
+        std::match_results<std::string_view::const_iterator> match;
+        if (std::regex_search(line.begin(), line.end(), match, kDefinition)) owners.insert(match[1].str());
+    }
+    return owners;
+}
+
 std::string Joined(const std::vector<std::string>& lines) {
     std::string text;
     for (const auto& line : lines) text += line + "\n";
@@ -87,6 +133,32 @@ TEST(Layering, EveryFolderIncludesOnlyTheFoldersBelowIt) {
         auto found = Violations(kLayers[level], higher);
         EXPECT_TRUE(found.empty()) << "includes against the stack:\n" << Joined(found);
     }
+}
+
+TEST(Layering, AHeaderOfTheRulesPromisesOnlyCodeOfItsOwnFolder) {
+    std::map<std::string, std::set<std::string>> declaredIn;  // class -> folders whose headers define it
+    for (const auto& folder : kRuleFolders)
+        for (const fs::path& header : SourcesOf(folder, ".h"))
+            for (const std::string& name : ClassesDefinedIn(ReadBytes(header.string()))) declaredIn[name].insert(folder);
+    std::vector<std::string> found;
+    for (const auto& layer : kLayers)
+        for (const auto& folder : layer)
+            for (const fs::path& source : SourcesOf(folder, ".cpp"))
+                for (const std::string& owner : MemberOwnersDefinedIn(ReadBytes(source.string()))) {
+                    auto it = declaredIn.find(owner);
+                    if (it != declaredIn.end() && !it->second.contains(folder))
+                        found.push_back(source.string() + ": members of " + owner + " (declared in " +
+                                        *it->second.begin() + "/)");
+                }
+    EXPECT_TRUE(found.empty()) << "members defined outside their class's folder:\n" << Joined(found);
+}
+
+TEST(Layering, TheMemberCheckSeesClassesAndDefinitions) {
+    auto classes = ClassesDefinedIn("class cA {\n  struct sB : cBase {\nclass cC;\nstruct sD final {\n");
+    EXPECT_EQ(classes, (std::vector<std::string>{"cA", "sB", "sD"}));
+    auto owners = MemberOwnersDefinedIn("void cA::Run(int x) {\nbool cB::Check() const {\n    cC::Static(1);\n"
+                                        "int cD::Count();\ncE::~cE() {}\n");
+    EXPECT_EQ(owners, (std::set<std::string>{"cA", "cB", "cE"}));
 }
 
 TEST(Layering, TheCheckSeesAnIncludeAgainstTheStack) {

@@ -12,6 +12,12 @@
 #include "kit/console.h"
 #include "kit/text_codec.h"
 #include "platform/thread_check.h"
+#include "shell/player_makers.h"
+
+namespace {
+// Every test program plays its games with the real computer opponent and events.
+const bool kPlayersInstalled = (InstallGamePlayers(), true);
+}  // namespace
 
 const char* TestSourceDir() { return BRV_SOURCE_DIR_PATH; }
 const char* TestDataDir() { return BRV_TEST_DATA_DIR_PATH; }

@@ -7,10 +7,10 @@
 #include <string>
 #include <vector>
 
-#include "ai/combat_result.h"
-#include "game/report_log.h"
 #include "units/assault_plan.h"
 #include "unit_world_fixture.h"
+#include "units/combat_result.h"
+#include "units/report.h"
 
 // Draws handed out in order; a request of another kind or range than the next one fails the test.
 class cScriptedDraws : public cCombatDraws {

@@ -4,6 +4,7 @@
 #include <string>
 #include <vector>
 
+#include "shell/player_makers.h"
 #include "tools/brv/brv_common.h"
 #include "framework/string_base.h"
 #include "kit/console.h"
@@ -56,6 +57,7 @@ int Usage(const char* message) {
 int main(int argc, char** argv) {
     using namespace brv;
     gConsole.OpenStandardError();
+    InstallGamePlayers();
     // A fatal data error has written its line to standard error; nothing may follow it there, so the
     // process ends at once with the error's code (the tool holds nothing that needs saving).
     SetFatalHandler([](const std::wstring&, int code) {

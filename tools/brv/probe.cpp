@@ -9,6 +9,7 @@
 #include "framework/preferences.h"
 #include "game/game.h"
 #include "game/game_host.h"
+#include "game/move_order.h"
 #include "kit/text_codec.h"
 #include "map/hex_map.h"
 #include "units/unit.h"
@@ -66,22 +67,15 @@ int ProbePath(cGame& game, const ProbeArguments& args) {
     if (args.size() != 2 || !ParseHex(args[1], column, row)) return Usage("probe path: <unit-id> C,R");
     cJednostkaLadowa* unit = FindLandUnit(game, args[0]);
     if (!unit) return Usage(("probe path: no land unit on the map with ID " + args[0]).c_str());
-    cMap& map = *game.map;
     unit->ComputeMoveRange(false);
     PrintUnitLine(*unit);
-    const char* refusal = nullptr;
-    if (!map.IsInside(column, row)) refusal = "the hex is off the map";
-    else if (column == unit->column && row == unit->row) refusal = "the unit stands there";
-    else if (map.GetHex(column, row).unit && !game.IsAtWar(unit->owner, map.GetHex(column, row).unit->owner))
-        refusal = "the hex is held by another unit";
-    cPlayerController& controller = game.controller;
-    if (!refusal && !controller.BuildPath(*unit, column, row)) refusal = "the hex is not in the unit's move range";
-    if (refusal) {
-        std::printf("refused: %s\n", refusal);
+    const eMoveRefusal refusal = StartMove(game, *unit, column, row);
+    if (refusal != eMoveRefusal::kNone) {
+        std::printf("refused: %s\n", MoveRefusalText(refusal));
         return kExitOrderRefused;
     }
+    cPlayerController& controller = game.controller;
     for (const sPathStep& step : controller.unitMove.path) std::printf("%i,%i cost=%i\n", step.column, step.row, step.cost);
-    map.GetHex(unit->column, unit->row).unit = nullptr;
     std::vector<sHexChange>& changes = controller.moveUndo.hexChanges;
     size_t printed = 0;
     bool more = true;

@@ -2,7 +2,6 @@
 #include <optional>
 #include <string>
 
-#include "ai/combat_result.h"
 #include "game/game.h"
 #include "game/game_host.h"
 #include "kit/format.h"
@@ -11,6 +10,7 @@
 #include "map/hex_map.h"
 #include "tools/brv/brv_common.h"
 #include "units/assault_plan.h"
+#include "units/combat_result.h"
 #include "units/unit.h"
 
 #include "kit/poison.h"

@@ -48,7 +48,8 @@ struct sAiTurns {
         const size_t index = static_cast<size_t>(country.id) - 1;
         if (country.id < 1 || index >= game.computerPlayers.size() || !game.computerPlayers[index])
             FatalExit(Format(L"No computer player for country %i", country.id), 1);
-        cCountryAI& ai = *game.computerPlayers[index];
+        // brv installs the real computer opponent (InstallGamePlayers).
+        auto& ai = static_cast<cCountryAI&>(*game.computerPlayers[index]);
         ai.checkAfterEachStep = check;
         const long long start = ThreadCpuMicroseconds();
         ai.RunTurn();
@@ -84,7 +85,7 @@ struct sAiTurns {
 
     int Broken() const {
         int broken = 0;
-        for (const auto& ai : game.computerPlayers) broken += ai ? ai->brokenInvariants : 0;
+        for (const auto& ai : game.computerPlayers) broken += ai ? static_cast<const cCountryAI&>(*ai).brokenInvariants : 0;
         return broken;
     }
 };

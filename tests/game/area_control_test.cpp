@@ -4,6 +4,8 @@
 #include <string>
 
 #include "countries/country.h"
+#include "game/area_control.h"
+#include "game/country_units.h"
 #include "game/game.h"
 #include "game_fixture.h"
 #include "kit/helpers.h"
@@ -45,14 +47,14 @@ TEST(HexAreas, PocketLosesItsEdgeFirstUnitsAndHarboursHold) {
     sPocketGame game;
     cJednostkaLadowa* unit = game.AddLand(1, 5, 2, 1);
     game->map->GetHex(5, 2).unit = unit;
-    game->map->AbsorbUnsuppliedHexes(game->cities);
+    AbsorbUnsuppliedHexes(*game->map, game->cities);
     EXPECT_EQ(game.Controller(5, 2), 1);  // a unit holds its hex
     EXPECT_EQ(game.Controller(5, 0), 2);  // the edge goes to the first enemy neighbour
     EXPECT_EQ(game.Controller(7, 4), 2);
     EXPECT_EQ(game.Controller(6, 2), 1);  // the inner hex stays this impulse...
     EXPECT_EQ(game.Controller(1, 1), 1);  // ...and the linked side is untouched
     EXPECT_EQ(game->map->GetHex(5, 0).owner, 1);  // ownership never changes
-    game->map->AbsorbUnsuppliedHexes(game->cities);
+    AbsorbUnsuppliedHexes(*game->map, game->cities);
     EXPECT_EQ(game.Controller(6, 2), 2);  // ...and goes at a later one
     EXPECT_EQ(game.Controller(5, 2), 1);
 
@@ -67,7 +69,7 @@ TEST(HexAreas, PocketLosesItsEdgeFirstUnitsAndHarboursHold) {
         again->units.landUnits.push_back(harbour);
         again->map->GetHex(6, 2).unit = harbour;
         again->CountryById(1)->constants.SetFloat(1129, static_cast<float>(inside ? distance + 1 : distance));
-        again->map->AbsorbUnsuppliedHexes(again->cities);
+        AbsorbUnsuppliedHexes(*again->map, again->cities);
         EXPECT_EQ(again.Controller(5, 0), inside ? 1 : 2) << inside;
     }
 }
@@ -97,7 +99,7 @@ TEST(HexAreas, AnnexationRows) {
         map.GetHex(u.column, u.row).unit = unit;
     }
     CapturedLog log;
-    map.Annex(2, 1);
+    Annex(map, 2, 1);
     EXPECT_EQ(map.GetHex(3, 0).controller, 1);
     EXPECT_EQ(map.GetHex(3, 0).owner, 1);
     EXPECT_EQ(map.GetHex(4, 0).controller, 4);  // back to its owner
@@ -119,7 +121,7 @@ TEST(HexAreas, StripesAndTransfers) {
     } refused[] = {{0, height - 2, 3, 2}, {-1, 0, 1, 2}, {0, 0, 0, 2}, {0, 0, 1, 9}, {0, 0, 1, 0}, {0, 1, 2147483647, 2}};
     for (const auto& r : refused) {
         CapturedLog log;
-        EXPECT_FALSE(map.ChangeStripeControllerAndOwner(r.column, r.row, r.count, r.country));
+        EXPECT_FALSE(ChangeStripeControllerAndOwner(map, r.column, r.row, r.count, r.country));
         EXPECT_TRUE(log.Contains(L"Error: HexStripe.ChangeControllerAndOwner(" + std::to_wstring(r.column) + L" " +
                                  std::to_wstring(r.row) + L" " + std::to_wstring(r.count) + L" " +
                                  std::to_wstring(r.country) + L") has incorrect parameters; ignored."));
@@ -129,14 +131,14 @@ TEST(HexAreas, StripesAndTransfers) {
     map.GetHex(1, 1).controller = 0;
     cJednostkaLadowa* unit = game.AddLand(1, 1, 2, 1);
     map.GetHex(1, 2).unit = unit;
-    EXPECT_TRUE(map.ChangeStripeControllerOwnerAndOriginalOwner(1, 0, 3, 2));
+    EXPECT_TRUE(ChangeStripeControllerOwnerAndOriginalOwner(map, 1, 0, 3, 2));
     EXPECT_EQ(map.GetHex(1, 0).controller, 2);
     EXPECT_EQ(map.GetHex(1, 0).originalOwner, 2);
     EXPECT_EQ(map.GetHex(1, 1).controller, 0);  // water keeps no controller
     EXPECT_EQ(map.GetHex(1, 2).unit, nullptr);  // Arland's unit left for its pool
     EXPECT_EQ(game->units.landAirPool.size(), 1u);
 
-    map.TransferCountryHexes(2, 1);
+    TransferCountryHexes(map, 2, 1);
     for (int row = 0; row < height; ++row) {
         EXPECT_EQ(map.GetHex(4, row).controller, 1);
         EXPECT_EQ(map.GetHex(4, row).originalOwner, 1);
@@ -167,7 +169,7 @@ TEST(HexAreas, SameTopographyGroupNeedsBothNearestCitiesInOneGroup) {
         bool same;
     } cases[] = {{0, 1, true}, {3, 4, true}, {1, 3, false}, {1, 2, false}, {2, 2, false}};
     for (const auto& c : cases)
-        EXPECT_EQ(game->map->InSameTopographyGroup(c.column1, 0, c.column2, 0), c.same) << c.column1 << "," << c.column2;
+        EXPECT_EQ(InSameTopographyGroup(c.column1, 0, c.column2, 0), c.same) << c.column1 << "," << c.column2;
 }
 
 TEST(HexAreas, InterceptorIsTheStrongestFighterInRangeTheFirstOnATie) {
@@ -190,12 +192,12 @@ TEST(HexAreas, InterceptorIsTheStrongestFighterInRangeTheFirstOnATie) {
     arland.constants.SetInt(376, 3);
     // (2, 1): 8 + 1 = 9 and (0, 1): 7 + 2 = 9 tie, the earlier wins; (5, 3) lies beyond the range of 3.
     CapturedLog log;
-    EXPECT_EQ(arland.FindInterceptor(*game, 1, 2), units[1]);
+    EXPECT_EQ(FindInterceptor(arland, *game, 1, 2), units[1]);
     EXPECT_TRUE(log.Contains(L"Searching for interceptor while attacking hex (1, 2 / land)"));
     EXPECT_TRUE(log.Contains(L"Searching for interceptor finished"));
     // Water without a sea node: none.
     game->map->GetHex(3, 3).terrain = TERRAIN_WATER;
-    EXPECT_EQ(arland.FindInterceptor(*game, 3, 3), nullptr);
+    EXPECT_EQ(FindInterceptor(arland, *game, 3, 3), nullptr);
 }
 
 }  // namespace
@@ -236,7 +238,7 @@ TEST(HexAreas, FleetsLeaveATakenPortOrStayWhenNoZoneIsLinked) {
     game->relations.SetWar(1, 2, true);
     game->relations.SetWar(2, 1, true);
     CapturedLog log;
-    map.Annex(2, 1);
+    Annex(map, 2, 1);
     EXPECT_EQ(game->fleets[0]->node, 2);
     EXPECT_EQ(game->fleets[1]->node, 3);
     EXPECT_TRUE(log.Contains(L"Fleet 1 left port which became enemy controlled and moved to Grey Sea"));

@@ -1,7 +1,8 @@
-// Changes of control over areas of the map: absorption of cut-off hexes, return at peace, transfers and
-// stripes of scripted events, annexation, and the same-group test of the land topography.
-#include "map/hex_map.h"
+// Changes of control over areas of the map that weigh countries and units: absorption of cut-off hexes,
+// transfers and stripes of scripted events, annexation, and the same-group test of the land topography.
+#include "game/area_control.h"
 
+#include <span>
 #include <vector>
 
 #include "countries/country.h"
@@ -11,6 +12,7 @@
 #include "kit/game_lock.h"
 #include "kit/helpers.h"
 #include "map/cities.h"
+#include "map/hex_map.h"
 #include "map/map_services.h"
 #include "map/topography.h"
 #include "units/unit.h"
@@ -52,34 +54,37 @@ void SendToPool(cUnit* unit) {
 
 }  // namespace
 
-void cMap::AbsorbUnsuppliedHexes(const std::vector<cCity*>& cities) {
+void AbsorbUnsuppliedHexes(cMap& map, const std::vector<cCity*>& cities) {
     Log(L"Wchlaniam hexy bez zaopatrzenia");
     GameLockGuard lock(__FILE__, __LINE__);
     cRelationTable relations(MapServices());
-    const size_t count = hexes_.size();
+    const std::span<sHex> hexes = map.Hexes();
+    const int width = map.GetWidth();
+    const int height = map.GetHeight();
+    const size_t count = hexes.size();
     std::vector<uint8_t> reached(count, 0);  // the controller the hex was reached with; 0 unreached
     // The controllers in a compact copy (water as none): the searches below read them over and over, and
     // the hex records are many times larger.
     std::vector<uint8_t> control(count);
-    for (size_t i = 0; i < count; ++i) control[i] = hexes_[i].IsWater() ? 0 : hexes_[i].controller;
+    for (size_t i = 0; i < count; ++i) control[i] = hexes[i].IsWater() ? 0 : hexes[i].controller;
     std::vector<int> queue;
     queue.reserve(count);
-    auto index = [this](int column, int row) { return static_cast<size_t>(column) + static_cast<size_t>(row) * width_; };
+    auto index = [width](int column, int row) { return static_cast<size_t>(column) + static_cast<size_t>(row) * width; };
 
     for (const cCity* city : cities) {
-        if (!IsInside(city->column, city->row)) continue;
+        if (!map.IsInside(city->column, city->row)) continue;
         const size_t i = index(city->column, city->row);
         reached[i] = control[i];
         queue.push_back(static_cast<int>(i));
     }
     for (size_t head = 0; head < queue.size(); ++head) {
         const size_t i = static_cast<size_t>(queue[head]);
-        const int column = static_cast<int>(i % static_cast<size_t>(width_));
-        const int row = static_cast<int>(i / static_cast<size_t>(width_));
+        const int column = static_cast<int>(i % static_cast<size_t>(width));
+        const int row = static_cast<int>(i / static_cast<size_t>(width));
         const int k = reached[i];
         for (int direction = 0; direction < kHexDirections; ++direction) {
             const sHexCoord n = HexNeighbour(column, row, direction);
-            if (!IsInside(n.column, n.row)) continue;
+            if (!map.IsInside(n.column, n.row)) continue;
             // The grid first: most neighbours are reached already, and it is far smaller than the hexes.
             const size_t j = index(n.column, n.row);
             if (reached[j] != 0) continue;
@@ -98,17 +103,17 @@ void cMap::AbsorbUnsuppliedHexes(const std::vector<cCity*>& cities) {
         int absorber;
     };
     std::vector<sChange> changes;
-    for (int column = 0; column < width_; ++column)
-        for (int row = 0; row < height_; ++row) {
+    for (int column = 0; column < width; ++column)
+        for (int row = 0; row < height; ++row) {
             const size_t i = index(column, row);
             const int own = control[i];
             if (own == 0 || reached[i] != 0) continue;
             for (int direction = 0; direction < kHexDirections; ++direction) {
                 const sHexCoord n = HexNeighbour(column, row, direction);
-                if (!IsInside(n.column, n.row)) continue;
+                if (!map.IsInside(n.column, n.row)) continue;
                 const size_t j = index(n.column, n.row);
                 if (control[j] == 0 || reached[j] == 0 || !relations.AtWar(control[j], own)) continue;
-                changes.push_back({&hexes_[i], control[j]});
+                changes.push_back({&hexes[i], control[j]});
                 break;
             }
         }
@@ -117,7 +122,7 @@ void cMap::AbsorbUnsuppliedHexes(const std::vector<cCity*>& cities) {
     std::vector<const cJednostkaLadowa*> harbours;
     if (cUnitWorld* world = UnitWorld())
         for (const cJednostkaLadowa* unit : world->Units().landUnits)
-            if (unit->GetType() == kArtificialHarbour && IsInside(unit->column, unit->row)) harbours.push_back(unit);
+            if (unit->GetType() == kArtificialHarbour && map.IsInside(unit->column, unit->row)) harbours.push_back(unit);
     const cMapServices& services = MapServices();
     for (const sChange& change : changes) {
         sHex& hex = *change.hex;
@@ -131,24 +136,17 @@ void cMap::AbsorbUnsuppliedHexes(const std::vector<cCity*>& cities) {
                 break;
             }
         }
-        if (!isProtected && !hex.unit) hex.SetController(*this, change.absorber);
+        if (!isProtected && !hex.unit) hex.SetController(map, change.absorber);
     }
 }
 
-void cMap::ReturnControlToOwner(int countryId) {
-    GameLockGuard lock(__FILE__, __LINE__);
-    for (sHex& hex : hexes_)
-        if (hex.owner != hex.controller && (hex.owner == countryId || hex.controller == countryId))
-            hex.SetController(*this, hex.owner);
-}
-
-void cMap::TransferCountryHexes(int fromId, int toId) {
+void TransferCountryHexes(cMap& map, int fromId, int toId) {
     GameLockGuard lock(__FILE__, __LINE__);
     const cMapServices& services = MapServices();
-    for (sHex& hex : hexes_) {
+    for (sHex& hex : map.Hexes()) {
         if (hex.IsWater() || hex.controller != fromId) continue;
-        hex.SetController(*this, toId);
-        hex.SetOwner(*this, toId);
+        hex.SetController(map, toId);
+        hex.SetOwner(map, toId);
         hex.originalOwner = static_cast<uint8_t>(toId);
         if (hex.unit && hex.unit->owner != toId && !services.IsAlliedWith(hex.unit->owner, toId)) SendToPool(hex.unit);
     }
@@ -183,26 +181,26 @@ bool ChangeStripe(cMap& map, int column, int row, int count, int countryId, bool
 
 }  // namespace
 
-bool cMap::ChangeStripeControllerAndOwner(int column, int row, int count, int countryId) {
-    return ChangeStripe(*this, column, row, count, countryId, false);
+bool ChangeStripeControllerAndOwner(cMap& map, int column, int row, int count, int countryId) {
+    return ChangeStripe(map, column, row, count, countryId, false);
 }
 
-bool cMap::ChangeStripeControllerOwnerAndOriginalOwner(int column, int row, int count, int countryId) {
-    return ChangeStripe(*this, column, row, count, countryId, true);
+bool ChangeStripeControllerOwnerAndOriginalOwner(cMap& map, int column, int row, int count, int countryId) {
+    return ChangeStripe(map, column, row, count, countryId, true);
 }
 
-void cMap::Annex(int annexedId, int annexingId) {
+void Annex(cMap& map, int annexedId, int annexingId) {
     GameLockGuard lock(__FILE__, __LINE__);
     const cMapServices& services = MapServices();
-    for (int row = 0; row < height_; ++row)
-        for (int column = 0; column < width_; ++column) {
-            sHex& hex = GetHex(column, row);
+    for (int row = 0; row < map.GetHeight(); ++row)
+        for (int column = 0; column < map.GetWidth(); ++column) {
+            sHex& hex = map.GetHex(column, row);
             if (hex.controller == annexedId) {
                 if (hex.owner == annexedId) {
-                    hex.SetController(*this, annexingId);
-                    hex.SetOwner(*this, annexingId);
+                    hex.SetController(map, annexingId);
+                    hex.SetOwner(map, annexingId);
                 } else {
-                    hex.SetController(*this, hex.owner);
+                    hex.SetController(map, hex.owner);
                 }
                 if (cUnit* unit = hex.unit) {
                     if (services.IsAlliedWith(unit->owner, annexedId)) {
@@ -222,14 +220,14 @@ void cMap::Annex(int annexedId, int annexingId) {
                         SendToPool(unit);
                     }
                 }
-                RetreatFromCapturedPort(column, row);
+                map.RetreatFromCapturedPort(column, row);
             } else if (hex.owner == annexedId && hex.controller != 0) {
-                hex.SetOwner(*this, hex.controller);
+                hex.SetOwner(map, hex.controller);
             }
         }
 }
 
-bool cMap::InSameTopographyGroup(int column1, int row1, int column2, int row2) const {
+bool InSameTopographyGroup(int column1, int row1, int column2, int row2) {
     cUnitWorld* world = UnitWorld();
     if (!world) return false;
     const cWorldTopography& topography = world->NearestCities();

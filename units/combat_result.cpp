@@ -1,5 +1,5 @@
 // The record of one combat.
-#include "ai/combat_result.h"
+#include "units/combat_result.h"
 
 #include "kit/poison.h"
 
