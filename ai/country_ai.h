@@ -185,6 +185,11 @@ public:
     void StrategicBombing();
     void ParatroopActions();
     bool RerunAfterFleets();
+    // The garrisons that come and go (garrison_watch.cpp): where the own land units stand as the turn
+    // starts; at the end, the garrisons taken up this turn. A garrison taken up and then left by the
+    // garrison orders the impulse after counts in turnCounts.swaps.
+    void WatchGarrisonsAtStart();
+    void WatchGarrisonsAtEnd();
 
     // --- Checks between the steps (brv sim --check, tests) ---
     // When set, the game's invariants are checked after every step; each broken one is an ERROR line
@@ -211,12 +216,9 @@ public:
 private:
     friend struct sTurnDriver;
     void LogPending(const char* step) const;
-    // The garrisons that come and go (garrison_watch.cpp): where the own land units stand as the turn
-    // starts; the units the garrison orders moved off a city taken up the impulse before (swaps), given
-    // where they stood; at the end, the garrisons taken up this turn.
-    void WatchGarrisonsAtStart();
+    // The units the garrison orders moved off a city taken up the impulse before (swaps), given where they
+    // stood (garrison_watch.cpp).
     void NoteGarrisonsLeaving(const std::vector<std::pair<const cJednostkaLadowa*, sHexCoord>>& before);
-    void WatchGarrisonsAtEnd();
     // The land and air lists by ClassifyOwner's answer (own, allied, enemy, other).
     std::array<std::vector<cJednostkaLadowa*>*, 4> LandLists();
     std::array<std::vector<cJednostkaLotnicza*>*, 4> AirLists();

@@ -58,6 +58,10 @@ void cCountryAI::WatchGarrisonsAtEnd() {
         if (unit->computerOrder != AI_ORDER_GARRISON && unit->computerOrder != AI_ORDER_TEMPORARY_GARRISON) continue;
         const sHexCoord at{unit->column, unit->row};
         if (at != sHexCoord{unit->computerTargetColumn, unit->computerTargetRow}) continue;
+        // A garrison travelling through the city graph stands on each city of its path in turn: it takes up
+        // only its last one.
+        const sHexCoord last{unit->computerUltimateTargetColumn, unit->computerUltimateTargetRow};
+        if (last.column != -1 && last.row != -1 && last != at) continue;
         const auto before = hexesAtTurnStart_.find(unit->id);
         if (before == hexesAtTurnStart_.end() || before->second != at) garrisonArrivals_.push_back({unit->id, at, turn});
     }

@@ -337,3 +337,40 @@ TEST(OperationalMoves, AGarrisonPassingThroughLeavesTheHolder) {
         EXPECT_EQ(g.ai.turnCounts.refused, 0) << c.what;
     }
 }
+
+// A garrison that the garrison orders move off a city it took up the impulse before is a swap; a garrison
+// that only stood on a city of its path through the city graph took up nothing there, and going on is no swap.
+TEST(OperationalMoves, ASwapIsAGarrisonLeavingTheCityItTookUp) {
+    const struct {
+        const char* what;
+        int ultimateColumn, ultimateRow;
+        int swaps;
+    } cases[] = {
+        {"the city is the garrison's", -1, -1, 1},
+        {"the city is also its last", 3, 2, 1},
+        {"a farther city is its last", 7, 2, 0},
+    };
+    for (const auto& c : cases) {
+        sMovesGame g;
+        cCity* city = g.AddCity(L"Hold", 3, 2, 1);
+        g.AddCity(L"Beyond", 7, 2, 1);
+        g.BuildGraph();
+        cJednostkaLadowa* garrison = g.Put(1, 1, 2, 1);
+        g.game->info.turn = 1;
+        g.ai.WatchGarrisonsAtStart();
+        g.Order(garrison, AI_ORDER_GARRISON, city->column, city->row, c.ultimateColumn, c.ultimateRow);
+        g.Run();
+        ASSERT_EQ(At(garrison), (sHexCoord{3, 2})) << c.what;
+        g.ai.WatchGarrisonsAtEnd();
+        // The impulse after, the orders send it on to the farther city.
+        g.game->info.turn = 2;
+        g.ai.WatchGarrisonsAtStart();
+        garrison->SetActionPoints(garrison->GetStartingActionPoints());
+        g.Order(garrison, AI_ORDER_GARRISON, 7, 2);
+        g.Run();
+        EXPECT_NE(At(garrison), (sHexCoord{3, 2})) << c.what;
+        g.ai.WatchGarrisonsAtEnd();
+        EXPECT_EQ(g.ai.turnCounts.swaps, c.swaps) << c.what;
+        EXPECT_EQ(g.ai.turnCounts.refused, 0) << c.what;
+    }
+}
