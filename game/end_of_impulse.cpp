@@ -35,6 +35,18 @@ void ForgetShortSighting(cUnit& unit) {
     if (unit.spottedLevel == 1 || unit.spottedLevel == 3 || unit.spottedLevel == 5) unit.spottedLevel = 0;
 }
 
+// What every land and air unit gets back at the end of an impulse: its points, its commander, its
+// effectiveness, and a clean slate of this impulse's fights and sightings.
+void RefreshForNextImpulse(cJednostka& unit) {
+    unit.RefillActionPoints();
+    unit.PickSupportUnit();
+    unit.RecomputeEffectiveness();
+    unit.attacked = false;
+    unit.wasAttacked = false;
+    unit.newEnemySpotted = false;
+    ForgetShortSighting(unit);
+}
+
 }  // namespace
 
 namespace {
@@ -166,13 +178,7 @@ bool RefreshLandUnits(cGame& game, bool) {
         }
         if (unit->freezeTime < kFrozenForGood) unit->freezeTime = std::max(0, unit->freezeTime - 1);
         unit->shoreBombardmentEffect = 0.0f;
-        unit->RefillActionPoints();
-        unit->PickSupportUnit();
-        unit->RecomputeEffectiveness();
-        unit->attacked = false;
-        unit->wasAttacked = false;
-        unit->newEnemySpotted = false;
-        ForgetShortSighting(*unit);
+        RefreshForNextImpulse(*unit);
     }
     return true;
 }
@@ -181,14 +187,8 @@ bool RefreshAirUnits(cGame& game, bool) {
     Log(L"Refreshuje wspolczynniki dla jednostek lotniczych");
     GameLockGuard lock(__FILE__, __LINE__);
     for (cJednostkaLotnicza* unit : game.units.airUnits) {
-        unit->RefillActionPoints();
-        unit->PickSupportUnit();
-        unit->RecomputeEffectiveness();
-        unit->attacked = false;
-        unit->wasAttacked = false;
-        unit->newEnemySpotted = false;
         unit->airReconDone = false;
-        ForgetShortSighting(*unit);
+        RefreshForNextImpulse(*unit);
     }
     return true;
 }
