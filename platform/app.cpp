@@ -7,6 +7,8 @@
 #include <array>
 #include <atomic>
 #include <chrono>
+#include <cmath>
+#include <cstdio>
 #include <cstdlib>
 #include <mutex>
 #include <thread>
@@ -276,6 +278,17 @@ void TranslateEvent(const SDL_Event& event) {
                 case SDL_WINDOWEVENT_CLOSE: DispatchWindowMessage(WM_CLOSE, 0, 0); break;
                 default: break;
             }
+            // The window's pixels may be gone: the next frame is shown even when it equals the last.
+            switch (event.window.event) {
+                case SDL_WINDOWEVENT_SHOWN:
+                case SDL_WINDOWEVENT_EXPOSED:
+                case SDL_WINDOWEVENT_SIZE_CHANGED:
+                case SDL_WINDOWEVENT_RESTORED:
+                case SDL_WINDOWEVENT_MAXIMIZED:
+                    if (CurrentBackend()) CurrentBackend()->RedrawNextFrame();
+                    break;
+                default: break;
+            }
             break;
         default:
             break;
@@ -289,12 +302,41 @@ void UpdateTimer() {
     gLastFrameTime = time;
 }
 
+// Frame pacing: the frame pause is the period from one frame's start to the next, kept by the monotonic
+// clock; a pass sleeps only what is left of it. A pass that fell more than a period behind starts afresh
+// rather than rushing frames to catch up.
+double gNextFrameAt = -1.0;
+
+void SleepUntilNextFrame() {
+    if (gFramePause <= 0) {
+        SleepFor(std::chrono::milliseconds(0));
+        std::this_thread::yield();
+        return;
+    }
+    const double period = gFramePause / 1000.0;
+    double now = GlobalTime();
+    if (gNextFrameAt < 0.0 || now > gNextFrameAt + period) gNextFrameAt = now;
+    // Whole milliseconds, a quarter of one forgiven: the deadline, not the sleep, keeps the period.
+    const int left = static_cast<int>(std::ceil((gNextFrameAt - now) * 1000.0 - 0.25));
+    if (left > 0) SleepFor(std::chrono::milliseconds(left));
+    gNextFrameAt += period;
+}
+
+// The file named by BRV_FRAME_LOG gets one line per presented frame: its monotonic time in microseconds
+// (the program tests count frames and their pacing from it).
+FILE* FrameLog() {
+    static FILE* file = [] {
+        const char* path = std::getenv("BRV_FRAME_LOG");
+        return path && *path ? std::fopen(path, "w") : nullptr;
+    }();
+    return file;
+}
+
 void RenderStep(bool pacing) {
     if (pacing) {
         if (IsDeviceLost() || IsRenderingPaused()) SleepFor(std::chrono::milliseconds(200));
         if (!gActive) SleepFor(std::chrono::milliseconds(50));
-        SleepFor(std::chrono::milliseconds(gFramePause));
-        if (gFramePause == 0) std::this_thread::yield();
+        SleepUntilNextFrame();
     }
     if (!gWindow || IsRenderingPaused()) return;
     UpdateTimer();
@@ -302,7 +344,14 @@ void RenderStep(bool pacing) {
     if (FrameMoveCallback move = gCallbacks.frameMove) move(time, gElapsed);
     if (!gWindow) return;
     if (FrameRenderCallback render = gCallbacks.frameRender) render(time, gElapsed);
-    if (CurrentBackend() && gWindow) CurrentBackend()->Present();
+    if (cRenderBackend* backend = CurrentBackend(); backend && gWindow) {
+        const uint64_t presents = backend->stats.presents;
+        backend->Present();
+        if (FILE* log = FrameLog(); log && backend->stats.presents != presents) {
+            std::fprintf(log, "%lld\n", static_cast<long long>(GlobalTime() * 1e6));
+            std::fflush(log);
+        }
+    }
 }
 
 bool SdlVideoReady() {
@@ -406,6 +455,7 @@ HRESULT CreateAppWindow(std::wstring_view title, int width, int height, bool ful
     gTimePauses = gRenderingPauses = 0;
     gPausedTotal = 0.0;
     gTimerStart = -1.0;
+    gNextFrameAt = -1.0;
     gLastFrameTime = AppTime();
     for (auto& key : gKeys) key = 0;
     if (DeviceCreatedCallback created = gCallbacks.created) {
