@@ -306,8 +306,23 @@ void UpdateTimer() {
 // clock; a pass sleeps only what is left of it. A pass that fell more than a period behind starts afresh
 // rather than rushing frames to catch up.
 double gNextFrameAt = -1.0;
+// Frames in a row that changed nothing on the screen, with no input meanwhile.
+int gUnchangedFrames = 0;
+double gLastPassAt = 0.0;
+// After a second of those the game is at rest: the loop looks again every 100 ms (the map's animation
+// steps) or as soon as input arrives, instead of making frames that would show nothing.
+constexpr int kFramesBeforeRest = 60;
+constexpr int kRestLookMs = 100;
 
 void SleepUntilNextFrame() {
+    if (gUnchangedFrames >= kFramesBeforeRest && gWindow) {
+        const int wait = kRestLookMs - static_cast<int>((GlobalTime() - gLastPassAt) * 1000.0);
+        if (wait > 0 && SDL_WaitEventTimeout(nullptr, wait) == 1) gUnchangedFrames = 0;
+        gLastPassAt = GlobalTime();
+        gNextFrameAt = gLastPassAt + gFramePause / 1000.0;
+        return;
+    }
+    gLastPassAt = GlobalTime();
     if (gFramePause <= 0) {
         SleepFor(std::chrono::milliseconds(0));
         std::this_thread::yield();
@@ -347,6 +362,7 @@ void RenderStep(bool pacing) {
     if (cRenderBackend* backend = CurrentBackend(); backend && gWindow) {
         const uint64_t presents = backend->stats.presents;
         backend->Present();
+        gUnchangedFrames = backend->stats.presents != presents ? 0 : gUnchangedFrames + 1;
         if (FILE* log = FrameLog(); log && backend->stats.presents != presents) {
             std::fprintf(log, "%lld\n", static_cast<long long>(GlobalTime() * 1e6));
             std::fflush(log);
@@ -435,8 +451,12 @@ HRESULT CreateAppWindow(std::wstring_view title, int width, int height, bool ful
         Log(L"ERROR: window not created: %S", SDL_GetError());
         return E_FAIL;
     }
+    // A shown frame waits for the display's refresh where the renderer offers it; the frame pause still sets
+    // the period.
+    SDL_SetHint(SDL_HINT_RENDER_VSYNC, "1");
+    if (!software) gRenderer = SDL_CreateRenderer(gWindow, -1, SDL_RENDERER_ACCELERATED | SDL_RENDERER_PRESENTVSYNC);
     SDL_SetHint(SDL_HINT_RENDER_VSYNC, "0");
-    if (!software) gRenderer = SDL_CreateRenderer(gWindow, -1, SDL_RENDERER_ACCELERATED);
+    if (!software && !gRenderer) gRenderer = SDL_CreateRenderer(gWindow, -1, SDL_RENDERER_ACCELERATED);
     if (!gRenderer) gRenderer = SDL_CreateRenderer(gWindow, -1, SDL_RENDERER_SOFTWARE);
     if (!gRenderer) {
         Log(L"ERROR: renderer not created: %S", SDL_GetError());
@@ -456,6 +476,7 @@ HRESULT CreateAppWindow(std::wstring_view title, int width, int height, bool ful
     gPausedTotal = 0.0;
     gTimerStart = -1.0;
     gNextFrameAt = -1.0;
+    gUnchangedFrames = 0;
     gLastFrameTime = AppTime();
     for (auto& key : gKeys) key = 0;
     if (DeviceCreatedCallback created = gCallbacks.created) {
@@ -492,6 +513,7 @@ void PumpMessages() {
     if (!SDL_WasInit(SDL_INIT_VIDEO)) return;
     SDL_Event event;
     while (SDL_PollEvent(&event)) {
+        gUnchangedFrames = 0;
         TranslateEvent(event);
         if (gCloseRequested) break;
     }

@@ -133,6 +133,32 @@ TEST_F(LoopTest, WhilePausedOrInactiveAPassSleepsLonger) {
     SetFramePause(0);
 }
 
+TEST_F(LoopTest, AfterASecondOfUnchangedFramesTheLoopRestsUntilInputOrTheNextAnimationStep) {
+    int frames = 0;
+    std::vector<size_t> sleepsBefore(70, 0);  // pacing sleeps so far, by frame
+    std::vector<std::chrono::steady_clock::time_point> at(70);
+    SetFrameRenderCallback([&](double, float) {
+        ++frames;
+        sleepsBefore[frames] = sleeps.size();
+        at[frames] = std::chrono::steady_clock::now();
+        if (BeginScene() != S_OK) return;
+        ClearScene(kOpaqueBlack);  // the same picture every frame: shown once (twice with the window's exposure)
+        EndScene();
+        if (frames == 66) PushSdlWindowEvent("focus_gained");  // input: frames at the full rate again
+        if (frames == 68) CloseAppWindow();
+    });
+    ASSERT_EQ(CreateAppWindow(L"loop", 200, 100, false), S_OK);
+    SetFramePause(1000 / 60);
+    RunMainLoop();
+    ASSERT_EQ(frames, 68);
+    EXPECT_EQ(sleepsBefore[60], 59u) << "the pacing sleeps of the first second";
+    // At rest: no pacing sleeps, a look every 100 ms waiting for input.
+    EXPECT_EQ(sleepsBefore[66], sleepsBefore[64]);
+    EXPECT_GE(std::chrono::duration<double>(at[66] - at[64]).count(), 0.18);
+    EXPECT_GT(sleepsBefore[68], sleepsBefore[66]) << "the input brought the pacing back";
+    SetFramePause(0);
+}
+
 TEST_F(LoopTest, FramePauseIsTheFrameDelayOfTheFpsLimitPreference) {
     TempDir dir;
     WriteBytes(dir / "Settings.ini", "[Main]\r\nResolutionX=800\r\nResolutionY=600\r\nFPSLimit=50\r\n");

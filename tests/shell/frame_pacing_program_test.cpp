@@ -2,7 +2,9 @@
 // program's frame log) and the CPU of the whole process (from /proc) for ten seconds at rest and ten seconds
 // scrolling. It asserts the pacing (never faster than "Main/FPSLimit" allows) and that at rest nothing is
 // presented after the first second; the figures go to the output (the speed goals are the benchmarks').
-// BRV_FRAME_TEST_ZOOMS (per cent, comma separated) measures other zooms than the shipped one.
+// The view rests over open sea at the nearest zoom: own counters blink their markers, an animation that is
+// presented at its own cadence. BRV_FRAME_TEST_ZOOMS (the zoom setting's per cent, comma separated) measures
+// other zooms; BRV_KEEP_SHOTS keeps a screenshot at rest and after scrolling.
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -132,6 +134,11 @@ protected:
         PointIntoWindow();
         Input(std::string("key ") + key);
     }
+    // The screen kept for a person to look at when BRV_KEEP_SHOTS names a folder.
+    static void Shot(const std::string& name) {
+        const char* keep = std::getenv("BRV_KEEP_SHOTS");
+        if (keep && *keep) std::system(("import -window root " + (fs::path(keep) / name).string() + " >/dev/null 2>&1").c_str());
+    }
 
     cXServer server_{"1920x1080x24"};
 };
@@ -139,7 +146,7 @@ protected:
 std::vector<int> Zooms() {
     const char* list = std::getenv("BRV_FRAME_TEST_ZOOMS");
     std::vector<int> zooms;
-    std::istringstream in(list && *list ? list : "100");
+    std::istringstream in(list && *list ? list : "0");
     std::string item;
     while (std::getline(in, item, ',')) zooms.push_back(std::stoi(item));
     return zooms;
@@ -197,11 +204,19 @@ TEST_P(FramePacingProgram, AtRestNothingIsPresentedAndScrollingKeepsThePeriod) {
         Key("Return");  // the new turn's notice
         std::this_thread::sleep_for(1s);
 
+        // To the map's top-left corner (open sea: no counter there blinks), until the view stops moving.
+        Move(window, 0, 0);
+        for (int k = 0; k < 40; ++k) {
+            const size_t before = FrameTimes(frameLog).size();
+            std::this_thread::sleep_for(1s);
+            if (FrameTimes(frameLog).size() == before) break;
+        }
         // At rest: the pointer still over the middle of the map; the first second may still show the change.
         const int middleX = screen.width / 2, middleY = screen.height / 3;
         Move(window, middleX, middleY);
         std::this_thread::sleep_for(1s);
         const sSpan rest = Measure(program, frameLog, game.Path("ConsoleOut.txt"), 10.0, [](double) {});
+        Shot("rest_" + std::to_string(screen.width) + "_zoom" + std::to_string(zoom) + ".png");
 
         // Scrolling: the pointer in a corner of the window, the opposite corner every two seconds.
         const sSpan scroll = Measure(program, frameLog, game.Path("ConsoleOut.txt"), 10.0, [&](double t) {
@@ -209,6 +224,8 @@ TEST_P(FramePacingProgram, AtRestNothingIsPresentedAndScrollingKeepsThePeriod) {
             Move(window, out ? screen.width - 1 : 0, out ? screen.height - 1 : 0);
         });
         Move(window, middleX, middleY);
+        std::this_thread::sleep_for(500ms);
+        Shot("scrolled_" + std::to_string(screen.width) + "_zoom" + std::to_string(zoom) + ".png");
 
         std::printf("[ figures  ] %dx%d zoom %d: at rest %.1f fps, %.1f %% CPU, log +%ju bytes in %.1f s; "
                     "scrolling %.1f fps (%.2f ms apart), %.1f %% CPU\n",
