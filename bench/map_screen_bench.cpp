@@ -73,6 +73,7 @@ void MapScreenAt(benchmark::State& state, int width, int height) {
 
     size_t sprites = 0;
     int frames = 0;
+    long tiles = 0;
     const auto start = std::chrono::steady_clock::now();
     for (auto _ : state) {
         if (scrolling) {
@@ -83,7 +84,9 @@ void MapScreenAt(benchmark::State& state, int width, int height) {
         }
         if (BeginScene() != S_OK) continue;
         ClearScene(kOpaqueBlack);
-        sprites = DrawMapScreen(map, true).sprites;
+        const sMapFrameCounts counts = DrawMapScreen(map, true);
+        sprites = counts.sprites;
+        tiles += counts.tilesDrawn;
         std::vector<uint32_t> corner;
         ReadPixels({0, 0, 1, 1}, corner);  // waits for the renderer to finish the frame
         EndScene();
@@ -92,6 +95,7 @@ void MapScreenAt(benchmark::State& state, int width, int height) {
     const double seconds = std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
     state.counters["fps"] = seconds > 0 ? frames / seconds : 0.0;
     state.counters["sprites"] = static_cast<double>(sprites);
+    state.counters["tiles_per_frame"] = frames > 0 ? static_cast<double>(tiles) / frames : 0.0;
     DeleteCurrentGame();
     gSprite = nullptr;
     DestroyAppWindow();
@@ -99,7 +103,7 @@ void MapScreenAt(benchmark::State& state, int width, int height) {
 void BM_MapScreen(benchmark::State& state) { MapScreenAt(state, 1280, 720); }
 void BM_MapScreenFullHd(benchmark::State& state) { MapScreenAt(state, 1920, 1080); }
 
-BENCHMARK(BM_MapScreen)->Name("MapScreen")->ArgNames({"level", "scrolling"})->ArgsProduct({{0, 25, 50, 75, 100}, {0, 1}})->Unit(benchmark::kMillisecond)->UseRealTime();
-BENCHMARK(BM_MapScreenFullHd)->Name("MapScreen1920x1080")->ArgNames({"level", "scrolling"})->ArgsProduct({{0, 25, 50, 75, 100}, {0, 1}})->Unit(benchmark::kMillisecond)->UseRealTime();
+BENCHMARK(BM_MapScreen)->Name("MapScreen")->ArgNames({"level", "scrolling"})->ArgsProduct({{0, 25, 50, 75, 100}, {0, 1}})->Iterations(120)->Unit(benchmark::kMillisecond)->UseRealTime();
+BENCHMARK(BM_MapScreenFullHd)->Name("MapScreen1920x1080")->ArgNames({"level", "scrolling"})->ArgsProduct({{0, 25, 50, 75, 100}, {0, 1}})->Iterations(120)->Unit(benchmark::kMillisecond)->UseRealTime();
 
 }  // namespace

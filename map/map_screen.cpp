@@ -58,7 +58,7 @@ int FloorDiv(float value, int by) { return static_cast<int>(std::floor(value / s
 // Draws the layers behind the units from the tiles, drawing into a tile first what it lacks; the batch loses
 // those layers. False (and nothing drawn) when the backend has no target textures.
 bool DrawStillLayersFromTiles(cMap& map, const std::vector<cSprite::sRecord>& records, float unitDepth, int width,
-                              int height, bool& allFromCache) {
+                              int height, bool& allFromCache, int& tilesDrawn) {
     const float zoom = gMapGlobals.currentZoom > 0.0f ? gMapGlobals.currentZoom : 1.0f;
     if (gCache.backend != BackendSerial()) {
         ReleaseTiles();
@@ -75,7 +75,9 @@ bool DrawStillLayersFromTiles(cMap& map, const std::vector<cSprite::sRecord>& re
     float originX = 0.0f, originY = 0.0f;
     map.HexScreenPosition(0, 0, originX, originY);
     const float mapX = originX, mapY = originY;
-    const int offsetX = static_cast<int>(std::lround(mapX * zoom)), offsetY = static_cast<int>(std::lround(mapY * zoom));
+    // Tiles are drawn at whole pixels.
+    const float exactX = mapX * zoom, exactY = mapY * zoom;
+    const int offsetX = static_cast<int>(std::lround(exactX)), offsetY = static_cast<int>(std::lround(exactY));
     const int firstColumn = FloorDiv(static_cast<float>(-offsetX), kTile);
     const int lastColumn = FloorDiv(static_cast<float>(width - 1 - offsetX), kTile);
     const int firstRow = FloorDiv(static_cast<float>(-offsetY), kTile);
@@ -92,10 +94,11 @@ bool DrawStillLayersFromTiles(cMap& map, const std::vector<cSprite::sRecord>& re
         if (!(r.depth > unitDepth)) continue;
         const float left = std::min(r.topLeft.x, r.bottomRight.x), right = std::max(r.topLeft.x, r.bottomRight.x);
         const float top = std::min(r.topLeft.y, r.bottomRight.y), bottom = std::max(r.topLeft.y, r.bottomRight.y);
-        const int c0 = std::max(firstColumn, FloorDiv(left - 1.0f - static_cast<float>(offsetX), kTile));
-        const int c1 = std::min(lastColumn, FloorDiv(right + 1.0f - static_cast<float>(offsetX), kTile));
-        const int r0 = std::max(firstRow, FloorDiv(top - 1.0f - static_cast<float>(offsetY), kTile));
-        const int r1 = std::min(lastRow, FloorDiv(bottom + 1.0f - static_cast<float>(offsetY), kTile));
+        // Which tiles it overlaps, by the map's own pixels (the same wherever the view is).
+        const int c0 = std::max(firstColumn, FloorDiv(left - 1.0f - exactX, kTile));
+        const int c1 = std::min(lastColumn, FloorDiv(right + 1.0f - exactX, kTile));
+        const int r0 = std::max(firstRow, FloorDiv(top - 1.0f - exactY, kTile));
+        const int r1 = std::min(lastRow, FloorDiv(bottom + 1.0f - exactY, kTile));
         if (c0 > c1 || r0 > r1) continue;
         uint64_t h = Mix(r.texture, static_cast<uint64_t>(static_cast<uint32_t>(r.source.left)) |
                                         (static_cast<uint64_t>(static_cast<uint32_t>(r.source.top)) << 32));
@@ -148,11 +151,10 @@ bool DrawStillLayersFromTiles(cMap& map, const std::vector<cSprite::sRecord>& re
                 tile->column = column;
                 tile->row = row;
                 tile->key = key;
-                const int x = column * kTile + offsetX, y = row * kTile + offsetY;
                 // The tile holds the map at its own pixels, whatever fraction of a pixel the view stood at when
                 // it was drawn: tiles drawn in different frames meet without a seam.
-                const float intoX = -static_cast<float>(column * kTile) - mapX * zoom;
-                const float intoY = -static_cast<float>(row * kTile) - mapY * zoom;
+                const float intoX = -static_cast<float>(column * kTile) - exactX;
+                const float intoY = -static_cast<float>(row * kTile) - exactY;
                 if (!SetRenderTarget(tile->texture)) {
                     gCache.noTargets = true;
                     ReleaseTiles();
@@ -160,10 +162,12 @@ bool DrawStillLayersFromTiles(cMap& map, const std::vector<cSprite::sRecord>& re
                 }
                 // Over opaque black, as the layers are drawn over the cleared screen.
                 ClearScene(kOpaqueBlack);
-                const float area[4] = {static_cast<float>(x - 1), static_cast<float>(y - 1),
-                                       static_cast<float>(x + kTile + 1), static_cast<float>(y + kTile + 1)};
+                const float areaX = static_cast<float>(column * kTile) + exactX;
+                const float areaY = static_cast<float>(row * kTile) + exactY;
+                const float area[4] = {areaX - 1.0f, areaY - 1.0f, areaX + kTile + 1.0f, areaY + kTile + 1.0f};
                 gSprite->DrawDeeperThan(unitDepth, area, intoX, intoY);
                 SetRenderTarget(0);
+                ++tilesDrawn;
             }
             tile->lastUsed = gCache.frame;
         }
@@ -202,13 +206,15 @@ sMapFrameCounts DrawMapScreen(cMap& map, bool minimap) {
     ClearQueuedSpriteTexts();
     gSprite->SetRecorder(&records);
     if (gSprite->Begin(cSprite::kAlphaBlend | cSprite::kSortDepthBackToFront) == S_OK) {
-        map.Render();
+        // With tiles, the hexes of a tile's width beyond the screen too: a tile is whole when first drawn and
+        // stays valid while the view scrolls over it.
+        map.Render(gCache.use && !gCache.noTargets ? static_cast<float>(kTile) : 0.0f);
         gSprite->SetRecorder(nullptr);
         const int width = BackBufferWidth(), height = BackBufferHeight();
         const float unitDepth = LayerDepth(LAYER_UNIT);
         if (gCache.use && width > 0 && height > 0) {
             bool allFromCache = false;
-            if (DrawStillLayersFromTiles(map, records, unitDepth, width, height, allFromCache))
+            if (DrawStillLayersFromTiles(map, records, unitDepth, width, height, allFromCache, counts.tilesDrawn))
                 counts.fromCache = allFromCache;
         }
         gSprite->End();

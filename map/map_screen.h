@@ -10,6 +10,7 @@ struct sMapFrameCounts {
     int hexes = 0;          // hexes visited
     size_t sprites = 0;     // images that entered the batch
     bool fromCache = false;  // the layers behind the units came whole from tiles drawn in earlier frames
+    int tilesDrawn = 0;      // tiles of those layers drawn this frame
 };
 
 // Draws the map through the shared sprite (which must exist) inside a scene the caller has begun and

@@ -204,8 +204,8 @@ TEST_P(FramePacingProgram, AtRestNothingIsPresentedAndScrollingKeepsThePeriod) {
         Key("Return");  // the new turn's notice
         std::this_thread::sleep_for(1s);
 
-        // To the map's top-left corner (open sea: no counter there blinks), until the view stops moving.
-        Move(window, 0, 0);
+        // To the map's west edge (the open Atlantic: no counter there blinks), until the view stops moving.
+        Move(window, 0, screen.height / 2);
         for (int k = 0; k < 40; ++k) {
             const size_t before = FrameTimes(frameLog).size();
             std::this_thread::sleep_for(1s);
@@ -218,10 +218,10 @@ TEST_P(FramePacingProgram, AtRestNothingIsPresentedAndScrollingKeepsThePeriod) {
         const sSpan rest = Measure(program, frameLog, game.Path("ConsoleOut.txt"), 10.0, [](double) {});
         Shot("rest_" + std::to_string(screen.width) + "_zoom" + std::to_string(zoom) + ".png");
 
-        // Scrolling: the pointer in a corner of the window, the opposite corner every two seconds.
+        // Scrolling: the pointer at the window's east edge, then at the west edge, two seconds each.
         const sSpan scroll = Measure(program, frameLog, game.Path("ConsoleOut.txt"), 10.0, [&](double t) {
             const bool out = static_cast<int>(t / 2.0) % 2 == 0;
-            Move(window, out ? screen.width - 1 : 0, out ? screen.height - 1 : 0);
+            Move(window, out ? screen.width - 1 : 0, screen.height / 2);
         });
         Move(window, middleX, middleY);
         std::this_thread::sleep_for(500ms);
