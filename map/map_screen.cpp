@@ -60,12 +60,6 @@ int FloorDiv(float value, int by) { return static_cast<int>(std::floor(value / s
 bool DrawStillLayersFromTiles(cMap& map, const std::vector<cSprite::sRecord>& records, float unitDepth, int width,
                               int height, bool& allFromCache, int& tilesDrawn) {
     const float zoom = gMapGlobals.currentZoom > 0.0f ? gMapGlobals.currentZoom : 1.0f;
-    if (gCache.backend != BackendSerial()) {
-        ReleaseTiles();
-        gCache.backend = BackendSerial();
-        gCache.noTargets = false;
-    }
-    if (gCache.noTargets) return false;
     if (gCache.zoom != zoom) {
         ReleaseTiles();
         gCache.zoom = zoom;
@@ -180,6 +174,20 @@ bool DrawStillLayersFromTiles(cMap& map, const std::vector<cSprite::sRecord>& re
     return true;
 }
 
+// Whether this frame draws the layers behind the units through tiles: the cache on and a backend that can draw
+// into textures (asked once per backend).
+bool TilesInUse() {
+    if (!gCache.use) return false;
+    if (gCache.backend != BackendSerial()) {
+        ReleaseTiles();
+        gCache.backend = BackendSerial();
+        const TextureId probe = CreateTargetTexture(1, 1);
+        gCache.noTargets = probe == 0;
+        ReleaseTexture(probe);
+    }
+    return !gCache.noTargets;
+}
+
 }  // namespace
 
 void UseMapScreenCache(bool use) {
@@ -208,11 +216,12 @@ sMapFrameCounts DrawMapScreen(cMap& map, bool minimap) {
     if (gSprite->Begin(cSprite::kAlphaBlend | cSprite::kSortDepthBackToFront) == S_OK) {
         // With tiles, the hexes of a tile's width beyond the screen too: a tile is whole when first drawn and
         // stays valid while the view scrolls over it.
-        map.Render(gCache.use && !gCache.noTargets ? static_cast<float>(kTile) : 0.0f);
+        const bool tiles = TilesInUse();
+        map.Render(tiles ? static_cast<float>(kTile) : 0.0f);
         gSprite->SetRecorder(nullptr);
         const int width = BackBufferWidth(), height = BackBufferHeight();
         const float unitDepth = LayerDepth(LAYER_UNIT);
-        if (gCache.use && width > 0 && height > 0) {
+        if (tiles && width > 0 && height > 0) {
             bool allFromCache = false;
             if (DrawStillLayersFromTiles(map, records, unitDepth, width, height, allFromCache, counts.tilesDrawn))
                 counts.fromCache = allFromCache;

@@ -278,20 +278,23 @@ void TranslateEvent(const SDL_Event& event) {
                 case SDL_WINDOWEVENT_CLOSE: DispatchWindowMessage(WM_CLOSE, 0, 0); break;
                 default: break;
             }
-            // The window's pixels may be gone: the next frame is shown even when it equals the last.
-            switch (event.window.event) {
-                case SDL_WINDOWEVENT_SHOWN:
-                case SDL_WINDOWEVENT_EXPOSED:
-                case SDL_WINDOWEVENT_SIZE_CHANGED:
-                case SDL_WINDOWEVENT_RESTORED:
-                case SDL_WINDOWEVENT_MAXIMIZED:
-                    if (CurrentBackend()) CurrentBackend()->RedrawNextFrame();
-                    break;
-                default: break;
-            }
             break;
         default:
             break;
+    }
+}
+
+// The window's pixels may be gone: the next frame is shown even when it equals the last.
+void RedrawIfPixelsLost(Uint8 windowEvent) {
+    switch (windowEvent) {
+        case SDL_WINDOWEVENT_SHOWN:
+        case SDL_WINDOWEVENT_EXPOSED:
+        case SDL_WINDOWEVENT_SIZE_CHANGED:
+        case SDL_WINDOWEVENT_RESTORED:
+        case SDL_WINDOWEVENT_MAXIMIZED:
+            if (CurrentBackend()) CurrentBackend()->RedrawNextFrame();
+            break;
+        default: break;
     }
 }
 
@@ -514,6 +517,7 @@ void PumpMessages() {
     SDL_Event event;
     while (SDL_PollEvent(&event)) {
         gUnchangedFrames = 0;
+        if (event.type == SDL_WINDOWEVENT) RedrawIfPixelsLost(event.window.event);
         TranslateEvent(event);
         if (gCloseRequested) break;
     }

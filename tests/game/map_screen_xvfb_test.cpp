@@ -279,9 +279,9 @@ TEST_F(MapScreenXvfbTest, CachedPictureGivesTheSamePixels) {
 }
 
 // Scrolling draws the tiles that come into view and moves the others: the frame is the one tiles drawn afresh
-// give there, and at zoom 1 the one every image gives, pixel for pixel. (At other zooms the tiles stand at the
-// nearest whole pixel, and an image at a fraction of a pixel may land one pixel over in a tile drawn from
-// another view: a few hundred pixels of a frame.)
+// give there, and at zoom 1 fresh tiles give the frame every image gives, pixel for pixel. (Tiles stand at the
+// nearest whole pixel, and an image at a fraction of a pixel, as the cities' signs, may land one pixel over in
+// a tile drawn from another view: a few hundred pixels of a frame at most.)
 int Differing(const std::vector<uint32_t>& a, const std::vector<uint32_t>& b) {
     if (a.size() != b.size()) return -1;
     int n = 0;
@@ -296,7 +296,8 @@ TEST_F(MapScreenXvfbTest, ScrollingMovesTheTilesAndDrawsTheNewOnes) {
         SCOPED_TRACE(zoom);
         SelectCityAppearanceForZoom(zoom);
         SelectUnitAppearanceForZoom(zoom);
-        const float x = 83.0f * 35, y = 98.0f * 55, dx = 40.0f / zoom, dy = 26.0f / zoom;
+        // More than a tile's width across, a little down.
+        const float x = 83.0f * 35, y = 98.0f * 55, dx = 300.0f / zoom, dy = 26.0f / zoom;
         UseMapScreenCache(false);
         map.ShowAt(zoom, x + dx, y + dy);
         Frame("map_scrolled_every_sprite.png");
@@ -309,11 +310,16 @@ TEST_F(MapScreenXvfbTest, ScrollingMovesTheTilesAndDrawsTheNewOnes) {
         }
         DropMapScreenCache();
         map.ShowAt(zoom, x, y);
-        EXPECT_FALSE(Frame("map_before_scrolling.png").fromCache);
+        const int allTiles = Frame("map_before_scrolling.png").tilesDrawn;
+        EXPECT_GE(allTiles, 5 * 3);
         EXPECT_TRUE(Frame("map_before_scrolling_again.png").fromCache);
         map.SetCameraPosition(x + dx, y + dy);
-        const int most = zoom == 1.0f ? 0 : 500;
-        EXPECT_FALSE(Frame("map_scrolled.png").fromCache) << "tiles came into view";
+        const int most = 500;
+        // Two columns of tiles at most came into view, of four rows at most.
+        const sMapFrameCounts scrolled = Frame("map_scrolled.png");
+        EXPECT_FALSE(scrolled.fromCache);
+        EXPECT_GT(scrolled.tilesDrawn, 0);
+        EXPECT_LE(scrolled.tilesDrawn, 2 * 4);
         EXPECT_LE(Differing(pixels, freshTiles), most);
         EXPECT_TRUE(Frame("map_scrolled_again.png").fromCache);
         EXPECT_LE(Differing(pixels, freshTiles), most);

@@ -3,8 +3,9 @@
 // scrolling. It asserts the pacing (never faster than "Main/FPSLimit" allows) and that at rest nothing is
 // presented after the first second; the figures go to the output (the speed goals are the benchmarks').
 // The view rests over open sea at the nearest zoom: own counters blink their markers, an animation that is
-// presented at its own cadence. BRV_FRAME_TEST_ZOOMS (the zoom setting's per cent, comma separated) measures
-// other zooms; BRV_KEEP_SHOTS keeps a screenshot at rest and after scrolling.
+// presented at its own cadence. BRV_FRAME_TEST_ZOOMS measures other zoom levels (per cent from the nearest, 0,
+// to the map's whole width, 100, comma separated; the wheel sets them), BRV_FRAME_TEST_REST_SECONDS a longer
+// rest; BRV_KEEP_SHOTS keeps a screenshot at rest and after scrolling.
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -167,7 +168,6 @@ TEST_P(FramePacingProgram, AtRestNothingIsPresentedAndScrollingKeepsThePeriod) {
         settings.SetInteger("Main/ResolutionX", screen.width);
         settings.SetInteger("Main/ResolutionY", screen.height);
         settings.SetInteger("Main/FPSLimit", 60);
-        settings.SetInteger("MapDisplay/Zoom", zoom);
         for (const char* key : {"AICombatAfter", "AICombatBefore", "AICombatResult", "AIDeployAfter", "AIDeployBefore",
                                 "AIMoveAfter", "AIMoveBefore", "AIMoveBetween", "AIReplacementAfter",
                                 "AIReplacementBefore"})
@@ -203,6 +203,13 @@ TEST_P(FramePacingProgram, AtRestNothingIsPresentedAndScrollingKeepsThePeriod) {
         std::this_thread::sleep_for(2s);
         Key("Return");  // the new turn's notice
         std::this_thread::sleep_for(1s);
+        // The zoom level, out from the nearest as the wheel turns it: a notch is 1 % up to 75 %, 5 % beyond.
+        const int notches = zoom <= 75 ? zoom : 75 + (zoom - 75 + 4) / 5;
+        if (notches > 0) {
+            Input("wheel " + std::to_string(window.x + screen.width / 2) + " " + std::to_string(window.y + screen.height / 3) +
+                  " " + std::to_string(notches));
+            std::this_thread::sleep_for(3s);
+        }
 
         // To the map's west edge (the open Atlantic: no counter there blinks), until the view stops moving.
         Move(window, 0, screen.height / 2);
@@ -215,7 +222,9 @@ TEST_P(FramePacingProgram, AtRestNothingIsPresentedAndScrollingKeepsThePeriod) {
         const int middleX = screen.width / 2, middleY = screen.height / 3;
         Move(window, middleX, middleY);
         std::this_thread::sleep_for(1s);
-        const sSpan rest = Measure(program, frameLog, game.Path("ConsoleOut.txt"), 10.0, [](double) {});
+        const char* restSeconds = std::getenv("BRV_FRAME_TEST_REST_SECONDS");
+        const sSpan rest = Measure(program, frameLog, game.Path("ConsoleOut.txt"),
+                                   restSeconds && *restSeconds ? std::stod(restSeconds) : 10.0, [](double) {});
         Shot("rest_" + std::to_string(screen.width) + "_zoom" + std::to_string(zoom) + ".png");
 
         // Scrolling: the pointer at the window's east edge, then at the west edge, two seconds each.
