@@ -227,12 +227,17 @@ TEST_P(FramePacingProgram, AtRestNothingIsPresentedAndScrollingKeepsThePeriod) {
                                    restSeconds && *restSeconds ? std::stod(restSeconds) : 10.0, [](double) {});
         Shot("rest_" + std::to_string(screen.width) + "_zoom" + std::to_string(zoom) + ".png");
 
-        // Scrolling: the pointer at the window's east edge, then at the west edge, two seconds each.
+        // Scrolling: the arrow keys held, right and down for two seconds, then left and up, and so on (where
+        // the map is no wider than the view, only the other way moves it).
+        int phase = -1;
         const sSpan scroll = Measure(program, frameLog, game.Path("ConsoleOut.txt"), 10.0, [&](double t) {
-            const bool out = static_cast<int>(t / 2.0) % 2 == 0;
-            Move(window, out ? screen.width - 1 : 0, screen.height / 2);
+            const int now = static_cast<int>(t / 2.0) % 2;
+            if (now == phase) return;
+            phase = now;
+            Input(now == 0 ? "release Left Up" : "release Right Down");
+            Input(now == 0 ? "hold Right Down" : "hold Left Up");
         });
-        Move(window, middleX, middleY);
+        Input("release Left Up Right Down");
         std::this_thread::sleep_for(500ms);
         Shot("scrolled_" + std::to_string(screen.width) + "_zoom" + std::to_string(zoom) + ".png");
 

@@ -6,6 +6,7 @@
 #   xinput.py key <keysym>            presses and releases a key (Escape, Shift_L, ...)
 #   xinput.py close <title>           asks the window to close, as a window manager's close button does
 #   xinput.py wheel <x> <y> <notches> turns the wheel there: positive notches down (towards the player), negative up
+#   xinput.py hold <keysym>...        presses the keys and keeps them down; release <keysym>... lets them go
 import ctypes
 import sys
 
@@ -114,6 +115,10 @@ def main():
             xtst.XTestFakeButtonEvent(display, button, 1, 10)
             xtst.XTestFakeButtonEvent(display, button, 0, 10)
             x11.XSync(display, 0)
+    elif command in ("hold", "release"):
+        for name in sys.argv[2:]:
+            code = x11.XKeysymToKeycode(display, x11.XStringToKeysym(name.encode()))
+            xtst.XTestFakeKeyEvent(display, code, 1 if command == "hold" else 0, 0)
     elif command == "key":
         code = x11.XKeysymToKeycode(display, x11.XStringToKeysym(sys.argv[2].encode()))
         xtst.XTestFakeKeyEvent(display, code, 1, 0)
