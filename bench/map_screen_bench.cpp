@@ -1,5 +1,6 @@
 // The map screen's speed: the demo scenario at 1280 x 720 and at 1920 x 1080 on the software renderer, every
-// layer on, at the player's zoom levels 0 (nearest) to 1 (the whole map's width).
+// layer on, at the player's zoom levels 0 (nearest) to 1 (the whole map's width), the view still or scrolling
+// as the player scrolls it (1000 screen pixels a second at 60 frames a second, back and forth).
 #include <benchmark/benchmark.h>
 
 #include <chrono>
@@ -22,12 +23,14 @@
 #include "platform/render.h"
 #include "shell/player_makers.h"
 
+#include "bench_demo.h"
+
 namespace {
 
 void MapScreenAt(benchmark::State& state, int width, int height) {
     const float level = static_cast<float>(state.range(0)) / 100.0f;
     gConsole.OpenAt("/tmp/brv-bench-map-ConsoleOut.txt");
-    if (chdir(BRV_GAME_DIR) != 0) {
+    if (!EnterBenchGameFolder()) {
         state.SkipWithError("no game folder");
         return;
     }
@@ -62,18 +65,30 @@ void MapScreenAt(benchmark::State& state, int width, int height) {
     // The zoom of the player's level, as the mouse wheel sets it.
     const float mapWidth = 83.0f * static_cast<float>(map.GetWidth());
     const float zoom = width / (width + (mapWidth - width) * level);
-    map.ShowAt(zoom, 83.0f * 35, 98.0f * 60);
+    const float startX = 83.0f * 35, startY = 98.0f * 60;
+    map.ShowAt(zoom, startX, startY);
+    const bool scrolling = state.range(1) != 0;
+    const float step = 1000.0f / 60.0f / zoom;  // map units a frame
     SelectCityAppearanceForZoom(zoom);
     SelectUnitAppearanceForZoom(zoom);
     gMapGlobals.drawMode = 0;
 
     size_t sprites = 0;
     int frames = 0;
+    long tiles = 0;
     const auto start = std::chrono::steady_clock::now();
     for (auto _ : state) {
+        if (scrolling) {
+            // Two seconds one way, two seconds back, and a little down and up with it.
+            const int phase = frames % 240;
+            const float along = static_cast<float>(phase < 120 ? phase : 240 - phase);
+            map.SetCameraPosition(startX + along * step, startY + along * step / 4.0f);
+        }
         if (BeginScene() != S_OK) continue;
         ClearScene(kOpaqueBlack);
-        sprites = DrawMapScreen(map, true).sprites;
+        const sMapFrameCounts counts = DrawMapScreen(map, true);
+        sprites = counts.sprites;
+        tiles += counts.tilesDrawn;
         std::vector<uint32_t> corner;
         ReadPixels({0, 0, 1, 1}, corner);  // waits for the renderer to finish the frame
         EndScene();
@@ -82,6 +97,7 @@ void MapScreenAt(benchmark::State& state, int width, int height) {
     const double seconds = std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
     state.counters["fps"] = seconds > 0 ? frames / seconds : 0.0;
     state.counters["sprites"] = static_cast<double>(sprites);
+    state.counters["tiles_per_frame"] = frames > 0 ? static_cast<double>(tiles) / frames : 0.0;
     DeleteCurrentGame();
     gSprite = nullptr;
     DestroyAppWindow();
@@ -89,7 +105,7 @@ void MapScreenAt(benchmark::State& state, int width, int height) {
 void BM_MapScreen(benchmark::State& state) { MapScreenAt(state, 1280, 720); }
 void BM_MapScreenFullHd(benchmark::State& state) { MapScreenAt(state, 1920, 1080); }
 
-BENCHMARK(BM_MapScreen)->Name("MapScreen")->Arg(0)->Arg(25)->Arg(50)->Arg(75)->Arg(100)->Unit(benchmark::kMillisecond)->UseRealTime();
-BENCHMARK(BM_MapScreenFullHd)->Name("MapScreen1920x1080")->Arg(0)->Arg(25)->Arg(50)->Arg(75)->Arg(100)->Unit(benchmark::kMillisecond)->UseRealTime();
+BENCHMARK(BM_MapScreen)->Name("MapScreen")->ArgNames({"level", "scrolling"})->ArgsProduct({{0, 25, 50, 75, 100}, {0, 1}})->Iterations(120)->Unit(benchmark::kMillisecond)->UseRealTime();
+BENCHMARK(BM_MapScreenFullHd)->Name("MapScreen1920x1080")->ArgNames({"level", "scrolling"})->ArgsProduct({{0, 25, 50, 75, 100}, {0, 1}})->Iterations(120)->Unit(benchmark::kMillisecond)->UseRealTime();
 
 }  // namespace

@@ -149,13 +149,10 @@ struct sLargeGame {
     std::wstring Folder() const { return DecodeUtf8(folder.string()); }
 };
 
-sLargeGame& LargeGame() {
-    static sLargeGame game;
-    return game;
-}
-
 void BM_WriteSaveSet(benchmark::State& state) {
-    sLargeGame& large = LargeGame();
+    // The game of this benchmark alone: a game is the current one while it lives, and a later benchmark that
+    // loads another deletes the current one.
+    sLargeGame large;
     sLocalTime at;
     for (auto _ : state) {
         if (!large.game->WriteSaveFiles(large.Folder(), at)) state.SkipWithError("the save set was not written");
@@ -164,7 +161,9 @@ void BM_WriteSaveSet(benchmark::State& state) {
 BENCHMARK(BM_WriteSaveSet)->Unit(benchmark::kMillisecond);
 
 void BM_ReadUnitAndCityTables(benchmark::State& state) {
-    sLargeGame& large = LargeGame();
+    // The game of this benchmark alone: a game is the current one while it lives, and a later benchmark that
+    // loads another deletes the current one.
+    sLargeGame large;
     sLocalTime at;
     if (!large.game->WriteSaveFiles(large.Folder(), at)) state.SkipWithError("the save set was not written");
     const std::wstring pattern = large.Folder() + L"/%s";

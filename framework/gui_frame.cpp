@@ -18,11 +18,6 @@ constexpr int kIconPitch = 120;
 constexpr int kIconsPerColumn = 10;
 constexpr int kIconLayoutId = 58;
 
-sRect Cell(int column, int row) {
-    int left = kSkinX + column * kCell, top = kSkinY + row * kCell;
-    return {left, top, left + kCell, top + kCell};
-}
-
 int HeldToInt(int64_t value) { return static_cast<int>(std::clamp<int64_t>(value, INT_MIN, INT_MAX)); }
 }  // namespace
 
@@ -35,30 +30,39 @@ sRect IconSourceRect(int icon) {
     return {HeldToInt(left), HeldToInt(top), HeldToInt(left + grid.width), HeldToInt(top + grid.height)};
 }
 
-void DrawGuiFrame(int x, int y, int width, int height, int icon, sIntRect iconRect) {
+void DrawNineSlice(int cellsX, int cellsY, int cell, const sIntRect& box) {
     if (!gSprite) return;
-    TextureId skin = gTextureSlots[2].texture;
-    int innerW = width - 2 * kCell, innerH = height - 2 * kCell;
-    int right = x + width - kCell, bottom = y + height - kCell;
-    gSprite->Begin(cSprite::kAlphaBlend);
-    gSprite->SetTransform(sTransform2D::Identity());
-    // Edges and centre are the middle cells stretched by a scaling transform; none below 90 pixels.
+    const TextureId skin = gTextureSlots[2].texture;
+    auto part = [&](int column, int row) {
+        const int left = cellsX + column * cell, top = cellsY + row * cell;
+        return sRect{left, top, left + cell, top + cell};
+    };
+    const int x = box.x, y = box.y;
+    const int innerW = box.width - 2 * cell, innerH = box.height - 2 * cell;
+    const int right = x + box.width - cell, bottom = y + box.height - cell;
+    DrawSpriteScaled(gSprite, skin, part(0, 0), {x, y, cell, cell}, kOpaqueWhite, 0.0f, false);
+    DrawSpriteScaled(gSprite, skin, part(2, 0), {right, y, cell, cell}, kOpaqueWhite, 0.0f, false);
+    DrawSpriteScaled(gSprite, skin, part(0, 2), {x, bottom, cell, cell}, kOpaqueWhite, 0.0f, false);
+    DrawSpriteScaled(gSprite, skin, part(2, 2), {right, bottom, cell, cell}, kOpaqueWhite, 0.0f, false);
     if (innerW > 0) {
-        DrawSpriteScaled(gSprite, skin, Cell(1, 0), {x + kCell, y, innerW, kCell}, kOpaqueWhite, 0.0f, false);
-        DrawSpriteScaled(gSprite, skin, Cell(1, 2), {x + kCell, bottom, innerW, kCell}, kOpaqueWhite, 0.0f, false);
+        DrawSpriteScaled(gSprite, skin, part(1, 0), {x + cell, y, innerW, cell}, kOpaqueWhite, 0.0f, false);
+        DrawSpriteScaled(gSprite, skin, part(1, 2), {x + cell, bottom, innerW, cell}, kOpaqueWhite, 0.0f, false);
     }
     if (innerH > 0) {
-        DrawSpriteScaled(gSprite, skin, Cell(0, 1), {x, y + kCell, kCell, innerH}, kOpaqueWhite, 0.0f, false);
-        DrawSpriteScaled(gSprite, skin, Cell(2, 1), {right, y + kCell, kCell, innerH}, kOpaqueWhite, 0.0f, false);
+        DrawSpriteScaled(gSprite, skin, part(0, 1), {x, y + cell, cell, innerH}, kOpaqueWhite, 0.0f, false);
+        DrawSpriteScaled(gSprite, skin, part(2, 1), {right, y + cell, cell, innerH}, kOpaqueWhite, 0.0f, false);
     }
     if (innerW > 0 && innerH > 0)
-        DrawSpriteScaled(gSprite, skin, Cell(1, 1), {x + kCell, y + kCell, innerW, innerH}, kOpaqueWhite, 0.0f, false);
-    DrawSpriteScaled(gSprite, skin, Cell(0, 0), {x, y, kCell, kCell}, kOpaqueWhite, 0.0f, false);
-    DrawSpriteScaled(gSprite, skin, Cell(2, 0), {right, y, kCell, kCell}, kOpaqueWhite, 0.0f, false);
-    DrawSpriteScaled(gSprite, skin, Cell(0, 2), {x, bottom, kCell, kCell}, kOpaqueWhite, 0.0f, false);
-    DrawSpriteScaled(gSprite, skin, Cell(2, 2), {right, bottom, kCell, kCell}, kOpaqueWhite, 0.0f, false);
+        DrawSpriteScaled(gSprite, skin, part(1, 1), {x + cell, y + cell, innerW, innerH}, kOpaqueWhite, 0.0f, false);
+}
+
+void DrawGuiFrame(int x, int y, int width, int height, int icon, sIntRect iconRect) {
+    if (!gSprite) return;
+    gSprite->Begin(cSprite::kAlphaBlend);
+    gSprite->SetTransform(sTransform2D::Identity());
+    DrawNineSlice(kSkinX, kSkinY, kCell, {x, y, width, height});
     if (icon >= 0) {
-        DrawSpriteScaled(gSprite, skin, IconSourceRect(icon), iconRect, kOpaqueWhite, 0.0f, false);
+        DrawSpriteScaled(gSprite, gTextureSlots[2].texture, IconSourceRect(icon), iconRect, kOpaqueWhite, 0.0f, false);
     }
     gSprite->End();
     gSprite->SetTransform(sTransform2D::Identity());

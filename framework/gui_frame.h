@@ -1,8 +1,15 @@
-// The frames drawn straight from the GUI skin: the framed box with an optional icon, and the skinned border.
+// The frames drawn straight from the GUI skin: the nine-part box, the framed box with an optional icon, and the
+// skinned border.
 #pragma once
 
 #include "kit/helpers.h"
 #include "platform/geometry.h"
+
+// Draws the box from three by three square cells of `cell` pixels of the GUI skin (texture slot 2), the
+// top-left one at (cellsX, cellsY), into the open sprite batch: the corners as they are, then the edges and
+// the centre stretched between them. Under two cells in a direction there is no edge or centre that way (the
+// corners overlap). The dialogs' framed box and the hint box are both drawn by it.
+void DrawNineSlice(int cellsX, int cellsY, int cell, const sIntRect& box);
 
 // Draws the box x, y, width, height from the 45-pixel frame cells of the skin (texture slot 2) through the
 // shared sprite; with icon >= 0 also that icon of the skin's icon grid (layout entry 58) into `iconRect`.

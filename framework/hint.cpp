@@ -1,6 +1,7 @@
 // The hint box shown beside the cursor after a delay, and the mouse tracker that every mouse callback feeds.
 #include "framework/hint.h"
 
+#include "framework/gui_frame.h"
 #include "framework/gui_layout.h"
 #include "framework/preferences.h"
 #include "framework/texture.h"
@@ -18,15 +19,12 @@ cHint::ControlHintReader& HintReader() {
 }
 
 constexpr int kWrapWidth = 200;
+// The box's 10-pixel cells of the skin.
 constexpr int kCell = 10;
-constexpr int kSkinColumns[3] = {190, 200, 210};
-constexpr int kSkinRows[3] = {1895, 1905, 1915};
+constexpr int kSkinX = 190;
+constexpr int kSkinY = 1895;
 
 FontId MainFont() { return static_cast<FontId>(GuiLayout::Font(0).font); }
-
-sRect Cell(int column, int row) {
-    return {kSkinColumns[column], kSkinRows[row], kSkinColumns[column] + kCell, kSkinRows[row] + kCell};
-}
 }  // namespace
 
 void cHint::SetControlHintReader(ControlHintReader reader) { HintReader() = std::move(reader); }
@@ -138,25 +136,7 @@ void cHint::Draw(int x, int y) {
     if (!gSprite) return;
     gSprite->Begin(cSprite::kAlphaBlend);
     if (!text.empty()) {
-        TextureId skin = gTextureSlots[2].texture;
-        int innerW = boxWidth - 2 * kCell, innerH = boxHeight - 2 * kCell;
-        int right = x + boxWidth - kCell, bottom = y + boxHeight - kCell;
-        // Corners as they are, edges and centre stretched.
-        DrawSpriteScaled(gSprite, skin, Cell(0, 0), {x, y, kCell, kCell}, kOpaqueWhite, 0.0f, false);
-        DrawSpriteScaled(gSprite, skin, Cell(2, 0), {right, y, kCell, kCell}, kOpaqueWhite, 0.0f, false);
-        DrawSpriteScaled(gSprite, skin, Cell(0, 2), {x, bottom, kCell, kCell}, kOpaqueWhite, 0.0f, false);
-        DrawSpriteScaled(gSprite, skin, Cell(2, 2), {right, bottom, kCell, kCell}, kOpaqueWhite, 0.0f, false);
-        if (innerW > 0) {
-            DrawSpriteScaled(gSprite, skin, Cell(1, 0), {x + kCell, y, innerW, kCell}, kOpaqueWhite, 0.0f, false);
-            DrawSpriteScaled(gSprite, skin, Cell(1, 2), {x + kCell, bottom, innerW, kCell}, kOpaqueWhite, 0.0f, false);
-        }
-        if (innerH > 0) {
-            DrawSpriteScaled(gSprite, skin, Cell(0, 1), {x, y + kCell, kCell, innerH}, kOpaqueWhite, 0.0f, false);
-            DrawSpriteScaled(gSprite, skin, Cell(2, 1), {right, y + kCell, kCell, innerH}, kOpaqueWhite, 0.0f, false);
-        }
-        if (innerW > 0 && innerH > 0)
-            DrawSpriteScaled(gSprite, skin, Cell(1, 1), {x + kCell, y + kCell, innerW, innerH}, kOpaqueWhite, 0.0f,
-                             false);
+        DrawNineSlice(kSkinX, kSkinY, kCell, {x, y, boxWidth, boxHeight});
         DrawText(MainFont(), text, -1, {x + 5, y, x + 5 + boxWidth, y + boxHeight}, DT_WORDBREAK | DT_VCENTER,
                  kOpaqueWhite, gSprite);
     } else if (source) {

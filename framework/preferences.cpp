@@ -6,6 +6,7 @@
 #include <cmath>
 
 #include "kit/console.h"
+#include "kit/game_lock.h"
 #include "framework/string_base.h"
 #include "platform/app.h"
 
@@ -116,6 +117,7 @@ void ResetToBuiltIns() {
     gMusicVolume = 0.0f;
     gSfxVolume = 0.0f;
     gDelays.fill(0.0f);
+    SetGameLockTracing(false);
 }
 
 bool Load(const std::wstring& fileName) {
@@ -141,6 +143,11 @@ bool Load(const std::wstring& fileName) {
     gStringBase.SetLanguageCode(L"ENG");
     gFrameDelay = FrameDelayOf(ini.GetInteger("Main/FPSLimit", 0));
     SetFramePause(gFrameDelay);
+    // Read without adding the key: the debug setting is a developer's, never written into the player's file.
+    const auto& entries = ini.Entries();
+    const auto trace = entries.find("Debug/TraceGameLock");
+    SetGameLockTracing(trace != entries.end() && !trace->second.isSection &&
+                       (trace->second.value == "true" || trace->second.value == "yes"));
     gShowUnit = ini.GetBoolean("UnitsDisplay/ShowUnit", true);
     gShowUnitName = ini.GetBoolean("UnitsDisplay/ShowName", true);
     gUnitsSkin = ini.GetString("UnitsDisplay/Skin", L"Counters");

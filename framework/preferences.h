@@ -14,7 +14,8 @@ extern cIniFile gSettingsIni;
 extern int gResolutionX;                // "Main/ResolutionX", pixels
 extern int gResolutionY;                // "Main/ResolutionY", pixels
 extern bool gWindowed;                  // not "Main/Fullscreen"
-extern int gFrameDelay;                 // from "Main/FPSLimit": milliseconds slept by every pass of the main loop
+extern int gFrameDelay;                 // from "Main/FPSLimit": milliseconds from one frame's start to the next
+// "Debug/TraceGameLock" (off unless set) turns on the game lock's "AC"/"RC" traces in the log.
 extern bool gShowUnit;                  // "UnitsDisplay/ShowUnit"
 extern bool gShowUnitName;              // "UnitsDisplay/ShowName"
 extern std::wstring gUnitsSkin;         // "UnitsDisplay/Skin"

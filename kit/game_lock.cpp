@@ -20,6 +20,7 @@ std::atomic<int> gLockDepth = 0;
 
 namespace {
 
+std::atomic<bool> gTracing = false;
 std::recursive_mutex gGameLock;
 std::mutex gHooksMutex;
 sDialogStackQuery gDialogStack;
@@ -53,13 +54,16 @@ bool RefuseWaitUnderLock(const std::wstring& what) {
 
 }  // namespace
 
+void SetGameLockTracing(bool on) { gTracing = on; }
+bool GameLockTracing() { return gTracing; }
+
 void CreateGameLock() { gLockEnabled = true; }
 
 void DestroyGameLock() { gLockEnabled = false; }
 
 int AcquireGameLock(const char* file, int line) {
     if (!gLockEnabled) return 0;
-    if (file) gConsole.Write(Format(L"AC:%s:%d", Widen(file), line));
+    if (file && gTracing) gConsole.Write(Format(L"AC:%s:%d", Widen(file), line));
     gGameLock.lock();
     ++tHeldByThisThread;
     return ++gLockDepth;
@@ -67,7 +71,7 @@ int AcquireGameLock(const char* file, int line) {
 
 void ReleaseGameLock(const char* file, int line) {
     if (!gLockEnabled) return;
-    if (file) gConsole.Write(Format(L"RC:%s:%d", Widen(file), line));
+    if (file && gTracing) gConsole.Write(Format(L"RC:%s:%d", Widen(file), line));
     if (gLockDepth < 1 || tHeldByThisThread < 1) {
         // Unbalanced: leaving a lock this thread does not hold would corrupt it, so only report.
         gConsole.Write(L"LCS przy C<=0");

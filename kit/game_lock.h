@@ -18,6 +18,11 @@ extern std::atomic<int> gLockDepth;
 void CreateGameLock();   // first thing at start-up: the lock exists, then it is in force
 void DestroyGameLock();  // last thing at shutdown: out of force
 
+// The "AC"/"RC" traces of every acquisition and release: off unless a debug setting asks for them (they
+// would fill the log by kilobytes a second at rest).
+void SetGameLockTracing(bool on);
+bool GameLockTracing();
+
 // file: the caller's source-file name for the "AC"/"RC" traces, or null for none (the frame render).
 int AcquireGameLock(const char* file, int line);
 void ReleaseGameLock(const char* file, int line);

@@ -323,9 +323,10 @@ public:
 
     // Drawing (map_render.cpp): the visible hexes of the draw mode and the moving unit, through the shared
     // sprite between its begin and end.
-    void Render();
+    // `margin`: screen pixels beyond each edge of the screen also drawn (pictures kept for scrolling).
+    void Render(float margin = 0.0f);
     // The hexes Render visits for the view: rows and columns, clipped to the map.
-    void VisibleHexRange(int& firstColumn, int& lastColumn, int& firstRow, int& lastRow) const;
+    void VisibleHexRange(int& firstColumn, int& lastColumn, int& firstRow, int& lastRow, float margin = 0.0f) const;
     // Shows the map on a screen of gMapGlobals' size at the zoom, the camera at (x, y) in map pixels (as
     // CenterAtHex aims: 83 column, 98 row), held to the camera box.
     void ShowAt(float zoom, float x, float y);

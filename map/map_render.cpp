@@ -246,16 +246,18 @@ void cMap::ShowAt(float zoom, float x, float y) {
     SetCameraPosition(x, y);
 }
 
-void cMap::VisibleHexRange(int& firstColumn, int& lastColumn, int& firstRow, int& lastRow) const {
-    firstRow = view_.centreRow - view_.visibleRows / 2 - 1;
-    lastRow = view_.centreRow + view_.visibleRows / 2 + 1;
-    firstColumn = view_.centreColumn - view_.visibleColumns / 2;
-    lastColumn = view_.centreColumn + view_.visibleColumns / 2 + 1;
-    // The window above is wider than the screen; a hex whose picture cannot reach the screen is not
-    // visited (one hex of margin stays).
+void cMap::VisibleHexRange(int& firstColumn, int& lastColumn, int& firstRow, int& lastRow, float margin) const {
     const float zoom = gMapGlobals.currentZoom > 0.0f ? gMapGlobals.currentZoom : 1.0f;
-    const float halfWidth = static_cast<float>(gMapGlobals.screenWidth) / (2.0f * zoom);
-    const float halfHeight = static_cast<float>(gMapGlobals.screenHeight) / (2.0f * zoom);
+    const float extra = margin > 0.0f ? margin / zoom : 0.0f;  // map units
+    const int extraColumns = static_cast<int>(std::ceil(extra / 83.0f)), extraRows = static_cast<int>(std::ceil(extra / 98.0f));
+    firstRow = view_.centreRow - view_.visibleRows / 2 - 1 - extraRows;
+    lastRow = view_.centreRow + view_.visibleRows / 2 + 1 + extraRows;
+    firstColumn = view_.centreColumn - view_.visibleColumns / 2 - extraColumns;
+    lastColumn = view_.centreColumn + view_.visibleColumns / 2 + 1 + extraColumns;
+    // The window above is wider than the screen; a hex whose picture cannot reach the screen (and the
+    // margin) is not visited (one hex of margin stays).
+    const float halfWidth = static_cast<float>(gMapGlobals.screenWidth) / (2.0f * zoom) + extra;
+    const float halfHeight = static_cast<float>(gMapGlobals.screenHeight) / (2.0f * zoom) + extra;
     const int screenFirstColumn = static_cast<int>(std::floor((view_.cameraX - halfWidth - kAtlasCell) / 83.0f)) - 1;
     const int screenLastColumn = static_cast<int>(std::ceil((view_.cameraX + halfWidth) / 83.0f)) + 1;
     const int screenFirstRow = static_cast<int>(std::floor((view_.cameraY - halfHeight - kAtlasCell - 49) / 98.0f)) - 1;
@@ -270,7 +272,7 @@ void cMap::VisibleHexRange(int& firstColumn, int& lastColumn, int& firstRow, int
     if (lastColumn > width_ - 1) lastColumn = width_ - 1;
 }
 
-void cMap::Render() {
+void cMap::Render(float margin) {
     if (!gSprite || hexes_.empty()) return;
     const sTransform2D remembered = gSprite->GetTransform();
     const float zoom = gMapGlobals.currentZoom > 0.0f ? gMapGlobals.currentZoom : 1.0f;
@@ -278,7 +280,7 @@ void cMap::Render() {
     const int frame = MapAnimationFrame();
     const int mode = gMapGlobals.drawMode;
     int firstColumn = 0, lastColumn = 0, firstRow = 0, lastRow = 0;
-    VisibleHexRange(firstColumn, lastColumn, firstRow, lastRow);
+    VisibleHexRange(firstColumn, lastColumn, firstRow, lastRow, margin);
     static const sEyecandy kNone;
     for (int row = firstRow; row <= lastRow; ++row)
         for (int column = firstColumn; column <= lastColumn; ++column) {

@@ -1,6 +1,8 @@
 // One frame of the map screen drawn by itself: the hexes in one depth-sorted batch, their texts, the minimap.
 #include "map/map_screen.h"
 
+#include <algorithm>
+#include <cmath>
 #include <cstring>
 #include <vector>
 
@@ -13,49 +15,191 @@
 
 namespace {
 
+// The layers behind the units are kept in square tiles of the map's own pixels at the current zoom: a tile
+// stays fixed to the map while the view moves, so scrolling draws only the tiles that come into view.
+constexpr int kTile = 256;
+
+struct sTile {
+    TextureId texture = 0;
+    int column = 0;  // of the tile grid, whose tile (0, 0) starts at the map's origin
+    int row = 0;
+    uint64_t key = 0;       // of the images it holds
+    uint64_t lastUsed = 0;  // frame number
+};
+
 struct sCache {
     bool use = true;
-    TextureId texture = 0;
-    int width = 0;
-    int height = 0;
-    uint64_t key = 0;
-    bool valid = false;
-    uint64_t lastKey = 0;  // of the previous frame: a picture is kept only once the layers hold still
+    std::vector<sTile> tiles;
+    float zoom = 0.0f;
+    uint64_t backend = 0;  // the backend the tiles were drawn under
+    uint64_t frame = 0;
+    bool noTargets = false;  // the backend cannot draw into textures: every frame draws every image
 };
 sCache gCache;
 
-// FNV-1a over the images behind the units, in drawing order: any change among them changes the key.
-uint64_t KeyOf(const std::vector<cSprite::sRecord>& records, float unitDepth, int width, int height) {
-    uint64_t h = 1469598103934665603ull;
-    auto mix = [&](const void* data, size_t size) {
-        const auto* bytes = static_cast<const unsigned char*>(data);
-        for (size_t i = 0; i < size; ++i) h = (h ^ bytes[i]) * 1099511628211ull;
+uint64_t Mix(uint64_t h, uint64_t value) {
+    h ^= value + 0x9E3779B97F4A7C15ull + (h << 6) + (h >> 2);
+    return h * 0xFF51AFD7ED558CCDull;
+}
+
+uint64_t FloatBits(float f) {
+    uint32_t bits = 0;
+    std::memcpy(&bits, &f, sizeof bits);
+    return bits;
+}
+
+void ReleaseTiles() {
+    for (const sTile& tile : gCache.tiles) ReleaseTexture(tile.texture);
+    gCache.tiles.clear();
+}
+
+int FloorDiv(float value, int by) { return static_cast<int>(std::floor(value / static_cast<float>(by))); }
+
+// Draws the layers behind the units from the tiles, drawing into a tile first what it lacks; the batch loses
+// those layers. False (and nothing drawn) when the backend has no target textures.
+bool DrawStillLayersFromTiles(cMap& map, const std::vector<cSprite::sRecord>& records, float unitDepth, int width,
+                              int height, bool& allFromCache, int& tilesDrawn) {
+    const float zoom = gMapGlobals.currentZoom > 0.0f ? gMapGlobals.currentZoom : 1.0f;
+    if (gCache.zoom != zoom) {
+        ReleaseTiles();
+        gCache.zoom = zoom;
+    }
+    ++gCache.frame;
+    // The screen position of the map's origin; images sit at whole map units from it.
+    float originX = 0.0f, originY = 0.0f;
+    map.HexScreenPosition(0, 0, originX, originY);
+    const float mapX = originX, mapY = originY;
+    // Tiles are drawn at whole pixels.
+    const float exactX = mapX * zoom, exactY = mapY * zoom;
+    const int offsetX = static_cast<int>(std::lround(exactX)), offsetY = static_cast<int>(std::lround(exactY));
+    const int firstColumn = FloorDiv(static_cast<float>(-offsetX), kTile);
+    const int lastColumn = FloorDiv(static_cast<float>(width - 1 - offsetX), kTile);
+    const int firstRow = FloorDiv(static_cast<float>(-offsetY), kTile);
+    const int lastRow = FloorDiv(static_cast<float>(height - 1 - offsetY), kTile);
+    const int columns = lastColumn - firstColumn + 1, rows = lastRow - firstRow + 1;
+    if (columns <= 0 || rows <= 0) return false;
+    // Each visible tile's key: the images that overlap it, placed in map units (the same wherever the view is).
+    std::vector<uint64_t> keys(static_cast<size_t>(columns) * static_cast<size_t>(rows), 0x5BD1E995ull);
+    for (uint64_t& key : keys) key = Mix(Mix(key, FloatBits(zoom)), kTile);
+    auto quarter = [zoom](float screen, float origin) {
+        return static_cast<uint64_t>(std::llround((screen / zoom - origin) * 4.0f));
     };
-    mix(&width, sizeof width);
-    mix(&height, sizeof height);
     for (const cSprite::sRecord& r : records) {
         if (!(r.depth > unitDepth)) continue;
-        mix(&r.texture, sizeof r.texture);
-        mix(&r.source, sizeof r.source);
-        mix(&r.topLeft, sizeof r.topLeft);
-        mix(&r.bottomRight, sizeof r.bottomRight);
-        mix(&r.depth, sizeof r.depth);
-        mix(&r.colour, sizeof r.colour);
+        const float left = std::min(r.topLeft.x, r.bottomRight.x), right = std::max(r.topLeft.x, r.bottomRight.x);
+        const float top = std::min(r.topLeft.y, r.bottomRight.y), bottom = std::max(r.topLeft.y, r.bottomRight.y);
+        // Which tiles it overlaps, by the map's own pixels (the same wherever the view is).
+        const int c0 = std::max(firstColumn, FloorDiv(left - 1.0f - exactX, kTile));
+        const int c1 = std::min(lastColumn, FloorDiv(right + 1.0f - exactX, kTile));
+        const int r0 = std::max(firstRow, FloorDiv(top - 1.0f - exactY, kTile));
+        const int r1 = std::min(lastRow, FloorDiv(bottom + 1.0f - exactY, kTile));
+        if (c0 > c1 || r0 > r1) continue;
+        uint64_t h = Mix(r.texture, static_cast<uint64_t>(static_cast<uint32_t>(r.source.left)) |
+                                        (static_cast<uint64_t>(static_cast<uint32_t>(r.source.top)) << 32));
+        h = Mix(h, static_cast<uint64_t>(static_cast<uint32_t>(r.source.right)) |
+                       (static_cast<uint64_t>(static_cast<uint32_t>(r.source.bottom)) << 32));
+        h = Mix(h, quarter(r.topLeft.x, mapX));
+        h = Mix(h, quarter(r.topLeft.y, mapY));
+        h = Mix(h, quarter(r.bottomRight.x, mapX));
+        h = Mix(h, quarter(r.bottomRight.y, mapY));
+        h = Mix(h, FloatBits(r.depth) | (static_cast<uint64_t>(r.colour) << 32));
+        for (int row = r0; row <= r1; ++row)
+            for (int column = c0; column <= c1; ++column) {
+                uint64_t& key = keys[static_cast<size_t>(row - firstRow) * static_cast<size_t>(columns) +
+                                     static_cast<size_t>(column - firstColumn)];
+                key = Mix(key, h);
+            }
     }
-    return h;
+    // Enough tiles for two screens; the ones longest unseen go first.
+    const size_t capacity = static_cast<size_t>(columns) * static_cast<size_t>(rows) * 2;
+    allFromCache = true;
+    for (int row = firstRow; row <= lastRow; ++row)
+        for (int column = firstColumn; column <= lastColumn; ++column) {
+            const uint64_t key = keys[static_cast<size_t>(row - firstRow) * static_cast<size_t>(columns) +
+                                      static_cast<size_t>(column - firstColumn)];
+            sTile* tile = nullptr;
+            sTile* sameSpot = nullptr;
+            for (sTile& t : gCache.tiles) {
+                if (t.column != column || t.row != row) continue;
+                if (t.key == key) tile = &t;
+                else sameSpot = &t;
+            }
+            if (!tile) {
+                allFromCache = false;
+                tile = sameSpot;
+                if (!tile && gCache.tiles.size() >= capacity) {
+                    // The tile unseen the longest (never one shown this frame).
+                    for (sTile& t : gCache.tiles)
+                        if (t.lastUsed != gCache.frame && (!tile || t.lastUsed < tile->lastUsed)) tile = &t;
+                }
+                if (!tile) {
+                    const TextureId texture = CreateTargetTexture(kTile, kTile);
+                    if (!texture) {
+                        gCache.noTargets = true;
+                        ReleaseTiles();
+                        return false;
+                    }
+                    gCache.tiles.push_back({texture, column, row, 0, 0});
+                    tile = &gCache.tiles.back();
+                }
+                tile->column = column;
+                tile->row = row;
+                tile->key = key;
+                // The tile holds the map at its own pixels, whatever fraction of a pixel the view stood at when
+                // it was drawn: tiles drawn in different frames meet without a seam.
+                const float intoX = -static_cast<float>(column * kTile) - exactX;
+                const float intoY = -static_cast<float>(row * kTile) - exactY;
+                if (!SetRenderTarget(tile->texture)) {
+                    gCache.noTargets = true;
+                    ReleaseTiles();
+                    return false;
+                }
+                // Over opaque black, as the layers are drawn over the cleared screen.
+                ClearScene(kOpaqueBlack);
+                const float areaX = static_cast<float>(column * kTile) + exactX;
+                const float areaY = static_cast<float>(row * kTile) + exactY;
+                const float area[4] = {areaX - 1.0f, areaY - 1.0f, areaX + kTile + 1.0f, areaY + kTile + 1.0f};
+                gSprite->DrawDeeperThan(unitDepth, area, intoX, intoY);
+                SetRenderTarget(0);
+                ++tilesDrawn;
+            }
+            tile->lastUsed = gCache.frame;
+        }
+    gSprite->DiscardDeeperThan(unitDepth);
+    for (const sTile& tile : gCache.tiles) {
+        if (tile.lastUsed != gCache.frame) continue;
+        const int x = tile.column * kTile + offsetX, y = tile.row * kTile + offsetY;
+        DrawTexture(tile.texture, nullptr, sRect{x, y, x + kTile, y + kTile}, kOpaqueWhite, false);
+    }
+    return true;
+}
+
+// Whether this frame draws the layers behind the units through tiles: the cache on and a backend that can draw
+// into textures (asked once per backend).
+bool TilesInUse() {
+    if (!gCache.use) return false;
+    if (gCache.backend != BackendSerial()) {
+        ReleaseTiles();
+        gCache.backend = BackendSerial();
+        const TextureId probe = CreateTargetTexture(1, 1);
+        gCache.noTargets = probe == 0;
+        ReleaseTexture(probe);
+    }
+    return !gCache.noTargets;
 }
 
 }  // namespace
 
 void UseMapScreenCache(bool use) {
     gCache.use = use;
-    gCache.valid = false;
-    gCache.lastKey = 0;
+    ReleaseTiles();
 }
 
 void DropMapScreenCache() {
-    if (gCache.texture) ReleaseTexture(gCache.texture);
-    gCache = sCache{gCache.use};
+    ReleaseTiles();
+    const bool use = gCache.use;
+    gCache = sCache{};
+    gCache.use = use;
 }
 
 sMapFrameCounts DrawMapScreen(cMap& map, bool minimap) {
@@ -70,42 +214,17 @@ sMapFrameCounts DrawMapScreen(cMap& map, bool minimap) {
     ClearQueuedSpriteTexts();
     gSprite->SetRecorder(&records);
     if (gSprite->Begin(cSprite::kAlphaBlend | cSprite::kSortDepthBackToFront) == S_OK) {
-        map.Render();
+        // With tiles, the hexes of a tile's width beyond the screen too: a tile is whole when first drawn and
+        // stays valid while the view scrolls over it.
+        const bool tiles = TilesInUse();
+        map.Render(tiles ? static_cast<float>(kTile) : 0.0f);
         gSprite->SetRecorder(nullptr);
         const int width = BackBufferWidth(), height = BackBufferHeight();
         const float unitDepth = LayerDepth(LAYER_UNIT);
-        if (gCache.use && width > 0 && height > 0) {
-            const uint64_t key = KeyOf(records, unitDepth, width, height);
-            const bool still = key == gCache.lastKey;
-            gCache.lastKey = key;
-            if (gCache.valid && key == gCache.key && gCache.width == width && gCache.height == height) {
-                gSprite->DiscardDeeperThan(unitDepth);
-                DrawTexture(gCache.texture, nullptr, sRect{0, 0, width, height}, kOpaqueWhite, false);
-                counts.fromCache = true;
-            } else if (still) {
-                // The layers held still since the last frame: keep their picture. (While the view scrolls every
-                // frame differs, and reading the picture back would only cost.)
-                gSprite->FlushDeeperThan(unitDepth);
-                std::vector<uint32_t> pixels;
-                if (ReadPixels({0, 0, width, height}, pixels) && pixels.size() == static_cast<size_t>(width) * height) {
-                    if (!gCache.texture || gCache.width != width || gCache.height != height) {
-                        if (gCache.texture) ReleaseTexture(gCache.texture);
-                        gCache.texture = CreateBlankTexture(width, height);
-                        SetTextureFiltering(gCache.texture, false);  // pixel for pixel
-                        gCache.width = width;
-                        gCache.height = height;
-                    }
-                    int pitch = 0;
-                    if (uint32_t* target = LockTexture(gCache.texture, &pitch)) {
-                        for (int y = 0; y < height; ++y)
-                            std::memcpy(target + static_cast<size_t>(y) * pitch, pixels.data() + static_cast<size_t>(y) * width,
-                                        static_cast<size_t>(width) * sizeof(uint32_t));
-                        UnlockTexture(gCache.texture);
-                        gCache.key = key;
-                        gCache.valid = true;
-                    }
-                }
-            }
+        if (tiles && width > 0 && height > 0) {
+            bool allFromCache = false;
+            if (DrawStillLayersFromTiles(map, records, unitDepth, width, height, allFromCache, counts.tilesDrawn))
+                counts.fromCache = allFromCache;
         }
         gSprite->End();
     }

@@ -9,18 +9,19 @@ class cMap;
 struct sMapFrameCounts {
     int hexes = 0;          // hexes visited
     size_t sprites = 0;     // images that entered the batch
-    bool fromCache = false;  // the layers behind the units came from the cached picture
+    bool fromCache = false;  // the layers behind the units came whole from tiles drawn in earlier frames
+    int tilesDrawn = 0;      // tiles of those layers drawn this frame
 };
 
 // Draws the map through the shared sprite (which must exist) inside a scene the caller has begun and
 // cleared; with `minimap` also the minimap and its view outline.
 //
-// The layers behind the units change seldom: once they have stayed the same for two frames their picture is
-// kept and stands in for them while the images they consist of stay the same (a change anywhere among them,
-// or of the view, draws them anew). The picture holds exactly the pixels those images gave, so frames look
-// the same.
+// The layers behind the units change seldom: their pictures are kept in tiles fixed to the map at the current
+// zoom, each drawn again only when the images overlapping it change, so a still view draws none of those
+// images and a scrolling one only the tiles that come into view. A backend that cannot draw into textures
+// draws every image every frame.
 sMapFrameCounts DrawMapScreen(cMap& map, bool minimap);
-// Turns the cached picture off (every frame draws every image) or on again; on by default.
+// Turns the tiles off (every frame draws every image) or on again; on by default.
 void UseMapScreenCache(bool use);
-// Forgets the cached picture (the device went, the screen changed).
+// Forgets the tiles (the device went, the screen changed).
 void DropMapScreenCache();

@@ -7,6 +7,8 @@
 #include <array>
 #include <atomic>
 #include <chrono>
+#include <cmath>
+#include <cstdio>
 #include <cstdlib>
 #include <mutex>
 #include <thread>
@@ -282,6 +284,20 @@ void TranslateEvent(const SDL_Event& event) {
     }
 }
 
+// The window's pixels may be gone: the next frame is shown even when it equals the last.
+void RedrawIfPixelsLost(Uint8 windowEvent) {
+    switch (windowEvent) {
+        case SDL_WINDOWEVENT_SHOWN:
+        case SDL_WINDOWEVENT_EXPOSED:
+        case SDL_WINDOWEVENT_SIZE_CHANGED:
+        case SDL_WINDOWEVENT_RESTORED:
+        case SDL_WINDOWEVENT_MAXIMIZED:
+            if (CurrentBackend()) CurrentBackend()->RedrawNextFrame();
+            break;
+        default: break;
+    }
+}
+
 void UpdateTimer() {
     double time = AppTime();
     gElapsed = IsTimePaused() ? 0.0f : static_cast<float>(time - gLastFrameTime);
@@ -289,12 +305,56 @@ void UpdateTimer() {
     gLastFrameTime = time;
 }
 
+// Frame pacing: the frame pause is the period from one frame's start to the next, kept by the monotonic
+// clock; a pass sleeps only what is left of it. A pass that fell more than a period behind starts afresh
+// rather than rushing frames to catch up.
+double gNextFrameAt = -1.0;
+// Frames in a row that changed nothing on the screen, with no input meanwhile.
+int gUnchangedFrames = 0;
+double gLastPassAt = 0.0;
+// After a second of those the game is at rest: the loop looks again every 100 ms (the map's animation
+// steps) or as soon as input arrives, instead of making frames that would show nothing.
+constexpr int kFramesBeforeRest = 60;
+constexpr int kRestLookMs = 100;
+
+void SleepUntilNextFrame() {
+    if (gUnchangedFrames >= kFramesBeforeRest && gWindow) {
+        const int wait = kRestLookMs - static_cast<int>((GlobalTime() - gLastPassAt) * 1000.0);
+        if (wait > 0 && SDL_WaitEventTimeout(nullptr, wait) == 1) gUnchangedFrames = 0;
+        gLastPassAt = GlobalTime();
+        gNextFrameAt = gLastPassAt + gFramePause / 1000.0;
+        return;
+    }
+    gLastPassAt = GlobalTime();
+    if (gFramePause <= 0) {
+        SleepFor(std::chrono::milliseconds(0));
+        std::this_thread::yield();
+        return;
+    }
+    const double period = gFramePause / 1000.0;
+    double now = GlobalTime();
+    if (gNextFrameAt < 0.0 || now > gNextFrameAt + period) gNextFrameAt = now;
+    // Whole milliseconds, a quarter of one forgiven: the deadline, not the sleep, keeps the period.
+    const int left = static_cast<int>(std::ceil((gNextFrameAt - now) * 1000.0 - 0.25));
+    if (left > 0) SleepFor(std::chrono::milliseconds(left));
+    gNextFrameAt += period;
+}
+
+// The file named by BRV_FRAME_LOG gets one line per presented frame: its monotonic time in microseconds
+// (the program tests count frames and their pacing from it).
+FILE* FrameLog() {
+    static FILE* file = [] {
+        const char* path = std::getenv("BRV_FRAME_LOG");
+        return path && *path ? std::fopen(path, "w") : nullptr;
+    }();
+    return file;
+}
+
 void RenderStep(bool pacing) {
     if (pacing) {
         if (IsDeviceLost() || IsRenderingPaused()) SleepFor(std::chrono::milliseconds(200));
         if (!gActive) SleepFor(std::chrono::milliseconds(50));
-        SleepFor(std::chrono::milliseconds(gFramePause));
-        if (gFramePause == 0) std::this_thread::yield();
+        SleepUntilNextFrame();
     }
     if (!gWindow || IsRenderingPaused()) return;
     UpdateTimer();
@@ -302,7 +362,15 @@ void RenderStep(bool pacing) {
     if (FrameMoveCallback move = gCallbacks.frameMove) move(time, gElapsed);
     if (!gWindow) return;
     if (FrameRenderCallback render = gCallbacks.frameRender) render(time, gElapsed);
-    if (CurrentBackend() && gWindow) CurrentBackend()->Present();
+    if (cRenderBackend* backend = CurrentBackend(); backend && gWindow) {
+        const uint64_t presents = backend->stats.presents;
+        backend->Present();
+        gUnchangedFrames = backend->stats.presents != presents ? 0 : gUnchangedFrames + 1;
+        if (FILE* log = FrameLog(); log && backend->stats.presents != presents) {
+            std::fprintf(log, "%lld\n", static_cast<long long>(GlobalTime() * 1e6));
+            std::fflush(log);
+        }
+    }
 }
 
 bool SdlVideoReady() {
@@ -386,8 +454,12 @@ HRESULT CreateAppWindow(std::wstring_view title, int width, int height, bool ful
         Log(L"ERROR: window not created: %S", SDL_GetError());
         return E_FAIL;
     }
+    // A shown frame waits for the display's refresh where the renderer offers it; the frame pause still sets
+    // the period.
+    SDL_SetHint(SDL_HINT_RENDER_VSYNC, "1");
+    if (!software) gRenderer = SDL_CreateRenderer(gWindow, -1, SDL_RENDERER_ACCELERATED | SDL_RENDERER_PRESENTVSYNC);
     SDL_SetHint(SDL_HINT_RENDER_VSYNC, "0");
-    if (!software) gRenderer = SDL_CreateRenderer(gWindow, -1, SDL_RENDERER_ACCELERATED);
+    if (!software && !gRenderer) gRenderer = SDL_CreateRenderer(gWindow, -1, SDL_RENDERER_ACCELERATED);
     if (!gRenderer) gRenderer = SDL_CreateRenderer(gWindow, -1, SDL_RENDERER_SOFTWARE);
     if (!gRenderer) {
         Log(L"ERROR: renderer not created: %S", SDL_GetError());
@@ -406,6 +478,8 @@ HRESULT CreateAppWindow(std::wstring_view title, int width, int height, bool ful
     gTimePauses = gRenderingPauses = 0;
     gPausedTotal = 0.0;
     gTimerStart = -1.0;
+    gNextFrameAt = -1.0;
+    gUnchangedFrames = 0;
     gLastFrameTime = AppTime();
     for (auto& key : gKeys) key = 0;
     if (DeviceCreatedCallback created = gCallbacks.created) {
@@ -442,6 +516,8 @@ void PumpMessages() {
     if (!SDL_WasInit(SDL_INIT_VIDEO)) return;
     SDL_Event event;
     while (SDL_PollEvent(&event)) {
+        gUnchangedFrames = 0;
+        if (event.type == SDL_WINDOWEVENT) RedrawIfPixelsLost(event.window.event);
         TranslateEvent(event);
         if (gCloseRequested) break;
     }

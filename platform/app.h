@@ -54,7 +54,7 @@ bool HasAppWindow();
 void SetWindowTitle(std::wstring_view title);
 
 // Runs passes until the window is gone: pending messages, then the render step (pacing sleeps, frame
-// move, frame render, present). At the end calls device lost and destroyed and drops the window.
+// move, frame render, present; a frame equal to the one on the screen is not shown again). At the end calls device lost and destroyed and drops the window.
 // Returns the exit code.
 int RunMainLoop();
 // One pass of the render step now, without the pacing sleeps (a loading screen shows progress with it).
@@ -69,7 +69,8 @@ void DestroyAppWindow();
 void SetExitCode(int code);
 int ExitCode();
 
-// Slept at every pass of the loop, after the pacing sleeps; 0 still yields the processor once. The start-up
+// The period of the loop's frames by the monotonic clock: a pass sleeps what its frame left of it (a frame
+// that takes longer starts the next at once); 0 still yields the processor once a pass. The start-up
 // settings hand over their frame delay ("Main/FPSLimit") whenever they are read.
 void SetFramePause(int milliseconds);
 int FramePause();

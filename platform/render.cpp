@@ -21,6 +21,7 @@ struct sTextureRecord {
     int width = 0;
     int height = 0;
     bool lockable = false;
+    bool target = false;  // drawn into: no pixels of its own to make it again
     bool linear = true;
     // Waiting to be uploaded (file or pixel textures), or the CPU copy of a lockable texture.
     std::vector<uint32_t> pixels;
@@ -41,6 +42,7 @@ std::unique_ptr<cRenderBackend> gBackend;
 bool gScissorOn = false;
 sRect gScissor;
 sRenderStats gNoStats;
+uint64_t gBackendSerial = 0;
 
 // Makes or refreshes the record's backing; main thread, texture mutex held.
 void SyncBacking(sTextureRecord& record) {
@@ -58,7 +60,8 @@ void SyncBacking(sTextureRecord& record) {
         record.dirty = true;
     }
     if (!record.backing) {
-        record.backing = gBackend->CreateTexture(record.width, record.height, record.lockable, record.linear);
+        record.backing = record.target ? gBackend->CreateTargetTexture(record.width, record.height)
+                                       : gBackend->CreateTexture(record.width, record.height, record.lockable, record.linear);
         if (!record.backing) {
             record.lost = true;
             return;
@@ -136,7 +139,7 @@ void DropBackend() {
         record->backing = nullptr;
         if (record->lockable)
             record->dirty = true;
-        else if (record->pixels.empty() && record->undecodedFile.empty())
+        else if ((record->pixels.empty() && record->undecodedFile.empty()) || record->target)
             record->lost = true;
     }
     gBackend.reset();
@@ -146,7 +149,10 @@ void DropBackend() {
 void InstallBackend(std::unique_ptr<cRenderBackend> backend) {
     if (gBackend) DropBackend();
     gBackend = std::move(backend);
+    ++gBackendSerial;
 }
+
+uint64_t BackendSerial() { return gBackendSerial; }
 
 cRecordingBackend& UseRecordingBackend(int width, int height) {
     SetMainThread();
@@ -193,6 +199,42 @@ TextureId CreateBlankTexture(int width, int height) {
     record->pixels.assign(size_t(width) * height, 0);
     record->dirty = true;
     return AddRecord(std::move(record));
+}
+
+TextureId CreateTargetTexture(int width, int height) {
+    BRV_ASSERT_MAIN_THREAD("CreateTargetTexture");
+    if (!gBackend || width <= 0 || height <= 0 || width > 16384 || height > 16384) return 0;
+    auto record = std::make_unique<sTextureRecord>();
+    record->width = width;
+    record->height = height;
+    record->target = true;
+    record->linear = false;
+    TextureId id = AddRecord(std::move(record));
+    int w = 0, h = 0;
+    if (!BackingForDraw(id, &w, &h)) {
+        ReleaseTexture(id);
+        return 0;
+    }
+    return id;
+}
+
+bool SetRenderTarget(TextureId texture) {
+    BRV_ASSERT_MAIN_THREAD("SetRenderTarget");
+    if (!gBackend) return false;
+    void* backing = nullptr;
+    if (texture != 0) {
+        std::lock_guard lock(gTextureMutex);
+        auto it = gTextures.find(texture);
+        if (it != gTextures.end() && it->second->target) {
+            SyncBacking(*it->second);
+            backing = it->second->backing;
+        }
+    }
+    if (!gBackend->SetRenderTarget(backing)) {
+        gBackend->SetRenderTarget(nullptr);
+        return false;
+    }
+    return texture == 0 || backing != nullptr;
 }
 
 void ReleaseTexture(TextureId texture) {
@@ -443,6 +485,32 @@ HRESULT cSprite::FlushDeeperThan(float depth) {
     return hr;
 }
 
+HRESULT cSprite::DrawDeeperThan(float depth, const float area[4], float dx, float dy) {
+    if (!open_) return E_FAIL;
+    std::vector<sItem> kept = std::move(items_);
+    items_.clear();
+    for (const sItem& item : kept) {
+        if (!(item.depth > depth)) continue;
+        float minX = item.corners[0].x, maxX = minX, minY = item.corners[0].y, maxY = minY;
+        for (const sDrawVertex& corner : item.corners) {
+            minX = std::min(minX, corner.x);
+            maxX = std::max(maxX, corner.x);
+            minY = std::min(minY, corner.y);
+            maxY = std::max(maxY, corner.y);
+        }
+        if (maxX <= area[0] || minX >= area[2] || maxY <= area[1] || minY >= area[3]) continue;
+        sItem moved = item;
+        for (sDrawVertex& corner : moved.corners) {
+            corner.x += dx;
+            corner.y += dy;
+        }
+        items_.push_back(moved);
+    }
+    HRESULT hr = Flush();
+    items_ = std::move(kept);
+    return hr;
+}
+
 void cSprite::DiscardDeeperThan(float depth) {
     std::erase_if(items_, [depth](const sItem& item) { return item.depth > depth; });
 }
@@ -516,7 +584,10 @@ bool cRecordingBackend::BeginScene() {
 }
 
 void cRecordingBackend::EndScene() { ops.push_back(Op(sDrawOp::Kind::EndScene)); }
-void cRecordingBackend::Present() { ops.push_back(Op(sDrawOp::Kind::Present)); }
+void cRecordingBackend::Present() {
+    ops.push_back(Op(sDrawOp::Kind::Present));
+    ++stats.presents;
+}
 void cRecordingBackend::Clear(ArgbColour colour) {
     sDrawOp op = Op(sDrawOp::Kind::Clear);
     op.colour = colour;

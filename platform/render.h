@@ -20,6 +20,14 @@ TextureId LoadTexture(std::wstring_view path);
 TextureId CreateTextureFromPixels(int width, int height, const uint32_t* pixels, int pitch);
 // A blank texture (transparent black) whose pixels the CPU may lock and write, every frame if need be.
 TextureId CreateBlankTexture(int width, int height);
+// A texture to draw into (main thread): transparent black at first, its pixels gone with the device. 0 where
+// the backend cannot draw into textures.
+TextureId CreateTargetTexture(int width, int height);
+// Drawing (and clearing) goes into the target texture until SetRenderTarget(0) puts the back buffer back;
+// false, with the back buffer, for a texture that is no target.
+bool SetRenderTarget(TextureId texture);
+// Changes with every backend installed: textures drawn into under an earlier one hold nothing.
+uint64_t BackendSerial();
 // Releases the texture; a released or unknown handle is ignored.
 void ReleaseTexture(TextureId texture);
 bool GetTextureSize(TextureId texture, int* width, int* height);
@@ -92,6 +100,9 @@ public:
     // stay in the open batch. A picture cached from the deeper part can then stand in for it.
     HRESULT FlushDeeperThan(float depth);
     void DiscardDeeperThan(float depth);
+    // Draws (sorted as Begin asked) the images deeper than `depth` that overlap the area (left, top, right,
+    // bottom), moved by (dx, dy), and keeps the batch as it was: a picture of a part of the deeper layers.
+    HRESULT DrawDeeperThan(float depth, const float area[4], float dx, float dy);
     HRESULT End();
     bool IsOpen() const { return open_; }
     void SetTransform(const sTransform2D& transform) { transform_ = transform; }

@@ -51,6 +51,8 @@ struct sRenderStats {
     uint64_t drawCalls = 0;
     uint64_t glyphHits = 0;
     uint64_t glyphMisses = 0;
+    uint64_t presents = 0;         // frames shown
+    uint64_t unchangedFrames = 0;  // frames the same as the one on the screen: not drawn, not shown
 };
 
 class cRenderBackend {
@@ -65,10 +67,21 @@ public:
     virtual void UpdateTexture(void* backing, const uint32_t* pixels, int width, int height) = 0;
     virtual void DestroyTexture(void* backing) = 0;
     virtual void SetTextureFiltering(void* backing, bool linear) = 0;
+    // A texture that drawing can go into; null where the backend has none.
+    virtual void* CreateTargetTexture(int width, int height) {
+        (void)width;
+        (void)height;
+        return nullptr;
+    }
+    // Drawing goes into the target texture from now on (null: the back buffer again); false when it cannot.
+    virtual bool SetRenderTarget(void* target) { return target == nullptr; }
 
     virtual bool BeginScene() = 0;
     virtual void EndScene() = 0;
+    // Shows the frame; a backend may leave a frame that equals the one on the screen unshown.
     virtual void Present() = 0;
+    // The window's pixels were lost (exposed, resized, restored): the next frame is shown whatever it holds.
+    virtual void RedrawNextFrame() {}
     virtual void Clear(ArgbColour colour) = 0;
     // null: no scissor.
     virtual void SetScissor(const sRect* rect) = 0;

@@ -5,6 +5,7 @@
 #include <fontconfig/fontconfig.h>
 
 #include <algorithm>
+#include <cstring>
 #include <mutex>
 #include <unordered_map>
 #include <vector>
@@ -169,6 +170,7 @@ public:
 
     void* CreateTexture(int width, int height, bool streaming, bool linear) override {
         BRV_ASSERT_MAIN_THREAD("SDL_CreateTexture");
+        ++textureChanges_;
         SDL_Texture* texture =
             SDL_CreateTexture(renderer_, SDL_PIXELFORMAT_ARGB8888,
                               streaming ? SDL_TEXTUREACCESS_STREAMING : SDL_TEXTUREACCESS_STATIC, width, height);
@@ -183,43 +185,110 @@ public:
 
     void UpdateTexture(void* backing, const uint32_t* pixels, int width, int) override {
         BRV_ASSERT_MAIN_THREAD("SDL_UpdateTexture");
+        // What was drawn with the old pixels earlier in this frame is drawn before they change.
+        DrawPending();
+        ++textureChanges_;
         SDL_UpdateTexture(static_cast<SDL_Texture*>(backing), nullptr, pixels, width * 4);
     }
 
     void DestroyTexture(void* backing) override {
         BRV_ASSERT_MAIN_THREAD("SDL_DestroyTexture");
+        DrawPending();
+        ++textureChanges_;
         SDL_DestroyTexture(static_cast<SDL_Texture*>(backing));
     }
 
     void SetTextureFiltering(void* backing, bool linear) override {
         BRV_ASSERT_MAIN_THREAD("SDL_SetTextureScaleMode");
+        DrawPending();
+        ++textureChanges_;
         SDL_SetTextureScaleMode(static_cast<SDL_Texture*>(backing), linear ? SDL_ScaleModeLinear : SDL_ScaleModeNearest);
     }
 
-    bool BeginScene() override { return renderer_ != nullptr; }
-    void EndScene() override {}
+    void* CreateTargetTexture(int width, int height) override {
+        BRV_ASSERT_MAIN_THREAD("SDL_CreateTexture");
+        ++textureChanges_;
+        SDL_Texture* texture =
+            SDL_CreateTexture(renderer_, SDL_PIXELFORMAT_ARGB8888, SDL_TEXTUREACCESS_TARGET, width, height);
+        if (!texture) return nullptr;
+        SDL_SetTextureBlendMode(texture, SDL_BLENDMODE_BLEND);
+        SDL_SetTextureScaleMode(texture, SDL_ScaleModeNearest);
+        return texture;
+    }
+
+    // Drawing into a texture is done at once (the commands before it first): a frame that drew into one is
+    // always shown.
+    bool SetRenderTarget(void* target) override {
+        BRV_ASSERT_MAIN_THREAD("SDL_SetRenderTarget");
+        DrawPending();
+        if (target) ++textureChanges_;
+        const bool set = SDL_SetRenderTarget(renderer_, static_cast<SDL_Texture*>(target)) == 0;
+        intoTexture_ = set && target;
+        if (!set && target) SDL_SetRenderTarget(renderer_, nullptr);
+        return set;
+    }
+
+    bool BeginScene() override {
+        // A scene begun over one never shown draws onto it: the earlier one's commands go first, and the frame
+        // shown at last is more than its own commands tell.
+        if (!frame_.commands.empty() && sceneEnded_) {
+            DrawPending();
+            frame_.Clear();
+            drawn_ = 0;
+            lostCommands_ = true;
+        }
+        sceneEnded_ = false;
+        return renderer_ != nullptr;
+    }
+    void EndScene() override { sceneEnded_ = true; }
+
+    // A frame whose commands equal those of the frame on the screen (and no texture changed meanwhile) is
+    // neither drawn nor shown: at rest the game presents nothing.
     void Present() override {
         BRV_ASSERT_MAIN_THREAD("SDL_RenderPresent");
-        SDL_RenderPresent(renderer_);
+        const bool same = !redraw_ && !drewPart_ && textureChanges_ == shownTextureChanges_ && frame_ == shown_;
+        if (same) {
+            ++stats.unchangedFrames;
+        } else {
+            DrawPending();
+            SDL_RenderPresent(renderer_);
+            ++stats.presents;
+            shownTextureChanges_ = textureChanges_;
+        }
+        std::swap(frame_, shown_);
+        frame_.Clear();
+        drawn_ = 0;
+        redraw_ = lostCommands_;
+        drewPart_ = lostCommands_ = sceneEnded_ = false;
     }
+
+    void RedrawNextFrame() override { redraw_ = true; }
 
     void Clear(ArgbColour colour) override {
         BRV_ASSERT_MAIN_THREAD("SDL_RenderClear");
-        SDL_Color c = ToSdl(colour);
-        SDL_SetRenderDrawColor(renderer_, c.r, c.g, c.b, c.a);
-        SDL_RenderClear(renderer_);
+        sCommand command;
+        command.kind = sCommand::kClear;
+        command.colour = colour;
+        frame_.commands.push_back(command);
+        if (intoTexture_) DrawPending();
     }
 
     void SetScissor(const sRect* rect) override {
         BRV_ASSERT_MAIN_THREAD("SDL_RenderSetClipRect");
-        if (!rect) {
-            SDL_RenderSetClipRect(renderer_, nullptr);
-            return;
+        sCommand command;
+        command.kind = sCommand::kScissor;
+        if (rect) {
+            // An empty rectangle must clip everything, not switch clipping off.
+            SDL_Rect r{rect->left, rect->top, std::max(rect->Width(), 0), std::max(rect->Height(), 0)};
+            if (r.w == 0 || r.h == 0) r = {-2, -2, 1, 1};
+            command.clipOn = true;
+            command.clip[0] = r.x;
+            command.clip[1] = r.y;
+            command.clip[2] = r.w;
+            command.clip[3] = r.h;
         }
-        // An empty rectangle must clip everything, not switch clipping off.
-        SDL_Rect r{rect->left, rect->top, std::max(rect->Width(), 0), std::max(rect->Height(), 0)};
-        if (r.w == 0 || r.h == 0) r = {-2, -2, 1, 1};
-        SDL_RenderSetClipRect(renderer_, &r);
+        frame_.commands.push_back(command);
+        if (intoTexture_) DrawPending();
     }
 
     void DrawQuads(TextureId, void* backing, int textureWidth, int textureHeight, const sDrawVertex* vertices,
@@ -274,6 +343,7 @@ public:
 
     bool ReadPixels(const sRect& rect, std::vector<uint32_t>& out) override {
         BRV_ASSERT_MAIN_THREAD("SDL_RenderReadPixels");
+        DrawPending();
         SDL_Rect r{rect.left, rect.top, rect.Width(), rect.Height()};
         out.assign(size_t(r.w) * r.h, 0);
         if (SDL_RenderReadPixels(renderer_, &r, SDL_PIXELFORMAT_ARGB8888, out.data(), r.w * 4) != 0) {
@@ -312,13 +382,75 @@ public:
     }
 
 private:
+    // One drawing command of the frame, kept until the frame is shown (or found equal to the last).
+    struct sCommand {
+        enum Kind : uint32_t { kClear, kScissor, kGeometry };
+        Kind kind = kGeometry;
+        uint32_t blend = 0;
+        SDL_Texture* texture = nullptr;
+        uint32_t firstVertex = 0;
+        uint32_t quadCount = 0;
+        ArgbColour colour = 0;
+        uint32_t clipOn = 0;
+        int clip[4] = {0, 0, 0, 0};
+        friend bool operator==(const sCommand&, const sCommand&) = default;
+    };
+    struct sFrame {
+        std::vector<sCommand> commands;
+        std::vector<SDL_Vertex> vertices;
+        void Clear() {
+            commands.clear();
+            vertices.clear();
+        }
+        bool operator==(const sFrame& other) const {
+            return commands == other.commands && vertices.size() == other.vertices.size() &&
+                   (vertices.empty() ||
+                    std::memcmp(vertices.data(), other.vertices.data(), vertices.size() * sizeof(SDL_Vertex)) == 0);
+        }
+    };
+
     void Submit(SDL_Texture* texture, int quadCount, bool blend) {
         if (quadCount <= 0) return;
-        size_t needed = size_t(quadCount) * 6;
+        sCommand command;
+        command.kind = sCommand::kGeometry;
+        command.texture = texture;
+        command.blend = blend ? 1u : 0u;
+        command.firstVertex = static_cast<uint32_t>(frame_.vertices.size());
+        command.quadCount = static_cast<uint32_t>(quadCount);
+        frame_.vertices.insert(frame_.vertices.end(), vertices_.begin(), vertices_.begin() + quadCount * 4);
+        frame_.commands.push_back(command);
+        if (intoTexture_) DrawPending();
+    }
+
+    // Hands the frame's commands not yet drawn to the renderer; the frame must then be shown.
+    void DrawPending() {
+        if (drawn_ >= frame_.commands.size()) return;
+        drewPart_ = true;
+        for (; drawn_ < frame_.commands.size(); ++drawn_) {
+            const sCommand& command = frame_.commands[drawn_];
+            switch (command.kind) {
+                case sCommand::kClear: {
+                    SDL_Color c = ToSdl(command.colour);
+                    SDL_SetRenderDrawColor(renderer_, c.r, c.g, c.b, c.a);
+                    SDL_RenderClear(renderer_);
+                    break;
+                }
+                case sCommand::kScissor: {
+                    SDL_Rect r{command.clip[0], command.clip[1], command.clip[2], command.clip[3]};
+                    SDL_RenderSetClipRect(renderer_, command.clipOn ? &r : nullptr);
+                    break;
+                }
+                case sCommand::kGeometry: DrawGeometry(command); break;
+            }
+        }
+    }
+
+    void DrawGeometry(const sCommand& command) {
+        const size_t needed = size_t(command.quadCount) * 6;
         if (indices_.size() < needed) {
             size_t old = indices_.size() / 6;
             indices_.resize(needed);
-            for (size_t q = old; q < size_t(quadCount); ++q) {
+            for (size_t q = old; q < size_t(command.quadCount); ++q) {
                 int base = static_cast<int>(q * 4);
                 int* i = &indices_[q * 6];
                 i[0] = base;
@@ -329,14 +461,26 @@ private:
                 i[5] = base + 3;
             }
         }
-        SDL_BlendMode mode = blend ? SDL_BLENDMODE_BLEND : SDL_BLENDMODE_NONE;
-        if (texture)
-            SDL_SetTextureBlendMode(texture, mode);
+        SDL_BlendMode mode = command.blend ? SDL_BLENDMODE_BLEND : SDL_BLENDMODE_NONE;
+        if (command.texture)
+            SDL_SetTextureBlendMode(command.texture, mode);
         else
             SDL_SetRenderDrawBlendMode(renderer_, mode);
-        SDL_RenderGeometry(renderer_, texture, vertices_.data(), quadCount * 4, indices_.data(), quadCount * 6);
+        const int count = static_cast<int>(command.quadCount);
+        SDL_RenderGeometry(renderer_, command.texture, frame_.vertices.data() + command.firstVertex, count * 4,
+                           indices_.data(), count * 6);
     }
 
+    sFrame frame_;        // the frame being made
+    sFrame shown_;        // the frame on the screen
+    size_t drawn_ = 0;    // of frame_'s commands, those already handed to the renderer
+    bool drewPart_ = false;  // some of frame_ went to the renderer (read back, a texture changed under it)
+    bool redraw_ = true;     // the window needs a frame whatever it holds
+    bool sceneEnded_ = false;
+    bool lostCommands_ = false;  // scenes drawn over without being shown: the next frame is shown too
+    bool intoTexture_ = false;   // a target texture is being drawn into
+    uint64_t textureChanges_ = 0;
+    uint64_t shownTextureChanges_ = 0;
     SDL_Renderer* renderer_;
     int width_;
     int height_;

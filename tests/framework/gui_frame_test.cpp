@@ -75,8 +75,8 @@ TEST_F(GuiFrameTest, UnderNinetyPixelsOnlyTheCornersInTheShortDirection) {
                   {{135, 85, 180, 130}, br}}},
         {90, 40, {{{100, 50, 145, 95}, tl}, {{145, 50, 190, 95}, tr}, {{100, 45, 145, 90}, bl},
                   {{145, 45, 190, 90}, br}}},
-        {200, 40, {{{145, 50, 255, 95}, top}, {{145, 45, 255, 90}, bottom}, {{100, 50, 145, 95}, tl},
-                   {{255, 50, 300, 95}, tr}, {{100, 45, 145, 90}, bl}, {{255, 45, 300, 90}, br}}},
+        {200, 40, {{{100, 50, 145, 95}, tl}, {{255, 50, 300, 95}, tr}, {{100, 45, 145, 90}, bl},
+                   {{255, 45, 300, 90}, br}, {{145, 50, 255, 95}, top}, {{145, 45, 255, 90}, bottom}}},
     };
     for (const sCase& test : cases) {
         SCOPED_TRACE(std::to_string(test.width) + "x" + std::to_string(test.height));
@@ -106,11 +106,12 @@ TEST_F(GuiFrameTest, LargerBoxesTileExactlyWithStretchedEdgesAndCentre) {
                 ++cover[size_t(py - y) * w + (px - x)];
             }
     for (int c : cover) ASSERT_EQ(c, 1);
-    // Top edge: the middle cell of the top row over x + 45 .. x + w - 45; centre: the middle cell.
-    EXPECT_EQ(placed[0].screen, (sRect{x + 45, y, x + w - 45, y + 45}));
-    EXPECT_EQ(placed[0].skin, (sRect{45, 1913, 90, 1958}));
-    EXPECT_EQ(placed[4].screen, (sRect{x + 45, y + 45, x + w - 45, y + h - 45}));
-    EXPECT_EQ(placed[4].skin, (sRect{45, 1958, 90, 2003}));
+    // After the corners, the top edge: the middle cell of the top row over x + 45 .. x + w - 45; last, the
+    // centre: the middle cell.
+    EXPECT_EQ(placed[4].screen, (sRect{x + 45, y, x + w - 45, y + 45}));
+    EXPECT_EQ(placed[4].skin, (sRect{45, 1913, 90, 1958}));
+    EXPECT_EQ(placed[8].screen, (sRect{x + 45, y + 45, x + w - 45, y + h - 45}));
+    EXPECT_EQ(placed[8].skin, (sRect{45, 1958, 90, 2003}));
     for (const auto& q : recorder->Quads()) EXPECT_EQ(q.corners[0].colour, kOpaqueWhite);
 }
 

@@ -7,6 +7,7 @@
 #include "framework/preferences.h"
 #include "framework/sound_effects.h"
 #include "framework/string_base.h"
+#include "kit/game_lock.h"
 #include "kit/text_codec.h"
 #include "test_support.h"
 
@@ -80,6 +81,22 @@ TEST(Preferences, ShippedFileReloadsUnchanged) {
     EXPECT_EQ(gOwnershipMode, 1);
     ASSERT_TRUE(Settings::SaveZoom());
     EXPECT_EQ(ReadBytes(f.path), Shipped());
+}
+
+TEST(Preferences, OnlyTheDebugSettingTurnsTheLockTracesOnAndItIsNeverWritten) {
+    const struct {
+        const char* text;
+        bool tracing;
+    } cases[] = {{"", false}, {"[Debug]\r\nTraceGameLock = false\r\n", false},
+                 {"[Debug]\r\nTraceGameLock = true\r\n", true}, {"[Debug]\r\nTraceGameLock = yes\r\n", true}};
+    for (const auto& c : cases) {
+        SettingsFixture f;
+        ASSERT_TRUE(f.Load(Shipped() + c.text));
+        EXPECT_EQ(GameLockTracing(), c.tracing) << c.text;
+        ASSERT_TRUE(Settings::SaveZoom());
+        EXPECT_EQ(ReadBytes(f.path).find("TraceGameLock") != std::string::npos, *c.text != 0) << c.text;
+    }
+    EXPECT_FALSE(GameLockTracing());  // the built-ins again
 }
 
 TEST(Preferences, MissingFileKeepsBuiltInsButOpensAScreen) {

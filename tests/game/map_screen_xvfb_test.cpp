@@ -266,16 +266,64 @@ TEST_F(MapScreenXvfbTest, CachedPictureGivesTheSamePixels) {
     Frame("map_every_sprite.png");
     const std::vector<uint32_t> everySprite = pixels;
     UseMapScreenCache(true);
-    EXPECT_FALSE(Frame("map_first.png").fromCache);
-    EXPECT_EQ(pixels, everySprite);
-    EXPECT_FALSE(Frame("map_cache_built.png").fromCache);  // the layers held still: their picture is kept
+    EXPECT_FALSE(Frame("map_first.png").fromCache);  // the tiles are drawn
     EXPECT_EQ(pixels, everySprite);
     EXPECT_TRUE(Frame("map_from_cache.png").fromCache);
+    EXPECT_EQ(pixels, everySprite);
+    EXPECT_TRUE(Frame("map_from_cache_again.png").fromCache);
     EXPECT_EQ(pixels, everySprite);
     // A change behind the units draws them anew.
     map.GetHex(35, 55).fortLevel = map.GetHex(35, 55).city ? 0 : 3;
     map.GetHex(35, 55).highlightBits = 1;
     EXPECT_FALSE(Frame("map_changed.png").fromCache);
+}
+
+// Scrolling draws the tiles that come into view and moves the others: the frame is the one tiles drawn afresh
+// give there, and at zoom 1 fresh tiles give the frame every image gives, pixel for pixel. (Tiles stand at the
+// nearest whole pixel, and an image at a fraction of a pixel, as the cities' signs, may land one pixel over in
+// a tile drawn from another view: a few hundred pixels of a frame at most.)
+int Differing(const std::vector<uint32_t>& a, const std::vector<uint32_t>& b) {
+    if (a.size() != b.size()) return -1;
+    int n = 0;
+    for (size_t k = 0; k < a.size(); ++k) n += (a[k] | 0xFF000000u) != (b[k] | 0xFF000000u);
+    return n;
+}
+
+TEST_F(MapScreenXvfbTest, ScrollingMovesTheTilesAndDrawsTheNewOnes) {
+    cMap& map = *game->map;
+    SetMapAnimationFrameForTests(2);
+    for (const float zoom : {1.0f, 0.5f, 0.37f}) {
+        SCOPED_TRACE(zoom);
+        SelectCityAppearanceForZoom(zoom);
+        SelectUnitAppearanceForZoom(zoom);
+        // More than a tile's width across, a little down.
+        const float x = 83.0f * 35, y = 98.0f * 55, dx = 300.0f / zoom, dy = 26.0f / zoom;
+        UseMapScreenCache(false);
+        map.ShowAt(zoom, x + dx, y + dy);
+        Frame("map_scrolled_every_sprite.png");
+        const std::vector<uint32_t> everySprite = pixels;
+        UseMapScreenCache(true);
+        EXPECT_FALSE(Frame("map_scrolled_fresh_tiles.png").fromCache);
+        const std::vector<uint32_t> freshTiles = pixels;
+        if (zoom == 1.0f) {
+            EXPECT_EQ(Differing(freshTiles, everySprite), 0);
+        }
+        DropMapScreenCache();
+        map.ShowAt(zoom, x, y);
+        const int allTiles = Frame("map_before_scrolling.png").tilesDrawn;
+        EXPECT_GE(allTiles, 5 * 3);
+        EXPECT_TRUE(Frame("map_before_scrolling_again.png").fromCache);
+        map.SetCameraPosition(x + dx, y + dy);
+        const int most = 500;
+        // Two columns of tiles at most came into view, of four rows at most.
+        const sMapFrameCounts scrolled = Frame("map_scrolled.png");
+        EXPECT_FALSE(scrolled.fromCache);
+        EXPECT_GT(scrolled.tilesDrawn, 0);
+        EXPECT_LE(scrolled.tilesDrawn, 2 * 4);
+        EXPECT_LE(Differing(pixels, freshTiles), most);
+        EXPECT_TRUE(Frame("map_scrolled_again.png").fromCache);
+        EXPECT_LE(Differing(pixels, freshTiles), most);
+    }
 }
 
 }  // namespace

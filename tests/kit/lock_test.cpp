@@ -6,6 +6,7 @@
 #include <functional>
 #include <string>
 #include <thread>
+#include <vector>
 
 #include "kit/console.h"
 #include "kit/game_lock.h"
@@ -32,6 +33,12 @@ struct FastSleep {
     ~FastSleep() { SetSleepFunction(nullptr); }
 };
 
+// The "AC"/"RC" traces on for the scope, as the debug setting turns them on.
+struct LockTracing {
+    LockTracing() { SetGameLockTracing(true); }
+    ~LockTracing() { SetGameLockTracing(false); }
+};
+
 TEST(GameLock, DisabledLockDoesNothing) {
     CapturedLog log;
     DestroyGameLock();
@@ -41,29 +48,35 @@ TEST(GameLock, DisabledLockDoesNothing) {
     EXPECT_EQ(gLockDepth.load(), 0);
 }
 
-TEST(GameLock, NestsAndTraces) {
-    CapturedLog log;
-    CreateGameLock();
-    int before = gLockDepth;
-    EXPECT_EQ(AcquireGameLock("gra", 10), before + 1);
-    EXPECT_EQ(AcquireGameLock(nullptr, 0), before + 2);  // the frame render leaves no trace
-    ReleaseGameLock(nullptr, 0);
-    ReleaseGameLock("gra", 12);
-    EXPECT_EQ(gLockDepth.load(), before);
-    // The lock is free: another thread can take it.
-    std::thread other([] {
-        AcquireGameLock(nullptr, 0);
+TEST(GameLock, NestsAndTracesOnlyWhenAsked) {
+    const struct {
+        bool tracing;
+        std::vector<std::wstring> lines;
+    } cases[] = {{false, {}}, {true, {L"AC:gra:10", L"RC:gra:12"}}};
+    for (const auto& c : cases) {
+        SetGameLockTracing(c.tracing);
+        CapturedLog log;
+        CreateGameLock();
+        int before = gLockDepth;
+        EXPECT_EQ(AcquireGameLock("gra", 10), before + 1);
+        EXPECT_EQ(AcquireGameLock(nullptr, 0), before + 2);  // the frame render leaves no trace
         ReleaseGameLock(nullptr, 0);
-    });
-    other.join();
-    DestroyGameLock();
-    auto lines = log.Lines();
-    ASSERT_EQ(lines.size(), 2u);
-    EXPECT_EQ(lines[0], L"AC:gra:10");
-    EXPECT_EQ(lines[1], L"RC:gra:12");
+        ReleaseGameLock("gra", 12);
+        EXPECT_EQ(gLockDepth.load(), before);
+        // The lock is free: another thread can take it.
+        std::thread other([] {
+            AcquireGameLock(nullptr, 0);
+            ReleaseGameLock(nullptr, 0);
+        });
+        other.join();
+        DestroyGameLock();
+        EXPECT_EQ(log.Lines(), c.lines) << c.tracing;
+        SetGameLockTracing(false);
+    }
 }
 
 TEST(GameLock, UnbalancedReleaseOnlyReports) {
+    LockTracing tracing;
     CapturedLog log;
     CreateGameLock();
     ReleaseGameLock("ai2", 5);
@@ -108,6 +121,7 @@ struct FakeStack {
 
 TEST(GameLock, WaitForClosedDialogMakesOnePass) {
     FastSleep fast;
+    LockTracing tracing;
     CapturedLog log;
     CreateGameLock();
     cDialogTekstowy dialog;

@@ -19,7 +19,11 @@ class LoopTest : public ::testing::Test {
 protected:
     void SetUp() override {
         ClearAppCallbacks();
-        SetSleepFunction([this](std::chrono::milliseconds ms) { sleeps.push_back(static_cast<int>(ms.count())); });
+        // A sleep takes its time on the test's clock.
+        SetSleepFunction([this](std::chrono::milliseconds ms) {
+            sleeps.push_back(static_cast<int>(ms.count()));
+            now += static_cast<double>(ms.count()) / 1000.0;
+        });
         SetClockSource([this] { return now; });
     }
     void TearDown() override {
@@ -77,30 +81,81 @@ TEST_F(LoopTest, FailedDeviceResetLeavesNoWindow) {
     EXPECT_FALSE(HasAppWindow());
 }
 
-TEST_F(LoopTest, EveryPassSleepsTheFramePauseAndMoreWhilePausedOrInactive) {
-    int frames = 0, passes = 0;
-    SetFrameRenderCallback([&](double, float) { ++frames; });
+TEST_F(LoopTest, FramesStartOnePeriodApartAndTheLoopSleepsOnlyWhatTheFrameLeaves) {
+    // "Main/FPSLimit" 60: a period of 16 ms whatever a frame takes, as long as it fits.
+    const struct {
+        int workMs;
+        std::vector<int> sleeps;  // the first frame starts at once
+        double startsApart;       // seconds between frame starts
+    } cases[] = {{0, {16, 16, 16}, 0.016}, {5, {11, 11, 11}, 0.016}, {15, {1, 1, 1}, 0.016},
+                 {16, {}, 0.016}, {25, {}, 0.025}};
+    for (const auto& c : cases) {
+        sleeps.clear();
+        std::vector<double> starts;
+        SetFrameMoveCallback([&](double, float) { starts.push_back(now); });
+        SetFrameRenderCallback([&](double, float) {
+            now += c.workMs / 1000.0;
+            if (starts.size() == 4) CloseAppWindow();
+        });
+        ASSERT_EQ(CreateAppWindow(L"loop", 200, 100, false), S_OK);
+        SetFramePause(1000 / 60);
+        RunMainLoop();
+        EXPECT_EQ(sleeps, c.sleeps) << c.workMs;
+        ASSERT_EQ(starts.size(), 4u);
+        for (size_t k = 1; k < starts.size(); ++k) EXPECT_NEAR(starts[k] - starts[k - 1], c.startsApart, 1e-9) << c.workMs;
+    }
+    SetFramePause(0);
+}
+
+TEST_F(LoopTest, WhilePausedOrInactiveAPassSleepsLonger) {
+    int frames = 0, pausedSleeps = 0;
+    SetFrameRenderCallback([&](double, float) {
+        if (++frames == 1) PauseApp(false, true);
+    });
     // A pass that renders nothing still ends the loop through the frame move or the message pump.
     SetFrameMoveCallback([&](double, float) {});
     ASSERT_EQ(CreateAppWindow(L"loop", 200, 100, false), S_OK);
-    SetFramePause(1000 / 60);  // "Main/FPSLimit" 60
+    SetFramePause(1000 / 60);
     SetSleepFunction([&](std::chrono::milliseconds ms) {
         sleeps.push_back(static_cast<int>(ms.count()));
-        // Pass 1: plain. Pass 2: rendering paused. Pass 3: inactive. Then close.
-        if (ms.count() == 16) {
-            ++passes;
-            if (passes == 1) PauseApp(false, true);
-            if (passes == 2) {
-                PauseApp(false, false);
-                PushSdlWindowEvent("focus_lost");
-            }
-            if (passes == 3) PushSdlWindowEvent("close");
+        now += static_cast<double>(ms.count()) / 1000.0;
+        // Rendering paused for two passes, then the window loses the focus, then it closes.
+        if (ms.count() == 200 && ++pausedSleeps == 2) {
+            PauseApp(false, false);
+            PushSdlWindowEvent("focus_lost");
         }
+        if (ms.count() == 50) PushSdlWindowEvent("close");
     });
     RunMainLoop();
-    const std::vector<int> expected = {16, 200, 16, 50, 16};
-    EXPECT_EQ(sleeps, expected);
-    EXPECT_EQ(frames, 2);  // not in the paused pass, nor after the close
+    // Each long sleep leaves the pass more than a period late: it draws at once, without a pacing sleep.
+    EXPECT_EQ(sleeps, (std::vector<int>{200, 200, 50}));
+    EXPECT_EQ(frames, 3);  // not in the paused pass, nor after the close
+    SetFramePause(0);
+}
+
+TEST_F(LoopTest, AfterASecondOfUnchangedFramesTheLoopRestsUntilInputOrTheNextAnimationStep) {
+    int frames = 0;
+    std::vector<size_t> sleepsBefore(70, 0);  // pacing sleeps so far, by frame
+    std::vector<std::chrono::steady_clock::time_point> at(70);
+    SetFrameRenderCallback([&](double, float) {
+        ++frames;
+        sleepsBefore[frames] = sleeps.size();
+        at[frames] = std::chrono::steady_clock::now();
+        if (BeginScene() != S_OK) return;
+        ClearScene(kOpaqueBlack);  // the same picture every frame: shown once (twice with the window's exposure)
+        EndScene();
+        if (frames == 66) PushSdlWindowEvent("focus_gained");  // input: frames at the full rate again
+        if (frames == 68) CloseAppWindow();
+    });
+    ASSERT_EQ(CreateAppWindow(L"loop", 200, 100, false), S_OK);
+    SetFramePause(1000 / 60);
+    RunMainLoop();
+    ASSERT_EQ(frames, 68);
+    EXPECT_EQ(sleepsBefore[60], 59u) << "the pacing sleeps of the first second";
+    // At rest: no pacing sleeps, a look every 100 ms waiting for input.
+    EXPECT_EQ(sleepsBefore[66], sleepsBefore[64]);
+    EXPECT_GE(std::chrono::duration<double>(at[66] - at[64]).count(), 0.18);
+    EXPECT_GT(sleepsBefore[68], sleepsBefore[66]) << "the input brought the pacing back";
     SetFramePause(0);
 }
 
@@ -116,7 +171,7 @@ TEST_F(LoopTest, FramePauseIsTheFrameDelayOfTheFpsLimitPreference) {
     ASSERT_EQ(CreateAppWindow(L"loop", 200, 100, false), S_OK);
     RunMainLoop();
     Settings::ResetToBuiltIns();
-    EXPECT_EQ(sleeps, (std::vector<int>{20, 20, 20}));
+    EXPECT_EQ(sleeps, (std::vector<int>{20, 20}));  // the first frame at once
 }
 
 TEST_F(LoopTest, ZeroFramePauseStillYieldsEveryPass) {

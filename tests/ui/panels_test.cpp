@@ -146,6 +146,7 @@ TEST_F(Panels, TheWaitingImageSwitchesEvery200Milliseconds) {
 
 TEST_F(Panels, TheStatusLineTakesTheGameLockOnlyInTheWorkersStates) {
     CreateGameLock();
+    SetGameLockTracing(true);  // the traces tell where the lock was taken
     const struct {
         eGameState state;
         bool locks;
@@ -159,6 +160,7 @@ TEST_F(Panels, TheStatusLineTakesTheGameLockOnlyInTheWorkersStates) {
         EXPECT_EQ(log.Contains(L"RC:panel_informacyjny:293"), c.locks) << c.state;
         EXPECT_EQ(InfoPanel()->ControlText(cInfoPanel::kStatusLine), L"Moving");
     }
+    SetGameLockTracing(false);
     DestroyGameLock();
 }
 

@@ -5,6 +5,8 @@
 #   xinput.py move <x> <y>            moves the pointer (keys go to the window under it: no window manager)
 #   xinput.py key <keysym>...         presses and releases each key in turn (Escape, Shift_L, ...)
 #   xinput.py close <title>           asks the window to close, as a window manager's close button does
+#   xinput.py wheel <x> <y> <notches> turns the wheel there: positive notches down (towards the player), negative up
+#   xinput.py hold <keysym>...        presses the keys and keeps them down; release <keysym>... lets them go
 import ctypes
 import sys
 
@@ -104,6 +106,19 @@ def main():
         x11.XSync(display, 0)
         xtst.XTestFakeButtonEvent(display, 1, 1, 30)
         xtst.XTestFakeButtonEvent(display, 1, 0, 60)
+    elif command == "wheel":
+        xtst.XTestFakeMotionEvent(display, -1, int(sys.argv[2]), int(sys.argv[3]), 0)
+        x11.XSync(display, 0)
+        notches = int(sys.argv[4])
+        button = 5 if notches > 0 else 4
+        for _ in range(abs(notches)):
+            xtst.XTestFakeButtonEvent(display, button, 1, 10)
+            xtst.XTestFakeButtonEvent(display, button, 0, 10)
+            x11.XSync(display, 0)
+    elif command in ("hold", "release"):
+        for name in sys.argv[2:]:
+            code = x11.XKeysymToKeycode(display, x11.XStringToKeysym(name.encode()))
+            xtst.XTestFakeKeyEvent(display, code, 1 if command == "hold" else 0, 0)
     elif command == "key":
         # One or more keys, each pressed and released in turn.
         for name in sys.argv[2:]:
