@@ -18,6 +18,7 @@
 #include "platform/render.h"
 #include "platform/sdl_backend.h"
 #include "platform/thread_check.h"
+#include "platform/x_errors.h"
 
 #include "kit/poison.h"
 
@@ -395,6 +396,8 @@ HRESULT CreateAppWindow(std::wstring_view title, int width, int height, bool ful
         gWindow = nullptr;
         return E_FAIL;
     }
+    ForgetXErrors();
+    if (driverName == "x11") InstallXErrorHandler();
     // Layout coordinates hold at any full-screen size.
     SDL_RenderSetLogicalSize(gRenderer, width, height);
     if (fullscreen) SDL_SetWindowGrab(gWindow, SDL_TRUE);
@@ -452,6 +455,11 @@ int RunMainLoop() {
     while (gWindow && !gCloseRequested) {
         PumpMessages();
         if (!gWindow || gCloseRequested) break;
+        // The X server refused us: nothing more is drawn, and the program ends in order, as a failure.
+        if (XErrorSeen()) {
+            gExitCode = 1;
+            break;
+        }
         RenderStep(true);
     }
     DestroyAppWindow();

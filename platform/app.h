@@ -55,7 +55,7 @@ void SetWindowTitle(std::wstring_view title);
 
 // Runs passes until the window is gone: pending messages, then the render step (pacing sleeps, frame
 // move, frame render, present). At the end calls device lost and destroyed and drops the window.
-// Returns the exit code.
+// Returns the exit code (1 after an X error, which ends the loop in place of the process).
 int RunMainLoop();
 // One pass of the render step now, without the pacing sleeps (a loading screen shows progress with it).
 void RunOneFrame();

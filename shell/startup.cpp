@@ -84,10 +84,6 @@ void StartUpBeforeWindow() {
     SetProgramHostWiring({InstallGameCallbacks, InstallMenuCallbacks});
     // A game started from the scenario list gets the program's own host.
     gMakeGameHost = [] { return std::unique_ptr<cGameHost>(new cProgramHost()); };
-    SetFatalTeardown([] {
-        DeleteGameAndTextures();
-        DestroyAppWindow();
-    });
 }
 
 void StartUpWindowAndIntro() {
@@ -103,16 +99,27 @@ void StartUpWindowAndIntro() {
     gStringBase.Load("lang_LANGID.db", true);
 }
 
-void ShutDown() {
+void ShutDown(bool afterFatalError) {
+    // A fatal error may have unwound a frame that held the game lock; the worker could never take it to
+    // end, and stopping it below joins it.
+    ReleaseGameLockOfThisThread();
+    // The worker stopped and joined, then the game and the textures it loaded.
     if (gGame) DeleteGameAndTextures();
-    // The preferences go back to Settings.ini at every exit, with or without a game.
-    Settings::SaveZoom();
+    // The preferences go back to Settings.ini at every exit, with or without a game (a fatal error leaves
+    // the file as the game last wrote it).
+    if (!afterFatalError) Settings::SaveZoom();
+    // The dialogs and the screen.
+    CloseTopDialogs(-1);
+    if (gCurrentMenu) ReplaceCurrentMenu(gCurrentMenu);
     DestroyRetiredMenus();
     DestroyRetiredDialogs();
-    // The music and the effects give the sound device back before the process's statics go.
+    // The effects and the music give the sound device back before the process's statics go.
+    ReleaseSounds();
     DestroyObject(gMusicManager);
     gMusicManager = nullptr;
-    ReleaseSounds();
+    // The textures and fonts (through the device's lost and destroyed), the renderer and the window, when
+    // the main loop did not end to drop them.
+    DestroyAppWindow();
     DestroyGameLock();
 }
 
@@ -124,15 +131,28 @@ sProgramOptions ParseProgramOptions(int argc, const char* const* argv) {
 }
 
 int RunProgram(const sProgramOptions& options) {
-    StartUpBeforeWindow();
-    StartUpWindowAndIntro();
-    if (options.startDemo && HasAppWindow()) {
-        cCallbackScope scope;
-        StartDemoGame();
+    int code = 0;
+    bool fatal = false;
+    {
+        // A fatal error on this thread, or one the worker handed over, unwinds to here; whatever state it
+        // left, the one shutdown below follows.
+        cFatalExitScope fatalExits;
+        try {
+            StartUpBeforeWindow();
+            StartUpWindowAndIntro();
+            if (options.startDemo && HasAppWindow()) {
+                cCallbackScope scope;
+                StartDemoGame();
+            }
+            code = RunMainLoop();
+            RunPendingFatalExit();
+        } catch (const cFatalExitUnwind& exit) {
+            code = exit.Code();
+            fatal = true;
+        }
     }
-    int code = RunMainLoop();
-    ShutDown();
-    // A fatal error the worker handed over after the last frame still ends the process with its code.
-    if (int fatal = PendingFatalExitCode()) return fatal;
+    ShutDown(fatal);
+    // A fatal error the worker handed over while it was being stopped still ends the process with its code.
+    if (int handedOver = PendingFatalExitCode()) return handedOver;
     return code;
 }
