@@ -56,6 +56,7 @@ void cConsole::OpenStandardError() {
 void cConsole::Reopen() {
     std::lock_guard lock(busy_);
     if (utf8_) return;  // standard error is not a file to start over
+    if (!enabled_) return;  // silenced behind a fatal error, which must stay in the file
     if (path_.empty()) path_ = ExecutableFolder() + "/ConsoleOut.txt";
     CreateLocked(true);
 }

@@ -37,6 +37,7 @@ struct sCallbacks {
     MsgProcCallback msgProc;
     PauseCallback pause;
     CloseCallback close;
+    LoopEndCallback loopEnd;
 } gCallbacks;
 
 SDL_Window* gWindow = nullptr;
@@ -333,6 +334,7 @@ void SetMouseCallback(MouseCallback callback, bool includeMouseMoves) {
 void SetMsgProc(MsgProcCallback callback) { gCallbacks.msgProc = std::move(callback); }
 void SetPauseCallback(PauseCallback callback) { gCallbacks.pause = std::move(callback); }
 void SetCloseCallback(CloseCallback callback) { gCallbacks.close = std::move(callback); }
+void SetLoopEndCallback(LoopEndCallback callback) { gCallbacks.loopEnd = std::move(callback); }
 void ClearAppCallbacks() { gCallbacks = {}; }
 
 // ---- Messages -------------------------------------------------------------------------------------------
@@ -462,6 +464,7 @@ int RunMainLoop() {
         }
         RenderStep(true);
     }
+    if (LoopEndCallback end = gCallbacks.loopEnd) end();
     DestroyAppWindow();
     return gExitCode;
 }

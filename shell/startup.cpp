@@ -61,6 +61,34 @@ void ChooseScreenWithLayout() {
 
 }  // namespace
 
+namespace {
+bool sWindowContentsFreed = false;
+
+// Everything of ours that lives on the window, in order: the worker stopped and joined, the game, the
+// dialogs and the screen, the sounds, the music. Once per run: the main loop's end and the shutdown both
+// ask for it.
+void FreeWindowContents(bool afterFatalError) {
+    if (sWindowContentsFreed) return;
+    sWindowContentsFreed = true;
+    // A fatal error may have unwound a frame that held the game lock; the worker could never take it to
+    // end, and stopping it below joins it.
+    ReleaseGameLockOfThisThread();
+    // The worker stopped and joined (the game's end does it first), the game, the textures it loaded.
+    if (gGame) DeleteGameAndTextures();
+    // The preferences go back to Settings.ini at every exit, with or without a game (a fatal error leaves
+    // the file as the game last wrote it).
+    if (!afterFatalError) Settings::SaveZoom();
+    CloseTopDialogs(-1);
+    if (gCurrentMenu) ReplaceCurrentMenu(gCurrentMenu);
+    DestroyRetiredMenus();
+    DestroyRetiredDialogs();
+    // The effects and the music give the sound device back before the process's statics go.
+    ReleaseSounds();
+    DestroyObject(gMusicManager);
+    gMusicManager = nullptr;
+}
+}  // namespace
+
 void StartUpBeforeWindow() {
     CreateGameLock();
     Log(L"Running %s v%.2f", kProgramTitle, kProgramVersion);
@@ -76,6 +104,8 @@ void StartUpBeforeWindow() {
     SetMsgProc(MsgProc);
     SetPauseCallback(OnPauseMusic);
     SetCloseCallback(DeleteGameAndTextures);
+    sWindowContentsFreed = false;
+    SetLoopEndCallback([] { FreeWindowContents(false); });
     InstallDialogStack();
     InstallScreenWiring();
     gOpenScenarioMenu = OpenScenarioMenu;
@@ -100,25 +130,9 @@ void StartUpWindowAndIntro() {
 }
 
 void ShutDown(bool afterFatalError) {
-    // A fatal error may have unwound a frame that held the game lock; the worker could never take it to
-    // end, and stopping it below joins it.
-    ReleaseGameLockOfThisThread();
-    // The worker stopped and joined, then the game and the textures it loaded.
-    if (gGame) DeleteGameAndTextures();
-    // The preferences go back to Settings.ini at every exit, with or without a game (a fatal error leaves
-    // the file as the game last wrote it).
-    if (!afterFatalError) Settings::SaveZoom();
-    // The dialogs and the screen.
-    CloseTopDialogs(-1);
-    if (gCurrentMenu) ReplaceCurrentMenu(gCurrentMenu);
-    DestroyRetiredMenus();
-    DestroyRetiredDialogs();
-    // The effects and the music give the sound device back before the process's statics go.
-    ReleaseSounds();
-    DestroyObject(gMusicManager);
-    gMusicManager = nullptr;
-    // The textures and fonts (through the device's lost and destroyed), the renderer and the window, when
-    // the main loop did not end to drop them.
+    FreeWindowContents(afterFatalError);
+    // The textures and fonts (through the device's lost and destroyed), the renderer and the window, unless
+    // the main loop's end dropped them.
     DestroyAppWindow();
     DestroyGameLock();
 }
