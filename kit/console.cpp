@@ -28,6 +28,13 @@ void cConsole::OpenAt(const std::string& path) {
     std::lock_guard lock(busy_);
     path_ = path;
     CreateLocked(false);
+    enabled_ = true;
+}
+
+void cConsole::Silence() {
+    // Under the writers' lock: a line begun before this is whole, none begins after it.
+    std::lock_guard lock(busy_);
+    enabled_ = false;
 }
 
 void cConsole::OpenStandardError() {
@@ -42,6 +49,7 @@ void cConsole::OpenStandardError() {
 void cConsole::Reopen() {
     std::lock_guard lock(busy_);
     if (utf8_) return;  // standard error is not a file to start over
+    if (!enabled_) return;  // silenced behind a fatal error, which must stay in the file
     if (path_.empty()) path_ = ExecutableFolder() + "/ConsoleOut.txt";
     CreateLocked(true);
 }
@@ -61,6 +69,7 @@ void cConsole::Write(std::wstring_view text) {
     if (!opened_) Open();
     // One write call per line, so a line is whole in the file even if the process dies right after.
     std::lock_guard lock(busy_);
+    if (!enabled_) return;
     std::string bytes;
     if (utf8_) {
         bytes = EncodeUtf8(text);

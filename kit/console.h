@@ -27,6 +27,8 @@ public:
     void OpenAt(const std::string& path);
     // Points the log at standard error, one UTF-8 line ending in LF per message (the headless tools).
     void OpenStandardError();
+    // Drops every later line (after a fatal error, whose line stays the last); OpenAt starts it again.
+    void Silence();
     const std::string& path() const { return path_; }
     bool IsOpen() const { return fd_ >= 0; }
 
@@ -36,7 +38,7 @@ private:
     std::mutex busy_;  // gLogBusy: one writer at a time, whole lines only
     int fd_ = -1;
     std::atomic<bool> opened_ = false;
-    bool enabled_ = true;
+    std::atomic<bool> enabled_ = true;
     bool utf8_ = false;  // standard error: UTF-8 and LF for a terminal
     std::string path_;
 };

@@ -3,6 +3,7 @@
 
 #include <atomic>
 #include <cstdlib>
+#include <exception>
 #include <mutex>
 #include <thread>
 #include <utility>
@@ -16,7 +17,11 @@ namespace {
 std::mutex gFatalMutex;
 FatalHandler gHandler;
 std::function<void()> gTeardown;
-std::thread::id gTeardownThread;
+// The thread that ends the process: the scope's, else the one that registered the tear-down. It stays
+// known after the scope ends, so that a worker failing while it is being joined still hands over.
+std::thread::id gOwnerThread;
+bool gHasOwner = false;
+bool gScopeActive = false;
 std::atomic<int> gPendingCode = 0;
 
 [[noreturn]] void TearDownAndExit(int code) {
@@ -28,12 +33,33 @@ std::atomic<int> gPendingCode = 0;
     if (teardown) teardown();
     std::exit(code);
 }
+
+// To the program's top level. A throw while another exception unwinds (a destructor failing) would end in
+// std::terminate; that one case leaves at once, the line already written.
+[[noreturn]] void UnwindToTopLevel(int code) {
+    if (std::uncaught_exceptions() > 0) std::_Exit(code);
+    throw cFatalExitUnwind(code);
+}
 }  // namespace
+
+cFatalExitScope::cFatalExitScope() {
+    std::lock_guard lock(gFatalMutex);
+    gScopeActive = true;
+    gPendingCode = 0;
+    gHasOwner = true;
+    gOwnerThread = std::this_thread::get_id();
+}
+
+cFatalExitScope::~cFatalExitScope() {
+    std::lock_guard lock(gFatalMutex);
+    gScopeActive = false;
+}
 
 void SetFatalTeardown(std::function<void()> teardown) {
     std::lock_guard lock(gFatalMutex);
     gTeardown = std::move(teardown);
-    gTeardownThread = std::this_thread::get_id();
+    gHasOwner = true;
+    gOwnerThread = std::this_thread::get_id();
 }
 
 FatalHandler SetFatalHandler(FatalHandler handler) {
@@ -46,33 +72,40 @@ void FatalExit(std::wstring_view logLine, int code) {
     std::wstring line(logLine);
     if (!line.empty()) gConsole.Write(line);
     FatalHandler handler;
-    bool handOver = false;
+    bool handOver = false, inScope = false;
     {
         std::lock_guard lock(gFatalMutex);
         handler = gHandler;
-        handOver = gTeardown && gTeardownThread != std::this_thread::get_id();
+        handOver = gHasOwner && gOwnerThread != std::this_thread::get_id();
+        inScope = gScopeActive;
     }
     if (handler) {
         handler(line, code);
         std::exit(code);  // a handler that returned
     }
+    // The program's error stays the last line of its log, whatever the shutdown logs after it.
+    if (inScope) gConsole.Silence();
     if (handOver) {
-        // The first failure's code wins; the main thread ends the process at its next frame.
+        // The first failure's code wins; the main thread ends the program at its next frame.
         int none = 0;
         gPendingCode.compare_exchange_strong(none, code);
         MarkThisThreadStopping();
         throw cWorkerStopped();
     }
+    if (inScope) UnwindToTopLevel(code);
     TearDownAndExit(code);
 }
 
 void RunPendingFatalExit() {
     int code = gPendingCode.load();
     if (code == 0) return;
+    bool unwind = false;
     {
         std::lock_guard lock(gFatalMutex);
-        if (gTeardownThread != std::this_thread::get_id()) return;
+        if (!gHasOwner || gOwnerThread != std::this_thread::get_id()) return;
+        unwind = gScopeActive;
     }
+    if (unwind) UnwindToTopLevel(code);
     TearDownAndExit(code);
 }
 

@@ -5,22 +5,46 @@
 #include <string>
 #include <string_view>
 
-// Logs the line, runs the registered tear-down, and ends the process with `code` (0 becomes 1: a
-// failure never reports success). With a handler installed (tests), the handler is called instead, on
-// whatever thread failed, and is expected to throw.
-// The tear-down destroys the window, so only the thread that registered it (the main thread) runs it.
-// Called on another thread (the worker), FatalExit hands the exit over: it records the code for
-// RunPendingFatalExit and throws cWorkerStopped (kit/game_lock.h), which unwinds the worker to its top
-// level, so that the main thread can stop and join it while tearing down.
+// Logs the line and ends the program with `code` (0 becomes 1: a failure never reports success). With a
+// handler installed (tests), the handler is called instead, on whatever thread failed, and is expected to
+// throw.
+// In the program (a cFatalExitScope on the main thread) nothing ends the process over live objects: on the
+// main thread FatalExit throws cFatalExitUnwind, which unwinds to the program's top level, where the
+// orderly shutdown runs and the code is returned from main. The log is closed behind the line, so that it
+// stays the last one. Called on another thread (the worker), FatalExit hands the exit over: it records the
+// code for RunPendingFatalExit and throws cWorkerStopped (kit/game_lock.h), which unwinds the worker to its
+// top level, so that the main thread can stop and join it while shutting down.
+// Without a scope (the tools), the registered tear-down runs and the process ends with std::exit.
 [[noreturn]] void FatalExit(std::wstring_view logLine, int code = 1);
 
-// What runs before the process ends on a fatal error (the game's and the window's tear-down). The calling
-// thread becomes the one that ends the process.
+// Thrown on the scope's thread by FatalExit and RunPendingFatalExit. Not a std::exception, so that no
+// handler of those takes it for an error it could recover from.
+class cFatalExitUnwind {
+public:
+    explicit cFatalExitUnwind(int code) : code_(code) {}
+    int Code() const { return code_; }
+
+private:
+    int code_;
+};
+
+// The program's top level: for its lifetime the constructing thread is the one that ends the program, and
+// fatal errors there unwind to it as cFatalExitUnwind. One at a time.
+class cFatalExitScope {
+public:
+    cFatalExitScope();
+    ~cFatalExitScope();
+    cFatalExitScope(const cFatalExitScope&) = delete;
+    cFatalExitScope& operator=(const cFatalExitScope&) = delete;
+};
+
+// What runs before the process ends on a fatal error outside a cFatalExitScope (a tool's last words). The
+// calling thread becomes the one that ends the process.
 void SetFatalTeardown(std::function<void()> teardown);
 
-// On the thread that registered the tear-down (the frame loop calls it every frame): when another thread
-// handed a fatal exit over, runs the tear-down and ends the process with its code. Elsewhere, or with
-// nothing pending, returns at once.
+// On the thread that ends the program (the frame loop calls it every frame): when another thread handed a
+// fatal exit over, unwinds (in a scope) or runs the tear-down and ends the process (outside one) with its
+// code. Elsewhere, or with nothing pending, returns at once.
 void RunPendingFatalExit();
 // The code of a fatal exit handed over and not yet run; 0 when none.
 int PendingFatalExitCode();

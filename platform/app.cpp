@@ -20,6 +20,7 @@
 #include "platform/render.h"
 #include "platform/sdl_backend.h"
 #include "platform/thread_check.h"
+#include "platform/x_errors.h"
 
 #include "kit/poison.h"
 
@@ -38,6 +39,7 @@ struct sCallbacks {
     MsgProcCallback msgProc;
     PauseCallback pause;
     CloseCallback close;
+    LoopEndCallback loopEnd;
 } gCallbacks;
 
 SDL_Window* gWindow = nullptr;
@@ -400,6 +402,7 @@ void SetMouseCallback(MouseCallback callback, bool includeMouseMoves) {
 void SetMsgProc(MsgProcCallback callback) { gCallbacks.msgProc = std::move(callback); }
 void SetPauseCallback(PauseCallback callback) { gCallbacks.pause = std::move(callback); }
 void SetCloseCallback(CloseCallback callback) { gCallbacks.close = std::move(callback); }
+void SetLoopEndCallback(LoopEndCallback callback) { gCallbacks.loopEnd = std::move(callback); }
 void ClearAppCallbacks() { gCallbacks = {}; }
 
 // ---- Messages -------------------------------------------------------------------------------------------
@@ -467,6 +470,8 @@ HRESULT CreateAppWindow(std::wstring_view title, int width, int height, bool ful
         gWindow = nullptr;
         return E_FAIL;
     }
+    ForgetXErrors();
+    if (driverName == "x11") InstallXErrorHandler();
     // Layout coordinates hold at any full-screen size.
     SDL_RenderSetLogicalSize(gRenderer, width, height);
     if (fullscreen) SDL_SetWindowGrab(gWindow, SDL_TRUE);
@@ -528,8 +533,14 @@ int RunMainLoop() {
     while (gWindow && !gCloseRequested) {
         PumpMessages();
         if (!gWindow || gCloseRequested) break;
+        // The X server refused us: nothing more is drawn, and the program ends in order, as a failure.
+        if (XErrorSeen()) {
+            gExitCode = 1;
+            break;
+        }
         RenderStep(true);
     }
+    if (LoopEndCallback end = gCallbacks.loopEnd) end();
     DestroyAppWindow();
     return gExitCode;
 }

@@ -30,6 +30,8 @@ using MsgProcCallback = std::function<int64_t(uint32_t message, WPARAM wParam, L
 using PauseCallback = std::function<void(int timePauseCount)>;
 // When the window is asked to close, before it is destroyed.
 using CloseCallback = std::function<void()>;
+// When the main loop has ended, before it drops the window: what lives on the window goes first.
+using LoopEndCallback = std::function<void()>;
 
 void SetDeviceCallbacks(DeviceCreatedCallback created, DeviceResetCallback reset, DeviceLostCallback lost,
                         DeviceDestroyedCallback destroyed);
@@ -41,6 +43,7 @@ void SetMouseCallback(MouseCallback callback, bool includeMouseMoves);
 void SetMsgProc(MsgProcCallback callback);
 void SetPauseCallback(PauseCallback callback);
 void SetCloseCallback(CloseCallback callback);
+void SetLoopEndCallback(LoopEndCallback callback);
 // Drops every callback (tests).
 void ClearAppCallbacks();
 
@@ -54,8 +57,9 @@ bool HasAppWindow();
 void SetWindowTitle(std::wstring_view title);
 
 // Runs passes until the window is gone: pending messages, then the render step (pacing sleeps, frame
-// move, frame render, present; a frame equal to the one on the screen is not shown again). At the end calls device lost and destroyed and drops the window.
-// Returns the exit code.
+// move, frame render, present; a frame equal to the one on the screen is not shown again). At the end calls
+// the loop-end callback, then device lost and destroyed, and drops the window.
+// Returns the exit code (1 after an X error, which ends the loop in place of the process).
 int RunMainLoop();
 // One pass of the render step now, without the pacing sleeps (a loading screen shows progress with it).
 void RunOneFrame();

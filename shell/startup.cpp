@@ -62,6 +62,34 @@ void ChooseScreenWithLayout() {
 
 }  // namespace
 
+namespace {
+bool sWindowContentsFreed = false;
+
+// Everything of ours that lives on the window, in order: the worker stopped and joined, the game, the
+// dialogs and the screen, the sounds, the music. Once per run: the main loop's end and the shutdown both
+// ask for it.
+void FreeWindowContents(bool afterFatalError) {
+    if (sWindowContentsFreed) return;
+    sWindowContentsFreed = true;
+    // A fatal error may have unwound a frame that held the game lock; the worker could never take it to
+    // end, and stopping it below joins it.
+    ReleaseGameLockOfThisThread();
+    // The worker stopped and joined (the game's end does it first), the game, the textures it loaded.
+    if (gGame) DeleteGameAndTextures();
+    // The preferences go back to Settings.ini at every exit, with or without a game (a fatal error leaves
+    // the file as the game last wrote it).
+    if (!afterFatalError) Settings::SaveZoom();
+    CloseTopDialogs(-1);
+    if (gCurrentMenu) ReplaceCurrentMenu(gCurrentMenu);
+    DestroyRetiredMenus();
+    DestroyRetiredDialogs();
+    // The effects and the music give the sound device back before the process's statics go.
+    ReleaseSounds();
+    DestroyObject(gMusicManager);
+    gMusicManager = nullptr;
+}
+}  // namespace
+
 void StartUpBeforeWindow() {
     CreateGameLock();
     Log(L"Running %s v%.2f", kProgramTitle, kProgramVersion);
@@ -77,6 +105,8 @@ void StartUpBeforeWindow() {
     SetMsgProc(MsgProc);
     SetPauseCallback(OnPauseMusic);
     SetCloseCallback(DeleteGameAndTextures);
+    sWindowContentsFreed = false;
+    SetLoopEndCallback([] { FreeWindowContents(false); });
     InstallDialogStack();
     InstallScreenWiring();
     gOpenScenarioMenu = OpenScenarioMenu;
@@ -85,10 +115,6 @@ void StartUpBeforeWindow() {
     SetProgramHostWiring({InstallGameCallbacks, InstallMenuCallbacks});
     // A game started from the scenario list gets the program's own host.
     gMakeGameHost = [] { return std::unique_ptr<cGameHost>(new cProgramHost()); };
-    SetFatalTeardown([] {
-        DeleteGameAndTextures();
-        DestroyAppWindow();
-    });
 }
 
 void StartUpWindowAndIntro() {
@@ -104,16 +130,11 @@ void StartUpWindowAndIntro() {
     gStringBase.Load("lang_LANGID.db", true);
 }
 
-void ShutDown() {
-    if (gGame) DeleteGameAndTextures();
-    // The preferences go back to Settings.ini at every exit, with or without a game.
-    Settings::SaveZoom();
-    DestroyRetiredMenus();
-    DestroyRetiredDialogs();
-    // The music and the effects give the sound device back before the process's statics go.
-    DestroyObject(gMusicManager);
-    gMusicManager = nullptr;
-    ReleaseSounds();
+void ShutDown(bool afterFatalError) {
+    FreeWindowContents(afterFatalError);
+    // The textures and fonts (through the device's lost and destroyed), the renderer and the window, unless
+    // the main loop's end dropped them.
+    DestroyAppWindow();
     DestroyGameLock();
 }
 
@@ -126,15 +147,28 @@ sProgramOptions ParseProgramOptions(int argc, const char* const* argv) {
 
 int RunProgram(const sProgramOptions& options) {
     InstallGamePlayers();
-    StartUpBeforeWindow();
-    StartUpWindowAndIntro();
-    if (options.startDemo && HasAppWindow()) {
-        cCallbackScope scope;
-        StartDemoGame();
+    int code = 0;
+    bool fatal = false;
+    {
+        // A fatal error on this thread, or one the worker handed over, unwinds to here; whatever state it
+        // left, the one shutdown below follows.
+        cFatalExitScope fatalExits;
+        try {
+            StartUpBeforeWindow();
+            StartUpWindowAndIntro();
+            if (options.startDemo && HasAppWindow()) {
+                cCallbackScope scope;
+                StartDemoGame();
+            }
+            code = RunMainLoop();
+            RunPendingFatalExit();
+        } catch (const cFatalExitUnwind& exit) {
+            code = exit.Code();
+            fatal = true;
+        }
     }
-    int code = RunMainLoop();
-    ShutDown();
-    // A fatal error the worker handed over after the last frame still ends the process with its code.
-    if (int fatal = PendingFatalExitCode()) return fatal;
+    ShutDown(fatal);
+    // A fatal error the worker handed over while it was being stopped still ends the process with its code.
+    if (int handedOver = PendingFatalExitCode()) return handedOver;
     return code;
 }

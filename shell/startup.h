@@ -16,5 +16,7 @@ int RunProgram(const sProgramOptions& options = {});
 void StartUpBeforeWindow();
 // Window and device, sounds, music, intro movies, string base.
 void StartUpWindowAndIntro();
-// After the main loop: the game if any, the preferences, the lock.
-void ShutDown();
+// The one way out, after the main loop or a fatal error alike: the worker stopped and joined; the game, the
+// dialogs and the screen, the sounds, the music, the textures, the fonts, the renderer and the window freed
+// in that order; the lock last. After a fatal error the preferences are not written.
+void ShutDown(bool afterFatalError = false);

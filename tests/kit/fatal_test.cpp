@@ -1,13 +1,16 @@
 // Fatal errors off the main thread: the test handler throws on every thread, and without it the exit is
-// handed to the thread that owns the window.
+// handed to the thread that owns the window. In the program's scope nothing ends the process: the error
+// unwinds to the top level, and the log ends with its line.
 #include <gtest/gtest.h>
 
 #include <cstdio>
 #include <cstdlib>
 #include <thread>
 
+#include "kit/console.h"
 #include "kit/fatal.h"
 #include "kit/game_lock.h"
+#include "kit/text_codec.h"
 #include "test_support.h"
 
 namespace {
@@ -66,6 +69,65 @@ TEST(FatalOffTheMainThreadDeathTest, OnTheMainThreadItTearsDownAtOnce) {
             FatalExit(L"ERROR: map", 0);
         },
         testing::ExitedWithCode(1), "teardown");
+}
+
+// In the child: the log's lines after the fatal one, counted.
+void ReportLogEnd(const std::string& path, const std::wstring& last) {
+    std::string bytes;
+    ReadFileBytes(path, bytes);
+    std::wstring text = DecodeUtf16le(bytes);
+    std::fputs(text.ends_with(last + L"\r\n") ? "log ends with the error\n" : "log goes on\n", stderr);
+}
+
+[[noreturn]] void FailInTheScope() {
+    TempDir dir;
+    const std::string log = dir / "log.txt";
+    gConsole.OpenAt(log);
+    {
+        cFatalExitScope scope;
+        try {
+            FatalExit(L"ERROR: a missing table", 0);
+        } catch (const cFatalExitUnwind& exit) {
+            std::fprintf(stderr, "unwound with %i\n", exit.Code());
+        }
+    }
+    Log(L"Device lost");  // the shutdown's lines stay out of the log
+    ReportLogEnd(log, L"ERROR: a missing table");
+    std::_Exit(0);
+}
+
+[[noreturn]] void FailOnAWorkerInTheScope() {
+    TempDir dir;
+    const std::string log = dir / "log.txt";
+    gConsole.OpenAt(log);
+    cFatalExitScope scope;
+    std::thread worker([] {
+        try {
+            FatalExit(L"ERROR: a bad event file", 4);
+        } catch (const cWorkerStopped&) {
+            std::fputs("worker unwound\n", stderr);
+        }
+        RunPendingFatalExit();  // not the worker's to run
+    });
+    worker.join();
+    Log(L"a frame's line");
+    try {
+        RunPendingFatalExit();  // the frame loop's call
+        std::fputs("the main thread went on\n", stderr);
+    } catch (const cFatalExitUnwind& exit) {
+        std::fprintf(stderr, "main unwound with %i\n", exit.Code());
+    }
+    ReportLogEnd(log, L"ERROR: a bad event file");
+    std::_Exit(0);
+}
+
+TEST(FatalInTheProgramDeathTest, OnTheMainThreadItUnwindsToTheTopLevelAndTheLogEndsWithTheError) {
+    EXPECT_EXIT(FailInTheScope(), testing::ExitedWithCode(0), "^unwound with 1\nlog ends with the error\n$");
+}
+
+TEST(FatalInTheProgramDeathTest, OnTheWorkerTheMainThreadUnwindsAtItsNextFrame) {
+    EXPECT_EXIT(FailOnAWorkerInTheScope(), testing::ExitedWithCode(0),
+                "^worker unwound\nmain unwound with 4\nlog ends with the error\n$");
 }
 
 }  // namespace

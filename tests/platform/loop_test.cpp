@@ -63,11 +63,13 @@ TEST_F(LoopTest, FramesRunBetweenDeviceStartAndDeviceEnd) {
         if (++frames == 3) CloseAppWindow();
     });
     SetCloseCallback([this] { calls.push_back("close"); });
+    // What lives on the window goes while the window is still there.
+    SetLoopEndCallback([this] { calls.push_back(HasAppWindow() ? "loop end" : "loop end without a window"); });
     ASSERT_EQ(CreateAppWindow(L"loop", 200, 100, false), S_OK);
     EXPECT_GT(LastDeviceResetTime(), 0.0);
     EXPECT_EQ(RunMainLoop(), 0);
-    const std::vector<std::string> expected = {"created", "reset",  "move", "render", "move",  "render",
-                                               "move",    "render", "close", "lost",  "destroyed"};
+    const std::vector<std::string> expected = {"created", "reset",  "move",  "render",   "move", "render",
+                                               "move",    "render", "close", "loop end", "lost", "destroyed"};
     EXPECT_EQ(calls, expected);
     EXPECT_FALSE(HasAppWindow());
 }

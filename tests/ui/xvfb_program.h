@@ -34,19 +34,19 @@ inline const fs::path kGame = BRV_GAME_DIR;
 inline const std::string kInput = std::string(BRV_TEST_DATA_DIR) + "/ui/xinput.py";
 inline const char* kTitle = "Brinevale v1.14";
 
-// A copy of the game folder of our own: the program and Settings.ini copied (it writes beside itself),
-// the data linked, the intro movies left out unless asked for.
+// A copy of the game folder of our own (by default this build's): the program and Settings.ini copied (it
+// writes beside itself), the data linked, the intro movies left out unless asked for.
 class cGameCopy {
 public:
-    explicit cGameCopy(bool withMovies) {
-        fs::copy_file(kGame / "brinevale", dir_.path() / "brinevale");
-        for (const auto& entry : fs::directory_iterator(kGame)) {
+    explicit cGameCopy(bool withMovies, const fs::path& game = kGame) {
+        fs::copy_file(game / "brinevale", dir_.path() / "brinevale");
+        for (const auto& entry : fs::directory_iterator(game)) {
             std::string name = entry.path().filename().string();
             if (name == "brinevale" || name == "data" || name == "ConsoleOut.txt" || name == "Settings.ini") continue;
             fs::create_symlink(entry.path(), dir_.path() / name);
         }
         fs::create_directory(dir_.path() / "data");
-        for (const auto& entry : fs::directory_iterator(kGame / "data")) {
+        for (const auto& entry : fs::directory_iterator(game / "data")) {
             std::string name = entry.path().filename().string();
             if (!withMovies && name.rfind("intro", 0) == 0 && entry.path().extension() == ".avi") continue;
             fs::create_symlink(entry.path(), dir_.path() / "data" / name);
@@ -114,7 +114,7 @@ private:
 
 class cProgram {
 public:
-    explicit cProgram(const cGameCopy& game) : game_(game) {
+    explicit cProgram(const cGameCopy& game, std::vector<std::string> arguments = {}) : game_(game) {
         std::vector<std::string> env;
         for (char** e = environ; *e; ++e) {
             std::string entry = *e;
@@ -134,11 +134,13 @@ public:
         for (std::string& entry : env) envp.push_back(entry.data());
         envp.push_back(nullptr);
         std::string program = game.Path("brinevale").string();
-        char* argv[] = {program.data(), nullptr};
+        std::vector<char*> argv{program.data()};
+        for (std::string& argument : arguments) argv.push_back(argument.data());
+        argv.push_back(nullptr);
         posix_spawn_file_actions_t actions;
         posix_spawn_file_actions_init(&actions);
         posix_spawn_file_actions_addopen(&actions, 1, "/dev/null", O_WRONLY, 0);
-        started_ = posix_spawn(&pid_, program.c_str(), &actions, nullptr, argv, envp.data()) == 0;
+        started_ = posix_spawn(&pid_, program.c_str(), &actions, nullptr, argv.data(), envp.data()) == 0;
         posix_spawn_file_actions_destroy(&actions);
     }
     ~cProgram() {

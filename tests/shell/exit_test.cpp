@@ -1,0 +1,162 @@
+// Every way out of the real program ends cleanly: closing the window on each screen, in the pause menu, over a
+// message box and in the computer's turn ends with 0; a scenario folder without its tables ends with 1 and the
+// load error as the log's last line, never by a signal. CI runs these against the program built without
+// sanitizers too (BRV_EXIT_GAME_DIR names its game folder): the sanitizers hide some of these faults.
+#include <gtest/gtest.h>
+
+#include <chrono>
+#include <cstdlib>
+#include <filesystem>
+#include <functional>
+#include <string>
+#include <thread>
+#include <vector>
+
+#include "tests/ui/xvfb_program.h"
+
+using namespace xvfb_program;
+
+namespace {
+
+// The centre of a layout rectangle (x, y, width, height) of the shipped 1280 x 720 table.
+struct sSpot {
+    int x;
+    int y;
+};
+constexpr sSpot kStartButton{520 + 120, 336 + 23};  // main menu, 71
+constexpr sSpot kListStart{790 + 106, 598 + 22};    // scenario list, 200
+constexpr sSpot kSettingsOk{1040 + 112, 404 + 23};  // settings, 246
+constexpr sSpot kFinishTurn{1010 + 16, 4 + 16};     // information bar, 343
+constexpr sSpot kEndTurnYes{450 + 85, 400 + 18};    // end-of-turn question, 705
+
+const std::wstring kMainMenu = L"----- Main Menu -----";
+const std::wstring kEnjoy = L"============== Enjoy your game :)";
+// The line the game logs when a scenario table cannot be opened.
+const std::wstring kLoadError = L"Blad otwarcia pliku! (nie istnieje?)";
+
+// The game folder under test: the Release build's in CI's exit run, else this build's.
+fs::path GameUnderTest() {
+    const char* dir = std::getenv("BRV_EXIT_GAME_DIR");
+    return dir && *dir ? fs::path(dir) : kGame;
+}
+bool ReleaseRun() { return GameUnderTest() != kGame; }
+
+class ExitTest : public ::testing::Test {
+protected:
+    void SetUp() override {
+        if (!server_.Started()) GTEST_SKIP() << "needs Xvfb";
+        if (Input("find no-such-window-title") == 127 * 256) GTEST_SKIP() << "python3 missing";
+    }
+
+    static bool Click(sSpot spot) {
+        sWindow window;
+        if (!FindWindow(window)) return false;
+        return Input("click " + std::to_string(window.x + spot.x) + " " + std::to_string(window.y + spot.y)) == 0;
+    }
+    // A key skips each logo of the intro.
+    static bool ThroughIntro(cProgram& program, const std::wstring& line) {
+        return program.WaitForLine(line, 120s, [] {
+            PointIntoWindow();
+            Input("key Shift_L");
+        });
+    }
+    static bool ToList(cProgram& program) {
+        if (!ThroughIntro(program, kMainMenu)) return false;
+        std::this_thread::sleep_for(1500ms);  // the controls fade in
+        return Click(kStartButton) && program.WaitForLine(L"----- SinglePlayer Menu -----", 60s, [] {}) &&
+               (std::this_thread::sleep_for(1s), true);
+    }
+    static bool ToSettings(cProgram& program) {
+        return ToList(program) && Click(kListStart) &&
+               program.WaitForLine(L"----- Scenario Settings Menu -----", 240s, [] {}) &&
+               (std::this_thread::sleep_for(1500ms), true);
+    }
+    // The exit code once the window was asked to close; -1 when the program is still running.
+    static int CloseAndWait(cProgram& program) {
+        if (Input(std::string("close '") + kTitle + "'") != 0) return -2;
+        return program.WaitForExit(120s);
+    }
+
+    cXServer server_;
+};
+
+struct sWayOut {
+    const char* where;
+    bool demo;  // started with "--demo": the map at once, the player's turn
+    std::function<bool(cProgram&)> reach;
+};
+
+}  // namespace
+
+TEST_F(ExitTest, ClosingTheWindowAnywhereEndsWithZero) {
+    const std::vector<sWayOut> ways = {
+        {"main menu", false, [](cProgram& p) { return ThroughIntro(p, kMainMenu); }},
+        {"scenario list", false, ToList},
+        {"scenario settings", false, ToSettings},
+        {"message box over the settings", false,
+         [](cProgram& p) {
+             // OK with no country given to a human: the message box stays open.
+             return ToSettings(p) && Click(kSettingsOk) && (std::this_thread::sleep_for(1500ms), true);
+         }},
+        {"map in the player's turn", true,
+         [](cProgram& p) { return ThroughIntro(p, kEnjoy) && (std::this_thread::sleep_for(2s), true); }},
+        {"pause menu", true,
+         [](cProgram& p) {
+             if (!ThroughIntro(p, kEnjoy)) return false;
+             std::this_thread::sleep_for(2s);
+             PointIntoWindow();
+             return Input("key Escape") == 0 && p.WaitForLine(L"---- Game state = 2", 30s, [] {});
+         }},
+        {"map in the computer's turn", true,
+         [](cProgram& p) {
+             if (!ThroughIntro(p, kEnjoy)) return false;
+             std::this_thread::sleep_for(2s);
+             if (!Click(kFinishTurn)) return false;
+             std::this_thread::sleep_for(1500ms);
+             return Click(kEndTurnYes) && p.WaitForLine(L"==== STARTING AI THREAD =====", 60s, [] {});
+         }},
+    };
+    for (const sWayOut& way : ways) {
+        SCOPED_TRACE(way.where);
+        cGameCopy game(false, GameUnderTest());
+        cProgram program(game, way.demo ? std::vector<std::string>{"--demo"} : std::vector<std::string>{});
+        ASSERT_TRUE(program.Started());
+        ASSERT_TRUE(way.reach(program)) << "not reached";
+        EXPECT_EQ(CloseAndWait(program), 0);
+        EXPECT_TRUE(InOrder(program.Log(), {L"Device lost", L"Device destroy end"}));
+    }
+}
+
+TEST_F(ExitTest, AScenarioFolderWithoutItsTablesEndsWithOneAndItsLoadErrorLast) {
+    // The loads are quick without sanitizers; the sanitized build tries it fewer times.
+    const int starts = ReleaseRun() ? 20 : 2;
+    for (int start = 0; start < starts; ++start) {
+        SCOPED_TRACE("start " + std::to_string(start));
+        cGameCopy game(false, GameUnderTest());
+        // The scenario list: the demo scenario and, first, a folder with its description and pictures only.
+        const fs::path scenarios = game.Path("data") / "scenarios";
+        fs::remove(scenarios);
+        fs::create_directories(scenarios / "AIncomplete");
+        fs::create_symlink(GameUnderTest() / "data" / "scenarios" / "Europe1939", scenarios / "Europe1939");
+        for (const char* name : {"Info.ini", "image.png", "minimap.png"})
+            fs::copy_file(GameUnderTest() / "data" / "scenarios" / "Europe1939" / name, scenarios / "AIncomplete" / name);
+        cProgram program(game);
+        ASSERT_TRUE(program.Started());
+        ASSERT_TRUE(ToList(program));
+        ASSERT_TRUE(Click(kListStart));
+        // Whatever the game shows about the failed load is answered with Enter.
+        int code = -1;
+        for (int k = 0; k < 240 && code == -1; ++k) {
+            code = program.WaitForExit(1s);
+            if (code == -1) {
+                PointIntoWindow();
+                Input("key Return");
+            }
+        }
+        EXPECT_EQ(code, 1) << "above 128: ended by a signal";
+        const std::vector<std::wstring> log = program.Log();
+        ASSERT_FALSE(log.empty());
+        EXPECT_EQ(EncodeUtf8(log.back()), EncodeUtf8(kLoadError));
+        if (HasFailure()) break;
+    }
+}
