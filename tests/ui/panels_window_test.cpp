@@ -98,6 +98,7 @@ TEST_F(PanelsInWindow, OverTheLiveMap) {
     // H and A show the hex and attack panels over the map. A panel shown fades in with the time between
     // frames, not with their number: the clock held, its labels are still clear; a second on, they are full.
     HoldClock();
+    Frames(1);  // the time up to the hold goes into this frame
     Key("H");
     Key("A");
     ASSERT_FALSE(gHexPanel->IsHidden());
