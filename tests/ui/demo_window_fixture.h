@@ -8,6 +8,7 @@
 #include <cstdlib>
 #include <filesystem>
 #include <functional>
+#include <mutex>
 #include <string>
 #include <utility>
 #include <vector>
@@ -25,6 +26,7 @@
 #include "kit/md5.h"
 #include "map/hex_map.h"
 #include "platform/app.h"
+#include "platform/clock.h"
 #include "platform/render.h"
 #include "platform/test_events.h"
 #include "shell/frame_loop.h"
@@ -80,6 +82,7 @@ protected:
         ClearAppCallbacks();
         if (!UseVideoDriver("x11")) GTEST_SKIP() << "no X11 video";
         switched_ = true;
+        InstallClock();
         StartUpBeforeWindow();
         SeedRandom(1939);
         ASSERT_EQ(CreateAppWindow(VersionTitle(), kWidth, kHeight, false), S_OK);
@@ -106,6 +109,7 @@ protected:
         DestroyAppWindow();
         ClearAppCallbacks();
         UseVideoDriver(previousDriver_.empty() ? "offscreen" : previousDriver_);
+        SetClockSource(nullptr);
         unsetenv("BRV_RENDERER");
         fs::current_path(previousDir_);
     }
@@ -124,6 +128,24 @@ protected:
             Frames(1);
         }
         return done();
+    }
+    // The program's clock, which drives the controls' fades (and the game's animations): the real time, or
+    // held still and moved on by the test, so that what a frame shows does not hang on how fast frames come.
+    // It never goes back.
+    void HoldClock() {
+        std::lock_guard lock(clock_.mutex);
+        clock_.heldAt = clock_.RunningLocked();
+        clock_.held = true;
+    }
+    void AdvanceClock(double seconds) {
+        std::lock_guard lock(clock_.mutex);
+        clock_.heldAt += seconds;
+    }
+    // Runs on from where it was held.
+    void RunClock() {
+        std::lock_guard lock(clock_.mutex);
+        clock_.held = false;
+        clock_.offset += clock_.heldAt - clock_.RunningLocked();
     }
     // One frame drawn as the program draws it, its pixels kept.
     void Capture(const char* name) {
@@ -193,12 +215,32 @@ protected:
         y = static_cast<int>((fy + 83.0f) * gMapGlobals.currentZoom);
     }
 
+    void InstallClock() {
+        clock_.start = std::chrono::steady_clock::now();
+        clock_.offset = GlobalTime();
+        SetClockSource([this] {
+            std::lock_guard lock(clock_.mutex);
+            return clock_.held ? clock_.heldAt : clock_.RunningLocked();
+        });
+    }
+
     TempDir dir_;
     fs::path previousDir_;
     std::string previousDriver_;
     bool switched_ = false;
     cGame* game_ = nullptr;
     std::vector<uint32_t> pixels_;
+    // Read by the worker too.
+    struct {
+        std::mutex mutex;
+        std::chrono::steady_clock::time_point start;
+        double offset = 0.0;
+        bool held = false;
+        double heldAt = 0.0;
+        double RunningLocked() const {
+            return offset + std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
+        }
+    } clock_;
 };
 
 }  // namespace demo_window

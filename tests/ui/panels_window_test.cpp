@@ -20,6 +20,7 @@
 #include "framework/string_base.h"
 #include "framework/version.h"
 #include "game/game.h"
+#include "gui/dxut_control.h"
 #include "kit/format.h"
 #include "kit/helpers.h"
 #include "kit/md5.h"
@@ -94,12 +95,24 @@ TEST_F(PanelsInWindow, OverTheLiveMap) {
     EXPECT_TRUE(HasText(GuiLayout::Get(cMinimapPanel::kDateLabel)));
     EXPECT_TRUE(InfoPanel()->MouseInput());
 
-    // H and A show the hex and attack panels over the map.
+    // H and A show the hex and attack panels over the map. A panel shown fades in with the time between
+    // frames, not with their number: the clock held, its labels are still clear; a second on, they are full.
+    HoldClock();
+    Frames(1);  // the time up to the hold goes into this frame
     Key("H");
     Key("A");
     ASSERT_FALSE(gHexPanel->IsHidden());
     ASSERT_FALSE(gAttackPanel->IsHidden());
+    CDXUTControl* oddsLabel = gAttackPanel->FindControl(cAttackPanel::kOddsLabel, DXUT_CONTROL_STATIC);
+    ASSERT_NE(oddsLabel, nullptr);
+    const sGuiElement* oddsText = oddsLabel->GetElement(oddsLabel->GetTextElement());
+    ASSERT_NE(oddsText, nullptr);
+    const sStateColours& oddsColours = oddsText->fontColours;
+    EXPECT_EQ(oddsColours.CurrentArgb() >> 24, 0u) << "the attack panel faded in with no time passing";
+    AdvanceClock(1.0);
     Capture("panels_shown.png");
+    RunClock();
+    EXPECT_EQ(oddsColours.CurrentArgb(), oddsColours.states[DXUT_STATE_NORMAL]) << "the fade's end";
     const sLayoutRect hexFrame = GuiLayout::Get(cHexPanel::kFrame);
     const sLayoutRect attackFlag = GuiLayout::Get(cAttackPanel::kDefenderFlag);
     ExpectFace(hexFrame.x + 200, hexFrame.y + hexFrame.height - 40, "hex panel");
