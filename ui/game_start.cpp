@@ -4,6 +4,7 @@
 #include <memory>
 #include <optional>
 #include <string>
+#include <utility>
 
 #include "countries/country.h"
 #include "framework/string_base.h"
@@ -37,20 +38,21 @@ private:
     FatalHandler previous_;
 };
 
-// The game's message box with a load's error; its OK ends the program the way the main menu's Exit does,
-// with the error's code.
+// The game's message box with a load's error; its OK ends the program through the one way out of a fatal
+// error, with the error's code and its line last in the log.
 class cLoadFailureBox : public cDialogTekstowy {
 public:
-    cLoadFailureBox(std::wstring_view body, std::wstring_view title, int code) : cDialogTekstowy(body, title), code_(code) {}
+    cLoadFailureBox(std::wstring_view body, std::wstring_view title, std::wstring line, int code)
+        : cDialogTekstowy(body, title), line_(std::move(line)), code_(code) {}
     void OnGuiEvent(unsigned event, int controlId, CDXUTControl* control) override {
         cDialogTekstowy::OnGuiEvent(event, controlId, control);
         if (controlId != OkId()) return;
         Log(L"The game could not be loaded: ending with code %i", code_);
-        SetExitCode(code_);
-        CloseAppWindow();
+        FatalExit(line_, code_);
     }
 
 private:
+    std::wstring line_;
     int code_;
 };
 
@@ -80,7 +82,7 @@ void LoadShowingFailure(const sLoadRequest& request, std::unique_ptr<cGameHost> 
     DestroyRetiredDialogs();
     const std::wstring text = failure->line.empty() ? std::wstring(gStringBase.LookupText("load_failed_see_log"))
                                                     : failure->line;
-    OpenDialog(new cLoadFailureBox(text, gStringBase.LookupText("load_failed_title"), failure->code), 0);
+    OpenDialog(new cLoadFailureBox(text, gStringBase.LookupText("load_failed_title"), failure->line, failure->code), 0);
 }
 
 void LoadGameInProgram(const sLoadRequest& request) { LoadShowingFailure(request, std::make_unique<cProgramHost>()); }

@@ -25,6 +25,7 @@ struct sSpot {
 };
 constexpr sSpot kStartButton{520 + 120, 336 + 23};  // main menu, 71
 constexpr sSpot kListStart{790 + 106, 598 + 22};    // scenario list, 200
+constexpr sSpot kFailureBoxOk{640, 300};            // the failed load's message box, under its one line
 constexpr sSpot kSettingsOk{1040 + 112, 404 + 23};  // settings, 246
 constexpr sSpot kFinishTurn{1010 + 16, 4 + 16};     // information bar, 343
 constexpr sSpot kEndTurnYes{450 + 85, 400 + 18};    // end-of-turn question, 705
@@ -144,14 +145,11 @@ TEST_F(ExitTest, AScenarioFolderWithoutItsTablesEndsWithOneAndItsLoadErrorLast) 
         ASSERT_TRUE(program.Started());
         ASSERT_TRUE(ToList(program));
         ASSERT_TRUE(Click(kListStart));
-        // Whatever the game shows about the failed load is answered with Enter.
+        // The message box that tells the player why the load failed is answered with its OK.
         int code = -1;
         for (int k = 0; k < 240 && code == -1; ++k) {
             code = program.WaitForExit(1s);
-            if (code == -1) {
-                PointIntoWindow();
-                Input("key Return");
-            }
+            if (code == -1) Click(kFailureBoxOk);
         }
         EXPECT_EQ(code, 1) << "above 128: ended by a signal";
         const std::vector<std::wstring> log = program.Log();

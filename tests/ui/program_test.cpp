@@ -172,9 +172,13 @@ TEST_F(Program, ADamagedSaveFromTheListShowsItsErrorInAMessageBoxThenExitsOne) {
         covered += WallpaperDistance(wallpaper, PixelAt(screen, window.x + x, window.y + 230), x, 230) >= 24;
     EXPECT_GE(covered, 6) << "no message box over the loading screen";
     EXPECT_FALSE(program.LogHas(L"The game could not be loaded: ending with code 1"));
-    // Its OK (under the one line of the error) ends the program with the error's code, the orderly way.
+    // Its OK (under the one line of the error) ends the program with the error's code through the one way out
+    // of a fatal error: the error's line is the log's last.
     ASSERT_EQ(click(640, 300), 0);
     EXPECT_EQ(program.WaitForExit(60s), 1);
-    EXPECT_TRUE(InOrder(program.Log(), {L"The game could not be loaded: ending with code 1", L"Device destroy end"}));
+    const std::vector<std::wstring> log = program.Log();
+    ASSERT_FALSE(log.empty());
+    EXPECT_TRUE(program.LogHas(L"The game could not be loaded: ending with code 1"));
+    EXPECT_TRUE(log.back().starts_with(L"Blad otwarcia pliku!")) << EncodeUtf8(log.back());
     EXPECT_FALSE(program.LogHas(L"-- Loading new scenario done!"));
 }
