@@ -21,32 +21,6 @@ using namespace xvfb_program;
 
 namespace {
 
-struct sRow {
-    int x = 0, y = 0, w = 0, h = 0;
-    int cx() const { return x + w / 2; }
-    int cy() const { return y + h / 2; }
-};
-
-// The rows of a shipped layout table.
-std::map<int, sRow> Table(int width, int height) {
-    std::map<int, sRow> rows;
-    const std::string bytes =
-        ReadBytes((kGame / "data" / ("GUI_" + std::to_string(width) + "x" + std::to_string(height) + ".csv")).string());
-    std::istringstream in(bytes);
-    std::string line;
-    int marks = 0;
-    while (std::getline(in, line)) {
-        if (!line.empty() && line[0] == '#') {
-            ++marks;
-            continue;
-        }
-        sRow row;
-        int id = 0;
-        if (marks == 1 && std::sscanf(line.c_str(), "%d;%d;%d;%d;%d", &id, &row.x, &row.y, &row.w, &row.h) == 5) rows[id] = row;
-    }
-    return rows;
-}
-
 // Clock ticks of CPU the whole process (every thread) has used.
 long long CpuTicks(pid_t pid) {
     std::ifstream in("/proc/" + std::to_string(pid) + "/stat");

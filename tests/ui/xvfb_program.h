@@ -12,8 +12,10 @@
 #include <unistd.h>
 
 #include <chrono>
+#include <cstdio>
 #include <cstdlib>
 #include <filesystem>
+#include <map>
 #include <sstream>
 #include <string>
 #include <thread>
@@ -262,6 +264,33 @@ inline ::testing::AssertionResult InOrder(const std::vector<std::wstring>& lines
         if (at < wanted.size() && line == wanted[at]) ++at;
     if (at == wanted.size()) return ::testing::AssertionSuccess();
     return ::testing::AssertionFailure() << "missing in order: " << EncodeUtf8(wanted[at]);
+}
+
+// A rectangle of a shipped layout table and its centre.
+struct sRow {
+    int x = 0, y = 0, w = 0, h = 0;
+    int cx() const { return x + w / 2; }
+    int cy() const { return y + h / 2; }
+};
+
+// The rows of the shipped layout table for a screen size.
+inline std::map<int, sRow> Table(int width, int height) {
+    std::map<int, sRow> rows;
+    const std::string bytes =
+        ReadBytes((kGame / "data" / ("GUI_" + std::to_string(width) + "x" + std::to_string(height) + ".csv")).string());
+    std::istringstream in(bytes);
+    std::string line;
+    int marks = 0;
+    while (std::getline(in, line)) {
+        if (!line.empty() && line[0] == '#') {
+            ++marks;
+            continue;
+        }
+        sRow row;
+        int id = 0;
+        if (marks == 1 && std::sscanf(line.c_str(), "%d;%d;%d;%d;%d", &id, &row.x, &row.y, &row.w, &row.h) == 5) rows[id] = row;
+    }
+    return rows;
 }
 
 }  // namespace xvfb_program
