@@ -16,29 +16,6 @@
 
 namespace {
 
-const std::wstring kScenario = MakeFolderPattern(eGameFolder::kScenarios, L"Fixture");
-const std::string kScenarioDir = "data/scenarios/Fixture";
-
-struct FixtureFolder {
-    GameFolder folder;
-    CapturedLog log;
-    FatalAsException fatal;
-
-    explicit FixtureFolder(bool savedForm = true) { PutFixture(folder, kScenarioDir, savedForm); }
-    std::string Read(const std::string& file) const { return folder.Read(kScenarioDir + "/" + file); }
-    void Replace(const std::string& file, const std::string& bytes) { folder.Put(kScenarioDir + "/" + file, bytes); }
-    void Append(const std::string& file, const std::string& text) { Replace(file, Read(file) + Crlf(text)); }
-};
-
-// The fatal line of a load, or "" when it went through.
-std::wstring FatalLineOf(const std::function<void()>& load) {
-    try {
-        load();
-    } catch (const FatalError& e) {
-        return e.line.empty() ? L"(empty fatal line)" : e.line;
-    }
-    return L"";
-}
 
 const cJednostkaLadowa* LandById(const sUnitLists& units, int id) {
     for (const auto* list : {&units.landUnits, &units.landUnitsOnTransports, &units.landUnitsOnAmphibious})
@@ -71,7 +48,7 @@ TEST(ScenarioFileEdges, UnitTablesRowsAndSections) {
                                "\n12;Spare;1;-1;-1;20;1;5;-1;0;0;0;0;0;0;1;0;5;0;");
     fx.Append("commanders.csv", "\n9;" + std::string(120, 'N') + ";2;0;1;1;0;");
     cLoadedGame game;
-    game.Load(kScenario, true);
+    game.Load(kFixtureScenario, true);
     EXPECT_EQ(LandById(game->units, 20), nullptr);
     EXPECT_FALSE(fx.log.Contains(L"Short"));
     const auto* harbour = dynamic_cast<const cMulberry*>(LandById(game->units, 5));
@@ -105,7 +82,7 @@ TEST(ScenarioFileEdges, APoolShipIsWrittenWithoutFleetOrCommander) {
     fx.Replace("naval_units.csv", naval);
     {
         cLoadedGame game;
-        game.Load(kScenario, true);
+        game.Load(kFixtureScenario, true);
         ASSERT_TRUE(game.Save(L"data\\save\\A"));
     }
     EXPECT_NE(fx.folder.Read("data/save/A/naval_units.csv").find("\r\n#In reserve\r\n7;Spare Cruiser;3;42;-1;6;6;-1;1;"),
@@ -120,7 +97,7 @@ TEST(ScenarioFileEdges, UnitNamesHeaderColumnsAndSlots) {
     fx.Replace("unit_names.csv", Crlf("0;Zero;A;B;C;D\n;;1;2;;4\n1;Infantry;Rifles;Grenadiers;;Fusiliers\n"
                                       "5;Corps;;Panzer Corps;Korps;\n0;Nought;x;x;x;x\n18;Over;y;y;y;y\n17;Last;L1\n"));
     cLoadedGame game;
-    game.Load(kScenario, true);
+    game.Load(kFixtureScenario, true);
     auto name = [&](int country, int slot) {
         const auto& n = game->countries.ById(country)->unitTypeNames[static_cast<size_t>(slot)];
         return n ? *n : std::wstring(L"-");
@@ -141,7 +118,7 @@ TEST(ScenarioFileEdges, TwoUnitsOnOneHexEndTheLoadAfterLoggingBoth) {
     FixtureFolder fx;
     fx.Append("land_units.csv", "\n" + LandRow(30, "Crowd A", 1, 1, 2, 0) + "\n" + LandRow(31, "Crowd B", 1, 2, 2, 0));
     cLoadedGame game;
-    EXPECT_NE(FatalLineOf([&] { game.Load(kScenario, true); }), L"");
+    EXPECT_NE(FatalLineOf([&] { game.Load(kFixtureScenario, true); }), L"");
     EXPECT_TRUE(fx.log.Contains(L"ERROR: Trying to place land unit Crowd A (ID=30) to hex (1, 2) occupied by 1st Rifles (ID=1)"));
     EXPECT_TRUE(fx.log.Contains(L"Crowd B (ID=31) to hex (2, 2) occupied by Iron Corps (ID=2)"));
 }
@@ -157,7 +134,7 @@ TEST(ScenarioFileEdges, PlacesFlagsAndCityInfo) {
     std::string supply = fx.Read("cities_supply_info.csv");
     fx.Replace("cities_supply_info.csv", supply + Crlf("\n1;1;9;9;9;9;9;9;9;9;\n40;40;1;\n"));
     cLoadedGame game;
-    game.Load(kScenario, true);
+    game.Load(kFixtureScenario, true);
     for (int slot = 0; slot < 9; ++slot) EXPECT_EQ(game->map->GetPlayerDefinedPlace(slot), (sHexCoord{slot + 1, slot + 101}));
     EXPECT_EQ(game->map->GetPlayerDefinedPlace(9), (sHexCoord{12, 112}));
     int set = 0;
@@ -176,21 +153,21 @@ TEST(ScenarioFileEdges, TopographyKeywords) {
     FixtureFolder fx;
     fx.Append("topography.csv", "\nCountry;3;\nNew Group\nCity;2;5;\nCity;0;0;\nMountains\n");
     cLoadedGame game;
-    game.Load(kScenario, true);
+    game.Load(kFixtureScenario, true);
     ASSERT_EQ(game->strategicMovement->CountryGroups(3).size(), 1u);
     EXPECT_EQ(game->strategicMovement->CountryGroups(3)[0].cities, (std::vector<cCity*>{game->cities[2]}));
 
     FixtureFolder bad;
     bad.Append("topography.csv", "\nMountains;1;\n");
     cLoadedGame other;
-    EXPECT_NE(FatalLineOf([&] { other.Load(kScenario, true); }).find(L"unknown keyword Mountains"), std::wstring::npos);
+    EXPECT_NE(FatalLineOf([&] { other.Load(kFixtureScenario, true); }).find(L"unknown keyword Mountains"), std::wstring::npos);
 }
 
 TEST(ScenarioFileEdges, AConvoyFromASeaZoneEndsTheLoad) {
     FixtureFolder fx;
     fx.Append("convoys.csv", "\n3;1;0;2;1;5;");
     cLoadedGame game;
-    EXPECT_EQ(FatalLineOf([&] { game.Load(kScenario, true); }),
+    EXPECT_EQ(FatalLineOf([&] { game.Load(kFixtureScenario, true); }),
               L"ERROR: Convoy with ID=3 has departure sea node with ID=1, there's no port city for this sea node!");
 }
 
@@ -202,7 +179,7 @@ TEST(ScenarioFileEdges, ReconnaissanceFiles) {
     fx.Append("airrecon_units.csv", "\nCountry;9;\n3;1;\nCountry;x;\n1;2;");
     {
         cLoadedGame game;
-        game.Load(kScenario, true);
+        game.Load(kFixtureScenario, true);
         EXPECT_EQ(game->countries.ById(2)->airAttackReports, (std::vector<std::wstring>{L"Cut"}));
         EXPECT_EQ(game->countries.ById(1)->airAttackReports, (std::vector<std::wstring>{L"Padded"}));
         EXPECT_TRUE(fx.log.Contains(L"WARNING"));
@@ -226,7 +203,7 @@ TEST(ScenarioFileEdges, AiDataValues) {
                              "Bogus\nDoNotAttackCities\nCarrierTargetsPriorities;1;2;3;4;5;6;7;8;9;10;11\n");
     {
         cLoadedGame game;
-        game.Load(kScenario, true);
+        game.Load(kFixtureScenario, true);
         const sCountryAiData& ai = game->countries.ById(2)->aiData;
         EXPECT_EQ(ai.desiredLandForcesStructure, (std::array<int, 5>{6, 2, 3, 4, 5}));
         EXPECT_EQ(ai.shoreBombardmentSingleUse, (std::array<float, 2>{0.5f, 0.25f}));
@@ -253,7 +230,7 @@ TEST(ScenarioFileEdges, AiDataListLinesOfAnyLengthReadBackWhole) {
     fx.Append("ai_data.csv", "Country;4\n" + queue + "\n");
     {
         cLoadedGame game;
-        game.Load(kScenario, true);
+        game.Load(kFixtureScenario, true);
         EXPECT_EQ(game->countries.ById(4)->aiData.purchaseQueue.size(), 1500u);
         ASSERT_TRUE(game.Save(L"data\\save\\A"));
     }
@@ -300,7 +277,7 @@ TEST(ScenarioFileEdges, BadDataEndsTheLoadNamingFileLineAndField) {
         else
             fx.Append(c.file, c.append);
         cLoadedGame game;
-        const std::wstring line = FatalLineOf([&] { game.Load(kScenario, true); });
+        const std::wstring line = FatalLineOf([&] { game.Load(kFixtureScenario, true); });
         EXPECT_NE(line.find(c.expected), std::wstring::npos) << EncodeUtf8(line);
     }
 }
@@ -309,7 +286,7 @@ TEST(ScenarioFileEdges, CityInfoOffTheMapCountsAsAHexWithoutACity) {
     FixtureFolder fx;
     fx.Append("cities_convoy_info.csv", "\n-5;99999;1;1;\n2147483647;-2147483648;1;");
     cLoadedGame game;
-    EXPECT_EQ(FatalLineOf([&] { game.Load(kScenario, true); }), L"");
+    EXPECT_EQ(FatalLineOf([&] { game.Load(kFixtureScenario, true); }), L"");
 }
 
 // --- Every reader under mutated files ---
@@ -343,7 +320,7 @@ TEST(ScenarioFileEdges, ReadersSurviveRandomBytesTruncationsAndFieldMutations) {
             FixtureFolder fx;
             fx.Replace(name, bytes);
             cLoadedGame game;
-            const std::wstring line = FatalLineOf([&] { game.Load(kScenario, true); });
+            const std::wstring line = FatalLineOf([&] { game.Load(kFixtureScenario, true); });
             if (line.empty()) {
                 ++loaded;
                 EXPECT_TRUE(game.Save(L"data\\save\\A")) << name;

@@ -22,17 +22,9 @@ const std::string kScenarioDir = "data/scenarios/Fixture";
 std::wstring SavePattern(const std::wstring& name) { return MakeFolderPattern(eGameFolder::kSaves, name); }
 std::wstring SaveFolder(const std::wstring& name) { return L"data\\save\\" + name; }
 
-// A game folder holding the fixture scenario; fatal errors throw.
-struct FixtureFolder {
-    GameFolder folder;
-    CapturedLog log;
-    FatalAsException fatal;
-
-    explicit FixtureFolder(bool savedForm = false) { PutFixture(folder, kScenarioDir, savedForm); }
-    void Replace(const std::string& file, const std::string& bytes) { folder.Put(kScenarioDir + "/" + file, bytes); }
-    void Append(const std::string& file, const std::string& text) {
-        Replace(file, ReadBytes(folder.Path(kScenarioDir + "/" + file)) + Crlf(text));
-    }
+// The fixture in the form a scenario has, and the saves made from it.
+struct ScenarioFolder : FixtureFolder {
+    explicit ScenarioFolder(bool savedForm = false) : FixtureFolder(savedForm) {}
     std::string Saved(const std::string& save, const std::string& file) const {
         return folder.Read("data/save/" + save + "/" + file);
     }
@@ -52,7 +44,7 @@ std::vector<std::string> FilesOf(const std::string& dir) {
 TEST(ScenarioFiles, NewGameAndSavedGameRoundTripsAreByteIdentical) {
     for (bool savedForm : {false, true}) {
         SCOPED_TRACE(savedForm ? "saved form" : "scenario form");
-        FixtureFolder fx(savedForm);
+        ScenarioFolder fx(savedForm);
         std::string first, second;
         {
             cLoadedGame game;
@@ -75,7 +67,7 @@ TEST(ScenarioFiles, NewGameAndSavedGameRoundTripsAreByteIdentical) {
 }
 
 TEST(ScenarioFiles, TheFixtureLoadsWhereEveryObjectBelongs) {
-    FixtureFolder fx(true);
+    ScenarioFolder fx(true);
     cLoadedGame game;
     game.Load(kScenario, true);
     const sUnitLists& u = game->units;
@@ -123,7 +115,7 @@ TEST(ScenarioFiles, TheFixtureLoadsWhereEveryObjectBelongs) {
 // --- Golden bytes ---
 
 TEST(ScenarioFiles, GoldenBytesOfHeadersAndRows) {
-    FixtureFolder fx(true);
+    ScenarioFolder fx(true);
     {
         cLoadedGame game;
         game.Load(kScenario, true);
@@ -178,7 +170,7 @@ TEST(ScenarioFiles, GoldenBytesOfHeadersAndRows) {
 }
 
 TEST(ScenarioFiles, AFolderThatCannotBeWrittenFailsTheSaveWithoutEndingTheGame) {
-    FixtureFolder fx(true);
+    ScenarioFolder fx(true);
     cLoadedGame game;
     game.Load(kScenario, true);
     fx.folder.Put("data/save/blocked", "a file where the folder should be");

@@ -10,31 +10,6 @@
 
 namespace {
 
-const std::wstring kScenario = MakeFolderPattern(eGameFolder::kScenarios, L"Fixture");
-const std::string kScenarioDir = "data/scenarios/Fixture";
-
-struct FixtureFolder {
-    GameFolder folder;
-    CapturedLog log;
-    FatalAsException fatal;
-
-    explicit FixtureFolder(bool savedForm = true) { PutFixture(folder, kScenarioDir, savedForm); }
-    std::string Read(const std::string& file) const { return folder.Read(kScenarioDir + "/" + file); }
-    void Replace(const std::string& file, const std::string& bytes) { folder.Put(kScenarioDir + "/" + file, bytes); }
-    void SetField(const std::string& file, int row, int field, const std::string& value) {
-        Replace(file, WithField(Read(file), row, field, value));
-    }
-};
-
-// The fatal line of a load, or "" when it went through.
-std::wstring FatalLineOf(const std::function<void()>& load) {
-    try {
-        load();
-    } catch (const FatalError& e) {
-        return e.line.empty() ? L"(empty fatal line)" : e.line;
-    }
-    return L"";
-}
 
 struct sFieldCase {
     const char* file;
@@ -49,7 +24,7 @@ void ExpectLoads(const sFieldCase& c, bool savedGame = true) {
     FixtureFolder fx(savedGame);
     fx.SetField(c.file, c.row, c.field, c.value);
     cLoadedGame game;
-    const std::wstring line = FatalLineOf([&] { game.Load(kScenario, savedGame); });
+    const std::wstring line = FatalLineOf([&] { game.Load(kFixtureScenario, savedGame); });
     if (c.expected.empty())
         EXPECT_EQ(line, L"");
     else
@@ -124,7 +99,7 @@ TEST(TableRanges, ASavedTableWithoutItsHeaderIsALoadErrorAScenarioTableIsNot) {
         FixtureFolder fx;
         fx.Replace(file, "");
         cLoadedGame game;
-        const std::wstring line = FatalLineOf([&] { game.Load(kScenario, true); });
+        const std::wstring line = FatalLineOf([&] { game.Load(kFixtureScenario, true); });
         // An empty city table is named as empty before its header is looked for.
         const bool named = line.find(DecodeUtf8(file) + L" line 1, field header") != std::wstring::npos ||
                            line.find(DecodeUtf8(file) + L" is empty") != std::wstring::npos;
@@ -135,7 +110,7 @@ TEST(TableRanges, ASavedTableWithoutItsHeaderIsALoadErrorAScenarioTableIsNot) {
     fx.Replace("commanders.csv", "");
     fx.Replace("land_units.csv", Crlf(LandRow(2, "Iron Corps", 1, 2, 2, 5)));
     cLoadedGame game;
-    EXPECT_EQ(FatalLineOf([&] { game.Load(kScenario, false); }), L"");
+    EXPECT_EQ(FatalLineOf([&] { game.Load(kFixtureScenario, false); }), L"");
     ASSERT_EQ(game->units.landUnits.size(), 1u);
     EXPECT_TRUE(game->units.commanders.empty());
 }

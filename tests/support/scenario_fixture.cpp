@@ -433,3 +433,12 @@ int FieldsOfRow(const std::string& table, int row) {
     const auto [begin, end] = DataLines(table).at(static_cast<size_t>(row));
     return static_cast<int>(SplitRow(table.substr(begin, end - begin)).size());
 }
+
+std::wstring FatalLineOf(const std::function<void()>& load) {
+    try {
+        load();
+    } catch (const FatalError& e) {
+        return e.line.empty() ? L"(empty fatal line)" : e.line;
+    }
+    return L"";
+}

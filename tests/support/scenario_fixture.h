@@ -2,6 +2,7 @@
 // load order and writes its save set.
 #pragma once
 
+#include <functional>
 #include <map>
 #include <string>
 #include <vector>
@@ -73,3 +74,23 @@ int FieldsOfRow(const std::string& table, int row);
 
 // The text with every LF made CR LF, as the game writes its tables.
 std::string Crlf(const std::string& text);
+
+// The fixture scenario written into a game folder of its own, with the log captured and fatal errors thrown.
+inline const std::wstring kFixtureScenario = MakeFolderPattern(eGameFolder::kScenarios, L"Fixture");
+inline const std::string kFixtureScenarioDir = "data/scenarios/Fixture";
+struct FixtureFolder {
+    GameFolder folder;
+    CapturedLog log;
+    FatalAsException fatal;
+
+    explicit FixtureFolder(bool savedForm = true) { PutFixture(folder, kFixtureScenarioDir, savedForm); }
+    std::string Read(const std::string& file) const { return folder.Read(kFixtureScenarioDir + "/" + file); }
+    void Replace(const std::string& file, const std::string& bytes) { folder.Put(kFixtureScenarioDir + "/" + file, bytes); }
+    void Append(const std::string& file, const std::string& text) { Replace(file, Read(file) + Crlf(text)); }
+    void SetField(const std::string& file, int row, int field, const std::string& value) {
+        Replace(file, WithField(Read(file), row, field, value));
+    }
+};
+
+// The fatal line of a load, or "" when it went through.
+std::wstring FatalLineOf(const std::function<void()>& load);
