@@ -29,7 +29,7 @@ class cCombatBenchWorld : public cBenchUnitWorld {
 public:
     cCombatBenchWorld() : cBenchUnitWorld(3, 4) {
         constants_.SetDefaults();
-        constants_.LoadFromPath(DecodeUtf8(std::string(BRV_GAME_DIR) + "/data/scenarios/Europe1939/consts.csv"), true);
+        loaded = constants_.LoadFromPath(DecodeUtf8(std::string(BRV_GAME_DIR) + "/data/scenarios/Europe1939/consts.csv"), true);
         for (int id = 1; id <= 2; ++id) {
             cCountry record;
             record.id = id;
@@ -68,6 +68,8 @@ public:
         }
     }
 
+    // Without the shipped constants an assault can destroy the units the loop keeps using.
+    bool loaded = false;
     cJednostkaLadowa* defender = nullptr;
     cAssaultPlan plan;
     cReportLog log;
@@ -98,6 +100,10 @@ void LoadStrings() {
 
 void BM_OddsColumn(benchmark::State& state) {
     cCombatBenchWorld world;
+    if (!world.loaded) {
+        state.SkipWithError("the demo's constants are not in the game folder");
+        return;
+    }
     for (auto _ : state) benchmark::DoNotOptimize(world.plan.OddsColumn());
     state.SetItemsProcessed(state.iterations());
 }
@@ -108,6 +114,10 @@ BENCHMARK(BM_OddsColumn);
 void BM_ResolveWithReports(benchmark::State& state) {
     LoadStrings();
     cCombatBenchWorld world;
+    if (!world.loaded) {
+        state.SkipWithError("the demo's constants are not in the game folder");
+        return;
+    }
     // A log of its own, so that the lines cost what writing them costs without filling the game folder.
     const std::string previous = gConsole.path();
     gConsole.OpenAt((std::filesystem::temp_directory_path() / "brv_combat_bench_log.txt").string());
