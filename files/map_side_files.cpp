@@ -383,29 +383,33 @@ bool WriteTopography(std::wstring_view folder, const cStrategicMovement& movemen
     return out.Close();
 }
 
-// One value per country, whatever size the city's table has (a new game's tables are empty until its first
-// supply pass): a missing value is written as the 0 the loader starts every table with, so that the save
-// reads back as the game was.
-bool WriteCitiesSupplyInfo(std::wstring_view folder, const CityList& cities, int countryCount) {
+// A table of one value per city and country: the city's hex, then the value for countries 1 to countryCount.
+template <typename ValueOf>
+bool WriteCityByCountryTable(std::wstring_view folder, std::wstring_view file, std::wstring_view header,
+                             const CityList& cities, int countryCount, ValueOf valueOf) {
     cTableWriter out;
-    if (!out.Open(FileInFolder(folder, L"cities_supply_info.csv"))) return false;
-    out.Write(L"# cities supply info:");
+    if (!out.Open(FileInFolder(folder, file))) return false;
+    out.Write(header);
     for (const cCity* city : cities) {
         out.Row(L"\n%i;%i;", city->column, city->row);
-        for (size_t i = 0; i < static_cast<size_t>(std::max(countryCount, 0)); ++i)
-            out.Row(L"%i;", i < city->supplyTable.size() ? city->supplyTable[i] : 0);
+        for (size_t i = 0; i < static_cast<size_t>(std::max(countryCount, 0)); ++i) out.Row(L"%i;", valueOf(*city, i));
     }
     return out.Close();
 }
 
+// One value per country, whatever size the city's table has (a new game's tables are empty until its first
+// supply pass): a missing value is written as the 0 the loader starts every table with, so that the save
+// reads back as the game was.
+bool WriteCitiesSupplyInfo(std::wstring_view folder, const CityList& cities, int countryCount) {
+    return WriteCityByCountryTable(folder, L"cities_supply_info.csv", L"# cities supply info:", cities, countryCount,
+                                   [](const cCity& city, size_t i) {
+                                       return i < city.supplyTable.size() ? city.supplyTable[i] : 0;
+                                   });
+}
+
 bool WriteCitiesConvoyInfo(std::wstring_view folder, const CityList& cities, int countryCount) {
-    cTableWriter out;
-    if (!out.Open(FileInFolder(folder, L"cities_convoy_info.csv"))) return false;
-    out.Write(L"# cities convoy info:");
-    for (const cCity* city : cities) {
-        out.Row(L"\n%i;%i;", city->column, city->row);
-        for (size_t i = 0; i < static_cast<size_t>(std::max(countryCount, 0)); ++i)
-            out.Row(L"%i;", i < city->convoyFlags.size() && city->convoyFlags[i] ? 1 : 0);
-    }
-    return out.Close();
+    return WriteCityByCountryTable(folder, L"cities_convoy_info.csv", L"# cities convoy info:", cities, countryCount,
+                                   [](const cCity& city, size_t i) {
+                                       return i < city.convoyFlags.size() && city.convoyFlags[i] ? 1 : 0;
+                                   });
 }
