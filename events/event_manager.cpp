@@ -1,8 +1,11 @@
-// The scripted events: reading event_files.txt and parsing the event files it lists.
+// The scripted events: reading event_files.txt and the files it lists, checking their expressions and
+// effects, and building the events.
 #include "events/event_manager.h"
 
 #include <tinyxml.h>
 
+#include "events/event_methods.h"
+#include "events/event_validation.h"
 #include "kit/console.h"
 #include "kit/fatal.h"
 #include "kit/format.h"
@@ -10,8 +13,6 @@
 #include "kit/text_codec.h"
 
 #include "kit/poison.h"
-
-void cEventManager::sDeleteDocument::operator()(TiXmlDocument* document) const { delete document; }
 
 cEventManager::cEventManager() = default;
 cEventManager::~cEventManager() = default;
@@ -53,26 +54,81 @@ void cEventManager::InitFromFiles(std::string_view scenarioName) {
     for (std::string_view line : SplitLines(std::string_view(index))) {
         if (line.empty() || line[0] == ';') continue;
         std::string listed(line);
-        std::wstring shown = DecodeCp1252(listed);
+        const std::wstring failure = Format(L"ERROR initializing events from file %s. Exiting...", DecodeCp1252(listed));
         // The index is outside input: a listed file must not reach beyond the game's data.
-        if (!IsEventFileBelowData(listed)) FatalExit(Format(L"ERROR initializing events from file %s. Exiting...", shown), 1);
+        if (!IsEventFileBelowData(listed)) FatalExit(failure, 1);
         std::string bytes;
-        auto document = std::unique_ptr<TiXmlDocument, sDeleteDocument>(new TiXmlDocument(listed.c_str()));
-        bool read = ReadFileBytes(ResolvePath(std::string_view(listed)), bytes);
-        if (read) {
-            document->Parse(bytes.c_str(), nullptr, TIXML_DEFAULT_ENCODING);
-            // Bytes after a NUL would be silently dropped by the parser: that file is not well-formed either.
-            read = !document->Error() && bytes.find('\0') == std::string::npos;
-        }
-        if (!read) FatalExit(Format(L"ERROR initializing events from file %s. Exiting...", shown), 1);
+        if (!ReadFileBytes(ResolvePath(std::string_view(listed)), bytes)) FatalExit(failure, 1);
+        sEventFileError error;
+        EventDocumentPtr document = ParseEventDocument(listed, bytes, error);
+        if (!document) FatalExit(error.message, 1);
         documents_.push_back(std::move(document));
     }
 }
 
-void cEventManager::Validate() {}
+void cEventManager::Validate() {
+    expressions_.clear();
+    effects_.clear();
+    Log(L"Validation of events XML file. Searching for expressions...");
+    for (const EventDocumentPtr& document : documents_) CollectEventExpressions(*document, expressions_);
+    for (sEventExpression& expression : expressions_) {
+        if (!ValidateExpression(expression))
+            FatalExit(L"CRITICAL: Expression was incorrect. Terminating program. See errors above.", 1);
+        expression.left.known = FindOperandMethod(expression.left.method) != nullptr;
+        expression.right.known = FindOperandMethod(expression.right.method) != nullptr;
+    }
+    Log(L"Validation of events XML file. Searching for effects...");
+    for (const EventDocumentPtr& document : documents_) CollectEventEffects(*document, effects_);
+    for (sEventEffect& effect : effects_)
+        if (!ValidateEffect(effect))
+            FatalExit(Format(L"CRITICAL: Effect at line %i is not correct. See error messages above. Exiting...", effect.line),
+                      1);
+}
 
-void cEventManager::LoadAll() {}
+void cEventManager::LoadEventsFromDocument(const TiXmlDocument& document, int countryCount, int& highestId,
+                                           int& lowestId) {
+    try {
+        ReadDocumentEvents(document, countryCount, true, [&](sEvent&& event) {
+            if (event.eventID > highestId) highestId = event.eventID;
+            if (event.eventID < lowestId) lowestId = event.eventID;
+            events_.push_back(std::move(event));
+        });
+    } catch (const sEventFileError& error) {
+        FatalExit(error.message, 1);
+    }
+}
+
+void cEventManager::LoadAll(int countryCount) {
+    Log(L"*****************************");
+    Log(L"*LOADING ALL EVENTS FROM DOM*");
+    Log(L"*****************************");
+    events_.clear();
+    eventsPerDocument_.clear();
+    int highestId = -1;
+    int lowestId = 0;
+    for (const EventDocumentPtr& document : documents_) {
+        const size_t before = events_.size();
+        LoadEventsFromDocument(*document, countryCount, highestId, lowestId);
+        eventsPerDocument_.push_back(static_cast<int>(events_.size() - before));
+    }
+    Log(L"Reserving memory for event bool vector... Max no. of events is %d, event with ID higher than %d will crash...",
+        kEventMaxId, kEventMaxId);
+    // An ID below 0 would index the bits from before their start: refused like one above the maximum.
+    const int badId = lowestId < 0 ? lowestId : highestId;
+    if (lowestId < 0 || (highestId != -1 && highestId > kEventMaxId))
+        FatalExit(Format(L"ERROR: maxID = %d (have to be >= 0 && <= %d", badId, kEventMaxId), 1);
+    checkedEvents_.assign(static_cast<size_t>(highestId + 1), false);
+    Log(L"*****************************");
+    Log(L"*  FINISHED LOADING EVENTS  *");
+    Log(L"*****************************");
+}
+
+void cEventManager::ClearCheckedFlags() { checkedEvents_.assign(checkedEvents_.size(), false); }
+
+bool cEventManager::IsChecked(int eventId) const {
+    return eventId >= 0 && static_cast<size_t>(eventId) < checkedEvents_.size() && checkedEvents_[eventId];
+}
 
 std::string cEventManager::DocumentPath(size_t index) const {
-    return index < documents_.size() ? std::string(documents_[index]->Value()) : std::string();
+    return index < documents_.size() ? EventDocumentPath(*documents_[index]) : std::string();
 }

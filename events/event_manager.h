@@ -1,4 +1,5 @@
-// The scripted events of a game: the index of the scenario's event files and their parsed documents.
+// The scripted events of a game: the index of the scenario's event files, their parsed documents, the
+// expressions and effects found in them and the events built from them.
 #pragma once
 
 #include <memory>
@@ -6,13 +7,14 @@
 #include <string_view>
 #include <vector>
 
+#include "events/event_file.h"
+#include "events/event_records.h"
 #include "game/game_players.h"
 
-class TiXmlDocument;
+class cCountryList;
 
-// One per game, created empty after the relations. The events built from the documents, their checking
-// and their effects come with the scripted events; for now the manager reads the index and keeps the
-// documents.
+// One per game, created empty after the relations. Loading is InitFromFiles, Validate, LoadAll in that
+// order; the documents stay for the whole game (the description export reads them again).
 class cEventManager : public cScriptedEvents {
 public:
     cEventManager();
@@ -23,25 +25,57 @@ public:
     // Logs "Initializing XML events file" and reads data\scenarios\<scenario>\event_files.txt: every line
     // that is not empty and does not begin with ';' names one XML file, relative to the game folder, parsed
     // into a document. No index: a scenario without events. A listed file that lies outside data\, cannot
-    // be read or is not well-formed logs "ERROR initializing events from file %s. Exiting..." and ends
-    // the program with code 1. The scenario name must be a plain folder name (checked where it is read).
+    // be read, is not well-formed or nests deeper than 100 elements logs "ERROR initializing events from
+    // file %s. Exiting..." and ends the program with code 1. The scenario name must be a plain folder name
+    // (checked where it is read).
     void InitFromFiles(std::string_view scenarioName) override;
-    // Checks every expression and effect of the documents; filled by the scripted events.
+    // Checks every expression and every effect of the documents, at any depth, inside an event or not;
+    // the first invalid one ends the program (code 1) after its messages.
     void Validate() override;
-    // Builds the events from the documents; filled by the scripted events.
-    void LoadAll() override;
+    // Builds the events of every document in order and sizes the checked bits; a missing attribute, a
+    // countryID outside 1..countryCount or an event ID outside 0..40000 ends the program (code 1).
+    void LoadAll(int countryCount) override;
+    // The events of one document appended; `highestId` and `lowestId` are raised and lowered to its IDs.
+    void LoadEventsFromDocument(const TiXmlDocument& document, int countryCount, int& highestId, int& lowestId);
+    // Clears every checked bit (the start of a checking pass).
+    void ClearCheckedFlags();
+
+    // The description export: one UTF-8 text file per document in `folder`, named after the listed file
+    // with ".xml" (any case) replaced by ".txt". A file that cannot be created skips its document with a
+    // log line. Returns, per document written, its file name and event count.
+    struct sDescribed {
+        std::string file;
+        int events = 0;
+    };
+    std::vector<sDescribed> WriteEventDescriptions(const std::string& folder, const cCountryList& countries) const;
+    // The events of one document described, as the export writes them.
+    std::wstring DescribeDocument(const TiXmlDocument& document, const cCountryList& countries,
+                                  int* events = nullptr) const;
 
     size_t DocumentCount() const { return documents_.size(); }
+    const TiXmlDocument& Document(size_t index) const { return *documents_[index]; }
     // The path of a document as its index line gave it.
     std::string DocumentPath(size_t index) const;
+    // How many events each document gave (LoadAll), in document order.
+    const std::vector<int>& EventsPerDocument() const { return eventsPerDocument_; }
+    const std::vector<sEvent>& Events() const { return events_; }
+    const std::vector<sEventExpression>& Expressions() const { return expressions_; }
+    const std::vector<sEventEffect>& Effects() const { return effects_; }
+    size_t CheckedBitCount() const { return checkedEvents_.size(); }
+    bool IsChecked(int eventId) const;
 
 private:
-    struct sDeleteDocument {
-        void operator()(TiXmlDocument* document) const;
-    };
-    std::vector<std::unique_ptr<TiXmlDocument, sDeleteDocument>> documents_;
+    std::vector<bool> checkedEvents_;
+    std::vector<EventDocumentPtr> documents_;
+    std::vector<sEventExpression> expressions_;
+    std::vector<sEventEffect> effects_;
+    std::vector<sEvent> events_;
+    std::vector<int> eventsPerDocument_;
 };
 
 // Whether an index line names a file below the game's data folder: a relative path whose first component
 // is "data" (any case) and that has no "..", no drive and no empty component.
 bool IsEventFileBelowData(std::string_view path);
+// The description file's name for a listed event file: its last component with ".xml" (any case) made
+// ".txt", or ".txt" appended.
+std::string DescriptionFileName(std::string_view listedPath);

@@ -133,6 +133,12 @@ const wchar_t* cStringBase::LookupText(std::string_view key) {
     return it->second->c_str();
 }
 
+const wchar_t* cStringBase::Find(std::string_view key) const {
+    std::lock_guard guard(lock_);
+    auto it = table_.find(std::string(key));
+    return it == table_.end() ? nullptr : it->second->c_str();
+}
+
 bool cStringBase::ScrambleWanted(const std::string& bytes) const {
     std::string expected, addSettings;
     {

@@ -21,6 +21,8 @@ public:
     // The key's text; a key the table lacks is added with its own characters as its text. The text
     // stays valid until the process ends.
     const wchar_t* LookupText(std::string_view key);
+    // The key's text, or null when the table lacks the key; the table is left as it was.
+    const wchar_t* Find(std::string_view key) const;
     // Loads the file named by the pattern ("LANGID" becomes the language code). Existing keys get the
     // file's text when `replace` is set. A file that ends early loads the records that are whole.
     bool Load(std::string_view pattern, bool replace);

@@ -246,7 +246,7 @@ void cGame::InitAfterLoad(std::wstring_view pattern) {
 
     eventManager->InitFromFiles(narrowName);
     eventManager->Validate();
-    eventManager->LoadAll();
+    eventManager->LoadAll(countries.Count());
 
     LoadAiData();
 }

@@ -21,7 +21,8 @@ public:
     virtual ~cScriptedEvents() = default;
     virtual void InitFromFiles(std::string_view scenarioName) = 0;
     virtual void Validate() = 0;
-    virtual void LoadAll() = 0;
+    // Builds the events; an event of a country outside 1..countryCount ends the load.
+    virtual void LoadAll(int countryCount) = 0;
 };
 
 // What a loaded game makes its players with: one computer player per country, one set of events.

@@ -1,0 +1,336 @@
+// Reading the event files: attributes, nesting, the condition parser and the event elements.
+#include "events/event_file.h"
+
+#include <tinyxml.h>
+
+#include <charconv>
+#include <cmath>
+#include <cstring>
+#include <limits>
+
+#include "framework/string_base.h"
+#include "kit/console.h"
+#include "kit/format.h"
+#include "kit/text_codec.h"
+
+#include "kit/poison.h"
+
+void sDeleteEventDocument::operator()(TiXmlDocument* document) const { delete document; }
+
+std::optional<int> ParseEventInt(std::string_view text) {
+    size_t i = 0;
+    while (i < text.size() && (text[i] == ' ' || (text[i] >= '\t' && text[i] <= '\r'))) ++i;
+    bool negative = false;
+    if (i < text.size() && (text[i] == '+' || text[i] == '-')) negative = text[i++] == '-';
+    if (i >= text.size() || text[i] < '0' || text[i] > '9') return std::nullopt;
+    long long value = 0;
+    for (; i < text.size() && text[i] >= '0' && text[i] <= '9'; ++i) {
+        value = value * 10 + (text[i] - '0');
+        // Past the int range the value is not given; no need to read further digits.
+        if (value > 2147483648LL) return std::nullopt;
+    }
+    if (negative) value = -value;
+    if (value < std::numeric_limits<int>::min() || value > std::numeric_limits<int>::max()) return std::nullopt;
+    return static_cast<int>(value);
+}
+
+std::optional<double> ParseEventReal(std::string_view text) {
+    size_t i = 0;
+    while (i < text.size() && (text[i] == ' ' || (text[i] >= '\t' && text[i] <= '\r'))) ++i;
+    if (i < text.size() && text[i] == '+') ++i;
+    double value = 0.0;
+    auto [end, error] = std::from_chars(text.data() + i, text.data() + text.size(), value, std::chars_format::general);
+    if (error != std::errc() || end == text.data() + i) return std::nullopt;
+    if (!std::isfinite(value)) return std::nullopt;
+    return value;
+}
+
+namespace {
+
+// The parser counts a CR LF, a lone CR and a lone LF as one line end each.
+int LineAt(std::string_view bytes, size_t position) {
+    int line = 1;
+    for (size_t i = 0; i < position && i < bytes.size(); ++i) {
+        if (bytes[i] == '\n') ++line;
+        else if (bytes[i] == '\r' && (i + 1 >= bytes.size() || bytes[i + 1] != '\n')) ++line;
+    }
+    return line;
+}
+
+size_t SkipPast(std::string_view bytes, size_t from, std::string_view end) {
+    size_t found = bytes.find(end, from);
+    return found == std::string_view::npos ? bytes.size() : found + end.size();
+}
+
+bool StartsElementName(unsigned char c) {
+    return (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z') || c == '_' || c >= 0x80;
+}
+
+}  // namespace
+
+int FindDeepNesting(std::string_view bytes, int limit) {
+    int depth = 0;
+    size_t i = 0;
+    while (i < bytes.size()) {
+        if (bytes[i] != '<') {
+            ++i;
+            continue;
+        }
+        const size_t open = i;
+        std::string_view rest = bytes.substr(i);
+        if (rest.starts_with("<!--")) {
+            i = SkipPast(bytes, i + 4, "-->");
+        } else if (rest.starts_with("<![CDATA[")) {
+            i = SkipPast(bytes, i + 9, "]]>");
+        } else if (rest.starts_with("<?")) {
+            i = SkipPast(bytes, i + 2, "?>");
+        } else if (rest.starts_with("</")) {
+            i = SkipPast(bytes, i + 2, ">");
+            if (depth > 0) --depth;
+        } else if (rest.size() > 1 && StartsElementName(static_cast<unsigned char>(rest[1]))) {
+            // An element's start tag: to its '>', quoted attribute values skipped whole.
+            size_t j = i + 1;
+            char quote = 0;
+            bool selfClosing = false;
+            for (; j < bytes.size(); ++j) {
+                char c = bytes[j];
+                if (quote) {
+                    if (c == quote) quote = 0;
+                } else if (c == '"' || c == '\'') {
+                    quote = c;
+                } else if (c == '>') {
+                    selfClosing = j > i + 1 && bytes[j - 1] == '/';
+                    break;
+                }
+            }
+            i = j < bytes.size() ? j + 1 : bytes.size();
+            if (!selfClosing && ++depth > limit) return LineAt(bytes, open);
+        } else {
+            i = SkipPast(bytes, i + 1, ">");
+        }
+    }
+    return 0;
+}
+
+EventDocumentPtr ParseEventDocument(const std::string& listedPath, const std::string& bytes, sEventFileError& error) {
+    const std::wstring fileLine = Format(L"ERROR initializing events from file %s. Exiting...", DecodeCp1252(listedPath));
+    // Bytes after a NUL would be silently dropped by the parser: that file is not well-formed either.
+    if (bytes.find('\0') != std::string::npos) {
+        error = {0, fileLine};
+        return nullptr;
+    }
+    // The parser and every walk after it recurse once per level: a deep file is refused before either.
+    if (int line = FindDeepNesting(bytes)) {
+        Log(L"ERROR: elements nest deeper than %i levels at line %i", kEventMaxNesting, line);
+        error = {line, fileLine};
+        return nullptr;
+    }
+    EventDocumentPtr document(new TiXmlDocument(listedPath.c_str()));
+    document->Parse(bytes.c_str(), nullptr, TIXML_DEFAULT_ENCODING);
+    if (document->Error()) {
+        error = {document->ErrorRow(), fileLine};
+        return nullptr;
+    }
+    return document;
+}
+
+std::string EventDocumentPath(const TiXmlDocument& document) { return document.Value() ? document.Value() : ""; }
+
+std::wstring LocaliseEventText(std::string_view narrow) {
+    if (const wchar_t* text = gStringBase.Find(narrow)) {
+        std::wstring_view view(text);
+        auto space = [](wchar_t c) { return c == L' ' || c == L'\t' || c == L'\r' || c == L'\n' || c == L'\v' || c == L'\f'; };
+        while (!view.empty() && space(view.front())) view.remove_prefix(1);
+        while (!view.empty() && space(view.back())) view.remove_suffix(1);
+        return std::wstring(view);
+    }
+    return DecodeUtf8(narrow);
+}
+
+namespace {
+
+const char* AttributeText(const TiXmlElement& element, const char* name) { return element.Attribute(name); }
+
+std::optional<int> IntAttribute(const TiXmlElement& element, const char* name) {
+    const char* text = AttributeText(element, name);
+    return text ? ParseEventInt(text) : std::nullopt;
+}
+
+double RealAttribute(const TiXmlElement& element, const char* name) {
+    const char* text = AttributeText(element, name);
+    if (!text) return kEventUnsetReal;
+    return ParseEventReal(text).value_or(kEventUnsetReal);
+}
+
+std::wstring TextAttribute(const TiXmlElement& element, const char* name) {
+    const char* text = AttributeText(element, name);
+    return text ? LocaliseEventText(text) : std::wstring();
+}
+
+// The element's text; an element whose first child is no text gives that child's value, an empty one "".
+std::wstring ElementText(const TiXmlElement& element) {
+    if (const char* text = element.GetText()) return LocaliseEventText(text);
+    const TiXmlNode* first = element.FirstChild();
+    return first && first->Value() ? LocaliseEventText(first->Value()) : std::wstring();
+}
+
+bool Named(const TiXmlNode& node, const char* name) { return node.Value() && std::strcmp(node.Value(), name) == 0; }
+
+void ReadParams(const TiXmlElement& element, sEventParams& params) {
+    static const char* const kNames[kEventParamCount] = {"param0", "param1", "param2", "param3", "param4",
+                                                         "param5", "param6", "param7", "param8", "param9"};
+    for (int k = 0; k < kEventParamCount; ++k) params[k] = RealAttribute(element, kNames[k]);
+}
+
+void ReadOperand(const TiXmlElement& element, sEventOperand& operand) {
+    operand.line = element.Row();
+    operand.method = TextAttribute(element, "method");
+    operand.constValue = RealAttribute(element, "constValue");
+    ReadParams(element, operand.param);
+}
+
+[[noreturn]] void Fail(int line, std::wstring message) { throw sEventFileError{line, std::move(message)}; }
+
+int RequiredInt(const TiXmlElement& element, const char* attribute, const wchar_t* elementName) {
+    std::optional<int> value = IntAttribute(element, attribute);
+    if (!value) {
+        if (std::strcmp(attribute, "day") == 0 || std::strcmp(attribute, "month") == 0 || std::strcmp(attribute, "year") == 0)
+            Fail(element.Row(), Format(L"ERROR: <%s> at line %i has no '%S' attribute or it's not an integer!", elementName,
+                                       element.Row(), attribute));
+        Fail(element.Row(), Format(L"ERROR: <%s> at line %i has no %S attribute or it's not an integer!", elementName,
+                                   element.Row(), attribute));
+    }
+    return *value;
+}
+
+void ReadDate(const TiXmlElement& element, const wchar_t* name, sEventDate& date) {
+    date.day = RequiredInt(element, "day", name);
+    date.month = RequiredInt(element, "month", name);
+    date.year = RequiredInt(element, "year", name);
+}
+
+void ReadOption(const TiXmlElement& element, sEventOption& option) {
+    option.optionID = IntAttribute(element, "optionID").value_or(-1);
+    option.chanceAI = IntAttribute(element, "chanceAI").value_or(-1);
+    for (const TiXmlElement* child = element.FirstChildElement(); child; child = child->NextSiblingElement()) {
+        if (Named(*child, "description")) {
+            option.title = ElementText(*child);
+        } else if (Named(*child, "tooltip")) {
+            option.tooltip = ElementText(*child);
+        } else if (Named(*child, "effects")) {
+            for (const TiXmlElement* effect = child->FirstChildElement("effect"); effect;
+                 effect = effect->NextSiblingElement("effect"))
+                option.effects.push_back(ReadEventEffect(*effect));
+        }
+    }
+}
+
+}  // namespace
+
+sEventExpression ReadEventExpression(const TiXmlElement& element) {
+    sEventExpression expression;
+    for (const TiXmlElement* child = element.FirstChildElement(); child; child = child->NextSiblingElement()) {
+        if (Named(*child, "leftOperand")) {
+            ReadOperand(*child, expression.left);
+        } else if (Named(*child, "rightOperand")) {
+            ReadOperand(*child, expression.right);
+        } else if (Named(*child, "operator")) {
+            expression.op.line = child->Row();
+            expression.op.value = TextAttribute(*child, "value");
+        }
+    }
+    return expression;
+}
+
+sEventEffect ReadEventEffect(const TiXmlElement& element) {
+    static const char* const kStrings[kEventParamStringCount] = {"paramString0", "paramString1", "paramString2",
+                                                                 "paramString3"};
+    sEventEffect effect;
+    effect.line = element.Row();
+    effect.method = TextAttribute(element, "method");
+    ReadParams(element, effect.param);
+    for (int k = 0; k < kEventParamStringCount; ++k) effect.paramString[k] = TextAttribute(element, kStrings[k]);
+    return effect;
+}
+
+void ParseConditionGroup(const TiXmlElement& element, sConditionGroup& group) {
+    group.isOr = Named(element, "or") ? 1 : 0;
+    for (const TiXmlElement* child = element.FirstChildElement("expression"); child;
+         child = child->NextSiblingElement("expression"))
+        group.expressions.push_back(ReadEventExpression(*child));
+    for (const TiXmlElement* child = element.FirstChildElement(); child; child = child->NextSiblingElement()) {
+        if (!Named(*child, "and") && !Named(*child, "or")) continue;
+        group.subgroups.emplace_back();
+        ParseConditionGroup(*child, group.subgroups.back());
+    }
+}
+
+void ReadDocumentEvents(const TiXmlDocument& document, int countryCount, bool logLoading,
+                        const std::function<void(sEvent&&)>& take) {
+    const TiXmlElement* root = document.RootElement();
+    if (!root) return;  // only a declaration or comments: no events
+    for (const TiXmlElement* element = root->FirstChildElement("event"); element;
+         element = element->NextSiblingElement("event")) {
+        sEvent event;
+        event.line = element->Row();
+        event.eventID = RequiredInt(*element, "eventID", L"event");
+        if (logLoading) Log(L"Loading event id=%i at line %i", event.eventID, event.line);
+        event.countryID = RequiredInt(*element, "countryID", L"event");
+        event.visibleByPlayer = RequiredInt(*element, "visibleByPlayer", L"event");
+        event.oneTimeChecking = RequiredInt(*element, "oneTimeChecking", L"event");
+        event.enableInPbem = IntAttribute(*element, "enableInPbem").value_or(1);
+        if (countryCount >= 0 && (event.countryID < 1 || event.countryID > countryCount))
+            Fail(event.line, Format(L"ERROR: <event> at line %i has countryID %i, which names no country of the game!",
+                                    event.line, event.countryID));
+        for (const TiXmlElement* child = element->FirstChildElement(); child; child = child->NextSiblingElement()) {
+            if (Named(*child, "title")) {
+                event.title = ElementText(*child);
+            } else if (Named(*child, "description")) {
+                event.description = ElementText(*child);
+            } else if (Named(*child, "image")) {
+                event.image = ElementText(*child);
+            } else if (Named(*child, "beginDate")) {
+                ReadDate(*child, L"beginDate", event.beginDate);
+            } else if (Named(*child, "endDate")) {
+                ReadDate(*child, L"endDate", event.endDate);
+            } else if (Named(*child, "condition")) {
+                for (const TiXmlElement* group = child->FirstChildElement(); group; group = group->NextSiblingElement())
+                    if (Named(*group, "and") || Named(*group, "or")) {
+                        ParseConditionGroup(*group, event.condition);
+                        break;
+                    }
+            } else if (Named(*child, "options")) {
+                for (const TiXmlElement* option = child->FirstChildElement("option"); option;
+                     option = option->NextSiblingElement("option")) {
+                    event.options.emplace_back();
+                    ReadOption(*option, event.options.back());
+                }
+            }
+        }
+        take(std::move(event));
+    }
+}
+
+void CollectEventExpressions(const TiXmlNode& node, std::vector<sEventExpression>& out) {
+    for (const TiXmlNode* child = node.FirstChild(); child; child = child->NextSibling()) {
+        const TiXmlElement* element = child->ToElement();
+        if (element && Named(*element, "expression")) {
+            Log(L"<expression> found at row %i", element->Row());
+            out.push_back(ReadEventExpression(*element));
+        } else {
+            CollectEventExpressions(*child, out);
+        }
+    }
+}
+
+void CollectEventEffects(const TiXmlNode& node, std::vector<sEventEffect>& out) {
+    for (const TiXmlNode* child = node.FirstChild(); child; child = child->NextSibling()) {
+        const TiXmlElement* element = child->ToElement();
+        if (element && Named(*element, "effect")) {
+            Log(L"<effect> found at row %i", element->Row());
+            out.push_back(ReadEventEffect(*element));
+        } else {
+            CollectEventEffects(*child, out);
+        }
+    }
+}

@@ -1,0 +1,68 @@
+// Reading the event files: the XML elements of an event file into the event records. TinyXML stays
+// inside events/; callers see documents only as an opaque type.
+#pragma once
+
+#include <functional>
+#include <memory>
+#include <optional>
+#include <string>
+#include <string_view>
+
+#include "events/event_records.h"
+
+class TiXmlDocument;
+class TiXmlElement;
+class TiXmlNode;
+
+// Elements may nest at most this deep; deeper files are refused before any recursive walk.
+constexpr int kEventMaxNesting = 100;
+
+// A fault of an event file: the element's line (0 for the whole file) and the log line that ends the load.
+struct sEventFileError {
+    int line = 0;
+    std::wstring message;
+};
+
+// An integer attribute as TinyXML's integer query reads it (leading white space, a sign, digits; what
+// follows is ignored), but a value outside the int range counts as not given.
+std::optional<int> ParseEventInt(std::string_view text);
+// A real attribute in the C locale; a value that does not parse, or that is not finite, counts as not given.
+std::optional<double> ParseEventReal(std::string_view text);
+
+// The line at which the file's elements nest deeper than `limit`, or 0 when they never do. Comments,
+// CDATA, declarations and processing instructions are skipped as the parser skips them.
+int FindDeepNesting(std::string_view bytes, int limit = kEventMaxNesting);
+
+struct sDeleteEventDocument {
+    void operator()(TiXmlDocument* document) const;
+};
+using EventDocumentPtr = std::unique_ptr<TiXmlDocument, sDeleteEventDocument>;
+
+// Parses a file's bytes into a document whose value is `listedPath`; on a fault fills `error` (the line
+// of a too deep element or of the parser's error) and returns null.
+EventDocumentPtr ParseEventDocument(const std::string& listedPath, const std::string& bytes, sEventFileError& error);
+// The document's value (the path as listed).
+std::string EventDocumentPath(const TiXmlDocument& document);
+
+// A text of an event file for the player: the string base's text when the narrow text is one of its keys
+// (trimmed at both ends, the base left unchanged), else the text decoded from UTF-8.
+std::wstring LocaliseEventText(std::string_view narrow);
+
+// The condition parser: the expressions of an `and`/`or` element first, then its nested groups; appends
+// to `group`.
+void ParseConditionGroup(const TiXmlElement& element, sConditionGroup& group);
+// One `expression` element (only its element children are read).
+sEventExpression ReadEventExpression(const TiXmlElement& element);
+// One `effect` element.
+sEventEffect ReadEventEffect(const TiXmlElement& element);
+
+// Reads every `event` child of the document's root in order and hands each to `take`. With `countryCount`
+// of 0 or more, a countryID outside 1..countryCount is a fault. Every fault throws sEventFileError with
+// the failing element's line. `logLoading` writes "Loading event id=%i at line %i" for each.
+void ReadDocumentEvents(const TiXmlDocument& document, int countryCount, bool logLoading,
+                        const std::function<void(sEvent&&)>& take);
+
+// Every `expression` / `effect` element below the node, at any depth, in document order; each is logged
+// as "<expression> found at row %i" / "<effect> found at row %i".
+void CollectEventExpressions(const TiXmlNode& node, std::vector<sEventExpression>& out);
+void CollectEventEffects(const TiXmlNode& node, std::vector<sEventEffect>& out);

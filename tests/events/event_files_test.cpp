@@ -1,0 +1,266 @@
+// The event files: attributes, the events built from them, every fatal line of a malformed file, and the
+// checks of expressions and effects.
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <filesystem>
+
+#include "events/event_file.h"
+#include "events/event_manager.h"
+#include "framework/string_base.h"
+#include "game_test_support.h"
+
+namespace {
+
+// A game folder with a scenario "S" whose index lists the given files (written from tests/data/events/ or
+// from a text).
+struct EventScenario {
+    GameFolder folder;
+    CapturedLog log;
+    FatalAsException fatal;
+    cEventManager manager;
+
+    void List(const std::vector<std::pair<std::string, std::string>>& files) {
+        std::string index = "; test events\r\n";
+        for (const auto& [name, text] : files) {
+            folder.Put("data/scenarios/S/" + name, text);
+            index += "data\\scenarios\\S\\" + name + "\r\n";
+        }
+        folder.Put("data/scenarios/S/event_files.txt", index);
+    }
+    void ListData(const std::string& name) { List({{name, ReadBytes(TestData("events/" + name))}}); }
+    // The whole load as the game runs it, for a game of three countries.
+    void Load() {
+        manager.InitFromFiles("S");
+        manager.Validate();
+        manager.LoadAll(3);
+    }
+};
+
+std::string Event(const std::string& attributes, const std::string& inside = "") {
+    return "<event " + attributes + ">" + inside + "</event>\n";
+}
+std::string Events(const std::string& body) { return "<?xml version=\"1.0\"?>\n<events>\n" + body + "</events>\n"; }
+const std::string kPlain = "countryID=\"1\" visibleByPlayer=\"1\" oneTimeChecking=\"1\"";
+
+}  // namespace
+
+TEST(EventAttributes, IntegersReadLikeTheIntegerQueryButNeverOutsideTheIntRange) {
+    const struct {
+        const char* text;
+        std::optional<int> value;
+    } cases[] = {
+        {"12", 12},           {"12abc", 12},        {"  -7", -7},         {"+3", 3},
+        {"0x10", 0},          {"abc", std::nullopt}, {"", std::nullopt},  {"-", std::nullopt},
+        {"2147483647", 2147483647}, {"-2147483648", -2147483647 - 1}, {"2147483648", std::nullopt},
+        {"-2147483649", std::nullopt}, {"99999999999999999999999", std::nullopt}, {"1.9", 1},
+    };
+    for (const auto& c : cases) EXPECT_EQ(ParseEventInt(c.text), c.value) << c.text;
+}
+
+TEST(EventAttributes, RealsThatAreNotFiniteAreNotGiven) {
+    const struct {
+        const char* text;
+        std::optional<double> value;
+    } cases[] = {
+        {"7.6", 7.6},         {" -2.5e2x", -250.0},   {"+1", 1.0},            {"nan", std::nullopt},
+        {"inf", std::nullopt}, {"-infinity", std::nullopt}, {"1e999", std::nullopt}, {"x1", std::nullopt},
+        {"", std::nullopt},    {"-2147483647", -2147483647.0},
+    };
+    for (const auto& c : cases) EXPECT_EQ(ParseEventReal(c.text), c.value) << c.text;
+}
+
+TEST(EventAttributes, NestingIsMeasuredBeforeParsing) {
+    auto nested = [](int depth) {
+        std::string text = "<?xml version=\"1.0\"?>\n<!-- <a><a><a> -->\n";
+        for (int k = 0; k < depth; ++k) text += "<a x=\"<b>\">\n";
+        text += "<leaf/><![CDATA[<c><c>]]>";
+        for (int k = 0; k < depth; ++k) text += "</a>";
+        return text;
+    };
+    EXPECT_EQ(FindDeepNesting(nested(100)), 0);
+    EXPECT_EQ(FindDeepNesting(nested(101)), 103);  // the 101st start tag, after the declaration and comment
+    EXPECT_EQ(FindDeepNesting(std::string(200000, '<')), 0);
+    sEventFileError error;
+    EXPECT_FALSE(ParseEventDocument("data\\deep.xml", nested(5000), error));
+    EXPECT_EQ(error.message, L"ERROR initializing events from file data\\deep.xml. Exiting...");
+    EXPECT_TRUE(ParseEventDocument("data\\ok.xml", nested(100), error));
+}
+
+TEST(EventFiles, EveryMalformedFileEndsTheLoadWithItsLineAndCodeOne) {
+    const struct {
+        const char* file;
+        const wchar_t* fatal;
+        const wchar_t* logged;  // a line logged before it, when not null
+    } cases[] = {
+        {"no_event_id.xml", L"ERROR: <event> at line 3 has no eventID attribute or it's not an integer!", nullptr},
+        {"no_country_id.xml", L"ERROR: <event> at line 3 has no countryID attribute or it's not an integer!", nullptr},
+        {"no_visible.xml", L"ERROR: <event> at line 3 has no visibleByPlayer attribute or it's not an integer!", nullptr},
+        {"no_one_time.xml", L"ERROR: <event> at line 4 has no oneTimeChecking attribute or it's not an integer!", nullptr},
+        {"begin_date_no_year.xml", L"ERROR: <beginDate> at line 5 has no 'year' attribute or it's not an integer!", nullptr},
+        {"begin_date_no_day.xml", L"ERROR: <beginDate> at line 4 has no 'day' attribute or it's not an integer!", nullptr},
+        {"end_date_no_month.xml", L"ERROR: <endDate> at line 5 has no 'month' attribute or it's not an integer!", nullptr},
+        {"id_above_int.xml", L"ERROR: <event> at line 3 has no eventID attribute or it's not an integer!", nullptr},
+        {"max_id.xml", L"ERROR: maxID = 40001 (have to be >= 0 && <= 40000", L"Loading event id=40001 at line 4"},
+        {"negative_id.xml", L"ERROR: maxID = -1 (have to be >= 0 && <= 40000", L"Loading event id=-1 at line 4"},
+        {"unknown_country.xml",
+         L"ERROR: <event> at line 5 has countryID 4, which names no country of the game!", nullptr},
+        {"zero_country.xml", L"ERROR: <event> at line 3 has countryID 0, which names no country of the game!", nullptr},
+        {"not_well_formed.xml", L"ERROR initializing events from file data\\scenarios\\S\\not_well_formed.xml. Exiting...",
+         nullptr},
+        {"operand_without_param.xml", L"CRITICAL: Expression was incorrect. Terminating program. See errors above.",
+         L"ERROR: param 0 for operand at line 7 must be defined!"},
+        {"operator_capital.xml", L"CRITICAL: Expression was incorrect. Terminating program. See errors above.",
+         L"ERROR: attribute 'value' of <operator> at line 8 has incorrect value (Equals)"},
+        {"operand_both.xml", L"CRITICAL: Expression was incorrect. Terminating program. See errors above.",
+         L"nERROR: operand element at line 7 has both 'method' and 'constValue' attributes defined. Only one of them can "
+         L"be defined"},
+        {"operand_empty_method.xml", L"CRITICAL: Expression was incorrect. Terminating program. See errors above.",
+         L"ERROR: operand element at line 7 has neither 'method' nor 'constValue' attribute. It must have one of them "
+         L"defined"},
+        {"operand_unknown.xml", L"CRITICAL: Expression was incorrect. Terminating program. See errors above.",
+         L"ERROR: operand element at line 15 has unknown method (game.GetCurrentTurn)"},
+        {"missing_operator.xml", L"CRITICAL: Expression was incorrect. Terminating program. See errors above.",
+         L"ERROR: attribute 'value' of <operator> at line -2147483647 has incorrect value ()"},
+        {"effect_without_name.xml", L"CRITICAL: Effect at line 7 is not correct. See error messages above. Exiting...",
+         L"ERROR: paramString0 for effect at line 7 is not defined!"},
+        {"effect_missing_param.xml", L"CRITICAL: Effect at line 7 is not correct. See error messages above. Exiting...",
+         L"ERROR: param1 for effect at line 7 is not defined!"},
+        {"effect_outside_event.xml", L"CRITICAL: Effect at line 5 is not correct. See error messages above. Exiting...",
+         L"ERROR: Effect at line 5 has unknown method (Country.Explode)!"},
+        {"effect_trailing_space.xml", L"CRITICAL: Effect at line 7 is not correct. See error messages above. Exiting...",
+         L"ERROR: Effect at line 7 has unknown method (Country.SetActive )!"},
+    };
+    for (const auto& c : cases) {
+        EventScenario s;
+        s.ListData(c.file);
+        try {
+            s.Load();
+            ADD_FAILURE() << c.file << " loaded";
+        } catch (const FatalError& e) {
+            EXPECT_EQ(e.code, 1) << c.file;
+            EXPECT_EQ(e.line, c.fatal) << c.file;
+            if (c.logged) {
+                EXPECT_TRUE(s.log.Contains(c.logged)) << c.file;
+            }
+        }
+    }
+}
+
+TEST(EventFiles, EventsAreBuiltInFileOrderWithTheirDatesConditionsAndOptions) {
+    EventScenario s;
+    const std::string body =
+        Event("eventID=\"7\" " + kPlain + " enableInPbem=\"0\"",
+              "<title>First</title><title>Second</title><image>pic.png</image><beginDate day=\"16\" month=\"9\" "
+              "year=\"1939\"/><endDate day=\"1\" month=\"11\" year=\"1939\"/>"
+              "<options><option optionID=\"1\" chanceAI=\"30\"><description>Yes</description><tooltip>Tip</tooltip>"
+              "<effects><effect method=\"Flag.SetValue\" param0=\"7\" param1=\"1\" param3=\"inf\"/></effects></option>"
+              "</options><options><option/></options>") +
+        Event("eventID=\"3\" " + kPlain) + Event("eventID=\"40000\" " + kPlain);
+    s.List({{"a.xml", Events(body)}, {"b.xml", Events(Event("eventID=\"3\" " + kPlain))}});
+    s.Load();
+    const auto& events = s.manager.Events();
+    ASSERT_EQ(events.size(), 4u);
+    EXPECT_EQ(s.manager.EventsPerDocument(), (std::vector<int>{3, 1}));
+    // Event IDs need not be consecutive; two events with one ID share one bit.
+    EXPECT_EQ(s.manager.CheckedBitCount(), 40001u);
+    const sEvent& e = events[0];
+    EXPECT_EQ(e.eventID, 7);
+    EXPECT_EQ(e.enableInPbem, 0);
+    EXPECT_EQ(e.title, L"Second");
+    EXPECT_EQ(e.image, L"pic.png");
+    EXPECT_EQ(e.beginDate.day, 16);
+    EXPECT_EQ(e.endDate.month, 11);
+    ASSERT_EQ(e.options.size(), 2u);
+    EXPECT_EQ(e.options[0].title, L"Yes");
+    EXPECT_EQ(e.options[0].tooltip, L"Tip");
+    EXPECT_EQ(e.options[0].chanceAI, 30);
+    ASSERT_EQ(e.options[0].effects.size(), 1u);
+    EXPECT_EQ(e.options[0].effects[0].line, 3);
+    EXPECT_FALSE(IsGivenReal(e.options[0].effects[0].param[3]));  // not finite: not given
+    EXPECT_EQ(e.options[1].optionID, -1);
+    EXPECT_EQ(e.options[1].chanceAI, -1);
+    EXPECT_FALSE(events[1].beginDate.IsSet());
+    EXPECT_EQ(events[1].enableInPbem, 1);
+    EXPECT_TRUE(s.log.Contains(L"Loading event id=40000 at line 5"));
+    EXPECT_TRUE(s.log.Contains(L"*  FINISHED LOADING EVENTS  *"));
+}
+
+TEST(EventFiles, FormsTheScenarioLeavesOutAreAccepted) {
+    EventScenario s;
+    s.ListData("accepted.xml");
+    s.Load();
+    const auto& events = s.manager.Events();
+    ASSERT_EQ(events.size(), 2u);
+    EXPECT_EQ(events[0].enableInPbem, 1);  // not an integer: as if absent
+    EXPECT_EQ(events[0].oneTimeChecking, 0);
+    EXPECT_EQ(events[0].options[1].chanceAI, 0);
+    // The expression directly under `condition` and the second group are not loaded; the empty title is "".
+    const sEvent& odd = events[1];
+    EXPECT_EQ(odd.title, L"");
+    EXPECT_EQ(odd.condition.isOr, 1);
+    EXPECT_EQ(odd.condition.expressions.size(), 1u);
+    ASSERT_EQ(odd.condition.subgroups.size(), 1u);
+    EXPECT_TRUE(odd.condition.subgroups[0].IsEmpty());
+    EXPECT_EQ(odd.options[0].title, L"b");  // no text: the first child's value
+    // Every expression and effect of the file was checked, the unloaded ones too.
+    EXPECT_EQ(s.manager.Expressions().size(), 4u);
+    EXPECT_EQ(s.manager.Effects().size(), 5u);
+    EXPECT_TRUE(s.log.Contains(L"WARNING: operand element at line 40 has defined 'constValue' attribute and at least "
+                               L"one from param0..param9 attributes."));
+    for (const wchar_t* name : {L"Commander.SetLevel", L"Commander.ChangeLevel", L"Hex.AddRailroads", L"Hex.RemoveRailroads",
+                                L"Hex.AddLandUnitAndPassControlOverHexIfEmpty"})
+        EXPECT_TRUE(s.log.Contains(std::wstring(L"WARNING: effect ") + name)) << name;
+    EXPECT_TRUE(s.log.Contains(L"<effect> found at row 19"));
+    EXPECT_TRUE(s.log.Contains(L"<expression> found at row 8"));
+}
+
+TEST(EventFiles, EmptyIndexesAndDocumentsGiveNoEvents) {
+    {
+        EventScenario s;  // no index at all
+        s.Load();
+        EXPECT_EQ(s.manager.Events().size(), 0u);
+        EXPECT_EQ(s.manager.CheckedBitCount(), 0u);
+    }
+    {
+        EventScenario s;
+        s.ListData("no_root.xml");
+        s.Load();
+        EXPECT_EQ(s.manager.DocumentCount(), 1u);
+        EXPECT_EQ(s.manager.Events().size(), 0u);
+    }
+    {
+        EventScenario s;
+        s.folder.Put("data/scenarios/S/event_files.txt", ";only\r\n\r\n;comments\n");
+        s.Load();
+        EXPECT_EQ(s.manager.DocumentCount(), 0u);
+    }
+}
+
+TEST(EventFiles, TextsThatAreKeysOfTheStringBaseAreLocalisedWithoutAddingKeys) {
+    EventScenario s;
+    const size_t before = gStringBase.Size();
+    s.List({{"a.xml", Events(Event("eventID=\"1\" " + kPlain, "<title>information</title><description>Plain "
+                                                             "\xC5\x81\xC3\xB3" "d\xC5\xBA</description>"))}});
+    s.Load();
+    const sEvent& e = s.manager.Events().at(0);
+    EXPECT_EQ(e.title, LocaliseEventText("information"));
+    EXPECT_EQ(e.description, L"Plain \u0141\u00F3d\u017A");
+    EXPECT_EQ(gStringBase.Size(), before);
+}
+
+TEST(EventFiles, DeepNestingEndsTheLoadWithTheFileLine) {
+    EventScenario s;
+    std::string deep = "<events>";
+    for (int k = 0; k < 150; ++k) deep += "<and>";
+    for (int k = 0; k < 150; ++k) deep += "</and>";
+    s.List({{"deep.xml", deep + "</events>"}});
+    try {
+        s.Load();
+        ADD_FAILURE() << "loaded";
+    } catch (const FatalError& e) {
+        EXPECT_EQ(e.code, 1);
+        EXPECT_EQ(e.line, L"ERROR initializing events from file data\\scenarios\\S\\deep.xml. Exiting...");
+        EXPECT_TRUE(s.log.Contains(L"ERROR: elements nest deeper than 100 levels at line 1"));
+    }
+}
