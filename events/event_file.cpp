@@ -334,3 +334,13 @@ void CollectEventEffects(const TiXmlNode& node, std::vector<sEventEffect>& out) 
         }
     }
 }
+
+bool ParseConditionText(const std::string& xml, sConditionGroup& group) {
+    sEventFileError error;
+    EventDocumentPtr document = ParseEventDocument("condition", xml, error);
+    if (!document || !document->RootElement()) return false;
+    const TiXmlElement& root = *document->RootElement();
+    if (!Named(root, "and") && !Named(root, "or")) return false;
+    ParseConditionGroup(root, group);
+    return true;
+}
