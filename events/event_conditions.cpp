@@ -2,6 +2,7 @@
 #include "events/event_conditions.h"
 
 #include "countries/country.h"
+#include "files/game_date.h"
 #include "events/event_methods.h"
 #include "events/event_validation.h"
 #include "game/game.h"
@@ -75,8 +76,8 @@ bool ParamsInRange(const sEventMethod& row, const sEventOperand& operand, cGame&
                 if (value < 1 || value > row.positions) return fail(k, L"position", value);
                 break;
             case eEventParamKind::kFlag:
-                if (value < 0 || value >= kEventFlagCount || static_cast<size_t>(value) >= game.eventFlags.size()) {
-                    Log(L"ERR: Flag.GetValue arg out of range: %d, max is %d", value, kEventFlagCount);
+                if (value < 0 || value >= cGame::kEventFlagCount || static_cast<size_t>(value) >= game.eventFlags.size()) {
+                    Log(L"ERR: Flag.GetValue arg out of range: %d, max is %d", value, cGame::kEventFlagCount);
                     return false;
                 }
                 break;
@@ -238,4 +239,16 @@ bool sConditionGroup::Evaluate(cGame& game) const {
     for (const sConditionGroup& group : subgroups)
         if (group.Evaluate(game) == decisive) return decisive;
     return !decisive;
+}
+
+bool sEvent::IsDateInRange(const sGameDate& date, const cScenarioConstants& constants) const {
+    auto notBefore = [&](const sEventDate& d) {
+        return date.IsAfter(constants, d.day, d.month, d.year) || date.IsSameDay(constants, d.day, d.month, d.year);
+    };
+    auto notAfter = [&](const sEventDate& d) {
+        return date.IsBefore(constants, d.day, d.month, d.year) || date.IsSameDay(constants, d.day, d.month, d.year);
+    };
+    if (beginDate.IsSet() && !notBefore(beginDate)) return false;
+    if (endDate.IsSet() && !notAfter(endDate)) return false;
+    return true;
 }

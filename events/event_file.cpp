@@ -335,6 +335,14 @@ void CollectEventEffects(const TiXmlNode& node, std::vector<sEventEffect>& out) 
     }
 }
 
+void CollectEventExpressions(const TiXmlDocument& document, std::vector<sEventExpression>& out) {
+    CollectEventExpressions(static_cast<const TiXmlNode&>(document), out);
+}
+
+void CollectEventEffects(const TiXmlDocument& document, std::vector<sEventEffect>& out) {
+    CollectEventEffects(static_cast<const TiXmlNode&>(document), out);
+}
+
 bool ParseConditionText(const std::string& xml, sConditionGroup& group) {
     sEventFileError error;
     EventDocumentPtr document = ParseEventDocument("condition", xml, error);

@@ -66,6 +66,8 @@ void ReadDocumentEvents(const TiXmlDocument& document, int countryCount, bool lo
 // as "<expression> found at row %i" / "<effect> found at row %i".
 void CollectEventExpressions(const TiXmlNode& node, std::vector<sEventExpression>& out);
 void CollectEventEffects(const TiXmlNode& node, std::vector<sEventEffect>& out);
+void CollectEventExpressions(const TiXmlDocument& document, std::vector<sEventExpression>& out);
+void CollectEventEffects(const TiXmlDocument& document, std::vector<sEventEffect>& out);
 
 // A condition written as XML text whose root is an `and` or `or` element (tests, benchmarks, tools);
 // false when the text does not parse or nests too deep.

@@ -7,6 +7,8 @@
 
 class cCountryList;
 class cGame;
+class cScenarioConstants;
+struct sGameDate;
 
 // What a file leaves out: integers and reals hold these, and "given" means "not equal to it" (a file that
 // writes -2147483647 has not given the value either).
@@ -17,9 +19,8 @@ inline bool IsGivenReal(double value) { return value != kEventUnsetReal; }
 
 constexpr int kEventParamCount = 10;
 constexpr int kEventParamStringCount = 4;
-// The highest event ID, and the game's flag count (flags 0..39999).
+// The highest event ID.
 constexpr int kEventMaxId = 40000;
-constexpr int kEventFlagCount = 40000;
 
 using sEventParams = std::array<double, kEventParamCount>;
 inline sEventParams UnsetEventParams() {
@@ -108,6 +109,9 @@ struct sEvent {
     std::vector<sEventOption> options;
     int line = kEventUnsetInt;  // the `event` element's line
 
+    // Whether the game date lies within the event's dates, both ends included; a date left out leaves
+    // that side open.
+    bool IsDateInRange(const sGameDate& date, const cScenarioConstants& constants) const;
     // The readable summary that the description export writes: header, condition, options.
     std::wstring Describe(const cCountryList& countries) const;
 };

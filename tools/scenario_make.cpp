@@ -9,6 +9,7 @@
 #include <algorithm>
 #include <array>
 #include <cmath>
+#include <filesystem>
 #include <cstdio>
 #include <map>
 #include <memory>
@@ -23,11 +24,15 @@
 #include "countries/country_list.h"
 #include "countries/country_types.h"
 #include "countries/relations.h"
+#include "events/event_file.h"
+#include "events/event_methods.h"
+#include "events/event_validation.h"
 #include "files/ai_data_file.h"
 #include "files/commander_files.h"
 #include "files/country_files.h"
 #include "files/map_side_files.h"
 #include "files/unit_files.h"
+#include "kit/console.h"
 #include "kit/format.h"
 #include "kit/text_codec.h"
 #include "map/cities.h"
@@ -1293,16 +1298,216 @@ void BuildCountries(const std::vector<sCountryOut>& countries, cCountryList& lis
     }
 }
 
+// ---- the events ----
+
+// An event file of the scenario, checked and ready to be copied.
+struct sEventFileOut {
+    std::string name;
+    std::string bytes;
+};
+
+// What the event files' parameters are checked against.
+struct sEventWorld {
+    const cMap* map = nullptr;
+    std::set<std::pair<int, int>> cityHexes;
+    const std::vector<sSeaNodeOut>* nodes = nullptr;
+    int countryCount = 0;
+    std::set<int> placeholders;  // countries with political strength -1
+    int commanderCount = 0;
+};
+
+bool IsXmlName(const std::string& name) {
+    if (name.size() < 5 || name.find_first_of("/\\:") != std::string::npos || name[0] == '.') return false;
+    std::string end = name.substr(name.size() - 4);
+    for (char& c : end) c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
+    return end == ".xml";
+}
+
+int DaysInMonth(int month, int year) {
+    static const int kDays[] = {31, 28, 31, 30, 31, 30, 31, 31, 30, 31, 30, 31};
+    const bool leap = (year % 4 == 0 && year % 100 != 0) || year % 400 == 0;
+    return month == 2 && leap ? 29 : kDays[month - 1];
+}
+
+std::string Narrow(const std::wstring& text) { return EncodeUtf8(text); }
+
+// Every parameter that the method's row gives a kind, checked against the scenario.
+void CheckEventParams(const sEventMethod& row, const sEventParams& params, const std::string& where,
+                      const sEventWorld& w, cProblems& problems) {
+    const std::string method = Narrow(row.name);
+    for (int k = 0; k < row.KindCount() && k < kEventParamCount; ++k) {
+        const eEventParamKind kind = row.Kind(k);
+        if (kind == eEventParamKind::kValue || kind == eEventParamKind::kRow || !IsGivenReal(params[k])) continue;
+        const double value = params[k];
+        const std::string shown = method + " param" + std::to_string(k) + " (" + Narrow(Format(L"%g", value)) + ")";
+        auto problem = [&](const std::string& what) { problems.Add(where, shown + " " + what); };
+        if (value != std::trunc(value) || std::fabs(value) > 1e9) {
+            problem("is not a whole number");
+            continue;
+        }
+        const int v = static_cast<int>(value);
+        switch (kind) {
+            case eEventParamKind::kCountry:
+                if (v < 1 || v > w.countryCount) problem("names no country");
+                else if (w.placeholders.count(v)) problem("names the placeholder country");
+                break;
+            case eEventParamKind::kHex:
+            case eEventParamKind::kHexOrReserve:
+            case eEventParamKind::kCity:
+            case eEventParamKind::kBeach: {
+                const double rowValue = k + 1 < kEventParamCount ? params[k + 1] : kEventUnsetReal;
+                if (!IsGivenReal(rowValue) || rowValue != std::trunc(rowValue) || std::fabs(rowValue) > 1e9) {
+                    problem("has no whole row after it");
+                    break;
+                }
+                const int r = static_cast<int>(rowValue);
+                if (kind == eEventParamKind::kHexOrReserve && v == -1 && r == -1) break;
+                if (!w.map->IsInside(v, r)) {
+                    problem("and its row " + std::to_string(r) + " name no hex of the map");
+                } else if (kind == eEventParamKind::kCity && !w.cityHexes.count({v, r})) {
+                    problem("and its row " + std::to_string(r) + " name a hex without a city");
+                } else if (kind == eEventParamKind::kBeach && !w.map->GetHex(v, r).beach) {
+                    problem("and its row " + std::to_string(r) + " name a hex that is no beach");
+                }
+                break;
+            }
+            case eEventParamKind::kSeaNode:
+            case eEventParamKind::kSeaZone:
+            case eEventParamKind::kPort:
+                if (v < 1 || v > static_cast<int>(w.nodes->size())) problem("names no sea node");
+                else if (kind == eEventParamKind::kSeaZone && (*w.nodes)[v - 1].maxSize != 0) problem("names a port, not a sea zone");
+                else if (kind == eEventParamKind::kPort && (*w.nodes)[v - 1].maxSize == 0) problem("names a sea zone, not a port");
+                break;
+            case eEventParamKind::kCommander:
+                if (v < 1 || v > w.commanderCount) problem("names no commander");
+                break;
+            case eEventParamKind::kTechnology:
+                if (v < 0 || v >= kTechnologyCount) problem("names no technology (0-6)");
+                break;
+            case eEventParamKind::kFlag:
+                if (v < 0 || v >= kEventFlagCount) problem("names no flag (0-39999)");
+                break;
+            case eEventParamKind::kUnitType:
+                if (!((v >= 0 && v <= 6) || (v >= 20 && v <= 22) || (v >= 40 && v <= 45) || v == 60)) problem("names no unit type");
+                break;
+            case eEventParamKind::kLandType:
+                if (v < 0 || v > 6) problem("names no land unit type (0-6)");
+                break;
+            case eEventParamKind::kAirType:
+                if (v < 20 || v > 22) problem("names no air unit type (20-22)");
+                break;
+            case eEventParamKind::kShipType:
+                if (v < 40 || v > 45) problem("names no ship type (40-45)");
+                break;
+            case eEventParamKind::kLevel:
+                if (v < 1 || v > 5) problem("names no level (1-5)");
+                break;
+            case eEventParamKind::kPosition:
+                if (v < 1 || v > row.positions) problem("names no position (1-" + std::to_string(row.positions) + ")");
+                break;
+            default:
+                break;
+        }
+    }
+}
+
+// The scenario's event files (source/events/, in the order of its files.txt): each must be well-formed, every
+// expression and effect valid with every parameter naming something of the scenario, every event of a
+// real country with a unique ID, real dates and options whose chances add up to more than 0. A source
+// without events/files.txt has no events.
+void ReadEventFiles(const std::string& source, const std::string& scenario, const sEventWorld& world,
+                    std::vector<sEventFileOut>& out, cProblems& problems) {
+    std::error_code missing;
+    if (!std::filesystem::exists(source + "/events/files.txt", missing)) return;
+    std::vector<sSourceLine> lines;
+    if (!ReadTable(source, "events/files.txt", lines, problems)) return;
+    // The checks write the game's log lines; the tool reports problems on its own console.
+    gConsole.Silence();
+    std::map<int, std::string> ids;
+    std::set<std::string> names;
+    for (const sSourceLine& line : lines) {
+        const std::string& name = line.text;
+        if (!IsXmlName(name) || !names.insert(name).second) {
+            problems.Add(line.where, name + " is no plain .xml file name, or is listed twice");
+            continue;
+        }
+        const std::string file = "events/" + name;
+        sEventFileOut entry{name, {}};
+        if (!ReadFileBytes(source + "/" + file, entry.bytes)) {
+            problems.Add(file, "cannot be read");
+            continue;
+        }
+        sEventFileError error;
+        EventDocumentPtr document =
+            ParseEventDocument("data\\scenarios\\" + scenario + "\\events\\" + name, entry.bytes, error);
+        if (!document) {
+            problems.Add(file + ":" + std::to_string(error.line), "is not well-formed XML, or nests deeper than " +
+                                                                      std::to_string(kEventMaxNesting) + " elements");
+            continue;
+        }
+        auto at = [&](int elementLine) { return file + ":" + std::to_string(elementLine); };
+        std::vector<sEventExpression> expressions;
+        CollectEventExpressions(*document, expressions);
+        for (const sEventExpression& expression : expressions) {
+            const int elementLine = IsGivenInt(expression.left.line) ? expression.left.line : expression.op.line;
+            ValidateExpression(expression, [&](const std::wstring& message) { problems.Add(at(elementLine), Narrow(message)); });
+            for (const sEventOperand* operand : {&expression.left, &expression.right})
+                if (const sEventMethod* row = FindOperandMethod(operand->method); row && !IsGivenReal(operand->constValue))
+                    CheckEventParams(*row, operand->param, at(operand->line), world, problems);
+        }
+        std::vector<sEventEffect> effects;
+        CollectEventEffects(*document, effects);
+        for (sEventEffect& effect : effects) {
+            ValidateEffect(effect, [&](const std::wstring& message) { problems.Add(at(effect.line), Narrow(message)); });
+            if (const sEventMethod* row = FindEffectMethod(effect.method))
+                CheckEventParams(*row, effect.param, at(effect.line), world, problems);
+        }
+        try {
+            ReadDocumentEvents(*document, world.countryCount, false, [&](sEvent&& event) {
+                const std::string where = at(event.line);
+                if (event.eventID < 0 || event.eventID > kEventMaxId)
+                    problems.Add(where, "event ID " + std::to_string(event.eventID) + " lies outside 0-40000");
+                else if (auto [first, added] = ids.emplace(event.eventID, where); !added)
+                    problems.Add(where, "event ID " + std::to_string(event.eventID) + " is used before, at " + first->second);
+                if (world.placeholders.count(event.countryID)) problems.Add(where, "the event's country is the placeholder");
+                for (const sEventDate* date : {&event.beginDate, &event.endDate})
+                    if (date->IsSet() && (date->year < 1900 || date->year > 2100 || date->month < 1 || date->month > 12 ||
+                                          date->day < 1 || date->day > DaysInMonth(date->month, date->year)))
+                        problems.Add(where, Narrow(Format(L"the date %i-%i-%i is no day of the calendar", date->day,
+                                                          date->month, date->year)));
+                const sEventDate& b = event.beginDate;
+                const sEventDate& e = event.endDate;
+                if (b.IsSet() && e.IsSet() &&
+                    std::make_tuple(b.year, b.month, b.day) > std::make_tuple(e.year, e.month, e.day))
+                    problems.Add(where, "the event ends before it begins");
+                long long chances = 0;
+                bool negative = false;
+                for (const sEventOption& option : event.options) {
+                    chances += option.chanceAI;
+                    negative = negative || option.chanceAI < 0;
+                }
+                if (negative || chances <= 0)
+                    problems.Add(where, "the options' chances must be 0 or more and add up to more than 0");
+            });
+        } catch (const sEventFileError& fault) {
+            problems.Add(at(fault.line), Narrow(fault.message));
+        }
+        out.push_back(std::move(entry));
+    }
+}
+
 class cGameFileWriter {
 public:
     explicit cGameFileWriter(std::string folder) : folder_(std::move(folder)), wideFolder_(DecodeUtf8(folder_)) {}
 
     bool WriteAll(const sScenarioOut& s, cMap& map, const std::vector<sCountryOut>& countries,
                   const std::set<std::pair<int, int>>& wars, const std::map<int, std::vector<std::wstring>>& ai,
-                  const std::vector<sUnitNameRow>& unitNames, const sForces& forces) {
+                  const std::vector<sUnitNameRow>& unitNames, const sForces& forces,
+                  const std::vector<sEventFileOut>& events, const std::string& scenario) {
         return WriteCountryFiles(countries, wars) && WriteMapSide(s, forces, static_cast<int>(countries.size())) &&
                WriteSeaEdges(s) && WriteCitiesDiagram(s) && WriteComputerData(map, countries, ai) &&
-               WriteUnitNameFile(countries, unitNames) && WriteForces(forces) && WriteFixedFiles(map);
+               WriteUnitNameFile(countries, unitNames) && WriteForces(forces) && WriteFixedFiles(map) &&
+               WriteEvents(events, scenario);
     }
 
 private:
@@ -1546,11 +1751,30 @@ private:
         return Write("cities_diagram.csv", text);
     }
 
-    // No event flag is set, no place is marked and no event file is listed at the start.
+    // No event flag is set and no place is marked at the start.
     bool WriteFixedFiles(const cMap& map) {
         return Written(WriteFlags(wideFolder_, {}) && WritePlayerDefinedPlaces(wideFolder_, map),
-                       "flags.txt or PlayerDefinedPlaces.txt") &&
-               Write("event_files.txt", L"; event files of the scenario, one a line: none yet\r\n");
+                       "flags.txt or PlayerDefinedPlaces.txt");
+    }
+
+    // The event files byte for byte into events/, and the index that lists them in their order.
+    bool WriteEvents(const std::vector<sEventFileOut>& events, const std::string& scenario) {
+        std::wstring index = L"; event files of the scenario, one a line, in the order they are loaded\r\n";
+        if (!events.empty()) {
+            std::error_code error;
+            std::filesystem::create_directories(folder_ + "/events", error);
+        }
+        for (const sEventFileOut& file : events) {
+            const std::string path = folder_ + "/events/" + file.name;
+            std::FILE* out = std::fopen(path.c_str(), "wb");
+            const bool written = out && std::fwrite(file.bytes.data(), 1, file.bytes.size(), out) == file.bytes.size();
+            if (!out || std::fclose(out) != 0 || !written) {
+                std::fprintf(stderr, "%s: cannot be written\n", path.c_str());
+                return false;
+            }
+            index += DecodeUtf8("data\\scenarios\\" + scenario + "\\events\\" + file.name) + L"\r\n";
+        }
+        return Write("event_files.txt", index);
     }
 
     std::string folder_;
@@ -1640,16 +1864,34 @@ int main(int argc, char** argv) {
     for (const sLandUnitOut& unit : forces.land)
         if (!unit.reserve && unit.supplySource.column < 0)
             problems.Add("units.txt", unit.name + " has no supply source");
+    // The events, checked against everything above.
+    const std::string scenarioName = std::filesystem::path(target).lexically_normal().filename().empty()
+                                         ? std::filesystem::path(target).lexically_normal().parent_path().filename().string()
+                                         : std::filesystem::path(target).lexically_normal().filename().string();
+    sEventWorld eventWorld;
+    eventWorld.map = &map;
+    for (const sCitySource& city : out.cities) eventWorld.cityHexes.insert({city.hex.column, city.hex.row});
+    eventWorld.nodes = &out.nodes;
+    eventWorld.countryCount = static_cast<int>(countries.size());
+    for (const sCountryOut& c : countries) {
+        auto strength = c.values.find("strength");
+        if (strength != c.values.end() && !strength->second.empty() && strength->second[0] == "-1")
+            eventWorld.placeholders.insert(c.id);
+    }
+    eventWorld.commanderCount = static_cast<int>(forces.commanders.size());
+    std::vector<sEventFileOut> eventFiles;
+    ReadEventFiles(source, scenarioName, eventWorld, eventFiles, problems);
     if (problems.Any()) {
         problems.Print();
         return 1;
     }
 
-    if (!cGameFileWriter(target).WriteAll(out, map, countries, wars, ai, unitNames, forces)) return 1;
+    if (!cGameFileWriter(target).WriteAll(out, map, countries, wars, ai, unitNames, forces, eventFiles, scenarioName))
+        return 1;
     std::printf("%s: %zu countries, %zu cities, %zu sea nodes, %zu sea edges, %zu city links, %zu commanders, %zu land "
-                "units, %zu air units, %zu fleets, %zu ships, %zu convoys\n",
+                "units, %zu air units, %zu fleets, %zu ships, %zu convoys, %zu event files\n",
                 target.c_str(), countries.size(), out.cities.size(), out.nodes.size(), out.edges.size(),
                 out.cityLinks.size(), forces.commanders.size(), forces.land.size(), forces.air.size(),
-                forces.fleets.size(), forces.ships.size(), forces.convoys.size());
+                forces.fleets.size(), forces.ships.size(), forces.convoys.size(), eventFiles.size());
     return 0;
 }

@@ -59,6 +59,9 @@ set(BRV_EUROPE_TABLES countries.csv relations.csv losses.csv cities.csv sea_node
     cities_diagram.csv ai_data.csv unit_names.csv commanders.csv land_units.csv air_units.csv fleets.csv
     naval_units.csv convoys.csv flags.txt PlayerDefinedPlaces.txt event_files.txt)
 list(TRANSFORM BRV_EUROPE_TABLE_SOURCES PREPEND ${BRV_EUROPE_SOURCE}/source/)
+# The event files (events/files.txt and the XML it lists), checked and copied into the scenario's events/.
+file(GLOB BRV_EUROPE_EVENT_SOURCES CONFIGURE_DEPENDS ${BRV_EUROPE_SOURCE}/source/events/*)
+list(APPEND BRV_EUROPE_TABLE_SOURCES ${BRV_EUROPE_EVENT_SOURCES})
 list(TRANSFORM BRV_EUROPE_TABLES PREPEND ${BRV_EUROPE_DIR}/)
 add_custom_command(
   OUTPUT ${BRV_EUROPE_TABLES}

@@ -47,7 +47,7 @@ struct ConditionGame : sCodeGame {
         g.relations.SetWar(1, 2, true);
         g.constants.SetFloat(1134, 0.5f);
         g.constants.SetFloat(1137, 0.25f);
-        g.eventFlags.assign(kEventFlagCount, 0);
+        g.eventFlags.assign(cGame::kEventFlagCount, 0);
         g.eventFlags[39999] = 9;
         g.eventFlags[0] = 4;
         auto* commander = new sCommander;

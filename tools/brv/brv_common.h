@@ -39,6 +39,7 @@ int RunResave(const Arguments& args);
 int RunRender(const Arguments& args);
 int RunProbe(const Arguments& args);
 int RunModes(const Arguments& args);
+int RunEvents(const Arguments& args);
 // The land-combat kinds of brv probe, run on the loaded game: args are the defender's and the attackers'
 // hexes ("C,R"), and for an assault an optional "--seed S".
 int RunProbeOdds(cGame& game, const Arguments& args);

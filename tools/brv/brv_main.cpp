@@ -36,6 +36,9 @@ const sSubcommand kSubcommands[] = {
     {"render", "brv render <scenario folder | map.brv> <out.png> [--size WxH] [--zoom Z|fit] [--centre C,R] "
                "[--mode 0|1|2] [--decorations FOLDER]   draw one frame of the map offscreen", RunRender},
     {"modes", "brv modes   the screen sizes the preferences offer on this display, one mode=WxH line each", RunModes},
+    {"events", "brv events <folder> [--saved] [--eval [--seed S]] [--coverage] [--describe DIR]   the events as loaded, "
+               "their conditions at the loaded date, the methods they use, and their descriptions written into DIR",
+     RunEvents},
 };
 
 void PrintUsage(std::FILE* to) {

@@ -1,0 +1,91 @@
+// brv events: the events of a game folder as the game loads them, their conditions at the loaded date, the
+// methods they use and the description export.
+#include <gtest/gtest.h>
+
+#include <filesystem>
+
+#include "tests/game/game_fixture.h"
+
+namespace {
+
+bool BrvBuilt() { return std::filesystem::exists(std::string(BRV_TOOLS_DIR) + "/brv"); }
+
+// The fixture game folder ("Fix": Arland, Borvia and the placeholder) with the described events listed.
+struct sEventsFolder : sGameFixtureFolder {
+    sEventsFolder() {
+        folder.Put("data/scenarios/Fix/events/Describe.XML", ReadBytes(TestData("events/describe.xml")));
+        folder.Put("data/scenarios/Fix/event_files.txt", "; events\r\ndata\\scenarios\\Fix\\events\\Describe.XML\r\n");
+    }
+};
+
+}  // namespace
+
+TEST(BrvEvents, EuropeEvaluatesItsEventsAtTheLoadedDate) {
+    if (!BrvBuilt()) GTEST_SKIP() << "brv is not built";
+    sToolRun run = RunBrv("events data/scenarios/Europe1939 --eval --seed 4", BRV_GAME_DIR);
+    ASSERT_EQ(run.code, 0) << run.err;
+    EXPECT_TRUE(run.out.starts_with("documents=1 events=11 ")) << run.out;
+    EXPECT_NE(run.out.find("\ndocument=1 path=data\\scenarios\\Europe1939\\events\\politics.xml events=11\n"),
+              std::string::npos);
+    EXPECT_NE(run.out.find("\nevent id=1001 country=6 visible=1 one_time=1 pbem=1 begin=16-11-1939 end=16-3-1940 "
+                           "options=2 chances=80,20\n"),
+              std::string::npos)
+        << run.out;
+    EXPECT_NE(run.out.find("\neval id=1002 active=1 in_dates=1 holds=1\n"), std::string::npos) << run.out;
+    EXPECT_NE(run.out.find("\neval id=1005 active=1 in_dates=0 holds=0\n"), std::string::npos) << run.out;
+    // The scenario's events load without a warning or an error.
+    EXPECT_EQ(run.err.find("WARNING"), std::string::npos) << run.err;
+    EXPECT_EQ(run.err.find("ERROR"), std::string::npos) << run.err;
+}
+
+TEST(BrvEvents, CoverageListsTheMethodsNoFileUses) {
+    if (!BrvBuilt()) GTEST_SKIP() << "brv is not built";
+    sEventsFolder fixture;
+    sToolRun run = RunBrv("events data/scenarios/Fix --coverage");
+    ASSERT_EQ(run.code, 0) << run.err;
+    EXPECT_NE(run.out.find("documents=1 events=2 expressions=4 effects=4\n"), std::string::npos) << run.out;
+    EXPECT_NE(run.out.find("\ncoverage operands=4 of=55 effects=4 of=113\n"), std::string::npos) << run.out;
+    EXPECT_NE(run.out.find("\nunused_operand=Country.GetVP\n"), std::string::npos);
+    EXPECT_EQ(run.out.find("unused_operand=Flag.GetValue\n"), std::string::npos);
+    EXPECT_NE(run.out.find("\nunused_effect=Unit.Remove\n"), std::string::npos);
+    EXPECT_EQ(run.out.find("unused_effect=Hex.AddRailroads\n"), std::string::npos);
+    EXPECT_NE(run.out.find("\nevent id=6 country=1 visible=0 one_time=1 pbem=1 begin=none end=none options=0 chances=\n"),
+              std::string::npos)
+        << run.out;
+}
+
+TEST(BrvEvents, TheExportWritesOneFileADocumentAndNeverTheEventFiles) {
+    if (!BrvBuilt()) GTEST_SKIP() << "brv is not built";
+    sEventsFolder fixture;
+    fixture.folder.MakeFolder("out");
+    const std::string xml = fixture.folder.Read("data/scenarios/Fix/events/Describe.XML");
+    sToolRun run = RunBrv("events data/scenarios/Fix --describe out");
+    ASSERT_EQ(run.code, 0) << run.err;
+    EXPECT_NE(run.out.find("\ndescribed=Describe.txt events=2\n"), std::string::npos) << run.out;
+    EXPECT_EQ(fixture.folder.Read("out/Describe.txt"), ReadBytes(TestData("events/describe_golden.txt")));
+    EXPECT_EQ(fixture.folder.Read("data/scenarios/Fix/events/Describe.XML"), xml);
+}
+
+TEST(BrvEvents, BadUsageAndBadFiles) {
+    if (!BrvBuilt()) GTEST_SKIP() << "brv is not built";
+    sEventsFolder fixture;
+    const struct {
+        const char* arguments;
+        int code;
+    } usage[] = {
+        {"events", 2},
+        {"events data/scenarios/Fix --seed 3", 2},
+        {"events data/scenarios/Fix --eval --seed x", 2},
+        {"events data/scenarios/Fix --describe missing-folder", 2},
+        {"events data/scenarios/Fix --frob", 2},
+    };
+    for (const auto& c : usage) {
+        sToolRun run = RunBrv(c.arguments);
+        EXPECT_EQ(run.code, c.code) << c.arguments;
+        EXPECT_TRUE(run.out.empty()) << c.arguments;
+    }
+    fixture.folder.Put("data/scenarios/Fix/events/Describe.XML", ReadBytes(TestData("events/max_id.xml")));
+    sToolRun fatal = RunBrv("events data/scenarios/Fix");
+    EXPECT_EQ(fatal.code, 1);
+    EXPECT_TRUE(fatal.err.ends_with("ERROR: maxID = 40001 (have to be >= 0 && <= 40000\n")) << fatal.err;
+}

@@ -1,0 +1,120 @@
+// scenario_make's check of the Europe 1939 event files: every parameter by its kind against the scenario,
+// unique IDs, real dates and chances; a problem names its file and line and nothing is written.
+#include <gtest/gtest.h>
+
+#include <cstdio>
+#include <filesystem>
+#include <string>
+
+#include "test_support.h"
+
+namespace {
+
+namespace fs = std::filesystem;
+
+const fs::path kSource = fs::path(BRV_SOURCE_DIR) / "data" / "scenarios" / "Europe1939";
+const fs::path kBuilt = fs::path(BRV_GAME_DIR) / "data" / "scenarios" / "Europe1939";
+
+struct sRun {
+    int code = 0;
+    std::string output;
+};
+
+// A copy of the sources beside the constants table, and a scenario folder named Europe1939 holding the map.
+struct sWorkspace {
+    TempDir dir;
+    fs::path source = dir.path() / "src" / "Europe1939" / "source";
+    fs::path target = dir.path() / "out" / "Europe1939";
+    sWorkspace() {
+        fs::create_directories(source);
+        fs::create_directories(target);
+        fs::copy(kSource / "source", source, fs::copy_options::recursive);
+        fs::copy_file(kSource / "consts_table.txt", source.parent_path() / "consts_table.txt");
+        fs::copy_file(kBuilt / "map.brv", target / "map.brv");
+    }
+    void Replace(const std::string& file, const std::string& from, const std::string& to) {
+        std::string text = ReadBytes((source / file).string());
+        const size_t at = text.find(from);
+        ASSERT_NE(at, std::string::npos) << from;
+        WriteBytes((source / file).string(), text.replace(at, from.size(), to));
+    }
+    sRun Run() const {
+        const std::string command = std::string(BRV_TOOLS_DIR) + "/scenario_make '" + source.string() + "' '" +
+                                    target.string() + "' 2>&1";
+        sRun run;
+        std::FILE* pipe = ::popen(command.c_str(), "r");
+        if (!pipe) return {-1, ""};
+        char chunk[4096];
+        size_t n;
+        while ((n = std::fread(chunk, 1, sizeof chunk, pipe)) > 0) run.output.append(chunk, n);
+        const int status = ::pclose(pipe);
+        run.code = WIFEXITED(status) ? WEXITSTATUS(status) : -1;
+        return run;
+    }
+};
+
+}  // namespace
+
+TEST(ScenarioEvents, TheEventFilesAreCopiedAndListedInTheirOrder) {
+    sWorkspace work;
+    const sRun run = work.Run();
+    ASSERT_EQ(run.code, 0) << run.output;
+    EXPECT_EQ(ReadBytes((work.target / "event_files.txt").string()),
+              "; event files of the scenario, one a line, in the order they are loaded\r\n"
+              "data\\scenarios\\Europe1939\\events\\politics.xml\r\n");
+    EXPECT_EQ(ReadBytes((work.target / "events" / "politics.xml").string()),
+              ReadBytes((kSource / "source" / "events" / "politics.xml").string()));
+    EXPECT_FALSE(fs::exists(work.target / "ConsoleOut.txt"));
+}
+
+TEST(ScenarioEvents, AProblemNamesTheFileAndLineAndNothingIsWritten) {
+    struct sCase {
+        const char* from;
+        const char* to;
+        const char* expected;
+    };
+    const std::string file = "events/politics.xml";
+    const sCase cases[] = {
+        {"method=\"Country.IsActive\" param0=\"24\"", "method=\"Country.IsActive\" param0=\"31\"",
+         "events/politics.xml:22: Country.IsActive param0 (31) names no country"},
+        {"<event eventID=\"1001\" countryID=\"6\"", "<event eventID=\"1001\" countryID=\"30\"",
+         "events/politics.xml:8: the event's country is the placeholder"},
+        {"<event eventID=\"1001\" countryID=\"6\"", "<event eventID=\"1001\" countryID=\"31\"",
+         "events/politics.xml:8: ERROR: <event> at line 8 has countryID 31, which names no country of the game!"},
+        {"param0=\"29\" param1=\"62\" param2=\"1\"", "param0=\"290\" param1=\"62\" param2=\"1\"",
+         "param0 (290) and its row 62 name no hex of the map"},
+        {"method=\"Flag.GetValue\" param0=\"1001\"", "method=\"Flag.GetValue\" param0=\"40000\"",
+         "events/politics.xml:17: Flag.GetValue param0 (40000) names no flag"},
+        {"method=\"Flag.GetValue\" param0=\"1001\"", "method=\"Flag.GetValue\" param0=\"1.5\"",
+         "Flag.GetValue param0 (1.5) is not a whole number"},
+        {"<event eventID=\"1002\"", "<event eventID=\"1001\"",
+         "events/politics.xml:53: event ID 1001 is used before, at events/politics.xml:8"},
+        {"<beginDate day=\"16\" month=\"11\" year=\"1939\"/>", "<beginDate day=\"31\" month=\"11\" year=\"1939\"/>",
+         "the date 31-11-1939 is no day of the calendar"},
+        {"<endDate day=\"16\" month=\"3\" year=\"1940\"/>", "<endDate day=\"16\" month=\"3\" year=\"1939\"/>",
+         "the event ends before it begins"},
+        {"<option optionID=\"1\" chanceAI=\"100\">", "<option optionID=\"1\" chanceAI=\"0\">",
+         "events/politics.xml:300: the options' chances must be 0 or more and add up to more than 0"},
+        {"<operator value=\"equals\"/>", "<operator value=\"Equals\"/>",
+         "ERROR: attribute 'value' of <operator> at line 18 has incorrect value (Equals)"},
+        {"method=\"Country.DeclareWarOnCountry\"", "method=\"Country.DeclareWar\"",
+         "ERROR: Effect at line 38 has unknown method (Country.DeclareWar)!"},
+        {"<beginDate day=\"16\" month=\"11\" year=\"1939\"/>", "<beginDate day=\"16\" year=\"1939\"/>",
+         "ERROR: <beginDate> at line 12 has no 'month' attribute or it's not an integer!"},
+        {"</title>", "</titl>", "events/politics.xml:"},
+    };
+    for (const sCase& c : cases) {
+        sWorkspace work;
+        work.Replace(file, c.from, c.to);
+        const sRun run = work.Run();
+        EXPECT_EQ(run.code, 1) << c.to;
+        EXPECT_NE(run.output.find(c.expected), std::string::npos) << c.to << "\n" << run.output;
+        EXPECT_FALSE(fs::exists(work.target / "countries.csv")) << c.to;
+        EXPECT_FALSE(fs::exists(work.target / "event_files.txt")) << c.to;
+    }
+    sWorkspace work;
+    work.Replace("events/files.txt", "politics.xml", "politics.xml\nmissing.xml");
+    const sRun run = work.Run();
+    EXPECT_EQ(run.code, 1);
+    EXPECT_NE(run.output.find("events/missing.xml: cannot be read"), std::string::npos) << run.output;
+}
