@@ -4,6 +4,7 @@
 
 #include <cstdio>
 #include <filesystem>
+#include <random>
 #include <string>
 
 #include "test_support.h"
@@ -117,4 +118,35 @@ TEST(ScenarioEvents, AProblemNamesTheFileAndLineAndNothingIsWritten) {
     const sRun run = work.Run();
     EXPECT_EQ(run.code, 1);
     EXPECT_NE(run.output.find("events/missing.xml: cannot be read"), std::string::npos) << run.output;
+}
+
+// The authoring check reads outside input: mutated values, cuts and deep nesting end in a clean answer.
+TEST(ScenarioEvents, MutatedEventFilesGetACleanAnswer) {
+    const char* const values[] = {"nan", "-inf", "1e308", "-1", "2147483648", "", "x", "40000", "0", "-2147483647"};
+    std::mt19937 random(1939);
+    const std::string original = ReadBytes((kSource / "source" / "events" / "politics.xml").string());
+    for (int round = 0; round < 16; ++round) {
+        std::string text = original;
+        if (round % 4 == 3) {
+            text.resize(random() % text.size());
+        } else if (round % 4 == 2) {
+            text.insert(text.find("<and>") + 5, std::string(600, '<') + "or>");
+            for (int k = 0; k < 120; ++k) text.insert(text.find("<and>") + 5, "<or>");
+        } else {
+            for (int k = 0; k < 3; ++k) {
+                size_t at = text.find("=\"", random() % text.size());
+                if (at == std::string::npos) continue;
+                const size_t end = text.find('"', at + 2);
+                text.replace(at + 2, end - at - 2, values[random() % std::size(values)]);
+            }
+        }
+        sWorkspace work;
+        WriteBytes((work.source / "events" / "politics.xml").string(), text);
+        const sRun run = work.Run();
+        EXPECT_TRUE(run.code == 0 || run.code == 1) << run.code << "\n" << run.output;
+        if (run.code == 1) {
+            EXPECT_NE(run.output.find("events/politics.xml"), std::string::npos) << run.output;
+            EXPECT_FALSE(fs::exists(work.target / "event_files.txt"));
+        }
+    }
 }
