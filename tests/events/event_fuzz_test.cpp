@@ -4,7 +4,6 @@
 #include <gtest/gtest.h>
 
 #include <random>
-#include <regex>
 
 #include "events/event_manager.h"
 #include "tests/game/game_fixture.h"
