@@ -568,7 +568,7 @@ void cScenarioSettingsMenu::OnGuiEvent(unsigned, int controlId, CDXUTControl*) {
             BackToScenarioList();
             break;
         case kDescribeEvents:
-            // The event description export is not part of the game yet.
+            // No control of this screen sends it: the description export runs from brv events --describe.
             break;
         case kRebuildMap:
             if (cGame* game = Game()) cMap::LoadWithWeather(game->folderPattern);

@@ -52,6 +52,10 @@ TEST(BrvEvents, CoverageListsTheMethodsNoFileUses) {
     EXPECT_NE(run.out.find("\nevent id=6 country=1 visible=0 one_time=1 pbem=1 begin=none end=none options=0 chances=\n"),
               std::string::npos)
         << run.out;
+    // A saved game reads the events of its scenario.
+    sToolRun saved = RunBrv("events --saved data/save/Fix1");
+    ASSERT_EQ(saved.code, 0) << saved.err;
+    EXPECT_TRUE(saved.out.starts_with("documents=1 events=2 ")) << saved.out;
 }
 
 TEST(BrvEvents, TheExportWritesOneFileADocumentAndNeverTheEventFiles) {

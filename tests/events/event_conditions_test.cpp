@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include "countries/country.h"
+#include "files/game_date.h"
 #include "events/event_conditions.h"
 #include "events/event_file.h"
 #include "kit/helpers.h"
@@ -328,5 +329,32 @@ TEST(EventConditions, BothOperandsAreAlwaysComputedAndAnInvalidExpressionEndsThe
         EXPECT_TRUE(g.log.Contains(L"ERROR: param 0 for operand at line 1 must be defined!"));
         EXPECT_TRUE(g.log.Contains(L"ERROR: attribute 'value' of <operator> at line 1 has incorrect value (Equals)"));
         EXPECT_TRUE(g.log.Contains(L"ERROR: operand element at line 1 has neither 'method' nor 'constValue'"));
+    }
+}
+
+// Both ends of an event's dates are included; a date left out leaves its side open.
+TEST(EventConditions, DatesIncludeBothEnds) {
+    const sEventDate none;
+    const struct {
+        sEventDate begin, end;
+        bool in;
+    } cases[] = {
+        {none, none, true},
+        {{1, 9, 1939}, none, true},
+        {{2, 9, 1939}, none, false},
+        {none, {1, 9, 1939}, true},
+        {none, {31, 8, 1939}, false},
+        {{1, 1, 1939}, {1, 1, 1940}, true},
+        {{1, 9, 1939}, {1, 9, 1939}, true},
+        {{1, 10, 1939}, {1, 1, 1940}, false},
+        {{1, 1, 1938}, {1, 8, 1939}, false},
+    };
+    cScenarioConstants constants;
+    const sGameDate date{1, 9, 1939};  // impulse 1 begins on the 1st
+    for (const auto& c : cases) {
+        sEvent event;
+        event.beginDate = c.begin;
+        event.endDate = c.end;
+        EXPECT_EQ(event.IsDateInRange(date, constants), c.in) << c.begin.day << "-" << c.begin.month << " " << c.end.day;
     }
 }
