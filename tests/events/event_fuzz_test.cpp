@@ -76,7 +76,8 @@ TEST(EventFuzz, MutatedFilesLoadOrFailCleanlyAndWhatLoadsEvaluates) {
         try {
             manager.InitFromFiles("S");
             manager.Validate();
-            manager.LoadAll(game->countries.Count());
+            // More countries than the game has: the operands' guards meet IDs the game lacks.
+            manager.LoadAll(30);
             ++loaded;
         } catch (const FatalError& e) {
             EXPECT_EQ(e.code, 1) << text;
