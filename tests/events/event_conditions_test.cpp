@@ -2,10 +2,13 @@
 // small game built in code.
 #include <gtest/gtest.h>
 
+#include <thread>
+
 #include "countries/country.h"
 #include "files/game_date.h"
 #include "events/event_conditions.h"
 #include "events/event_file.h"
+#include "kit/game_lock.h"
 #include "kit/helpers.h"
 #include "map/cities.h"
 #include "tests/game/game_fixture.h"
@@ -22,7 +25,8 @@ struct ConditionGame : sCodeGame {
     cFleet fleet;
     cCity city;
 
-    ConditionGame() {
+    explicit ConditionGame(std::unique_ptr<cRecordingHost> recorder = std::make_unique<cRecordingHost>())
+        : sCodeGame(std::move(recorder)) {
         cGame& g = **this;
         g.info.turn = 12;
         cCountry& a = *g.countries.ById(1);
@@ -235,10 +239,27 @@ TEST(EventOperands, ParametersThatNameNothingGiveZeroWithTheirLine) {
     }
 }
 
-TEST(EventOperands, TheDebugOperandShowsItsBoxThroughTheHostAndGives666) {
-    ConditionGame g;
-    EXPECT_EQ(g.Value(L"Country.WyswietlZajebisteOkienko", {0}), 666);
-    EXPECT_EQ(g.host->calls, (std::vector<std::wstring>{L"message box: Zajebiste okienko | daraiarar"}));
+// A host that notes whether the game lock was held when a box was asked for.
+class cLockNotingHost : public cRecordingHost {
+public:
+    void ShowMessageBox(std::wstring_view caption, std::wstring_view text, eMessageIcon icon) override {
+        locksHeld.push_back(GameLockHeldByThisThread());
+        cRecordingHost::ShowMessageBox(caption, text, icon);
+    }
+    std::vector<int> locksHeld;
+};
+
+TEST(EventOperands, TheDebugOperandShowsItsBoxThroughTheHostWithoutTheLockAndGives666) {
+    auto owned = std::make_unique<cLockNotingHost>();
+    cLockNotingHost* host = owned.get();
+    ConditionGame g(std::move(owned));
+    // Conditions run on the worker.
+    double value = 0;
+    std::thread worker([&] { value = g.Value(L"Country.WyswietlZajebisteOkienko", {0}); });
+    worker.join();
+    EXPECT_EQ(value, 666);
+    EXPECT_EQ(host->calls, (std::vector<std::wstring>{L"message box: Zajebiste okienko | daraiarar"}));
+    EXPECT_EQ(host->locksHeld, (std::vector<int>{0}));
 }
 
 TEST(EventOperands, ConstantsWinAndUnknownMethodsEndTheProgram) {
