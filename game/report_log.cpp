@@ -64,10 +64,11 @@ void cReportLog::Add(sReport report, const sReportStamp& stamp) {
     added.turn = stamp.turn;
 }
 
-void cReportLog::Filter(std::vector<sReport>& result, int countryId, int kind) const {
+void cReportLog::Filter(std::vector<sReport>& result, int countryId, int kind, int pairedKind) const {
     result.clear();
     for (const sReport& report : reports_)
-        if (report.countryId == countryId && report.kind == kind) result.push_back(report);
+        if (report.countryId == countryId && (report.kind == kind || (pairedKind >= 0 && report.kind == pairedKind)))
+            result.push_back(report);
 }
 
 std::string cReportLog::Encode(const std::vector<sReport>& reports) {

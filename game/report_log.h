@@ -25,8 +25,9 @@ public:
 
     // Appends a copy stamped with year, month, day and turn.
     void Add(sReport report, const sReportStamp& stamp);
-    // The reports of the country and kind, copied in log order into the result (emptied first).
-    void Filter(std::vector<sReport>& result, int countryId, int kind) const;
+    // The reports of the country and kind, copied in log order into the result (emptied first); with a
+    // paired kind (a defender's report beside the attacker's), those of both kinds.
+    void Filter(std::vector<sReport>& result, int countryId, int kind, int pairedKind = -1) const;
 
     // Writes reports.dat into the folder; false (with an ERROR line) when it cannot be written whole.
     bool Save(std::wstring_view folder) const;
