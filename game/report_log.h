@@ -44,10 +44,19 @@ public:
     static std::vector<sReport> Decode(std::string_view bytes, std::wstring_view source);
 
     const std::vector<sReport>& Reports() const { return reports_; }
-    void Clear() { reports_.clear(); }
+    void Clear() {
+        reports_.clear();
+        keys_.clear();
+    }
 
 private:
+    // Country and kind of each report, in the same order: what Filter looks at.
+    struct sKey {
+        int countryId;
+        int kind;
+    };
     std::vector<sReport> reports_;
+    std::vector<sKey> keys_;
 };
 
 // A notice for the information panel's status line: every line feed becomes a blank, except that of two

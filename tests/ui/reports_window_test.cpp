@@ -70,8 +70,9 @@ TEST_F(ReportsInWindow, RShowsEveryPageKindAndClosesAgain) {
         }
         Frames(3);
         Capture(page.picture);
-        if (page.kind != 22 && page.kind != 33)
+        if (page.kind != 22 && page.kind != 33) {
             EXPECT_GT(Top<CDXUTListBox>(cDialogStatystyk::kPage)->GetSize(), 0) << page.picture;
+        }
     }
     Key("R");
     EXPECT_EQ(FindOpenDialog(cDialogStatystyk::kLayoutId), nullptr);
