@@ -11,6 +11,7 @@
 #include "game/report_log.h"
 #include "gui/dxut_controls.h"
 #include "gui/dxut_edit_box.h"
+#include "gui/gui_framework.h"
 #include "reports_fixture.h"
 #include "test_support.h"
 #include "ui/developer_dialog.h"
@@ -81,8 +82,14 @@ TEST(TypedNumbers, SignAndLeadingDigitsSaturatingAtThe32BitRange) {
 TEST_F(DeveloperTool, ItListsTheCountriesThatTakeTurnsAndSelectsTheCurrentOneWithoutAnEventToTheDialogOnTop) {
     auto* below = new cListeningDialog();
     OpenDialog(below, 0);
+    // A selection sent as the player's makes the toolkit's click sound first.
+    int sounds = 0;
+    auto previous = GuiFramework().playGuiEventSound;
+    GuiFramework().playGuiEventSound = [&](unsigned, int, CDXUTControl*) { ++sounds; };
     auto* dialog = new cDialogCheatow();
+    GuiFramework().playGuiEventSound = previous;
     EXPECT_EQ(below->events, 0) << "the selection goes to no dialog";
+    EXPECT_EQ(sounds, 0) << "the selection is not sent at all";
     OpenDialog(dialog, 0);
     std::vector<std::wstring> names;
     auto* list = Control<CDXUTListBox>(dialog, cDialogCheatow::kCountries);
