@@ -58,16 +58,24 @@ bool ReadWholeFile(const std::string& path, std::string& bytes) {
 
 void cReportLog::Add(sReport report, const sReportStamp& stamp) {
     sReport& added = reports_.emplace_back(std::move(report));
+    keys_.push_back({added.countryId, added.kind});
     added.year = stamp.year;
     added.month = stamp.month;
     added.day = stamp.day;
     added.turn = stamp.turn;
 }
 
-void cReportLog::Filter(std::vector<sReport>& result, int countryId, int kind) const {
+void cReportLog::Filter(std::vector<sReport>& result, int countryId, int kind, int pairedKind) const {
     result.clear();
-    for (const sReport& report : reports_)
-        if (report.countryId == countryId && report.kind == kind) result.push_back(report);
+    // The keys alone are walked: a long game's log is far larger than the cache.
+    auto matches = [&](const sKey& key) {
+        return key.countryId == countryId && (key.kind == kind || (pairedKind >= 0 && key.kind == pairedKind));
+    };
+    size_t count = 0;
+    for (const sKey& key : keys_) count += matches(key) ? 1 : 0;
+    result.reserve(count);
+    for (size_t i = 0; i < keys_.size() && result.size() < count; ++i)
+        if (matches(keys_[i])) result.push_back(reports_[i]);
 }
 
 std::string cReportLog::Encode(const std::vector<sReport>& reports) {
@@ -147,10 +155,13 @@ bool cReportLog::Save(std::wstring_view folder) const { return WriteFile(FileInF
 bool cReportLog::ReadFile(const std::wstring& path) {
     std::string bytes;
     if (!ReadWholeFile(ResolvePath(std::wstring_view(path)), bytes)) return false;
-    reports_.clear();
+    Clear();
     if (bytes.size() >= kMagic.size() && std::string_view(bytes).substr(0, kMagic.size()) == kMagic)
         Log(L"Reports file opened OK");
     reports_ = Decode(bytes, path);
+    keys_.clear();
+    keys_.reserve(reports_.size());
+    for (const sReport& report : reports_) keys_.push_back({report.countryId, report.kind});
     return true;
 }
 

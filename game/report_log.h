@@ -25,8 +25,9 @@ public:
 
     // Appends a copy stamped with year, month, day and turn.
     void Add(sReport report, const sReportStamp& stamp);
-    // The reports of the country and kind, copied in log order into the result (emptied first).
-    void Filter(std::vector<sReport>& result, int countryId, int kind) const;
+    // The reports of the country and kind, copied in log order into the result (emptied first); with a
+    // paired kind (a defender's report beside the attacker's), those of both kinds.
+    void Filter(std::vector<sReport>& result, int countryId, int kind, int pairedKind = -1) const;
 
     // Writes reports.dat into the folder; false (with an ERROR line) when it cannot be written whole.
     bool Save(std::wstring_view folder) const;
@@ -43,10 +44,19 @@ public:
     static std::vector<sReport> Decode(std::string_view bytes, std::wstring_view source);
 
     const std::vector<sReport>& Reports() const { return reports_; }
-    void Clear() { reports_.clear(); }
+    void Clear() {
+        reports_.clear();
+        keys_.clear();
+    }
 
 private:
+    // Country and kind of each report, in the same order: what Filter looks at.
+    struct sKey {
+        int countryId;
+        int kind;
+    };
     std::vector<sReport> reports_;
+    std::vector<sKey> keys_;
 };
 
 // A notice for the information panel's status line: every line feed becomes a blank, except that of two

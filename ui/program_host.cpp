@@ -18,6 +18,7 @@
 #include "platform/win_defs.h"
 #include "ui/combat_result_dialog.h"
 #include "ui/confirm_dialogs.h"
+#include "ui/developer_dialog.h"
 #include "ui/dialog_hotkeys.h"
 #include "ui/dialog_ustawien.h"
 #include "ui/pause_menu.h"
@@ -31,6 +32,7 @@
 #include "ui/message_box.h"
 #include "ui/new_turn_notice.h"
 #include "ui/panel.h"
+#include "ui/reports_dialog.h"
 
 #include "kit/poison.h"
 
@@ -189,6 +191,20 @@ void cProgramHost::ToggleDialog(int controlId) {
             }
             break;
         }
+        case 340:  // the reports
+            if (FindOpenDialog(cDialogStatystyk::kLayoutId)) {
+                CloseDialogsDownTo(cDialogStatystyk::kLayoutId);
+            } else {
+                GameLockGuard lock(__FILE__, __LINE__);
+                OpenDialog(new cDialogStatystyk(), 0);
+            }
+            break;
+        case 123:  // F12: the developer tool
+            if (!FindOpenDialog(cDialogCheatow::kLayoutId)) {
+                GameLockGuard lock(__FILE__, __LINE__);
+                OpenDialog(new cDialogCheatow(), 0);
+            }
+            break;
         default:
             // The other commands' dialogs come with their own screens.
             break;

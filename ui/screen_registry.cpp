@@ -21,6 +21,8 @@ constexpr sScreenEntry kScreens[] = {
     {"cDialogNowejTury", eScreenKind::kDialog, false},
     {"cDialogUzupelnien", eScreenKind::kDialog, false},
     {"cDialogDowodcow", eScreenKind::kDialog, false},
+    {"cDialogStatystyk", eScreenKind::kDialog, false},
+    {"cDialogCheatow", eScreenKind::kDialog, false},
     {"cDialogSkrotowKlawiszowych", eScreenKind::kDialog, false},
     // From the pause menu; F1 opens it over the running game as well.
     {"cDialogUstawien", eScreenKind::kDialog, true},

@@ -19,6 +19,7 @@
 #include "ui/info_panel.h"
 #include "ui/minimap_panel.h"
 #include "game/unit_panel_model.h"
+#include "ui/reports_model.h"
 
 namespace {
 
@@ -103,6 +104,7 @@ TEST(EnglishTexts, EveryKeyTheInterfaceUsesHasAText) {
                                   cMinimapPanel::TextKeys(), UnitPanelTextKeys()})
         keys.insert(keys.end(), panelKeys.begin(), panelKeys.end());
     for (const sDelaySetting& delay : DelaySettingsTable) keys.push_back(delay.textKey);
+    for (const std::string& key : ReportTextKeys()) keys.push_back(key);
     for (const std::string& key : keys) {
         auto text = english.find(key);
         ASSERT_NE(text, english.end()) << key;
@@ -158,6 +160,7 @@ TEST(EnglishTexts, FormatsTakeTheArgumentsTheCodeGives) {
         {"pref_delay_%.1f", {2.5}},
         {"pref_visibility_%i_hexes", {3}},
         {"save_overwrite_question_%s", {L"t1"}},
+        {"reports_count", {2, 3}},
     };
     for (const auto& format : kFormats) {
         ASSERT_TRUE(english.contains(format.key)) << format.key;

@@ -43,7 +43,9 @@
 #include "gui/dxut_frame.h"
 #include "ui/dialog_hotkeys.h"
 #include "ui/dialog_stack.h"
+#include "ui/developer_dialog.h"
 #include "ui/dialog.h"
+#include "ui/reports_dialog.h"
 #include "ui/menu.h"
 #include "ui/dialog_ustawien.h"
 #include "ui/dialog_zapisu_gry.h"
@@ -162,6 +164,8 @@ const std::vector<sBuilt>& ScreensAndDialogs() {
         {"cUnitPanel", "unit panel", [] { return std::shared_ptr<CDXUTDialog>(new cUnitPanel()); }},
         {"cDialogUzupelnien", "replacements", [] { return std::shared_ptr<CDXUTDialog>(new cDialogUzupelnien(&SampleUnit())); }},
         {"cDialogDowodcow", "commanders", [] { return std::shared_ptr<CDXUTDialog>(new cDialogDowodcow(&SampleUnit())); }},
+        {"cDialogStatystyk", "reports", [] { return std::shared_ptr<CDXUTDialog>(new cDialogStatystyk()); }},
+        {"cDialogCheatow", "developer tool", [] { return std::shared_ptr<CDXUTDialog>(new cDialogCheatow()); }},
         {"cPauseMenu", "pause menu", [] { return std::shared_ptr<CDXUTDialog>(new cPauseMenu()); }},
         {"cSettingsMenu", "preferences screen",
          [] {

@@ -46,5 +46,10 @@ int RunProbeOdds(cGame& game, const Arguments& args);
 int RunProbeAssault(cGame& game, const Arguments& args);
 // The unit panel's kind of brv probe: args are the unit's ID.
 int RunProbeUnit(cGame& game, const Arguments& args);
+// The reports window's kind: the country's ID, the report kind and an optional "--tab N".
+int RunProbeReports(cGame& game, const Arguments& args);
+// The developer dialog's kind: the country's ID and one change ("--pp TEXT", "--dp TEXT", "--human 0|1",
+// "--fire ID").
+int RunProbeDeveloper(cGame& game, const Arguments& args);
 
 }  // namespace brv

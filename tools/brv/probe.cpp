@@ -101,6 +101,8 @@ const sProbeKind kProbeKinds[] = {
     {"odds", RunProbeOdds},
     {"assault", RunProbeAssault},
     {"unit", RunProbeUnit},
+    {"reports", RunProbeReports},
+    {"developer", RunProbeDeveloper},
 };
 
 }  // namespace

@@ -1,0 +1,82 @@
+// The developer tool's changes to a country.
+#include "game/developer_orders.h"
+
+#include <algorithm>
+#include <cmath>
+#include <cstdint>
+#include <cwctype>
+
+#include "countries/country.h"
+#include "game/game.h"
+#include "kit/console.h"
+#include "kit/format.h"
+#include "kit/game_lock.h"
+
+#include "kit/poison.h"
+
+namespace {
+constexpr int64_t kLimit = 2147483647;
+}  // namespace
+
+int ReadTypedNumber(std::wstring_view text) {
+    size_t at = 0;
+    while (at < text.size() && std::iswspace(static_cast<wint_t>(text[at]))) ++at;
+    bool negative = false;
+    if (at < text.size() && (text[at] == L'+' || text[at] == L'-')) negative = text[at++] == L'-';
+    int64_t value = 0;
+    for (; at < text.size() && text[at] >= L'0' && text[at] <= L'9'; ++at)
+        value = std::min(kLimit, value * 10 + (text[at] - L'0'));
+    return static_cast<int>(negative ? -value : value);
+}
+
+int ShownPoints(double points) {
+    if (std::isnan(points)) return 0;
+    const double cut = std::trunc(points);
+    if (cut >= static_cast<double>(kLimit)) return static_cast<int>(kLimit);
+    if (cut <= -static_cast<double>(kLimit)) return static_cast<int>(-kLimit);
+    return static_cast<int>(cut);
+}
+
+void ReportToAllCountries(cGame& game, std::wstring_view text) {
+    GameLockGuard lock(__FILE__, __LINE__);
+    for (int id = 1; id <= game.countries.Count(); ++id) game.AddReport(kReportCheating, id, text);
+}
+
+void DeveloperSetProductionPoints(cGame& game, cCountry& country, int value) {
+    GameLockGuard lock(__FILE__, __LINE__);
+    const int old = ShownPoints(country.productionPoints);
+    ReportToAllCountries(game, Format(L"%s PP changed from %d to %d (%d added)", country.name, old, value,
+                                      int64_t{value} - old));
+    country.ChangeProductionPoints(static_cast<double>(value) - country.productionPoints);
+    // The difference of two doubles may round: the typed value stands.
+    country.productionPoints = value;
+}
+
+void DeveloperSetDiplomaticPoints(cGame& game, cCountry& country, int value) {
+    GameLockGuard lock(__FILE__, __LINE__);
+    const int old = country.diplomaticPoints;
+    const int64_t difference = int64_t{value} - old;
+    ReportToAllCountries(game, Format(L"%s DP changed from %d to %d (%d added)", country.name, old, value, difference));
+    // Two halves, each within the 32-bit range, when the difference is not.
+    const int64_t half = difference / 2;
+    if (difference == static_cast<int>(difference)) {
+        country.ChangeDiplomaticPoints(static_cast<int>(difference));
+    } else {
+        country.ChangeDiplomaticPoints(static_cast<int>(half));
+        country.ChangeDiplomaticPoints(static_cast<int>(difference - half));
+    }
+}
+
+bool DeveloperSetController(cGame& game, cCountry& country, bool human) {
+    GameLockGuard lock(__FILE__, __LINE__);
+    if (country.humanControlled == human) return false;
+    ReportToAllCountries(game, Format(L"%s controller changed to %s", country.name, human ? L"Human" : L"AI"));
+    country.humanControlled = human;
+    return true;
+}
+
+bool DeveloperFireEvent(cGame&, int eventId) {
+    Log(L"Event was not found!");
+    Log(L"Developer: no event with ID %i to fire", eventId);
+    return false;
+}

@@ -1,0 +1,30 @@
+// The developer tool's changes to a country: its points and who controls it, each announced to every
+// country as a cheating report.
+#pragma once
+
+#include <string>
+#include <string_view>
+
+class cCountry;
+class cGame;
+
+// The kind of the developer tool's reports.
+inline constexpr int kReportCheating = 30;
+
+// A number typed into a box, read as the original platform did: leading blanks, an optional sign and the
+// digits that follow; 0 without digits. Beyond the 32-bit range it saturates at +-2147483647.
+int ReadTypedNumber(std::wstring_view text);
+// One cheating report with the text for every country, IDs 1 to the number of countries.
+void ReportToAllCountries(cGame& game, std::wstring_view text);
+// The points become the value through the country's own operations (the information panel follows), with
+// a report "<name> PP changed from <old> to <new> (<difference> added)".
+void DeveloperSetProductionPoints(cGame& game, cCountry& country, int value);
+void DeveloperSetDiplomaticPoints(cGame& game, cCountry& country, int value);
+// Human or computer control from the country's next turn on, with "<name> controller changed to Human|AI";
+// false (nothing reported) when it already is.
+bool DeveloperSetController(cGame& game, cCountry& country, bool human);
+// The production points as the tool's box shows them: truncated toward zero, within the 32-bit range.
+int ShownPoints(double points);
+// Fires the scripted event of the ID at once. The game's events cannot be looked up by ID yet (they come with
+// the events pass), so for now no ID is found: "Event was not found!" is logged, nothing is reported, false.
+bool DeveloperFireEvent(cGame& game, int eventId);
