@@ -2,12 +2,14 @@
 #include "game/player_assault.h"
 
 #include "framework/preferences.h"
+#include "game/air_orders.h"
 #include "game/game.h"
 #include "game/order_seam.h"
 #include "kit/console.h"
 #include "kit/game_lock.h"
 #include "map/hex_map.h"
 #include "units/assault_plan.h"
+#include "units/combat_result.h"
 #include "units/unit.h"
 
 #include "kit/poison.h"
@@ -23,6 +25,19 @@ public:
     bool ClickWithAssaultPlan(sHex& hex) override { return game_.ClickWithAssaultPlan(hex); }
     bool CreateAssaultPlan(cUnit& previous, sHex& clicked) override { return game_.CreateAssaultPlan(previous, clicked); }
     void ShowCombatResult(bool dialogUnitUsed) override { game_.ShowCombatResult(dialogUnitUsed); }
+    // The air orders (air_orders.cpp).
+    bool AirReconOfHex(cUnit& unit, sHex& hex) override {
+        cCombatDraws draws;
+        bool nobodyKilled = false;
+        PlayerAirRecon(game_, unit, hex, draws, nobodyKilled);
+        return nobodyKilled;
+    }
+    void AirFight(cUnit& target, cUnit& attacker) override {
+        cCombatDraws draws;
+        PlayerAirFight(game_, target, attacker, draws);
+    }
+    void RebaseTo(cUnit& unit, sHex& hex) override { PlayerRebase(game_, unit, hex); }
+    int MarkTargets(cUnit& unit, int mode) override { return MarkAirTargets(game_, unit, mode); }
     void ForgetUnit(const cUnit* unit) override {
         cAssaultPlan* plan = game_.controller.assaultPlan.get();
         if (!plan || !unit) return;

@@ -47,6 +47,7 @@ void PrintUnitLine(const cJednostkaLadowa& unit) {
 
 // range <unit-id> [--quiet]: the unit's move range, one record a line in list order.
 int ProbeRange(cGame& game, const ProbeArguments& args) {
+    if (!args.empty() && args[0].rfind("air:", 0) == 0) return RunProbeAirRange(game, args);
     if (args.empty() || args.size() > 2 || (args.size() == 2 && args[1] != "--quiet"))
         return Usage("probe range: <unit-id> [--quiet]");
     cJednostkaLadowa* unit = FindLandUnit(game, args[0]);
@@ -101,6 +102,9 @@ const sProbeKind kProbeKinds[] = {
     {"odds", RunProbeOdds},
     {"assault", RunProbeAssault},
     {"unit", RunProbeUnit},
+    {"airfight", RunProbeAirFight},
+    {"recon", RunProbeRecon},
+    {"levelup", RunProbeLevelUp},
 };
 
 }  // namespace

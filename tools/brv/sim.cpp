@@ -75,9 +75,11 @@ struct sAiTurns {
         std::snprintf(time, sizeof time, "time impulse=%i country=%i cpu_us=%lld", impulse, country.id, cpu);
         // The operational cases: garrisons standing by, walks made this turn, hexes of the line of defence,
         // garrisons that left the city they had entered the impulse before.
-        char operations[120];
-        std::snprintf(operations, sizeof operations, " garrisons=%i walks=%i line=%i swaps=%i", counted.garrisons,
-                      ai.turnCounts.walks, static_cast<int>(ai.defenceLineHexes.size()), ai.turnCounts.swaps);
+        char operations[200];
+        std::snprintf(operations, sizeof operations,
+                      " garrisons=%i walks=%i line=%i swaps=%i rebases=%i airfights=%i interceptions=%i", counted.garrisons,
+                      ai.turnCounts.walks, static_cast<int>(ai.defenceLineHexes.size()), ai.turnCounts.swaps,
+                      ai.turnCounts.rebases, ai.turnCounts.airfights, ai.turnCounts.interceptions);
         std::lock_guard lock(mutex);
         lines.emplace_back(impulse, std::string(line) + operations);
         lines.emplace_back(impulse, time);
