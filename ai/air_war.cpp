@@ -69,7 +69,8 @@ void cCountryAI::CollectRebaseHexes(const cJednostkaLotnicza& unit, std::vector<
             add(*next);
             for (int further = 0; further < kHexDirections; ++further) {
                 const sHex* beyond = map->GetNeighbour(next->column, next->row, further);
-                if (fits(beyond)) add(*beyond);
+                // The ring around a neighbour comes back to the city, which is never a base.
+                if (fits(beyond) && beyond->city != city) add(*beyond);
             }
         }
     }
