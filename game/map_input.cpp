@@ -160,7 +160,10 @@ eClickEnd ReconClick(sHexClick& c) {
     if (c.previous && !c.dialogUnit) {
         const int flyerId = c.previous->id;
         if (!c.hex.IsWater()) {
+            c.game.lastCombatResult.Clear();
             const bool nobodyKilled = c.orders.AirReconOfHex(*c.previous, c.hex);
+            // An interceptor that rose to meet the flight: the player sees how the fight went.
+            if (c.game.lastCombatResult.interceptionFought) c.orders.ShowCombatResult(false);
             if (nobodyKilled && c.hex.city && c.hex.city->IsPort() && c.hex.anchoredSeaNode != 0)
                 c.orders.AirReconOfSeaZone(*c.previous, c.hex.anchoredSeaNode);
         } else {

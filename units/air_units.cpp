@@ -50,7 +50,6 @@ constexpr int32_t kStrategicTargetBit = 64;
 constexpr int32_t kRebaseBit = 128;
 constexpr int32_t kReconBit = 256;
 constexpr int32_t kAirFightBit = 8192;
-constexpr int32_t kSeaZoneBit = 0x4000;
 
 int TypeIndex(const cUnit& unit) { return std::clamp(unit.GetType() - kFighter, 0, 2); }
 
@@ -263,12 +262,7 @@ int cJednostkaLotnicza::MarkReconTargets(bool mark) {
             if (mark) hex.SetHighlight(map, kReconBit, -1);
             return;
         }
-        if (hex.highlightBits & kSeaZoneBit) return;
-        ++count;
-        // The whole zone is marked at once, so its other hexes are skipped.
-        if (mark && hex.seaNode != 0)
-            for (sHex& other : map.Hexes())
-                if (other.IsWater() && other.seaNode == hex.seaNode) other.SetHighlight(map, kSeaZoneBit, -1);
+        // The sea zones join the targets with the reconnaissance of a sea zone, which sights ships.
     });
     return count;
 }

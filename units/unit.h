@@ -427,7 +427,7 @@ public:
     int MarkRebaseHexes(bool mark);
     // The player's rebase: the unit stands on the hex with 0 action points; nothing is paid.
     void RebaseTo(int column, int row);
-    // Enemy land hexes in air range (bit 256) and the sea zones in reach (0x4000); 0 once reconnoitred.
+    // Enemy land hexes in air range (bit 256); 0 once reconnoitred.
     int MarkReconTargets(bool mark);
     // Seen enemy air units in air range (bit 8192); 0 without action points.
     int MarkAirFightTargets(bool mark);
