@@ -4,10 +4,12 @@
 
 #include <algorithm>
 #include <limits>
+#include <string_view>
 #include <vector>
 
 #include "countries/country.h"
 #include "countries/scenario_constants.h"
+#include "framework/preferences.h"
 #include "framework/sound_effects.h"
 #include "game/country_units.h"
 #include "game/game.h"
@@ -33,6 +35,13 @@ constexpr int kRuleColumn = 37;
 constexpr int kRuleRow = 78;
 constexpr int kRuleLastColumn = 15;
 constexpr int kRuleCountry = 53;
+
+// Whether the computer's combat results are shown at all (a delay of 0 shows none, and waits for none).
+bool CombatResultsShown() {
+    for (size_t i = 0; i < kDelayCount; ++i)
+        if (std::string_view(DelaySettingsTable[i].iniKey) == "Delay/AICombatResult") return gDelays[i] != 0.0f;
+    return false;
+}
 
 bool IsRuleScenario(const std::wstring& name) {
     return name == L"EUROPE 1939" || name == L"EUROPE 1940" || name == L"EUROPE 1941";
@@ -287,7 +296,7 @@ bool cCountryAI::AirFightsAgainst(int targetType) {
                 }
             }
             if (stopped) changed = true;
-            if (fought && seen && game.controller.showActions) {
+            if (fought && seen && game.controller.showActions && CombatResultsShown()) {
                 Pause("Delay/AICombatAfter");
                 ShowCombatResult(result);
             }
@@ -305,8 +314,10 @@ bool cCountryAI::AirFightsAgainst(int targetType) {
                 }
             }
             if (result.attackerKilled || result.defenderKilled) changed = true;
-            Pause("Delay/AICombatAfter");
-            ShowCombatResult(result);
+            if (CombatResultsShown()) {
+                Pause("Delay/AICombatAfter");
+                ShowCombatResult(result);
+            }
         }
         if (seen) {
             GameLockGuard lock(__FILE__, __LINE__);
