@@ -66,6 +66,7 @@ TEST(BrvAir, AnAirFightPrintsBothSidesAndTheReports) {
     for (const std::string& line : Lines(run.out))
         if (line.rfind("report kind=", 0) == 0) reports.push_back(line);
     ASSERT_EQ(reports.size(), 2u) << run.out;
+    EXPECT_EQ(Value(run.out, "interceptor"), "none");
     EXPECT_EQ(reports[0].rfind("report kind=2 country=4 text=Air combat\\n\\nGermany Fighter 3 attacked Poland Tactical Bomber 1", 0), 0u);
     EXPECT_EQ(reports[1].rfind("report kind=3 country=3 text=Air combar", 0), 0u);
     // The same seed, the same fight.
@@ -84,7 +85,7 @@ TEST(BrvAir, ReconnaissanceAndLevelUp) {
     const sToolRun recon = Probe("recon air:2 62,52 --seed 4");
     ASSERT_EQ(recon.code, 0) << recon.err;
     EXPECT_FALSE(Value(recon.out, "spotted").empty()) << recon.out;
-    EXPECT_FALSE(Value(recon.out, "interceptor").empty()) << recon.out;
+    EXPECT_EQ(Value(recon.out, "interceptor"), "Poland Fighter 1") << recon.out;
     EXPECT_EQ(Probe("recon air:2 55,53").code, 4);  // own land
     EXPECT_EQ(Probe("recon air:2 9999,1").code, 2);
 

@@ -389,6 +389,62 @@ TEST_F(AirUnits, RebaseMarkingDimsTheMapEvenWhenItFindsNothing) {
     }
 }
 
+// --- The panel's hints: the first condition that fails decides ---
+
+TEST_F(AirUnits, ThePanelHintsTestTheirConditionsInOrder) {
+    auto* enemy = Air(2, 6, 3, kTacticalBomber, 6);
+    world.AddLand(2, 7, 3);
+    const struct {
+        const char* name;
+        int type, points, startingPoints, supply, turnsWithoutSupply, sourceColumn;
+        bool reconDone, enemySeen;
+        const char *strategic, *fight, *recon;
+    } cases[] = {
+        {"a fighter ready for everything", kFighter, 12, 12, 30, 0, 3, false, true, "unitpanel_strategic_move_icon_hint",
+         "unitpanel_airfight_icon_hint", "unitpanel_recon_icon_hint"},
+        {"no supply source", kFighter, 12, 12, 30, 0, -1, false, true,
+         "unitpanel_strategic_move_icon_hint_no_supply_source_or_peace-time_supply", "unitpanel_airfight_icon_hint",
+         "unitpanel_recon_icon_hint"},
+        {"out of supply", kFighter, 12, 12, 0, 1, 3, false, true, "unitpanel_strategic_move_icon_out_of_supply",
+         "unitpanel_airfight_icon_hint", "unitpanel_recon_icon_hint"},
+        {"a point spent, the target unseen, reconnoitred", kFighter, 11, 12, 30, 0, 3, true, false,
+         "unitpanel_strategic_move_icon_hint_not_full_ap_or_frozen", "unitpanel_airfight_icon_hint_no_target",
+         "unitpanel_recon_icon_hint_already_performed"},
+        {"no points left", kFighter, 0, 12, 30, 0, 3, false, true,
+         "unitpanel_strategic_move_icon_hint_not_full_ap_or_frozen", "unitpanel_airfight_icon_hint_not_enough_ap_or_frozen",
+         "unitpanel_recon_icon_hint_not_enough_ap"},
+        {"a bomber", kTacticalBomber, 10, 10, 30, 0, 3, false, true, "unitpanel_strategic_move_icon_hint",
+         "unitpanel_airfight_icon_hint_not_airfighter_unit", "unitpanel_recon_icon_hint"},
+    };
+    world.Country(1).strategicMovementPoints = 10;
+    for (const auto& c : cases) {
+        auto* unit = Air(1, 2, 3, c.type, 10, 1, c.startingPoints);
+        unit->SetActionPoints(c.points);
+        unit->SetSupply(c.supply);
+        unit->turnsWithoutSupply = c.turnsWithoutSupply;
+        unit->SetSupplySourceCol(c.sourceColumn);
+        unit->SetSupplySourceRow(c.sourceColumn == -1 ? -1 : 3);
+        unit->airReconDone = c.reconDone;
+        enemy->spottedLevel = c.enemySeen ? 4 : 2;
+        std::wstring text;
+        EXPECT_EQ(unit->StrategicMoveHint(&text), std::string(c.strategic) == "unitpanel_strategic_move_icon_hint") << c.name;
+        EXPECT_EQ(text, std::wstring(gStringBase.LookupText(c.strategic))) << c.name;
+        EXPECT_EQ(unit->AirFightHint(&text), std::string(c.fight) == "unitpanel_airfight_icon_hint") << c.name;
+        EXPECT_EQ(text, std::wstring(gStringBase.LookupText(c.fight))) << c.name;
+        EXPECT_EQ(unit->ReconHint(&text), std::string(c.recon) == "unitpanel_recon_icon_hint") << c.name;
+        EXPECT_EQ(text, std::wstring(gStringBase.LookupText(c.recon))) << c.name;
+        unit->Kill();
+    }
+    // Not enough strategic movement points for the type (row 132: 2 for a fighter).
+    world.Country(1).strategicMovementPoints = 1;
+    auto* unit = Air(1, 2, 3, kFighter, 10, 1, 12);
+    unit->SetSupplySourceCol(3);
+    unit->SetSupplySourceRow(3);
+    std::wstring text;
+    EXPECT_FALSE(unit->StrategicMoveHint(&text));
+    EXPECT_EQ(text, std::wstring(gStringBase.LookupText("unitpanel_strategic_move_icon_hint_no_smp")));
+}
+
 // --- The checks of the orders ---
 
 TEST_F(AirUnits, TheOrdersChecksAnswerWhyNot) {

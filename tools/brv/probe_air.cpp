@@ -78,8 +78,10 @@ int Refused(const std::wstring& refusal) {
     return kExitOrderRefused;
 }
 
-void PrintOutcome(cGame& game, const sCombatResult& result, const sWatchedDraws& draws, size_t reportsBefore) {
-    PrintLine("interceptor", result.interceptionFought ? std::wstring(L"1") : std::wstring(L"0"));
+// `interceptor`: the name of the fighter that rose to meet the flight, or "none".
+void PrintOutcome(cGame& game, const sCombatResult& result, const sWatchedDraws& draws, size_t reportsBefore,
+                  const std::wstring& interceptor) {
+    PrintLine("interceptor", result.interceptionFought ? interceptor : std::wstring(L"none"));
     PrintLine("intercepted", result.interceptionSucceeded ? L"1" : L"0");
     PrintLine("column", Format(L"%+i", draws.column));
     PrintLine("die", std::to_wstring(draws.die));
@@ -123,7 +125,7 @@ int RunProbeAirFight(cGame& game, const Arguments& given) {
     sWatchedDraws draws;
     const std::wstring refusal = PlayerAirFight(game, *defender, *attacker, draws);
     if (!refusal.empty()) return Refused(refusal);
-    PrintOutcome(game, game.lastCombatResult, draws, reportsBefore);
+    PrintOutcome(game, game.lastCombatResult, draws, reportsBefore, L"none");
     return kExitDone;
 }
 
@@ -148,10 +150,13 @@ int RunProbeRecon(cGame& game, const Arguments& given) {
     const size_t reportsBefore = game.reportLog.Reports().size();
     sWatchedDraws draws;
     bool nobodyKilled = false;
-    const std::wstring refusal =
-        PlayerAirRecon(game, *unit, game.map->GetHex(static_cast<int>(column), static_cast<int>(row)), draws, nobodyKilled);
+    const sHex& hex = game.map->GetHex(static_cast<int>(column), static_cast<int>(row));
+    // The search draws no dice: the reconnaissance finds the same interceptor.
+    const cJednostkaLotnicza* interceptor = FindLandInterceptor(hex, unit->owner);
+    const std::wstring interceptorName = interceptor ? interceptor->GetName() : L"none";
+    const std::wstring refusal = PlayerAirRecon(game, *unit, hex, draws, nobodyKilled);
     if (!refusal.empty()) return Refused(refusal);
-    PrintOutcome(game, game.lastCombatResult, draws, reportsBefore);
+    PrintOutcome(game, game.lastCombatResult, draws, reportsBefore, interceptorName);
     const size_t discovered = owner ? owner->discoveredUnits.size() - discoveredBefore : 0;
     PrintLine("spotted", std::to_wstring(discovered));
     return kExitDone;
