@@ -99,12 +99,12 @@ struct sProbeKind {
 const sProbeKind kProbeKinds[] = {
     {"range", ProbeRange},
     {"path", ProbePath},
-    {"odds", RunProbeOdds},
-    {"assault", RunProbeAssault},
-    {"unit", RunProbeUnit},
     {"airfight", RunProbeAirFight},
     {"recon", RunProbeRecon},
     {"levelup", RunProbeLevelUp},
+    {"odds", RunProbeOdds},
+    {"assault", RunProbeAssault},
+    {"unit", RunProbeUnit},
 };
 
 }  // namespace
