@@ -26,10 +26,9 @@ const sSubcommand kSubcommands[] = {
     {"sim", "brv sim <folder> --impulses N [--seed S] [--idle-human ID,...] [--human ID] [--saved] [--save-to DIR] [--log FILE] "
             "[--verbose] [--autoplay] [--check] [--ai-stats]   "
             "run impulses headless through the worker", RunSim},
-    {"probe", "brv probe <folder> range <unit-id | air:unit-id> [--quiet] | path <unit-id> C,R | odds <defender C,R> <attacker C,R>... "
-              "| assault <defender C,R> <attacker C,R>... [--seed S] | unit <unit-id | air:unit-id> "
-              "| airfight air:<attacker> air:<defender> [--seed S] | recon air:<unit-id> C,R [--seed S] "
-              "| levelup air:<unit-id> (any kind: [--saved] last loads a saved game)   ask the rules about units",
+    {"probe", "brv probe <folder> range <unit-id> [--quiet] | path <unit-id> C,R | odds <defender C,R> <attacker C,R>... "
+              "| assault <defender C,R> <attacker C,R>... [--seed S] | unit <unit-id | air:unit-id> (any kind: [--saved] last loads a saved "
+              "game)   ask the rules about units",
      RunProbe},
     {"resave", "brv resave [--new] [--clock \"YYYY-MM-DD HH:MM\"] <folder> <out-dir>   load a saved game (or with --new "
                "a scenario as a new game) and save it into out-dir (one folder inside data/save or data/pbem; one "
