@@ -42,12 +42,12 @@ struct sAiTurnCounts {
     int transfers = 0;  // strategic transfers made
     int captures = 0;   // empty enemy cities walked into
     int attacks = 0;    // assaults fought
-    int refused = 0;    // orders the checked operation refused while the computer carried them out
-    int walks = 0;      // walks of the operational moves that changed a unit's hex
-    int swaps = 0;      // units the garrison orders moved off a city they took up as a garrison the impulse before
     int rebases = 0;        // air units flown to another base
     int airfights = 0;      // air fights fought
     int interceptions = 0;  // of its fighters, met by an enemy interceptor
+    int refused = 0;    // orders the checked operation refused while the computer carried them out
+    int walks = 0;      // walks of the operational moves that changed a unit's hex
+    int swaps = 0;      // units the garrison orders moved off a city they took up as a garrison the impulse before
 };
 
 // A base the computer may fly an air unit to, with the enemy's land units as seen from it.

@@ -9,7 +9,6 @@
 #include "kit/game_lock.h"
 #include "map/hex_map.h"
 #include "units/assault_plan.h"
-#include "units/combat_result.h"
 #include "units/unit.h"
 
 #include "kit/poison.h"
@@ -25,6 +24,14 @@ public:
     bool ClickWithAssaultPlan(sHex& hex) override { return game_.ClickWithAssaultPlan(hex); }
     bool CreateAssaultPlan(cUnit& previous, sHex& clicked) override { return game_.CreateAssaultPlan(previous, clicked); }
     void ShowCombatResult(bool dialogUnitUsed) override { game_.ShowCombatResult(dialogUnitUsed); }
+    void ForgetUnit(const cUnit* unit) override {
+        cAssaultPlan* plan = game_.controller.assaultPlan.get();
+        if (!plan || !unit) return;
+        plan->RemoveAttacker(unit);
+        // A plan that lost its defender or its last attacker has nothing left to fight.
+        if (plan->defender == unit || plan->CountDirections() == 0) game_.controller.ClearAssaultPlan();
+    }
+
     // The air orders (air_orders.cpp).
     bool AirReconOfHex(cUnit& unit, sHex& hex) override {
         cCombatDraws draws;
@@ -38,13 +45,6 @@ public:
     }
     void RebaseTo(cUnit& unit, sHex& hex) override { PlayerRebase(game_, unit, hex); }
     int MarkTargets(cUnit& unit, int mode) override { return MarkAirTargets(game_, unit, mode); }
-    void ForgetUnit(const cUnit* unit) override {
-        cAssaultPlan* plan = game_.controller.assaultPlan.get();
-        if (!plan || !unit) return;
-        plan->RemoveAttacker(unit);
-        // A plan that lost its defender or its last attacker has nothing left to fight.
-        if (plan->defender == unit || plan->CountDirections() == 0) game_.controller.ClearAssaultPlan();
-    }
 
 private:
     cGame& game_;
