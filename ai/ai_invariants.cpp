@@ -36,6 +36,11 @@ std::vector<sInvariantBreak> CheckAiInvariants(const cGame& game, const cCountry
     };
     for (const cJednostkaLadowa* unit : units.landUnits) placed(unit);
     for (const cJednostkaLotnicza* unit : units.airUnits) placed(unit);
+    // A unit shot down is removed by whoever gave the order that downed it.
+    for (const cJednostkaLotnicza* unit : units.airUnits)
+        if (unit->GetStrength() < 0.1)
+            broken.push_back({"air unit alive", Format(L"air unit %i is left in the game with strength %i", unit->id,
+                                                       unit->GetStrength())});
     if (map)
         for (int column = 0; column < map->GetWidth(); ++column)
             for (int row = 0; row < map->GetHeight(); ++row) {

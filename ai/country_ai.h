@@ -13,6 +13,7 @@
 #include "map/hex_coord.h"
 
 class cCity;
+class cCombatDraws;
 class cCountry;
 class cFleet;
 class cGame;
@@ -41,9 +42,20 @@ struct sAiTurnCounts {
     int transfers = 0;  // strategic transfers made
     int captures = 0;   // empty enemy cities walked into
     int attacks = 0;    // assaults fought
+    int rebases = 0;        // air units flown to another base
+    int airfights = 0;      // air fights fought
+    int interceptions = 0;  // of its fighters, met by an enemy interceptor
     int refused = 0;    // orders the checked operation refused while the computer carried them out
     int walks = 0;      // walks of the operational moves that changed a unit's hex
     int swaps = 0;      // units the garrison orders moved off a city they took up as a garrison the impulse before
+};
+
+// A base the computer may fly an air unit to, with the enemy's land units as seen from it.
+struct sRebaseCandidate {
+    int col = -1;
+    int row = -1;
+    int enemyDistance = 0;  // NearestOwnUnitDistance of the hex
+    int enemyCount = 0;     // CountOwnUnitsNear of the hex within the unit's air range
 };
 
 // One per country, index country ID - 1 of the game's vector, made with the game (human countries too).
@@ -113,6 +125,28 @@ public:
     bool HasThreatenedFront() const;
     // Whether the city is the city of a node of any front; of a front in the state.
     bool IsCityOnFront(const cCity* city) const;
+
+    // --- The air war (air_war.cpp) ---
+    // The country's air threat distance: an enemy land unit nearer than this threatens an air base.
+    int AirThreatDistance() const;
+    // Around every friendly city (not a resource site) nearer than the rebase range - 2: its empty friendly
+    // land neighbours and theirs, in that order, duplicates kept; never the city hex.
+    void CollectRebaseHexes(const cJednostkaLotnicza& unit, std::vector<sRebaseCandidate>& candidates) const;
+    // The nearest candidate at least 1.3 times the threat distance from the enemy (more enemies in reach
+    // first on a tie); col -1 for none.
+    sRebaseCandidate PickSafeBase(const std::vector<sRebaseCandidate>& candidates) const;
+    // The candidate beyond the threat distance with the most enemies in reach (above 0); col -1 for none.
+    sRebaseCandidate PickBestBase(const std::vector<sRebaseCandidate>& candidates) const;
+    // Flies the air unit to the hex through the checked rebase, showing it when the player sees it; a
+    // refusal is an ERROR, counted. True when it moved.
+    bool MoveWithAnimation(cJednostkaLotnicza& unit, int column, int row);
+    // One round of air fights of the own fighters against the enemy's air units of the type; true when a
+    // unit went down or an interception stopped a fighter.
+    bool AirFightsAgainst(int targetType);
+    // The computer's level-up of an air unit the hint allows.
+    void AiLevelUpAir(cJednostkaLotnicza& unit);
+    // The dice of the air fights; null: the game's generator (tests hand in their own).
+    cCombatDraws* airDraws = nullptr;
     bool IsCityOnFrontInState(const cCity* city, int state) const;
     // The first front node of the city: the integer part of its own plus friendly land strength; -1 and
     // false when the city is on no front.

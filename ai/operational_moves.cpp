@@ -120,7 +120,14 @@ void cCountryAI::ExecuteOperationalMoves() {
         const bool staysThere = !HasUltimateTarget(*unit) || (unit->computerUltimateTargetColumn == column &&
                                                               unit->computerUltimateTargetRow == row);
         auto* holder = map->IsInside(column, row) ? dynamic_cast<cJednostka*>(map->GetHex(column, row).unit) : nullptr;
-        if (staysThere && holder && holder != unit && holder->owner == countryId) {
+        // A stopgap that took the city up in the impulse before holds it one impulse more: pushed off now,
+        // the two would have traded the city.
+        const bool holderJustArrived =
+            holder && holder->GetCategory() == kCategoryLand &&
+            std::any_of(garrisonArrivals_.begin(), garrisonArrivals_.end(), [&](const sGarrisonArrival& a) {
+                return a.unitId == holder->id && a.hex == sHexCoord{column, row};
+            });
+        if (staysThere && holder && holder != unit && holder->owner == countryId && !holderJustArrived) {
             const int fromColumn = holder->column, fromRow = holder->row;
             holder->PickRetreatHex();
             if (holder->column != fromColumn || holder->row != fromRow) {

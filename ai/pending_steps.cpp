@@ -19,9 +19,6 @@ void cCountryAI::DeclareWars() { LogPending("DeclareWars"); }
 void cCountryAI::AssignCommands() { LogPending("AssignCommands"); }
 void cCountryAI::BuyReplacements(bool air, float) { LogPending(air ? "BuyReplacements air" : "BuyReplacements land"); }
 void cCountryAI::RepairShips() { LogPending("RepairShips"); }
-void cCountryAI::RebaseAirUnits() { LogPending("RebaseAirUnits"); }
-void cCountryAI::ApplyScenarioAirRule() { LogPending("ApplyScenarioAirRule"); }
-void cCountryAI::AirFights() { LogPending("AirFights"); }
 void cCountryAI::BuildUpInvasionForces() { LogPending("BuildUpInvasionForces"); }
 void cCountryAI::AirStrikesOnLand() { LogPending("AirStrikesOnLand"); }
 void cCountryAI::AirStrikesAtSea() { LogPending("AirStrikesAtSea"); }

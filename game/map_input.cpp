@@ -136,6 +136,13 @@ void Reselect(sHexClick& click, cUnit* attacker) {
         click.pc.SelectHex(attacker->column, attacker->row);
 }
 
+// An air unit that flew an order may have been shot down and deleted: it is found again by its ID.
+cUnit* LivingAirUnit(cGame& game, int id) {
+    for (cJednostkaLotnicza* unit : game.units.airUnits)
+        if (unit->id == id) return unit;
+    return nullptr;
+}
+
 eClickEnd RunModeTable(std::span<const sModeHandler> table, sHexClick& click) {
     for (const sModeHandler& row : table) {
         if (click.pc.mode != row.mode) continue;
@@ -151,14 +158,18 @@ eClickEnd ReconClick(sHexClick& c) {
     if (!c.previous && !c.dialogUnit) return eClickEnd::kNext;
     c.map.ClearHighlights(~(1 | kSeaZoneBit), false);
     if (c.previous && !c.dialogUnit) {
+        const int flyerId = c.previous->id;
         if (!c.hex.IsWater()) {
+            c.game.lastCombatResult.Clear();
             const bool nobodyKilled = c.orders.AirReconOfHex(*c.previous, c.hex);
+            // An interceptor that rose to meet the flight: the player sees how the fight went.
+            if (c.game.lastCombatResult.interceptionFought) c.orders.ShowCombatResult(false);
             if (nobodyKilled && c.hex.city && c.hex.city->IsPort() && c.hex.anchoredSeaNode != 0)
                 c.orders.AirReconOfSeaZone(*c.previous, c.hex.anchoredSeaNode);
         } else {
             c.orders.AirReconOfSeaZone(*c.previous, c.hex.seaNode);
         }
-        Reselect(c, c.previous);
+        Reselect(c, LivingAirUnit(c.game, flyerId));
     } else if (!c.previous && c.dialogUnit) {
         if (!c.hex.IsWater()) {
             c.orders.NavalReconOfHex(*c.dialogUnit, c.hex);
@@ -201,9 +212,11 @@ eClickEnd AirFightClick(sHexClick& c) {
     if (!c.previous) return eClickEnd::kNext;
     c.map.ClearHighlights(~1, false);
     cUnit& attacker = c.dialogUnit ? *c.dialogUnit : *c.previous;
+    // Either side may be shot down and deleted by the fight.
+    const int attackerId = attacker.id;
     if (c.hex.unit) c.orders.AirFight(*c.hex.unit, attacker);
     c.orders.ShowCombatResult(c.dialogUnit != nullptr);
-    Reselect(c, &attacker);
+    Reselect(c, c.dialogUnit ? nullptr : LivingAirUnit(c.game, attackerId));
     c.game.Host().RefreshUnitPanel();
     return eClickEnd::kDone;
 }

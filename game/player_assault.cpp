@@ -2,6 +2,7 @@
 #include "game/player_assault.h"
 
 #include "framework/preferences.h"
+#include "game/air_orders.h"
 #include "game/game.h"
 #include "game/order_seam.h"
 #include "kit/console.h"
@@ -30,6 +31,20 @@ public:
         // A plan that lost its defender or its last attacker has nothing left to fight.
         if (plan->defender == unit || plan->CountDirections() == 0) game_.controller.ClearAssaultPlan();
     }
+
+    // The air orders (air_orders.cpp).
+    bool AirReconOfHex(cUnit& unit, sHex& hex) override {
+        cCombatDraws draws;
+        bool nobodyKilled = false;
+        PlayerAirRecon(game_, unit, hex, draws, nobodyKilled);
+        return nobodyKilled;
+    }
+    void AirFight(cUnit& target, cUnit& attacker) override {
+        cCombatDraws draws;
+        PlayerAirFight(game_, target, attacker, draws);
+    }
+    void RebaseTo(cUnit& unit, sHex& hex) override { PlayerRebase(game_, unit, hex); }
+    int MarkTargets(cUnit& unit, int mode) override { return MarkAirTargets(game_, unit, mode); }
 
 private:
     cGame& game_;

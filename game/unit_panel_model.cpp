@@ -619,6 +619,11 @@ void cUnitPanelOrders::OnEvent(int controlId, const std::wstring& text) {
             if (!allowed(&cJednostka::LevelUpHint)) return;
             unit->LevelUp();
             RemoveFromAssaultPlan(*unit);
+            // The level-up spends the points: the range the selection showed is gone.
+            if (pc.mode == kModeRebase || pc.mode == kModeMove) {
+                pc.mode = kModeNone;
+                if (game_.map) game_.map->ClearHighlights(-2, true);
+            }
             ui_.Refresh();
             return;
         case kUnitPanelGoToSupply: {

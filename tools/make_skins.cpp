@@ -291,10 +291,18 @@ bool OthersSheet(const fs::path& folder) {
         RiverSide(im, x, y, 1 + k / 2, k % 2, 0xFF3F7FB4, 5.0);
     }
     // Marker icons of bits 0-35: cells of columns 6-11 in rows 0-5 (from x 1003, y 167 n): a ring in one of
-    // six colours with a dot count for the sixes.
+    // six colours with a dot count for the sixes. Bit 24, the dimmed hex, is a dark wash over the whole hex
+    // instead: the hexes an order can reach stand out bright from the darkened rest.
     const uint32_t markers[6] = {0xC0FFFFFF, 0xC0FFD040, 0xC060E060, 0xC0FF6060, 0xC060C0FF, 0xC0D080FF};
+    constexpr int kDimmedMarker = 24;
     for (int i = 0; i < 36; ++i) {
         int mx = 1003 + 167 * (i % 6), my = 167 * (i / 6);
+        if (i == kDimmedMarker) {
+            for (int yy = 0; yy < 166; ++yy)
+                for (int xx = 0; xx < 166; ++xx)
+                    if (InsideHex(xx + 0.5, yy + 0.5)) im.Blend(mx + xx, my + yy, 0x8C000000);
+            continue;
+        }
         for (int yy = 0; yy < 166; ++yy)
             for (int xx = 0; xx < 166; ++xx)
                 if (InsideHex(xx + 0.5, yy + 0.5) && !InsideHex(xx + 0.5, yy + 0.5, 6.0))

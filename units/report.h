@@ -7,6 +7,8 @@
 enum eReportKind : int {
     kReportLandAttack = 0,
     kReportLandDefence = 1,
+    kReportAirFightAttack = 2,
+    kReportAirFightDefence = 3,
     kReportRaids = 18,
     kReportSeaBattles = 20,
     kReportSieges = 21,

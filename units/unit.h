@@ -14,6 +14,7 @@
 #include "units/unit_types.h"
 
 class cCity;
+class cCombatDraws;
 class cCountry;
 
 // A column and a row, as the computer's routines keep their taken positions.
@@ -112,6 +113,13 @@ public:
     // How far an air unit reaches: its owner's range factor of its aircraft level times the base range of
     // its type (the strategic bomber's own base), truncated.
     int AirRange() const;
+    // The same factor times the rebase base of the type, truncated.
+    int RebaseRange() const;
+    // The commander rolls of any unit led or supported (air_units.cpp): with neither commander a roll fails
+    // and the bonus is 0.
+    bool RollCommanderProtection(cCombatDraws& draws) const;
+    bool RollCommanderDoubleDamage(cCombatDraws& draws) const;
+    int CommanderBonus() const;
     // After a load: a land unit whose transporter ID is set goes aboard the naval unit of that ID (cargo
     // ship or amphibious ship) and joins the list of its kind; the caller takes it out of the land units.
     // A ship of another type, a transporter ID that names no ship and a ship that already carries a unit
@@ -412,6 +420,32 @@ public:
     // Strength points, absolute (not a per cent).
     int GetStrength() const { return strength_; }
     void SetStrength(int value) { strength_ = value; }
+
+    // --- The air orders (air_units.cpp). Marking with `mark` false only counts ---
+    // Dims the whole map when marking, then marks (bit 128, undimmed) every empty friendly land hex within
+    // the rebase range of the current country; nothing when the points are not full or supply is short.
+    int MarkRebaseHexes(bool mark);
+    // The player's rebase: the unit stands on the hex with 0 action points; nothing is paid.
+    void RebaseTo(int column, int row);
+    // Enemy land hexes in air range (bit 256); 0 once reconnoitred.
+    int MarkReconTargets(bool mark);
+    // Seen enemy air units in air range (bit 8192); 0 without action points.
+    int MarkAirFightTargets(bool mark);
+    // The enemy air unit of the type in air range that fights worst (supply modifier + strength + level),
+    // the first on a tie; null for none.
+    cJednostkaLotnicza* FindAirFightTarget(int type) const;
+    // Whether a sea hex of the node lies within the naval strike range.
+    bool CoversSeaNode(int seaNode) const;
+    // This unit, flying a mission, meets the interceptor (a fighter or a carrier); true when the mission is
+    // stopped. A fighter interceptor shot down is killed here; this unit, shot down, is flagged and left to
+    // the caller.
+    bool Intercept(cUnit& interceptor, sCombatResult& result, cCombatDraws& draws);
+    // This unit defends against the attacker (an air unit or a carrier). The defender shot down is killed
+    // here; the attacker shot down is flagged and left to the caller.
+    void AirFight(sCombatResult& result, cUnit& attacker, cCombatDraws& draws);
+    // Spends a point and the impulse's reconnaissance; an interceptor may stop it, else every unit within
+    // the owner's aircraft level of the hex is spotted (at least 3) and discovered.
+    void AirReconOfHex(int column, int row, sCombatResult& result, cCombatDraws& draws);
 
     bool airReconDone = false;
 

@@ -1,6 +1,6 @@
 // The unit panel's checks of land and air units: whether each order is possible now, and the text that says why.
 //
-// Orders whose rules arrive later (corps upgrade, level-up, airborne assault, embarking, the air orders)
+// Orders whose rules arrive later (corps upgrade, land level-up, airborne assault, embarking, air strikes)
 // answer no with one text until then; the panel's handlers for them are built and call the later rules.
 #include "units/unit.h"
 
@@ -15,6 +15,7 @@ namespace {
 
 constexpr int kSlotStrategicLand = 742;  // + land type 0-6: strategic movement points a move costs
 constexpr int kSlotAirMaximum = 92;      // + air type - 20: an air unit's full strength
+constexpr int kSlotStrategicAir = 1121;  // + air type - 20: what an air unit's strategic move costs
 
 // Writes the looked-up key when a text is wanted; returns the answer so a check reads as one line.
 bool Answer(std::wstring* text, const char* key, bool allowed) {
@@ -108,9 +109,55 @@ bool cJednostkaLotnicza::SeaTransportHint(std::wstring* text) {
 bool cJednostkaLotnicza::AmphibiousTransportHint(std::wstring* text) {
     return Answer(text, "unitpanel_amph_transport_icon_hint_not_land_unit", false);
 }
-bool cJednostkaLotnicza::LevelUpHint(std::wstring* text) { return NotYet(text); }
-bool cJednostkaLotnicza::StrategicMoveHint(std::wstring* text) { return NotYet(text); }
-bool cJednostkaLotnicza::AirFightHint(std::wstring* text) { return NotYet(text); }
 bool cJednostkaLotnicza::BombardmentHint(std::wstring* text) { return NotYet(text); }
 bool cJednostkaLotnicza::NuclearHint(std::wstring* text) { return NotYet(text); }
-bool cJednostkaLotnicza::ReconHint(std::wstring* text) { return NotYet(text); }
+
+// --- Air units: the air orders ---
+
+bool cJednostkaLotnicza::LevelUpHint(std::wstring* text) {
+    const cCountry* country = GetOwnerCountry();
+    const int technology = country ? country->techLevel[kTechAircraft] : 0;
+    if (level >= 5) return Answer(text, "unitpanel_levelup_hint_max_level", false);
+    if (level >= technology) {
+        if (text)
+            *text = Format(gStringBase.LookupText("unitpanel_levelup_hint_no_technology"), level + 1,
+                           gStringBase.LookupText("research_aircraft"));
+        return false;
+    }
+    if (actionPoints_ != startingActionPoints_) return Answer(text, "unitpanel_levelup_hint_not_full_ap_or_frozen", false);
+    const double cost = LevelUpCost();
+    const double points = country ? country->productionPoints : 0.0;
+    if (cost > points) {
+        if (text) *text = Format(gStringBase.LookupText("unitpanel_levelup_hint_not_enough_pp"), cost, cost - points);
+        return false;
+    }
+    if (text) *text = Format(gStringBase.LookupText("unitpanel_levelup_icon_hint"), cost, points - cost);
+    return true;
+}
+
+bool cJednostkaLotnicza::StrategicMoveHint(std::wstring* text) {
+    if (supplySourceColumn_ == -1 || supplySourceRow_ == -1)
+        return Answer(text, "unitpanel_strategic_move_icon_hint_no_supply_source_or_peace-time_supply", false);
+    if (supply_ == 0 || turnsWithoutSupply >= 1) return Answer(text, "unitpanel_strategic_move_icon_out_of_supply", false);
+    if (actionPoints_ != startingActionPoints_)
+        return Answer(text, "unitpanel_strategic_move_icon_hint_not_full_ap_or_frozen", false);
+    const cCountry* country = GetOwnerCountry();
+    const int points = country ? country->strategicMovementPoints : 0;
+    if (points < OwnerConstants().Int(kSlotStrategicAir + GetType() - kFighter))
+        return Answer(text, "unitpanel_strategic_move_icon_hint_no_smp", false);
+    return Answer(text, "unitpanel_strategic_move_icon_hint", true);
+}
+
+bool cJednostkaLotnicza::AirFightHint(std::wstring* text) {
+    if (GetType() != kFighter) return Answer(text, "unitpanel_airfight_icon_hint_not_airfighter_unit", false);
+    if (actionPoints_ <= 0) return Answer(text, "unitpanel_airfight_icon_hint_not_enough_ap_or_frozen", false);
+    if (MarkAirFightTargets(false) <= 0) return Answer(text, "unitpanel_airfight_icon_hint_no_target", false);
+    return Answer(text, "unitpanel_airfight_icon_hint", true);
+}
+
+bool cJednostkaLotnicza::ReconHint(std::wstring* text) {
+    if (actionPoints_ <= 0) return Answer(text, "unitpanel_recon_icon_hint_not_enough_ap", false);
+    if (airReconDone) return Answer(text, "unitpanel_recon_icon_hint_already_performed", false);
+    if (MarkReconTargets(false) <= 0) return Answer(text, "unitpanel_recon_icon_hint_no_hexes_in_range", false);
+    return Answer(text, "unitpanel_recon_icon_hint", true);
+}

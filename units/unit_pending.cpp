@@ -10,19 +10,7 @@
 // Land units: bombardment.
 void cJednostkaLadowa::Attack(sCombatResult*, cUnit*, sHex*) {}
 
-// Air units.
-bool cJednostkaLotnicza::Intercept(cUnit*, sCombatResult*) { return false; }
-int cJednostkaLotnicza::MarkStrategicMoveTargets(bool) { return 0; }
-int cJednostkaLotnicza::ComputeMoveRange(bool) { return 0; }
-void cJednostkaLotnicza::Attack(sCombatResult*, cUnit*, sHex*) {}
-void cJednostkaLotnicza::RefillActionPoints() {}
-
 // Ships.
 bool cJednostkaMorska::Intercept(cUnit*, sCombatResult*) { return false; }
 int cJednostkaMorska::MarkStrategicMoveTargets(bool) { return 0; }
 void cJednostkaMorska::Attack(sCombatResult*, cUnit*, sHex*) {}
-// Air units: upgrades and level-ups.
-float cJednostkaLotnicza::CorpsUpgradeCost() { return 0.0f; }
-void cJednostkaLotnicza::UpgradeToCorps() {}
-float cJednostkaLotnicza::LevelUpCost() { return 0.0f; }
-void cJednostkaLotnicza::LevelUp() {}

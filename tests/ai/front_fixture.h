@@ -23,7 +23,9 @@ inline void SetDelayPreference(const char* key, float milliseconds) {
 // Countries 1 (plays) and 2 at war; 4 is 1's ally. Every country takes the demo's constants, with the
 // strength factor of every land type at level 1 set to 10, so that a unit at n % has strength n / 10.
 struct sFrontGame : sAiGame {
-    explicit sFrontGame(const char* mapSource = nullptr) : sAiGame(true) {
+    explicit sFrontGame(const char* mapSource = nullptr,
+                        std::unique_ptr<cRecordingHost> recorder = std::make_unique<cRecordingHost>())
+        : sAiGame(true, std::move(recorder)) {
         if (mapSource) {
             game->map = std::make_unique<cMap>();
             sMapSourceError error;

@@ -96,7 +96,7 @@ TEST(UnitLists, QueriesOverTheEnemyLandUnits) {
 }
 
 TEST(UnitLists, InvariantsBetweenSteps) {
-    enum eBreak { kNone, kTwoOnAHex, kOffItsHex, kStrangerOnAHex, kDeadInAList };
+    enum eBreak { kNone, kTwoOnAHex, kOffItsHex, kStrangerOnAHex, kDeadInAList, kShotDownLeft };
     const struct {
         eBreak what;
         std::vector<std::string> rules;
@@ -106,12 +106,14 @@ TEST(UnitLists, InvariantsBetweenSteps) {
         {kOffItsHex, {"unit on its hex"}},
         {kStrangerOnAHex, {"unit on its hex"}},
         {kDeadInAList, {"listed unit in the game"}},
+        {kShotDownLeft, {"air unit alive"}},
     };
     for (const auto& c : cases) {
         sAiGame g(true);
         cJednostkaLadowa* a = g.AddLand(1, 0, 0, 1);
         cJednostkaLadowa* b = g.AddLand(2, 3, 0, 2);
-        g.AddAir(1, 1, 1, 3);
+        cJednostkaLotnicza* air = g.AddAir(1, 1, 1, 3);
+        air->SetStrength(1);
         g->PlaceLandUnits();
         g->PlaceAirUnits();
         g.ai.country = g->CountryById(1);
@@ -127,6 +129,7 @@ TEST(UnitLists, InvariantsBetweenSteps) {
                 g->map->GetHex(3, 0).unit = nullptr;
                 delete b;
                 break;
+            case kShotDownLeft: air->SetStrength(0); break;
         }
         EXPECT_EQ(Rules(CheckAiInvariants(*g, g.ai)), c.rules) << c.what;
         g->map->GetHex(5, 3).unit = nullptr;

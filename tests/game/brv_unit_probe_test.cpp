@@ -27,7 +27,8 @@ TEST(BrvUnitProbe, BoxesIconsAndReplacements) {
     } cases[] = {
         {"1", "value=354 text=Germany Infantry Corps 1",
          "icon=382 enabled=1 hint=Move the unit by rail to a city of its network."},
-        {"air:1", "value=354 text=Germany Fighter 1", "icon=382 enabled=0 hint=Not in this version of the game yet."},
+        {"air:1", "value=354 text=Germany Fighter 1",
+         "icon=382 enabled=1 hint=Move the unit by rail to a city of its network."},
     };
     for (const auto& c : cases) {
         const sToolRun run = RunBrv("probe data/scenarios/Europe1939 unit " + c.id, BRV_GAME_DIR);

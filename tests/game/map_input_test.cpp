@@ -76,7 +76,11 @@ public:
     bool AirReconOfHex(cUnit&, sHex&) override { return Note(L"air recon hex", true); }
     void AirReconOfSeaZone(cUnit&, int node) override { Note(L"air recon zone " + std::to_wstring(node)); }
     void BombardHex(cUnit&, sHex&) override { Note(L"bombard"); }
-    void AirFight(cUnit&, cUnit&) override { Note(L"air fight"); }
+    void AirFight(cUnit&, cUnit& attacker) override {
+        Note(L"air fight");
+        // The order removes an attacker shot down.
+        if (shootDownAttacker) attacker.Kill();
+    }
     void NuclearStrike(cUnit&, sHex&) override { Note(L"nuclear"); }
     void RebaseTo(cUnit&, sHex&) override { Note(L"rebase"); }
     void ShowCombatResult(bool) override { Note(L"combat result"); }
@@ -92,6 +96,7 @@ public:
     }
     std::vector<std::wstring> calls;
     cUnit* dialogUnit = nullptr;
+    bool shootDownAttacker = false;
 };
 
 class MapInput : public ::testing::Test {
@@ -425,6 +430,30 @@ TEST_F(MapInput, OrdersOnTheMapByCommandMode) {
     game->ClickHex(0, 3);
     EXPECT_EQ(orders.calls, (std::vector<std::wstring>{L"convoy from 3", L"convoy to 3", L"convoys dialog"}));
     EXPECT_EQ(game->controller.mode, kModeNone);
+}
+
+// After an air fight from the map the attacker is selected again when it lives; one shot down is found
+// gone by its ID and the clicked hex stays selected.
+TEST_F(MapInput, AnAttackerShotDownIsNotSelectedAgain) {
+    for (bool shotDown : {false, true}) {
+        cJednostkaLotnicza* fighter = game.AddAir(1, 4, 3, 60);
+        game->map->GetHex(4, 3).unit = fighter;
+        cJednostkaLotnicza* target = game.AddAir(2, 5, 3, 61);
+        game->map->GetHex(5, 3).unit = target;
+        orders.shootDownAttacker = shotDown;
+        orders.calls.clear();
+        game->controller.SelectHex(4, 3);
+        game->controller.mode = kModeAirFight;
+        game->map->GetHex(5, 3).SetHighlight(*game->map, 8192, -1);
+        game->ClickHex(5, 3);
+        EXPECT_EQ(orders.calls, (std::vector<std::wstring>{L"air fight", L"combat result"})) << shotDown;
+        const sHex* selected = game->controller.selectedHex;
+        ASSERT_NE(selected, nullptr);
+        EXPECT_EQ(selected->column, shotDown ? 5 : 4) << shotDown;
+        EXPECT_EQ(game->map->GetHex(4, 3).unit, shotDown ? nullptr : fighter) << shotDown;
+        if (!shotDown) fighter->Kill();
+        target->Kill();
+    }
 }
 
 TEST_F(MapInput, DelayZeroMovesOneHexPerFrame) {

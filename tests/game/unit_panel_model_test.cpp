@@ -192,7 +192,8 @@ TEST_F(UnitPanelModel, OwnLandAndAirUnits) {
     EXPECT_EQ(view.Box(kUnitPanelEffectiveness).hint, T("unitpanel_effectiveness_air_hint"));
     EXPECT_TRUE(view.Icon(kUnitPanelReplacements).enabled);
     EXPECT_EQ(view.Icon(kUnitPanelTransport).hint, T("unitpanel_sea_transport_icon_hint_not_land_unit"));
-    EXPECT_EQ(view.Icon(kUnitPanelAirFight).hint, T("unitpanel_order_not_yet"));
+    // A fighter with points but no enemy air unit in reach.
+    EXPECT_EQ(view.Icon(kUnitPanelAirFight).hint, T("unitpanel_airfight_icon_hint_no_target"));
 
     // The artificial harbour: no replacements.
     auto* harbour = new cMulberry;

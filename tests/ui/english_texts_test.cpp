@@ -34,20 +34,24 @@ std::map<std::string, std::wstring> English() {
     return english;
 }
 
-// The keys written as LookupText("...") in the interface's and the shell's sources.
+// The keys written as LookupText("...") in the sources of the interface, the shell and the rules; in the
+// rules also through their short helpers (Key, Text, Answer).
 std::vector<std::string> LookedUpKeys() {
     std::vector<std::string> keys;
-    const std::string call = "LookupText(\"";
-    for (const char* folder : {"ui", "shell"}) {
+    auto collect = [&](const char* folder, std::initializer_list<const char*> calls) {
         for (const auto& entry : fs::directory_iterator(fs::path(BRV_SOURCE_DIR) / folder)) {
             if (entry.path().extension() != ".cpp") continue;
             const std::string source = ReadBytes(entry.path().string());
-            for (size_t at = source.find(call); at != std::string::npos; at = source.find(call, at + 1)) {
-                const size_t start = at + call.size(), end = source.find('"', start);
-                if (end != std::string::npos) keys.push_back(source.substr(start, end - start));
-            }
+            for (const std::string call : calls)
+                for (size_t at = source.find(call); at != std::string::npos; at = source.find(call, at + 1)) {
+                    const size_t start = at + call.size(), end = source.find('"', start);
+                    if (end != std::string::npos) keys.push_back(source.substr(start, end - start));
+                }
         }
-    }
+    };
+    for (const char* folder : {"ui", "shell"}) collect(folder, {"LookupText(\""});
+    for (const char* folder : {"map", "countries", "units", "files", "game", "ai", "events"})
+        collect(folder, {"LookupText(\"", "Key(\"", "Answer(text, \""});
     return keys;
 }
 
@@ -89,8 +93,9 @@ const char* const kKeysHeldInTables[] = {
     "pref_delay_dont_show", "exit", "return_to_map",
 };
 
-// Keys whose English text is the key itself: the empty value and the points-of-maximum format.
-const char* const kKeysThatAreTheirText[] = {"-", "%i/%i"};
+// Keys whose English text is the key itself: the empty value, the points-of-maximum format and the
+// autosave's folder name.
+const char* const kKeysThatAreTheirText[] = {"-", "%i/%i", "autosave"};
 
 }  // namespace
 
@@ -130,6 +135,18 @@ TEST(EnglishTexts, FormatsTakeTheArgumentsTheCodeGives) {
         {"loading_scenario_from_%s", {L"data\\scenarios\\Europe1939"}},
         {"country_stats_diplomacy_points_value", {7, 2}},
         {"%i/%i", {3, 5}},
+        {"report_looses_air_fight", {2.0f}},
+        {"report_looses_interception", {2.0f}},
+        {"report_air_fight", {L"Fighter Wing", L"Arland Fighter 1", L"Arland", 8}},
+        {"report_details_interception_att", {L"Arland Bomber 1", L"Arland", 3.0f, 5, 1.0f}},
+        {"report_details_interception", {L"Borvia Fighter 1", L"Borvia", 1.0f, 7, 3.0f}},
+        {"unitpanel_levelup_icon_hint", {2.5, 77.5}},
+        {"unitpanel_levelup_hint_not_enough_pp", {2.5, 1.5}},
+        {"unitpanel_levelup_hint_no_technology", {5, L"aircraft"}},
+        {"%s_belongs_to_fleet_%s", {L"Arland Cruiser 1", L"Fleet 1"}},
+        {"airborne_assault_title_unit%s", {L"Arland Airborne 1"}},
+        {"critical_error!_port_%s_(%i,%i)_not_found_in_sea_graph!", {L"Portsea", 3, 4}},
+        {"loading_%s_into_%s", {L"Arland Infantry 1", L"Arland Transport 1"}},
         {"%s_(turn_%i/%i)", {L"1-September-1939", 3, 13}},
         {"hex_panel_city_name_port", {L"Gdynia", 3}},
         {"hex_panel_supply_main_source", {10}},

@@ -44,6 +44,11 @@ int RunEvents(const Arguments& args);
 // hexes ("C,R"), and for an assault an optional "--seed S".
 int RunProbeOdds(cGame& game, const Arguments& args);
 int RunProbeAssault(cGame& game, const Arguments& args);
+// The air kinds of brv probe: range air:<id>, airfight, recon and levelup.
+int RunProbeAirRange(cGame& game, const Arguments& args);
+int RunProbeAirFight(cGame& game, const Arguments& args);
+int RunProbeRecon(cGame& game, const Arguments& args);
+int RunProbeLevelUp(cGame& game, const Arguments& args);
 // The unit panel's kind of brv probe: args are the unit's ID.
 int RunProbeUnit(cGame& game, const Arguments& args);
 // The reports window's kind: the country's ID, the report kind and an optional "--tab N".

@@ -47,6 +47,7 @@ void PrintUnitLine(const cJednostkaLadowa& unit) {
 
 // range <unit-id> [--quiet]: the unit's move range, one record a line in list order.
 int ProbeRange(cGame& game, const ProbeArguments& args) {
+    if (!args.empty() && args[0].rfind("air:", 0) == 0) return RunProbeAirRange(game, args);
     if (args.empty() || args.size() > 2 || (args.size() == 2 && args[1] != "--quiet"))
         return Usage("probe range: <unit-id> [--quiet]");
     cJednostkaLadowa* unit = FindLandUnit(game, args[0]);
@@ -98,6 +99,9 @@ struct sProbeKind {
 const sProbeKind kProbeKinds[] = {
     {"range", ProbeRange},
     {"path", ProbePath},
+    {"airfight", RunProbeAirFight},
+    {"recon", RunProbeRecon},
+    {"levelup", RunProbeLevelUp},
     {"odds", RunProbeOdds},
     {"assault", RunProbeAssault},
     {"unit", RunProbeUnit},

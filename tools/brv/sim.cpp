@@ -66,11 +66,11 @@ struct sAiTurns {
         std::snprintf(line, sizeof line,
                       "ai impulse=%i country=%i war=%i own_land=%i allied_land=%i enemy_land=%i own_air=%i "
                       "own_naval=%i cities=%i hexes=%i fronts=%i weak_fronts=%i transfers=%i captures=%i attacks=%i "
-                      "refused=%i",
+                      "refused=%i rebases=%i airfights=%i interceptions=%i",
                       impulse, country.id, counted.war ? 1 : 0, counted.ownLand, counted.alliedLand, counted.enemyLand,
                       counted.ownAir, counted.ownNaval, counted.cities, counted.hexes, ai.FrontCount(),
                       ai.WeakFrontCount(), ai.turnCounts.transfers, ai.turnCounts.captures, ai.turnCounts.attacks,
-                      ai.turnCounts.refused);
+                      ai.turnCounts.refused, ai.turnCounts.rebases, ai.turnCounts.airfights, ai.turnCounts.interceptions);
         char time[160];
         std::snprintf(time, sizeof time, "time impulse=%i country=%i cpu_us=%lld", impulse, country.id, cpu);
         // The operational cases: garrisons standing by, walks made this turn, hexes of the line of defence,

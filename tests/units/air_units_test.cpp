@@ -1,0 +1,478 @@
+// Air units with scripted dice: interception (and its mends), air fights, reconnaissance, rebase marking,
+// the refill, level-ups, the interceptor and target searches and the checks of the orders.
+#include <gtest/gtest.h>
+
+#include <algorithm>
+
+#include "combat_fixture.h"
+#include "kit/format.h"
+#include "map/marked_hexes.h"
+#include "units/air_units.h"
+#include "units/fleet.h"
+
+namespace {
+
+using D = cScriptedDraws;
+
+// The shipped air tables, by die 1-6 and column -4..+4.
+constexpr int kDefenderLoss[6][9] = {{0, 0, 0, 0, 1, 1, 2, 2, 3}, {0, 0, 0, 1, 1, 2, 2, 3, 3}, {0, 0, 1, 1, 2, 2, 3, 3, 4},
+                                     {0, 1, 1, 2, 2, 3, 3, 4, 4}, {1, 1, 2, 2, 3, 3, 4, 4, 5}, {1, 2, 2, 3, 3, 4, 4, 5, 5}};
+constexpr int kAttackerLoss[6][9] = {{2, 2, 1, 1, 0, 0, 0, 0, 0}, {3, 2, 2, 1, 1, 0, 0, 0, 0}, {3, 3, 2, 2, 1, 1, 0, 0, 0},
+                                     {4, 3, 3, 2, 2, 1, 1, 0, 0}, {4, 4, 3, 3, 2, 2, 1, 1, 0}, {4, 4, 4, 3, 3, 2, 2, 1, 1}};
+int DefLoss(int die, int column) { return kDefenderLoss[die - 1][column + 4]; }
+int AttLoss(int die, int column) { return kAttackerLoss[die - 1][column + 4]; }
+
+class AirUnits : public ::testing::Test {
+protected:
+    void SetUp() override {
+        LoadShippedStrings();
+        // Aircraft level 1 everywhere: air range 10, rebase range 12 for fighters and tactical bombers.
+        for (int id = 1; id <= cTestWorld::kCountries; ++id) world.Country(id).techLevel[kTechAircraft] = 1;
+        // No supply modifier, so that the columns are the strengths and levels alone.
+        for (int i = 0; i <= 50; ++i) world.SetAllInt(484 + i, 0);
+    }
+
+    cJednostkaLotnicza* Air(int owner, int column, int row, int type, int strength, int level = 1, int points = 2) {
+        cJednostkaLotnicza* unit = world.AddAir(owner, column, row, type);
+        unit->SetStrength(strength);
+        unit->level = level;
+        unit->SetSupply(30);
+        unit->SetStartingActionPoints(points);
+        unit->SetActionPoints(points);
+        unit->spottedLevel = 6;
+        return unit;
+    }
+    bool Alive(const cUnit* unit) {
+        return std::find(world.units.airUnits.begin(), world.units.airUnits.end(), unit) != world.units.airUnits.end();
+    }
+
+    cCombatWorld world;
+    sCombatResult result;
+};
+
+// --- Interception ---
+
+TEST_F(AirUnits, InterceptionReadsTheTablesFromTheInterceptorsSide) {
+    // The interceptor is the stronger side: the column is interceptor minus intercepted, and the stronger
+    // side loses the less (the mend: the other way round the stronger always lost).
+    const struct {
+        int fighterStrength, fighterLevel, bomberStrength, bomberLevel, die;
+        int column;
+    } cases[] = {
+        {10, 2, 6, 1, 1, +4},  // 12 - 7 = 5 -> +4: the fighter loses 0, the bomber 3 and turns back
+        {10, 2, 6, 1, 6, +4},  // 1 and 5
+        {6, 1, 10, 2, 6, -4},  // 4 and 1: the interception fails
+        {8, 1, 8, 1, 3, 0},    // 1 and 2
+        {8, 1, 9, 1, 5, -1},   // 3 and 2
+    };
+    for (const auto& c : cases) {
+        cCombatWorld fresh;
+        for (int id = 1; id <= cTestWorld::kCountries; ++id) fresh.Country(id).techLevel[kTechAircraft] = 1;
+        auto* fighter = fresh.AddAir(2, 6, 3, kFighter);
+        fighter->SetStrength(c.fighterStrength);
+        fighter->level = c.fighterLevel;
+        auto* bomber = fresh.AddAir(1, 2, 3, kStrategicBomber);
+        bomber->SetStrength(c.bomberStrength);
+        bomber->level = c.bomberLevel;
+        D draws{D::Die(c.die)};
+        sCombatResult outcome;
+        const bool stopped = bomber->Intercept(*fighter, outcome, draws);
+        const int f = AttLoss(c.die, c.column), h = DefLoss(c.die, c.column);
+        EXPECT_EQ(draws.rolledColumn, c.column) << c.die;
+        EXPECT_EQ(fighter->GetStrength(), c.fighterStrength - f) << c.column;
+        EXPECT_EQ(bomber->GetStrength(), c.bomberStrength - h) << c.column;
+        EXPECT_EQ(stopped, h > f) << c.column;
+        EXPECT_EQ(outcome.interceptionSucceeded, h > f);
+        EXPECT_TRUE(outcome.interceptionFought);
+        EXPECT_EQ(outcome.kind, kCombatInterception);
+        EXPECT_FLOAT_EQ(outcome.attackerLosses, static_cast<float>(h));
+        EXPECT_FLOAT_EQ(outcome.defenderLosses, static_cast<float>(f));
+        EXPECT_EQ(outcome.attackerCountry, 1);
+        EXPECT_EQ(outcome.defenderCountry, 2);
+        EXPECT_FLOAT_EQ(fresh.relations.GetLosses(1, 2), static_cast<float>(f));
+        EXPECT_FLOAT_EQ(fresh.relations.GetLosses(2, 1), static_cast<float>(h));
+    }
+}
+
+TEST_F(AirUnits, InterceptionOutcomesWhenUnitsFall) {
+    const struct {
+        const char* name;
+        int fighterStrength, bomberStrength, die;
+        bool stopped, attackerKilled, defenderKilled;
+    } cases[] = {
+        // Equal sides at column 0, die 6: both lose 3.
+        {"both fall: the bomber is down and the interception succeeds", 3, 3, 6, true, true, true},
+        {"only the fighter falls", 3, 9, 6, false, false, true},
+        {"only the bomber falls", 9, 3, 6, true, true, false},
+    };
+    for (const auto& c : cases) {
+        cCombatWorld fresh;
+        for (int id = 1; id <= cTestWorld::kCountries; ++id) fresh.Country(id).techLevel[kTechAircraft] = 1;
+        auto* fighter = fresh.AddAir(2, 6, 3, kFighter);
+        fighter->SetStrength(c.fighterStrength);
+        auto* bomber = fresh.AddAir(1, 2, 3, kTacticalBomber);
+        bomber->SetStrength(c.bomberStrength);
+        // Levels 1 each: the column is the strength difference, clamped.
+        const int column = std::clamp(c.fighterStrength - c.bomberStrength, -4, 4);
+        D draws{D::Die(c.die)};
+        sCombatResult outcome;
+        EXPECT_EQ(bomber->Intercept(*fighter, outcome, draws), c.stopped) << c.name;
+        EXPECT_EQ(outcome.attackerKilled, c.attackerKilled) << c.name;
+        EXPECT_EQ(outcome.defenderKilled, c.defenderKilled) << c.name;
+        EXPECT_EQ(outcome.interceptionSucceeded, c.stopped) << c.name;
+        // A fighter interceptor shot down is gone; the intercepted unit is always left to its caller.
+        const bool fighterListed =
+            std::find(fresh.units.airUnits.begin(), fresh.units.airUnits.end(), fighter) != fresh.units.airUnits.end();
+        EXPECT_EQ(fighterListed, !c.defenderKilled) << c.name;
+        EXPECT_NE(std::find(fresh.units.airUnits.begin(), fresh.units.airUnits.end(), bomber), fresh.units.airUnits.end());
+        EXPECT_EQ(bomber->GetStrength(), c.bomberStrength - DefLoss(c.die, column)) << c.name;
+        EXPECT_NE(outcome.attackerDetails.find(gStringBase.LookupText(c.stopped ? "report_details_interception_succeeded_att"
+                                                                              : "report_details_interception_failed_att")),
+                  std::wstring::npos)
+            << c.name;
+        EXPECT_TRUE(fresh.OnePlacePerUnit()) << c.name;
+    }
+}
+
+TEST_F(AirUnits, ACarrierInterceptorKeepsItsLeastHitPoints) {
+    // Row 155 of the shipped constants: 25 % of the maximum. A carrier of 4 of 10 HP with warship level 1
+    // against a bomber of 10 at level 3: column (1 + 4) - (3 + 10) -> -4, die 6: the carrier would lose 4.
+    world.Country(2).techLevel[kTechNavy] = 1;
+    auto* carrier = new cJednostkaMorska;
+    carrier->owner = 2;
+    carrier->hitPoints = 4;
+    carrier->maxHitPoints = 10;
+    carrier->SetName(L"Carrier");
+    world.units.navalUnits.push_back(carrier);
+    auto* bomber = Air(1, 2, 3, kTacticalBomber, 10, 3);
+    D draws{D::Die(6)};
+    bomber->Intercept(*carrier, result, draws);
+    EXPECT_EQ(carrier->hitPoints, 2);  // floor(10 x 25 / 100)
+    EXPECT_FLOAT_EQ(result.defenderLosses, 2.0f);
+    EXPECT_EQ(bomber->GetStrength(), 10 - DefLoss(6, -4));
+}
+
+// --- Air fights ---
+
+TEST_F(AirUnits, AnAirFightTakesBothLossesAndWritesBothReports) {
+    auto* attacker = Air(1, 2, 3, kFighter, 10, 2);
+    auto* defender = Air(2, 6, 3, kTacticalBomber, 8, 1);
+    // Column (0 + (2 - 1) + 10) - (0 + 1 + 8) = 2; die 4: attacker 1, defender 3.
+    D draws{D::Die(4)};
+    defender->AirFight(result, *attacker, draws);
+    EXPECT_EQ(draws.rolledColumn, 2);
+    EXPECT_EQ(attacker->GetStrength(), 10 - AttLoss(4, 2));
+    EXPECT_EQ(defender->GetStrength(), 8 - DefLoss(4, 2));
+    EXPECT_EQ(attacker->GetActionPoints(), 1);
+    EXPECT_EQ(result.kind, kCombatAirFight);
+    EXPECT_FALSE(result.attackerKilled);
+    EXPECT_FALSE(result.defenderKilled);
+    ASSERT_EQ(world.reports.size(), 2u);
+    EXPECT_EQ(world.reports[0].kind, kReportAirFightAttack);
+    EXPECT_EQ(world.reports[0].countryId, 1);
+    EXPECT_EQ(world.reports[0].text, Format(L"Air combat\n\n%s attacked %s (Eastmark).\n\nAttacker losses: 1.00\n"
+                                            L"Defender losses: 3.00",
+                                            attacker->GetName(), defender->GetName()));
+    EXPECT_EQ(world.reports[1].kind, kReportAirFightDefence);
+    EXPECT_EQ(world.reports[1].countryId, 2);
+    EXPECT_EQ(world.reports[1].text.rfind(L"Air combar\n\n", 0), 0u);
+}
+
+TEST_F(AirUnits, AnAirFightKillsTheDefenderAndFlagsTheAttacker) {
+    const struct {
+        const char* name;
+        int attackerStrength, defenderStrength, die;
+        bool attackerKilled, defenderKilled;
+    } cases[] = {
+        // Column (0 + 0 + 1) - (0 + 1 + 5) = -5 -> -4, die 6: attacker 4, defender 1.
+        {"the weak attacker is shot down and left to its caller", 1, 5, 6, true, false},
+        // Column (0 + 0 + 9) - (0 + 1 + 1) = 7 -> 4, die 2: attacker 0, defender 3.
+        {"the defender is shot down and removed", 9, 1, 2, false, true},
+    };
+    for (const auto& c : cases) {
+        cCombatWorld fresh;
+        for (int id = 1; id <= cTestWorld::kCountries; ++id) fresh.Country(id).techLevel[kTechAircraft] = 1;
+        for (int i = 0; i <= 50; ++i) fresh.SetAllInt(484 + i, 0);
+        auto* attacker = fresh.AddAir(1, 2, 3, kFighter);
+        attacker->SetStrength(c.attackerStrength);
+        attacker->level = 1;
+        auto* defender = fresh.AddAir(2, 6, 3, kFighter);
+        defender->SetStrength(c.defenderStrength);
+        D draws{D::Die(c.die)};
+        sCombatResult outcome;
+        defender->AirFight(outcome, *attacker, draws);
+        EXPECT_EQ(outcome.attackerKilled, c.attackerKilled) << c.name;
+        EXPECT_EQ(outcome.defenderKilled, c.defenderKilled) << c.name;
+        const auto& list = fresh.units.airUnits;
+        EXPECT_NE(std::find(list.begin(), list.end(), attacker), list.end()) << c.name;
+        EXPECT_EQ(std::find(list.begin(), list.end(), defender) != list.end(), !c.defenderKilled) << c.name;
+        EXPECT_FALSE(fresh.map.GetHex(6, 3).unit && c.defenderKilled) << c.name;
+    }
+}
+
+TEST_F(AirUnits, CommanderProtectionSparesBothSidesButTheAttackerStillPays) {
+    auto* attacker = Air(1, 2, 3, kFighter, 5, 1);
+    auto* defender = Air(2, 6, 3, kFighter, 5, 1);
+    world.AddCommander(1, 0, 10, 0, attacker);
+    world.AddCommander(2, 0, 10, 0, defender);
+    // Skill 10 x factor 5 (row 179): a roll below 50 protects. The die, then the attacker's and the
+    // defender's rolls.
+    D draws{D::Die(6), D::Percent(10), D::Percent(20)};
+    defender->AirFight(result, *attacker, draws);
+    EXPECT_EQ(attacker->GetStrength(), 5);
+    EXPECT_EQ(defender->GetStrength(), 5);
+    EXPECT_EQ(attacker->GetActionPoints(), 1);
+    EXPECT_EQ(world.reports.size(), 2u);
+    EXPECT_TRUE(draws.queue.empty());
+}
+
+// --- Reconnaissance ---
+
+TEST_F(AirUnits, ReconnaissanceSpotsTheHexesWithinTheAircraftLevel) {
+    auto* scout = Air(1, 2, 3, kFighter, 10, 1);
+    world.Country(1).techLevel[kTechAircraft] = 2;
+    auto* near = world.AddLand(2, 6, 3);
+    auto* edge = world.AddLand(2, 7, 1);  // two steps from (6, 3)? no: three
+    auto* seen = world.AddLand(2, 5, 4);
+    near->spottedLevel = 0;
+    seen->spottedLevel = 5;
+    edge->spottedLevel = 0;
+    D draws{};
+    scout->AirReconOfHex(6, 3, result, draws);
+    EXPECT_EQ(result.kind, kCombatReconnaissance);
+    EXPECT_EQ(near->spottedLevel, 3);
+    EXPECT_EQ(seen->spottedLevel, 5);
+    EXPECT_EQ(edge->spottedLevel, HexDistance(6, 3, 7, 1) <= 2 ? 3 : 0);
+    EXPECT_TRUE(scout->airReconDone);
+    EXPECT_EQ(scout->GetActionPoints(), 1);
+    const auto& discovered = world.Country(1).discoveredUnits;
+    EXPECT_NE(std::find(discovered.begin(), discovered.end(), near), discovered.end());
+    EXPECT_EQ(std::find(discovered.begin(), discovered.end(), seen), discovered.end());
+}
+
+TEST_F(AirUnits, AnInterceptionThatSucceedsStopsTheReconnaissance) {
+    auto* scout = Air(1, 2, 3, kFighter, 4, 1);
+    Air(2, 7, 3, kFighter, 10, 2);  // column (2 + 10) - (1 + 4) -> 4, die 6: the scout loses 5
+    auto* enemy = world.AddLand(2, 6, 3);
+    enemy->spottedLevel = 0;
+    D draws{D::Die(6)};
+    scout->AirReconOfHex(6, 3, result, draws);
+    EXPECT_TRUE(result.interceptionSucceeded);
+    EXPECT_TRUE(result.attackerKilled);
+    EXPECT_EQ(enemy->spottedLevel, 0);
+    EXPECT_TRUE(scout->airReconDone);
+}
+
+// --- Searches ---
+
+TEST_F(AirUnits, TheFirstOfEqualInterceptorsAndTargetsIsTaken) {
+    auto* first = Air(2, 6, 3, kFighter, 8);
+    auto* second = Air(2, 7, 3, kFighter, 8);
+    Air(2, 5, 3, kFighter, 5);  // not above half of 10: no interceptor
+    Air(4, 4, 3, kFighter, 9);  // a neutral's
+    EXPECT_EQ(FindLandInterceptor(world.map.GetHex(3, 3), 1), first);
+    auto* hunter = Air(1, 2, 3, kFighter, 8);
+    // Scores: 8 + 1 for both strong ones, 5 + 1 for the weak one (the lowest wins).
+    EXPECT_EQ(hunter->FindAirFightTarget(kFighter)->GetStrength(), 5);
+    second->SetStrength(3);
+    EXPECT_EQ(hunter->FindAirFightTarget(kFighter), second);
+    EXPECT_EQ(hunter->FindAirFightTarget(kStrategicBomber), nullptr);
+}
+
+TEST_F(AirUnits, TheSeaInterceptorIsTheStrongestCarrierOrCoveringFighter) {
+    cMap& map = world.map;
+    // Make column 9 a sea zone of node 7.
+    for (int row = 0; row < map.GetHeight(); ++row) {
+        map.GetHex(9, row).terrain = TERRAIN_WATER;
+        map.GetHex(9, row).seaNode = 7;
+    }
+    auto* fighter = Air(2, 6, 3, kFighter, 8);  // 8 + step C (0) + supply 30 + level 1 = 39
+    EXPECT_EQ(FindSeaInterceptor(7, 1), fighter);
+    cFleet fleet;
+    fleet.node = 7;
+    auto* carrier = new cJednostkaMorska;
+    carrier->owner = 2;
+    carrier->hitPoints = 40;
+    carrier->fleet = &fleet;
+    world.units.navalUnits.push_back(carrier);
+    EXPECT_EQ(FindSeaInterceptor(7, 1), carrier);
+    carrier->hitPoints = 39;  // equal powers: the carrier was met first
+    EXPECT_EQ(FindSeaInterceptor(7, 1), carrier);
+    EXPECT_EQ(FindSeaInterceptor(8, 1), nullptr);
+    carrier->fleet = nullptr;
+}
+
+// --- Points, levels and the rebase range ---
+
+TEST_F(AirUnits, TheRefillGivesPointsOnlyWithSupply) {
+    for (const auto& [supply, points] : {std::pair{30, 12}, std::pair{1, 12}, std::pair{0, 0}}) {
+        auto* unit = Air(1, 2, 3, kFighter, 10, 1, 0);
+        unit->SetSupply(supply);
+        unit->RefillActionPoints();
+        EXPECT_EQ(unit->GetActionPoints(), points) << supply;
+        EXPECT_EQ(unit->GetStartingActionPoints(), points) << supply;
+        unit->Kill();
+    }
+}
+
+TEST_F(AirUnits, LevelUpHintsAndPrice) {
+    cCountry& owner = world.Country(1);
+    owner.productionPoints = 10.0;
+    const struct {
+        int level, technology, points, startingPoints;
+        double production;
+        const char* key;
+        bool allowed;
+    } cases[] = {
+        {5, 5, 2, 2, 10.0, "unitpanel_levelup_hint_max_level", false},
+        {4, 4, 2, 2, 10.0, "unitpanel_levelup_hint_no_technology", false},
+        {1, 2, 1, 2, 10.0, "unitpanel_levelup_hint_not_full_ap_or_frozen", false},
+        {1, 2, 2, 2, 1.0, "unitpanel_levelup_hint_not_enough_pp", false},
+        {1, 2, 2, 2, 10.0, "unitpanel_levelup_icon_hint", true},
+    };
+    for (const auto& c : cases) {
+        auto* bomber = Air(1, 2, 3, kStrategicBomber, 8, c.level, c.startingPoints);
+        bomber->SetActionPoints(c.points);
+        owner.techLevel[kTechAircraft] = c.technology;
+        owner.productionPoints = c.production;
+        std::wstring hint;
+        EXPECT_EQ(bomber->LevelUpHint(&hint), c.allowed) << c.key;
+        if (std::string(c.key) == "unitpanel_levelup_hint_no_technology")
+            EXPECT_EQ(hint, Format(gStringBase.LookupText(c.key), 5, gStringBase.LookupText("research_aircraft")));
+        else if (!c.allowed && std::string(c.key) != "unitpanel_levelup_hint_not_enough_pp")
+            EXPECT_EQ(hint, gStringBase.LookupText(c.key));
+        bomber->Kill();
+    }
+    // Row 14 (10) x row 81 (2.5) = 25; at level 1 with 10 % a level: 27.5 - 25.
+    auto* bomber = Air(1, 2, 3, kStrategicBomber, 8, 1);
+    owner.techLevel[kTechAircraft] = 2;
+    owner.productionPoints = 10.0;
+    EXPECT_FLOAT_EQ(bomber->LevelUpCost(), 2.5f);
+    EXPECT_EQ(LevelUpRefusal(*bomber, 1), L"");
+    bomber->LevelUp();
+    EXPECT_EQ(bomber->level, 2);
+    EXPECT_EQ(bomber->GetActionPoints(), 0);
+    EXPECT_DOUBLE_EQ(owner.productionPoints, 7.5);
+}
+
+TEST_F(AirUnits, RebaseMarkingDimsTheMapEvenWhenItFindsNothing) {
+    const struct {
+        const char* name;
+        int points, supply;
+        bool finds;
+    } cases[] = {
+        {"full points, supply 15 of the needed 30 x 50 %", 12, 15, true},
+        {"a point spent", 11, 30, false},
+        {"supply one short", 12, 14, false},
+    };
+    for (const auto& c : cases) {
+        cCombatWorld fresh;
+        for (int id = 1; id <= cTestWorld::kCountries; ++id) fresh.Country(id).techLevel[kTechAircraft] = 1;
+        auto* unit = fresh.AddAir(1, 2, 3, kFighter);
+        unit->SetStartingActionPoints(12);
+        unit->SetActionPoints(c.points);
+        unit->SetSupply(c.supply);
+        fresh.AddLand(1, 1, 3);
+        fresh.currentCountry = 1;
+        const int found = unit->MarkRebaseHexes(true);
+        // Countries 1 and 3 hold columns 0-4 and 8-9; of the 40 own hexes one holds a unit, one the air
+        // unit itself: 38, and the ally's 16.
+        EXPECT_EQ(found, c.finds ? 38 + 16 : 0) << c.name;
+        int dimmed = 0, marked = 0;
+        for (const sHex& hex : fresh.map.Hexes()) {
+            dimmed += (hex.highlightBits & kDimmedHexBit) != 0;
+            marked += (hex.highlightBits & 128) != 0;
+        }
+        EXPECT_EQ(marked, found) << c.name;
+        EXPECT_EQ(dimmed, 80 - found) << c.name;
+        EXPECT_EQ(unit->MarkRebaseHexes(false), found) << c.name;
+    }
+}
+
+// --- The panel's hints: the first condition that fails decides ---
+
+TEST_F(AirUnits, ThePanelHintsTestTheirConditionsInOrder) {
+    auto* enemy = Air(2, 6, 3, kTacticalBomber, 6);
+    world.AddLand(2, 7, 3);
+    const struct {
+        const char* name;
+        int type, points, startingPoints, supply, turnsWithoutSupply, sourceColumn;
+        bool reconDone, enemySeen;
+        const char *strategic, *fight, *recon;
+    } cases[] = {
+        {"a fighter ready for everything", kFighter, 12, 12, 30, 0, 3, false, true, "unitpanel_strategic_move_icon_hint",
+         "unitpanel_airfight_icon_hint", "unitpanel_recon_icon_hint"},
+        {"no supply source", kFighter, 12, 12, 30, 0, -1, false, true,
+         "unitpanel_strategic_move_icon_hint_no_supply_source_or_peace-time_supply", "unitpanel_airfight_icon_hint",
+         "unitpanel_recon_icon_hint"},
+        {"out of supply", kFighter, 12, 12, 0, 1, 3, false, true, "unitpanel_strategic_move_icon_out_of_supply",
+         "unitpanel_airfight_icon_hint", "unitpanel_recon_icon_hint"},
+        {"a point spent, the target unseen, reconnoitred", kFighter, 11, 12, 30, 0, 3, true, false,
+         "unitpanel_strategic_move_icon_hint_not_full_ap_or_frozen", "unitpanel_airfight_icon_hint_no_target",
+         "unitpanel_recon_icon_hint_already_performed"},
+        {"no points left", kFighter, 0, 12, 30, 0, 3, false, true,
+         "unitpanel_strategic_move_icon_hint_not_full_ap_or_frozen", "unitpanel_airfight_icon_hint_not_enough_ap_or_frozen",
+         "unitpanel_recon_icon_hint_not_enough_ap"},
+        {"a bomber", kTacticalBomber, 10, 10, 30, 0, 3, false, true, "unitpanel_strategic_move_icon_hint",
+         "unitpanel_airfight_icon_hint_not_airfighter_unit", "unitpanel_recon_icon_hint"},
+    };
+    world.Country(1).strategicMovementPoints = 10;
+    for (const auto& c : cases) {
+        auto* unit = Air(1, 2, 3, c.type, 10, 1, c.startingPoints);
+        unit->SetActionPoints(c.points);
+        unit->SetSupply(c.supply);
+        unit->turnsWithoutSupply = c.turnsWithoutSupply;
+        unit->SetSupplySourceCol(c.sourceColumn);
+        unit->SetSupplySourceRow(c.sourceColumn == -1 ? -1 : 3);
+        unit->airReconDone = c.reconDone;
+        enemy->spottedLevel = c.enemySeen ? 4 : 2;
+        std::wstring text;
+        EXPECT_EQ(unit->StrategicMoveHint(&text), std::string(c.strategic) == "unitpanel_strategic_move_icon_hint") << c.name;
+        EXPECT_EQ(text, std::wstring(gStringBase.LookupText(c.strategic))) << c.name;
+        EXPECT_EQ(unit->AirFightHint(&text), std::string(c.fight) == "unitpanel_airfight_icon_hint") << c.name;
+        EXPECT_EQ(text, std::wstring(gStringBase.LookupText(c.fight))) << c.name;
+        EXPECT_EQ(unit->ReconHint(&text), std::string(c.recon) == "unitpanel_recon_icon_hint") << c.name;
+        EXPECT_EQ(text, std::wstring(gStringBase.LookupText(c.recon))) << c.name;
+        unit->Kill();
+    }
+    // Not enough strategic movement points for the type (row 132: 2 for a fighter).
+    world.Country(1).strategicMovementPoints = 1;
+    auto* unit = Air(1, 2, 3, kFighter, 10, 1, 12);
+    unit->SetSupplySourceCol(3);
+    unit->SetSupplySourceRow(3);
+    std::wstring text;
+    EXPECT_FALSE(unit->StrategicMoveHint(&text));
+    EXPECT_EQ(text, std::wstring(gStringBase.LookupText("unitpanel_strategic_move_icon_hint_no_smp")));
+}
+
+// --- The checks of the orders ---
+
+TEST_F(AirUnits, TheOrdersChecksAnswerWhyNot) {
+    auto* fighter = Air(1, 2, 3, kFighter, 10, 1, 12);
+    auto* bomber = Air(1, 3, 3, kTacticalBomber, 10, 1, 10);
+    auto* enemy = Air(2, 6, 3, kTacticalBomber, 6);
+    world.currentCountry = 1;
+    EXPECT_EQ(RebaseRefusal(*fighter, 1, 1, 1), L"");
+    EXPECT_NE(RebaseRefusal(*fighter, 6, 1, 1), L"");   // the enemy's hex
+    EXPECT_NE(RebaseRefusal(*fighter, 3, 3, 1), L"");   // held
+    EXPECT_NE(RebaseRefusal(*fighter, 1, 1, 2), L"");   // another country's order
+    fighter->RebaseTo(1, 1);
+    EXPECT_EQ(fighter->column, 1);
+    EXPECT_EQ(world.map.GetHex(1, 1).unit, fighter);
+    EXPECT_EQ(world.map.GetHex(2, 3).unit, nullptr);
+    EXPECT_NE(RebaseRefusal(*fighter, 2, 3, 1), L"");   // no points left
+    EXPECT_EQ(AirFightRefusal(*bomber, enemy, 1, false),
+              std::wstring(gStringBase.LookupText("unitpanel_airfight_icon_hint_not_airfighter_unit")));
+    auto* hunter = Air(1, 2, 5, kFighter, 10);
+    EXPECT_EQ(AirFightRefusal(*hunter, enemy, 1, true), L"");
+    enemy->spottedLevel = 2;
+    EXPECT_NE(AirFightRefusal(*hunter, enemy, 1, true), L"");  // the player must see the target
+    EXPECT_EQ(AirFightRefusal(*hunter, enemy, 1, false), L"");  // the computer need not
+    EXPECT_EQ(ReconRefusal(*hunter, 6, 3, 1), L"");
+    EXPECT_NE(ReconRefusal(*hunter, 1, 3, 1), L"");  // own land
+    hunter->airReconDone = true;
+    EXPECT_EQ(ReconRefusal(*hunter, 6, 3, 1),
+              std::wstring(gStringBase.LookupText("unitpanel_recon_icon_hint_already_performed")));
+}
+
+}  // namespace

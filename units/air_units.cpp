@@ -1,0 +1,655 @@
+// Air units: action points and levels, rebasing, target marking, interception, air fights and reconnaissance.
+#include "units/air_units.h"
+
+#include <algorithm>
+#include <deque>
+#include <vector>
+
+#include "countries/country.h"
+#include "countries/country_list.h"
+#include "countries/relations.h"
+#include "countries/scenario_constants.h"
+#include "framework/sound_effects.h"
+#include "framework/string_base.h"
+#include "kit/console.h"
+#include "kit/format.h"
+#include "map/cities.h"
+#include "map/hex_map.h"
+#include "map/marked_hexes.h"
+#include "units/assault_plan.h"
+#include "units/combat_result.h"
+#include "units/commander.h"
+#include "units/fleet.h"
+#include "units/report.h"
+#include "units/unit.h"
+#include "units/unit_world.h"
+
+#include "kit/poison.h"
+
+namespace {
+
+constexpr int kSlotAirActionPoints = 54;    // row 8, + type - 20
+constexpr int kSlotAirMaximum = 92;         // row 14, + type - 20
+constexpr int kSlotDefenderLoss = 262;      // rows 35-40: + 9 x (die - 1) + column + 4
+constexpr int kSlotAttackerLoss = 316;      // rows 41-46
+constexpr int kSlotRebaseBase = 377;        // row 47 value 2 (types 20 and 21)
+constexpr int kSlotBomberRebaseBase = 379;  // row 47 value 4 (type 22)
+constexpr int kSlotRangeFactor = 1150;      // row 151, + aircraft level 1-5
+constexpr int kSlotMaximumSupply = 381;     // row 48
+constexpr int kSlotLevelUpFactor = 832;     // row 81, + type - 20
+constexpr int kSlotLevelUpPercent = 836;    // row 83
+constexpr int kSlotNavalStrikeRange = 1141; // row 145
+constexpr int kSlotCarrierFighting = 1173;  // row 156: a carrier at or below fights no more
+constexpr int kSlotCarrierLeastHp = 1172;   // row 155, per cent of the maximum
+constexpr int kSlotRebaseSupply = 1208;     // row 177, + type - 20
+constexpr int kSlotCommanderFactors = 1215; // row 179: protection, double damage, bombardment bonus
+constexpr int kStepTableC = 2;              // the air-combat supply modifier
+constexpr int kMaxLevel = 5;
+
+constexpr int32_t kStrategicTargetBit = 64;
+constexpr int32_t kRebaseBit = 128;
+constexpr int32_t kReconBit = 256;
+constexpr int32_t kAirFightBit = 8192;
+
+int TypeIndex(const cUnit& unit) { return std::clamp(unit.GetType() - kFighter, 0, 2); }
+
+template <class... Args>
+std::wstring Text(const char* key, const Args&... args) {
+    return Format(gStringBase.LookupText(key), args...);
+}
+
+std::wstring Key(const char* key) { return gStringBase.LookupText(key); }
+
+const std::wstring& NameOf(const cCountry* country) {
+    static const std::wstring none;
+    return country ? country->name : none;
+}
+
+bool AtWar(cUnitWorld& world, int a, int b) {
+    return world.Countries().ById(a) && world.Countries().ById(b) && world.Relations().IsAtWar(a, b);
+}
+
+// Every hex of the map within `range` steps of the hex, in column then row order.
+template <class Visit>
+void ForEachHexWithin(cMap& map, int column, int row, int range, Visit visit) {
+    if (range < 0) return;
+    const int left = std::max(0, column - range), right = std::min(map.GetWidth() - 1, column + range);
+    const int top = std::max(0, row - range), bottom = std::min(map.GetHeight() - 1, row + range);
+    for (int c = left; c <= right; ++c)
+        for (int r = top; r <= bottom; ++r)
+            if (HexDistance(column, row, c, r) <= range) visit(map.GetHex(c, r));
+}
+
+// The loss of a results table at a die of 1-6 and a column of -4..+4.
+int AirLoss(const cScenarioConstants& global, int base, int die, int column) {
+    if (die < 1 || die > 6) return 0;
+    return global.Int(base + 9 * (die - 1) + std::clamp(column, -4, 4) + 4);
+}
+
+int SupplyModifier(const cScenarioConstants& global, int supply) { return global.StepTable(kStepTableC, supply); }
+
+void PlayIfSeen(const cUnit& a, const cUnit* b, eSoundEffect effect) {
+    if (a.IsSpotted() || (b && b->IsSpotted())) PlaySoundEffect(effect);
+}
+
+// A carrier's warship level; what a carrier fights with in the air.
+int WarshipLevel(const cUnit& carrier) {
+    const cCountry* owner = carrier.GetOwnerCountry();
+    return owner ? owner->techLevel[kTechNavy] : 0;
+}
+
+}  // namespace
+
+// --- Ranges and commander rolls ---
+
+int cUnit::RebaseRange() const {
+    const cCountry* country = GetOwnerCountry();
+    const int level = country ? country->techLevel[kTechAircraft] : 0;
+    const cScenarioConstants& constants = OwnerConstants();
+    const double base = constants.Number(GetType() == kStrategicBomber ? kSlotBomberRebaseBase : kSlotRebaseBase);
+    const double factor = (level >= 1 && level <= 5) ? constants.Number(kSlotRangeFactor + level) : 0.0;
+    return TruncToInt(factor * base);
+}
+
+namespace {
+
+// The skill of the commander a roll uses (own, else supporting), 0 and false for none.
+bool RollingCommander(const cUnit& unit, int& skill) {
+    const sCommander* commander = unit.commander ? unit.commander : unit.FindCommanderById();
+    skill = commander ? commander->skill : 0;
+    return commander != nullptr;
+}
+
+bool CommanderRoll(const cUnit& unit, cCombatDraws& draws, int factorIndex) {
+    int skill = 0;
+    if (!RollingCommander(unit, skill)) return false;
+    const double chance = unit.CommanderDistanceFactor() * skill * unit.OwnerConstants().Number(kSlotCommanderFactors + factorIndex);
+    return draws.Range(1, 100) < TruncToInt(chance);
+}
+
+}  // namespace
+
+bool cUnit::RollCommanderProtection(cCombatDraws& draws) const { return CommanderRoll(*this, draws, 0); }
+bool cUnit::RollCommanderDoubleDamage(cCombatDraws& draws) const { return CommanderRoll(*this, draws, 1); }
+
+int cUnit::CommanderBonus() const {
+    int skill = 0;
+    if (!RollingCommander(*this, skill)) return 0;
+    return TruncToInt(CommanderDistanceFactor() * skill * OwnerConstants().Number(kSlotCommanderFactors + 2));
+}
+
+// --- Action points and levels ---
+
+void cJednostkaLotnicza::RefillActionPoints() {
+    const int points = OwnerConstants().Int(kSlotAirActionPoints + TypeIndex(*this));
+    // An unsupplied aircraft stays on the ground for the whole impulse.
+    actionPoints_ = supply_ != 0 ? points : 0;
+    startingActionPoints_ = actionPoints_;
+}
+
+float cJednostkaLotnicza::LevelUpCost() {
+    const cScenarioConstants& constants = OwnerConstants();
+    const float c = static_cast<float>(constants.Int(kSlotAirMaximum + TypeIndex(*this)) *
+                                       constants.Number(kSlotLevelUpFactor + TypeIndex(*this)));
+    const float percent = static_cast<float>(constants.Number(kSlotLevelUpPercent));
+    const float upTo = c + c * percent * static_cast<float>(level) / 100.0f;
+    const float below = c + c * percent * static_cast<float>(level - 1) / 100.0f;
+    return upTo - below;
+}
+
+void cJednostkaLotnicza::LevelUp() {
+    if (cCountry* owner = GetOwnerCountry()) owner->ChangeProductionPoints(-static_cast<double>(LevelUpCost()));
+    ++level;
+    actionPoints_ = 0;
+}
+
+void cJednostkaLotnicza::Attack(sCombatResult* result, cUnit* attacker, sHex*) {
+    // Only a carrier's air group fights an air unit through this slot; bombers strike the hex instead.
+    if (!result || !attacker || attacker->GetType() != kAircraftCarrier) return;
+    cCombatDraws draws;
+    AirFight(*result, *attacker, draws);
+}
+
+float cJednostkaLotnicza::CorpsUpgradeCost() {
+    Log(L"Error: jednostek lotniczych nie da sie upgradeowac na korpus");
+    return 0.0f;
+}
+
+void cJednostkaLotnicza::UpgradeToCorps() { Log(L"Error: jednostek lotniczych nie da sie upgradeowac na korpus"); }
+
+int cJednostkaLotnicza::MarkStrategicMoveTargets(bool mark) {
+    cUnitWorld& world = RequireUnitWorld();
+    cMap& map = world.Map();
+    if (mark) map.ClearHighlights(kStrategicTargetBit, true);
+    bool atWar = false;
+    for (int other = 1; other <= world.Relations().Count() && !atWar; ++other)
+        atWar = other != owner && world.Relations().IsAtWar(owner, other);
+    const int halfSupply = OwnerConstants().Int(kSlotMaximumSupply) / 2;
+    const size_t slot = static_cast<size_t>(owner - 1);
+    int count = 0;
+    auto consider = [&](sHex& hex) {
+        if (hex.unit) return;
+        ++count;
+        if (mark) hex.SetHighlight(map, kStrategicTargetBit, -1);
+    };
+    for (sHex& cityHex : map.Hexes()) {
+        const cCity* city = cityHex.city;
+        if (!city || city->type == CITY_RESOURCES || cityHex.controller != owner || cityHex.owner != owner) continue;
+        if (atWar) {
+            const int supply = slot < city->supplyTable.size() ? city->supplyTable[slot] : 0;
+            const bool convoy = slot < city->convoyFlags.size() && city->convoyFlags[slot];
+            if (supply < halfSupply || convoy) continue;
+        }
+        consider(cityHex);
+        for (int direction = 0; direction < kHexDirections; ++direction) {
+            sHex* hex = map.GetNeighbour(cityHex.column, cityHex.row, direction);
+            if (hex && hex->controller == owner && hex->owner == owner) consider(*hex);
+        }
+    }
+    return count;
+}
+
+// --- Rebasing ---
+
+int cJednostkaLotnicza::MarkRebaseHexes(bool mark) {
+    cUnitWorld& world = RequireUnitWorld();
+    cMap& map = world.Map();
+    const int range = RebaseRange();
+    if (mark)
+        for (sHex& hex : map.Hexes()) hex.highlightBits |= kDimmedHexBit;
+    if (actionPoints_ != startingActionPoints_) return 0;
+    const cScenarioConstants& constants = OwnerConstants();
+    const int least = TruncToInt(constants.Int(kSlotMaximumSupply) * constants.Int(kSlotRebaseSupply + TypeIndex(*this)) / 100.0);
+    if (supply_ < least) return 0;
+    if (!map.IsInside(column, row)) return 0;
+    const int current = world.CurrentCountryId();
+    int count = 0;
+    ForEachHexWithin(map, column, row, range, [&](sHex& hex) {
+        if (hex.IsWater() || hex.unit || !hex.IsControlledByFriend(current)) return;
+        ++count;
+        if (!mark) return;
+        hex.highlightBits &= ~kDimmedHexBit;
+        hex.SetHighlight(map, kRebaseBit, -1);
+    });
+    return count;
+}
+
+int cJednostkaLotnicza::ComputeMoveRange(bool quiet) { return MarkRebaseHexes(!quiet); }
+
+void cJednostkaLotnicza::RebaseTo(int toColumn, int toRow) {
+    cMap& map = RequireUnitWorld().Map();
+    if (!map.IsInside(toColumn, toRow)) return;
+    PlaySoundEffect(SFX_PLANE_FLYING);
+    if (map.IsInside(column, row) && map.GetHex(column, row).unit == this) map.GetHex(column, row).unit = nullptr;
+    map.GetHex(toColumn, toRow).unit = this;
+    column = toColumn;
+    row = toRow;
+    actionPoints_ = 0;
+}
+
+// --- Target marking ---
+
+int cJednostkaLotnicza::MarkReconTargets(bool mark) {
+    cUnitWorld& world = RequireUnitWorld();
+    cMap& map = world.Map();
+    if (mark) map.ClearHighlights(kAllMarkerBits, true);
+    if (airReconDone || !map.IsInside(column, row)) return 0;
+    int count = 0;
+    ForEachHexWithin(map, column, row, AirRange(), [&](sHex& hex) {
+        if (!hex.IsWater()) {
+            if (!AtWar(world, owner, hex.controller)) return;
+            ++count;
+            if (mark) hex.SetHighlight(map, kReconBit, -1);
+            return;
+        }
+        // The sea zones join the targets with the reconnaissance of a sea zone, which sights ships.
+    });
+    return count;
+}
+
+int cJednostkaLotnicza::MarkAirFightTargets(bool mark) {
+    cUnitWorld& world = RequireUnitWorld();
+    cMap& map = world.Map();
+    if (actionPoints_ <= 0 || !map.IsInside(column, row)) return 0;
+    int count = 0;
+    ForEachHexWithin(map, column, row, AirRange(), [&](sHex& hex) {
+        const cUnit* unit = hex.unit;
+        if (hex.IsWater() || !unit || unit->GetCategory() != kCategoryAir) return;
+        if (unit->spottedLevel < 3 || unit->spottedLevel > 6 || !AtWar(world, owner, unit->owner)) return;
+        ++count;
+        if (mark) hex.SetHighlight(map, kAirFightBit, -1);
+    });
+    return count;
+}
+
+cJednostkaLotnicza* cJednostkaLotnicza::FindAirFightTarget(int type) const {
+    cUnitWorld& world = RequireUnitWorld();
+    const cScenarioConstants& global = world.GlobalConstants();
+    const int range = AirRange();
+    cJednostkaLotnicza* best = nullptr;
+    int bestScore = 0;
+    for (cJednostkaLotnicza* unit : world.Units().airUnits) {
+        if (unit->GetType() != type || !AtWar(world, owner, unit->owner)) continue;
+        if (HexDistance(column, row, unit->column, unit->row) > range) continue;
+        const int score = SupplyModifier(global, unit->GetSupply()) + unit->GetStrength() + unit->level;
+        if (!best || score < bestScore) {
+            best = unit;
+            bestScore = score;
+        }
+    }
+    return best;
+}
+
+bool cJednostkaLotnicza::CoversSeaNode(int seaNode) const {
+    cMap& map = RequireUnitWorld().Map();
+    if (!map.IsInside(column, row)) return false;
+    bool covered = false;
+    ForEachHexWithin(map, column, row, OwnerConstants().Int(kSlotNavalStrikeRange), [&](sHex& hex) {
+        if (hex.IsWater() && hex.seaNode == seaNode) covered = true;
+    });
+    return covered;
+}
+
+// --- Interceptors ---
+
+namespace {
+
+struct sBestInterceptor {
+    cUnit* unit = nullptr;
+    int power = -1;
+
+    void Consider(cUnit* candidate, int candidatePower) {
+        Log(L"Possible interceptor: %s, power: %i", candidate->GetName(), candidatePower);
+        if (candidatePower <= power) return;
+        Log(L"Interceptor above is best so far!");
+        power = candidatePower;
+        unit = candidate;
+    }
+    cUnit* Finish() const {
+        Log(unit ? L"Searching for interceptor finished" : L"Searching for interceptor finished, no interceptor found");
+        return unit;
+    }
+};
+
+// A fighter strong enough to intercept: above half of its owner's full fighter strength.
+bool StrongFighterAtWar(cUnitWorld& world, const cJednostkaLotnicza& unit, int countryId) {
+    return unit.GetType() == kFighter && AtWar(world, unit.owner, countryId) &&
+           unit.GetStrength() > unit.OwnerConstants().Int(kSlotAirMaximum) / 2;
+}
+
+}  // namespace
+
+cJednostkaLotnicza* FindLandInterceptor(const sHex& hex, int countryId) {
+    cUnitWorld& world = RequireUnitWorld();
+    const cScenarioConstants& global = world.GlobalConstants();
+    Log(L"Searching for interceptor while attacking hex (%i, %i / land)", hex.column, hex.row);
+    sBestInterceptor best;
+    for (cJednostkaLotnicza* unit : world.Units().airUnits) {
+        if (!StrongFighterAtWar(world, *unit, countryId)) continue;
+        if (HexDistance(unit->column, unit->row, hex.column, hex.row) > unit->AirRange()) continue;
+        best.Consider(unit, unit->GetStrength() + unit->level + SupplyModifier(global, unit->GetSupply()));
+    }
+    return static_cast<cJednostkaLotnicza*>(best.Finish());
+}
+
+cUnit* FindSeaInterceptor(int seaNode, int countryId) {
+    cUnitWorld& world = RequireUnitWorld();
+    const cScenarioConstants& global = world.GlobalConstants();
+    Log(L"Searching for interceptor while attacking sea node: %s)", std::to_wstring(seaNode));
+    sBestInterceptor best;
+    for (cJednostkaMorska* ship : world.Units().navalUnits) {
+        if (ship->GetType() != kAircraftCarrier || ship->hitPoints < ship->OwnerConstants().Int(kSlotCarrierFighting)) continue;
+        if (!AtWar(world, ship->owner, countryId) || !ship->fleet || ship->fleet->node != seaNode) continue;
+        best.Consider(ship, ship->hitPoints);
+    }
+    Log(L"Searching for interceptor from land based airunit");
+    for (cJednostkaLotnicza* unit : world.Units().airUnits) {
+        if (!StrongFighterAtWar(world, *unit, countryId) || !unit->CoversSeaNode(seaNode)) continue;
+        best.Consider(unit, unit->GetStrength() + global.StepTable(kStepTableC, 0) + unit->GetSupply() + unit->level);
+    }
+    return best.Finish();
+}
+
+// --- Interception ---
+
+bool cJednostkaLotnicza::Intercept(cUnit* interceptor, sCombatResult* result) {
+    if (!interceptor || !result) return false;
+    cCombatDraws draws;
+    return Intercept(*interceptor, *result, draws);
+}
+
+bool cJednostkaLotnicza::Intercept(cUnit& interceptor, sCombatResult& result, cCombatDraws& draws) {
+    cUnitWorld& world = RequireUnitWorld();
+    auto* fighter = dynamic_cast<cJednostkaLotnicza*>(&interceptor);
+    auto* carrier = dynamic_cast<cJednostkaMorska*>(&interceptor);
+    if (!fighter && !carrier) return false;
+    const int interceptorStrength = fighter ? fighter->GetStrength() : carrier->hitPoints;
+    const int interceptorLevel = fighter ? fighter->level : WarshipLevel(*carrier);
+    PlayIfSeen(*this, &interceptor, SFX_AIR_TO_AIR_COMBAT);
+    result.kind = kCombatInterception;
+    Log(L"%s tries to intercept %s", interceptor.GetName(), GetName());
+
+    // The interceptor reads the tables as an air fight's attacker: the stronger side loses less.
+    const int column = std::clamp((interceptorLevel + interceptorStrength) - (level + strength_), -4, 4);
+    const int die = draws.Range(1, 6);
+    draws.Rolled(die, die, column);
+    const cScenarioConstants& global = world.GlobalConstants();
+    int interceptorLoss = AirLoss(global, kSlotAttackerLoss, die, column);
+    const int ownLoss = AirLoss(global, kSlotDefenderLoss, die, column);
+
+    int interceptorLeft = 0;
+    if (fighter) {
+        fighter->SetStrength(fighter->GetStrength() - interceptorLoss);
+        interceptorLeft = fighter->GetStrength();
+    } else {
+        const int before = carrier->hitPoints;
+        carrier->hitPoints = std::clamp(before - interceptorLoss, 0, std::max(carrier->maxHitPoints, before));
+        // An interception never sinks a carrier below its owner's share of its maximum.
+        const int least = TruncToInt(carrier->maxHitPoints * carrier->OwnerConstants().Number(kSlotCarrierLeastHp) / 100.0);
+        carrier->hitPoints = std::max(carrier->hitPoints, least);
+        interceptorLoss = before - carrier->hitPoints;
+        interceptorLeft = carrier->hitPoints;
+    }
+    strength_ -= ownLoss;
+
+    const cCountry* ownOwner = GetOwnerCountry();
+    const cCountry* interceptorOwner = interceptor.GetOwnerCountry();
+    world.LossesMatrix().AddLosses(owner, interceptor.owner, static_cast<float>(interceptorLoss));
+    world.LossesMatrix().AddLosses(interceptor.owner, owner, static_cast<float>(ownLoss));
+
+    const float h = static_cast<float>(ownLoss), f = static_cast<float>(interceptorLoss);
+    result.interceptionFought = true;
+    result.attackerLosses += h;
+    result.defenderLosses += f;
+    result.attackerText += Text("report_looses_interception", h) + L"\n";
+    result.attackerCountry = owner;
+    result.defenderText += Text("report_looses_interception", f) + L"\n";
+    result.defenderCountry = interceptor.owner;
+    result.attackerDetails +=
+        Text("report_details_interception_att", GetName(), NameOf(ownOwner), h, std::max(strength_, 0), f) + L"\n";
+    result.defenderDetails += Text("report_details_interception", interceptor.GetName(), NameOf(interceptorOwner), f,
+                                   std::max(interceptorLeft, 0), h) +
+                              L"\n";
+    Log(L"Intercepcja w toku, linia 486");
+
+    const bool interceptorDown = fighter && interceptorLeft < 0.1;
+    const bool ownDown = strength_ < 0.1;
+    if (interceptorDown) {
+        // The interceptor is gone whatever became of this unit.
+        fighter->Kill();
+        result.defenderKilled = true;
+        result.defenderDetails += Key("report_unit_killed") + L"\n";
+    }
+    if (ownDown) {
+        // Shot down, also when the interceptor fell with it: the mission is over either way.
+        result.interceptionSucceeded = true;
+        result.attackerKilled = true;
+        result.attackerDetails += Key("report_unit_killed") + L"\n" +
+                                  Key("report_details_interception_succeeded_att") + L"\n";
+        result.defenderDetails += Key("report_details_interception_succeeded") + L"\n";
+        Log(L"Intercepcja udana, ataker zabity");
+        return true;
+    }
+    if (interceptorDown) {
+        result.defenderDetails += Key("report_details_interception_failed") + L"\n";
+        result.attackerDetails += Key("report_details_interception_failed_att") + L"\n";
+        Log(L"Intercepcja nieudana, interceptor zdechl");
+        return false;
+    }
+    if (ownLoss > interceptorLoss) {
+        result.attackerDetails += Key("report_details_interception_succeeded_att") + L"\n\n";
+        result.defenderDetails += Key("report_details_interception_succeeded") + L"\n\n";
+        Log(L"Intercepcja udana, interceptor straci\u0142 mniej ni\u017c ataker");
+        result.interceptionSucceeded = true;
+        return true;
+    }
+    result.defenderDetails += Key("report_details_interception_failed") + L"\n\n";
+    result.attackerDetails += Key("report_details_interception_failed_att") + L"\n\n";
+    Log(L"Intercepcja nieudana, interceptor straci\u0142 wi\u0119cej ni\u017c ataker");
+    return false;
+}
+
+// --- Air fight ---
+
+void cJednostkaLotnicza::AirFight(sCombatResult& result, cUnit& attacker, cCombatDraws& draws) {
+    cUnitWorld& world = RequireUnitWorld();
+    auto* air = dynamic_cast<cJednostkaLotnicza*>(&attacker);
+    auto* carrier = dynamic_cast<cJednostkaMorska*>(&attacker);
+    if (!air && !carrier) return;
+    const int attackerStrength = air ? air->GetStrength() : carrier->hitPoints;
+    const int attackerLevel = air ? air->level - 1 : WarshipLevel(*carrier) - 1;
+    const int attackerSupply = air ? air->GetSupply() : 30;
+    if (air) air->AddActionPoints(-1);
+
+    result.kind = kCombatAirFight;
+    result.attackerCountry = attacker.owner;
+    result.defenderCountry = owner;
+    const cScenarioConstants& global = world.GlobalConstants();
+    const int attackerModifier = SupplyModifier(global, attackerSupply);
+    const int defenderModifier = SupplyModifier(global, supply_);
+    Log(L"%s (strength:%i, level:%i, supply:%i) airfight with %s (strength:%i, level:%i, supply: %i)", attacker.GetName(),
+        attackerStrength, attackerLevel, attackerModifier, GetName(), strength_, level, defenderModifier);
+
+    const int column = std::clamp((attackerModifier + attackerLevel + attackerStrength) -
+                                      (defenderModifier + level + strength_),
+                                  -4, 4);
+    const int die = draws.Range(1, 6);
+    draws.Rolled(die, die, column);
+    int attackerLoss = AirLoss(global, kSlotAttackerLoss, die, column);
+    int defenderLoss = AirLoss(global, kSlotDefenderLoss, die, column);
+    // Both rolls are made whenever a side has a commander to roll for.
+    const bool attackerSpared = air && air->RollCommanderProtection(draws);
+    const bool defenderSpared = RollCommanderProtection(draws);
+    if (attackerSpared) attackerLoss = 0;
+    if (defenderSpared) defenderLoss = 0;
+
+    world.LossesMatrix().AddLosses(attacker.owner, owner, static_cast<float>(defenderLoss));
+    world.LossesMatrix().AddLosses(owner, attacker.owner, static_cast<float>(attackerLoss));
+    Log(L"Column = %+i, D6=%i, att losses=%i, def losses=%i", column, die, attackerLoss, defenderLoss);
+
+    if (air) {
+        air->SetStrength(air->GetStrength() - attackerLoss);
+        if (air->GetStrength() < 0.1) {
+            result.attackerDetails += Key("report_unit_killed");
+            result.attackerKilled = true;
+        }
+    } else {
+        carrier->hitPoints = std::clamp(carrier->hitPoints - attackerLoss, 0, std::max(carrier->maxHitPoints, carrier->hitPoints));
+        if (carrier->hitPoints < 1) {
+            result.attackerDetails += Key("report_unit_killed");
+            result.attackerKilled = true;
+        }
+    }
+    const float aLoss = static_cast<float>(attackerLoss), dLoss = static_cast<float>(defenderLoss);
+    result.attackerLosses += aLoss;
+    result.attackerText += Text("report_looses_air_fight", aLoss) + L"\n";
+    const cCountry* defenderOwner = GetOwnerCountry();
+    const cCountry* attackerOwner = attacker.GetOwnerCountry();
+    const std::wstring* typeName = defenderOwner ? defenderOwner->GetUnitTypeName(GetType()) : nullptr;
+    result.defenderDetails += Text("report_air_fight", typeName ? *typeName : std::wstring(), GetName(),
+                                   NameOf(defenderOwner), strength_) +
+                              L"\n";
+    strength_ -= defenderLoss;
+    result.defenderLosses += dLoss;
+    result.defenderText += Text("report_looses_air_fight", dLoss) + L"\n";
+
+    sReport report;
+    report.kind = kReportAirFightAttack;
+    report.countryId = attacker.owner;
+    report.text = Format(L"Air combat\n\n%s attacked %s (%s).\n\nAttacker losses: %.2f\nDefender losses: %.2f",
+                         attacker.GetName(), GetName(), NameOf(defenderOwner), aLoss, dLoss);
+    world.AddReport(report);
+    report.kind = kReportAirFightDefence;
+    report.countryId = owner;
+    report.text = Format(L"Air combar\n\n%s was attacked by %s (%s).\n\nAttacker losses: %.2f\nDefender losses: %.2f",
+                         GetName(), attacker.GetName(), NameOf(attackerOwner), aLoss, dLoss);
+    world.AddReport(report);
+
+    if (strength_ < 0.1) {
+        result.defenderDetails += Key("report_unit_killed");
+        result.defenderKilled = true;
+        result.defenderDetails += L"\n\n";
+        Kill();  // this unit is gone from here on
+        return;
+    }
+    result.defenderDetails += L"\n\n";
+}
+
+// --- Reconnaissance ---
+
+void cJednostkaLotnicza::AirReconOfHex(int targetColumn, int targetRow, sCombatResult& result, cCombatDraws& draws) {
+    cUnitWorld& world = RequireUnitWorld();
+    cMap& map = world.Map();
+    if (!map.IsInside(targetColumn, targetRow)) return;
+    AddActionPoints(-1);
+    airReconDone = true;
+    if (cJednostkaLotnicza* interceptor = FindLandInterceptor(map.GetHex(targetColumn, targetRow), owner))
+        if (Intercept(*interceptor, result, draws)) return;
+    if (IsSpotted()) PlaySoundEffect(SFX_AIR_RECON);
+    result.kind = kCombatReconnaissance;
+    cCountry* country = GetOwnerCountry();
+    const cCountry* ownerCountry = country;
+    const int reach = ownerCountry ? ownerCountry->techLevel[kTechAircraft] : 0;
+    std::vector<char> visited(static_cast<size_t>(map.GetWidth()) * static_cast<size_t>(map.GetHeight()), 0);
+    auto index = [&](int c, int r) { return static_cast<size_t>(c) + static_cast<size_t>(r) * static_cast<size_t>(map.GetWidth()); };
+    std::deque<sHexCoord> queue{{targetColumn, targetRow}};
+    visited[index(targetColumn, targetRow)] = 1;
+    while (!queue.empty()) {
+        const sHexCoord at = queue.front();
+        queue.pop_front();
+        cUnit* unit = map.GetHex(at.column, at.row).unit;
+        if (unit && !unit->IsSpotted()) {
+            unit->spottedLevel = std::max(unit->spottedLevel, 3);
+            if (country) country->discoveredUnits.push_back(unit);
+        }
+        for (int direction = 0; direction < kHexDirections; ++direction) {
+            const sHexCoord next = HexNeighbour(at.column, at.row, direction);
+            if (!map.IsInside(next.column, next.row) || visited[index(next.column, next.row)]) continue;
+            if (HexDistance(targetColumn, targetRow, next.column, next.row) > reach) continue;
+            visited[index(next.column, next.row)] = 1;
+            queue.push_back(next);
+        }
+    }
+}
+
+// --- The checks of the orders ---
+
+std::wstring RebaseRefusal(const cJednostkaLotnicza& unit, int column, int row, int countryId) {
+    cUnitWorld* world = UnitWorld();
+    if (!world) return L"no game";
+    cMap& map = world->Map();
+    if (unit.owner != countryId) return Format(L"%s belongs to another country", unit.GetName());
+    if (!unit.IsOnMap() || map.GetHex(unit.column, unit.row).unit != &unit)
+        return Format(L"%s is not on the map", unit.GetName());
+    if (!map.IsInside(column, row)) return L"the hex is off the map";
+    if (unit.GetActionPoints() != unit.GetStartingActionPoints() || unit.GetActionPoints() <= 0)
+        return Format(L"%s has not all its action points", unit.GetName());
+    const cScenarioConstants& constants = unit.OwnerConstants();
+    const int least = TruncToInt(constants.Int(kSlotMaximumSupply) * constants.Int(kSlotRebaseSupply + TypeIndex(unit)) / 100.0);
+    if (unit.GetSupply() < least) return Format(L"%s has too little supply to rebase", unit.GetName());
+    const sHex& hex = map.GetHex(column, row);
+    if (hex.IsWater()) return L"the hex is water";
+    if (hex.unit) return L"a unit stands on the hex";
+    if (!hex.IsControlledByFriend(countryId)) return L"the hex is not held by the country or an ally";
+    if (HexDistance(unit.column, unit.row, column, row) > unit.RebaseRange())
+        return Format(L"the hex lies beyond the rebase range of %s", unit.GetName());
+    return {};
+}
+
+std::wstring AirFightRefusal(const cJednostkaLotnicza& attacker, const cUnit* target, int countryId, bool playerSight) {
+    cUnitWorld* world = UnitWorld();
+    if (!world) return L"no game";
+    if (attacker.owner != countryId) return Format(L"%s belongs to another country", attacker.GetName());
+    if (!attacker.IsOnMap()) return Format(L"%s is not on the map", attacker.GetName());
+    if (attacker.GetType() != kFighter) return gStringBase.LookupText("unitpanel_airfight_icon_hint_not_airfighter_unit");
+    if (attacker.GetActionPoints() <= 0) return gStringBase.LookupText("unitpanel_airfight_icon_hint_not_enough_ap_or_frozen");
+    const auto* air = dynamic_cast<const cJednostkaLotnicza*>(target);
+    if (!air || !air->IsOnMap()) return L"no air unit to attack";
+    if (!AtWar(*world, countryId, air->owner)) return Format(L"%s belongs to a country not at war", air->GetName());
+    if (HexDistance(attacker.column, attacker.row, air->column, air->row) > attacker.AirRange())
+        return Format(L"%s is beyond the air range", air->GetName());
+    if (playerSight && (air->spottedLevel < 3 || air->spottedLevel > 6)) return Format(L"%s is not seen", air->GetName());
+    return {};
+}
+
+std::wstring ReconRefusal(const cJednostkaLotnicza& unit, int column, int row, int countryId) {
+    cUnitWorld* world = UnitWorld();
+    if (!world) return L"no game";
+    cMap& map = world->Map();
+    if (unit.owner != countryId) return Format(L"%s belongs to another country", unit.GetName());
+    if (!unit.IsOnMap()) return Format(L"%s is not on the map", unit.GetName());
+    if (unit.GetActionPoints() <= 0) return gStringBase.LookupText("unitpanel_recon_icon_hint_not_enough_ap");
+    if (unit.airReconDone) return gStringBase.LookupText("unitpanel_recon_icon_hint_already_performed");
+    if (!map.IsInside(column, row)) return L"the hex is off the map";
+    const sHex& hex = map.GetHex(column, row);
+    if (hex.IsWater()) return L"the hex is water";
+    if (!AtWar(*world, countryId, hex.controller)) return L"the hex is not held by an enemy";
+    if (HexDistance(unit.column, unit.row, column, row) > unit.AirRange()) return L"the hex lies beyond the air range";
+    return {};
+}
+
+std::wstring LevelUpRefusal(cJednostkaLotnicza& unit, int countryId) {
+    if (unit.owner != countryId) return Format(L"%s belongs to another country", unit.GetName());
+    std::wstring hint;
+    return unit.LevelUpHint(&hint) ? std::wstring() : hint;
+}

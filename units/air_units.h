@@ -1,0 +1,27 @@
+// The air war beyond one unit: the interceptors over a land hex and a sea node, and the checks of the air
+// orders that the player's click, the unit panel, the computer and brv share.
+#pragma once
+
+#include <string>
+
+class cJednostkaLotnicza;
+class cUnit;
+struct sHex;
+
+// The fighter at war with the country, reaching the hex, above half its owner's full fighter strength,
+// with the best strength + level + supply modifier; the first of equals. Null for none.
+cJednostkaLotnicza* FindLandInterceptor(const sHex& hex, int countryId);
+// Over a sea node: the carriers at war with the country lying in the node (by hit points), then the
+// fighters at war with it that cover the node; the first of equals. Null for none.
+cUnit* FindSeaInterceptor(int seaNode, int countryId);
+
+// Why each air order may not be given now, or empty when it may. `countryId` is the country giving it.
+// Rebase: the unit's rebase hexes (full points, enough supply) must hold the hex.
+std::wstring RebaseRefusal(const cJednostkaLotnicza& unit, int column, int row, int countryId);
+// Air fight: a fighter of the country with points left against an enemy air unit in its air range; with
+// `playerSight` the target must also be seen (spotted 3-6), as the player's marking asks.
+std::wstring AirFightRefusal(const cJednostkaLotnicza& attacker, const cUnit* target, int countryId, bool playerSight);
+// Reconnaissance of a land hex: points left, none made this impulse, an enemy land hex in air range.
+std::wstring ReconRefusal(const cJednostkaLotnicza& unit, int column, int row, int countryId);
+// Level-up: the unit's own hint.
+std::wstring LevelUpRefusal(cJednostkaLotnicza& unit, int countryId);
