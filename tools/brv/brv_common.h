@@ -45,5 +45,7 @@ int RunProbeOdds(cGame& game, const Arguments& args);
 int RunProbeAssault(cGame& game, const Arguments& args);
 // The unit panel's kind of brv probe: args are the unit's ID.
 int RunProbeUnit(cGame& game, const Arguments& args);
+// The diplomacy panel's kind: args are the actor's ID, the hex ("C,R") and the options of an act.
+int RunProbeDiplomacy(cGame& game, const Arguments& args);
 
 }  // namespace brv

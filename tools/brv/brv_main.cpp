@@ -27,8 +27,9 @@ const sSubcommand kSubcommands[] = {
             "[--verbose] [--autoplay] [--check] [--ai-stats]   "
             "run impulses headless through the worker", RunSim},
     {"probe", "brv probe <folder> range <unit-id> [--quiet] | path <unit-id> C,R | odds <defender C,R> <attacker C,R>... "
-              "| assault <defender C,R> <attacker C,R>... [--seed S] | unit <unit-id | air:unit-id> (any kind: [--saved] last loads a saved "
-              "game)   ask the rules about units",
+              "| assault <defender C,R> <attacker C,R>... [--seed S] | unit <unit-id | air:unit-id> | diplomacy <actor-ID> <C,R> [--act 602-608 "
+              "[--orientation O|random] [--seed S]] (any kind: [--saved] last loads a saved game)   ask the rules about "
+              "units and diplomacy",
      RunProbe},
     {"resave", "brv resave [--new] [--clock \"YYYY-MM-DD HH:MM\"] <folder> <out-dir>   load a saved game (or with --new "
                "a scenario as a new game) and save it into out-dir (one folder inside data/save or data/pbem; one "
