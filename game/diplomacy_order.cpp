@@ -208,3 +208,52 @@ sDiplomacyResult CarryOutDiplomacy(cGame& game, eDiplomacyAct act, int targetId,
             if (after[a][b] && !before[a][b]) result.newWars.emplace_back(static_cast<int>(a), static_cast<int>(b));
     return result;
 }
+
+// --- The panel's orders ---
+
+void cDiplomacyPanelOrders::Act(eDiplomacyAct act, int targetId, int orientation, bool belowTop) {
+    const sDiplomacyResult result = CarryOutDiplomacy(game_, act, targetId, orientation);
+    if (result.done) ui_.ShowResult(result.title, result.text, belowTop);
+}
+
+bool cDiplomacyPanelOrders::OnEvent(int controlId) {
+    const bool button = controlId >= kDiplomacyPanelButtonIds.front() && controlId <= kDiplomacyPanelButtonIds.back();
+    const bool choice = controlId >= kFirmDemocracy && controlId <= kProCommunist;
+    const bool answer = controlId == kDiplomacyAnswerYes || controlId == kDiplomacyAnswerNo ||
+                        controlId == kDiplomacyAnswerCancelChoice;
+    if (!button && !choice && !answer) return false;
+    if (button) {
+        // One child at a time: while one waits the other buttons do nothing.
+        if (pending_ != kNone) return true;
+        const cCountry* target = game_.countries.ById(shownId_);
+        if (!target) return true;
+        const auto act = static_cast<eDiplomacyAct>(controlId);
+        switch (act) {
+            case eDiplomacyAct::kDeclareWar:
+                pending_ = kDeclaration;
+                targetId_ = shownId_;
+                ui_.OpenDeclarationQuestion(Format(Text("diplomacy_declare_war_on_country_question"), target->name));
+                break;
+            case eDiplomacyAct::kElections:
+            case eDiplomacyAct::kChangeOrientation:
+                if (OrientationCandidates(target->orientation).empty()) {
+                    Act(act, shownId_, -1, false);
+                } else {
+                    pending_ = act == eDiplomacyAct::kElections ? kElections : kOrientation;
+                    targetId_ = shownId_;
+                    ui_.OpenOrientationChoice(shownId_, act == eDiplomacyAct::kElections);
+                }
+                break;
+            default: Act(act, shownId_, -1, false); break;
+        }
+        ui_.Refresh();
+        return true;
+    }
+    const int pending = pending_;
+    pending_ = kNone;
+    if (choice && pending == kElections) Act(eDiplomacyAct::kElections, targetId_, controlId, true);
+    if (choice && pending == kOrientation) Act(eDiplomacyAct::kChangeOrientation, targetId_, controlId, true);
+    if (controlId == kDiplomacyAnswerYes && pending == kDeclaration) Act(eDiplomacyAct::kDeclareWar, targetId_, -1, true);
+    ui_.Refresh();
+    return true;
+}

@@ -74,3 +74,50 @@ struct sDiplomacyResult {
 // a choice is ignored. A refusal changes nothing and writes an ERROR line.
 sDiplomacyResult CarryOutDiplomacy(cGame& game, eDiplomacyAct act, int targetId, int orientation = -1,
                                    std::function<int(int, int)> draw = {});
+
+// --- The panel's orders ---
+// What the panel asks of the interface; the program opens real dialogs, tests record.
+class cDiplomacyPanelInterface {
+public:
+    virtual ~cDiplomacyPanelInterface() = default;
+    // The yes/no question of a declaration of war.
+    virtual void OpenDeclarationQuestion(const std::wstring& question) = 0;
+    // The orientation choice for the country (elections or an orientation change).
+    virtual void OpenOrientationChoice(int countryId, bool elections) = 0;
+    // A result box; `belowTop` puts it beneath the child dialog that is closing.
+    virtual void ShowResult(const std::wstring& title, const std::wstring& text, bool belowTop) = 0;
+    // The panel shows the selection anew.
+    virtual void Refresh() = 0;
+};
+
+// The answers of the child dialogs that reach the panel: the choice dialog's orientations 0-5 and cancel,
+// the confirmation's yes and no.
+enum eDiplomacyPanelAnswer : int {
+    kDiplomacyAnswerCancelChoice = 938,
+    kDiplomacyAnswerYes = 705,
+    kDiplomacyAnswerNo = 706,
+};
+
+// The panel's state between clicks: which child dialog is open, and for which country (by ID).
+class cDiplomacyPanelOrders {
+public:
+    enum ePending : int { kNone = 0, kDeclaration = 1, kElections = 2, kOrientation = 3 };
+
+    cDiplomacyPanelOrders(cGame& game, cDiplomacyPanelInterface& ui) : game_(game), ui_(ui) {}
+    // The country the panel shows now (after a refresh); 0 for none.
+    void ShowTarget(int countryId) { shownId_ = countryId; }
+    // A button click or a child's answer (0-5: the chosen orientation). True when the id was the panel's.
+    bool OnEvent(int controlId);
+    // The child dialog went away without answering.
+    void ChildClosed() { pending_ = kNone; }
+    int Pending() const { return pending_; }
+
+private:
+    void Act(eDiplomacyAct act, int targetId, int orientation, bool belowTop);
+
+    cGame& game_;
+    cDiplomacyPanelInterface& ui_;
+    int pending_ = kNone;
+    int shownId_ = 0;
+    int targetId_ = 0;  // the country the open child acts on
+};

@@ -22,6 +22,7 @@ constexpr sScreenEntry kScreens[] = {
     {"cDialogUzupelnien", eScreenKind::kDialog, false},
     {"cDialogDowodcow", eScreenKind::kDialog, false},
     {"cDialogSkrotowKlawiszowych", eScreenKind::kDialog, false},
+    {"cDialogWyborow", eScreenKind::kDialog, false},
     // From the pause menu; F1 opens it over the running game as well.
     {"cDialogUstawien", eScreenKind::kDialog, true},
     {"cDialogZapisuGry", eScreenKind::kDialog, true},
@@ -30,6 +31,7 @@ constexpr sScreenEntry kScreens[] = {
     {"cAttackPanel", eScreenKind::kPanel, false},
     {"cMinimapPanel", eScreenKind::kPanel, false},
     {"cUnitPanel", eScreenKind::kPanel, false},
+    {"cDiplomacyPanel", eScreenKind::kPanel, false},
 };
 
 }  // namespace

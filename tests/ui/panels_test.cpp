@@ -77,7 +77,8 @@ TEST_F(Panels, SidePanelsKeepTheirOwnStateAcrossAComputerTurnAndStartHiddenAtEac
         for (cPanel* panel : {gHexPanel, gAttackPanel}) EXPECT_TRUE(panel->IsHidden()) << "hidden after each load";
         ASSERT_NE(gUnitPanel, nullptr);
         EXPECT_TRUE(gUnitPanel->IsHidden());
-        EXPECT_EQ(gDiplomacyPanel, nullptr);
+        ASSERT_NE(gDiplomacyPanel, nullptr);
+        EXPECT_TRUE(gDiplomacyPanel->IsHidden());
         if (c.hexShown) TogglePanel(cInfoPanel::kHexPanelToggle);
         if (c.attackShown) TogglePanel(cInfoPanel::kAttackPanelToggle);
         TogglePanel(cInfoPanel::kUnitPanelToggle);  // the unit panel is shown throughout
@@ -207,9 +208,9 @@ TEST_F(Panels, KeysPressTheBarsButtonsAndTheUnitsManagersKeyTogglesTheUnitPanel)
         PressInfoPanelButton(key.pressed);
         EXPECT_EQ(game.host->calls, key.calls) << key.pressed;
     }
-    // Missing panels say so in their toggles' hints; existing ones do not.
+    // Every panel exists: each toggle's hint names its panel and key.
     EXPECT_EQ(Hint(gInfoPanel, cInfoPanel::kUnitPanelToggle), L"Show or hide the unit panel (U)");
-    EXPECT_NE(Hint(gInfoPanel, cInfoPanel::kDiplomacyPanelToggle).find(L"not in this version"), std::wstring::npos);
+    EXPECT_EQ(Hint(gInfoPanel, cInfoPanel::kDiplomacyPanelToggle), L"Show or hide the diplomacy panel (D)");
     EXPECT_EQ(Hint(gInfoPanel, cInfoPanel::kHexPanelToggle), L"Show or hide the hex panel (H)");
 }
 
