@@ -44,6 +44,14 @@ struct sAiTurnCounts {
     int refused = 0;    // orders the checked operation refused while the computer carried them out
     int walks = 0;      // walks of the operational moves that changed a unit's hex
     int swaps = 0;      // units the garrison orders moved off a city they took up as a garrison the impulse before
+    // Diplomacy and planned wars: entries delayed and hastened, pressures exerted, wars declared, units sent
+    // to a staging city (order 12), units in position (order 13) counted before declaring.
+    int delays = 0;
+    int hastenings = 0;
+    int pressures = 0;
+    int declarations = 0;
+    int staged = 0;
+    int ready = 0;
 };
 
 // One per country, index country ID - 1 of the game's vector, made with the game (human countries too).

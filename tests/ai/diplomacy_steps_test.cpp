@@ -1,0 +1,199 @@
+// The computer player's diplomacy and planned wars: the alliance-entry policy and the pressure on listed
+// countries, the build-up at staging cities for the target hexes, and the declarations once enough units
+// stand in position.
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+#include "ai/ai_orders.h"
+#include "front_fixture.h"
+
+namespace {
+
+// Twelve by six of plain: columns 0-5 held by Arland (1), 6-8 by Dania (5, neutral), 9-11 by Borvia (2).
+constexpr char kTheatre[] =
+    "size 12 6\ncountries 5\nterrain\n............\n............\n............\n............\n............\n"
+    "............\ncontroller\n111111555222\n111111555222\n111111555222\n111111555222\n111111555222\n"
+    "111111555222\n";
+
+struct sPlannedWar : sFrontGame {
+    cCity *capital, *border, *dania, *daniaSouth;
+
+    sPlannedWar() : sFrontGame(kTheatre) {
+        LoadEnglishTexts();
+        cCountry record;
+        record.id = 5;
+        record.name = L"Dania";
+        record.isActive = true;
+        record.orientation = kNationalistRegime;
+        record.politicalStrength = 40;
+        record.constants = game->constants;
+        game->countries.AppendCopyOf(record);
+        game->relations.Reset(5);
+        SetWar(1, 2);
+        for (int column = 0; column < 12; ++column)
+            for (int row = 0; row < 6; ++row) {
+                sHex& hex = game->map->GetHex(column, row);
+                hex.owner = hex.controller;
+            }
+        capital = AddCity(L"Capital", 1, 2, 1);
+        border = AddCity(L"Border", 5, 2, 1, CITY_REGULAR);
+        dania = AddCity(L"Dania", 7, 2, 5);
+        daniaSouth = AddCity(L"South", 8, 4, 5, CITY_REGULAR);
+        AddCity(L"Borvia", 10, 2, 2);
+        BuildGraph();
+        Link(capital, border);
+        Link(border, dania);
+        Link(dania, daniaSouth);
+        for (cCity* city : game->cities) city->ComputeHops(game->citiesDiagram);
+        game->strategicMovement = std::make_unique<cStrategicMovement>();
+        game->strategicMovement->Init(5);
+        sTopographyGroup all;
+        all.cities = game->cities;
+        for (int id = 1; id <= 5; ++id) game->strategicMovement->SetCountryTopography(id, {all});
+        Arland().diplomaticPoints = 100;
+    }
+    cCountry& Arland() { return *game->CountryById(1); }
+    cCountry& Dania() { return *game->CountryById(5); }
+    // An own unit drawing its supply from the capital, so that it may move strategically.
+    cJednostkaLadowa* Unit(int id, int column, int row, int order = AI_ORDER_NONE) {
+        cJednostkaLadowa* unit = Put(1, column, row, id);
+        unit->SetSupplySourceCol(1);
+        unit->SetSupplySourceRow(2);
+        unit->computerOrder = order;
+        return unit;
+    }
+    void Targets(std::vector<sCountryAiData::sTarget> targets) { Arland().aiData.currentTargets = std::move(targets); }
+};
+
+}  // namespace
+
+TEST(PlannedWars, WarIsDeclaredOnceMoreThanSevenTenthsStandInPosition) {
+    struct sCase {
+        int ready, building;
+        int declarations;
+    };
+    for (const sCase c : {sCase{7, 3, 0}, sCase{8, 2, 1}, sCase{0, 0, 0}, sCase{1, 0, 1}}) {
+        SCOPED_TRACE(c.ready * 100 + c.building);
+        sPlannedWar w;
+        // Two targets in Dania (one war), one off the map, one in Borvia (at war already).
+        w.Targets({{7, 2, -1}, {8, 4, -1}, {40, 40, -1}, {10, 2, -1}});
+        int id = 0;
+        for (int i = 0; i < c.ready; ++i, ++id) w.Unit(100 + id, id % 5, id / 5, AI_ORDER_IN_POSITION_FOR_ATTACK);
+        for (int i = 0; i < c.building; ++i, ++id) w.Unit(100 + id, id % 5, id / 5, AI_ORDER_BUILD_UP_FOR_ATTACK);
+        w.ai.BuildUnitLists();
+        CapturedLog log;
+        w.ai.DeclareWars();
+        EXPECT_EQ(w.ai.turnCounts.declarations, c.declarations);
+        EXPECT_EQ(w.ai.turnCounts.ready, c.ready);
+        EXPECT_EQ(w.ai.turnCounts.refused, 0);
+        EXPECT_EQ(w.game->relations.IsAtWar(1, 5), c.declarations > 0);
+        // Dania lies in nobody's zone: it faces Arland's whole alliance (case 4).
+        EXPECT_EQ(w.game->relations.IsAtWar(4, 5), c.declarations > 0);
+        EXPECT_EQ(log.Contains(L"Arland declares war on Dania (CASE 4)"), c.declarations > 0);
+        EXPECT_EQ(log.Contains(L"lies off the map"), c.declarations > 0);
+        EXPECT_FALSE(log.Contains(L"ERROR"));
+    }
+}
+
+TEST(PlannedWars, TheEntryPolicyAndThePressure) {
+    struct sCase {
+        const char* what;
+        int player;
+        int policy;
+        int entry;            // the player's entry, or the pressed country's
+        int pressedOrientation;
+        int delays, hastenings, pressures;
+    };
+    const sCase cases[] = {
+        {"entry 20 is never delayed", 5, 0, 20, -1, 0, 0, 0},
+        {"entry 21 is", 5, 0, 21, -1, 1, 0, 0},
+        {"hastened whatever the entry", 5, 1, 0, -1, 0, 1, 0},
+        {"another policy does neither", 5, 2, 50, -1, 0, 0, 0},
+        {"a dissimilar country at 29 is not pressed", 1, 2, 29, kNationalistRegime, 0, 0, 0},
+        {"at 30 it is", 1, 2, 30, kNationalistRegime, 0, 0, 1},
+        {"a similar country at any entry", 1, 2, 0, kProAllied, 0, 0, 1},
+    };
+    for (const sCase& c : cases) {
+        SCOPED_TRACE(c.what);
+        sPlannedWar w;
+        w.Dania().diplomaticPoints = 100;
+        w.Play(c.player);
+        cCountry& player = *w.game->CountryById(c.player);
+        w.ai.country = &player;
+        player.aiData.allianceEntryPolicy = c.policy;
+        if (c.pressedOrientation < 0) {
+            player.allianceEntry = c.entry;
+        } else {
+            player.aiData.countriesToPress = {5, 99};  // 99: no such country
+            w.Dania().allianceEntry = c.entry;
+            w.Dania().orientation = c.pressedOrientation;
+        }
+        CapturedLog log;
+        w.ai.ConductDiplomacy();
+        EXPECT_EQ(w.ai.turnCounts.delays, c.delays);
+        EXPECT_EQ(w.ai.turnCounts.hastenings, c.hastenings);
+        EXPECT_EQ(w.ai.turnCounts.pressures, c.pressures);
+        EXPECT_EQ(w.ai.turnCounts.refused, 0);
+        // Each act's result in the host's box, titled with the player's name.
+        int boxes = 0;
+        for (const std::wstring& call : w.host->calls) boxes += call.find(L"message") != std::wstring::npos;
+        EXPECT_EQ(boxes, c.delays + c.hastenings + c.pressures);
+        EXPECT_EQ(log.Contains(L"country 99, which does not exist"), c.pressedOrientation >= 0);
+    }
+}
+
+TEST(PlannedWars, TheBuildUpSendsFreeUnitsToTheStagingCityUpToTheLimit) {
+    struct sCase {
+        const char* what;
+        std::vector<sCountryAiData::sTarget> targets;
+        int staged;
+        size_t targetsLeft;
+    };
+    const sCase cases[] = {
+        // Dania's own city is no staging city; Border, linked to it, is.
+        {"no limit", {{7, 2, -1}}, 4, 1},
+        // Every unit is strength 10: the second reaches 15.
+        {"limit 15", {{7, 2, 15}}, 2, 1},
+        // Two targets share Border: each counts the unit, each adds its strength below its own limit.
+        {"two limits", {{7, 2, 15}, {7, 1, 25}}, 3, 2},
+        // Targets of an own or enemy hex need nothing: dropped, nothing staged.
+        {"own and enemy hexes", {{2, 2, -1}, {10, 2, -1}, {2, 2, -1}}, 0, 0},
+    };
+    for (const sCase& c : cases) {
+        SCOPED_TRACE(c.what);
+        sPlannedWar w;
+        w.Targets(c.targets);
+        for (int id = 1; id <= 4; ++id) w.Unit(id, 0, id);
+        cJednostkaLadowa* garrison = w.Unit(9, 1, 2, AI_ORDER_GARRISON);
+        w.ai.BuildUnitLists();
+        w.ai.BuildUpInvasionForces();
+        EXPECT_EQ(w.ai.turnCounts.staged, c.staged);
+        EXPECT_EQ(w.Arland().aiData.currentTargets.size(), c.targetsLeft);
+        int sent = 0;
+        for (const cJednostkaLadowa* unit : w.ai.ownLandUnits)
+            if (unit->computerOrder == AI_ORDER_BUILD_UP_FOR_ATTACK) {
+                ++sent;
+                EXPECT_EQ(unit->computerTargetColumn, 5);
+                EXPECT_EQ(unit->computerTargetRow, 2);
+            }
+        EXPECT_EQ(sent, c.staged);
+        EXPECT_EQ(garrison->computerOrder, AI_ORDER_GARRISON) << "a garrison stays";
+    }
+}
+
+TEST(PlannedWars, ATargetWithoutAFriendlyCityNearGetsNoForces) {
+    sPlannedWar w;
+    // Dania's south city links only to Dania's capital: with that link cut no own city is near.
+    auto& nodes = w.game->citiesDiagram.Nodes();
+    for (auto& node : nodes) node.links.clear();
+    w.Targets({{8, 4, -1}, {-3, 2, -1}});
+    w.Unit(1, 0, 1);
+    w.ai.BuildUnitLists();
+    CapturedLog log;
+    w.ai.BuildUpInvasionForces();
+    EXPECT_EQ(w.ai.turnCounts.staged, 0);
+    EXPECT_TRUE(log.Contains(L"WARNING: cannot build up forces for invasion! No own/allied cities near invasion target!"));
+    EXPECT_TRUE(log.Contains(L"WARNING: Arland's target hex (-3,2) lies off the map"));
+}
