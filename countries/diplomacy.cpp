@@ -75,24 +75,28 @@ const cCountry* Find(const sDiplomacyWorld& world, int id) { return world.countr
 bool InAlliance(const cCountry& country) { return country.alliance != kAllianceNeutral; }
 
 // The alliance the target joins when a declaration or an entry of 100 brings it in: its leaning, when that
-// alliance has a leader to follow; 0 otherwise (it stays neutral).
-int JoinableAlliance(const cCountryList& countries, const cCountry& country) {
+// alliance has a leader to follow and no country of it is at war with the target; 0 otherwise (it stays
+// neutral): nobody becomes the ally of its enemy.
+int JoinableAlliance(const sDiplomacyWorld& world, const cCountry& country) {
     int leaning = LeaningOf(country.orientation);
-    return leaning != 0 && AllianceHasLeader(countries, leaning) ? leaning : 0;
+    if (leaning == 0 || !AllianceHasLeader(world.countries, leaning)) return 0;
+    for (const auto& member : world.countries)
+        if (member->IsInAlliance(leaning) && world.relations.IsAtWar(member->id, country.id)) return 0;
+    return leaning;
 }
 
 // A neutral target at war joins its leaning's alliance when its orientation matches its zone.
-bool WouldJoinOnDeclaration(const cCountryList& countries, const cCountry& target) {
-    return !InAlliance(target) && target.OrientationMatchesZoneOfInfluence() && JoinableAlliance(countries, target) != 0;
+bool WouldJoinOnDeclaration(const sDiplomacyWorld& world, const cCountry& target) {
+    return !InAlliance(target) && target.OrientationMatchesZoneOfInfluence() && JoinableAlliance(world, target) != 0;
 }
 
 // Joins the alliance the orientation leans to; false when it has no leader (the country stays neutral at a
 // full entry).
 bool JoinLeaning(sDiplomacyWorld& world, cCountry& country) {
-    int alliance = JoinableAlliance(world.countries, country);
+    int alliance = JoinableAlliance(world, country);
     if (alliance == 0) {
         country.allianceEntry = 100;
-        Log(L"%s stays neutral: the alliance it leans to has no leader", country.name);
+        Log(L"%s stays neutral: the alliance it leans to has no leader, or is at war with it", country.name);
         return false;
     }
     return country.JoinAlliance(world.countries, world.relations, alliance);
@@ -248,13 +252,13 @@ sDiplomacyAnswer CanDeclareWar(const sDiplomacyWorld& world, int attackerId, int
     if (IsMemberCode(t->alliance))
         return Answer(false, "diplomacy_can_declare_war_country_is_member_of_alliance_declare_war_on_leader", t->name);
     // A target the declaration would bring into the attacker's own alliance.
-    if (InAlliance(*a) && WouldJoinOnDeclaration(world.countries, *t) &&
+    if (InAlliance(*a) && WouldJoinOnDeclaration(world, *t) &&
         LeaningOf(t->orientation) == GroupOf(a->alliance))
         return Answer(false, "diplomacy_can_declare_war_not_on_ally");
     int cost = DeclareWarCost(world, *a, *t);
     if (a->diplomaticPoints < cost) return Answer(false, "diplomacy_not_enough_dp", cost, a->diplomaticPoints);
     int unrest = DeclareWarUnrest(world, *a, *t);
-    if (WouldJoinOnDeclaration(world.countries, *t))
+    if (WouldJoinOnDeclaration(world, *t))
         return Answer(true, "diplomacy_can_declare_war_on_country_social_unrest_increase_country_join_alliance", t->name,
                       cost, unrest, t->name, TargetAllianceText(t->orientation));
     return Answer(true, "diplomacy_can_declare_war_on_country_social_unrest_increase", t->name, cost, unrest);
@@ -434,7 +438,7 @@ int DeclareWar(sDiplomacyWorld& world, cCountry& attacker, cCountry& target, boo
         attacker.ChangeSocialUnrest(static_cast<float>(DeclareWarUnrest(world, attacker, target)));
     }
     auto logCase = [&](int n) { Log(L"%s declares war on %s (CASE %i)", attacker.name, target.name, n); };
-    const bool joins = WouldJoinOnDeclaration(world.countries, target);
+    const bool joins = WouldJoinOnDeclaration(world, target);
     if (!InAlliance(attacker)) {
         if (IsLeaderCode(target.alliance)) {
             logCase(3);

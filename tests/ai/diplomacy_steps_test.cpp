@@ -3,6 +3,7 @@
 // stand in position.
 #include <gtest/gtest.h>
 
+#include <random>
 #include <string>
 #include <vector>
 
@@ -196,4 +197,73 @@ TEST(PlannedWars, ATargetWithoutAFriendlyCityNearGetsNoForces) {
     EXPECT_EQ(w.ai.turnCounts.staged, 0);
     EXPECT_TRUE(log.Contains(L"WARNING: cannot build up forces for invasion! No own/allied cities near invasion target!"));
     EXPECT_TRUE(log.Contains(L"WARNING: Arland's target hex (-3,2) lies off the map"));
+}
+
+// Random target lists, pressed countries and country codes: the steps never leave the map or the country
+// list, never make a country the enemy of itself or of an ally, keep every entry within 0-100 and every
+// war in both directions, and every act they start passes its check again.
+TEST(PlannedWars, RandomTargetsAndCountryCodes) {
+    std::mt19937 random(20261215);
+    int acts = 0, staged = 0;
+    auto pick = [&](int low, int high) { return std::uniform_int_distribution<int>(low, high)(random); };
+    for (int round = 0; round < 60; ++round) {
+        SCOPED_TRACE(round);
+        sPlannedWar w;
+        SeedRandom(static_cast<uint32_t>(round + 1));
+        const int count = w.game->countries.Count();
+        w.game->relations.Reset(count);
+        for (int id = 1; id <= count; ++id) {
+            cCountry& c = *w.game->CountryById(id);
+            c.alliance = pick(0, 6);
+            c.orientation = pick(0, 5);
+            c.zoneOfInfluence = pick(0, 3);
+            c.allianceEntry = pick(0, 100);
+            c.politicalStrength = pick(-1, 100);
+            c.diplomaticPoints = pick(0, 300);
+            c.socialUnrest = static_cast<float>(pick(0, 100));
+            c.aiData.allianceEntryPolicy = pick(-1, 2);
+            c.aiData.countriesToPress.clear();
+            for (int n = pick(0, 4); n > 0; --n) c.aiData.countriesToPress.push_back(pick(-2, count + 2));
+        }
+        for (int a = 1; a <= count; ++a)
+            for (int b = a + 1; b <= count; ++b)
+                if (pick(0, 3) == 0 && !w.game->CountryById(a)->IsAlliedWith(w.game->countries, b)) w.SetWar(a, b);
+        std::vector<sCountryAiData::sTarget> targets;
+        for (int n = pick(0, 6); n > 0; --n) targets.push_back({pick(-3, 14), pick(-3, 8), pick(-2, 40)});
+        w.Targets(targets);
+        for (int id = 1; id <= 8; ++id) w.Unit(id, pick(0, 5), pick(0, 5) == 5 ? 0 : id % 6, pick(0, 13));
+        CapturedLog log;
+        for (int player : {1, 5, 2}) {
+            w.Play(player);
+            w.ai.country = w.game->CountryById(player);
+            w.ai.country->aiData.currentTargets = targets;
+            w.ai.turnCounts = {};
+            w.ai.ConductDiplomacy();
+            w.ai.BuildUnitLists();
+            w.ai.DeclareWars();
+            w.ai.BuildUpInvasionForces();
+            w.ai.BuildUnitLists();
+            for (int i = 0; i < 3; ++i) w.ai.DeclareWars();
+            EXPECT_EQ(w.ai.turnCounts.refused, 0);
+            const sAiTurnCounts& n = w.ai.turnCounts;
+            acts += n.delays + n.hastenings + n.pressures + n.declarations;
+            staged += n.staged;
+        }
+        EXPECT_FALSE(log.Contains(L"ERROR"));
+        for (int a = 1; a <= count; ++a) {
+            const cCountry& c = *w.game->CountryById(a);
+            EXPECT_GE(c.allianceEntry, 0);
+            EXPECT_LE(c.allianceEntry, 100);
+            EXPECT_FALSE(w.game->relations.IsAtWar(a, a));
+            for (int b = 1; b <= count; ++b) {
+                EXPECT_EQ(w.game->relations.IsAtWar(a, b), w.game->relations.IsAtWar(b, a));
+                if (a != b && w.game->relations.IsAtWar(a, b)) {
+                    EXPECT_FALSE(c.IsAlliedWith(w.game->countries, b)) << a << " and " << b;
+                }
+            }
+        }
+    }
+    // The rounds did act: the invariants above were put to the test.
+    EXPECT_GT(acts, 20);
+    EXPECT_GT(staged, 0);
 }

@@ -288,6 +288,8 @@ TEST(Diplomacy, TheSixDeclarationCasesAndTheirFallbacks) {
         // With no Allied leader, Sweden cannot join: case 2 stands as case 1 and case 5 as case 4.
         {"no leader to follow (2)", 2, 8, [](World& w) { w.C(3).alliance = 0; }, 1, "2-8", 0},
         {"no leader to follow (5)", 1, 8, [](World& w) { w.C(3).alliance = 0; }, 4, "1-8 8-9", 0},
+        // Sweden at war with the UK cannot join the UK's alliance either: no ally of its enemy.
+        {"at war with the alliance (2)", 2, 8, [](World& w) { w.War(3, 8); }, 1, "2-8 3-8", 0},
     };
     for (const sCase& c : cases) {
         SCOPED_TRACE(c.what);
