@@ -267,3 +267,33 @@ TEST(PlannedWars, RandomTargetsAndCountryCodes) {
     EXPECT_GT(acts, 20);
     EXPECT_GT(staged, 0);
 }
+
+// The whole plan over the turns: units staged (12) walk to the border and stop there in position (13); the
+// next turn's declaration finds them ready and declares the war.
+TEST(PlannedWars, APlannedWarGoesFromStagingToPositionToWar) {
+    sPlannedWar w;
+    w.Targets({{7, 2, -1}});
+    std::vector<cJednostkaLadowa*> units = {w.Unit(1, 2, 1), w.Unit(2, 2, 3), w.Unit(3, 3, 4)};
+    bool staged = false, inPosition = false;
+    int turn = 0;
+    for (; turn < 6; ++turn) {
+        w.ai.turnCounts = {};
+        w.ai.BuildUnitLists();
+        w.ai.DeclareWars();
+        if (w.ai.turnCounts.declarations > 0) break;
+        // The case assignment of every turn frees the units again.
+        for (cJednostkaLadowa* unit : units) {
+            unit->computerOrder = AI_ORDER_NONE;
+            unit->SetActionPoints(6);
+        }
+        w.ai.BuildUpInvasionForces();
+        staged = staged || w.ai.turnCounts.staged == 3;
+        w.ai.BuildUnitLists();
+        w.ai.ExecuteOperationalMoves();
+        for (const cJednostkaLadowa* unit : units) inPosition = inPosition || unit->computerOrder == AI_ORDER_IN_POSITION_FOR_ATTACK;
+    }
+    EXPECT_TRUE(staged);
+    EXPECT_TRUE(inPosition);
+    EXPECT_LT(turn, 6);
+    EXPECT_TRUE(w.game->relations.IsAtWar(1, 5));
+}
