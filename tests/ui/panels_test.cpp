@@ -21,6 +21,8 @@
 #include "test_support.h"
 #include "ui/attack_panel.h"
 #include "ui/dialog.h"
+#include "ui/dialog_stack.h"
+#include "ui/diplomacy_panel.h"
 #include "ui/game_panels.h"
 #include "ui/hex_panel.h"
 #include "ui/info_panel.h"
@@ -445,3 +447,47 @@ TEST_F(Panels, AClickOnTheMinimapPictureReachesTheGamesPanelCommands) {
 }
 
 }  // namespace
+
+// The diplomacy panel: a foreign hex shows the three foreign buttons with the rules' hints; the declaration
+// asks first, and its result box ends on top once the question has closed; an own hex shows the four own buttons.
+TEST_F(Panels, TheDiplomacyPanelAsksBeforeAWarAndShowsItsResultOnTop) {
+    cCountry& borvia = *Country(2);
+    borvia.alliance = kAllianceNeutral;
+    borvia.orientation = kProAxis;
+    borvia.politicalStrength = 30;
+    Country(1)->diplomaticPoints = 50;
+    game->constants.SetInt(893 + 6 * 2 + 4, 20);
+    TogglePanel(cInfoPanel::kDiplomacyPanelToggle);
+    auto* panel = DiplomacyPanel();
+    ASSERT_NE(panel, nullptr);
+    ASSERT_FALSE(panel->IsHidden());
+    game->controller.selectedHex = &Hex(4, 1);
+    panel->Refresh();
+    EXPECT_EQ(panel->ControlText(kDiplomacyPanelCountry), L"Borvia");
+    for (int id : {602, 603, 604}) EXPECT_TRUE(Visible(panel, id)) << id;
+    for (int id : {605, 606, 607, 608}) EXPECT_FALSE(Visible(panel, id)) << id;
+    EXPECT_TRUE(Enabled(panel, 602));
+    EXPECT_EQ(Hint(panel, 602), L"Declare war on Borvia: costs 6 DP, social unrest rises by 0.");
+
+    panel->OnGuiEvent(EVENT_BUTTON_CLICKED, 602, nullptr);
+    ASSERT_NE(gTopDialog, nullptr);
+    EXPECT_EQ(gTopDialog->GetLayoutId(), 701);
+    EXPECT_EQ(panel->Pending(), 1);
+    // Yes: the question hands its answer to the panel and closes; the result box stays on top.
+    cDialog* question = gTopDialog;
+    question->SendControlEvent(EVENT_BUTTON_CLICKED, true, question->FindControlById(705));
+    EXPECT_TRUE(game->relations.IsAtWar(1, 2));
+    ASSERT_NE(gTopDialog, nullptr);
+    EXPECT_EQ(gTopDialog->GetLayoutId(), 8000);
+    EXPECT_EQ(panel->Pending(), 0);
+    EXPECT_FALSE(Enabled(panel, 602));
+    CloseTopDialogs(-1);
+    DestroyRetiredDialogs();
+
+    // The own country's hex.
+    game->controller.selectedHex = &Hex(1, 1);
+    panel->Refresh();
+    for (int id : {602, 603, 604}) EXPECT_FALSE(Visible(panel, id)) << id;
+    for (int id : {605, 606, 607, 608}) EXPECT_TRUE(Visible(panel, id)) << id;
+    EXPECT_EQ(Hint(panel, 605), L"Arland is already in an alliance.");
+}
