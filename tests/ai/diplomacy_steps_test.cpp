@@ -297,3 +297,22 @@ TEST(PlannedWars, APlannedWarGoesFromStagingToPositionToWar) {
     EXPECT_LT(turn, 6);
     EXPECT_TRUE(w.game->relations.IsAtWar(1, 5));
 }
+
+// The build-up and the declarations belong to a turn at war: a country at peace with targets stages nothing.
+TEST(PlannedWars, OnlyATurnAtWarStagesForces) {
+    for (bool war : {false, true}) {
+        SCOPED_TRACE(war);
+        sPlannedWar w;
+        if (!war) w.game->relations.Reset(5);
+        w.Targets({{7, 2, -1}});
+        std::vector<cJednostkaLadowa*> units = {w.Unit(1, 2, 1), w.Unit(2, 2, 3), w.Unit(3, 3, 4)};
+        w.ai.RunTurn();
+        int staged = 0;
+        for (const cJednostkaLadowa* unit : units)
+            staged += unit->computerOrder == AI_ORDER_BUILD_UP_FOR_ATTACK ||
+                      unit->computerOrder == AI_ORDER_IN_POSITION_FOR_ATTACK;
+        EXPECT_EQ(w.ai.turnCounts.staged > 0, war);
+        EXPECT_EQ(staged > 0, war);
+        EXPECT_FALSE(w.game->relations.IsAtWar(1, 5));
+    }
+}
