@@ -3,6 +3,7 @@
 // stand in position.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <random>
 #include <string>
 #include <vector>
@@ -315,4 +316,28 @@ TEST(PlannedWars, OnlyATurnAtWarStagesForces) {
         EXPECT_EQ(staged > 0, war);
         EXPECT_FALSE(w.game->relations.IsAtWar(1, 5));
     }
+}
+
+// A unit whose nearest city has no way over the city graph to the staging city (hops -1) is not sent there;
+// one beside the staging city is (hops 0).
+TEST(PlannedWars, AnUnreachableStagingCityNeverCountsAsTheNearest) {
+    sPlannedWar w;
+    for (sCityNode& node : w.game->citiesDiagram.Nodes()) {
+        auto& links = node.links;
+        links.erase(std::remove_if(links.begin(), links.end(),
+                                   [&](const sCityLink& link) {
+                                       return node.city == w.capital || link.node == w.capital->nodeIndex;
+                                   }),
+                    links.end());
+    }
+    for (cCity* city : w.game->cities) city->ComputeHops(w.game->citiesDiagram);
+    w.Targets({{7, 2, -1}});
+    cJednostkaLadowa* farAway = w.Unit(1, 1, 1);
+    cJednostkaLadowa* beside = w.Unit(2, 4, 2);
+    ASSERT_EQ(farAway->HopsToCity(5, 2), -1);
+    w.ai.BuildUnitLists();
+    w.ai.BuildUpInvasionForces();
+    EXPECT_EQ(farAway->computerOrder, AI_ORDER_NONE);
+    EXPECT_EQ(beside->computerOrder, AI_ORDER_BUILD_UP_FOR_ATTACK);
+    EXPECT_EQ(w.ai.turnCounts.staged, 1);
 }
