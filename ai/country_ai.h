@@ -48,6 +48,14 @@ struct sAiTurnCounts {
     int refused = 0;    // orders the checked operation refused while the computer carried them out
     int walks = 0;      // walks of the operational moves that changed a unit's hex
     int swaps = 0;      // units the garrison orders moved off a city they took up as a garrison the impulse before
+    // Diplomacy and planned wars: entries delayed and hastened, pressures exerted, wars declared, units sent
+    // to a staging city (order 12), units in position (order 13) counted before declaring.
+    int delays = 0;
+    int hastenings = 0;
+    int pressures = 0;
+    int declarations = 0;
+    int staged = 0;
+    int ready = 0;
 };
 
 // A base the computer may fly an air unit to, with the enemy's land units as seen from it.

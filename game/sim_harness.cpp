@@ -171,7 +171,8 @@ void cSimHarness::AfterImpulseEnd() {
     std::vector<sCountrySnapshot> snapshots;
     for (const auto& country : game_.countries)
         snapshots.push_back({country->id, country->isActive, country->productionPoints, country->diplomaticPoints,
-                             country->strategicMovementPoints, country->socialUnrest, country->warEconomy});
+                             country->strategicMovementPoints, country->socialUnrest, country->warEconomy,
+                             country->alliance, country->orientation, country->allianceEntry});
     std::lock_guard lock(mutex_);
     current_.countries = std::move(snapshots);
     current_.gameOver = game_.gameOver.load();

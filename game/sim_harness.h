@@ -41,6 +41,9 @@ struct sCountrySnapshot {
     int smp = 0;
     float unrest = 0.0f;
     float warEconomy = 0.0f;
+    int alliance = 0;
+    int orientation = 0;
+    int entry = 0;  // alliance entry
 };
 
 // What one impulse gave, recorded by the worker as it ended the impulse.

@@ -6,6 +6,7 @@
 #include "kit/game_lock.h"
 #include "ui/attack_panel.h"
 #include "ui/dialog_stack.h"
+#include "ui/diplomacy_panel.h"
 #include "ui/hex_panel.h"
 #include "ui/info_panel.h"
 #include "ui/minimap_panel.h"
@@ -43,6 +44,7 @@ void CreateGamePanels() {
     gHexPanel = new cHexPanel();
     gUnitPanel = new cUnitPanel();
     gMinimapPanel = new cMinimapPanel();
+    gDiplomacyPanel = new cDiplomacyPanel();
     for (cPanel* panel : {gUnitPanel, gHexPanel, gAttackPanel, gDiplomacyPanel})
         if (panel) panel->SetHidden(true);
     InfoPanel()->RefreshToggleHints();
@@ -85,6 +87,7 @@ void TogglePanel(int toggleId) {
     if (panel == gHexPanel) RefreshHexPanel();
     if (panel == gAttackPanel) UpdateAttackOdds();
     if (panel == gUnitPanel) RefreshUnitPanel();
+    if (panel == gDiplomacyPanel) RefreshDiplomacyPanel();
 }
 
 void PressInfoPanelButton(int controlId) {
@@ -118,6 +121,7 @@ void SetInterfaceForHumanTurn() {
     if (cInfoPanel* info = InfoPanel()) info->UnlockForHumanTurn();
     for (cPanel* panel : {gHexPanel, gUnitPanel, gAttackPanel, gDiplomacyPanel})
         if (panel) panel->SetHidden(panel->savedHidden);
-    // The unit panel shows the selection as the new turn finds it.
+    // The unit and diplomacy panels show the selection as the new turn finds it, for the new country.
     RefreshUnitPanel();
+    RefreshDiplomacyPanel();
 }

@@ -75,16 +75,6 @@ sRect SkinSource(int entry) {
     return {r.x, r.y, r.width, r.height};
 }
 
-cPanel* const* ToggledPanel(int toggleId) {
-    switch (toggleId) {
-        case cInfoPanel::kUnitPanelToggle: return &gUnitPanel;
-        case cInfoPanel::kHexPanelToggle: return &gHexPanel;
-        case cInfoPanel::kAttackPanelToggle: return &gAttackPanel;
-        case cInfoPanel::kDiplomacyPanelToggle: return &gDiplomacyPanel;
-        default: return nullptr;
-    }
-}
-
 }  // namespace
 
 cInfoPanel::cInfoPanel() : cPanel(-1) {
@@ -147,14 +137,7 @@ void cInfoPanel::RefreshToggleHints() {
     for (const sToggle& toggle : kToggleIcons) {
         CDXUTControl* icon = FindControlById(toggle.id);
         if (!icon) continue;
-        cPanel* const* panel = ToggledPanel(toggle.id);
-        if (panel && *panel) {
-            icon->SetHint(gStringBase.LookupText(toggle.hint));
-        } else {
-            const std::wstring text = Format(L"%s\n%s", gStringBase.LookupText(toggle.hint),
-                                             gStringBase.LookupText("infopanel_panel_not_available"));
-            icon->SetHint(text.c_str());
-        }
+        icon->SetHint(gStringBase.LookupText(toggle.hint));
     }
 }
 

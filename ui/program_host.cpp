@@ -24,6 +24,7 @@
 #include "ui/pause_menu.h"
 #include "ui/dialog.h"
 #include "ui/dialog_stack.h"
+#include "ui/diplomacy_panel.h"
 #include "ui/loading_menu.h"
 #include "ui/game_panels.h"
 #include "ui/main_thread_jobs.h"
@@ -131,7 +132,7 @@ void cProgramHost::PostInfoMessage(std::wstring_view text) { ShowStatusLine(text
 void cProgramHost::RefreshMinimapDate() { ::RefreshMinimapDate(); }
 // On the worker after the computer's turns: the same unlocking and restoring, under the game lock.
 void cProgramHost::RestorePanelsForHumanTurn() { ::SetInterfaceForHumanTurn(); }
-void cProgramHost::RefreshDiplomacyPanel() {}
+void cProgramHost::RefreshDiplomacyPanel() { ::RefreshDiplomacyPanel(); }
 void cProgramHost::TogglePanel(int controlId) { ::TogglePanel(controlId); }
 void cProgramHost::PressInfoPanelButton(int controlId) { ::PressInfoPanelButton(controlId); }
 

@@ -24,6 +24,7 @@ constexpr sScreenEntry kScreens[] = {
     {"cDialogStatystyk", eScreenKind::kDialog, false},
     {"cDialogCheatow", eScreenKind::kDialog, false},
     {"cDialogSkrotowKlawiszowych", eScreenKind::kDialog, false},
+    {"cDialogWyborow", eScreenKind::kDialog, false},
     // From the pause menu; F1 opens it over the running game as well.
     {"cDialogUstawien", eScreenKind::kDialog, true},
     {"cDialogZapisuGry", eScreenKind::kDialog, true},
@@ -32,6 +33,7 @@ constexpr sScreenEntry kScreens[] = {
     {"cAttackPanel", eScreenKind::kPanel, false},
     {"cMinimapPanel", eScreenKind::kPanel, false},
     {"cUnitPanel", eScreenKind::kPanel, false},
+    {"cDiplomacyPanel", eScreenKind::kPanel, false},
 };
 
 }  // namespace

@@ -61,6 +61,9 @@ TEST(TableRanges, ANumberOutsideItsColumnsRangeEndsTheLoadNamingFileLineAndField
         {"countries.csv", 0, 53, "2147483647", L"field DP growth per month (column 54): 2147483647 is outside -10000 to 10000"},
         {"countries.csv", 0, 54, "-2147483648", L"field Lev 1 (column 55)"},
         {"countries.csv", 0, 8, "6", L"field Orientation (column 9): 6 is outside 0 to 5"},
+        {"countries.csv", 0, 7, "7", L"countries.csv line 3, field Alliance (column 8): 7 is outside 0 to 6"},
+        {"countries.csv", 0, 9, "4", L"field Zone of Influence (column 10): 4 is outside 0 to 3"},
+        {"countries.csv", 0, 8, "-1", L"field Orientation (column 9): -1 is outside 0 to 5"},
         {"countries.csv", 0, 63, "1e30", L"field Unit upkeep cost modifier (column 64)"},
     };
     for (const sFieldCase& c : cases) ExpectLoads(c);

@@ -151,9 +151,9 @@ TEST(BrvTool, SimRunsImpulsesThroughTheWorkerAndRepeatsWithItsSeed) {
     EXPECT_EQ(WithoutTimings(alone.out),
               "seed=7\n"
               "impulse=1 date=1939-09-2 turn=1 order=2,1 dialogs=1 violations=0\n"
-              "country id=1 active=1 pp=0.00 dp=0 smp=0 unrest=0.00 we=0.00\n"
-              "country id=2 active=1 pp=0.00 dp=0 smp=0 unrest=0.00 we=0.00\n"
-              "country id=3 active=1 pp=0.00 dp=0 smp=0 unrest=0.00 we=0.00\n"
+              "country id=1 active=1 pp=0.00 dp=0 smp=0 unrest=0.00 we=0.00 alliance=4 orientation=0 entry=0\n"
+              "country id=2 active=1 pp=0.00 dp=0 smp=0 unrest=0.00 we=0.00 alliance=5 orientation=0 entry=0\n"
+              "country id=3 active=1 pp=0.00 dp=0 smp=0 unrest=0.00 we=0.00 alliance=0 orientation=0 entry=0\n"
               "summary impulses=1 violations=0 game_over=game_over\n");
     // A fatal data error of the load: code 1.
     EXPECT_EQ(RunBrv("sim --saved data/save/x --impulses 1").code, 1);

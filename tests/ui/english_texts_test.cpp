@@ -20,6 +20,7 @@
 #include "ui/minimap_panel.h"
 #include "game/unit_panel_model.h"
 #include "ui/reports_model.h"
+#include "game/diplomacy_order.h"
 
 namespace {
 
@@ -106,7 +107,7 @@ TEST(EnglishTexts, EveryKeyTheInterfaceUsesHasAText) {
     keys.insert(keys.end(), std::begin(kKeysHeldInTables), std::end(kKeysHeldInTables));
     for (int kind = -1; kind <= 10; ++kind) keys.push_back(cDialogWynikuWalki::TitleKey(kind));
     for (const auto& panelKeys : {cInfoPanel::TextKeys(), cHexPanel::TextKeys(), cAttackPanel::TextKeys(),
-                                  cMinimapPanel::TextKeys(), UnitPanelTextKeys()})
+                                  cMinimapPanel::TextKeys(), UnitPanelTextKeys(), DiplomacyPanelTextKeys()})
         keys.insert(keys.end(), panelKeys.begin(), panelKeys.end());
     for (const sDelaySetting& delay : DelaySettingsTable) keys.push_back(delay.textKey);
     for (const std::string& key : ReportTextKeys()) keys.push_back(key);
@@ -178,6 +179,12 @@ TEST(EnglishTexts, FormatsTakeTheArgumentsTheCodeGives) {
         {"pref_visibility_%i_hexes", {3}},
         {"save_overwrite_question_%s", {L"t1"}},
         {"reports_count", {2, 3}},
+        {"diplomacy_declare_war_on_country_question", {L"Denmark"}},
+        {"diplomacy_declare_war_result_title", {L"Denmark"}},
+        {"diplomacy_elections_in_country_title", {L"Italy"}},
+        {"diplomacy_elections_in_country", {L"Italy"}},
+        {"diplomacy_change_orientation_of_country_title", {L"Italy"}},
+        {"diplomacy_change_orientation_of_country", {L"Italy"}},
     };
     for (const auto& format : kFormats) {
         ASSERT_TRUE(english.contains(format.key)) << format.key;

@@ -34,6 +34,8 @@
 #include "ui/commanders_dialog.h"
 #include "ui/replacements_dialog.h"
 #include "ui/unit_panel.h"
+#include "ui/diplomacy_panel.h"
+#include "ui/orientation_dialog.h"
 #include "units/unit.h"
 #include "ui/loading_menu.h"
 #include "ui/scenario_menu.h"
@@ -133,6 +135,31 @@ std::shared_ptr<CDXUTDialog> StatisticsPage(int page) {
 const std::wstring kLongSaveName = L"Operation_Barbarossa_second_attempt_with_the_northern_armies";
 const std::wstring kLongUnitName = L"Germany Infanterie-Division (mot.) 117 (Grossdeutschland)";
 
+// The diplomacy panel with the longest values the game shows and one group of its buttons.
+std::shared_ptr<CDXUTDialog> DiplomacyPanelSample(bool own) {
+    auto* panel = new cDiplomacyPanel();
+    const wchar_t* values[] = {L"Netherlands", L"100.0%", L"100.0%", L"Comintern (leader)", L"100%",
+                               L"nationalist regime", L"comintern", L"100"};
+    for (size_t i = 0; i < kDiplomacyPanelValueIds.size(); ++i) panel->SetControlText(kDiplomacyPanelValueIds[i], values[i]);
+    for (int id : kDiplomacyPanelButtonIds)
+        if (CDXUTControl* button = panel->FindControlById(id)) button->Show((id >= 605) == own);
+    if (auto* list = dynamic_cast<CDXUTListBox*>(panel->FindControlById(kDiplomacyPanelWarList)))
+        for (const wchar_t* row : {L"United Kingdom", L"France", L"Poland", L"Soviet Union"}) list->AddRow(row, 0);
+    return std::shared_ptr<CDXUTDialog>(panel);
+}
+
+// The choice for a pro-axis country with a long name.
+std::shared_ptr<CDXUTDialog> OrientationChoiceSample(bool elections) {
+    return WithGame<cDialogWyborow>([elections](cGame& game) {
+        cCountry country;
+        country.id = 1;
+        country.name = L"Saudi Arabia";
+        country.orientation = kProAxis;
+        game.countries.AppendCopyOf(country);
+        return new cDialogWyborow(1, elections);
+    });
+}
+
 // Callers' texts are samples of the length the game gives them.
 const std::vector<sBuilt>& ScreensAndDialogs() {
     static const std::vector<sBuilt> kScreensAndDialogs = {
@@ -228,6 +255,10 @@ const std::vector<sBuilt>& ScreensAndDialogs() {
          }},
         {"cDialogPotwierdzenia", "overwrite question: a long save name",
          [] { return std::shared_ptr<CDXUTDialog>(cDialogZapisuGry::MakeOverwriteQuestion(kLongSaveName)); }},
+        {"cDiplomacyPanel", "diplomacy panel: a foreign country", [] { return DiplomacyPanelSample(false); }},
+        {"cDiplomacyPanel", "diplomacy panel: the own country", [] { return DiplomacyPanelSample(true); }},
+        {"cDialogWyborow", "orientation choice: elections", [] { return OrientationChoiceSample(true); }},
+        {"cDialogWyborow", "orientation choice: a change", [] { return OrientationChoiceSample(false); }},
     };
     return kScreensAndDialogs;
 }

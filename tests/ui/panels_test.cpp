@@ -21,6 +21,8 @@
 #include "test_support.h"
 #include "ui/attack_panel.h"
 #include "ui/dialog.h"
+#include "ui/dialog_stack.h"
+#include "ui/diplomacy_panel.h"
 #include "ui/game_panels.h"
 #include "ui/hex_panel.h"
 #include "ui/info_panel.h"
@@ -77,7 +79,8 @@ TEST_F(Panels, SidePanelsKeepTheirOwnStateAcrossAComputerTurnAndStartHiddenAtEac
         for (cPanel* panel : {gHexPanel, gAttackPanel}) EXPECT_TRUE(panel->IsHidden()) << "hidden after each load";
         ASSERT_NE(gUnitPanel, nullptr);
         EXPECT_TRUE(gUnitPanel->IsHidden());
-        EXPECT_EQ(gDiplomacyPanel, nullptr);
+        ASSERT_NE(gDiplomacyPanel, nullptr);
+        EXPECT_TRUE(gDiplomacyPanel->IsHidden());
         if (c.hexShown) TogglePanel(cInfoPanel::kHexPanelToggle);
         if (c.attackShown) TogglePanel(cInfoPanel::kAttackPanelToggle);
         TogglePanel(cInfoPanel::kUnitPanelToggle);  // the unit panel is shown throughout
@@ -207,9 +210,9 @@ TEST_F(Panels, KeysPressTheBarsButtonsAndTheUnitsManagersKeyTogglesTheUnitPanel)
         PressInfoPanelButton(key.pressed);
         EXPECT_EQ(game.host->calls, key.calls) << key.pressed;
     }
-    // Missing panels say so in their toggles' hints; existing ones do not.
+    // Every panel exists: each toggle's hint names its panel and key.
     EXPECT_EQ(Hint(gInfoPanel, cInfoPanel::kUnitPanelToggle), L"Show or hide the unit panel (U)");
-    EXPECT_NE(Hint(gInfoPanel, cInfoPanel::kDiplomacyPanelToggle).find(L"not in this version"), std::wstring::npos);
+    EXPECT_EQ(Hint(gInfoPanel, cInfoPanel::kDiplomacyPanelToggle), L"Show or hide the diplomacy panel (D)");
     EXPECT_EQ(Hint(gInfoPanel, cInfoPanel::kHexPanelToggle), L"Show or hide the hex panel (H)");
 }
 
@@ -444,3 +447,47 @@ TEST_F(Panels, AClickOnTheMinimapPictureReachesTheGamesPanelCommands) {
 }
 
 }  // namespace
+
+// The diplomacy panel: a foreign hex shows the three foreign buttons with the rules' hints; the declaration
+// asks first, and its result box ends on top once the question has closed; an own hex shows the four own buttons.
+TEST_F(Panels, TheDiplomacyPanelAsksBeforeAWarAndShowsItsResultOnTop) {
+    cCountry& borvia = *Country(2);
+    borvia.alliance = kAllianceNeutral;
+    borvia.orientation = kProAxis;
+    borvia.politicalStrength = 30;
+    Country(1)->diplomaticPoints = 50;
+    game->constants.SetInt(893 + 6 * 2 + 4, 20);
+    TogglePanel(cInfoPanel::kDiplomacyPanelToggle);
+    auto* panel = DiplomacyPanel();
+    ASSERT_NE(panel, nullptr);
+    ASSERT_FALSE(panel->IsHidden());
+    game->controller.selectedHex = &Hex(4, 1);
+    panel->Refresh();
+    EXPECT_EQ(panel->ControlText(kDiplomacyPanelCountry), L"Borvia");
+    for (int id : {602, 603, 604}) EXPECT_TRUE(Visible(panel, id)) << id;
+    for (int id : {605, 606, 607, 608}) EXPECT_FALSE(Visible(panel, id)) << id;
+    EXPECT_TRUE(Enabled(panel, 602));
+    EXPECT_EQ(Hint(panel, 602), L"Declare war on Borvia: costs 6 DP, social unrest rises by 0.");
+
+    panel->OnGuiEvent(EVENT_BUTTON_CLICKED, 602, nullptr);
+    ASSERT_NE(gTopDialog, nullptr);
+    EXPECT_EQ(gTopDialog->GetLayoutId(), 701);
+    EXPECT_EQ(panel->Pending(), 1);
+    // Yes: the question hands its answer to the panel and closes; the result box stays on top.
+    cDialog* question = gTopDialog;
+    question->SendControlEvent(EVENT_BUTTON_CLICKED, true, question->FindControlById(705));
+    EXPECT_TRUE(game->relations.IsAtWar(1, 2));
+    ASSERT_NE(gTopDialog, nullptr);
+    EXPECT_EQ(gTopDialog->GetLayoutId(), 8000);
+    EXPECT_EQ(panel->Pending(), 0);
+    EXPECT_FALSE(Enabled(panel, 602));
+    CloseTopDialogs(-1);
+    DestroyRetiredDialogs();
+
+    // The own country's hex.
+    game->controller.selectedHex = &Hex(1, 1);
+    panel->Refresh();
+    for (int id : {602, 603, 604}) EXPECT_FALSE(Visible(panel, id)) << id;
+    for (int id : {605, 606, 607, 608}) EXPECT_TRUE(Visible(panel, id)) << id;
+    EXPECT_EQ(Hint(panel, 605), L"Arland is already in an alliance.");
+}

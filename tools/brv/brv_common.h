@@ -56,5 +56,7 @@ int RunProbeReports(cGame& game, const Arguments& args);
 // The developer dialog's kind: the country's ID and one change ("--pp TEXT", "--dp TEXT", "--human 0|1",
 // "--fire ID").
 int RunProbeDeveloper(cGame& game, const Arguments& args);
+// The diplomacy panel's kind: args are the actor's ID, the hex ("C,R") and the options of an act.
+int RunProbeDiplomacy(cGame& game, const Arguments& args);
 
 }  // namespace brv

@@ -26,11 +26,14 @@ const sSubcommand kSubcommands[] = {
     {"sim", "brv sim <folder> --impulses N [--seed S] [--idle-human ID,...] [--human ID] [--saved] [--save-to DIR] [--log FILE] "
             "[--verbose] [--autoplay] [--check] [--ai-stats]   "
             "run impulses headless through the worker", RunSim},
-    {"probe", "brv probe <folder> range <unit-id> [--quiet] | path <unit-id> C,R | odds <defender C,R> <attacker C,R>... "
+    {"probe", "brv probe <folder> range <unit-id | air:unit-id> [--quiet] | path <unit-id> C,R | odds <defender C,R> <attacker C,R>... "
               "| assault <defender C,R> <attacker C,R>... [--seed S] | unit <unit-id | air:unit-id> "
+              "| airfight air:<attacker> air:<defender> [--seed S] | recon air:<unit-id> C,R [--seed S] "
+              "| levelup air:<unit-id> "
               "| reports <country-ID> <kind> [--tab N] | developer <country-ID> (--pp TEXT | --dp TEXT | --human 0|1 "
-              "| --fire ID) (any kind: [--saved] last loads a saved "
-              "game)   ask the rules about units, the reports and the developer tool",
+              "| --fire ID) | diplomacy <actor-ID> <C,R> [--act 602-608 [--orientation O|random] [--seed S]] "
+              "(any kind: [--saved] last loads a saved game)   ask the rules about units, air orders, diplomacy, "
+              "the reports and the developer tool",
      RunProbe},
     {"resave", "brv resave [--new] [--clock \"YYYY-MM-DD HH:MM\"] <folder> <out-dir>   load a saved game (or with --new "
                "a scenario as a new game) and save it into out-dir (one folder inside data/save or data/pbem; one "

@@ -107,6 +107,7 @@ const sProbeKind kProbeKinds[] = {
     {"unit", RunProbeUnit},
     {"reports", RunProbeReports},
     {"developer", RunProbeDeveloper},
+    {"diplomacy", RunProbeDiplomacy},
 };
 
 }  // namespace

@@ -78,8 +78,13 @@ struct sAiTurns {
         char operations[120];
         std::snprintf(operations, sizeof operations, " garrisons=%i walks=%i line=%i swaps=%i", counted.garrisons,
                       ai.turnCounts.walks, static_cast<int>(ai.defenceLineHexes.size()), ai.turnCounts.swaps);
+        // Diplomacy and planned wars.
+        char diplomacy[160];
+        const sAiTurnCounts& d = ai.turnCounts;
+        std::snprintf(diplomacy, sizeof diplomacy, " delays=%i hastenings=%i pressures=%i declarations=%i staged=%i ready=%i",
+                      d.delays, d.hastenings, d.pressures, d.declarations, d.staged, d.ready);
         std::lock_guard lock(mutex);
-        lines.emplace_back(impulse, std::string(line) + operations);
+        lines.emplace_back(impulse, std::string(line) + operations + diplomacy);
         lines.emplace_back(impulse, time);
     }
 
@@ -217,9 +222,10 @@ int RunSim(const Arguments& args) {
                         static_cast<int>(record.violations.size()));
             if (verbose)
                 for (const sCountrySnapshot& c : record.countries)
-                    std::printf("country id=%i active=%i pp=%.2f dp=%i smp=%i unrest=%.2f we=%.2f\n", c.id,
-                                c.active ? 1 : 0, c.pp, c.dp, c.smp, static_cast<double>(c.unrest),
-                                static_cast<double>(c.warEconomy));
+                    std::printf("country id=%i active=%i pp=%.2f dp=%i smp=%i unrest=%.2f we=%.2f alliance=%i "
+                                "orientation=%i entry=%i\n",
+                                c.id, c.active ? 1 : 0, c.pp, c.dp, c.smp, static_cast<double>(c.unrest),
+                                static_cast<double>(c.warEconomy), c.alliance, c.orientation, c.entry);
             for (const std::wstring& line : record.violations)
                 std::printf("violation impulse=%i: %s\n", record.impulse, EncodeUtf8(line).c_str());
             violations += static_cast<int>(record.violations.size());
