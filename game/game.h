@@ -311,6 +311,8 @@ public:
     void AddReport(sReport report) override;
     void ClearMoveUndo() override { controller.ClearMoveUndo(); }
     std::vector<cFleet*>* FleetList() override { return &fleets; }
+    cSeaGraph* NavalGraph() override { return &seaGraph; }
+    int ImpulseCounter() override { return info.turn; }
     void UnitRemoved(const cUnit& unit) override { controller.ForgetUnit(&unit); }
     cCitiesDiagram* CityGraph() override { return &citiesDiagram; }
     const cStrategicMovement* StrategicGroups() override { return strategicMovement.get(); }

@@ -434,6 +434,40 @@ public:
     int ComputeMoveRange(bool) override { return 0; }
     void Attack(sCombatResult* result, cUnit* attacker, sHex* hex) override;
 
+    // --- Ship values of sea battles and raids (naval_unit.cpp) ---
+    // The owner's submarine level for a submarine, its warship level for every other type (at least 1).
+    int NavalTechnology() const;
+    float NavalStrength() const;
+    // The raid roll against convoys: between the type's lower and upper bound.
+    int RollRaidValue() const;
+    // Impulses since the ship was last in port.
+    int TurnsSincePort() const;
+    // Nodes beyond the distance from a friendly port the fleet's formation allows; 0 without a fleet.
+    int PortDistanceExcess() const;
+    // In a fleet and longer at sea than its formation allows.
+    bool LongAtSea() const;
+    int NavalHitChance() const;
+    bool NavalTechnologyRoll() const;
+    int NavalSearchValue() const;
+    // HP + x, truncated, then kept within 0 and the maximum.
+    void ChangeValueClamped(float x);
+    // The least HP an interception leaves (the owner's per cent of the maximum).
+    void KeepMinimumHp();
+    void ResetBattleFlags();
+    // A carrier's or raiding submarine's attack on an enemy ship in its node before a sea battle; the text
+    // of what happened goes to `text`. True when an attack was made; a destroyed target is the caller's.
+    bool SurpriseAttack(std::wstring& text);
+
+    // --- Transports (naval_unit.cpp) ---
+    // Puts the carried land unit on the hex, supplied from the city on the source hex (none there: it keeps
+    // its supply and gets no source). A ship that is neither a cargo nor an amphibious ship is refused with
+    // two log lines and nothing changes. Returns 1 when the unit went ashore, else 0. The emptied ship
+    // stays: the caller removes it.
+    int UnloadSeaTransport(int column, int row, int sourceColumn, int sourceRow);
+    // The computer's landing at the fleet's node: its main hex, else its first neighbour, that is land,
+    // held by a friend of the current country and empty; with `countOnly` only whether there is one.
+    bool AiUnloadTransport(bool countOnly);
+
     int fleetIdReference = -1;          // the fleet ID read from the file; -1 none
     cFleet* fleet = nullptr;            // not owned
     int hitPoints = 0;
