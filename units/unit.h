@@ -468,6 +468,13 @@ public:
     // held by a friend of the current country and empty; with `countOnly` only whether there is one.
     bool AiUnloadTransport(bool countOnly);
 
+    // --- Drawing (unit_draw.cpp) ---
+    // The counter at a hex's screen position: the tinted card, the type, the overlay, the HP bar, the flag,
+    // the commander marker and the names; in a sea battle's view also its fire markers (side 0 or 1).
+    void DrawShipCounter(float x, float y, float depth, bool battleView, int side);
+    // The counter scaled into a panel's rectangle, without HP bar and names.
+    void DrawShipCounterInRect(const sIntRect& rect);
+
     int fleetIdReference = -1;          // the fleet ID read from the file; -1 none
     cFleet* fleet = nullptr;            // not owned
     int hitPoints = 0;

@@ -7,6 +7,8 @@
 #include <filesystem>
 
 #include "countries/country.h"
+#include "framework/hint.h"
+#include "map/hex_map.h"
 #include "game/naval_kill.h"
 #include "scenario_fixture.h"
 #include "units/fleet.h"
@@ -105,6 +107,27 @@ TEST_F(EuropeShips, SaveAndReloadKeepFleetsShipsHitPointsAndFlags) {
         EXPECT_FALSE(fleet->ships.empty());
         for (const cJednostkaMorska* s : fleet->ships) EXPECT_EQ(s->fleet, fleet);
     }
+}
+
+}  // namespace
+
+namespace {
+
+TEST_F(EuropeShips, HoveringANodesHexHandsTheHintItsBoxUntilTheGameEnds) {
+    const sWezelGrafuMorz& scapa = Node(kScapaFlow);
+    cMap& map = *game_->map;
+    game_->controller.HoverHex(&map.GetHex(scapa.column, scapa.row));
+    EXPECT_EQ(gHint.source, &scapa);
+    // A hex without a node takes the box away.
+    for (const sHex& hex : map.Hexes())
+        if (hex.anchoredSeaNode == 0) {
+            game_->controller.HoverHex(&const_cast<sHex&>(hex));
+            break;
+        }
+    EXPECT_EQ(gHint.source, nullptr);
+    game_->controller.HoverHex(&map.GetHex(scapa.column, scapa.row));
+    game_->EndGame();
+    EXPECT_EQ(gHint.source, nullptr);
 }
 
 }  // namespace
