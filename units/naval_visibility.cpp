@@ -81,9 +81,9 @@ int ShipCountColumn(const cJednostkaMorska& ship, int nodeId) {
     return column;
 }
 
-void CalculateNavalVisibility(sWezelGrafuMorz& node, bool keep) {
+int CalculateNavalVisibility(sWezelGrafuMorz& node, bool keep) {
     cUnitWorld* worldPointer = UnitWorld();
-    if (!worldPointer) return;
+    if (!worldPointer) return 0;
     cUnitWorld& world = *worldPointer;
     const cSeaGraph* graph = world.NavalGraph();
     const int viewer = graph ? graph->GetViewingCountry() : world.ViewingCountryId();
@@ -144,6 +144,7 @@ void CalculateNavalVisibility(sWezelGrafuMorz& node, bool keep) {
     std::erase_if(enemy, [](const cJednostkaMorska* ship) { return ship->spottedLevel == 0; });
     if (!node.IsPort() && !enemy.empty()) node.shownEnemyUnit = PickOne(enemy);
     node.shownOwnUnit = PickOne(friendly);
+    return chance;
 }
 
 void CalculateNavalVisibilityFor(sWezelGrafuMorz& node, int countryId, bool keep) {

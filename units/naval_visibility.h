@@ -14,8 +14,8 @@ extern bool gHidePortFleets;
 
 // The counts and the detection of the node for the graph's viewing country. Without `keep` every enemy
 // ship is seen afresh; with it the enemy ships already seen stay seen and the others get another chance.
-// Draws random numbers: run it under the game lock and never while drawing.
-void CalculateNavalVisibility(sWezelGrafuMorz& node, bool keep);
+// Draws random numbers: run it under the game lock and never while drawing. Returns the detection chance.
+int CalculateNavalVisibility(sWezelGrafuMorz& node, bool keep);
 // The viewing country becomes the country, then the above.
 void CalculateNavalVisibilityFor(sWezelGrafuMorz& node, int countryId, bool keep);
 // The viewing country becomes the country and every node is computed, in node order, under the game lock.

@@ -45,5 +45,9 @@ int RunProbeOdds(cGame& game, const Arguments& args);
 int RunProbeAssault(cGame& game, const Arguments& args);
 // The unit panel's kind of brv probe: args are the unit's ID.
 int RunProbeUnit(cGame& game, const Arguments& args);
+// The sea kinds of brv probe: a sea node as a country sees it (args: node ID, --viewer, --seed), and a ship's
+// values (probe unit ship:<ID>).
+int RunProbeSeaNode(cGame& game, const Arguments& args);
+int RunProbeShip(cGame& game, const std::string& idText);
 
 }  // namespace brv

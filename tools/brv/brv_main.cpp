@@ -27,14 +27,15 @@ const sSubcommand kSubcommands[] = {
             "[--verbose] [--autoplay] [--check] [--ai-stats]   "
             "run impulses headless through the worker", RunSim},
     {"probe", "brv probe <folder> range <unit-id> [--quiet] | path <unit-id> C,R | odds <defender C,R> <attacker C,R>... "
-              "| assault <defender C,R> <attacker C,R>... [--seed S] | unit <unit-id | air:unit-id> (any kind: [--saved] last loads a saved "
+              "| assault <defender C,R> <attacker C,R>... [--seed S] | unit <unit-id | air:unit-id | ship:unit-id> "
+              "| seanode <node-id> [--viewer ID] [--seed S] (any kind: [--saved] last loads a saved "
               "game)   ask the rules about units",
      RunProbe},
     {"resave", "brv resave [--new] [--clock \"YYYY-MM-DD HH:MM\"] <folder> <out-dir>   load a saved game (or with --new "
                "a scenario as a new game) and save it into out-dir (one folder inside data/save or data/pbem; one "
                "program at a time)", RunResave},
     {"render", "brv render <scenario folder | map.brv> <out.png> [--size WxH] [--zoom Z|fit] [--centre C,R] "
-               "[--mode 0|1|2] [--decorations FOLDER]   draw one frame of the map offscreen", RunRender},
+               "[--mode 0|1|2] [--decorations FOLDER] [--viewer ID] [--hover NODE]   draw one frame of the map offscreen", RunRender},
     {"modes", "brv modes   the screen sizes the preferences offer on this display, one mode=WxH line each", RunModes},
 };
 
