@@ -5,6 +5,7 @@
 #include "game/game.h"
 #include "game/order_seam.h"
 #include "kit/console.h"
+#include "kit/format.h"
 #include "kit/game_lock.h"
 #include "map/hex_map.h"
 #include "game/naval_kill.h"
@@ -26,6 +27,19 @@ public:
     bool ClickWithAssaultPlan(sHex& hex) override { return game_.ClickWithAssaultPlan(hex); }
     bool CreateAssaultPlan(cUnit& previous, sHex& clicked) override { return game_.CreateAssaultPlan(previous, clicked); }
     void ShowCombatResult(bool dialogUnitUsed) override { game_.ShowCombatResult(dialogUnitUsed); }
+    // The player's deployment of a reserve ship: the check, then the act.
+    void FormFleet(cUnit& unit, int seaNode) override {
+        auto* ship = dynamic_cast<cJednostkaMorska*>(&unit);
+        if (!ship) return;
+        GameLockGuard lock(__FILE__, __LINE__);
+        const auto refusal = ship->CheckFormFleet(seaNode);
+        if (refusal != cJednostkaMorska::eFormFleetRefusal::kNone) {
+            Log(Format(L"Player action refused: forming a fleet of %s in sea node %i: %S", ship->GetName(), seaNode,
+                       cJednostkaMorska::FormFleetRefusalText(refusal)));
+            return;
+        }
+        ship->FormFleet(seaNode);
+    }
     void UnloadSeaTransport(cUnit& unit, sHex& hex) override {
         auto* ship = dynamic_cast<cJednostkaMorska*>(&unit);
         const int node = ship && ship->fleet ? ship->fleet->node : -1;

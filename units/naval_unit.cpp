@@ -21,6 +21,7 @@
 #include "units/combat_result.h"
 #include "units/commander.h"
 #include "units/fleet.h"
+#include "units/naval_visibility.h"
 #include "units/report.h"
 #include "units/unit.h"
 #include "units/unit_world.h"
@@ -451,4 +452,90 @@ bool cJednostkaMorska::AiUnloadTransport(bool countOnly) {
         if (fits(next.column, next.row)) return unload(next.column, next.row);
     }
     return false;
+}
+
+// --- Entering the map ---
+
+namespace {
+
+// The ship joins the last fleet of its owner in the node (with `unmovedOnly`, the last that has not moved),
+// or a new one; it leaves the naval reserve for the ships on the map.
+void JoinFleetAt(cJednostkaMorska& ship, int nodeId, bool unmovedOnly, bool newFleetMoved) {
+    cUnitWorld& world = RequireUnitWorld();
+    std::vector<cFleet*>* fleets = world.FleetList();
+    if (!fleets) return;
+    cFleet* fleet = nullptr;
+    for (cFleet* candidate : *fleets)
+        if (candidate->owner == ship.owner && candidate->node == nodeId && !(unmovedOnly && candidate->moved))
+            fleet = candidate;
+    if (!fleet) {
+        sUnitLists& units = world.Units();
+        fleet = new cFleet;
+        fleet->formation = 0;
+        fleet->id = ++units.nextIds.fleet;
+        fleet->SetName(Text("fleet_#%i", fleet->id));
+        fleet->owner = ship.owner;
+        fleet->node = nodeId;
+        fleet->moved = newFleetMoved;
+        fleets->push_back(fleet);
+    }
+    fleet->ships.push_back(&ship);
+    ship.fleet = fleet;
+    ship.fleetIdReference = fleet->id;
+    sUnitLists& units = world.Units();
+    std::erase(units.navalPool, &ship);
+    if (std::find(units.navalUnits.begin(), units.navalUnits.end(), &ship) == units.navalUnits.end())
+        units.navalUnits.push_back(&ship);
+    ship.inReserve = false;
+}
+
+}  // namespace
+
+void cJednostkaMorska::PlaceShipAtSeaNode(int nodeId) {
+    cUnitWorld& world = RequireUnitWorld();
+    const cSeaGraph* graph = world.NavalGraph();
+    if (!graph || !graph->IsValidId(nodeId)) {
+        Log(Format(L"WARNING: Could not find sea node with ID = %i while assigning ship %s (ID = %i)", nodeId, GetName(), id));
+        return;
+    }
+    JoinFleetAt(*this, nodeId, false, true);
+}
+
+void cJednostkaMorska::FormFleet(int nodeId) {
+    cUnitWorld& world = RequireUnitWorld();
+    const cSeaGraph* graph = world.NavalGraph();
+    if (!graph || !graph->IsValidId(nodeId)) {
+        Log(Format(L"WARNING: Could not find sea node with ID = %i while assigning ship %s (ID = %i)", nodeId, GetName(), id));
+        return;
+    }
+    JoinFleetAt(*this, nodeId, true, false);
+    CalculateNavalVisibilityAll(owner, false);
+}
+
+cJednostkaMorska::eFormFleetRefusal cJednostkaMorska::CheckFormFleet(int nodeId) const {
+    cUnitWorld& world = RequireUnitWorld();
+    const sUnitLists& units = world.Units();
+    if (!inReserve || std::find(units.navalPool.begin(), units.navalPool.end(), this) == units.navalPool.end())
+        return eFormFleetRefusal::kNotInReserve;
+    if (availableIn > 0) return eFormFleetRefusal::kNotAvailable;
+    const cSeaGraph* graph = world.NavalGraph();
+    if (!graph || !graph->IsValidId(nodeId)) return eFormFleetRefusal::kNoSuchNode;
+    // The ports MarkStrategicMoveTargets offers: big enough and held by the owner.
+    const sWezelGrafuMorz& node = graph->Node(nodeId);
+    const cMap& map = world.Map();
+    const bool held = map.IsInside(node.column, node.row) && map.GetHex(node.column, node.row).controller == owner;
+    if (!node.IsPort() || !held || node.portSize < OwnerConstants().Int(kSlotPortSizeForShip + TypeIndex(*this)))
+        return eFormFleetRefusal::kNotAPortTarget;
+    return eFormFleetRefusal::kNone;
+}
+
+const char* cJednostkaMorska::FormFleetRefusalText(eFormFleetRefusal refusal) {
+    switch (refusal) {
+    case eFormFleetRefusal::kNone: return "allowed";
+    case eFormFleetRefusal::kNotInReserve: return "the ship is not in the naval reserve";
+    case eFormFleetRefusal::kNotAvailable: return "the ship is not ready yet";
+    case eFormFleetRefusal::kNoSuchNode: return "there is no such sea node";
+    case eFormFleetRefusal::kNotAPortTarget: return "the node is no port of the owner large enough for the ship";
+    }
+    return "refused";
 }

@@ -468,6 +468,19 @@ public:
     // held by a friend of the current country and empty; with `countOnly` only whether there is one.
     bool AiUnloadTransport(bool countOnly);
 
+    // --- Entering the map (naval_unit.cpp) ---
+    // Events: the ship leaves the naval reserve for the last fleet of its owner in the node, or a new fleet
+    // there (counted as moved). A node that does not exist is logged and the ship stays in the reserve.
+    void PlaceShipAtSeaNode(int nodeId);
+    // Deployment: as above, but only a fleet that has not moved joins it, a new fleet starts unmoved, and
+    // the owner's view of every sea node is recomputed. Players and the computer ask CheckFormFleet first.
+    void FormFleet(int nodeId);
+    enum class eFormFleetRefusal { kNone, kNotInReserve, kNotAvailable, kNoSuchNode, kNotAPortTarget };
+    // Why the ship may not be deployed to the node now, or kNone: it must wait in the reserve, be ready,
+    // and the node must be one of the ports its strategic move may reach. Changes nothing.
+    eFormFleetRefusal CheckFormFleet(int nodeId) const;
+    static const char* FormFleetRefusalText(eFormFleetRefusal refusal);
+
     // --- Drawing (unit_draw.cpp) ---
     // The counter at a hex's screen position: the tinted card, the type, the overlay, the HP bar, the flag,
     // the commander marker and the names; in a sea battle's view also its fire markers (side 0 or 1).

@@ -480,3 +480,77 @@ TEST_F(NavalUnloadTest, TheComputerLandsAtTheNodeOrItsFirstFreeNeighbourFromASea
 }
 
 }  // namespace
+
+namespace {
+
+// --- Reserve ships entering the map ---
+
+class NavalDeploymentTest : public NavalUnitTest {
+protected:
+    void SetUp() override {
+        NavalUnitTest::SetUp();
+        world.SetAllInt(kSlotPortSizeForShip + 1, 5);
+        reserve = world.AddShip(nullptr, kBattleship);
+    }
+    cJednostkaMorska* reserve = nullptr;
+};
+
+TEST_F(NavalDeploymentTest, EventsPlaceShipsInTheLastFleetOfTheOwnerOrANewMovedOne) {
+    {
+        CapturedLog log;
+        reserve->PlaceShipAtSeaNode(9);
+        EXPECT_TRUE(log.Contains(L"WARNING: Could not find sea node with ID = 9 while assigning ship Ship 1 (ID = 1)"));
+        EXPECT_TRUE(reserve->inReserve);
+        EXPECT_EQ(world.units.navalPool.size(), 1u);
+    }
+    reserve->PlaceShipAtSeaNode(2);
+    ASSERT_NE(reserve->fleet, nullptr);
+    EXPECT_EQ(reserve->fleet->GetName(), L"Fleet #1");
+    EXPECT_TRUE(reserve->fleet->moved);
+    EXPECT_FALSE(reserve->inReserve);
+    EXPECT_TRUE(world.units.navalPool.empty());
+    EXPECT_EQ(world.units.navalUnits, (std::vector<cJednostkaMorska*>{reserve}));
+    // A second ship joins the last fleet of the owner there, moved or not.
+    cFleet* later = world.AddFleet(1, 2);
+    later->moved = true;
+    cJednostkaMorska* second = world.AddShip(nullptr, kCruiser);
+    second->PlaceShipAtSeaNode(2);
+    EXPECT_EQ(second->fleet, later);
+}
+
+TEST_F(NavalDeploymentTest, DeploymentJoinsOnlyAnUnmovedFleetAndRecomputesTheOwnersView) {
+    cFleet* moved = world.AddFleet(1, 1);
+    moved->moved = true;
+    world.AddShip(moved, kCruiser);
+    world.seaGraph.SetViewingCountry(2);
+    D draws{{0, 1, 0}};  // the owner's view of node 1: two own ships, one shown
+    cNavalDrawsScope scope(draws);
+    EXPECT_EQ(reserve->CheckFormFleet(1), cJednostkaMorska::eFormFleetRefusal::kNone);
+    reserve->FormFleet(1);
+    ASSERT_NE(reserve->fleet, nullptr);
+    EXPECT_NE(reserve->fleet, moved);
+    EXPECT_FALSE(reserve->fleet->moved);
+    EXPECT_EQ(world.fleets.size(), 2u);
+    EXPECT_EQ(world.seaGraph.GetViewingCountry(), 1);
+    EXPECT_EQ(world.seaGraph.Node(1).CountOwnShips(), 2);
+    EXPECT_TRUE(draws.queue.empty());
+}
+
+TEST_F(NavalDeploymentTest, TheCheckNamesWhyAShipMayNotBeDeployed) {
+    using R = cJednostkaMorska::eFormFleetRefusal;
+    EXPECT_EQ(reserve->CheckFormFleet(2), R::kNotAPortTarget);  // a sea zone
+    EXPECT_EQ(reserve->CheckFormFleet(4), R::kNotAPortTarget);  // another country's port
+    EXPECT_EQ(reserve->CheckFormFleet(0), R::kNoSuchNode);
+    world.seaGraph.Node(1).portSize = 4;
+    EXPECT_EQ(reserve->CheckFormFleet(1), R::kNotAPortTarget);  // too small for a battleship
+    world.seaGraph.Node(1).portSize = 5;
+    reserve->availableIn = 2;
+    EXPECT_EQ(reserve->CheckFormFleet(1), R::kNotAvailable);
+    reserve->availableIn = 0;
+    EXPECT_EQ(reserve->CheckFormFleet(1), R::kNone);
+    cJednostkaMorska* atSea = world.AddShip(world.AddFleet(1, 2), kBattleship);
+    EXPECT_EQ(atSea->CheckFormFleet(1), R::kNotInReserve);
+    EXPECT_STREQ(cJednostkaMorska::FormFleetRefusalText(R::kNotAvailable), "the ship is not ready yet");
+}
+
+}  // namespace
