@@ -27,6 +27,14 @@ public:
     bool ClickWithAssaultPlan(sHex& hex) override { return game_.ClickWithAssaultPlan(hex); }
     bool CreateAssaultPlan(cUnit& previous, sHex& clicked) override { return game_.CreateAssaultPlan(previous, clicked); }
     void ShowCombatResult(bool dialogUnitUsed) override { game_.ShowCombatResult(dialogUnitUsed); }
+    void NavalReconOfHex(cUnit& unit, sHex& hex) override {
+        GameLockGuard lock(__FILE__, __LINE__);
+        if (auto* ship = dynamic_cast<cJednostkaMorska*>(&unit)) ship->NavalReconOfHex(hex.column, hex.row);
+    }
+    void NavalReconOfSeaZone(cUnit& unit, int seaNode) override {
+        GameLockGuard lock(__FILE__, __LINE__);
+        if (auto* ship = dynamic_cast<cJednostkaMorska*>(&unit)) ship->NavalReconOfSeaZone(seaNode);
+    }
     // The player's deployment of a reserve ship: the check, then the act.
     void FormFleet(cUnit& unit, int seaNode) override {
         auto* ship = dynamic_cast<cJednostkaMorska*>(&unit);

@@ -539,3 +539,85 @@ const char* cJednostkaMorska::FormFleetRefusalText(eFormFleetRefusal refusal) {
     }
     return "refused";
 }
+
+// --- Reconnaissance and landing targets ---
+
+void cJednostkaMorska::NavalReconOfHex(int targetColumn, int targetRow) {
+    cUnitWorld& world = RequireUnitWorld();
+    cMap& map = world.Map();
+    if (!map.IsInside(targetColumn, targetRow)) return;
+    if (IsSpotted()) PlaySoundEffect(SFX_AIR_RECON);
+    cCountry* country = GetOwnerCountry();
+    const int radius = country ? country->techLevel[kTechAircraft] : 0;
+    // Breadth first from the hex over its neighbours within the radius, each hex once.
+    std::vector<sHexCoord> queue{{targetColumn, targetRow}};
+    std::vector<uint8_t> visited(static_cast<size_t>(map.GetWidth()) * static_cast<size_t>(map.GetHeight()), 0);
+    auto index = [&](int c, int r) { return static_cast<size_t>(r) * static_cast<size_t>(map.GetWidth()) + static_cast<size_t>(c); };
+    visited[index(targetColumn, targetRow)] = 1;
+    for (size_t next = 0; next < queue.size(); ++next) {
+        const sHexCoord at = queue[next];
+        if (cUnit* unit = map.GetHex(at.column, at.row).unit; unit && unit->spottedLevel == 0) {
+            unit->spottedLevel = 3;
+            if (country) country->discoveredUnits.push_back(unit);
+        }
+        for (int direction = 0; direction < kHexDirections; ++direction) {
+            const sHexCoord n = HexNeighbour(at.column, at.row, direction);
+            if (!map.IsInside(n.column, n.row) || visited[index(n.column, n.row)]) continue;
+            if (HexDistance(targetColumn, targetRow, n.column, n.row) > radius) continue;
+            visited[index(n.column, n.row)] = 1;
+            queue.push_back(n);
+        }
+    }
+    reconDone = true;
+}
+
+void cJednostkaMorska::NavalReconOfSeaZone(int nodeId) {
+    cUnitWorld& world = RequireUnitWorld();
+    cSeaGraph* graph = world.NavalGraph();
+    if (!graph || !graph->IsValidId(nodeId)) return;
+    if (IsSpotted()) PlaySoundEffect(SFX_AIR_RECON);
+    // Looking into the node shows the fleets a port otherwise hides.
+    gHidePortFleets = false;
+    CalculateNavalVisibility(graph->Node(nodeId), false);
+    gHidePortFleets = true;
+    reconDone = true;
+}
+
+int cJednostkaMorska::MarkInvasionHexes(bool mark) {
+    cUnitWorld& world = RequireUnitWorld();
+    cMap& map = world.Map();
+    if (mark) map.ClearHighlights(-1, true);
+    const cSeaGraph* graph = world.NavalGraph();
+    if (!fleet || !graph || !graph->IsValidId(fleet->node)) return 0;
+    const sWezelGrafuMorz& node = graph->Node(fleet->node);
+    const cRelationsMatrix& relations = world.Relations();
+    int count = 0;
+    auto take = [&](sHex& hex) {
+        ++count;
+        if (mark) hex.SetHighlight(map, 64, -1);
+    };
+    if (!node.IsPort()) {
+        if (GetType() != kAmphibiousShip) return 0;
+        // Never the last row or column: a landing there would leave the map's edge open.
+        for (int c = 0; c + 1 < map.GetWidth(); ++c)
+            for (int r = 0; r + 1 < map.GetHeight(); ++r) {
+                sHex& hex = map.GetHex(c, r);
+                if (hex.IsWater() || hex.seaNode != node.id || !hex.beach) continue;
+                if (!relations.IsAtWar(owner, hex.controller) && !relations.IsAtWar(owner, hex.owner)) continue;
+                if (hex.unit && !relations.IsAtWar(owner, hex.unit->owner)) continue;
+                take(hex);
+            }
+        return count;
+    }
+    auto friendlyEmptyLand = [&](int c, int r) {
+        if (!map.IsInside(c, r)) return;
+        sHex& hex = map.GetHex(c, r);
+        if (!hex.IsWater() && !hex.unit && hex.IsControlledByFriend(owner)) take(hex);
+    };
+    friendlyEmptyLand(node.column, node.row);
+    for (int direction = 0; direction < kHexDirections; ++direction) {
+        const sHexCoord n = HexNeighbour(node.column, node.row, direction);
+        friendlyEmptyLand(n.column, n.row);
+    }
+    return count;
+}

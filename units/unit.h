@@ -468,6 +468,15 @@ public:
     // held by a friend of the current country and empty; with `countOnly` only whether there is one.
     bool AiUnloadTransport(bool countOnly);
 
+    // --- Reconnaissance (naval_unit.cpp) ---
+    // The ship's aircraft look over the hexes within the owner's aircraft level of the hex: every unit not
+    // seen becomes known to the owner (spotted level 3). One reconnaissance an impulse.
+    void NavalReconOfHex(int column, int row);
+    // The ship looks into a sea node: its ships are counted again with ports showing every fleet.
+    void NavalReconOfSeaZone(int nodeId);
+    // Landing targets from the fleet's node, marked with bit 64 when `mark` is set; returns how many.
+    int MarkInvasionHexes(bool mark);
+
     // --- Entering the map (naval_unit.cpp) ---
     // Events: the ship leaves the naval reserve for the last fleet of its owner in the node, or a new fleet
     // there (counted as moved). A node that does not exist is logged and the ship stays in the reserve.

@@ -4,6 +4,7 @@
 
 #include "kit/format.h"
 #include "naval_fixture.h"
+#include "units/naval_visibility.h"
 #include "units/combat_result.h"
 #include "units/report.h"
 
@@ -551,6 +552,61 @@ TEST_F(NavalDeploymentTest, TheCheckNamesWhyAShipMayNotBeDeployed) {
     cJednostkaMorska* atSea = world.AddShip(world.AddFleet(1, 2), kBattleship);
     EXPECT_EQ(atSea->CheckFormFleet(1), R::kNotInReserve);
     EXPECT_STREQ(cJednostkaMorska::FormFleetRefusalText(R::kNotAvailable), "the ship is not ready yet");
+}
+
+}  // namespace
+
+namespace {
+
+// --- Reconnaissance and landing targets ---
+
+TEST_F(NavalUnitTest, ReconnaissanceFindsUnitsWithinTheAircraftLevelAndLooksIntoPorts) {
+    world.Country(1).techLevel[kTechAircraft] = 1;
+    cJednostkaMorska* carrier = world.AddShip(world.AddFleet(1, 2), kAircraftCarrier);
+    cJednostkaLadowa* near = world.AddLand(2, 5, 3);
+    cJednostkaLadowa* far = world.AddLand(2, 7, 3);
+    cJednostkaLadowa* seen = world.AddLand(2, 4, 3);
+    seen->spottedLevel = 6;
+    carrier->NavalReconOfHex(4, 3);
+    EXPECT_EQ(near->spottedLevel, 3);
+    EXPECT_EQ(far->spottedLevel, 0);
+    EXPECT_EQ(seen->spottedLevel, 6);
+    EXPECT_EQ(world.Country(1).discoveredUnits, (std::vector<cUnit*>{near}));
+    EXPECT_TRUE(carrier->reconDone);
+
+    // An enemy fleet in its own port is counted by the reconnaissance, and the switch is on again after it.
+    world.AddShip(world.AddFleet(2, 4), kBattleship);
+    world.seaGraph.SetViewingCountry(1);
+    D draws{{0, 100, 0}};  // the enemy battleship is kept; a port shows no enemy
+    cNavalDrawsScope scope(draws);
+    carrier->reconDone = false;
+    carrier->NavalReconOfSeaZone(4);
+    EXPECT_EQ(world.seaGraph.Node(4).CountVisibleEnemyShips(), 1);
+    EXPECT_TRUE(gHidePortFleets);
+    EXPECT_TRUE(carrier->reconDone);
+}
+
+TEST_F(NavalUnitTest, LandingTargetsAreEnemyBeachesOfTheZoneButNeverTheMapsLastRowOrColumn) {
+    cFleet* fleet = world.AddFleet(1, 2);
+    cJednostkaMorska* landing = world.AddShip(fleet, kAmphibiousShip);
+    cJednostkaMorska* cruiser = world.AddShip(fleet, kCruiser);
+    // Beaches of node 2 on country 2's land: one inside, one in the last column, one in the last row; one held
+    // by the owner; one with a neutral unit.
+    for (auto [c, r] : {std::pair{6, 2}, std::pair{9, 2}, std::pair{6, 7}, std::pair{1, 2}, std::pair{7, 2}}) {
+        world.map.GetHex(c, r).seaNode = 2;
+        world.map.GetHex(c, r).beach = true;
+    }
+    world.map.GetHex(9, 2).controller = world.map.GetHex(9, 2).owner = 2;
+    world.AddLand(4, 7, 2);
+    EXPECT_EQ(landing->MarkInvasionHexes(true), 1);
+    EXPECT_EQ(world.map.GetHex(6, 2).highlightBits & 64, 64);
+    EXPECT_EQ(world.map.GetHex(9, 2).highlightBits, 0);
+    EXPECT_EQ(world.map.GetHex(6, 7).highlightBits, 0);
+    EXPECT_EQ(cruiser->MarkInvasionHexes(false), 0);  // only landing ships land from a sea zone
+    // In a port any ship lands on the port's hex and the friendly empty land around it.
+    fleet->node = 1;
+    world.AddLand(1, 1, 0);
+    EXPECT_EQ(cruiser->MarkInvasionHexes(false), 3);  // (0, 0), (1, 1) and (0, 1); a unit holds (1, 0)
 }
 
 }  // namespace
