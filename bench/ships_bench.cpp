@@ -9,6 +9,7 @@
 #include "framework/gui_layout.h"
 #include "framework/preferences.h"
 #include "framework/skins.h"
+#include "framework/texture.h"
 #include "game/game.h"
 #include "game/game_host.h"
 #include "kit/console.h"

@@ -729,8 +729,9 @@ bool UnitsSkin(const fs::path& folder) {
         naval += pic(512, 0, 24, 24, 110, 56, 8, 8, true);            // fire marker
         naval += pic(576, 0, 24, 24, 49, 56, 8, 8, true);             // return-fire marker
         naval += Row({48, 106, 70, d ? 3 : 5});                        // HP bar
-        naval += FontRow(30, 113, 106, 14, 11, 50, 255, 255, 255);     // ship name
-        naval += d ? FontRow(30, 38, 106, 14, 10, 50, 200, 230, 255) : Row({0, 0, 0, 0});  // fleet name
+        // Both names above the card: below it a sea zone's own name may stand.
+        naval += FontRow(30, 38, 106, 14, 11, 50, 255, 255, 255);      // ship name
+        naval += d ? FontRow(30, 24, 106, 14, 10, 50, 200, 230, 255) : Row({0, 0, 0, 0});  // fleet name
         naval += Row({48, 56, 18, 12}) + Row({45, 53, 76, 60});
     }
     ok &= WriteText(folder / "naval_units.csv", naval);
