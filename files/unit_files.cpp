@@ -196,7 +196,8 @@ constexpr sColumn<sShipRow> kShipTable[] = {
      [](sShipRow& r, double v) { r.ship->fleetIdReference = int(v); }},
     {L"HP", eCell::kInt, 0, kMaxStrength, [](const sShipRow& r) { return double(r.ship->hitPoints); },
      [](sShipRow& r, double v) { r.ship->hitPoints = int(v); }},
-    {L"Max HP", eCell::kInt, 0, kMaxStrength, [](const sShipRow& r) { return double(r.ship->maxHitPoints); },
+    // A maximum below 1 would leave nothing to divide the HP bar and a carrier's strike by.
+    {L"Max HP", eCell::kInt, 1, kMaxStrength, [](const sShipRow& r) { return double(r.ship->maxHitPoints); },
      [](sShipRow& r, double v) { r.ship->maxHitPoints = int(v); }},
     {L"Commander ID (-1 = no commander assigned)", eCell::kInt, INT_MIN, kMaxObjectId,
      [](const sShipRow& r) { return double(r.pooled ? -1 : CommanderIdOf(*r.ship)); }},

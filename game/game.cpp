@@ -8,6 +8,7 @@
 #include "game/order_seam.h"
 #include "game/player_assault.h"
 #include "countries/country.h"
+#include "framework/hint.h"
 #include "framework/music_manager.h"
 #include "framework/preferences.h"
 #include "framework/skins.h"
@@ -174,6 +175,9 @@ void cGame::EndGame() {
     SetState(kGameEnding);
     Log(L"Closing thread");
     StopAiThread();
+    // The hint must not keep drawing a sea node of a game that is going away.
+    controller.hoveredHex = nullptr;
+    if (controller.IsSeaNodeHint(gHint.source)) gHint.SetSource(nullptr);
     Log(L"Destroying textures");
     for (auto& country : countries) {
         country->unitSkinTexture.Reset();

@@ -145,16 +145,13 @@ public:
     // --- Calls into what later parts of the game fill; each does nothing yet ---
     // The new game's choices of the auto-events list (waits for the auto-events list).
     void InitAutoEventChoices() {}
-    // The ship gatherings of the computer's naval operations (wait for the naval units): no ships, 0.
-    float GatherFriendlyShipsInSeaNode(int, int, std::vector<cJednostkaMorska*>& result, int& transports) {
-        result.clear();
-        transports = 0;
-        return 0.0f;
-    }
-    float GatherEnemyShipsNearSeaNode(int, int, std::vector<cJednostkaMorska*>& result) {
-        result.clear();
-        return 0.0f;
-    }
+    // The ship gatherings of the computer's naval operations (game_queries.cpp). The ships in the node of the
+    // country or of an ally of the current country, each taken by its owner's chance (consts row 146); the
+    // sum of their strengths, the cargo and amphibious ships among them counted.
+    float GatherFriendlyShipsInSeaNode(int countryId, int nodeId, std::vector<cJednostkaMorska*>& result, int& transports);
+    // The ships at war with the country in the node or in a node with a passable link to it (for the ship's
+    // owner), each taken by its owner's chance (row 147); the sum of their strengths.
+    float GatherEnemyShipsNearSeaNode(int countryId, int nodeId, std::vector<cJednostkaMorska*>& result);
     // The first ship of the country (aboard: the first carrying a land unit of the country) dies with its
     // cargo; false when there is none.
     bool KillFirstTransportedUnitOfCountry(int countryId);
@@ -311,6 +308,8 @@ public:
     void AddReport(sReport report) override;
     void ClearMoveUndo() override { controller.ClearMoveUndo(); }
     std::vector<cFleet*>* FleetList() override { return &fleets; }
+    cSeaGraph* NavalGraph() override { return &seaGraph; }
+    int ImpulseCounter() override { return info.turn; }
     void UnitRemoved(const cUnit& unit) override { controller.ForgetUnit(&unit); }
     cCitiesDiagram* CityGraph() override { return &citiesDiagram; }
     const cStrategicMovement* StrategicGroups() override { return strategicMovement.get(); }

@@ -239,6 +239,12 @@ void cGame::InitAfterLoad(std::wstring_view pattern) {
     seaGraph.LoadSeaEdges(info.scenarioName, *map);
     // Every hex must name a country of the game and a node of the graph before play reads them.
     ValidateHexReferences(*map, seaGraph, countries.Count());
+    // A fleet lies in a node of the graph: the counts, the drawing and every move start from it.
+    for (const cFleet* fleet : fleets)
+        if (!seaGraph.IsValidId(fleet->node))
+            FatalExit(Format(L"ERROR: fleet %s (ID=%i) lies in sea node %i, which does not exist", fleet->GetName(),
+                             fleet->id, fleet->node),
+                      1);
     CheckCityControllers();
 
     LoadConvoyFile();

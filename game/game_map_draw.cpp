@@ -61,8 +61,9 @@ void cGame::DrawUnit(cUnit& unit, float x, float y, float depth, int frame) cons
     if (auto* drawn = dynamic_cast<cJednostka*>(&unit)) drawn->Draw(x, y, depth, frame);
 }
 
-// Ships draw their counters with the naval units; until then the sea-battle hex shows none.
-void cGame::DrawShipCounter(cUnit&, float, float, float, int) const {}
+void cGame::DrawShipCounter(cUnit& unit, float x, float y, float depth, int) const {
+    if (auto* ship = dynamic_cast<cJednostkaMorska*>(&unit)) ship->DrawShipCounter(x, y, depth, false, 0);
+}
 
 sHexCoord cGame::UnitHex(const cUnit& unit) const { return {unit.column, unit.row}; }
 

@@ -10,8 +10,10 @@
 #include "kit/helpers.h"
 #include "map/cities.h"
 #include "map/hex_map.h"
+#include "units/assault_plan.h"
 #include "units/commander.h"
 #include "units/fleet.h"
+#include "units/naval_unit.h"
 #include "units/unit.h"
 
 #include "kit/poison.h"
@@ -251,4 +253,45 @@ cCountry* cGame::FindAllianceLeader(int alliance) {
 bool cGame::HasActiveHumanCountry() const {
     return std::any_of(countries.begin(), countries.end(),
                        [](const auto& country) { return country->isActive && country->humanControlled; });
+}
+
+namespace {
+
+constexpr int kSlotFriendlyJoinChance = 1142;  // consts row 146, the ship owner's
+constexpr int kSlotEnemyJoinChance = 1143;     // row 147
+
+}  // namespace
+
+float cGame::GatherFriendlyShipsInSeaNode(int countryId, int nodeId, std::vector<cJednostkaMorska*>& result,
+                                          int& transports) {
+    result.clear();
+    transports = 0;
+    float strength = 0.0f;
+    const cCountry* current = controller.GetCurrentCountry();
+    cCombatDraws& draws = NavalDraws();
+    for (cJednostkaMorska* ship : units.navalUnits) {
+        if (!ship->fleet || ship->fleet->node != nodeId) continue;
+        const bool friendly = ship->owner == countryId || (current && current->IsAlliedWith(countries, ship->owner));
+        if (!friendly || draws.Range(1, 100) > ship->OwnerConstants().Int(kSlotFriendlyJoinChance)) continue;
+        result.push_back(ship);
+        strength += ship->NavalStrength();
+        if (ship->GetType() == kCargoShip || ship->GetType() == kAmphibiousShip) ++transports;
+    }
+    return strength;
+}
+
+float cGame::GatherEnemyShipsNearSeaNode(int countryId, int nodeId, std::vector<cJednostkaMorska*>& result) {
+    result.clear();
+    float strength = 0.0f;
+    cCombatDraws& draws = NavalDraws();
+    for (cJednostkaMorska* ship : units.navalUnits) {
+        const int at = ship->fleet ? ship->fleet->node : -1;
+        if (!seaGraph.IsValidId(at) || !relations.IsAtWar(countryId, ship->owner)) continue;
+        if (at != nodeId && !(seaGraph.IsValidId(nodeId) && seaGraph.HasPassableLink(at, nodeId, ship->owner, *map)))
+            continue;
+        if (draws.Range(1, 100) > ship->OwnerConstants().Int(kSlotEnemyJoinChance)) continue;
+        result.push_back(ship);
+        strength += ship->NavalStrength();
+    }
+    return strength;
 }

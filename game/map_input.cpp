@@ -330,10 +330,13 @@ eClickEnd UnloadOrInvadeClick(sHexClick& c) {
     if (c.marked) {
         c.map.ClearHighlights(0x40, false);
         const bool friendly = c.hex.controller != 0 && c.hex.IsControlledByFriend(c.dialogUnit->owner);
-        if (friendly && c.orders.DialogHasFleet()) c.orders.UnloadSeaTransport(*c.dialogUnit, c.hex);
-        else if (c.hex.seaNode != 0 && c.hex.beach) c.orders.AmphibiousInvasion(*c.dialogUnit, c.hex);
-        else if (friendly) c.orders.UnloadSeaTransport(*c.dialogUnit, c.hex);
-        c.orders.RecomputeNavalVisibility(*c.dialogUnit);
+        // An unloaded transport leaves the game: the unloading recomputes its node before it goes.
+        if (friendly && (c.orders.DialogHasFleet() || !(c.hex.seaNode != 0 && c.hex.beach))) {
+            c.orders.UnloadSeaTransport(*c.dialogUnit, c.hex);
+        } else {
+            if (c.hex.seaNode != 0 && c.hex.beach) c.orders.AmphibiousInvasion(*c.dialogUnit, c.hex);
+            c.orders.RecomputeNavalVisibility(*c.dialogUnit);
+        }
     }
     c.orders.ResumeTopDialog();
     c.game.ClearSelection();

@@ -4,6 +4,7 @@
 
 #include <algorithm>
 #include <set>
+#include <vector>
 
 #include "framework/string_base.h"
 #include "game/game.h"
@@ -13,6 +14,7 @@
 #include "map/sea_graph.h"
 #include "units/commander.h"
 #include "units/fleet.h"
+#include "units/naval_visibility.h"
 #include "units/unit.h"
 
 #include "kit/poison.h"
@@ -23,9 +25,13 @@ void KillNavalUnit(cUnit& unit, bool killCargo) {
     if (!ship || !game) return;
     GameLockGuard lock(__FILE__, __LINE__);
     Log(Format(gStringBase.LookupText("killing_%s_naval_unit"), unit.GetName()));
+    // The nodes showing the ship forget it now and show another once it is gone.
+    std::vector<sWezelGrafuMorz*> showing;
     for (sWezelGrafuMorz& node : game->seaGraph.Nodes()) {
+        if (node.shownEnemyUnit != &unit && node.shownOwnUnit != &unit) continue;
         if (node.shownEnemyUnit == &unit) node.shownEnemyUnit = nullptr;
         if (node.shownOwnUnit == &unit) node.shownOwnUnit = nullptr;
+        showing.push_back(&node);
     }
     if (cJednostkaLadowa* cargo = ship->carriedUnit) {
         if (killCargo) {
@@ -55,6 +61,8 @@ void KillNavalUnit(cUnit& unit, bool killCargo) {
     for (auto& country : game->countries) std::erase(country->discoveredUnits, &unit);
     std::erase(game->units.navalUnits, ship);
     std::erase(game->units.navalPool, ship);
+    for (sWezelGrafuMorz* node : showing) PickDisplayedUnits(*node, true, true);
+    game->UnitRemoved(unit);
     delete ship;
 }
 

@@ -6,9 +6,13 @@
 #include "game/game.h"
 #include "game/order_seam.h"
 #include "kit/console.h"
+#include "kit/format.h"
 #include "kit/game_lock.h"
 #include "map/hex_map.h"
+#include "game/naval_kill.h"
 #include "units/assault_plan.h"
+#include "units/fleet.h"
+#include "units/naval_visibility.h"
 #include "units/unit.h"
 
 #include "kit/poison.h"
@@ -24,6 +28,49 @@ public:
     bool ClickWithAssaultPlan(sHex& hex) override { return game_.ClickWithAssaultPlan(hex); }
     bool CreateAssaultPlan(cUnit& previous, sHex& clicked) override { return game_.CreateAssaultPlan(previous, clicked); }
     void ShowCombatResult(bool dialogUnitUsed) override { game_.ShowCombatResult(dialogUnitUsed); }
+    void NavalReconOfHex(cUnit& unit, sHex& hex) override {
+        GameLockGuard lock(__FILE__, __LINE__);
+        if (auto* ship = dynamic_cast<cJednostkaMorska*>(&unit)) ship->NavalReconOfHex(hex.column, hex.row);
+    }
+    void NavalReconOfSeaZone(cUnit& unit, int seaNode) override {
+        GameLockGuard lock(__FILE__, __LINE__);
+        if (auto* ship = dynamic_cast<cJednostkaMorska*>(&unit)) ship->NavalReconOfSeaZone(seaNode);
+    }
+    // The player's deployment of a reserve ship: the check, then the act.
+    void FormFleet(cUnit& unit, int seaNode) override {
+        auto* ship = dynamic_cast<cJednostkaMorska*>(&unit);
+        if (!ship) return;
+        GameLockGuard lock(__FILE__, __LINE__);
+        const auto refusal = ship->CheckFormFleet(seaNode);
+        if (refusal != cJednostkaMorska::eFormFleetRefusal::kNone) {
+            Log(Format(L"Player action refused: forming a fleet of %s in sea node %i: %S", ship->GetName(), seaNode,
+                       cJednostkaMorska::FormFleetRefusalText(refusal)));
+            return;
+        }
+        ship->FormFleet(seaNode);
+    }
+    void UnloadSeaTransport(cUnit& unit, sHex& hex) override {
+        auto* ship = dynamic_cast<cJednostkaMorska*>(&unit);
+        const int node = ship && ship->fleet ? ship->fleet->node : -1;
+        if (!ship || !ship->carriedUnit || !game_.seaGraph.IsValidId(node)) return;
+        const sWezelGrafuMorz& port = game_.seaGraph.Node(node);
+        // Unloaded into a port whose main hex holds the city that supplies the unit.
+        GameLockGuard lock(__FILE__, __LINE__);
+        cJednostkaLadowa* land = ship->carriedUnit;
+        if (ship->UnloadSeaTransport(hex.column, hex.row, port.column, port.row) != 0) {
+            land->spottedLevel = 6;
+            KillNavalUnit(*ship, false);
+        }
+        CalculateNavalVisibilityFor(game_.seaGraph.Node(node), game_.CurrentCountryId(), false);
+    }
+    // The node of the ship's fleet as the current country sees it now.
+    void RecomputeNavalVisibility(cUnit& unit) override {
+        auto* ship = dynamic_cast<cJednostkaMorska*>(&unit);
+        const int node = ship && ship->fleet ? ship->fleet->node : -1;
+        if (!game_.seaGraph.IsValidId(node)) return;
+        GameLockGuard lock(__FILE__, __LINE__);
+        CalculateNavalVisibilityFor(game_.seaGraph.Node(node), game_.CurrentCountryId(), false);
+    }
     void ForgetUnit(const cUnit* unit) override {
         cAssaultPlan* plan = game_.controller.assaultPlan.get();
         if (!plan || !unit) return;

@@ -13,6 +13,7 @@
 
 class cCameraControl;
 class cGame;
+class cHoverable;
 class cOrderSeam;
 class cCountry;
 class cCountryList;
@@ -66,6 +67,8 @@ public:
     // The selection and the hovered hex.
     void SelectHex(int column, int row);
     void HoverHex(sHex* hex);
+    // Whether the hint's source is one of the game's sea nodes.
+    bool IsSeaNodeHint(const cHoverable* source) const;
     // A unit is about to be deleted: nothing of the controller may keep pointing at it.
     void ForgetUnit(const cUnit* unit);
 

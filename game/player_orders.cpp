@@ -4,6 +4,7 @@
 #include <algorithm>
 
 #include "countries/country.h"
+#include "framework/hint.h"
 #include "framework/sound_effects.h"
 #include "framework/string_base.h"
 #include "game/game.h"
@@ -116,7 +117,17 @@ void cPlayerController::SelectHex(int column, int row) {
 void cPlayerController::HoverHex(sHex* hex) {
     if (hex == hoveredHex) return;
     hoveredHex = hex;
-    // The mouse tracker's sea node comes with the hint's node display; the hovered hex is what it reads.
+    // The hint shows the box of the sea node anchored on the hex (its sign, its ports' hexes), or nothing.
+    cHoverable* node = nullptr;
+    if (hex && game && game->seaGraph.IsValidId(hex->anchoredSeaNode)) node = &game->seaGraph.Node(hex->anchoredSeaNode);
+    if (node || IsSeaNodeHint(gHint.source)) gHint.SetSource(node);
+}
+
+bool cPlayerController::IsSeaNodeHint(const cHoverable* source) const {
+    if (!source || !game) return false;
+    for (const sWezelGrafuMorz& node : game->seaGraph.Nodes())
+        if (&node == source) return true;
+    return false;
 }
 
 void cPlayerController::ForgetUnit(const cUnit* unit) {

@@ -5,6 +5,7 @@
 #include <ctime>
 #include <map>
 #include <thread>
+#include <unordered_map>
 #include <unordered_set>
 
 #include "countries/country.h"
@@ -16,6 +17,7 @@
 #include "kit/game_lock.h"
 #include "kit/helpers.h"
 #include "map/hex_map.h"
+#include "units/fleet.h"
 #include "units/unit.h"
 
 #include "kit/poison.h"
@@ -317,5 +319,39 @@ std::vector<std::wstring> cSimHarness::CheckInvariants() const {
     for (const cUnit* unit : u.navalUnits) ownerActive(unit);
     for (const cUnit* unit : u.landAirPool) ownerActive(unit);
     for (const cUnit* unit : u.navalPool) ownerActive(unit);
+    CheckShips(lines);
     return lines;
+}
+
+void cSimHarness::CheckShips(std::vector<std::wstring>& lines) const {
+    const sUnitLists& u = game_.units;
+    // Each ship on the map in exactly one fleet, the one it names; no fleet without ships or off the graph.
+    std::unordered_map<const cJednostkaMorska*, int> listed;
+    for (const cFleet* fleet : game_.fleets) {
+        if (fleet->ships.empty()) lines.push_back(Format(L"fleet %i has no ships", fleet->id));
+        if (!game_.seaGraph.IsValidId(fleet->node))
+            lines.push_back(Format(L"fleet %i lies in sea node %i, which does not exist", fleet->id, fleet->node));
+        for (const cJednostkaMorska* ship : fleet->ships) {
+            ++listed[ship];
+            if (ship->fleet != fleet)
+                lines.push_back(Format(L"fleet %i lists ship %i, which names another fleet", fleet->id, ship->id));
+        }
+    }
+    const std::unordered_set<const cJednostkaMorska*> alive(u.navalUnits.begin(), u.navalUnits.end());
+    for (const cJednostkaMorska* ship : u.navalUnits) {
+        const int count = listed.count(ship) ? listed.at(ship) : 0;
+        if (count != 1) lines.push_back(Format(L"ship %i is listed by %i fleets", ship->id, count));
+    }
+    for (const auto& [ship, count] : listed)
+        if (!alive.contains(ship)) lines.push_back(Format(L"a fleet lists a ship that is not on the map (%i times)", count));
+    // A node shows only ships that are alive and lie in it.
+    for (const sWezelGrafuMorz& node : game_.seaGraph.Nodes())
+        for (const cUnit* shown : {node.shownOwnUnit, node.shownEnemyUnit}) {
+            if (!shown) continue;
+            const auto* ship = static_cast<const cJednostkaMorska*>(shown);
+            if (!alive.contains(ship))
+                lines.push_back(Format(L"sea node %i shows a ship that is not on the map", node.id));
+            else if (!ship->fleet || ship->fleet->node != node.id)
+                lines.push_back(Format(L"sea node %i shows ship %i, which lies elsewhere", node.id, ship->id));
+        }
 }

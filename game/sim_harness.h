@@ -89,6 +89,8 @@ public:
     std::vector<sImpulseRecord> Records() const;
     // The invariants of the game between two steps; each broken one is one line. Call under the lock.
     std::vector<std::wstring> CheckInvariants() const;
+    // The fleets' and ships' part of it, appended to the lines.
+    void CheckShips(std::vector<std::wstring>& lines) const;
     // The date, turn and impulses left moved on once since `before`.
     // A game found over stays where it was instead.
     std::vector<std::wstring> CheckImpulseStep(const sGameDate& date, int turn, int impulsesLeft) const;

@@ -24,8 +24,8 @@ constexpr int kFirstShipType = 40;
 constexpr int kShipTypes = 6;
 
 constexpr size_t kSeaNodeNameLength = 150;
-// The layout table's font of the hover box's ship counts.
-constexpr int kHoverCountFont = 4;
+// The layout table's font of the hover box's ship counts (13 pixels: the count cells are 16 high).
+constexpr int kHoverCountFont = 5;
 // Hexes keep sea node IDs in 16 bits.
 constexpr int kMaxSeaNodes = 65535;
 

@@ -25,7 +25,7 @@ constexpr sRect kHoverBackground{1, 1337, 1003, 1671};
 void DrawShownUnit(cUnit* unit, float x, float y) {
     const cMapDrawServices* services = MapDrawServices();
     if (!unit || !gShowUnit || !services) return;
-    services->DrawUnit(*unit, x, y, LayerDepth(LAYER_UNIT), MapAnimationFrame() % 2);
+    services->DrawShipCounter(*unit, x, y, LayerDepth(LAYER_UNIT), MapAnimationFrame() % 2);
 }
 
 }  // namespace

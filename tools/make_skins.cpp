@@ -594,6 +594,42 @@ void Card(sImage& units, int x, int y, bool air) {
     if (air) units.Frame(x + 6, y + 6, 116, 88, 0xFF4080C0, 3);
 }
 
+// A ship of type 40-45 seen from the side on a 128 x 100 cell: hull, superstructure and the marks of its kind.
+void Ship(sImage& units, int x, int y, int kind) {
+    const uint32_t ink = 0xFF141414, sea = 0xFF3A6EA5;
+    const double cx = x + 64, water = y + 66;
+    for (int k = 0; k < 3; ++k) units.Line(x + 20 + k * 30, water + 8, x + 38 + k * 30, water + 8, 2, sea);
+    const double half = kind == 3 ? 40 : kind >= 4 ? 34 : 46;  // submarines and transports are shorter
+    units.Line(cx - half, water - 6, cx + half, water - 6, 8, ink);                // hull
+    units.Line(cx - half + 6, water, cx + half - 4, water, 5, ink);
+    switch (kind) {
+    case 0:  // carrier: a flat deck and an island
+        units.Line(cx - half, water - 14, cx + half, water - 14, 4, ink);
+        units.Fill(static_cast<int>(cx) + 18, static_cast<int>(water) - 28, 10, 14, ink);
+        break;
+    case 1:  // battleship: two turrets and a tall tower
+    case 2:  // cruiser: one turret and a lower tower
+        units.Fill(static_cast<int>(cx) - 8, static_cast<int>(water) - (kind == 1 ? 34 : 26), 14, kind == 1 ? 24 : 16, ink);
+        units.Line(cx - 30, water - 14, cx - 14, water - 14, 5, ink);
+        if (kind == 1) units.Line(cx + 16, water - 14, cx + 32, water - 14, 5, ink);
+        units.Line(cx - 30, water - 14, cx - 42, water - 18, 2, ink);
+        break;
+    case 3:  // submarine: a low conning tower and its periscope
+        units.Fill(static_cast<int>(cx) - 6, static_cast<int>(water) - 20, 12, 12, ink);
+        units.Line(cx + 2, water - 20, cx + 2, water - 30, 2, ink);
+        break;
+    case 4:  // cargo ship: holds and a funnel aft
+        units.Frame(static_cast<int>(cx) - 28, static_cast<int>(water) - 24, 18, 14, ink, 3);
+        units.Frame(static_cast<int>(cx) - 6, static_cast<int>(water) - 24, 18, 14, ink, 3);
+        units.Fill(static_cast<int>(cx) + 18, static_cast<int>(water) - 28, 8, 18, 0xFF803020);
+        break;
+    default:  // landing ship: a bow ramp and a landing craft on deck
+        units.Line(cx - half, water - 6, cx - half - 10, water + 4, 5, ink);
+        units.Frame(static_cast<int>(cx) - 16, static_cast<int>(water) - 22, 32, 10, ink, 3);
+        break;
+    }
+}
+
 const int kInfoColumn = 64;
 
 bool UnitsSkin(const fs::path& folder) {
@@ -602,7 +638,8 @@ bool UnitsSkin(const fs::path& folder) {
     for (int corps = 0; corps < 2; ++corps)
         for (int level = 1; level <= 5; ++level)
             for (int kind = 0; kind < 4; ++kind)
-                LandSymbol(units, kind * 128, corps * 500 + (level - 1) * 100, kind, level, corps != 0);
+                if (kind < 3 || corps == 0)  // airborne units form no corps: that column holds the ships
+                    LandSymbol(units, kind * 128, corps * 500 + (level - 1) * 100, kind, level, corps != 0);
     for (int kind = 0; kind < 3; ++kind)
         for (int level = 1; level <= 5; ++level) Plane(units, 512 + kind * 128, (level - 1) * 100, kind, level);
     Card(units, 640, 500, false);
@@ -612,6 +649,12 @@ bool UnitsSkin(const fs::path& folder) {
     units.Line(546, 650, 606, 650, 4, 0xFF303030);
     // The air overlay (896, 0): a sky-blue frame that marks an air counter.
     units.Frame(898, 2, 124, 96, 0xC060A8E0, 4);
+    // Ships: types 40-44 down the free corps column at 384, 45 at (512, 500); their card at (896, 500) with
+    // a sea-blue edge, and under it the white cell that the HP bar stretches.
+    for (int kind = 0; kind < 6; ++kind) Ship(units, kind < 5 ? 384 : 512, 500 + (kind % 5) * 100, kind);
+    Card(units, 896, 500, false);
+    units.Frame(902, 506, 116, 88, 0xFF3A6EA5, 3);
+    units.Fill(896, 600, 16, 8, 0xFFFFFFFF);
     ok &= WritePng(folder / "units.png", units);
 
     // The information sheet: one 64-pixel column per marker, its images stacked downwards.
@@ -639,6 +682,7 @@ bool UnitsSkin(const fs::path& folder) {
     info.Ellipse(6 * kInfoColumn + 12, 12, 8, 8, 0xFFB8E0FF);
     blink(7, 0xFFE8C040, 1);   // commander: own, then support
     blink(8, 0xFFFF5030, 0);   // attack
+    blink(9, 0xFF8090A0, 3);   // a ship's return fire in the sea battle's view
     ok &= WritePng(folder / "info.png", info);
 
     // The tables: three entries (near, middle, far); the far one keeps the counter, flag and strength.
@@ -682,15 +726,20 @@ bool UnitsSkin(const fs::path& folder) {
     }
     ok &= WriteText(folder / "land_units.csv", land);
     ok &= WriteText(folder / "air_units.csv", air);
-    // Ships are drawn by their own counters; the table keeps their records in the same shape.
-    std::string naval = "# naval counters: 15 lines an entry\r\n1.03;Game version\r\n";
+    // Ship counters (the skin note lists the elements): no overlay, the commander and the two battle
+    // markers, the HP bar (x; y; full width; line width), the ship's and the fleet's names, flag, card.
+    std::string naval = "# naval counters: 15 lines an entry (see the skin note)\r\n1.03;Game version\r\n";
     for (int e = 0; e < 3; ++e) {
+        const bool d = e < 2;
         naval += std::string("naval ") + names[e] + "\r\n" + Row({thresholds[e]});
-        naval += pic(0, 0, 24, 24, 100, 56, 8, 8, e < 2) + pic(64, 0, 52, 10, 70, 56, 26, 5, e < 2);
-        naval += pic(192, 0, 24, 24, 108, 70, 10, 10, e < 2) + pic(256, 0, 24, 24, 108, 82, 10, 10, e < 2);
-        naval += Row({0, 0, 0, 0});
-        naval += FontRow(30, 113, 106, 14, 11, 50, 255, 255, 255);
-        naval += FontRow(68, 96, 32, 16, 14, 80, 255, 255, 255);
+        naval += pic(0, 0, 0, 0, 0, 0, 0, 0, false);                   // overlay
+        naval += pic(448, 0, 24, 24, 104, 98, 12, 12, d);             // commander
+        naval += pic(512, 0, 24, 24, 110, 56, 8, 8, true);            // fire marker
+        naval += pic(576, 0, 24, 24, 49, 56, 8, 8, true);             // return-fire marker
+        naval += Row({48, 106, 70, d ? 3 : 5});                        // HP bar
+        // Both names above the card: below it a sea zone's own name may stand.
+        naval += FontRow(30, 38, 106, 14, 11, 50, 255, 255, 255);      // ship name
+        naval += d ? FontRow(30, 24, 106, 14, 10, 50, 200, 230, 255) : Row({0, 0, 0, 0});  // fleet name
         naval += Row({48, 56, 18, 12}) + Row({45, 53, 76, 60});
     }
     ok &= WriteText(folder / "naval_units.csv", naval);

@@ -1190,6 +1190,12 @@ void ReadFleets(const std::vector<sSourceLine>& lines, const std::map<std::strin
                 problems.Add(line.where, "ships are \"<count> x <type> | <name>, <name> ...\" under a fleet or reserve line");
                 continue;
             }
+            // A transport exists only while it carries a land unit, and nothing loads into an empty hull.
+            if (type == 4 || type == 5) {
+                problems.Add(line.where, std::string(kShipTypeNames[type]) +
+                                             " are made by loading a land unit, not listed empty under a fleet or reserve");
+                continue;
+            }
             for (const std::string& name : names) {
                 const int hp = constants.hitPoints[static_cast<size_t>(type)];
                 sShipOut ship{name, country, 40 + type, fleet, hp, -1, fleet < 0, availableIn};

@@ -4,6 +4,7 @@
 #include "countries/country.h"
 #include "countries/country_list.h"
 #include "kit/console.h"
+#include "units/naval_visibility.h"
 #include "units/unit.h"
 #include "units/unit_world.h"
 
@@ -15,6 +16,7 @@ void RecalculateVisibility(cCountry& country, cUnitWorld& world) {
     if (world.FogOfWar() == 0) {
         for (cJednostkaLadowa* unit : units.landUnits) unit->spottedLevel = 6;
         for (cJednostkaLotnicza* unit : units.airUnits) unit->spottedLevel = 6;
+        CalculateNavalVisibilityAll(country.id, false);
         return;
     }
     for (cJednostkaLadowa* unit : units.landUnits) unit->spottedLevel = 0;
@@ -30,4 +32,5 @@ void RecalculateVisibility(cCountry& country, cUnitWorld& world) {
     for (cJednostkaLotnicza* unit : units.airUnits) spotFrom(*unit);
     for (cUnit* unit : country.discoveredUnits)
         if (unit && unit->spottedLevel < 3) unit->spottedLevel = 3;
+    CalculateNavalVisibilityAll(country.id, false);
 }

@@ -468,6 +468,69 @@ public:
     int ComputeMoveRange(bool) override { return 0; }
     void Attack(sCombatResult* result, cUnit* attacker, sHex* hex) override;
 
+    // --- Ship values of sea battles and raids (naval_unit.cpp) ---
+    // The owner's submarine level for a submarine, its warship level for every other type (at least 1).
+    int NavalTechnology() const;
+    float NavalStrength() const;
+    // The raid roll against convoys: between the type's lower and upper bound.
+    int RollRaidValue() const;
+    // Impulses since the ship was last in port.
+    int TurnsSincePort() const;
+    // Nodes beyond the distance from a friendly port the fleet's formation allows; 0 without a fleet.
+    int PortDistanceExcess() const;
+    // In a fleet and longer at sea than its formation allows.
+    bool LongAtSea() const;
+    int NavalHitChance() const;
+    bool NavalTechnologyRoll() const;
+    int NavalSearchValue() const;
+    // HP + x, truncated, then kept within 0 and the maximum.
+    void ChangeValueClamped(float x);
+    // The least HP an interception leaves (the owner's per cent of the maximum).
+    void KeepMinimumHp();
+    void ResetBattleFlags();
+    // A carrier's or raiding submarine's attack on an enemy ship in its node before a sea battle; the text
+    // of what happened goes to `text`. True when an attack was made; a destroyed target is the caller's.
+    bool SurpriseAttack(std::wstring& text);
+
+    // --- Transports (naval_unit.cpp) ---
+    // Puts the carried land unit on the hex, supplied from the city on the source hex (none there: it keeps
+    // its supply and gets no source). A ship that is neither a cargo nor an amphibious ship is refused with
+    // two log lines and nothing changes. Returns 1 when the unit went ashore, else 0. The emptied ship
+    // stays: the caller removes it.
+    int UnloadSeaTransport(int column, int row, int sourceColumn, int sourceRow);
+    // The computer's landing at the fleet's node: its main hex, else its first neighbour, that is land,
+    // held by a friend of the current country and empty; with `countOnly` only whether there is one.
+    bool AiUnloadTransport(bool countOnly);
+
+    // --- Reconnaissance (naval_unit.cpp) ---
+    // The ship's aircraft look over the hexes within the owner's aircraft level of the hex: every unit not
+    // seen becomes known to the owner (spotted level 3). One reconnaissance an impulse.
+    void NavalReconOfHex(int column, int row);
+    // The ship looks into a sea node: its ships are counted again with ports showing every fleet.
+    void NavalReconOfSeaZone(int nodeId);
+    // Landing targets from the fleet's node, marked with bit 64 when `mark` is set; returns how many.
+    int MarkInvasionHexes(bool mark);
+
+    // --- Entering the map (naval_unit.cpp) ---
+    // Events: the ship leaves the naval reserve for the last fleet of its owner in the node, or a new fleet
+    // there (counted as moved). A node that does not exist is logged and the ship stays in the reserve.
+    void PlaceShipAtSeaNode(int nodeId);
+    // Deployment: as above, but only a fleet that has not moved joins it, a new fleet starts unmoved, and
+    // the owner's view of every sea node is recomputed. Players and the computer ask CheckFormFleet first.
+    void FormFleet(int nodeId);
+    enum class eFormFleetRefusal { kNone, kNotInReserve, kNotAvailable, kNoSuchNode, kNotAPortTarget };
+    // Why the ship may not be deployed to the node now, or kNone: it must wait in the reserve, be ready,
+    // and the node must be one of the ports its strategic move may reach. Changes nothing.
+    eFormFleetRefusal CheckFormFleet(int nodeId) const;
+    static const char* FormFleetRefusalText(eFormFleetRefusal refusal);
+
+    // --- Drawing (unit_draw.cpp) ---
+    // The counter at a hex's screen position: the tinted card, the type, the overlay, the HP bar, the flag,
+    // the commander marker and the names; in a sea battle's view also its fire markers (side 0 or 1).
+    void DrawShipCounter(float x, float y, float depth, bool battleView, int side);
+    // The counter scaled into a panel's rectangle, without HP bar and names.
+    void DrawShipCounterInRect(const sIntRect& rect);
+
     int fleetIdReference = -1;          // the fleet ID read from the file; -1 none
     cFleet* fleet = nullptr;            // not owned
     int hitPoints = 0;

@@ -1,6 +1,7 @@
 // Drawing land and air counters: on the map at a hex's position, and scaled into a panel's rectangle.
 #include "units/unit.h"
 
+#include <algorithm>
 #include <cmath>
 
 #include "countries/country.h"
@@ -10,6 +11,7 @@
 #include "framework/texture.h"
 #include "kit/format.h"
 #include "platform/render.h"
+#include "units/fleet.h"
 #include "units/unit_world.h"
 
 #include "kit/poison.h"
@@ -50,6 +52,23 @@ enum eAirElement : int {
     kAirCounter = 11,
 };
 
+// Ship counter elements (version 1.03 of the naval table; the skin note lists them).
+enum eShipElement : int {
+    kShipOverlay = 0,
+    kShipCommander = 1,
+    kShipFireMarker = 2,      // marker A of the battle view
+    kShipReturnMarker = 3,    // marker B
+    kShipHpBar = 4,           // left; top: where the bar starts; right: its full width; bottom: line width
+    kShipName = 5,            // font 0
+    kShipFleetName = 6,       // font 1
+    kShipFlag = 7,
+    kShipCounter = 8,
+};
+
+// A white cell of the units sheet that the HP bar stretches and tints.
+constexpr sRect kWhiteCell{898, 602, 910, 606};
+constexpr int kSlotFullHpBar = 778;
+
 // A counter being drawn: where, at what depths, from which sheets.
 struct sCounter {
     const sUnitSkin& skin;
@@ -86,6 +105,13 @@ struct sCounter {
         if (!e.inUse || !owner) return;
         const TextureId flag = owner->GetFlagTexture();
         if (flag) DrawSpriteScaled(gSprite, flag, sRect{0, 0, 128, 85}, Destination(e.rect), kOpaqueWhite, depth - 0.001f, true);
+    }
+    // A stretched white cell in the colour: one stroke of the HP bar.
+    void Bar(float left, float top, float width, float height, ArgbColour colour, float at) const {
+        if (width <= 0.0f || height <= 0.0f) return;
+        const sIntRect destination{static_cast<int>(x + left), static_cast<int>(y + top), static_cast<int>(width + 0.5f),
+                                   static_cast<int>(height)};
+        DrawSpriteScaled(gSprite, unitSheet, kWhiteCell, destination, colour, at, true);
     }
     // The background tinted with the owner's first colour, then the symbol.
     void Body(int element, const sRect& background, const sRect& symbol, const cCountry* owner) const {
@@ -220,4 +246,64 @@ void cJednostkaLotnicza::Draw(float x, float y, float depth, int frame) {
 
 void cJednostkaLotnicza::DrawExtra(const sIntRect& rect) {
     DrawScaledCounter(UNIT_SKIN_AIR, rect, [&](float x, float y, float depth) { Draw(x, y, depth, 0); });
+}
+
+void cJednostkaMorska::DrawShipCounter(float x, float y, float depth, bool battleView, int side) {
+    const sUnitSkin* skin = gUnitAppearance[UNIT_SKIN_NAVAL];
+    if (!skin || !gSprite) return;
+    const cCountry* owner = GetOwnerCountry();
+    const sCounter counter{*skin, x, y, depth, UnitSheetOf(owner), gTextureSlots[13].texture};
+    const int type = std::clamp(GetType(), static_cast<int>(kAircraftCarrier), static_cast<int>(kAmphibiousShip)) - kAircraftCarrier;
+    const sSkinElement& card = skin->elements[kShipCounter];
+    if (card.inUse) {
+        // A ship still being built shows a grey card.
+        const ArgbColour tint = availableIn < 1 ? ((owner ? owner->colors[0] : 0xFFFFFFu) | 0xFF000000u) : 0xFFCCCCCCu;
+        const int column = (type / 5 + 3) * 128, top = (type % 5) * 100 + 500;
+        DrawSpriteScaled(gSprite, counter.unitSheet, sRect{896, 500, 1024, 600}, counter.Destination(card.rect), tint, depth, true);
+        DrawSpriteScaled(gSprite, counter.unitSheet, sRect{column, top, column + 128, top + 100},
+                         counter.Destination(card.rect), kOpaqueWhite, depth, true);
+    }
+    const sSkinElement& overlay = skin->elements[kShipOverlay];
+    if (overlay.inUse)
+        DrawSpriteScaled(gSprite, gTextureSlots[12].texture,
+                         sRect{overlay.source.left, overlay.source.top, overlay.source.right, overlay.source.bottom},
+                         counter.Destination(overlay.rect), kOpaqueWhite, depth, true);
+    const float front = depth - 0.001f;
+    const sSkinElement& bar = skin->elements[kShipHpBar];
+    if (bar.inUse && maxHitPoints > 0) {
+        const float full = static_cast<float>(std::max(1, OwnerConstants().Int(kSlotFullHpBar)));
+        const float width = static_cast<float>(bar.rect.right);
+        const float length = std::min(width, static_cast<float>(maxHitPoints) / full * width);
+        const float left = static_cast<float>(bar.rect.left) + (width - length) / 2.0f;
+        const float top = static_cast<float>(bar.rect.top), thick = static_cast<float>(bar.rect.bottom);
+        counter.Bar(left, top, length, thick, 0xFFFF0000u, front);
+        const float kept = length * static_cast<float>(std::clamp(hitPoints, 0, maxHitPoints)) / static_cast<float>(maxHitPoints);
+        counter.Bar(left, top, kept, thick, 0xFF00FF00u, front - 0.0001f);
+    }
+    counter.Flag(kShipFlag, owner);
+    if (commander || supportCommander != -1) counter.Marker(kShipCommander, commander ? 0 : 1, front);
+    if (battleView) {
+        const bool right = column > 15, left = column < 15;
+        const bool ownHalf = side == 0 ? right : left;
+        const bool otherHalf = side == 0 ? left : right;
+        if (seaBattleFlags[0] && ownHalf) counter.Marker(kShipFireMarker, 0, front);
+        if (seaBattleFlags[2] && otherHalf) counter.Marker(kShipReturnMarker, 0, front);
+    }
+    if (gShowUnitName) {
+        counter.Label(kShipName, 0, GetName());
+        if (fleet) counter.Label(kShipFleetName, 1, fleet->GetName());
+    }
+}
+
+void cJednostkaMorska::DrawShipCounterInRect(const sIntRect& rect) {
+    // The panel's counter keeps the card and markers: the HP bar is off for the call.
+    sUnitSkin plain = gUnitSkins[UNIT_SKIN_NAVAL][0];
+    plain.elements[kShipHpBar].inUse = false;
+    const sUnitSkin* chosen = gUnitAppearance[UNIT_SKIN_NAVAL];
+    DrawScaledCounter(UNIT_SKIN_NAVAL, rect, [&](float x, float y, float depth) {
+        gUnitAppearance[UNIT_SKIN_NAVAL] = &plain;
+        DrawShipCounter(x, y, depth, false, 0);
+        gUnitAppearance[UNIT_SKIN_NAVAL] = &gUnitSkins[UNIT_SKIN_NAVAL][0];
+    });
+    gUnitAppearance[UNIT_SKIN_NAVAL] = chosen;
 }

@@ -24,6 +24,7 @@ class cJednostkaMorska;
 class cMap;
 class cRelationsMatrix;
 class cScenarioConstants;
+class cSeaGraph;
 class cUnit;
 class cWorldTopography;
 struct sCommander;
@@ -103,6 +104,10 @@ public:
     virtual void ClearMoveUndo() {}
     // The game's fleets (owned by the game); null where the world keeps none.
     virtual std::vector<cFleet*>* FleetList() { return nullptr; }
+    // The game's sea graph; null where the world keeps none.
+    virtual cSeaGraph* NavalGraph() { return nullptr; }
+    // The game's impulse counter (the turn of Info.ini), which ships note when they lie in port.
+    virtual int ImpulseCounter() { return 0; }
     // The unit is leaving the game: whatever keeps a pointer to it (the player's selection, move, undo and
     // assault plan) forgets it.
     virtual void UnitRemoved(const cUnit&) {}

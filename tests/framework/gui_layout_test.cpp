@@ -256,3 +256,43 @@ TEST(GuiLayout, FontObjectsComeFromThePlatform) {
     EXPECT_EQ(GuiLayout::Font(0).font, 0u);
     SetFontFactory({});
 }
+
+namespace {
+
+// The sea node's hover box: every cell of rows 16-56 lies inside box 15, and no two count cells of one box
+// overlap (a sea zone's 17-34, a friendly port's 36-47, another port's 50-55), in every shipped table.
+TEST(ShippedLayouts, TheHoverBoxCellsLieInsideTheBoxWithoutOverlapping) {
+    struct sBox {
+        int base;
+        int step;
+    };
+    for (const char* table : {"GUI_1280x720.csv", "GUI_1920x1080.csv"}) {
+        SCOPED_TRACE(table);
+        GuiLayout::Load(DecodeUtf8(std::string(BRV_SOURCE_DIR) + "/data/" + table));
+        const sLayoutRect box = GuiLayout::Get(15);
+        ASSERT_GT(box.width, 0);
+        for (int id = 16; id <= 56; ++id) {
+            const sLayoutRect r = GuiLayout::Get(id);  // corners: left; top; right; bottom
+            EXPECT_GE(r.x, 0) << id;
+            EXPECT_GE(r.y, 0) << id;
+            EXPECT_LT(r.x, r.width) << id;
+            EXPECT_LT(r.y, r.height) << id;
+            EXPECT_LE(r.width, box.width) << id;
+            EXPECT_LE(r.height, box.height) << id;
+        }
+        for (const sBox b : {sBox{17, 3}, sBox{36, 2}, sBox{50, 1}}) {
+            std::vector<sLayoutRect> cells;
+            for (int j = 0; j < 6; ++j)
+                for (int w = 0; w < b.step; ++w) cells.push_back(GuiLayout::Get(b.base + j * b.step + w));
+            for (size_t i = 0; i < cells.size(); ++i)
+                for (size_t k = i + 1; k < cells.size(); ++k) {
+                    const sLayoutRect& p = cells[i];
+                    const sLayoutRect& q = cells[k];
+                    const bool apart = p.width <= q.x || q.width <= p.x || p.height <= q.y || q.height <= p.y;
+                    EXPECT_TRUE(apart) << "box " << b.base << ": cells " << i << " and " << k;
+                }
+        }
+    }
+}
+
+}  // namespace

@@ -250,10 +250,12 @@ TEST(ShippedSkins, DefaultSkinTablesLoad) {
         EXPECT_EQ(gUnitSkins[c][0].threshold, 1000);
         EXPECT_EQ(gUnitSkins[c][2].threshold, 35);
         EXPECT_EQ(gUnitSkins[c][3].threshold, -100);
-        EXPECT_TRUE(gUnitSkins[c][0].elements[0].inUse);
+        // Ships show no overlay: their first picture is the commander marker.
+        EXPECT_TRUE(gUnitSkins[c][0].elements[c == UNIT_SKIN_NAVAL ? 1 : 0].inUse);
     }
     EXPECT_EQ(gUnitSkins[UNIT_SKIN_NAVAL][0].name, L"naval near");
     EXPECT_TRUE(gUnitSkins[UNIT_SKIN_NAVAL][0].elements[8].inUse);  // version 1.03: counter is element 8
+    EXPECT_TRUE(gUnitSkins[UNIT_SKIN_NAVAL][2].elements[4].inUse);  // the HP bar at every zoom
     EXPECT_TRUE(log.Lines().empty());
 }
 

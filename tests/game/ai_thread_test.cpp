@@ -14,6 +14,7 @@
 #include "game/sim_harness.h"
 #include "game_fixture.h"
 #include "kit/game_lock.h"
+#include "units/fleet.h"
 
 namespace {
 
@@ -273,6 +274,30 @@ TEST_F(AiThreadTest, InvariantCheckNamesEachBrokenRule) {
          L"used twice"},
         {"land hex without controller", [](sCodeGame& g) { g->map->GetHex(2, 1).controller = 0; }, L"controller 0"},
         {"land hex with a bad owner", [](sCodeGame& g) { g->map->GetHex(2, 1).owner = 9; }, L"owner 9"},
+        {"fleet without ships",
+         [](sCodeGame& g) {
+             auto* fleet = new cFleet;
+             fleet->id = 7;
+             g->fleets.push_back(fleet);
+         },
+         L"fleet 7 has no ships"},
+        {"ship in no fleet",
+         [](sCodeGame& g) {
+             auto* ship = new cJednostkaMorska;
+             ship->SetType(kCruiser);
+             ship->id = 5;
+             g->units.navalUnits.push_back(ship);
+         },
+         L"ship 5 is listed by 0 fleets"},
+        {"a node shows a ship that is gone",
+         [](sCodeGame& g) {
+             static cJednostkaMorska gone;
+             sWezelGrafuMorz node;
+             node.id = 1;
+             node.shownEnemyUnit = &gone;
+             g->seaGraph.Nodes().push_back(node);
+         },
+         L"sea node 1 shows a ship that is not on the map"},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);

@@ -108,6 +108,9 @@ TEST_F(BrvRender, BadUsageAndBadInput) {
         {"data/scenarios/Europe1939 " + out / "a.png --centre 500,5", 1, "off the map"},
         {"data/scenarios/Nowhere " + out / "a.png", 1, "no scenario folder"},
         {"data/scenarios/Europe1939 /nonexistent/dir/a.png", 1, "cannot write"},
+        {"data/scenarios/Europe1939 " + out / "a.png --viewer 99", 2, "--viewer names no country"},
+        {"data/scenarios/Europe1939 " + out / "a.png --viewer x", 2, "--viewer takes an ID"},
+        {"data/scenarios/Europe1939 " + out / "a.png --hover 9999", 2, "--hover names no sea node"},
     };
     for (const sCase& c : cases) {
         const sToolRun run = RunRender(c.arguments);
@@ -128,3 +131,25 @@ TEST_F(BrvRender, DecorationProblemsAreEchoed) {
 }
 
 }  // namespace
+
+// The United Kingdom's view of Scapa Flow, with and without the port's hover box beside it: the box covers the
+// picture below and right of the port; the view above it stays the same.
+TEST_F(BrvRender, TheHoverBoxOfANodeShowsBesideItsMainHex) {
+    const std::string common = " --zoom 1 --size 1280x720 --centre 16,34 --viewer 1";
+    const std::string plain = out / "plain.png", hovered = out / "hover.png";
+    ASSERT_EQ(RunRender("data/scenarios/Europe1939 " + plain + common).code, 0);
+    const sToolRun run = RunRender("data/scenarios/Europe1939 " + hovered + common + " --hover 45");
+    ASSERT_EQ(run.code, 0) << run.err;
+    sArgbImage a, b;
+    ASSERT_TRUE(LoadPngFile(plain, a));
+    ASSERT_TRUE(LoadPngFile(hovered, b));
+    ASSERT_EQ(a.pixels.size(), b.pixels.size());
+    auto differs = [&](int x0, int y0, int x1, int y1) {
+        int n = 0;
+        for (int y = y0; y < y1; ++y)
+            for (int x = x0; x < x1; ++x) n += a.pixels[static_cast<size_t>(y) * a.width + x] != b.pixels[static_cast<size_t>(y) * b.width + x];
+        return n;
+    };
+    EXPECT_GT(differs(640, 360, 1280, 720), 10000);
+    EXPECT_EQ(differs(0, 0, 1280, 300), 0);
+}

@@ -11,9 +11,11 @@
 #include "map/cities.h"
 #include "map/hex_map.h"
 #include "platform/audio.h"
+#include "units/assault_plan.h"
 #include "units/commander.h"
 #include "units/convoy.h"
 #include "units/fleet.h"
+#include "units/naval_unit.h"
 
 namespace {
 
@@ -435,3 +437,63 @@ TEST(GameLoad, RenderDrawsThePanelsThroughTheHost) {
     game->Render(0.016f);
     EXPECT_EQ(game.host->calls, std::vector<std::wstring>{L"render panels"});
 }
+
+namespace {
+
+// Every draw gives the same value.
+struct sFixedDraws : cCombatDraws {
+    explicit sFixedDraws(int v) : value(v) {}
+    int Range(int, int) override { return value; }
+    int value;
+};
+
+TEST(GameQueries, ShipGatheringsTakeEachShipByItsOwnersChance) {
+    sCodeGame game;
+    for (int id = 1; id <= 3; ++id) {
+        sWezelGrafuMorz node;
+        node.id = id;
+        if (id == 1) node.edges.push_back({2, -1, -1});
+        game->seaGraph.Nodes().push_back(node);
+    }
+    game->relations.SetWar(1, 2, true);
+    game->relations.SetWar(2, 1, true);
+    game->controller.SetCurrentCountry(game->CountryById(1), game->countries);
+    for (auto& country : game->countries) {
+        country->constants.SetInt(1142, 50);
+        country->constants.SetInt(1143, 50);
+    }
+    auto ship = [&](int owner, int type, int id, cFleet* fleet) {
+        cJednostkaMorska* s = game.AddShip(owner, type, id, fleet->id);
+        s->fleet = fleet;
+        fleet->ships.push_back(s);
+        return s;
+    };
+    cFleet* own = AddFleet(*game, 1, 1, 2);
+    cJednostkaMorska* battleship = ship(1, kBattleship, 1, own);
+    cJednostkaMorska* cargo = ship(1, kCargoShip, 2, own);
+    cJednostkaMorska* linked = ship(2, kCruiser, 3, AddFleet(*game, 2, 2, 1));
+    ship(2, kCruiser, 4, AddFleet(*game, 2, 3, 3));  // no way from node 3 to node 2
+
+    std::vector<cJednostkaMorska*> found;
+    int transports = -1;
+    {
+        sFixedDraws draws(50);
+        cCombatDraws* previous = SetNavalDraws(&draws);
+        EXPECT_FLOAT_EQ(game->GatherFriendlyShipsInSeaNode(1, 2, found, transports),
+                        battleship->NavalStrength() + cargo->NavalStrength());
+        EXPECT_EQ(found, (std::vector<cJednostkaMorska*>{battleship, cargo}));
+        EXPECT_EQ(transports, 1);
+        EXPECT_FLOAT_EQ(game->GatherEnemyShipsNearSeaNode(1, 2, found), linked->NavalStrength());
+        EXPECT_EQ(found, (std::vector<cJednostkaMorska*>{linked}));
+        SetNavalDraws(previous);
+    }
+    sFixedDraws above(51);
+    cCombatDraws* previous = SetNavalDraws(&above);
+    EXPECT_FLOAT_EQ(game->GatherFriendlyShipsInSeaNode(1, 2, found, transports), 0.0f);
+    EXPECT_TRUE(found.empty());
+    EXPECT_EQ(transports, 0);
+    EXPECT_FLOAT_EQ(game->GatherEnemyShipsNearSeaNode(1, 2, found), 0.0f);
+    SetNavalDraws(previous);
+}
+
+}  // namespace

@@ -173,7 +173,8 @@ TEST_F(EuropeForces, FleetsShipsAndCommandersFitTogether) {
             EXPECT_TRUE(shipCommanders.insert(Int(s[7])).second);
         }
     }
-    EXPECT_EQ(shipTypes, (std::set<int>{40, 41, 42, 43, 44, 45})) << "ships of every kind";
+    // Transports exist only while they carry a land unit: the scenario starts with none.
+    EXPECT_EQ(shipTypes, (std::set<int>{40, 41, 42, 43})) << "warships of every kind, no empty transport";
     std::set<int> kinds;
     for (size_t k = 0; k < commanders.size(); ++k) {
         EXPECT_EQ(Int(commanders[k][0]), static_cast<int>(k) + 1);

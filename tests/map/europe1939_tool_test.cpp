@@ -91,6 +91,10 @@ TEST(EuropeTool, ABrokenSourceFailsWithItsFileAndLineAndWritesNothing) {
         {"fleets.txt", "fleet Polish Navy | Poland | Gdynia", "fleet Polish Navy | Poland | Gdansk", "a fleet is"},
         {"fleets.txt", "fleet Greek Fleet | Greece | Athens\n  1 x cruiser | Averof",
          "fleet Greek Fleet | Greece | Heraklion\n  1 x battleship | Averof", "needs a port of size"},
+        {"fleets.txt", "  1 x cruiser | Averof", "  1 x cruiser | Averof\n  1 x transport | Empty Hull",
+         "transport are made by loading a land unit"},
+        {"fleets.txt", "  1 x cruiser | Averof", "  1 x cruiser | Averof\n  1 x landing ships | Empty Flotilla",
+         "landing ships are made by loading a land unit"},
         {"convoys.txt", "| Naples | Tripoli", "| Naples | Rome", "a convoy is"},
     };
     for (const sCase& c : cases) {

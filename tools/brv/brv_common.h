@@ -58,5 +58,9 @@ int RunProbeReports(cGame& game, const Arguments& args);
 int RunProbeDeveloper(cGame& game, const Arguments& args);
 // The diplomacy panel's kind: args are the actor's ID, the hex ("C,R") and the options of an act.
 int RunProbeDiplomacy(cGame& game, const Arguments& args);
+// The sea kinds of brv probe: a sea node as a country sees it (args: node ID, --viewer, --seed), and a ship's
+// values (probe unit ship:<ID>).
+int RunProbeSeaNode(cGame& game, const Arguments& args);
+int RunProbeShip(cGame& game, const std::string& idText);
 
 }  // namespace brv

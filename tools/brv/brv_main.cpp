@@ -27,19 +27,20 @@ const sSubcommand kSubcommands[] = {
             "[--verbose] [--autoplay] [--check] [--ai-stats]   "
             "run impulses headless through the worker", RunSim},
     {"probe", "brv probe <folder> range <unit-id | air:unit-id> [--quiet] | path <unit-id> C,R | odds <defender C,R> <attacker C,R>... "
-              "| assault <defender C,R> <attacker C,R>... [--seed S] | unit <unit-id | air:unit-id> "
+              "| assault <defender C,R> <attacker C,R>... [--seed S] | unit <unit-id | air:unit-id | ship:unit-id> "
+              "| seanode <node-id> [--viewer ID] [--seed S] "
               "| airfight air:<attacker> air:<defender> [--seed S] | recon air:<unit-id> C,R [--seed S] "
               "| levelup air:<unit-id> "
               "| reports <country-ID> <kind> [--tab N] | developer <country-ID> (--pp TEXT | --dp TEXT | --human 0|1 "
               "| --fire ID) | diplomacy <actor-ID> <C,R> [--act 602-608 [--orientation O|random] [--seed S]] "
-              "(any kind: [--saved] last loads a saved game)   ask the rules about units, air orders, diplomacy, "
-              "the reports and the developer tool",
+              "(any kind: [--saved] last loads a saved game)   ask the rules about units, ships, air orders, "
+              "diplomacy, the reports and the developer tool",
      RunProbe},
     {"resave", "brv resave [--new] [--clock \"YYYY-MM-DD HH:MM\"] <folder> <out-dir>   load a saved game (or with --new "
                "a scenario as a new game) and save it into out-dir (one folder inside data/save or data/pbem; one "
                "program at a time)", RunResave},
     {"render", "brv render <scenario folder | map.brv> <out.png> [--size WxH] [--zoom Z|fit] [--centre C,R] "
-               "[--mode 0|1|2] [--decorations FOLDER]   draw one frame of the map offscreen", RunRender},
+               "[--mode 0|1|2] [--decorations FOLDER] [--viewer ID] [--hover NODE]   draw one frame of the map offscreen", RunRender},
     {"modes", "brv modes   the screen sizes the preferences offer on this display, one mode=WxH line each", RunModes},
     {"events", "brv events <folder> [--saved] [--eval [--seed S]] [--coverage] [--describe DIR]   the events as loaded, "
                "their conditions at the loaded date, the methods they use, and their descriptions written into DIR",

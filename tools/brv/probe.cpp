@@ -108,6 +108,7 @@ const sProbeKind kProbeKinds[] = {
     {"reports", RunProbeReports},
     {"developer", RunProbeDeveloper},
     {"diplomacy", RunProbeDiplomacy},
+    {"seanode", RunProbeSeaNode},
 };
 
 }  // namespace

@@ -46,7 +46,8 @@ cJednostka* FindUnitOnMap(cGame& game, const std::string& text) {
 }  // namespace
 
 int RunProbeUnit(cGame& game, const Arguments& args) {
-    if (args.size() != 1) return Usage("probe unit: <unit-id | air:unit-id> [--saved]");
+    if (args.size() != 1) return Usage("probe unit: <unit-id | air:unit-id | ship:unit-id> [--saved]");
+    if (args[0].rfind("ship:", 0) == 0) return RunProbeShip(game, args[0].substr(5));
     cJednostka* unit = FindUnitOnMap(game, args[0]);
     if (!unit || !game.map) return Usage(("probe unit: no land or air unit on the map with ID " + args[0]).c_str());
     cCountry* owner = game.CountryById(unit->owner);

@@ -41,6 +41,8 @@ struct sRenderRequest {
     int row = 0;
     int mode = -1;  // -1: the player's preference
     std::string decorations;
+    int viewer = 0;  // 0: the first country to move
+    int hover = 0;   // a sea node whose hover box is drawn beside its main hex; 0 none
 };
 
 bool ParsePair(const std::string& text, char separator, long long low, long long high, int& a, int& b) {
@@ -71,7 +73,7 @@ void EchoProblems(const std::string& logPath) {
 }  // namespace
 
 // brv render <scenario folder | map.brv> <out.png> [--size WxH] [--zoom Z|fit] [--centre C,R] [--mode 0|1|2]
-// [--decorations FOLDER]
+// [--decorations FOLDER] [--viewer ID] [--hover NODE]
 int RunRender(const Arguments& args) {
     sRenderRequest r;
     for (size_t i = 0; i < args.size(); ++i) {
@@ -99,6 +101,10 @@ int RunRender(const Arguments& args) {
             r.mode = static_cast<int>(mode);
         } else if (arg == "--decorations" && hasValue) {
             r.decorations = args[++i];
+        } else if ((arg == "--viewer" || arg == "--hover") && hasValue) {
+            long long id = 0;
+            if (!ParseNumber(args[++i], 1, 65535, id)) return Usage(("render: " + arg + " takes an ID").c_str());
+            (arg == "--viewer" ? r.viewer : r.hover) = static_cast<int>(id);
         } else if (!arg.empty() && arg[0] != '-' && r.source.empty()) {
             r.source = arg;
         } else if (!arg.empty() && arg[0] != '-' && r.output.empty()) {
@@ -141,7 +147,10 @@ int RunRender(const Arguments& args) {
     // The minimap needs the layout of this screen size; without one the frame shows the map alone.
     const std::wstring layout = Format(L"data\\GUI_%ix%i.csv", r.width, r.height);
     const bool withLayout = FileExists(layout);
-    if (withLayout) GuiLayout::Load(layout);
+    if (withLayout) {
+        GuiLayout::Load(layout);
+        CreateLayoutFonts();
+    }
 
     const std::filesystem::path source(r.source);
     std::unique_ptr<cMap> bareMap;
@@ -160,8 +169,21 @@ int RunRender(const Arguments& args) {
         LoadNewScenario(request, std::make_unique<cHeadlessHost>());
         cGame& game = *CurrentGame();
         game.saveSettingsOnEnd = false;
-        // The map as the first country to move sees it.
+        // The map as the first country to move sees it, or the country asked for.
         cCountry* viewer = game.controller.GetCurrentCountry();
+        if (r.viewer != 0) {
+            viewer = game.countries.ById(r.viewer);
+            if (!viewer) {
+                DeleteCurrentGame();
+                DestroyAppWindow();
+                return Usage("render: --viewer names no country");
+            }
+        }
+        if (r.hover != 0 && !game.seaGraph.IsValidId(r.hover)) {
+            DeleteCurrentGame();
+            DestroyAppWindow();
+            return Usage("render: --hover names no sea node");
+        }
         game.controller.viewingCountry = viewer;
         game.RecalculateVisibility(viewer);
         game.RenderMinimap();
@@ -190,6 +212,15 @@ int RunRender(const Arguments& args) {
         if (BeginScene() != S_OK) return;
         ClearScene(kOpaqueBlack);
         counts = DrawMapScreen(*map, withLayout && !bareMap);
+        // The box the hint shows with the mouse resting on the node's main hex.
+        if (cGame* game = CurrentGame(); game && r.hover != 0 && withLayout) {
+            sWezelGrafuMorz& node = game->seaGraph.Node(r.hover);
+            float hx = 0.0f, hy = 0.0f;
+            map->HexScreenPosition(node.column, node.row, hx, hy);
+            sprite.Begin(cSprite::kAlphaBlend);
+            node.DrawHover((hx + kAtlasCell / 2.0f) * zoom + 20.0f, (hy + kAtlasCell / 2.0f) * zoom + 20.0f);
+            sprite.End();
+        }
         saved = SaveBackBufferPng(r.output);
         EndScene();
     });
@@ -198,6 +229,7 @@ int RunRender(const Arguments& args) {
     if (!bareMap) DeleteCurrentGame();
     bareMap.reset();
     gSprite = nullptr;
+    if (withLayout) ReleaseLayoutFonts();
     DestroyAppWindow();
     if (!saved) return fail("cannot write " + r.output);
     std::printf("hexes %d sprites %zu\n", counts.hexes, counts.sprites);

@@ -1,0 +1,133 @@
+// Ships in the built Europe 1939 scenario: what each side sees at Scapa Flow, a ship killed while the map
+// shows it, and fleets and ships through a save and a reload.
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <array>
+#include <filesystem>
+
+#include "countries/country.h"
+#include "framework/hint.h"
+#include "map/hex_map.h"
+#include "game/naval_kill.h"
+#include "scenario_fixture.h"
+#include "units/fleet.h"
+#include "units/naval_visibility.h"
+#include "units/unit.h"
+
+namespace {
+
+const std::wstring kEurope = MakeFolderPattern(eGameFolder::kScenarios, L"Europe1939");
+constexpr int kScapaFlow = 45;
+using Counts = std::array<int, kShipTypes>;
+
+class EuropeShips : public ::testing::Test {
+protected:
+    void SetUp() override {
+        const std::filesystem::path game = BRV_GAME_DIR;
+        ASSERT_TRUE(std::filesystem::exists(game / "data/scenarios/Europe1939/map.brv")) << "the scenario is not built";
+        for (const char* dir : {"data/scenarios/Europe1939", "data/gfx/[UnitsSkin]Counters"}) {
+            folder_.MakeFolder(dir);
+            std::filesystem::copy(game / dir, folder_.Path(dir), std::filesystem::copy_options::recursive);
+        }
+        SeedRandom(5);
+        game_.Load(kEurope, false);
+    }
+    const sWezelGrafuMorz& Node(int id) { return game_->seaGraph.Node(id); }
+
+    GameFolder folder_;
+    FatalAsException fatal_;
+    cLoadedGame game_;
+};
+
+TEST_F(EuropeShips, ThePortShowsTheHomeFleetToItsOwnerAndNothingToOthers) {
+    game_->RecalculateVisibility(game_->countries.ById(1));
+    EXPECT_EQ(Node(kScapaFlow).name, L"Scapa Flow");
+    EXPECT_EQ(Node(kScapaFlow).ownShips, (Counts{1, 3, 2, 0, 0, 0}));
+    EXPECT_NE(Node(kScapaFlow).shownOwnUnit, nullptr);
+    for (int viewer : {4, 2}) {
+        game_->RecalculateVisibility(game_->countries.ById(viewer));
+        EXPECT_EQ(Node(kScapaFlow).ownShips, Counts{}) << viewer;
+        EXPECT_EQ(Node(kScapaFlow).alliedShips, Counts{}) << viewer;
+        EXPECT_EQ(Node(kScapaFlow).visibleEnemyShips, Counts{}) << viewer;
+        EXPECT_EQ(Node(kScapaFlow).shownOwnUnit, nullptr) << viewer;
+    }
+}
+
+TEST_F(EuropeShips, AShipKilledWhileShownLeavesNoNodePointingAtIt) {
+    game_->RecalculateVisibility(game_->countries.ById(1));
+    cUnit* shown = Node(kScapaFlow).shownOwnUnit;
+    ASSERT_NE(shown, nullptr);
+    // Kill every ship the port shows, one after another: each time another is shown, until none is left.
+    for (int n = 0; n < 6 && shown; ++n) {
+        KillNavalUnit(*shown, true);
+        for (const sWezelGrafuMorz& node : game_->seaGraph.Nodes()) {
+            EXPECT_NE(node.shownOwnUnit, shown);
+            EXPECT_NE(node.shownEnemyUnit, shown);
+        }
+        shown = Node(kScapaFlow).shownOwnUnit;
+        if (shown) {
+            const auto& ships = game_->units.navalUnits;
+            EXPECT_NE(std::find(ships.begin(), ships.end(), shown), ships.end());
+            EXPECT_EQ(shown->spottedLevel, 6);  // ASan: reading a freed ship fails here
+        }
+    }
+    EXPECT_EQ(shown, nullptr);
+    std::vector<cFleet*> left;
+    GetFleetsInZone(Node(kScapaFlow), left);
+    EXPECT_TRUE(left.empty());
+}
+
+TEST_F(EuropeShips, SaveAndReloadKeepFleetsShipsHitPointsAndFlags) {
+    ASSERT_FALSE(game_->units.navalUnits.empty());
+    cJednostkaMorska* ship = game_->units.navalUnits.front();
+    const int id = ship->id;
+    const int fleetId = ship->fleet->id;
+    ship->hitPoints = 2;
+    ship->shoreBombardmentDone = true;
+    ship->reconDone = true;
+    ship->lastTurnInPort = 7;
+    ship->fleet->formation = 1;
+    const size_t ships = game_->units.navalUnits.size(), fleets = game_->fleets.size();
+    ASSERT_TRUE(game_.Save(L"data\\save\\Ships"));
+    game_.Load(MakeFolderPattern(eGameFolder::kSaves, L"Ships"), true);
+    EXPECT_EQ(game_->units.navalUnits.size(), ships);
+    EXPECT_EQ(game_->fleets.size(), fleets);
+    cJednostkaMorska* again = game_->FindNavalUnitById(id);
+    ASSERT_NE(again, nullptr);
+    EXPECT_EQ(again->hitPoints, 2);
+    EXPECT_TRUE(again->shoreBombardmentDone);
+    EXPECT_TRUE(again->reconDone);
+    EXPECT_FALSE(again->airstrikeDone);
+    EXPECT_EQ(again->lastTurnInPort, 7);
+    ASSERT_NE(again->fleet, nullptr);
+    EXPECT_EQ(again->fleet->id, fleetId);
+    EXPECT_EQ(again->fleet->formation, 1);
+    for (const cFleet* fleet : game_->fleets) {
+        EXPECT_FALSE(fleet->ships.empty());
+        for (const cJednostkaMorska* s : fleet->ships) EXPECT_EQ(s->fleet, fleet);
+    }
+}
+
+}  // namespace
+
+namespace {
+
+TEST_F(EuropeShips, HoveringANodesHexHandsTheHintItsBoxUntilTheGameEnds) {
+    const sWezelGrafuMorz& scapa = Node(kScapaFlow);
+    cMap& map = *game_->map;
+    game_->controller.HoverHex(&map.GetHex(scapa.column, scapa.row));
+    EXPECT_EQ(gHint.source, &scapa);
+    // A hex without a node takes the box away.
+    for (const sHex& hex : map.Hexes())
+        if (hex.anchoredSeaNode == 0) {
+            game_->controller.HoverHex(&const_cast<sHex&>(hex));
+            break;
+        }
+    EXPECT_EQ(gHint.source, nullptr);
+    game_->controller.HoverHex(&map.GetHex(scapa.column, scapa.row));
+    game_->EndGame();
+    EXPECT_EQ(gHint.source, nullptr);
+}
+
+}  // namespace
