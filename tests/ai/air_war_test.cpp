@@ -63,7 +63,9 @@ TEST(AirWar, TheSafeBaseIsTheNearestBeyondATruncatedMargin) {
             continue;
         }
         EXPECT_EQ(choice.enemyDistance, c.picked) << c.threat;
-        if (c.picked == 11) EXPECT_EQ(choice.col, 3);
+        if (c.picked == 11) {
+            EXPECT_EQ(choice.col, 3);
+        }
     }
     g->CountryById(1)->constants.SetInt(30, 8);
     // The best base: beyond the threat, with enemies in reach; the first of equal counts.
@@ -254,8 +256,9 @@ TEST(AirWar, AShownRebaseSleepsWithoutTheLockAndLandsWhenStopped) {
         EXPECT_FALSE(host->heldDuringSleep);
         EXPECT_EQ(GameLockHeldByThisThread(), 0);
         // The start hex empties first; the unit shows on its base after the next sleep.
-        if (stopAt == 0)
+        if (stopAt == 0) {
             EXPECT_EQ(host->states, (std::vector<std::wstring>{L"from/-", L"-/-", L"-/-", L"-/to"}));
+        }
         EXPECT_EQ(g->map->GetHex(2, 3).unit, plane);
         EXPECT_EQ(g->map->GetHex(5, 2).unit, nullptr);
         EXPECT_EQ(plane->column, 2);

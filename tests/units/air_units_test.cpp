@@ -337,10 +337,11 @@ TEST_F(AirUnits, LevelUpHintsAndPrice) {
         owner.productionPoints = c.production;
         std::wstring hint;
         EXPECT_EQ(bomber->LevelUpHint(&hint), c.allowed) << c.key;
-        if (std::string(c.key) == "unitpanel_levelup_hint_no_technology")
+        if (std::string(c.key) == "unitpanel_levelup_hint_no_technology") {
             EXPECT_EQ(hint, Format(gStringBase.LookupText(c.key), 5, gStringBase.LookupText("research_aircraft")));
-        else if (!c.allowed && std::string(c.key) != "unitpanel_levelup_hint_not_enough_pp")
+        } else if (!c.allowed && std::string(c.key) != "unitpanel_levelup_hint_not_enough_pp") {
             EXPECT_EQ(hint, gStringBase.LookupText(c.key));
+        }
         bomber->Kill();
     }
     // Row 14 (10) x row 81 (2.5) = 25; at level 1 with 10 % a level: 27.5 - 25.
