@@ -45,5 +45,7 @@ int RunProbeOdds(cGame& game, const Arguments& args);
 int RunProbeAssault(cGame& game, const Arguments& args);
 // The unit panel's kind of brv probe: args are the unit's ID.
 int RunProbeUnit(cGame& game, const Arguments& args);
+// The fleets kind of brv probe: the fleet's ID, an optional "--as ID" and the order with its arguments.
+int RunProbeFleet(cGame& game, const Arguments& args);
 
 }  // namespace brv

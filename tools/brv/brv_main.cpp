@@ -27,7 +27,8 @@ const sSubcommand kSubcommands[] = {
             "[--verbose] [--autoplay] [--check] [--ai-stats]   "
             "run impulses headless through the worker", RunSim},
     {"probe", "brv probe <folder> range <unit-id> [--quiet] | path <unit-id> C,R | odds <defender C,R> <attacker C,R>... "
-              "| assault <defender C,R> <attacker C,R>... [--seed S] | unit <unit-id | air:unit-id> (any kind: [--saved] last loads a saved "
+              "| assault <defender C,R> <attacker C,R>... [--seed S] | unit <unit-id | air:unit-id> "
+              "| fleet <fleet-id> [--as ID] reach | move <node>... | split <ship-id>,... | repair <ship-id> (any kind: [--saved] last loads a saved "
               "game)   ask the rules about units",
      RunProbe},
     {"resave", "brv resave [--new] [--clock \"YYYY-MM-DD HH:MM\"] <folder> <out-dir>   load a saved game (or with --new "

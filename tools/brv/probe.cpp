@@ -101,6 +101,7 @@ const sProbeKind kProbeKinds[] = {
     {"odds", RunProbeOdds},
     {"assault", RunProbeAssault},
     {"unit", RunProbeUnit},
+    {"fleet", RunProbeFleet},
 };
 
 }  // namespace
