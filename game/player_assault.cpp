@@ -26,6 +26,13 @@ public:
     bool ClickWithAssaultPlan(sHex& hex) override { return game_.ClickWithAssaultPlan(hex); }
     bool CreateAssaultPlan(cUnit& previous, sHex& clicked) override { return game_.CreateAssaultPlan(previous, clicked); }
     void ShowCombatResult(bool dialogUnitUsed) override { game_.ShowCombatResult(dialogUnitUsed); }
+    cUnit* DialogUnit() override { return game_.Host().FleetsDialogShip(); }
+    bool DialogHasFleet() override { return game_.Host().FleetsDialogHasFleet(); }
+    void MoveSelectedFleets(int seaNode) override {
+        GameLockGuard lock(__FILE__, __LINE__);
+        game_.Host().MoveFleetsDialogSelection(seaNode);
+    }
+    void ResumeTopDialog() override { game_.Host().ResumeHiddenTopDialog(); }
     void UnloadSeaTransport(cUnit& unit, sHex& hex) override {
         auto* ship = dynamic_cast<cJednostkaMorska*>(&unit);
         const int node = ship && ship->fleet ? ship->fleet->node : -1;

@@ -21,6 +21,7 @@ constexpr sScreenEntry kScreens[] = {
     {"cDialogNowejTury", eScreenKind::kDialog, false},
     {"cDialogUzupelnien", eScreenKind::kDialog, false},
     {"cDialogDowodcow", eScreenKind::kDialog, false},
+    {"cDialogFlot", eScreenKind::kDialog, false},
     {"cDialogSkrotowKlawiszowych", eScreenKind::kDialog, false},
     // From the pause menu; F1 opens it over the running game as well.
     {"cDialogUstawien", eScreenKind::kDialog, true},

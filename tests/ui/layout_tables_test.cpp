@@ -32,6 +32,7 @@
 #include "ui/minimap_panel.h"
 #include "ui/new_turn_notice.h"
 #include "ui/commanders_dialog.h"
+#include "ui/fleets_dialog.h"
 #include "ui/replacements_dialog.h"
 #include "ui/unit_panel.h"
 #include "units/unit.h"
@@ -162,6 +163,7 @@ const std::vector<sBuilt>& ScreensAndDialogs() {
         {"cUnitPanel", "unit panel", [] { return std::shared_ptr<CDXUTDialog>(new cUnitPanel()); }},
         {"cDialogUzupelnien", "replacements", [] { return std::shared_ptr<CDXUTDialog>(new cDialogUzupelnien(&SampleUnit())); }},
         {"cDialogDowodcow", "commanders", [] { return std::shared_ptr<CDXUTDialog>(new cDialogDowodcow(&SampleUnit())); }},
+        {"cDialogFlot", "fleets", [] { return std::shared_ptr<CDXUTDialog>(new cDialogFlot(1)); }},
         {"cPauseMenu", "pause menu", [] { return std::shared_ptr<CDXUTDialog>(new cPauseMenu()); }},
         {"cSettingsMenu", "preferences screen",
          [] {
