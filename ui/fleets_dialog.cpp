@@ -9,9 +9,11 @@
 #include "framework/string_base.h"
 #include "game/game.h"
 #include "game/naval_kill.h"
+#include "game/unit_panel_model.h"
 #include "gui/dxut_controls.h"
 #include "gui/dxut_list_box.h"
 #include "kit/console.h"
+#include "kit/paths.h"
 #include "kit/format.h"
 #include "kit/game_lock.h"
 #include "map/hex_map.h"
@@ -60,6 +62,8 @@ cDialogFlot::cDialogFlot(int seaNode)
         title->SetTextElement(1);
         title->textFormat = DT_CENTER | DT_VCENTER | DT_NOCLIP;
     }
+    LoadDefaultPicture();
+    if (CDXUTImage* image = CreateLayoutImage(kPicture, picture_.texture, sRect{0, 0, 256, 128}, nullptr)) image->Show(false);
     CreateLayoutStatic(kFleetsTitle, Text("fleets_fleets_list"));
     if (CDXUTListBox* list = CreateLayoutListBox(kFleets, CDXUTListBox::kMultiSelection)) {
         list->SetColumns(Text("fleets_list_fleets_columns"), {27, 5, 15, 12, 15, 13, 3, 10});
@@ -95,6 +99,32 @@ cDialogFlot::cDialogFlot(int seaNode)
         cargo->textFormat = DT_LEFT | DT_VCENTER | DT_WORDBREAK;
     CreateLayoutButton(kClose, Text("fleets_close"), Text("fleets_close_hint"));
     FillFleetList(-1);
+}
+
+cDialogFlot::~cDialogFlot() { picture_.Release(); }
+
+void cDialogFlot::LoadDefaultPicture() {
+    cGame* game = Game();
+    if (game && IsSafeComponent(game->info.scenarioName) &&
+        picture_.Load((L"data\\scenarios\\" + game->info.scenarioName + L"\\Units images\\default.png").c_str(), 1, 1) >= 0)
+        return;
+    picture_.Load(L"data\\gfx\\Units images\\default.png", 1, 1);
+}
+
+void cDialogFlot::ShowPicture() {
+    auto* image = static_cast<CDXUTImage*>(FindControl(kPicture, DXUT_CONTROL_IMAGE));
+    cGame* game = Game();
+    if (!image) return;
+    cJednostkaMorska* ship = SingleShip();
+    if (ship && game && ship->id != pictureShip_) {
+        Log(L"Loading image");
+        pictureShip_ = ship->id;
+        // The ship's name becomes a file name only when it is a safe one.
+        const std::wstring path = FindUnitPicture(game->info.scenarioName, *ship);
+        if (path.empty() || picture_.Load(path.c_str(), 1, 1) < 0) picture_.Release();
+    }
+    image->SetTexture(picture_.texture);
+    image->Show(ship != nullptr && picture_.texture != 0);
 }
 
 CDXUTListBox* cDialogFlot::List(int id) { return static_cast<CDXUTListBox*>(FindControl(id, DXUT_CONTROL_LISTBOX)); }
@@ -237,6 +267,7 @@ void cDialogFlot::BuildFleetCommands() {
         }
     }
     static const int kShipCommands[] = {kNewFleet, kTransfer, kRenameShip, kRepair, kCommander, kDisband, kUnload, kStrike, kBombard, kRecon};
+    ShowPicture();
     if (ships_.empty()) {
         for (int id : kShipCommands) SetCommand(id, false, "fleets_no_unit_selected");
         if (CDXUTStatic* cargo = static_cast<CDXUTStatic*>(FindControl(kCargo, DXUT_CONTROL_STATIC)))

@@ -4,6 +4,7 @@
 
 #include <vector>
 
+#include "framework/texture.h"
 #include "ui/dialog.h"
 
 class CDXUTListBox;
@@ -16,7 +17,7 @@ public:
     enum : int {
         kLayoutId = 550,
         kTitle = 551,
-        kPicture = 552,
+        kPicture = 552,  // a rectangle of its own: the ship list keeps its place
         kFleetsTitle = 553,
         kFleets = 555,
         kRenameFleet = 556,
@@ -52,6 +53,7 @@ public:
     };
 
     explicit cDialogFlot(int seaNode);
+    ~cDialogFlot() override;
     void OnGuiEvent(unsigned event, int controlId, CDXUTControl* control) override;
     void OnKeyboard(unsigned key, bool keyDown, bool altDown) override;
     void OnResume() override;
@@ -83,11 +85,16 @@ private:
     void SplitShips();
     void OpenTransferChoice();
     void Disband();
+    void LoadDefaultPicture();
+    // The single selected ship's picture, hidden for none or several.
+    void ShowPicture();
 
     int node_;
     std::vector<cFleet*> fleets_;
     std::vector<cJednostkaMorska*> ships_;
     int pending_ = kNone;
+    cTexture picture_;
+    int pictureShip_ = -1;  // the ID whose picture is loaded
 };
 
 // The fleets dialog on the dialog stack, or null.

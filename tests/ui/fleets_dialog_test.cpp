@@ -13,6 +13,7 @@
 #include "framework/preferences.h"
 #include "framework/string_base.h"
 #include "game/naval_kill.h"
+#include "game/unit_panel_model.h"
 #include "gui/dxut_controls.h"
 #include "gui/dxut_list_box.h"
 #include "gui/gui_framework.h"
@@ -305,6 +306,26 @@ TEST_F(FleetsDialog, AShipKilledAndAFleetDestroyedWhileSelectedAreForgotten) {
     dialog->OnResume();
     EXPECT_EQ(dialog->SelectedFleets(), (std::vector<cFleet*>{a}));
     EXPECT_EQ(List(dialog, cDialogFlot::kShips)->GetSize(), 2);
+}
+
+}  // namespace
+
+namespace {
+
+// A slash in a ship's name becomes an underscore of its picture's file name; then the type's pictures.
+TEST_F(FleetsDialog, AShipsPictureIsLookedForByItsNameThenItsType) {
+    a->ships[0]->SetName(L"HMS A/B");
+    game->info.scenarioName = L"Fix";
+    const std::vector<std::wstring> paths = UnitPicturePaths(game->info.scenarioName, *a->ships[0]);
+    ASSERT_GE(paths.size(), 6u);
+    EXPECT_EQ(paths[0], L"data/scenarios/Fix/Units images/HMS A_B.png");
+    EXPECT_EQ(paths[1], L"data/gfx/Units images/HMS A_B.png");
+    EXPECT_EQ(paths[3], L"data/gfx/Units images/41_1_1.png");
+    EXPECT_EQ(paths[5], L"data/gfx/Units images/41_1.png");
+    // One ship selected shows its picture's place; several hide it.
+    cDialogFlot* dialog = Open();
+    Select(dialog, cDialogFlot::kShips, {0, 1});
+    EXPECT_FALSE(dialog->FindControlById(cDialogFlot::kPicture)->IsVisible());
 }
 
 }  // namespace
