@@ -10,6 +10,7 @@
 #include "game/naval_kill.h"
 #include "units/assault_plan.h"
 #include "units/fleet.h"
+#include "units/fleet_orders.h"
 #include "units/naval_visibility.h"
 #include "units/unit.h"
 
@@ -33,6 +34,18 @@ public:
         game_.Host().MoveFleetsDialogSelection(seaNode);
     }
     void ResumeTopDialog() override { game_.Host().ResumeHiddenTopDialog(); }
+    void NavalReconOfHex(cUnit& unit, sHex& hex) override {
+        if (auto* ship = dynamic_cast<cJednostkaMorska*>(&unit)) {
+            GameLockGuard lock(__FILE__, __LINE__);
+            ::NavalReconOfHex(*ship, hex.column, hex.row);
+        }
+    }
+    void NavalReconOfSeaZone(cUnit& unit, int seaNode) override {
+        if (auto* ship = dynamic_cast<cJednostkaMorska*>(&unit)) {
+            GameLockGuard lock(__FILE__, __LINE__);
+            ::NavalReconOfSeaZone(*ship, seaNode);
+        }
+    }
     void UnloadSeaTransport(cUnit& unit, sHex& hex) override {
         auto* ship = dynamic_cast<cJednostkaMorska*>(&unit);
         const int node = ship && ship->fleet ? ship->fleet->node : -1;

@@ -312,8 +312,11 @@ void cDialogFlot::BuildFleetCommands() {
         cargoText = passengers.empty() ? std::wstring(Text("fleets_transported_none")) : passengers;
     }
     if (CDXUTStatic* cargo = static_cast<CDXUTStatic*>(FindControl(kCargo, DXUT_CONTROL_STATIC))) cargo->SetText(cargoText.c_str());
-    // Landings, strikes, bombardment and recon come with the air and land orders they share.
-    for (int id : {kUnload, kStrike, kBombard, kRecon}) SetCommand(id, false, kNotYet);
+    // Landings, strikes and bombardment come with the air and land orders they share.
+    for (int id : {kUnload, kStrike, kBombard}) SetCommand(id, false, kNotYet);
+    Log(L"RECON");
+    const char* recon = ReconRefusal(ships_);
+    SetCommand(kRecon, recon == nullptr, recon ? recon : "fleets_recon_hint");
 }
 
 void cDialogFlot::ForgetFleet(const cFleet& fleet) {
@@ -325,6 +328,7 @@ void cDialogFlot::ForgetFleet(const cFleet& fleet) {
 }
 
 void cDialogFlot::ForgetShip(const cUnit& ship) {
+    if (reconShip_ && static_cast<const cUnit*>(reconShip_) == &ship) reconShip_ = nullptr;
     std::erase_if(ships_, [&](const cJednostkaMorska* s) { return static_cast<const cUnit*>(s) == &ship; });
     if (CDXUTListBox* list = List(kShips))
         for (int i = list->GetSize() - 1; i >= 0; --i)
@@ -439,6 +443,15 @@ void cDialogFlot::OnGuiEvent(unsigned, int controlId, CDXUTControl* control) {
             pending_ = kChoosingCommander;
             OpenDialog(new cDialogDowodcow(ships_.front()), 0);
             return;
+        case kRecon:
+            if (fleets_.size() != 1 || ships_.empty() || !game || ReconRefusal(ships_)) return;
+            // With several ships selected the first carrier whose recon is unused flies it.
+            reconShip_ = ReconCarrier(ships_);
+            pending_ = kReconnoitring;
+            SetVisible(false);
+            fleets_.front()->MarkStrikeRange(true);
+            game->controller.mode = kModeRecon;
+            return;
         case kRepair:
             if (ships_.empty() || RepairRefusal(*ships_.front(), static_cast<int>(ships_.size()))) return;
             RepairShip(*ships_.front());
@@ -491,6 +504,7 @@ void cDialogFlot::OnResume() {
         ApplyBestCommander(game->seaGraph.Node(node_), ships_.front()->owner);
     }
     pending_ = kNone;
+    reconShip_ = nullptr;
     if (FillFleetList(-1) > 0) {
         SetCountdownAction(kCountdownShow);
         SetCountdownStopped(false);

@@ -49,6 +49,7 @@ public:
         kRenamingFleet = 1,
         kRenamingShip = 2,
         kTransferring = 3,
+        kReconnoitring = 7,
         kChoosingCommander = 9,
     };
 
@@ -75,6 +76,8 @@ public:
     const std::vector<cJednostkaMorska*>& SelectedShips() const { return ships_; }
     // The selected ship when exactly one is.
     cJednostkaMorska* SingleShip() const { return ships_.size() == 1 ? ships_.front() : nullptr; }
+    // The ship of the map order waiting for a click: the recon's carrier, else the single selected ship.
+    cJednostkaMorska* MapShip() const { return reconShip_ ? reconShip_ : SingleShip(); }
     int Pending() const { return pending_; }
 
 private:
@@ -93,6 +96,7 @@ private:
     std::vector<cFleet*> fleets_;
     std::vector<cJednostkaMorska*> ships_;
     int pending_ = kNone;
+    cJednostkaMorska* reconShip_ = nullptr;
     cTexture picture_;
     int pictureShip_ = -1;  // the ID whose picture is loaded
 };

@@ -208,7 +208,7 @@ void cProgramHost::OpenFleetsDialog(int seaNode) {
 
 cUnit* cProgramHost::FleetsDialogShip() {
     cDialogFlot* dialog = dynamic_cast<cDialogFlot*>(TopDialog());
-    return dialog ? dialog->SingleShip() : nullptr;
+    return dialog ? dialog->MapShip() : nullptr;
 }
 
 bool cProgramHost::FleetsDialogHasFleet() {

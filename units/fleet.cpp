@@ -356,8 +356,8 @@ int cFleet::MarkStrikeRange(bool mark) {
     if (mark) map.ClearHighlights(kEveryMarkBit, true);
     const int range = StrikeRange(world, owner, kSlotCarrierStrikeBase);
     int count = MarkLandTargets(map, node, range, mark, kStrikeRangeBit, [](const sHex&) { return true; });
-    // The fleet's own zone is lit even when only counting, as the recon check has always done.
-    map.HighlightSeaZone(graph, owner, node, kSeaTargetBit, false);
+    // The own zone is lit only when marking: the fleets window counts on every selection.
+    if (mark) map.HighlightSeaZone(graph, owner, node, kSeaTargetBit, false);
     for (const sSeaEdge& edge : GetSeaNode().edges) {
         if (!graph.IsValidId(edge.neighbour)) continue;
         ++count;

@@ -2,13 +2,21 @@
 #include "units/fleet_orders.h"
 
 #include <algorithm>
+#include <vector>
 
 #include "countries/country.h"
+#include "countries/country_list.h"
 #include "countries/scenario_constants.h"
+#include "framework/sound_effects.h"
+#include "kit/helpers.h"
+#include "map/hex_coord.h"
+#include "map/hex_map.h"
 #include "kit/console.h"
 #include "map/sea_graph.h"
 #include "units/fleet.h"
+#include "units/naval_visibility.h"
 #include "units/unit.h"
+#include "units/unit_world.h"
 
 #include "kit/poison.h"
 
@@ -68,4 +76,54 @@ void RepairShip(cJednostkaMorska& ship) {
     ship.ChangeValueClamped(1.0f);
     ship.canBeRepaired = false;
     if (cCountry* country = ship.GetOwnerCountry()) country->ChangeProductionPoints(-TypeValue(ship, kSlotRepairPrice));
+}
+
+cJednostkaMorska* ReconCarrier(const std::vector<cJednostkaMorska*>& selected) {
+    for (cJednostkaMorska* ship : selected)
+        if (ship->GetType() == kAircraftCarrier && !ship->reconDone) return ship;
+    return nullptr;
+}
+
+const char* ReconRefusal(const std::vector<cJednostkaMorska*>& selected) {
+    if (std::none_of(selected.begin(), selected.end(), [](const cJednostkaMorska* s) { return s->GetType() == kAircraftCarrier; }))
+        return "fleets_recon_hint_no_aircraft_carrier_selected";
+    cJednostkaMorska* carrier = ReconCarrier(selected);
+    if (!carrier) return "fleets_recon_hint_all_selected_aircraft_carriers_already_used_recon";
+    if (!carrier->fleet || carrier->fleet->MarkStrikeRange(false) < 1) return "fleets_recon_hint_no_target_hexes_in_range";
+    return nullptr;
+}
+
+void NavalReconOfHex(cJednostkaMorska& carrier, int column, int row) {
+    if (carrier.IsSpotted()) PlaySoundEffect(SFX_AIR_RECON);
+    cUnitWorld& world = RequireUnitWorld();
+    cMap& map = world.Map();
+    cCountry* owner = carrier.GetOwnerCountry();
+    const int reach = owner ? owner->techLevel[kTechAircraft] : 0;
+    std::vector<sHexCoord> queue;
+    if (map.IsInside(column, row)) queue.push_back({column, row});
+    for (size_t head = 0; head < queue.size(); ++head) {
+        const sHexCoord at = queue[head];
+        if (cUnit* unit = map.GetHex(at.column, at.row).unit; unit && unit->spottedLevel == 0) {
+            unit->spottedLevel = 3;
+            if (owner) owner->discoveredUnits.push_back(unit);
+        }
+        for (int direction = 0; direction < 6; ++direction) {
+            const sHexCoord next = HexNeighbour(at.column, at.row, direction);
+            if (!map.IsInside(next.column, next.row) || HexDistance(column, row, next.column, next.row) > reach) continue;
+            if (std::find(queue.begin(), queue.end(), next) == queue.end()) queue.push_back(next);
+        }
+    }
+    carrier.reconDone = true;
+}
+
+void NavalReconOfSeaZone(cJednostkaMorska& carrier, int nodeId) {
+    if (carrier.IsSpotted()) PlaySoundEffect(SFX_AIR_RECON);
+    cSeaGraph* graph = RequireUnitWorld().NavalGraph();
+    if (graph && graph->IsValidId(nodeId)) {
+        // Foreign fleets in port are seen too.
+        gHidePortFleets = false;
+        CalculateNavalVisibilityFor(graph->Node(nodeId), carrier.owner, false);
+        gHidePortFleets = true;
+    }
+    carrier.reconDone = true;
 }

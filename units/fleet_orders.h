@@ -2,6 +2,8 @@
 // the string-base key of its hint, and an act that assumes the check passed.
 #pragma once
 
+#include <vector>
+
 class cFleet;
 class cJednostkaMorska;
 
@@ -23,3 +25,11 @@ bool TransferShips(cFleet& source, cFleet& target);
 const char* RepairRefusal(const cJednostkaMorska& ship, int selected);
 // One hit point for the price; once until the flag is set again.
 void RepairShip(cJednostkaMorska& ship);
+// Recon by the selected ships of one fleet: the first selected carrier whose recon is unused flies it.
+const char* ReconRefusal(const std::vector<cJednostkaMorska*>& selected);
+cJednostkaMorska* ReconCarrier(const std::vector<cJednostkaMorska*>& selected);
+// The carrier's aircraft over a land hex: every unseen unit within the owner's aircraft level of it is seen
+// (level 3) and joins the owner's discovered units. Over a sea node: the node's ships counted afresh for
+// the owner, fleets in ports included.
+void NavalReconOfHex(cJednostkaMorska& carrier, int column, int row);
+void NavalReconOfSeaZone(cJednostkaMorska& carrier, int nodeId);

@@ -35,7 +35,7 @@ class cForwardingHost : public cRecordingHost {
 public:
     cUnit* FleetsDialogShip() override {
         cDialogFlot* dialog = FindFleetsDialog();
-        return dialog ? dialog->SingleShip() : nullptr;
+        return dialog ? dialog->MapShip() : nullptr;
     }
     void FleetsDialogForgetFleet(const cFleet& fleet) override {
         if (cDialogFlot* dialog = FindFleetsDialog()) dialog->ForgetFleet(fleet);
@@ -158,7 +158,8 @@ TEST_F(FleetsDialog, ListsTheCurrentCountrysFleetsOfTheNodeAndTheirShips) {
     EXPECT_FALSE(a->ships[1]->mark);
     EXPECT_TRUE(Enabled(dialog, cDialogFlot::kMoveFleet));
     EXPECT_TRUE(Enabled(dialog, cDialogFlot::kTransfer));
-    for (int id : {cDialogFlot::kUnload, cDialogFlot::kStrike, cDialogFlot::kBombard, cDialogFlot::kRecon}) {
+    EXPECT_EQ(Hint(dialog, cDialogFlot::kRecon), Text("fleets_recon_hint_no_aircraft_carrier_selected"));
+    for (int id : {cDialogFlot::kUnload, cDialogFlot::kStrike, cDialogFlot::kBombard}) {
         EXPECT_FALSE(Enabled(dialog, id)) << id;
         EXPECT_EQ(Hint(dialog, id), L"Not in this version of the game yet.") << id;
     }
@@ -326,6 +327,30 @@ TEST_F(FleetsDialog, AShipsPictureIsLookedForByItsNameThenItsType) {
     cDialogFlot* dialog = Open();
     Select(dialog, cDialogFlot::kShips, {0, 1});
     EXPECT_FALSE(dialog->FindControlById(cDialogFlot::kPicture)->IsVisible());
+}
+
+// The mend: with several ships selected, recon flies from the first selected carrier whose recon is unused.
+TEST_F(FleetsDialog, ReconWithSeveralShipsFliesFromTheFirstUnusedCarrier) {
+    game->countries.ById(1)->techLevel[kTechAircraft] = 1;
+    for (int slot = 1151; slot <= 1155; ++slot) game->countries.ById(1)->constants.SetFloat(slot, 1.0f);
+    game->countries.ById(1)->constants.SetInt(1174, 1);
+    cJednostkaMorska* carrier = game.AddShip(1, kAircraftCarrier, ++game->units.nextIds.naval, a->id);
+    carrier->hitPoints = carrier->maxHitPoints = 10;
+    carrier->fleet = a;
+    a->ships.push_back(carrier);
+    cDialogFlot* dialog = Open();
+    Select(dialog, cDialogFlot::kShips, {0, 3});
+    EXPECT_EQ(Hint(dialog, cDialogFlot::kRecon), Text("fleets_recon_hint"));
+    ASSERT_TRUE(Enabled(dialog, cDialogFlot::kRecon));
+    Press(dialog, cDialogFlot::kRecon);
+    EXPECT_EQ(game->controller.mode, kModeRecon);
+    EXPECT_FALSE(dialog->GetVisible());
+    EXPECT_EQ(game->Host().FleetsDialogShip(), carrier);
+    carrier->reconDone = true;
+    dialog->OnResume();
+    EXPECT_EQ(dialog->MapShip(), a->ships[0]);  // the recon is over: the single selected ship again
+    Select(dialog, cDialogFlot::kShips, {0, 3});
+    EXPECT_EQ(Hint(dialog, cDialogFlot::kRecon), Text("fleets_recon_hint_all_selected_aircraft_carriers_already_used_recon"));
 }
 
 }  // namespace

@@ -13,6 +13,7 @@
 #include "countries/country.h"
 #include "units/commander.h"
 #include "units/fleet_orders.h"
+#include "units/naval_visibility.h"
 
 namespace {
 
@@ -337,6 +338,7 @@ TEST_F(FleetTest, TheTargetMarkersCountAndMark) {
             if (!map.GetHex(column, row).IsWater() && HexDistance(1, 6, column, row) <= 1) ++land;
     EXPECT_EQ(fleet->MarkStrikeRange(false), land + 3);
     EXPECT_EQ(map.GetHex(1, 6).highlightBits & 256, 0);
+    EXPECT_EQ(map.GetHex(1, 7).highlightBits & 0x4000, 0);  // counting lights nothing
     EXPECT_EQ(fleet->MarkStrikeRange(true), land + 3);
     EXPECT_EQ(map.GetHex(1, 5).highlightBits & 512, 0);
     EXPECT_EQ(map.GetHex(1, 6).highlightBits & 256, 256);
@@ -439,6 +441,45 @@ TEST_F(FleetTest, RepairIsRefusedInOrderAndOncePerFlag) {
     EXPECT_EQ(ship->hitPoints, 6);
     EXPECT_DOUBLE_EQ(world.Country(1).productionPoints, 6.0);
     EXPECT_STREQ(RepairRefusal(*ship, 1), "fleets_repair_group_hint_already_repaired");
+}
+
+// Recon: the first selected carrier with its recon unused; over land every unseen unit within the
+// owner's aircraft level of the hex is seen once; over a zone the node is counted afresh.
+TEST_F(FleetTest, ReconTakesTheFirstUnusedCarrierAndSpotsAroundTheHex) {
+    cFleet* fleet = world.AddFleet(1, 3);
+    cJednostkaMorska* cruiser = world.AddShip(fleet, kCruiser);
+    cJednostkaMorska* used = world.AddShip(fleet, kAircraftCarrier);
+    used->reconDone = true;
+    EXPECT_STREQ(ReconRefusal({cruiser}), "fleets_recon_hint_no_aircraft_carrier_selected");
+    EXPECT_STREQ(ReconRefusal({cruiser, used}), "fleets_recon_hint_all_selected_aircraft_carriers_already_used_recon");
+    cJednostkaMorska* fresh = world.AddShip(fleet, kAircraftCarrier);
+    EXPECT_EQ(ReconRefusal({cruiser, used, fresh}), nullptr);
+    EXPECT_EQ(ReconCarrier({cruiser, used, fresh}), fresh);
+    // Out of every coast's reach, with no node linked: nothing to fly over.
+    world.Unlink(4, 5);
+    cFleet* alone = world.AddFleet(1, 5);
+    cJednostkaMorska* lonely = world.AddShip(alone, kAircraftCarrier);
+    EXPECT_STREQ(ReconRefusal({lonely}), "fleets_recon_hint_no_target_hexes_in_range");
+
+    cJednostkaLadowa* near = world.AddLand(2, 4, 3);
+    cJednostkaLadowa* far = world.AddLand(2, 7, 3);
+    cJednostkaLadowa* seen = world.AddLand(2, 4, 4);
+    near->spottedLevel = far->spottedLevel = 0;
+    seen->spottedLevel = 5;
+    NavalReconOfHex(*fresh, 4, 4);
+    EXPECT_EQ(near->spottedLevel, 3);
+    EXPECT_EQ(far->spottedLevel, 0);
+    EXPECT_EQ(seen->spottedLevel, 5);
+    EXPECT_EQ(world.Country(1).discoveredUnits, (std::vector<cUnit*>{near}));
+    EXPECT_TRUE(fresh->reconDone);
+
+    // A zone: the enemy's fleet in the node is counted for the carrier's owner.
+    world.AddShip(world.AddFleet(2, 4), kBattleship);
+    used->reconDone = false;
+    NavalReconOfSeaZone(*used, 4);
+    EXPECT_TRUE(used->reconDone);
+    EXPECT_TRUE(gHidePortFleets);
+    EXPECT_EQ(world.seaGraph.GetViewingCountry(), 1);
 }
 
 }  // namespace
