@@ -22,9 +22,11 @@
 #include "platform/thread_check.h"
 #include "platform/win_defs.h"
 #include "test_support.h"
+#include "ui/commanders_dialog.h"
 #include "ui/confirm_dialogs.h"
 #include "ui/dialog_stack.h"
 #include "ui/fleets_dialog.h"
+#include "units/commander.h"
 #include "units/fleet.h"
 #include "units/fleet_orders.h"
 
@@ -351,6 +353,29 @@ TEST_F(FleetsDialog, ReconWithSeveralShipsFliesFromTheFirstUnusedCarrier) {
     EXPECT_EQ(dialog->MapShip(), a->ships[0]);  // the recon is over: the single selected ship again
     Select(dialog, cDialogFlot::kShips, {0, 3});
     EXPECT_EQ(Hint(dialog, cDialogFlot::kRecon), Text("fleets_recon_hint_all_selected_aircraft_carriers_already_used_recon"));
+}
+
+// The commanders dialog takes the selected ship; back on top the fleet shows its commander.
+TEST_F(FleetsDialog, TheCommanderCommandOpensTheCommandersDialogForTheShip) {
+    auto* admiral = new sCommander;
+    admiral->id = 1;
+    admiral->name = L"Admiral";
+    admiral->country = 1;
+    admiral->type = kCategoryNaval;
+    admiral->skill = 4;
+    game->units.commanders.push_back(admiral);
+    cDialogFlot* dialog = Open();
+    Select(dialog, cDialogFlot::kShips, {1});
+    Press(dialog, cDialogFlot::kCommander);
+    ASSERT_EQ(gTopDialog->GetLayoutId(), cDialogDowodcow::kLayoutId);
+    EXPECT_FALSE(dialog->GetVisible());
+    gTopDialog->OnGuiEvent(0, cDialogDowodcow::kAssign, gTopDialog->FindControlById(cDialogDowodcow::kAssign));
+    EXPECT_EQ(a->ships[1]->commander, admiral);
+    gTopDialog->OnKeyboard(VK_ESCAPE, true, false);
+    EXPECT_EQ(gTopDialog, dialog);
+    EXPECT_EQ(List(dialog, cDialogFlot::kFleets)->GetItem(0)->cells[6], L"+");
+    EXPECT_EQ(List(dialog, cDialogFlot::kShips)->GetItem(1)->cells[4], L"+");
+    EXPECT_EQ(dialog->GetCountdownAction(), kCountdownShow);
 }
 
 }  // namespace
