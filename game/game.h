@@ -310,7 +310,8 @@ public:
     std::vector<cFleet*>* FleetList() override { return &fleets; }
     cSeaGraph* NavalGraph() override { return &seaGraph; }
     int ImpulseCounter() override { return info.turn; }
-    void UnitRemoved(const cUnit& unit) override { controller.ForgetUnit(&unit); }
+    void UnitRemoved(const cUnit& unit) override;
+    void FleetRemoved(const cFleet& fleet) override;
     cCitiesDiagram* CityGraph() override { return &citiesDiagram; }
     const cStrategicMovement* StrategicGroups() override { return strategicMovement.get(); }
     bool WalkLandUnit(cJednostkaLadowa& unit, int column, int row, bool showUnit) override;

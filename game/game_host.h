@@ -5,6 +5,8 @@
 #include <string_view>
 #include <vector>
 
+class cFleet;
+class cUnit;
 struct sCombatResult;
 struct sUnitMove;
 
@@ -63,6 +65,14 @@ public:
     virtual bool AnyDialogOpen() { return false; }
     // The fleets dialog for the ships of the sea node.
     virtual void OpenFleetsDialog(int /*seaNode*/) {}
+    // The fleets dialog's part in the map's orders: its one selected ship (null unless exactly one), whether
+    // it has a fleet selected, and its selected fleets sent to the node. A fleet or ship leaving the game
+    // leaves its selection.
+    virtual cUnit* FleetsDialogShip() { return nullptr; }
+    virtual bool FleetsDialogHasFleet() { return false; }
+    virtual void MoveFleetsDialogSelection(int /*seaNode*/) {}
+    virtual void FleetsDialogForgetFleet(const cFleet&) {}
+    virtual void FleetsDialogForgetShip(const cUnit&) {}
     // A panel command's dialog (purchases 336, units manager 337, research 339, reports 340, convoys 341,
     // end-turn confirmation 343, hotkeys 344) or a key's (preferences 112, developer 123): opened, or, when
     // it is open already, closed with every dialog above it.

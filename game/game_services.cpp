@@ -14,6 +14,13 @@ int cGame::CurrentCountryId() {
 
 int cGame::FogOfWar() { return gFogOfWar; }
 
+void cGame::UnitRemoved(const cUnit& unit) {
+    controller.ForgetUnit(&unit);
+    Host().FleetsDialogForgetShip(unit);
+}
+
+void cGame::FleetRemoved(const cFleet& fleet) { Host().FleetsDialogForgetFleet(fleet); }
+
 void cGame::ShowWarningBox(std::wstring_view caption, std::wstring_view text) {
     host_->ShowMessageBox(caption, text, cGameHost::eMessageIcon::kWarning);
 }

@@ -46,10 +46,7 @@ void KillNavalUnit(cUnit& unit, bool killCargo) {
     if (cFleet* fleet = ship->fleet) {
         node = fleet->node;
         std::erase(fleet->ships, ship);
-        if (fleet->ships.empty()) {
-            std::erase(game->fleets, fleet);
-            delete fleet;
-        }
+        if (fleet->ships.empty()) cFleet::Destroy(fleet);
         ship->fleet = nullptr;
     }
     if (unit.commander) {

@@ -12,6 +12,7 @@
 #include "game/naval_kill.h"
 #include "units/assault_plan.h"
 #include "units/fleet.h"
+#include "units/fleet_orders.h"
 #include "units/naval_visibility.h"
 #include "units/unit.h"
 
@@ -28,6 +29,13 @@ public:
     bool ClickWithAssaultPlan(sHex& hex) override { return game_.ClickWithAssaultPlan(hex); }
     bool CreateAssaultPlan(cUnit& previous, sHex& clicked) override { return game_.CreateAssaultPlan(previous, clicked); }
     void ShowCombatResult(bool dialogUnitUsed) override { game_.ShowCombatResult(dialogUnitUsed); }
+    cUnit* DialogUnit() override { return game_.Host().FleetsDialogShip(); }
+    bool DialogHasFleet() override { return game_.Host().FleetsDialogHasFleet(); }
+    void MoveSelectedFleets(int seaNode) override {
+        GameLockGuard lock(__FILE__, __LINE__);
+        game_.Host().MoveFleetsDialogSelection(seaNode);
+    }
+    void ResumeTopDialog() override { game_.Host().ResumeHiddenTopDialog(); }
     void NavalReconOfHex(cUnit& unit, sHex& hex) override {
         GameLockGuard lock(__FILE__, __LINE__);
         if (auto* ship = dynamic_cast<cJednostkaMorska*>(&unit)) ship->NavalReconOfHex(hex.column, hex.row);

@@ -1,5 +1,6 @@
 // Paints the unit panel's pictures: data/gfx/Units images/<type>_<level>.png for every land and air type at
-// levels 1 to 5, and default.png. Usage: make_unit_pictures <folder>
+// levels 1 to 5, <type>_1.png for the ship types 40-45 (the fleets window's), and default.png.
+// Usage: make_unit_pictures <folder>
 
 #include <algorithm>
 #include <cmath>
@@ -121,6 +122,58 @@ void PaintAir(cPicture& p, int type, int level) {
     Level(p, level);
 }
 
+// A hull on the water, with what makes the type: a flight deck, turrets, a conning tower, holds or a ramp.
+void PaintShip(cPicture& p, int type) {
+    Landscape(p, 0xFF6F93B3, 0xFFC4D2DA, 0xFF2E4C66, 84);
+    for (int y = 92; y < kHeight; y += 9) p.Fill(0, y, kWidth, 1, 0xFF3C5E7A);  // swell
+    const float water = 96.0f;
+    switch (type) {
+        case 40:  // carrier: a long flat deck, the island to starboard
+            p.Polygon({{22, water}, {234, water}, {246, water - 16}, {12, water - 16}}, kInk);
+            p.Fill(14, int(water) - 22, 232, 6, kInk);
+            p.Fill(170, int(water) - 42, 18, 20, kInk);
+            Plane(p, 80, water - 30, 0.35f, 0);
+            break;
+        case 41:  // battleship: three heavy turrets and a tall tower
+        case 42:  // cruiser: lighter, two turrets
+        {
+            const bool heavy = type == 41;
+            const float len = heavy ? 110.0f : 90.0f;
+            p.Polygon({{128 - len, water - 14}, {128 + len + 10, water - 16}, {128 + len - 6, water}, {128 - len + 8, water}}, kInk);
+            p.Polygon({{108, water - 14}, {146, water - 14}, {140, water - (heavy ? 46 : 36)}, {114, water - (heavy ? 46 : 36)}}, kInk);
+            p.Fill(150, int(water) - (heavy ? 34 : 28), 10, heavy ? 20 : 14, kInk);  // funnel
+            for (float x : heavy ? std::vector<float>{50, 82, 190} : std::vector<float>{64, 184}) {
+                p.Fill(int(x) - 10, int(water) - 22, 20, 8, kInk);
+                p.Line(x + 8, water - 19, x + (heavy ? 30 : 24), water - 22, heavy ? 3.0f : 2.0f, kInk);
+            }
+            break;
+        }
+        case 43:  // submarine: low in the water, a conning tower
+            p.Polygon({{40, water + 2}, {216, water + 2}, {228, water - 6}, {52, water - 8}}, kInk);
+            p.Polygon({{110, water - 8}, {140, water - 8}, {136, water - 26}, {116, water - 26}}, kInk);
+            p.Line(126, water - 26, 126, water - 38, 2, kInk);
+            break;
+        case 44:  // cargo ship: holds, masts with derricks, the bridge aft
+        case 45:  // landing ship: a bow ramp and a box of a hull
+        default:
+            if (type == 45) {
+                p.Polygon({{40, water}, {210, water}, {226, water - 20}, {40, water - 20}}, kInk);
+                p.Line(226, water - 20, 240, water - 4, 4, kInk);  // the ramp, lowered
+                p.Fill(54, int(water) - 38, 34, 18, kInk);
+            } else {
+                p.Polygon({{30, water}, {216, water}, {232, water - 22}, {20, water - 20}}, kInk);
+                p.Fill(40, int(water) - 44, 40, 24, kInk);  // bridge
+                p.Fill(58, int(water) - 54, 8, 10, kInk);   // funnel
+                for (float x : {120.0f, 180.0f}) {
+                    p.Line(x, water - 20, x, water - 58, 2.5f, kInk);
+                    p.Line(x, water - 54, x + 22, water - 26, 1.5f, kInk);
+                }
+                p.Fill(100, int(water) - 30, 100, 10, 0xFF7A4A2A);  // deck cargo
+            }
+            break;
+    }
+}
+
 void PaintDefault(cPicture& p) {
     Landscape(p, 0xFF5C6B78, 0xFFA9B4BC, 0xFF4B5563, 90);
     p.Polygon({{108, 30}, {148, 30}, {140, 96}, {116, 96}}, 0xFF30363C);  // a plain shield
@@ -154,6 +207,11 @@ int main(int argc, char** argv) {
             PaintAir(picture, type, level);
             save(picture, std::to_string(type) + "_" + std::to_string(level) + ".png");
         }
+    }
+    for (int type = 40; type <= 45; ++type) {
+        cPicture picture = NewPicture();
+        PaintShip(picture, type);
+        save(picture, std::to_string(type) + "_1.png");
     }
     cPicture fallback = NewPicture();
     PaintDefault(fallback);

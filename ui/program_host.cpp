@@ -21,6 +21,7 @@
 #include "ui/developer_dialog.h"
 #include "ui/dialog_hotkeys.h"
 #include "ui/dialog_ustawien.h"
+#include "ui/fleets_dialog.h"
 #include "ui/pause_menu.h"
 #include "ui/dialog.h"
 #include "ui/dialog_stack.h"
@@ -216,7 +217,33 @@ void cProgramHost::OpenPauseMenu() {
     GameLockGuard lock(__FILE__, __LINE__);
     gCurrentMenu = new cPauseMenu();
 }
-void cProgramHost::OpenFleetsDialog(int) {}
+void cProgramHost::OpenFleetsDialog(int seaNode) {
+    if (!IsMainThread() || FindFleetsDialog()) return;
+    GameLockGuard lock(__FILE__, __LINE__);
+    OpenDialog(new cDialogFlot(seaNode), 0);
+}
+
+cUnit* cProgramHost::FleetsDialogShip() {
+    cDialogFlot* dialog = dynamic_cast<cDialogFlot*>(TopDialog());
+    return dialog ? dialog->MapShip() : nullptr;
+}
+
+bool cProgramHost::FleetsDialogHasFleet() {
+    cDialogFlot* dialog = dynamic_cast<cDialogFlot*>(TopDialog());
+    return dialog && !dialog->SelectedFleets().empty();
+}
+
+void cProgramHost::MoveFleetsDialogSelection(int seaNode) {
+    if (cDialogFlot* dialog = dynamic_cast<cDialogFlot*>(TopDialog())) dialog->MoveSelectedFleets(seaNode);
+}
+
+void cProgramHost::FleetsDialogForgetFleet(const cFleet& fleet) {
+    if (cDialogFlot* dialog = FindFleetsDialog()) dialog->ForgetFleet(fleet);
+}
+
+void cProgramHost::FleetsDialogForgetShip(const cUnit& ship) {
+    if (cDialogFlot* dialog = FindFleetsDialog()) dialog->ForgetShip(ship);
+}
 void cProgramHost::OpenConvoyResults(int) {}
 
 // ---- The computer shows its actions ---------------------------------------------------------------------

@@ -56,6 +56,11 @@ public:
     void ToggleDialog(int controlId) override;
     void OpenPauseMenu() override;
     void OpenFleetsDialog(int seaNode) override;
+    cUnit* FleetsDialogShip() override;
+    bool FleetsDialogHasFleet() override;
+    void MoveFleetsDialogSelection(int seaNode) override;
+    void FleetsDialogForgetFleet(const cFleet& fleet) override;
+    void FleetsDialogForgetShip(const cUnit& ship) override;
     void OpenConvoyResults(int countryId) override;
 
     // --- The computer shows its actions ---

@@ -23,6 +23,7 @@ constexpr sScreenEntry kScreens[] = {
     {"cDialogDowodcow", eScreenKind::kDialog, false},
     {"cDialogStatystyk", eScreenKind::kDialog, false},
     {"cDialogCheatow", eScreenKind::kDialog, false},
+    {"cDialogFlot", eScreenKind::kDialog, false},
     {"cDialogSkrotowKlawiszowych", eScreenKind::kDialog, false},
     {"cDialogWyborow", eScreenKind::kDialog, false},
     // From the pause menu; F1 opens it over the running game as well.

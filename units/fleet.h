@@ -1,4 +1,4 @@
-// Fleets: the record of one task force of ships lying in one node of the sea graph.
+// Fleets: the record of one task force of ships lying in one node of the sea graph, and its operations.
 #pragma once
 
 #include <string>
@@ -7,15 +7,18 @@
 
 class cJednostkaMorska;
 class cSeaGraph;
+struct sCommander;
+struct sWezelGrafuMorz;
 
-// A plain record. The game's fleet list owns the fleets; a fleet holds its ships without owning them (the
-// game's naval units do), and every ship's fleet pointer points back to the fleet that lists it. The
-// movement, splitting, strikes and the computer's missions come with the naval units.
+// The game's fleet list owns the fleets; a fleet holds its ships without owning them (the game's naval
+// units do), and every ship's fleet pointer points back to the fleet that lists it. A fleet on the map is
+// never empty: the operations that empty one destroy it. The operations read the installed unit world.
 class cFleet {
 public:
     static constexpr size_t kNameLength = 100;  // characters with the terminator: 99 are kept
 
     cFleet() = default;
+    // A copy would take a new ID and move ships unseen: splitting is SplitOffMarkedShips.
     cFleet(const cFleet&) = delete;
     cFleet& operator=(const cFleet&) = delete;
 
@@ -23,9 +26,51 @@ public:
     // Keeps the first 99 characters.
     void SetName(std::wstring_view text) { name_ = text.substr(0, kNameLength - 1); }
 
+    // Takes the fleet out of whatever shows it and out of the game's fleet list, and deletes it.
+    static void Destroy(cFleet* fleet);
+
+    // The node the fleet lies in; an ID outside the graph is fatal.
+    sWezelGrafuMorz& GetSeaNode() const;
+    // Hops to the nearest friendly port; 0 without a node.
+    int PortDistance() const;
     // Leaves a port that an enemy has taken for the node's first linked sea zone; false (the fleet stays)
     // when the node has none.
     bool LeaveEnemyPort(const cSeaGraph& graph);
+
+    // The nodes within the move limit the whole fleet may enter, for the country whose turn it is (the
+    // owner when none is): into reachableNodes, without the fleet's own node. Returns their number.
+    int ComputeReachableNodes();
+    bool IsNodeReachable(int nodeId);
+    // Highlights the reach on the map (bit 0x8000): a zone's sign hex, a port's own-unit hex.
+    void MarkReachableNodes();
+    // Moves to the node, or as far along the path to it as the reach allows; refusals are logged warnings.
+    // True when the fleet moved (also to its own node).
+    bool MoveToNode(int target);
+
+    void ClearShipMarks();
+    void MarkShipsAtSeaNode(int zone);
+    // Drops the marked ships from the list; their fleet pointers stay.
+    void RemoveMarkedShips();
+    // Hands the marked ships to the other fleet, re-pointed.
+    void TransferMarkedShips(cFleet& other);
+    // A new fleet in the game's list with the next fleet ID, the name "fleet_#%i", this fleet's fields and
+    // its marked ships, re-pointed; they leave this fleet's list. Null when no ship is marked.
+    cFleet* SplitOffMarkedShips();
+
+    int RollRaidStrength() const;
+    // Also sets every ship's assigned sea zone to -1.
+    int SumShipHp();
+    int SumMaxHp() const;
+    float TotalAttackStrength() const;
+    // True with -1 when every ship has the same assigned zone; else false with the first differing one.
+    bool CommonSeaZone(int& zone) const;
+    // The commander with the highest skill among the ships'; the first on ties.
+    const sCommander* BestCommander() const;
+
+    // The targets in range of the node's coast; with `mark` they are highlighted. Return their number.
+    int MarkCarrierStrikeTargets(bool mark);
+    int MarkShoreBombardmentTargets(bool mark);
+    int MarkStrikeRange(bool mark);
 
     int owner = 0;                    // country ID
     std::vector<int> reachableNodes;  // scratch of the reach computation (sea node IDs)
@@ -41,5 +86,11 @@ public:
     bool active = true;
 
 private:
+    void MoveTo(int nodeId);
+
     std::wstring name_;
 };
+
+// Row 71: the sea-graph steps of one move; row 161: the port size a ship type needs to enter.
+constexpr int kSlotFleetSteps = 763;
+constexpr int kSlotPortSizeToEnter = 797;  // + type - 40

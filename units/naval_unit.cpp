@@ -576,7 +576,7 @@ void cJednostkaMorska::NavalReconOfSeaZone(int nodeId) {
     if (IsSpotted()) PlaySoundEffect(SFX_AIR_RECON);
     // Looking into the node shows the fleets a port otherwise hides.
     gHidePortFleets = false;
-    CalculateNavalVisibility(graph->Node(nodeId), false);
+    CalculateNavalVisibilityFor(graph->Node(nodeId), owner, false);
     gHidePortFleets = true;
     reconDone = true;
 }

@@ -111,6 +111,8 @@ public:
     // The unit is leaving the game: whatever keeps a pointer to it (the player's selection, move, undo and
     // assault plan) forgets it.
     virtual void UnitRemoved(const cUnit&) {}
+    // The fleet is leaving the game (cFleet::Destroy, before it leaves the fleet list): whatever shows it forgets it.
+    virtual void FleetRemoved(const cFleet&) {}
     // The city graph and the strategic movement groups; null where the world keeps none.
     virtual cCitiesDiagram* CityGraph() { return nullptr; }
     virtual const cStrategicMovement* StrategicGroups() { return nullptr; }

@@ -32,6 +32,7 @@
 #include "ui/minimap_panel.h"
 #include "ui/new_turn_notice.h"
 #include "ui/commanders_dialog.h"
+#include "ui/fleets_dialog.h"
 #include "ui/replacements_dialog.h"
 #include "ui/unit_panel.h"
 #include "ui/diplomacy_panel.h"
@@ -193,6 +194,7 @@ const std::vector<sBuilt>& ScreensAndDialogs() {
         {"cDialogDowodcow", "commanders", [] { return std::shared_ptr<CDXUTDialog>(new cDialogDowodcow(&SampleUnit())); }},
         {"cDialogStatystyk", "reports", [] { return std::shared_ptr<CDXUTDialog>(new cDialogStatystyk()); }},
         {"cDialogCheatow", "developer tool", [] { return std::shared_ptr<CDXUTDialog>(new cDialogCheatow()); }},
+        {"cDialogFlot", "fleets", [] { return std::shared_ptr<CDXUTDialog>(new cDialogFlot(1)); }},
         {"cPauseMenu", "pause menu", [] { return std::shared_ptr<CDXUTDialog>(new cPauseMenu()); }},
         {"cSettingsMenu", "preferences screen",
          [] {

@@ -62,5 +62,7 @@ int RunProbeDiplomacy(cGame& game, const Arguments& args);
 // values (probe unit ship:<ID>).
 int RunProbeSeaNode(cGame& game, const Arguments& args);
 int RunProbeShip(cGame& game, const std::string& idText);
+// The fleets kind of brv probe: the fleet's ID, an optional "--as ID" and the order with its arguments.
+int RunProbeFleet(cGame& game, const Arguments& args);
 
 }  // namespace brv

@@ -29,11 +29,12 @@ const sSubcommand kSubcommands[] = {
     {"probe", "brv probe <folder> range <unit-id | air:unit-id> [--quiet] | path <unit-id> C,R | odds <defender C,R> <attacker C,R>... "
               "| assault <defender C,R> <attacker C,R>... [--seed S] | unit <unit-id | air:unit-id | ship:unit-id> "
               "| seanode <node-id> [--viewer ID] [--seed S] "
+              "| fleet <fleet-id> [--as ID] (reach | move <node>... | split <ship-id>,... | repair <ship-id>) "
               "| airfight air:<attacker> air:<defender> [--seed S] | recon air:<unit-id> C,R [--seed S] "
               "| levelup air:<unit-id> "
               "| reports <country-ID> <kind> [--tab N] | developer <country-ID> (--pp TEXT | --dp TEXT | --human 0|1 "
               "| --fire ID) | diplomacy <actor-ID> <C,R> [--act 602-608 [--orientation O|random] [--seed S]] "
-              "(any kind: [--saved] last loads a saved game)   ask the rules about units, ships, air orders, "
+              "(any kind: [--saved] last loads a saved game)   ask the rules about units, ships, fleets, air orders, "
               "diplomacy, the reports and the developer tool",
      RunProbe},
     {"resave", "brv resave [--new] [--clock \"YYYY-MM-DD HH:MM\"] <folder> <out-dir>   load a saved game (or with --new "

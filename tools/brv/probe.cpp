@@ -109,6 +109,7 @@ const sProbeKind kProbeKinds[] = {
     {"developer", RunProbeDeveloper},
     {"diplomacy", RunProbeDiplomacy},
     {"seanode", RunProbeSeaNode},
+    {"fleet", RunProbeFleet},
 };
 
 }  // namespace

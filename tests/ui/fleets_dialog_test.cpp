@@ -1,0 +1,381 @@
+// The fleets dialog over a game built in code, with the recording backend: the fleet list and its selection,
+// formations and stance, the move, renames, the ship commands with their hints, splits, transfers, repairs
+// and disbands, and fleets and ships leaving the game while the dialog holds them.
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <string>
+#include <vector>
+
+#include "../game/game_fixture.h"
+#include "countries/country.h"
+#include "framework/gui_layout.h"
+#include "framework/preferences.h"
+#include "framework/string_base.h"
+#include "game/naval_kill.h"
+#include "game/unit_panel_model.h"
+#include "gui/dxut_controls.h"
+#include "gui/dxut_list_box.h"
+#include "gui/gui_framework.h"
+#include "gui/gui_resources.h"
+#include "platform/render_backend.h"
+#include "platform/thread_check.h"
+#include "platform/win_defs.h"
+#include "test_support.h"
+#include "ui/commanders_dialog.h"
+#include "ui/confirm_dialogs.h"
+#include "ui/dialog_stack.h"
+#include "ui/fleets_dialog.h"
+#include "units/commander.h"
+#include "units/fleet.h"
+#include "units/fleet_orders.h"
+
+namespace {
+
+// The program host's part: the dialog on the stack forgets what leaves the game.
+class cForwardingHost : public cRecordingHost {
+public:
+    cUnit* FleetsDialogShip() override {
+        cDialogFlot* dialog = FindFleetsDialog();
+        return dialog ? dialog->MapShip() : nullptr;
+    }
+    void FleetsDialogForgetFleet(const cFleet& fleet) override {
+        if (cDialogFlot* dialog = FindFleetsDialog()) dialog->ForgetFleet(fleet);
+    }
+    void FleetsDialogForgetShip(const cUnit& ship) override {
+        if (cDialogFlot* dialog = FindFleetsDialog()) dialog->ForgetShip(ship);
+    }
+};
+
+// Node 1 a port on (0, 0) held by Arland, 2 and 3 sea zones; edges 1-2, 2-3. Arland's fleets A (a
+// battleship and two cruisers) and B (a submarine) lie in the port, with Borvia's fleet beside them.
+class FleetsDialog : public ::testing::Test {
+protected:
+    FleetsDialog() : game(std::make_unique<cForwardingHost>()) {}
+    void SetUp() override {
+        SetMainThread();
+        UseRecordingBackend(1280, 720);
+        ResetGuiToolkitState();
+        GetGuiResources().OnDeviceCreated();
+        gResolutionX = 1280;
+        gResolutionY = 720;
+        GuiLayout::Load((std::filesystem::path(BRV_SOURCE_DIR) / "data" / "GUI_1280x720.csv").wstring());
+        LoadEnglishTexts();
+        const struct {
+            int type, column, row;
+            const wchar_t* name;
+        } nodes[] = {{SEA_NODE_PORT, 0, 0, L"Harbour"}, {SEA_NODE_ZONE, 2, 3, L"Bay"}, {SEA_NODE_ZONE, 4, 3, L"Deep"}};
+        for (int i = 0; i < 3; ++i) {
+            sWezelGrafuMorz node;
+            node.id = i + 1;
+            node.type = nodes[i].type;
+            node.maxPortSize = node.portSize = node.type == SEA_NODE_PORT ? 5 : 0;
+            node.name = nodes[i].name;
+            node.column = node.ownUnitColumn = node.enemyUnitColumn = nodes[i].column;
+            node.row = node.ownUnitRow = node.enemyUnitRow = nodes[i].row;
+            if (i > 0) node.edges.push_back({i, -1, -1});
+            if (i < 2) node.edges.push_back({i + 2, -1, -1});
+            game->seaGraph.Nodes().push_back(node);
+        }
+        game->constants.SetInt(kSlotFleetSteps, 3);
+        cCountry& arland = *game->countries.ById(1);
+        for (int type = 0; type < 6; ++type) {
+            arland.constants.SetInt(kSlotPortSizeToEnter + type, 1);
+            arland.constants.SetInt(kSlotPortSizeToRepair + type, 1);
+            arland.constants.SetFloat(kSlotRepairPrice + type, 2.0f);
+        }
+        arland.productionPoints = 10.0;
+        game->controller.SetCurrentCountry(&arland, game->countries);
+        a = AddFleet(1, L"Alpha", {kBattleship, kCruiser, kCruiser});
+        b = AddFleet(1, L"Bravo", {kSubmarine});
+        AddFleet(2, L"Enemy", {kCruiser});
+    }
+    void TearDown() override {
+        if (gTopDialog) CloseTopDialogs(-1);
+        DestroyRetiredDialogs();
+        ResetGuiToolkitState();
+    }
+
+    cFleet* AddFleet(int owner, const std::wstring& name, std::vector<int> types) {
+        auto* fleet = new cFleet;
+        fleet->id = ++game->units.nextIds.fleet;
+        fleet->owner = owner;
+        fleet->node = 1;
+        fleet->SetName(name);
+        for (int type : types) {
+            cJednostkaMorska* ship = game.AddShip(owner, type, ++game->units.nextIds.naval, fleet->id);
+            ship->hitPoints = ship->maxHitPoints = 10;
+            ship->fleet = fleet;
+            fleet->ships.push_back(ship);
+        }
+        game->fleets.push_back(fleet);
+        return fleet;
+    }
+    cDialogFlot* Open() {
+        auto* dialog = new cDialogFlot(1);
+        OpenDialog(dialog, 0);
+        return dialog;
+    }
+    CDXUTListBox* List(cDialogFlot* dialog, int id) {
+        return static_cast<CDXUTListBox*>(dialog->FindControl(id, DXUT_CONTROL_LISTBOX));
+    }
+    // Selects exactly the rows, as the player's clicks would.
+    void Select(cDialogFlot* dialog, int id, std::vector<int> rows) {
+        CDXUTListBox* list = List(dialog, id);
+        for (int i = 0; i < list->GetSize(); ++i) list->GetItem(i)->selected = false;
+        for (int row : rows) list->GetItem(row)->selected = true;
+        dialog->OnGuiEvent(0, id, list);
+    }
+    std::wstring Hint(cDialogFlot* dialog, int id) { return dialog->FindControlById(id)->GetHint(); }
+    bool Enabled(cDialogFlot* dialog, int id) { return dialog->FindControlById(id)->IsEnabled(); }
+    std::wstring Text(const char* key) { return gStringBase.LookupText(key); }
+    void Press(cDialogFlot* dialog, int id) { dialog->OnGuiEvent(0, id, dialog->FindControlById(id)); }
+
+    sCodeGame game;
+    cFleet* a = nullptr;
+    cFleet* b = nullptr;
+};
+
+TEST_F(FleetsDialog, ListsTheCurrentCountrysFleetsOfTheNodeAndTheirShips) {
+    a->ships[0]->hitPoints = 5;
+    a->ships[2]->maxHitPoints = 0;  // broken data: 0 % rather than a division by 0
+    a->ships[2]->hitPoints = 0;
+    cDialogFlot* dialog = Open();
+    CDXUTListBox* fleets = List(dialog, cDialogFlot::kFleets);
+    ASSERT_EQ(fleets->GetSize(), 2);
+    EXPECT_EQ(fleets->GetItem(0)->cells[0], L"Alpha");
+    EXPECT_EQ(fleets->GetItem(0)->cells[1], L"3");
+    EXPECT_EQ(fleets->GetItem(0)->cells[2], L"75% (15/20)");
+    EXPECT_EQ(fleets->GetItem(0)->cells[4], Text("regular"));
+    EXPECT_EQ(fleets->GetItem(0)->cells[5], Text("active"));
+    EXPECT_EQ(fleets->GetItem(0)->cells[7], L"0");
+    EXPECT_EQ(dialog->SelectedFleets(), (std::vector<cFleet*>{a}));
+    CDXUTListBox* ships = List(dialog, cDialogFlot::kShips);
+    ASSERT_EQ(ships->GetSize(), 3);
+    EXPECT_EQ(ships->GetItem(0)->cells[1], L"50% (5/10)");
+    EXPECT_EQ(ships->GetItem(2)->cells[1], L"0% (0/0)");
+    // The first ship is taken when none is selected.
+    EXPECT_EQ(dialog->SelectedShips(), (std::vector<cJednostkaMorska*>{a->ships[0]}));
+    EXPECT_TRUE(a->ships[0]->mark);
+    EXPECT_FALSE(a->ships[1]->mark);
+    EXPECT_TRUE(Enabled(dialog, cDialogFlot::kMoveFleet));
+    EXPECT_TRUE(Enabled(dialog, cDialogFlot::kTransfer));
+    EXPECT_EQ(Hint(dialog, cDialogFlot::kRecon), Text("fleets_recon_hint_no_aircraft_carrier_selected"));
+    for (int id : {cDialogFlot::kUnload, cDialogFlot::kStrike, cDialogFlot::kBombard}) {
+        EXPECT_FALSE(Enabled(dialog, id)) << id;
+        EXPECT_EQ(Hint(dialog, id), L"Not in this version of the game yet.") << id;
+    }
+}
+
+TEST_F(FleetsDialog, TwoFleetsDisableEveryShipCommandAndMixedFormationsCheckNoRadio) {
+    b->formation = 1;
+    b->active = false;
+    a->active = true;
+    cDialogFlot* dialog = Open();
+    Select(dialog, cDialogFlot::kFleets, {0, 1});
+    EXPECT_EQ(dialog->SelectedFleets(), (std::vector<cFleet*>{a, b}));
+    EXPECT_EQ(List(dialog, cDialogFlot::kShips)->GetSize(), 0);
+    for (int id = cDialogFlot::kNewFleet; id <= cDialogFlot::kBombard; ++id) {
+        EXPECT_FALSE(Enabled(dialog, id)) << id;
+        EXPECT_EQ(Hint(dialog, id), Text("fleets_no_unit_selected")) << id;
+    }
+    auto checked = [&](int id) { return static_cast<CDXUTCheckBox*>(dialog->FindControlById(id))->GetChecked(); };
+    EXPECT_FALSE(checked(cDialogFlot::kRegular));
+    EXPECT_FALSE(checked(cDialogFlot::kRaiders));
+    EXPECT_TRUE(checked(cDialogFlot::kActive));  // only the regular fleet counts
+    EXPECT_FALSE(Enabled(dialog, cDialogFlot::kRenameFleet));
+    EXPECT_EQ(Hint(dialog, cDialogFlot::kRenameFleet), Text("fleets_rename_fleet_hint_multiple_selection"));
+
+    // Raiders are never active, and their box is disabled.
+    Select(dialog, cDialogFlot::kFleets, {0});
+    Press(dialog, cDialogFlot::kRaiders);
+    EXPECT_EQ(a->formation, 1);
+    EXPECT_FALSE(a->active);
+    EXPECT_FALSE(Enabled(dialog, cDialogFlot::kActive));
+    EXPECT_EQ(List(dialog, cDialogFlot::kFleets)->GetItem(0)->cells[4], Text("raider"));
+}
+
+TEST_F(FleetsDialog, MovesGoWhereEverySelectedFleetReachesAndTheEmptiedNodeCloses) {
+    cDialogFlot* dialog = Open();
+    // No common destination: no fleet may take a step.
+    game->constants.SetInt(kSlotFleetSteps, 0);
+    Select(dialog, cDialogFlot::kFleets, {0, 1});
+    EXPECT_FALSE(Enabled(dialog, cDialogFlot::kMoveFleet));
+    EXPECT_EQ(Hint(dialog, cDialogFlot::kMoveFleet), Text("fleets_move_fleet_hint_no_destination_available"));
+    game->constants.SetInt(kSlotFleetSteps, 3);
+
+    Select(dialog, cDialogFlot::kFleets, {0, 1});
+    Press(dialog, cDialogFlot::kMoveFleet);
+    EXPECT_FALSE(dialog->GetVisible());
+    EXPECT_EQ(game->controller.mode, kModeMoveFleets);
+    EXPECT_EQ(game->map->GetHex(2, 3).highlightBits & 0x8000, 0x8000);
+    dialog->MoveSelectedFleets(3);
+    EXPECT_EQ(a->node, 3);
+    EXPECT_EQ(b->node, 3);
+    EXPECT_TRUE(a->moved);
+    // Back on top: nothing of Arland's is left in the port, so the dialog closes.
+    dialog->OnResume();
+    EXPECT_EQ(FindFleetsDialog(), nullptr);
+}
+
+TEST_F(FleetsDialog, RenamesTakeTheAnswerAndACancelKeepsTheName) {
+    cDialogFlot* dialog = Open();
+    Press(dialog, cDialogFlot::kRenameFleet);
+    ASSERT_EQ(gTopDialog->GetLayoutId(), cDialogPobraniaTekstu::kLayoutId);
+    EXPECT_EQ(gTextInputResult, L"Alpha");
+    gTopDialog->OnKeyboard(VK_ESCAPE, true, false);  // cancelled: the initial text comes back
+    EXPECT_EQ(gTopDialog, dialog);
+    EXPECT_EQ(a->GetName(), L"Alpha");
+    Press(dialog, cDialogFlot::kRenameShip);
+    gTextInputResult = L"HMS A/B";
+    CloseTopDialogs(1);
+    EXPECT_EQ(a->ships[0]->GetName(), L"HMS A/B");
+    EXPECT_EQ(List(dialog, cDialogFlot::kShips)->GetItem(0)->cells[0], L"HMS A/B");
+}
+
+TEST_F(FleetsDialog, SplitsTakeTheSelectedShipsAndEveryShipLeavesNoEmptyFleet) {
+    cDialogFlot* dialog = Open();
+    Select(dialog, cDialogFlot::kShips, {1, 2});
+    Press(dialog, cDialogFlot::kNewFleet);
+    ASSERT_EQ(game->fleets.size(), 4u);
+    cFleet* split = game->fleets.back();
+    EXPECT_EQ(split->GetName(), L"Fleet #4");
+    EXPECT_EQ(split->ships.size(), 2u);
+    EXPECT_EQ(a->ships.size(), 1u);
+    EXPECT_EQ(dialog->SelectedFleets(), (std::vector<cFleet*>{a}));
+
+    // The mend: all of Alpha's ships make the new fleet, which takes Alpha's place.
+    Select(dialog, cDialogFlot::kShips, {0});
+    Press(dialog, cDialogFlot::kNewFleet);
+    EXPECT_EQ(std::find(game->fleets.begin(), game->fleets.end(), a), game->fleets.end());
+    ASSERT_EQ(dialog->SelectedFleets().size(), 1u);
+    EXPECT_EQ(dialog->SelectedFleets()[0]->GetName(), L"Fleet #5");
+    EXPECT_EQ(List(dialog, cDialogFlot::kFleets)->GetSize(), 3);
+}
+
+TEST_F(FleetsDialog, TransfersJoinAnotherFleetAndAnEmptiedSourceGoes) {
+    cDialogFlot* dialog = Open();
+    Select(dialog, cDialogFlot::kFleets, {1});
+    Press(dialog, cDialogFlot::kTransfer);
+    ASSERT_EQ(gTopDialog->GetLayoutId(), cDialogPobraniaListy::kLayoutId);
+    gTopDialog->OnKeyboard(VK_RETURN, true, false);
+    EXPECT_EQ(std::find(game->fleets.begin(), game->fleets.end(), b), game->fleets.end());
+    EXPECT_EQ(a->ships.size(), 4u);
+    EXPECT_EQ(dialog->SelectedFleets(), (std::vector<cFleet*>{a}));
+    // Alone in the node, the fleet has nobody to join.
+    EXPECT_FALSE(Enabled(dialog, cDialogFlot::kTransfer));
+    EXPECT_EQ(Hint(dialog, cDialogFlot::kTransfer), Text("fleets_move_group_hint_no_possible_destination_fleets"));
+}
+
+TEST_F(FleetsDialog, RepairIsRefusedInOrderAndOnceUntilTheFlagReturns) {
+    cJednostkaMorska* ship = a->ships[0];
+    ship->hitPoints = 8;
+    ship->canBeRepaired = true;
+    cDialogFlot* dialog = Open();
+    EXPECT_TRUE(Enabled(dialog, cDialogFlot::kRepair));
+    Select(dialog, cDialogFlot::kShips, {0, 1});
+    EXPECT_EQ(Hint(dialog, cDialogFlot::kRepair), Text("fleets_repair_group_hint_multiple_selection"));
+    Select(dialog, cDialogFlot::kShips, {0});
+    Press(dialog, cDialogFlot::kRepair);
+    EXPECT_EQ(ship->hitPoints, 9);
+    EXPECT_DOUBLE_EQ(game->countries.ById(1)->productionPoints, 8.0);
+    EXPECT_FALSE(Enabled(dialog, cDialogFlot::kRepair));
+    EXPECT_EQ(Hint(dialog, cDialogFlot::kRepair), Text("fleets_repair_group_hint_already_repaired"));
+    Press(dialog, cDialogFlot::kRepair);  // a second click does nothing
+    EXPECT_EQ(ship->hitPoints, 9);
+}
+
+TEST_F(FleetsDialog, DisbandingEveryShipClearsTheFleetAndTheNextIsSelected) {
+    cDialogFlot* dialog = Open();
+    Select(dialog, cDialogFlot::kShips, {0, 1, 2});
+    Press(dialog, cDialogFlot::kDisband);
+    ASSERT_EQ(gTopDialog->GetLayoutId(), cDialogPotwierdzenia::kLayoutId);
+    gTopDialog->OnKeyboard(VK_RETURN, true, false);
+    EXPECT_EQ(std::find(game->fleets.begin(), game->fleets.end(), a), game->fleets.end());
+    EXPECT_EQ(game->units.navalUnits.size(), 2u);
+    EXPECT_EQ(dialog->SelectedFleets(), (std::vector<cFleet*>{b}));
+    EXPECT_EQ(FindFleetsDialog(), dialog);
+}
+
+// ASan: a ship killed and a fleet destroyed elsewhere while the dialog holds them.
+TEST_F(FleetsDialog, AShipKilledAndAFleetDestroyedWhileSelectedAreForgotten) {
+    cDialogFlot* dialog = Open();
+    Select(dialog, cDialogFlot::kShips, {0, 1});
+    KillNavalUnit(*a->ships[0], true);
+    EXPECT_EQ(dialog->SelectedShips().size(), 1u);
+    Select(dialog, cDialogFlot::kFleets, {1});
+    KillNavalUnit(*b->ships[0], true);
+    EXPECT_TRUE(dialog->SelectedFleets().empty());
+    dialog->OnResume();
+    EXPECT_EQ(dialog->SelectedFleets(), (std::vector<cFleet*>{a}));
+    EXPECT_EQ(List(dialog, cDialogFlot::kShips)->GetSize(), 2);
+}
+
+}  // namespace
+
+namespace {
+
+// A slash in a ship's name becomes an underscore of its picture's file name; then the type's pictures.
+TEST_F(FleetsDialog, AShipsPictureIsLookedForByItsNameThenItsType) {
+    a->ships[0]->SetName(L"HMS A/B");
+    game->info.scenarioName = L"Fix";
+    const std::vector<std::wstring> paths = UnitPicturePaths(game->info.scenarioName, *a->ships[0]);
+    ASSERT_GE(paths.size(), 6u);
+    EXPECT_EQ(paths[0], L"data/scenarios/Fix/Units images/HMS A_B.png");
+    EXPECT_EQ(paths[1], L"data/gfx/Units images/HMS A_B.png");
+    EXPECT_EQ(paths[3], L"data/gfx/Units images/41_1_1.png");
+    EXPECT_EQ(paths[5], L"data/gfx/Units images/41_1.png");
+    // One ship selected shows its picture's place; several hide it.
+    cDialogFlot* dialog = Open();
+    Select(dialog, cDialogFlot::kShips, {0, 1});
+    EXPECT_FALSE(dialog->FindControlById(cDialogFlot::kPicture)->IsVisible());
+}
+
+// The mend: with several ships selected, recon flies from the first selected carrier whose recon is unused.
+TEST_F(FleetsDialog, ReconWithSeveralShipsFliesFromTheFirstUnusedCarrier) {
+    game->countries.ById(1)->techLevel[kTechAircraft] = 1;
+    for (int slot = 1151; slot <= 1155; ++slot) game->countries.ById(1)->constants.SetFloat(slot, 1.0f);
+    game->countries.ById(1)->constants.SetInt(1174, 1);
+    cJednostkaMorska* carrier = game.AddShip(1, kAircraftCarrier, ++game->units.nextIds.naval, a->id);
+    carrier->hitPoints = carrier->maxHitPoints = 10;
+    carrier->fleet = a;
+    a->ships.push_back(carrier);
+    cDialogFlot* dialog = Open();
+    Select(dialog, cDialogFlot::kShips, {0, 3});
+    EXPECT_EQ(Hint(dialog, cDialogFlot::kRecon), Text("fleets_recon_hint"));
+    ASSERT_TRUE(Enabled(dialog, cDialogFlot::kRecon));
+    Press(dialog, cDialogFlot::kRecon);
+    EXPECT_EQ(game->controller.mode, kModeRecon);
+    EXPECT_FALSE(dialog->GetVisible());
+    EXPECT_EQ(game->Host().FleetsDialogShip(), carrier);
+    carrier->reconDone = true;
+    dialog->OnResume();
+    EXPECT_EQ(dialog->MapShip(), a->ships[0]);  // the recon is over: the single selected ship again
+    Select(dialog, cDialogFlot::kShips, {0, 3});
+    EXPECT_EQ(Hint(dialog, cDialogFlot::kRecon), Text("fleets_recon_hint_all_selected_aircraft_carriers_already_used_recon"));
+}
+
+// The commanders dialog takes the selected ship; back on top the fleet shows its commander.
+TEST_F(FleetsDialog, TheCommanderCommandOpensTheCommandersDialogForTheShip) {
+    auto* admiral = new sCommander;
+    admiral->id = 1;
+    admiral->name = L"Admiral";
+    admiral->country = 1;
+    admiral->type = kCategoryNaval;
+    admiral->skill = 4;
+    game->units.commanders.push_back(admiral);
+    cDialogFlot* dialog = Open();
+    Select(dialog, cDialogFlot::kShips, {1});
+    Press(dialog, cDialogFlot::kCommander);
+    ASSERT_EQ(gTopDialog->GetLayoutId(), cDialogDowodcow::kLayoutId);
+    EXPECT_FALSE(dialog->GetVisible());
+    gTopDialog->OnGuiEvent(0, cDialogDowodcow::kAssign, gTopDialog->FindControlById(cDialogDowodcow::kAssign));
+    EXPECT_EQ(a->ships[1]->commander, admiral);
+    gTopDialog->OnKeyboard(VK_ESCAPE, true, false);
+    EXPECT_EQ(gTopDialog, dialog);
+    EXPECT_EQ(List(dialog, cDialogFlot::kFleets)->GetItem(0)->cells[6], L"+");
+    EXPECT_EQ(List(dialog, cDialogFlot::kShips)->GetItem(1)->cells[4], L"+");
+    EXPECT_EQ(dialog->GetCountdownAction(), kCountdownShow);
+}
+
+}  // namespace
