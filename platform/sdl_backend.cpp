@@ -383,43 +383,105 @@ public:
 
 private:
     // One drawing command of the frame, kept until the frame is shown (or found equal to the last).
+    static constexpr uint32_t kNoRun = 0xFFFFFFFFu;
+    // A run of quads in the frame's vertices; a command's runs are chained in drawing order.
+    struct sRun {
+        uint32_t firstVertex = 0;
+        uint32_t quadCount = 0;
+        uint32_t next = kNoRun;
+        friend bool operator==(const sRun&, const sRun&) = default;
+    };
     struct sCommand {
         enum Kind : uint32_t { kClear, kScissor, kGeometry };
         Kind kind = kGeometry;
         uint32_t blend = 0;
         SDL_Texture* texture = nullptr;
-        uint32_t firstVertex = 0;
+        uint32_t firstRun = kNoRun;
+        uint32_t lastRun = kNoRun;
         uint32_t quadCount = 0;
         ArgbColour colour = 0;
         uint32_t clipOn = 0;
         int clip[4] = {0, 0, 0, 0};
+        float bounds[4] = {0, 0, 0, 0};  // left, top, right, bottom of every quad it draws
         friend bool operator==(const sCommand&, const sCommand&) = default;
     };
     struct sFrame {
         std::vector<sCommand> commands;
+        std::vector<sRun> runs;
         std::vector<SDL_Vertex> vertices;
         void Clear() {
             commands.clear();
+            runs.clear();
             vertices.clear();
         }
         bool operator==(const sFrame& other) const {
-            return commands == other.commands && vertices.size() == other.vertices.size() &&
+            return commands == other.commands && runs == other.runs && vertices.size() == other.vertices.size() &&
                    (vertices.empty() ||
                     std::memcmp(vertices.data(), other.vertices.data(), vertices.size() * sizeof(SDL_Vertex)) == 0);
         }
     };
 
+    // How far back a draw looks for a batch of the same texture and blending to join.
+    static constexpr size_t kMergeLookBack = 24;
+
+    // Each draw call costs the renderer far more than its quads (a software rasteriser validates its state
+    // for every call), so quads join an earlier batch of the same texture and blending when nothing drawn
+    // since that batch overlaps them: the picture is the same, the calls are fewer.
     void Submit(SDL_Texture* texture, int quadCount, bool blend) {
         if (quadCount <= 0) return;
+        float bounds[4] = {vertices_[0].position.x, vertices_[0].position.y, vertices_[0].position.x,
+                           vertices_[0].position.y};
+        for (size_t i = 1; i < size_t(quadCount) * 4; ++i) {
+            const SDL_FPoint& p = vertices_[i].position;
+            bounds[0] = std::min(bounds[0], p.x);
+            bounds[1] = std::min(bounds[1], p.y);
+            bounds[2] = std::max(bounds[2], p.x);
+            bounds[3] = std::max(bounds[3], p.y);
+        }
+        const uint32_t blendOn = blend ? 1u : 0u;
+        sRun run;
+        run.firstVertex = static_cast<uint32_t>(frame_.vertices.size());
+        run.quadCount = static_cast<uint32_t>(quadCount);
+        frame_.vertices.insert(frame_.vertices.end(), vertices_.begin(), vertices_.begin() + quadCount * 4);
+        const uint32_t runIndex = static_cast<uint32_t>(frame_.runs.size());
+        frame_.runs.push_back(run);
+        sCommand* joined = nullptr;
+        if (!intoTexture_) {
+            const size_t stop = std::max(drawn_, frame_.commands.size() > kMergeLookBack ? frame_.commands.size() - kMergeLookBack : 0);
+            for (size_t k = frame_.commands.size(); k > stop; --k) {
+                sCommand& earlier = frame_.commands[k - 1];
+                if (earlier.kind != sCommand::kGeometry) break;
+                if (earlier.texture == texture && earlier.blend == blendOn) {
+                    joined = &earlier;
+                    break;
+                }
+                if (Overlap(earlier.bounds, bounds)) break;
+            }
+        }
+        if (joined) {
+            frame_.runs[joined->lastRun].next = runIndex;
+            joined->lastRun = runIndex;
+            joined->quadCount += static_cast<uint32_t>(quadCount);
+            joined->bounds[0] = std::min(joined->bounds[0], bounds[0]);
+            joined->bounds[1] = std::min(joined->bounds[1], bounds[1]);
+            joined->bounds[2] = std::max(joined->bounds[2], bounds[2]);
+            joined->bounds[3] = std::max(joined->bounds[3], bounds[3]);
+            return;
+        }
         sCommand command;
         command.kind = sCommand::kGeometry;
         command.texture = texture;
-        command.blend = blend ? 1u : 0u;
-        command.firstVertex = static_cast<uint32_t>(frame_.vertices.size());
+        command.blend = blendOn;
+        command.firstRun = command.lastRun = runIndex;
         command.quadCount = static_cast<uint32_t>(quadCount);
-        frame_.vertices.insert(frame_.vertices.end(), vertices_.begin(), vertices_.begin() + quadCount * 4);
+        std::copy(bounds, bounds + 4, command.bounds);
         frame_.commands.push_back(command);
         if (intoTexture_) DrawPending();
+    }
+
+    // Whether two rectangles share any area (a shared edge is no pixel of both).
+    static bool Overlap(const float a[4], const float b[4]) {
+        return a[0] < b[2] && b[0] < a[2] && a[1] < b[3] && b[1] < a[3];
     }
 
     // Hands the frame's commands not yet drawn to the renderer; the frame must then be shown.
@@ -467,8 +529,20 @@ private:
         else
             SDL_SetRenderDrawBlendMode(renderer_, mode);
         const int count = static_cast<int>(command.quadCount);
-        SDL_RenderGeometry(renderer_, command.texture, frame_.vertices.data() + command.firstVertex, count * 4,
-                           indices_.data(), count * 6);
+        const sRun& first = frame_.runs[command.firstRun];
+        const SDL_Vertex* vertices = frame_.vertices.data() + first.firstVertex;
+        if (first.next != kNoRun) {
+            // Joined runs lie apart in the frame's vertices: gathered for the one call.
+            gathered_.clear();
+            for (uint32_t r = command.firstRun; r != kNoRun; r = frame_.runs[r].next) {
+                const sRun& run = frame_.runs[r];
+                gathered_.insert(gathered_.end(), frame_.vertices.begin() + run.firstVertex,
+                                 frame_.vertices.begin() + run.firstVertex + run.quadCount * 4);
+            }
+            vertices = gathered_.data();
+        }
+        SDL_RenderGeometry(renderer_, command.texture, vertices, count * 4, indices_.data(), count * 6);
+        ++stats.batches;
     }
 
     sFrame frame_;        // the frame being made
@@ -485,6 +559,7 @@ private:
     int width_;
     int height_;
     std::vector<SDL_Vertex> vertices_;
+    std::vector<SDL_Vertex> gathered_;
     std::vector<std::vector<SDL_Vertex>> perAtlas_;
     std::vector<int> indices_;
 };

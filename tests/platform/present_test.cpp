@@ -95,4 +95,46 @@ TEST_F(PresentTest, DrawingGoesIntoATargetTextureAndBack) {
     ReleaseTexture(target);
 }
 
+struct sAt {
+    int x, y;
+    ArgbColour colour;
+};
+
+TEST_F(PresentTest, DrawsOfOneTextureJoinUnlessSomethingBetweenOverlaps) {
+    auto solid = [](ArgbColour colour) {
+        const std::vector<uint32_t> pixels(16, colour);
+        return CreateTextureFromPixels(4, 4, pixels.data(), 4);
+    };
+    const TextureId red = solid(0xFFFF0000), blue = solid(0xFF0000FF);
+    ASSERT_NE(red, 0u);
+    ASSERT_NE(blue, 0u);
+    auto put = [](TextureId texture, int x, int y) { DrawTexture(texture, nullptr, {x, y, x + 20, y + 20}); };
+    const struct {
+        const char* what;
+        std::function<void()> draw;
+        uint64_t batches;
+        std::vector<sAt> expected;
+    } cases[] = {
+        {"apart: red, blue, red, blue", [&] { put(red, 0, 0); put(blue, 30, 0); put(red, 60, 0); put(blue, 90, 0); }, 2,
+         {{5, 5, 0xFFFF0000}, {35, 5, 0xFF0000FF}, {65, 5, 0xFFFF0000}, {95, 5, 0xFF0000FF}}},
+        {"the second red over the blue", [&] { put(red, 0, 0); put(blue, 10, 0); put(red, 20, 0); }, 3,
+         {{5, 5, 0xFFFF0000}, {15, 5, 0xFF0000FF}, {25, 5, 0xFFFF0000}, {35, 5, 0xFFFF0000}}},
+        {"edge to edge", [&] { put(red, 0, 0); put(blue, 20, 0); put(red, 40, 0); }, 2,
+         {{19, 5, 0xFFFF0000}, {20, 5, 0xFF0000FF}, {39, 5, 0xFF0000FF}, {40, 5, 0xFFFF0000}}},
+        {"a scissor between", [&] { put(red, 0, 0); SetScissor({0, 0, 200, 200}); put(red, 30, 0); ClearScissor(); }, 2,
+         {{5, 5, 0xFFFF0000}, {35, 5, 0xFFFF0000}}},
+    };
+    for (const auto& c : cases) {
+        const uint64_t before = RenderStats().batches;
+        EXPECT_TRUE(Frame([&] {
+            c.draw();
+            for (const sAt& at : c.expected)
+                EXPECT_TRUE(Near(Pixel(at.x, at.y), at.colour)) << c.what << " at " << at.x << "," << at.y;
+        })) << c.what;
+        EXPECT_EQ(RenderStats().batches - before, c.batches) << c.what;
+    }
+    ReleaseTexture(red);
+    ReleaseTexture(blue);
+}
+
 }  // namespace
