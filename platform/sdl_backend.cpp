@@ -72,9 +72,15 @@ public:
 
     int Advance(wchar_t c) override { return Glyph(c).advance; }
 
+    // Asked for every pair of every line drawn, so kept: the font's own answer goes through its tables.
     int Kerning(wchar_t previous, wchar_t c) override {
         if (previous < 32 || c < 32) return 0;
-        return TTF_GetFontKerningSizeGlyphs32(font_, static_cast<Uint32>(previous), static_cast<Uint32>(c));
+        const uint64_t pair = (static_cast<uint64_t>(static_cast<uint32_t>(previous)) << 32) | static_cast<uint32_t>(c);
+        auto it = kerning_.find(pair);
+        if (it != kerning_.end()) return it->second;
+        const int kerning = TTF_GetFontKerningSizeGlyphs32(font_, static_cast<Uint32>(previous), static_cast<Uint32>(c));
+        kerning_.emplace(pair, kerning);
+        return kerning;
     }
 
     struct sGlyph {
@@ -155,6 +161,7 @@ private:
     TTF_Font* font_;
     int height_;
     std::unordered_map<wchar_t, sGlyph> glyphs_;
+    std::unordered_map<uint64_t, int> kerning_;
     std::vector<SDL_Texture*> atlases_;
     int penX_ = 0, penY_ = 0, rowHeight_ = 0;
 };
