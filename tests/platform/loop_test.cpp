@@ -2,6 +2,7 @@
 #include <gtest/gtest.h>
 
 #include <chrono>
+#include <cmath>
 #include <string>
 #include <vector>
 
@@ -146,6 +147,8 @@ TEST_F(LoopTest, AfterASecondOfUnchangedFramesTheLoopRestsUntilInputOrTheNextAni
         if (BeginScene() != S_OK) return;
         ClearScene(kOpaqueBlack);  // the same picture every frame: shown once (twice with the window's exposure)
         EndScene();
+        // 10 ms past a look: the looks at rest wait for the clock's next half step, 40 ms.
+        if (frames == 63) now = std::ceil(now * 10.0) / 10.0 + 0.011;
         if (frames == 66) PushSdlWindowEvent("focus_gained");  // input: frames at the full rate again
         if (frames == 68) CloseAppWindow();
     });
@@ -154,11 +157,42 @@ TEST_F(LoopTest, AfterASecondOfUnchangedFramesTheLoopRestsUntilInputOrTheNextAni
     RunMainLoop();
     ASSERT_EQ(frames, 68);
     EXPECT_EQ(sleepsBefore[60], 59u) << "the pacing sleeps of the first second";
-    // At rest: no pacing sleeps, a look every 100 ms waiting for input.
+    // At rest: no pacing sleeps, a look at every half animation step waiting for input.
     EXPECT_EQ(sleepsBefore[66], sleepsBefore[64]);
-    EXPECT_GE(std::chrono::duration<double>(at[66] - at[64]).count(), 0.18);
+    EXPECT_GE(std::chrono::duration<double>(at[66] - at[64]).count(), 0.075);
     EXPECT_GT(sleepsBefore[68], sleepsBefore[66]) << "the input brought the pacing back";
     SetFramePause(0);
+}
+
+// A picture that changes only when the animation takes a step (blinking markers) lets the loop rest; one
+// that changes within a step keeps the full rate.
+TEST_F(LoopTest, FramesShowingOnlyTheAnimationStepsLetTheLoopRest) {
+    const struct {
+        const char* what;
+        bool withinSteps;
+        bool rests;
+    } cases[] = {{"the markers blink", false, true}, {"a unit moves", true, false}};
+    for (const auto& c : cases) {
+        int frames = 0;
+        std::vector<size_t> sleepsBefore(90, 0);
+        sleeps.clear();
+        SetFrameRenderCallback([&](double, float) {
+            ++frames;
+            sleepsBefore[frames] = sleeps.size();
+            if (BeginScene() != S_OK) return;
+            const uint32_t phase = c.withinSteps ? static_cast<uint32_t>(frames) : TickMs() / kAnimationStepMs;
+            ClearScene(phase % 2 ? 0xFF202020u : kOpaqueBlack);
+            EndScene();
+            if (frames == 80) CloseAppWindow();
+        });
+        ASSERT_EQ(CreateAppWindow(L"loop", 200, 100, false), S_OK);
+        SetFramePause(1000 / 60);
+        RunMainLoop();
+        ASSERT_EQ(frames, 80) << c.what;
+        // Resting, the loop makes no pacing sleeps.
+        EXPECT_EQ(sleepsBefore[80] == sleepsBefore[75], c.rests) << c.what;
+        DestroyAppWindow();
+    }
 }
 
 TEST_F(LoopTest, FramePauseIsTheFrameDelayOfTheFpsLimitPreference) {
