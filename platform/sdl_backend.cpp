@@ -5,6 +5,7 @@
 #include <fontconfig/fontconfig.h>
 
 #include <algorithm>
+#include <cmath>
 #include <cstring>
 #include <mutex>
 #include <unordered_map>
@@ -172,6 +173,10 @@ public:
         if (!TTF_WasInit()) TTF_Init();
     }
 
+    ~cSdlBackend() override {
+        if (canvas_) SDL_DestroyTexture(canvas_);
+    }
+
     int Width() const override { return width_; }
     int Height() const override { return height_; }
 
@@ -257,7 +262,10 @@ public:
         if (same) {
             ++stats.unchangedFrames;
         } else {
-            DrawPending();
+            if (!PresentThroughCanvas()) {
+                DrawPending();
+                canvasHoldsShown_ = false;
+            }
             SDL_RenderPresent(renderer_);
             ++stats.presents;
             shownTextureChanges_ = textureChanges_;
@@ -277,7 +285,10 @@ public:
         command.kind = sCommand::kClear;
         command.colour = colour;
         frame_.commands.push_back(command);
-        if (intoTexture_) DrawPending();
+        if (intoTexture_) {
+            frame_.intoTexture = true;
+            DrawPending();
+        }
     }
 
     void SetScissor(const sRect* rect) override {
@@ -295,7 +306,10 @@ public:
             command.clip[3] = r.h;
         }
         frame_.commands.push_back(command);
-        if (intoTexture_) DrawPending();
+        if (intoTexture_) {
+            frame_.intoTexture = true;
+            DrawPending();
+        }
     }
 
     void DrawQuads(TextureId, void* backing, int textureWidth, int textureHeight, const sDrawVertex* vertices,
@@ -416,10 +430,12 @@ private:
         std::vector<sCommand> commands;
         std::vector<sRun> runs;
         std::vector<SDL_Vertex> vertices;
+        bool intoTexture = false;  // some commands went into a target texture
         void Clear() {
             commands.clear();
             runs.clear();
             vertices.clear();
+            intoTexture = false;
         }
         bool operator==(const sFrame& other) const {
             return commands == other.commands && runs == other.runs && vertices.size() == other.vertices.size() &&
@@ -483,7 +499,10 @@ private:
         command.quadCount = static_cast<uint32_t>(quadCount);
         std::copy(bounds, bounds + 4, command.bounds);
         frame_.commands.push_back(command);
-        if (intoTexture_) DrawPending();
+        if (intoTexture_) {
+            frame_.intoTexture = true;
+            DrawPending();
+        }
     }
 
     // Whether two rectangles share any area (a shared edge is no pixel of both).
@@ -510,6 +529,139 @@ private:
                     break;
                 }
                 case sCommand::kGeometry: DrawGeometry(command); break;
+            }
+        }
+    }
+
+    // ---- Presenting only what changed -------------------------------------------------------------------
+    // A frame that differs from the one on the screen in a few small places (markers blinking over a still
+    // map) is drawn only there: into a picture of the whole window kept in a target texture, which then
+    // replaces the back buffer in one copy. A software rasteriser pays for every pixel of every layer, so
+    // this costs a fraction of drawing the frame again. Any other frame is drawn straight to the back buffer,
+    // and the picture is drawn whole again when next needed.
+    static constexpr size_t kMostChangedAreas = 64;
+    static constexpr int kMostChangedShare = 4;  // at most a quarter of the window
+
+    // Where the frame differs from the one shown, as rectangles; false when it differs in its commands or
+    // too widely (it is then drawn whole).
+    bool ChangedAreas(std::vector<SDL_Rect>& areas) const {
+        areas.clear();
+        if (frame_.commands.size() != shown_.commands.size() || frame_.runs != shown_.runs ||
+            frame_.vertices.size() != shown_.vertices.size())
+            return false;
+        for (size_t k = 0; k < frame_.commands.size(); ++k) {
+            const sCommand& a = frame_.commands[k];
+            const sCommand& b = shown_.commands[k];
+            if (a.kind != b.kind || a.blend != b.blend || a.texture != b.texture || a.firstRun != b.firstRun ||
+                a.lastRun != b.lastRun || a.quadCount != b.quadCount || a.colour != b.colour || a.clipOn != b.clipOn ||
+                !std::equal(a.clip, a.clip + 4, b.clip))
+                return false;
+        }
+        long long area = 0;
+        const long long most = static_cast<long long>(width_) * height_ / kMostChangedShare;
+        for (size_t q = 0; q + 3 < frame_.vertices.size(); q += 4) {
+            const SDL_Vertex* now = &frame_.vertices[q];
+            const SDL_Vertex* was = &shown_.vertices[q];
+            if (std::memcmp(now, was, 4 * sizeof(SDL_Vertex)) == 0) continue;
+            float box[4] = {now[0].position.x, now[0].position.y, now[0].position.x, now[0].position.y};
+            for (const SDL_Vertex* corner : {now, was})
+                for (int i = 0; i < 4; ++i) {
+                    box[0] = std::min(box[0], corner[i].position.x);
+                    box[1] = std::min(box[1], corner[i].position.y);
+                    box[2] = std::max(box[2], corner[i].position.x);
+                    box[3] = std::max(box[3], corner[i].position.y);
+                }
+            // Whole pixels around it, and one more for the pixels a filtered edge touches.
+            const int left = std::max(static_cast<int>(std::floor(box[0])) - 1, 0);
+            const int top = std::max(static_cast<int>(std::floor(box[1])) - 1, 0);
+            const int right = std::min(static_cast<int>(std::ceil(box[2])) + 1, width_);
+            const int bottom = std::min(static_cast<int>(std::ceil(box[3])) + 1, height_);
+            if (right <= left || bottom <= top) continue;
+            SDL_Rect added{left, top, right - left, bottom - top};
+            // Joined with every area it meets, so that no pixel is drawn twice.
+            for (size_t k = 0; k < areas.size();) {
+                SDL_Rect joined;
+                if (SDL_HasIntersection(&areas[k], &added)) {
+                    SDL_UnionRect(&areas[k], &added, &joined);
+                    added = joined;
+                    areas.erase(areas.begin() + static_cast<std::ptrdiff_t>(k));
+                    k = 0;
+                } else {
+                    ++k;
+                }
+            }
+            areas.push_back(added);
+            if (areas.size() > kMostChangedAreas) return false;
+        }
+        for (const SDL_Rect& r : areas) area += static_cast<long long>(r.w) * r.h;
+        return area <= most;
+    }
+
+    // Draws the frame into the kept picture (only its changed areas when the picture holds the frame on the
+    // screen) and copies the picture to the back buffer; false (nothing drawn) when the frame is to be drawn
+    // straight to the back buffer.
+    bool PresentThroughCanvas() {
+        if (canvasFailed_ || redraw_ || drewPart_ || lostCommands_ || frame_.intoTexture || shown_.intoTexture ||
+            textureChanges_ != shownTextureChanges_ || frame_.commands.empty() ||
+            frame_.commands.front().kind != sCommand::kClear || !ChangedAreas(changed_))
+            return false;
+        if (!canvas_) {
+            canvas_ = SDL_CreateTexture(renderer_, SDL_PIXELFORMAT_ARGB8888, SDL_TEXTUREACCESS_TARGET, width_, height_);
+            if (!canvas_) {
+                canvasFailed_ = true;
+                return false;
+            }
+            SDL_SetTextureScaleMode(canvas_, SDL_ScaleModeNearest);
+            canvasHoldsShown_ = false;
+        }
+        if (SDL_SetRenderTarget(renderer_, canvas_) != 0) {
+            canvasFailed_ = true;
+            SDL_SetRenderTarget(renderer_, nullptr);
+            return false;
+        }
+        if (!canvasHoldsShown_) {
+            DrawPending();
+        } else {
+            for (const SDL_Rect& area : changed_) Redraw(area);
+            drawn_ = frame_.commands.size();
+            ++stats.partialFrames;
+        }
+        SDL_SetRenderTarget(renderer_, nullptr);
+        SDL_RenderSetClipRect(renderer_, nullptr);
+        SDL_SetTextureBlendMode(canvas_, SDL_BLENDMODE_NONE);
+        SDL_RenderCopy(renderer_, canvas_, nullptr, nullptr);
+        canvasHoldsShown_ = true;
+        return true;
+    }
+
+    // The frame's commands inside the area only: a clear fills it, each draw is clipped to it.
+    void Redraw(const SDL_Rect& area) {
+        bool clipOn = false;
+        SDL_Rect clip{};
+        const float box[4] = {static_cast<float>(area.x), static_cast<float>(area.y), static_cast<float>(area.x + area.w),
+                              static_cast<float>(area.y + area.h)};
+        for (const sCommand& command : frame_.commands) {
+            switch (command.kind) {
+                case sCommand::kClear: {
+                    SDL_Color c = ToSdl(command.colour);
+                    SDL_RenderSetClipRect(renderer_, &area);
+                    SDL_SetRenderDrawBlendMode(renderer_, SDL_BLENDMODE_NONE);
+                    SDL_SetRenderDrawColor(renderer_, c.r, c.g, c.b, c.a);
+                    SDL_RenderFillRect(renderer_, &area);
+                    break;
+                }
+                case sCommand::kScissor:
+                    clipOn = command.clipOn != 0;
+                    clip = {command.clip[0], command.clip[1], command.clip[2], command.clip[3]};
+                    break;
+                case sCommand::kGeometry: {
+                    if (!Overlap(command.bounds, box)) break;
+                    SDL_Rect effective = area;
+                    if (clipOn && !SDL_IntersectRect(&area, &clip, &effective)) break;
+                    SDL_RenderSetClipRect(renderer_, &effective);
+                    DrawGeometry(command);
+                    break;
+                }
             }
         }
     }
@@ -565,6 +717,10 @@ private:
     SDL_Renderer* renderer_;
     int width_;
     int height_;
+    SDL_Texture* canvas_ = nullptr;   // the picture of the whole window
+    bool canvasHoldsShown_ = false;   // it holds the frame on the screen
+    bool canvasFailed_ = false;       // no target textures here: every frame is drawn whole
+    std::vector<SDL_Rect> changed_;
     std::vector<SDL_Vertex> vertices_;
     std::vector<SDL_Vertex> gathered_;
     std::vector<std::vector<SDL_Vertex>> perAtlas_;
