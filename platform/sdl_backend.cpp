@@ -13,6 +13,7 @@
 
 #include "kit/console.h"
 #include "kit/text_codec.h"
+#include "platform/sub_present.h"
 #include "platform/text.h"
 #include "platform/thread_check.h"
 
@@ -262,11 +263,15 @@ public:
         if (same) {
             ++stats.unchangedFrames;
         } else {
-            if (!PresentThroughCanvas()) {
+            const eCanvasPresent through = PresentThroughCanvas();
+            if (through == eCanvasPresent::kNo) {
                 DrawPending();
                 canvasHoldsShown_ = false;
             }
-            SDL_RenderPresent(renderer_);
+            if (through != eCanvasPresent::kShown) {
+                SDL_RenderPresent(renderer_);
+                backHoldsShown_ = false;
+            }
             ++stats.presents;
             shownTextureChanges_ = textureChanges_;
         }
@@ -597,29 +602,37 @@ private:
         return area <= most;
     }
 
+    enum class eCanvasPresent { kNo, kCopied, kShown };
+
     // Draws the frame into the kept picture (only its changed areas when the picture holds the frame on the
-    // screen) and copies the picture to the back buffer; false (nothing drawn) when the frame is to be drawn
-    // straight to the back buffer.
-    bool PresentThroughCanvas() {
+    // screen) and copies the picture to the back buffer: kCopied, to be presented. Where the window can be
+    // shown in parts and the back buffer still holds the frame on the screen, only the changed areas are
+    // copied and shown: kShown. kNo (nothing drawn) when the frame is to be drawn straight to the back buffer.
+    eCanvasPresent PresentThroughCanvas() {
         if (canvasFailed_ || redraw_ || drewPart_ || lostCommands_ || frame_.intoTexture || shown_.intoTexture ||
             textureChanges_ != shownTextureChanges_ || frame_.commands.empty() ||
             frame_.commands.front().kind != sCommand::kClear || !ChangedAreas(changed_))
-            return false;
+            return eCanvasPresent::kNo;
         if (!canvas_) {
             canvas_ = SDL_CreateTexture(renderer_, SDL_PIXELFORMAT_ARGB8888, SDL_TEXTUREACCESS_TARGET, width_, height_);
             if (!canvas_) {
                 canvasFailed_ = true;
-                return false;
+                return eCanvasPresent::kNo;
             }
             SDL_SetTextureScaleMode(canvas_, SDL_ScaleModeNearest);
             canvasHoldsShown_ = false;
+            presenter_ = MakeSubPresenter(renderer_);
+            int w = 0, h = 0;
+            if (SDL_Window* window = SDL_RenderGetWindow(renderer_)) SDL_GetWindowSizeInPixels(window, &w, &h);
+            if (w != width_ || h != height_) presenter_.reset();  // scaled to the window: shown whole
         }
         if (SDL_SetRenderTarget(renderer_, canvas_) != 0) {
             canvasFailed_ = true;
             SDL_SetRenderTarget(renderer_, nullptr);
-            return false;
+            return eCanvasPresent::kNo;
         }
-        if (!canvasHoldsShown_) {
+        const bool inParts = canvasHoldsShown_;
+        if (!inParts) {
             DrawPending();
         } else {
             for (const SDL_Rect& area : changed_) Redraw(area);
@@ -629,9 +642,21 @@ private:
         SDL_SetRenderTarget(renderer_, nullptr);
         SDL_RenderSetClipRect(renderer_, nullptr);
         SDL_SetTextureBlendMode(canvas_, SDL_BLENDMODE_NONE);
-        SDL_RenderCopy(renderer_, canvas_, nullptr, nullptr);
         canvasHoldsShown_ = true;
-        return true;
+        if (presenter_ && inParts && backHoldsShown_) {
+            for (const SDL_Rect& area : changed_) SDL_RenderCopy(renderer_, canvas_, &area, &area);
+            SDL_RenderFlush(renderer_);
+            presenter_->Show(changed_);
+            return eCanvasPresent::kShown;
+        }
+        SDL_RenderCopy(renderer_, canvas_, nullptr, nullptr);
+        if (presenter_) {
+            SDL_RenderFlush(renderer_);
+            presenter_->Show({SDL_Rect{0, 0, width_, height_}});
+            backHoldsShown_ = true;
+            return eCanvasPresent::kShown;
+        }
+        return eCanvasPresent::kCopied;
     }
 
     // The frame's commands inside the area only: a clear fills it, each draw is clipped to it.
@@ -717,6 +742,8 @@ private:
     SDL_Renderer* renderer_;
     int width_;
     int height_;
+    std::unique_ptr<cSubPresenter> presenter_;  // shows parts of the window, where offered
+    bool backHoldsShown_ = false;     // the back buffer holds the frame on the screen (nothing swapped since)
     SDL_Texture* canvas_ = nullptr;   // the picture of the whole window
     bool canvasHoldsShown_ = false;   // it holds the frame on the screen
     bool canvasFailed_ = false;       // no target textures here: every frame is drawn whole
