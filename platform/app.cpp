@@ -315,18 +315,20 @@ double gNextFrameAt = -1.0;
 int gUnchangedFrames = 0;
 // The animation step of the last frame made.
 uint32_t gLastAnimationStep = 0;
+// The last frame made in a new step was shown: something animates.
+bool gAnimating = false;
 // After a second of those the game is at rest: the loop looks again just after each animation step (the
-// blinking markers show it) and half a step later (any other change is seen within 50 ms), or as soon as
-// input arrives, instead of making frames that would show nothing.
+// blinking markers show it), and while something animates also half a step later (any other change is then
+// still seen within 50 ms), or as soon as input arrives, instead of making frames that would show nothing.
 constexpr int kFramesBeforeRest = 60;
 constexpr uint32_t kRestLookAfterStepMs = 1;
 
 void SleepUntilNextFrame() {
     if (gUnchangedFrames >= kFramesBeforeRest && gWindow) {
-        // Looks at half steps: just after each step and half a step later.
-        constexpr uint32_t kHalf = kAnimationStepMs / 2;
-        const uint32_t into = (TickMs() + kHalf - kRestLookAfterStepMs) % kHalf;
-        const int wait = static_cast<int>(kHalf - into);
+        // Looks just after each step, and while something animates half a step later too.
+        const uint32_t every = gAnimating ? kAnimationStepMs / 2 : kAnimationStepMs;
+        const uint32_t into = (TickMs() + every - kRestLookAfterStepMs) % every;
+        const int wait = static_cast<int>(every - into);
         if (SDL_WaitEventTimeout(nullptr, wait) == 1) gUnchangedFrames = 0;
         gNextFrameAt = GlobalTime() + gFramePause / 1000.0;
         return;
@@ -374,8 +376,10 @@ void RenderStep(bool pacing) {
         // A frame shown in the first pass of an animation step may show only that step: it keeps the loop at
         // rest; one shown later in a step changed something else.
         const bool newStep = step != gLastAnimationStep;
+        const bool shown = backend->stats.presents != presents;
         gLastAnimationStep = step;
-        gUnchangedFrames = backend->stats.presents != presents && !newStep ? 0 : gUnchangedFrames + 1;
+        if (newStep) gAnimating = shown;
+        gUnchangedFrames = shown && !newStep ? 0 : gUnchangedFrames + 1;
         if (FILE* log = FrameLog(); log && backend->stats.presents != presents) {
             std::fprintf(log, "%lld\n", static_cast<long long>(GlobalTime() * 1e6));
             std::fflush(log);

@@ -147,7 +147,7 @@ TEST_F(LoopTest, AfterASecondOfUnchangedFramesTheLoopRestsUntilInputOrTheNextAni
         if (BeginScene() != S_OK) return;
         ClearScene(kOpaqueBlack);  // the same picture every frame: shown once (twice with the window's exposure)
         EndScene();
-        // 10 ms past a look: the looks at rest wait for the clock's next half step, 40 ms.
+        // 10 ms past a look: nothing animates, so the looks at rest wait for the clock's next step, 90 ms.
         if (frames == 63) now = std::ceil(now * 10.0) / 10.0 + 0.011;
         if (frames == 66) PushSdlWindowEvent("focus_gained");  // input: frames at the full rate again
         if (frames == 68) CloseAppWindow();
@@ -157,9 +157,9 @@ TEST_F(LoopTest, AfterASecondOfUnchangedFramesTheLoopRestsUntilInputOrTheNextAni
     RunMainLoop();
     ASSERT_EQ(frames, 68);
     EXPECT_EQ(sleepsBefore[60], 59u) << "the pacing sleeps of the first second";
-    // At rest: no pacing sleeps, a look at every half animation step waiting for input.
+    // At rest: no pacing sleeps, a look every 100 ms waiting for input.
     EXPECT_EQ(sleepsBefore[66], sleepsBefore[64]);
-    EXPECT_GE(std::chrono::duration<double>(at[66] - at[64]).count(), 0.075);
+    EXPECT_GE(std::chrono::duration<double>(at[66] - at[64]).count(), 0.18);
     EXPECT_GT(sleepsBefore[68], sleepsBefore[66]) << "the input brought the pacing back";
     SetFramePause(0);
 }
