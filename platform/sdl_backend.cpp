@@ -544,7 +544,7 @@ private:
     // replaces the back buffer in one copy. A software rasteriser pays for every pixel of every layer, so
     // this costs a fraction of drawing the frame again. Any other frame is drawn straight to the back buffer,
     // and the picture is drawn whole again when next needed.
-    static constexpr size_t kMostChangedAreas = 64;
+    static constexpr size_t kMostChangedAreas = 256;
     static constexpr int kMostChangedShare = 4;  // at most a quarter of the window
 
     // Where the frame differs from the one shown, as rectangles; false when it differs in its commands or
@@ -684,34 +684,66 @@ private:
                     SDL_Rect effective = area;
                     if (clipOn && !SDL_IntersectRect(&area, &clip, &effective)) break;
                     SDL_RenderSetClipRect(renderer_, &effective);
-                    DrawGeometry(command);
+                    DrawGeometry(command, box);
                     break;
                 }
             }
         }
     }
 
-    void DrawGeometry(const sCommand& command) {
-        const size_t needed = size_t(command.quadCount) * 6;
-        if (indices_.size() < needed) {
-            size_t old = indices_.size() / 6;
-            indices_.resize(needed);
-            for (size_t q = old; q < size_t(command.quadCount); ++q) {
-                int base = static_cast<int>(q * 4);
-                int* i = &indices_[q * 6];
-                i[0] = base;
-                i[1] = base + 1;
-                i[2] = base + 2;
-                i[3] = base;
-                i[4] = base + 2;
-                i[5] = base + 3;
+    // Of a joined batch, only its quads that reach into the area (left, top, right, bottom).
+    void DrawGeometry(const sCommand& command, const float area[4]) {
+        gathered_.clear();
+        for (uint32_t r = command.firstRun; r != kNoRun; r = frame_.runs[r].next) {
+            const sRun& run = frame_.runs[r];
+            for (uint32_t q = 0; q < run.quadCount; ++q) {
+                const SDL_Vertex* quad = &frame_.vertices[run.firstVertex + q * 4];
+                float box[4] = {quad[0].position.x, quad[0].position.y, quad[0].position.x, quad[0].position.y};
+                for (int i = 1; i < 4; ++i) {
+                    box[0] = std::min(box[0], quad[i].position.x);
+                    box[1] = std::min(box[1], quad[i].position.y);
+                    box[2] = std::max(box[2], quad[i].position.x);
+                    box[3] = std::max(box[3], quad[i].position.y);
+                }
+                if (Overlap(box, area)) gathered_.insert(gathered_.end(), quad, quad + 4);
             }
         }
+        if (gathered_.empty()) return;
+        const int count = static_cast<int>(gathered_.size() / 4);
+        EnsureIndices(count);
+        SetBlend(command);
+        SDL_RenderGeometry(renderer_, command.texture, gathered_.data(), count * 4, indices_.data(), count * 6);
+        ++stats.batches;
+    }
+
+    void EnsureIndices(int quadCount) {
+        const size_t needed = size_t(quadCount) * 6;
+        if (indices_.size() >= needed) return;
+        size_t old = indices_.size() / 6;
+        indices_.resize(needed);
+        for (size_t q = old; q < size_t(quadCount); ++q) {
+            int base = static_cast<int>(q * 4);
+            int* i = &indices_[q * 6];
+            i[0] = base;
+            i[1] = base + 1;
+            i[2] = base + 2;
+            i[3] = base;
+            i[4] = base + 2;
+            i[5] = base + 3;
+        }
+    }
+
+    void SetBlend(const sCommand& command) {
         SDL_BlendMode mode = command.blend ? SDL_BLENDMODE_BLEND : SDL_BLENDMODE_NONE;
         if (command.texture)
             SDL_SetTextureBlendMode(command.texture, mode);
         else
             SDL_SetRenderDrawBlendMode(renderer_, mode);
+    }
+
+    void DrawGeometry(const sCommand& command) {
+        EnsureIndices(static_cast<int>(command.quadCount));
+        SetBlend(command);
         const int count = static_cast<int>(command.quadCount);
         const sRun& first = frame_.runs[command.firstRun];
         const SDL_Vertex* vertices = frame_.vertices.data() + first.firstVertex;

@@ -22,9 +22,23 @@ public:
         : display_(display), window_(window), height_(height), copy_(copy) {}
 
     void Show(const std::vector<SDL_Rect>& rects) override {
-        // GLX counts rows from the bottom.
-        for (const SDL_Rect& r : rects) copy_(display_, window_, r.x, height_ - r.y - r.h, r.w, r.h);
+        // Each copy is a round trip to the X server: many small places go as the one rectangle around them
+        // (the back buffer holds the whole frame, so any part of it may be shown).
+        if (rects.size() > kMostCopies) {
+            SDL_Rect all = rects.front();
+            for (const SDL_Rect& r : rects) SDL_UnionRect(&all, &r, &all);
+            Copy(all);
+            return;
+        }
+        for (const SDL_Rect& r : rects) Copy(r);
     }
+
+private:
+    static constexpr size_t kMostCopies = 8;
+    // GLX counts rows from the bottom.
+    void Copy(const SDL_Rect& r) { copy_(display_, window_, r.x, height_ - r.y - r.h, r.w, r.h); }
+
+public:
 
 private:
     Display* display_;
