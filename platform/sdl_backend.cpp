@@ -564,6 +564,17 @@ private:
         }
         long long area = 0;
         const long long most = static_cast<long long>(width_) * height_ / kMostChangedShare;
+        // A first look that gives up at once on a frame that changed everywhere (the view moved).
+        size_t differing = 0;
+        double summed = 0.0;
+        for (size_t q = 0; q + 3 < frame_.vertices.size(); q += 4) {
+            const SDL_Vertex* now = &frame_.vertices[q];
+            const SDL_Vertex* was = &shown_.vertices[q];
+            if (std::memcmp(now, was, 4 * sizeof(SDL_Vertex)) == 0) continue;
+            summed += std::abs(static_cast<double>(now[2].position.x - now[0].position.x) *
+                               static_cast<double>(now[2].position.y - now[0].position.y));
+            if (++differing > kMostChangedAreas * 16 || summed > 4.0 * static_cast<double>(most)) return false;
+        }
         for (size_t q = 0; q + 3 < frame_.vertices.size(); q += 4) {
             const SDL_Vertex* now = &frame_.vertices[q];
             const SDL_Vertex* was = &shown_.vertices[q];
