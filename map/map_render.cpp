@@ -120,7 +120,7 @@ int LayerValue(int row) {
     return gSpriteDepths[static_cast<size_t>(row)].value;
 }
 
-int MapAnimationFrame() { return gFixedFrame >= 0 ? gFixedFrame : static_cast<int>((TickMs() / 100u) % 6u); }
+int MapAnimationFrame() { return gFixedFrame >= 0 ? gFixedFrame : static_cast<int>((TickMs() / kAnimationStepMs) % 6u); }
 void SetMapAnimationFrameForTests(int frame) { gFixedFrame = frame; }
 
 // ---- sHex

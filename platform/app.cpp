@@ -311,23 +311,28 @@ void UpdateTimer() {
 // clock; a pass sleeps only what is left of it. A pass that fell more than a period behind starts afresh
 // rather than rushing frames to catch up.
 double gNextFrameAt = -1.0;
-// Frames in a row that changed nothing on the screen, with no input meanwhile.
+// Frames in a row that changed nothing on the screen but an animation's step, with no input meanwhile.
 int gUnchangedFrames = 0;
-double gLastPassAt = 0.0;
-// After a second of those the game is at rest: the loop looks again every 100 ms (the map's animation
-// steps) or as soon as input arrives, instead of making frames that would show nothing.
+// The animation step of the last frame made.
+uint32_t gLastAnimationStep = 0;
+// The last frame made in a new step was shown: something animates.
+bool gAnimating = false;
+// After a second of those the game is at rest: the loop looks again just after each animation step (the
+// blinking markers show it), and while something animates also half a step later (any other change is then
+// still seen within 50 ms), or as soon as input arrives, instead of making frames that would show nothing.
 constexpr int kFramesBeforeRest = 60;
-constexpr int kRestLookMs = 100;
+constexpr uint32_t kRestLookAfterStepMs = 1;
 
 void SleepUntilNextFrame() {
     if (gUnchangedFrames >= kFramesBeforeRest && gWindow) {
-        const int wait = kRestLookMs - static_cast<int>((GlobalTime() - gLastPassAt) * 1000.0);
-        if (wait > 0 && SDL_WaitEventTimeout(nullptr, wait) == 1) gUnchangedFrames = 0;
-        gLastPassAt = GlobalTime();
-        gNextFrameAt = gLastPassAt + gFramePause / 1000.0;
+        // Looks just after each step, and while something animates half a step later too.
+        const uint32_t every = gAnimating ? kAnimationStepMs / 2 : kAnimationStepMs;
+        const uint32_t into = (TickMs() + every - kRestLookAfterStepMs) % every;
+        const int wait = static_cast<int>(every - into);
+        if (SDL_WaitEventTimeout(nullptr, wait) == 1) gUnchangedFrames = 0;
+        gNextFrameAt = GlobalTime() + gFramePause / 1000.0;
         return;
     }
-    gLastPassAt = GlobalTime();
     if (gFramePause <= 0) {
         SleepFor(std::chrono::milliseconds(0));
         std::this_thread::yield();
@@ -360,6 +365,7 @@ void RenderStep(bool pacing) {
     }
     if (!gWindow || IsRenderingPaused()) return;
     UpdateTimer();
+    const uint32_t step = TickMs() / kAnimationStepMs;  // before the frame is made: the step it shows at least
     double time = AppTime();
     if (FrameMoveCallback move = gCallbacks.frameMove) move(time, gElapsed);
     if (!gWindow) return;
@@ -367,7 +373,13 @@ void RenderStep(bool pacing) {
     if (cRenderBackend* backend = CurrentBackend(); backend && gWindow) {
         const uint64_t presents = backend->stats.presents;
         backend->Present();
-        gUnchangedFrames = backend->stats.presents != presents ? 0 : gUnchangedFrames + 1;
+        // A frame shown in the first pass of an animation step may show only that step: it keeps the loop at
+        // rest; one shown later in a step changed something else.
+        const bool newStep = step != gLastAnimationStep;
+        const bool shown = backend->stats.presents != presents;
+        gLastAnimationStep = step;
+        if (newStep) gAnimating = shown;
+        gUnchangedFrames = shown && !newStep ? 0 : gUnchangedFrames + 1;
         if (FILE* log = FrameLog(); log && backend->stats.presents != presents) {
             std::fprintf(log, "%lld\n", static_cast<long long>(GlobalTime() * 1e6));
             std::fflush(log);

@@ -9,5 +9,9 @@ uint32_t TickMs();
 // Monotonic seconds since start (caret blink, scroll repeat, restore times).
 double GlobalTime();
 
+// The map's animations (blinking markers) take a step whenever TickMs() passes a multiple of this; the frame
+// loop at rest wakes for those steps.
+constexpr uint32_t kAnimationStepMs = 100;
+
 // Replaces the clock behind both (seconds); an empty function puts the real clock back.
 void SetClockSource(std::function<double()> seconds);

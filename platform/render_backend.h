@@ -53,6 +53,8 @@ struct sRenderStats {
     uint64_t glyphMisses = 0;
     uint64_t presents = 0;         // frames shown
     uint64_t unchangedFrames = 0;  // frames the same as the one on the screen: not drawn, not shown
+    uint64_t batches = 0;          // calls of the renderer itself (draws of the same texture joined)
+    uint64_t partialFrames = 0;    // frames shown by drawing only where they differ from the last
 };
 
 class cRenderBackend {

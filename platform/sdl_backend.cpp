@@ -5,6 +5,7 @@
 #include <fontconfig/fontconfig.h>
 
 #include <algorithm>
+#include <cmath>
 #include <cstring>
 #include <mutex>
 #include <unordered_map>
@@ -12,6 +13,7 @@
 
 #include "kit/console.h"
 #include "kit/text_codec.h"
+#include "platform/sub_present.h"
 #include "platform/text.h"
 #include "platform/thread_check.h"
 
@@ -72,9 +74,15 @@ public:
 
     int Advance(wchar_t c) override { return Glyph(c).advance; }
 
+    // Asked for every pair of every line drawn, so kept: the font's own answer goes through its tables.
     int Kerning(wchar_t previous, wchar_t c) override {
         if (previous < 32 || c < 32) return 0;
-        return TTF_GetFontKerningSizeGlyphs32(font_, static_cast<Uint32>(previous), static_cast<Uint32>(c));
+        const uint64_t pair = (static_cast<uint64_t>(static_cast<uint32_t>(previous)) << 32) | static_cast<uint32_t>(c);
+        auto it = kerning_.find(pair);
+        if (it != kerning_.end()) return it->second;
+        const int kerning = TTF_GetFontKerningSizeGlyphs32(font_, static_cast<Uint32>(previous), static_cast<Uint32>(c));
+        kerning_.emplace(pair, kerning);
+        return kerning;
     }
 
     struct sGlyph {
@@ -155,6 +163,7 @@ private:
     TTF_Font* font_;
     int height_;
     std::unordered_map<wchar_t, sGlyph> glyphs_;
+    std::unordered_map<uint64_t, int> kerning_;
     std::vector<SDL_Texture*> atlases_;
     int penX_ = 0, penY_ = 0, rowHeight_ = 0;
 };
@@ -163,6 +172,10 @@ class cSdlBackend : public cRenderBackend {
 public:
     cSdlBackend(SDL_Renderer* renderer, int width, int height) : renderer_(renderer), width_(width), height_(height) {
         if (!TTF_WasInit()) TTF_Init();
+    }
+
+    ~cSdlBackend() override {
+        if (canvas_) SDL_DestroyTexture(canvas_);
     }
 
     int Width() const override { return width_; }
@@ -250,8 +263,15 @@ public:
         if (same) {
             ++stats.unchangedFrames;
         } else {
-            DrawPending();
-            SDL_RenderPresent(renderer_);
+            const eCanvasPresent through = PresentThroughCanvas();
+            if (through == eCanvasPresent::kNo) {
+                DrawPending();
+                canvasHoldsShown_ = false;
+            }
+            if (through != eCanvasPresent::kShown) {
+                SDL_RenderPresent(renderer_);
+                backHoldsShown_ = false;
+            }
             ++stats.presents;
             shownTextureChanges_ = textureChanges_;
         }
@@ -270,7 +290,10 @@ public:
         command.kind = sCommand::kClear;
         command.colour = colour;
         frame_.commands.push_back(command);
-        if (intoTexture_) DrawPending();
+        if (intoTexture_) {
+            frame_.intoTexture = true;
+            DrawPending();
+        }
     }
 
     void SetScissor(const sRect* rect) override {
@@ -288,7 +311,10 @@ public:
             command.clip[3] = r.h;
         }
         frame_.commands.push_back(command);
-        if (intoTexture_) DrawPending();
+        if (intoTexture_) {
+            frame_.intoTexture = true;
+            DrawPending();
+        }
     }
 
     void DrawQuads(TextureId, void* backing, int textureWidth, int textureHeight, const sDrawVertex* vertices,
@@ -383,43 +409,110 @@ public:
 
 private:
     // One drawing command of the frame, kept until the frame is shown (or found equal to the last).
+    static constexpr uint32_t kNoRun = 0xFFFFFFFFu;
+    // A run of quads in the frame's vertices; a command's runs are chained in drawing order.
+    struct sRun {
+        uint32_t firstVertex = 0;
+        uint32_t quadCount = 0;
+        uint32_t next = kNoRun;
+        friend bool operator==(const sRun&, const sRun&) = default;
+    };
     struct sCommand {
         enum Kind : uint32_t { kClear, kScissor, kGeometry };
         Kind kind = kGeometry;
         uint32_t blend = 0;
         SDL_Texture* texture = nullptr;
-        uint32_t firstVertex = 0;
+        uint32_t firstRun = kNoRun;
+        uint32_t lastRun = kNoRun;
         uint32_t quadCount = 0;
         ArgbColour colour = 0;
         uint32_t clipOn = 0;
         int clip[4] = {0, 0, 0, 0};
+        float bounds[4] = {0, 0, 0, 0};  // left, top, right, bottom of every quad it draws
         friend bool operator==(const sCommand&, const sCommand&) = default;
     };
     struct sFrame {
         std::vector<sCommand> commands;
+        std::vector<sRun> runs;
         std::vector<SDL_Vertex> vertices;
+        bool intoTexture = false;  // some commands went into a target texture
         void Clear() {
             commands.clear();
+            runs.clear();
             vertices.clear();
+            intoTexture = false;
         }
         bool operator==(const sFrame& other) const {
-            return commands == other.commands && vertices.size() == other.vertices.size() &&
+            return commands == other.commands && runs == other.runs && vertices.size() == other.vertices.size() &&
                    (vertices.empty() ||
                     std::memcmp(vertices.data(), other.vertices.data(), vertices.size() * sizeof(SDL_Vertex)) == 0);
         }
     };
 
+    // How far back a draw looks for a batch of the same texture and blending to join.
+    static constexpr size_t kMergeLookBack = 24;
+
+    // Each draw call costs the renderer far more than its quads (a software rasteriser validates its state
+    // for every call), so quads join an earlier batch of the same texture and blending when nothing drawn
+    // since that batch overlaps them: the picture is the same, the calls are fewer.
     void Submit(SDL_Texture* texture, int quadCount, bool blend) {
         if (quadCount <= 0) return;
+        float bounds[4] = {vertices_[0].position.x, vertices_[0].position.y, vertices_[0].position.x,
+                           vertices_[0].position.y};
+        for (size_t i = 1; i < size_t(quadCount) * 4; ++i) {
+            const SDL_FPoint& p = vertices_[i].position;
+            bounds[0] = std::min(bounds[0], p.x);
+            bounds[1] = std::min(bounds[1], p.y);
+            bounds[2] = std::max(bounds[2], p.x);
+            bounds[3] = std::max(bounds[3], p.y);
+        }
+        const uint32_t blendOn = blend ? 1u : 0u;
+        sRun run;
+        run.firstVertex = static_cast<uint32_t>(frame_.vertices.size());
+        run.quadCount = static_cast<uint32_t>(quadCount);
+        frame_.vertices.insert(frame_.vertices.end(), vertices_.begin(), vertices_.begin() + quadCount * 4);
+        const uint32_t runIndex = static_cast<uint32_t>(frame_.runs.size());
+        frame_.runs.push_back(run);
+        sCommand* joined = nullptr;
+        if (!intoTexture_) {
+            const size_t stop = std::max(drawn_, frame_.commands.size() > kMergeLookBack ? frame_.commands.size() - kMergeLookBack : 0);
+            for (size_t k = frame_.commands.size(); k > stop; --k) {
+                sCommand& earlier = frame_.commands[k - 1];
+                if (earlier.kind != sCommand::kGeometry) break;
+                if (earlier.texture == texture && earlier.blend == blendOn) {
+                    joined = &earlier;
+                    break;
+                }
+                if (Overlap(earlier.bounds, bounds)) break;
+            }
+        }
+        if (joined) {
+            frame_.runs[joined->lastRun].next = runIndex;
+            joined->lastRun = runIndex;
+            joined->quadCount += static_cast<uint32_t>(quadCount);
+            joined->bounds[0] = std::min(joined->bounds[0], bounds[0]);
+            joined->bounds[1] = std::min(joined->bounds[1], bounds[1]);
+            joined->bounds[2] = std::max(joined->bounds[2], bounds[2]);
+            joined->bounds[3] = std::max(joined->bounds[3], bounds[3]);
+            return;
+        }
         sCommand command;
         command.kind = sCommand::kGeometry;
         command.texture = texture;
-        command.blend = blend ? 1u : 0u;
-        command.firstVertex = static_cast<uint32_t>(frame_.vertices.size());
+        command.blend = blendOn;
+        command.firstRun = command.lastRun = runIndex;
         command.quadCount = static_cast<uint32_t>(quadCount);
-        frame_.vertices.insert(frame_.vertices.end(), vertices_.begin(), vertices_.begin() + quadCount * 4);
+        std::copy(bounds, bounds + 4, command.bounds);
         frame_.commands.push_back(command);
-        if (intoTexture_) DrawPending();
+        if (intoTexture_) {
+            frame_.intoTexture = true;
+            DrawPending();
+        }
+    }
+
+    // Whether two rectangles share any area (a shared edge is no pixel of both).
+    static bool Overlap(const float a[4], const float b[4]) {
+        return a[0] < b[2] && b[0] < a[2] && a[1] < b[3] && b[1] < a[3];
     }
 
     // Hands the frame's commands not yet drawn to the renderer; the frame must then be shown.
@@ -445,30 +538,238 @@ private:
         }
     }
 
-    void DrawGeometry(const sCommand& command) {
-        const size_t needed = size_t(command.quadCount) * 6;
-        if (indices_.size() < needed) {
-            size_t old = indices_.size() / 6;
-            indices_.resize(needed);
-            for (size_t q = old; q < size_t(command.quadCount); ++q) {
-                int base = static_cast<int>(q * 4);
-                int* i = &indices_[q * 6];
-                i[0] = base;
-                i[1] = base + 1;
-                i[2] = base + 2;
-                i[3] = base;
-                i[4] = base + 2;
-                i[5] = base + 3;
+    // ---- Presenting only what changed -------------------------------------------------------------------
+    // A frame that differs from the one on the screen in a few small places (markers blinking over a still
+    // map) is drawn only there: into a picture of the whole window kept in a target texture, which then
+    // replaces the back buffer in one copy. A software rasteriser pays for every pixel of every layer, so
+    // this costs a fraction of drawing the frame again. Any other frame is drawn straight to the back buffer,
+    // and the picture is drawn whole again when next needed.
+    static constexpr size_t kMostChangedAreas = 256;
+    static constexpr int kMostChangedShare = 4;  // at most a quarter of the window
+
+    // Where the frame differs from the one shown, as rectangles; false when it differs in its commands or
+    // too widely (it is then drawn whole).
+    bool ChangedAreas(std::vector<SDL_Rect>& areas) const {
+        areas.clear();
+        if (frame_.commands.size() != shown_.commands.size() || frame_.runs != shown_.runs ||
+            frame_.vertices.size() != shown_.vertices.size())
+            return false;
+        for (size_t k = 0; k < frame_.commands.size(); ++k) {
+            const sCommand& a = frame_.commands[k];
+            const sCommand& b = shown_.commands[k];
+            if (a.kind != b.kind || a.blend != b.blend || a.texture != b.texture || a.firstRun != b.firstRun ||
+                a.lastRun != b.lastRun || a.quadCount != b.quadCount || a.colour != b.colour || a.clipOn != b.clipOn ||
+                !std::equal(a.clip, a.clip + 4, b.clip))
+                return false;
+        }
+        long long area = 0;
+        const long long most = static_cast<long long>(width_) * height_ / kMostChangedShare;
+        // A first look that gives up at once on a frame that changed everywhere (the view moved).
+        size_t differing = 0;
+        double summed = 0.0;
+        for (size_t q = 0; q + 3 < frame_.vertices.size(); q += 4) {
+            const SDL_Vertex* now = &frame_.vertices[q];
+            const SDL_Vertex* was = &shown_.vertices[q];
+            if (std::memcmp(now, was, 4 * sizeof(SDL_Vertex)) == 0) continue;
+            summed += std::abs(static_cast<double>(now[2].position.x - now[0].position.x) *
+                               static_cast<double>(now[2].position.y - now[0].position.y));
+            if (++differing > kMostChangedAreas * 16 || summed > 4.0 * static_cast<double>(most)) return false;
+        }
+        for (size_t q = 0; q + 3 < frame_.vertices.size(); q += 4) {
+            const SDL_Vertex* now = &frame_.vertices[q];
+            const SDL_Vertex* was = &shown_.vertices[q];
+            if (std::memcmp(now, was, 4 * sizeof(SDL_Vertex)) == 0) continue;
+            float box[4] = {now[0].position.x, now[0].position.y, now[0].position.x, now[0].position.y};
+            for (const SDL_Vertex* corner : {now, was})
+                for (int i = 0; i < 4; ++i) {
+                    box[0] = std::min(box[0], corner[i].position.x);
+                    box[1] = std::min(box[1], corner[i].position.y);
+                    box[2] = std::max(box[2], corner[i].position.x);
+                    box[3] = std::max(box[3], corner[i].position.y);
+                }
+            // Whole pixels around it, and one more for the pixels a filtered edge touches.
+            const int left = std::max(static_cast<int>(std::floor(box[0])) - 1, 0);
+            const int top = std::max(static_cast<int>(std::floor(box[1])) - 1, 0);
+            const int right = std::min(static_cast<int>(std::ceil(box[2])) + 1, width_);
+            const int bottom = std::min(static_cast<int>(std::ceil(box[3])) + 1, height_);
+            if (right <= left || bottom <= top) continue;
+            SDL_Rect added{left, top, right - left, bottom - top};
+            // Joined with every area it meets, so that no pixel is drawn twice.
+            for (size_t k = 0; k < areas.size();) {
+                SDL_Rect joined;
+                if (SDL_HasIntersection(&areas[k], &added)) {
+                    SDL_UnionRect(&areas[k], &added, &joined);
+                    added = joined;
+                    areas.erase(areas.begin() + static_cast<std::ptrdiff_t>(k));
+                    k = 0;
+                } else {
+                    ++k;
+                }
+            }
+            areas.push_back(added);
+            if (areas.size() > kMostChangedAreas) return false;
+        }
+        for (const SDL_Rect& r : areas) area += static_cast<long long>(r.w) * r.h;
+        return area <= most;
+    }
+
+    enum class eCanvasPresent { kNo, kCopied, kShown };
+
+    // Draws the frame into the kept picture (only its changed areas when the picture holds the frame on the
+    // screen) and copies the picture to the back buffer: kCopied, to be presented. Where the window can be
+    // shown in parts and the back buffer still holds the frame on the screen, only the changed areas are
+    // copied and shown: kShown. kNo (nothing drawn) when the frame is to be drawn straight to the back buffer.
+    eCanvasPresent PresentThroughCanvas() {
+        if (canvasFailed_ || redraw_ || drewPart_ || lostCommands_ || frame_.intoTexture || shown_.intoTexture ||
+            textureChanges_ != shownTextureChanges_ || frame_.commands.empty() ||
+            frame_.commands.front().kind != sCommand::kClear || !ChangedAreas(changed_))
+            return eCanvasPresent::kNo;
+        if (!canvas_) {
+            canvas_ = SDL_CreateTexture(renderer_, SDL_PIXELFORMAT_ARGB8888, SDL_TEXTUREACCESS_TARGET, width_, height_);
+            if (!canvas_) {
+                canvasFailed_ = true;
+                return eCanvasPresent::kNo;
+            }
+            SDL_SetTextureScaleMode(canvas_, SDL_ScaleModeNearest);
+            canvasHoldsShown_ = false;
+            presenter_ = MakeSubPresenter(renderer_);
+            int w = 0, h = 0;
+            if (SDL_Window* window = SDL_RenderGetWindow(renderer_)) SDL_GetWindowSizeInPixels(window, &w, &h);
+            if (w != width_ || h != height_) presenter_.reset();  // scaled to the window: shown whole
+        }
+        if (SDL_SetRenderTarget(renderer_, canvas_) != 0) {
+            canvasFailed_ = true;
+            SDL_SetRenderTarget(renderer_, nullptr);
+            return eCanvasPresent::kNo;
+        }
+        const bool inParts = canvasHoldsShown_;
+        if (!inParts) {
+            DrawPending();
+        } else {
+            for (const SDL_Rect& area : changed_) Redraw(area);
+            drawn_ = frame_.commands.size();
+            ++stats.partialFrames;
+        }
+        SDL_SetRenderTarget(renderer_, nullptr);
+        SDL_RenderSetClipRect(renderer_, nullptr);
+        SDL_SetTextureBlendMode(canvas_, SDL_BLENDMODE_NONE);
+        canvasHoldsShown_ = true;
+        if (presenter_ && inParts && backHoldsShown_) {
+            for (const SDL_Rect& area : changed_) SDL_RenderCopy(renderer_, canvas_, &area, &area);
+            SDL_RenderFlush(renderer_);
+            presenter_->Show(changed_);
+            return eCanvasPresent::kShown;
+        }
+        SDL_RenderCopy(renderer_, canvas_, nullptr, nullptr);
+        if (presenter_) {
+            SDL_RenderFlush(renderer_);
+            presenter_->Show({SDL_Rect{0, 0, width_, height_}});
+            backHoldsShown_ = true;
+            return eCanvasPresent::kShown;
+        }
+        return eCanvasPresent::kCopied;
+    }
+
+    // The frame's commands inside the area only: a clear fills it, each draw is clipped to it.
+    void Redraw(const SDL_Rect& area) {
+        bool clipOn = false;
+        SDL_Rect clip{};
+        const float box[4] = {static_cast<float>(area.x), static_cast<float>(area.y), static_cast<float>(area.x + area.w),
+                              static_cast<float>(area.y + area.h)};
+        for (const sCommand& command : frame_.commands) {
+            switch (command.kind) {
+                case sCommand::kClear: {
+                    SDL_Color c = ToSdl(command.colour);
+                    SDL_RenderSetClipRect(renderer_, &area);
+                    SDL_SetRenderDrawBlendMode(renderer_, SDL_BLENDMODE_NONE);
+                    SDL_SetRenderDrawColor(renderer_, c.r, c.g, c.b, c.a);
+                    SDL_RenderFillRect(renderer_, &area);
+                    break;
+                }
+                case sCommand::kScissor:
+                    clipOn = command.clipOn != 0;
+                    clip = {command.clip[0], command.clip[1], command.clip[2], command.clip[3]};
+                    break;
+                case sCommand::kGeometry: {
+                    if (!Overlap(command.bounds, box)) break;
+                    SDL_Rect effective = area;
+                    if (clipOn && !SDL_IntersectRect(&area, &clip, &effective)) break;
+                    SDL_RenderSetClipRect(renderer_, &effective);
+                    DrawGeometry(command, box);
+                    break;
+                }
             }
         }
+    }
+
+    // Of a joined batch, only its quads that reach into the area (left, top, right, bottom).
+    void DrawGeometry(const sCommand& command, const float area[4]) {
+        gathered_.clear();
+        for (uint32_t r = command.firstRun; r != kNoRun; r = frame_.runs[r].next) {
+            const sRun& run = frame_.runs[r];
+            for (uint32_t q = 0; q < run.quadCount; ++q) {
+                const SDL_Vertex* quad = &frame_.vertices[run.firstVertex + q * 4];
+                float box[4] = {quad[0].position.x, quad[0].position.y, quad[0].position.x, quad[0].position.y};
+                for (int i = 1; i < 4; ++i) {
+                    box[0] = std::min(box[0], quad[i].position.x);
+                    box[1] = std::min(box[1], quad[i].position.y);
+                    box[2] = std::max(box[2], quad[i].position.x);
+                    box[3] = std::max(box[3], quad[i].position.y);
+                }
+                if (Overlap(box, area)) gathered_.insert(gathered_.end(), quad, quad + 4);
+            }
+        }
+        if (gathered_.empty()) return;
+        const int count = static_cast<int>(gathered_.size() / 4);
+        EnsureIndices(count);
+        SetBlend(command);
+        SDL_RenderGeometry(renderer_, command.texture, gathered_.data(), count * 4, indices_.data(), count * 6);
+        ++stats.batches;
+    }
+
+    void EnsureIndices(int quadCount) {
+        const size_t needed = size_t(quadCount) * 6;
+        if (indices_.size() >= needed) return;
+        size_t old = indices_.size() / 6;
+        indices_.resize(needed);
+        for (size_t q = old; q < size_t(quadCount); ++q) {
+            int base = static_cast<int>(q * 4);
+            int* i = &indices_[q * 6];
+            i[0] = base;
+            i[1] = base + 1;
+            i[2] = base + 2;
+            i[3] = base;
+            i[4] = base + 2;
+            i[5] = base + 3;
+        }
+    }
+
+    void SetBlend(const sCommand& command) {
         SDL_BlendMode mode = command.blend ? SDL_BLENDMODE_BLEND : SDL_BLENDMODE_NONE;
         if (command.texture)
             SDL_SetTextureBlendMode(command.texture, mode);
         else
             SDL_SetRenderDrawBlendMode(renderer_, mode);
+    }
+
+    void DrawGeometry(const sCommand& command) {
+        EnsureIndices(static_cast<int>(command.quadCount));
+        SetBlend(command);
         const int count = static_cast<int>(command.quadCount);
-        SDL_RenderGeometry(renderer_, command.texture, frame_.vertices.data() + command.firstVertex, count * 4,
-                           indices_.data(), count * 6);
+        const sRun& first = frame_.runs[command.firstRun];
+        const SDL_Vertex* vertices = frame_.vertices.data() + first.firstVertex;
+        if (first.next != kNoRun) {
+            // Joined runs lie apart in the frame's vertices: gathered for the one call.
+            gathered_.clear();
+            for (uint32_t r = command.firstRun; r != kNoRun; r = frame_.runs[r].next) {
+                const sRun& run = frame_.runs[r];
+                gathered_.insert(gathered_.end(), frame_.vertices.begin() + run.firstVertex,
+                                 frame_.vertices.begin() + run.firstVertex + run.quadCount * 4);
+            }
+            vertices = gathered_.data();
+        }
+        SDL_RenderGeometry(renderer_, command.texture, vertices, count * 4, indices_.data(), count * 6);
+        ++stats.batches;
     }
 
     sFrame frame_;        // the frame being made
@@ -484,7 +785,14 @@ private:
     SDL_Renderer* renderer_;
     int width_;
     int height_;
+    std::unique_ptr<cSubPresenter> presenter_;  // shows parts of the window, where offered
+    bool backHoldsShown_ = false;     // the back buffer holds the frame on the screen (nothing swapped since)
+    SDL_Texture* canvas_ = nullptr;   // the picture of the whole window
+    bool canvasHoldsShown_ = false;   // it holds the frame on the screen
+    bool canvasFailed_ = false;       // no target textures here: every frame is drawn whole
+    std::vector<SDL_Rect> changed_;
     std::vector<SDL_Vertex> vertices_;
+    std::vector<SDL_Vertex> gathered_;
     std::vector<std::vector<SDL_Vertex>> perAtlas_;
     std::vector<int> indices_;
 };

@@ -2,6 +2,7 @@
 #include <gtest/gtest.h>
 
 #include <chrono>
+#include <cmath>
 #include <string>
 #include <vector>
 
@@ -146,6 +147,8 @@ TEST_F(LoopTest, AfterASecondOfUnchangedFramesTheLoopRestsUntilInputOrTheNextAni
         if (BeginScene() != S_OK) return;
         ClearScene(kOpaqueBlack);  // the same picture every frame: shown once (twice with the window's exposure)
         EndScene();
+        // 10 ms past a look: nothing animates, so the looks at rest wait for the clock's next step, 90 ms.
+        if (frames == 63) now = std::ceil(now * 10.0) / 10.0 + 0.011;
         if (frames == 66) PushSdlWindowEvent("focus_gained");  // input: frames at the full rate again
         if (frames == 68) CloseAppWindow();
     });
@@ -159,6 +162,37 @@ TEST_F(LoopTest, AfterASecondOfUnchangedFramesTheLoopRestsUntilInputOrTheNextAni
     EXPECT_GE(std::chrono::duration<double>(at[66] - at[64]).count(), 0.18);
     EXPECT_GT(sleepsBefore[68], sleepsBefore[66]) << "the input brought the pacing back";
     SetFramePause(0);
+}
+
+// A picture that changes only when the animation takes a step (blinking markers) lets the loop rest; one
+// that changes within a step keeps the full rate.
+TEST_F(LoopTest, FramesShowingOnlyTheAnimationStepsLetTheLoopRest) {
+    const struct {
+        const char* what;
+        bool withinSteps;
+        bool rests;
+    } cases[] = {{"the markers blink", false, true}, {"a unit moves", true, false}};
+    for (const auto& c : cases) {
+        int frames = 0;
+        std::vector<size_t> sleepsBefore(90, 0);
+        sleeps.clear();
+        SetFrameRenderCallback([&](double, float) {
+            ++frames;
+            sleepsBefore[frames] = sleeps.size();
+            if (BeginScene() != S_OK) return;
+            const uint32_t phase = c.withinSteps ? static_cast<uint32_t>(frames) : TickMs() / kAnimationStepMs;
+            ClearScene(phase % 2 ? 0xFF202020u : kOpaqueBlack);
+            EndScene();
+            if (frames == 80) CloseAppWindow();
+        });
+        ASSERT_EQ(CreateAppWindow(L"loop", 200, 100, false), S_OK);
+        SetFramePause(1000 / 60);
+        RunMainLoop();
+        ASSERT_EQ(frames, 80) << c.what;
+        // Resting, the loop makes no pacing sleeps.
+        EXPECT_EQ(sleepsBefore[80] == sleepsBefore[75], c.rests) << c.what;
+        DestroyAppWindow();
+    }
 }
 
 TEST_F(LoopTest, FramePauseIsTheFrameDelayOfTheFpsLimitPreference) {

@@ -95,4 +95,99 @@ TEST_F(PresentTest, DrawingGoesIntoATargetTextureAndBack) {
     ReleaseTexture(target);
 }
 
+struct sAt {
+    int x, y;
+    ArgbColour colour;
+};
+
+TEST_F(PresentTest, DrawsOfOneTextureJoinUnlessSomethingBetweenOverlaps) {
+    auto solid = [](ArgbColour colour) {
+        const std::vector<uint32_t> pixels(16, colour);
+        return CreateTextureFromPixels(4, 4, pixels.data(), 4);
+    };
+    const TextureId red = solid(0xFFFF0000), blue = solid(0xFF0000FF);
+    ASSERT_NE(red, 0u);
+    ASSERT_NE(blue, 0u);
+    auto put = [](TextureId texture, int x, int y) { DrawTexture(texture, nullptr, {x, y, x + 20, y + 20}); };
+    const struct {
+        const char* what;
+        std::function<void()> draw;
+        uint64_t batches;
+        std::vector<sAt> expected;
+    } cases[] = {
+        {"apart: red, blue, red, blue", [&] { put(red, 0, 0); put(blue, 30, 0); put(red, 60, 0); put(blue, 90, 0); }, 2,
+         {{5, 5, 0xFFFF0000}, {35, 5, 0xFF0000FF}, {65, 5, 0xFFFF0000}, {95, 5, 0xFF0000FF}}},
+        {"the second red over the blue", [&] { put(red, 0, 0); put(blue, 10, 0); put(red, 20, 0); }, 3,
+         {{5, 5, 0xFFFF0000}, {15, 5, 0xFF0000FF}, {25, 5, 0xFFFF0000}, {35, 5, 0xFFFF0000}}},
+        {"edge to edge", [&] { put(red, 0, 0); put(blue, 20, 0); put(red, 40, 0); }, 2,
+         {{19, 5, 0xFFFF0000}, {20, 5, 0xFF0000FF}, {39, 5, 0xFF0000FF}, {40, 5, 0xFFFF0000}}},
+        {"a scissor between", [&] { put(red, 0, 0); SetScissor({0, 0, 200, 200}); put(red, 30, 0); ClearScissor(); }, 2,
+         {{5, 5, 0xFFFF0000}, {35, 5, 0xFFFF0000}}},
+    };
+    for (const auto& c : cases) {
+        const uint64_t before = RenderStats().batches;
+        EXPECT_TRUE(Frame([&] {
+            c.draw();
+            for (const sAt& at : c.expected)
+                EXPECT_TRUE(Near(Pixel(at.x, at.y), at.colour)) << c.what << " at " << at.x << "," << at.y;
+        })) << c.what;
+        EXPECT_EQ(RenderStats().batches - before, c.batches) << c.what;
+    }
+    ReleaseTexture(red);
+    ReleaseTexture(blue);
+}
+
+// Markers blinking over a still picture: only where the frame differs is drawn again, and the window shows
+// the same as a frame drawn whole.
+TEST_F(PresentTest, AFrameChangedInSmallPlacesIsDrawnOnlyThere) {
+    const TextureId ground = QuarterTexture(64, 64, 0xFF806040, 0xFF408060, 0xFF604080, 0xFF808080);
+    ASSERT_NE(ground, 0u);
+    // The ground over the window, three markers, a half-transparent veil over the second and its edge.
+    auto scene = [&](ArgbColour second, int shift) {
+        return [=] {
+            DrawTexture(ground, nullptr, {0, 0, kWidth, kHeight}, kOpaqueWhite, false);
+            FillQuad({20 + shift, 20, 40 + shift, 40}, 0xFFFF0000);
+            FillQuad({100, 100, 120, 120}, second);
+            FillQuad({200, 20, 220, 40}, 0xFFFF0000);
+            FillQuad({110, 90, 150, 130}, 0x80FFFFFF);
+        };
+    };
+    const struct {
+        const char* what;
+        ArgbColour second;
+        int shift;
+        bool shown;
+        uint64_t partial;  // frames drawn only where they changed
+    } steps[] = {
+        {"the first frame", 0xFF00FF00, 0, true, 0},
+        {"the same", 0xFF00FF00, 0, false, 0},
+        {"the marker blinks: the picture is kept whole first", 0xFF0000FF, 0, true, 0},
+        {"it blinks back", 0xFF00FF00, 0, true, 1},
+        {"and again", 0xFF0000FF, 0, true, 1},
+        {"a marker moves", 0xFF0000FF, 4, true, 1},
+        {"the whole view moves", 0xFF0000FF, 0, true, 0},
+    };
+    ArgbColour second = 0;
+    for (const auto& step : steps) {
+        const uint64_t before = RenderStats().partialFrames;
+        if (step.what == std::string("the whole view moves")) {
+            EXPECT_TRUE(Frame([&] { DrawTexture(ground, nullptr, {10, 10, kWidth + 10, kHeight + 10}, kOpaqueWhite, false); }));
+            continue;
+        }
+        EXPECT_EQ(Frame(scene(step.second, step.shift)), step.shown) << step.what;
+        EXPECT_EQ(RenderStats().partialFrames - before, step.partial) << step.what;
+        second = step.second;
+        // The window holds the whole frame.
+        EXPECT_TRUE(Near(Pixel(25 + step.shift, 25), 0xFFFF0000)) << step.what;
+        EXPECT_TRUE(Near(Pixel(205, 25), 0xFFFF0000)) << step.what;
+        EXPECT_TRUE(Near(Pixel(105, 105), second)) << step.what;  // outside the veil
+        EXPECT_TRUE(Near(Pixel(20 + step.shift - 2, 25), 0xFF806040)) << step.what;
+        EXPECT_TRUE(Near(Pixel(300, 200), 0xFF808080)) << step.what;
+        const uint32_t veiled = Pixel(115, 115);
+        EXPECT_TRUE(Near(veiled, 0xFF000000u | (((second & 0xFEFEFEu) >> 1) + 0x7F7F7Fu), 4))
+            << step.what << std::hex << " " << veiled;
+    }
+    ReleaseTexture(ground);
+}
+
 }  // namespace
