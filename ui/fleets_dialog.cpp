@@ -312,8 +312,10 @@ void cDialogFlot::BuildFleetCommands() {
         cargoText = passengers.empty() ? std::wstring(Text("fleets_transported_none")) : passengers;
     }
     if (CDXUTStatic* cargo = static_cast<CDXUTStatic*>(FindControl(kCargo, DXUT_CONTROL_STATIC))) cargo->SetText(cargoText.c_str());
-    // Landings, strikes and bombardment come with the air and land orders they share.
-    for (int id : {kUnload, kStrike, kBombard}) SetCommand(id, false, kNotYet);
+    const char* unload = UnloadRefusal(ships_);
+    SetCommand(kUnload, unload == nullptr, unload ? unload : "fleets_unload_hint");
+    // Strikes and bombardment come with the air orders they share.
+    for (int id : {kStrike, kBombard}) SetCommand(id, false, kNotYet);
     Log(L"RECON");
     const char* recon = ReconRefusal(ships_);
     SetCommand(kRecon, recon == nullptr, recon ? recon : "fleets_recon_hint");
@@ -451,6 +453,13 @@ void cDialogFlot::OnGuiEvent(unsigned, int controlId, CDXUTControl* control) {
             SetVisible(false);
             fleets_.front()->MarkStrikeRange(true);
             game->controller.mode = kModeRecon;
+            return;
+        case kUnload:
+            if (fleets_.size() != 1 || ships_.empty() || !game || UnloadRefusal(ships_)) return;
+            pending_ = kUnloading;
+            SetVisible(false);
+            ships_.front()->MarkInvasionHexes(true);
+            game->controller.mode = kModeUnloadOrInvade;
             return;
         case kRepair:
             if (ships_.empty() || RepairRefusal(*ships_.front(), static_cast<int>(ships_.size()))) return;

@@ -50,6 +50,7 @@ public:
         kRenamingShip = 2,
         kTransferring = 3,
         kReconnoitring = 7,
+        kUnloading = 8,
         kChoosingCommander = 9,
     };
 

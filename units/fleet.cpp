@@ -172,7 +172,8 @@ void cFleet::MarkReachableNodes() {
     cUnitWorld& world = RequireUnitWorld();
     const cSeaGraph& graph = RequireGraph(world);
     cMap& map = world.Map();
-    map.ClearHighlights(kReachBit | kSeaTargetBit, true);
+    // The clicked hex's zone boxes go too: the linked zones' red frames would pass for reach marks.
+    map.ClearHighlights(kEveryMarkBit, true);
     for (int id : reachableNodes) {
         if (!graph.IsValidId(id)) continue;
         const sWezelGrafuMorz& target = graph.Node(id);

@@ -92,3 +92,17 @@ const char* ReconRefusal(const std::vector<cJednostkaMorska*>& selected) {
     if (!carrier->fleet || carrier->fleet->MarkStrikeRange(false) < 1) return "fleets_recon_hint_no_target_hexes_in_range";
     return nullptr;
 }
+
+const char* UnloadRefusal(const std::vector<cJednostkaMorska*>& selected) {
+    if (selected.size() > 1) return "fleets_unload_hint_multiple_selection";
+    if (selected.empty()) return "fleets_no_unit_selected";
+    cJednostkaMorska& ship = *selected.front();
+    const int type = ship.GetType();
+    // An empty transport carries no troops either.
+    if ((type != kCargoShip && type != kAmphibiousShip) || !ship.carriedUnit) return "fleets_unload_hint_not_a_transport_unit";
+    const bool inPort = ship.fleet && ship.fleet->GetSeaNode().type == SEA_NODE_PORT;
+    if (ship.MarkInvasionHexes(false) > 0) return inPort ? nullptr : "unitpanel_order_not_yet";
+    if (type == kCargoShip && inPort) return "fleets_unload_hint_move_to_sea_zone";
+    if (type == kAmphibiousShip && ship.fleet && !inPort) return "fleets_unload_hint_move_to_port";
+    return "fleets_unload_hint_no_hex_available";
+}

@@ -28,3 +28,6 @@ void RepairShip(cJednostkaMorska& ship);
 // Recon by the selected ships of one fleet: the first selected carrier whose recon is unused flies it.
 const char* ReconRefusal(const std::vector<cJednostkaMorska*>& selected);
 cJednostkaMorska* ReconCarrier(const std::vector<cJednostkaMorska*>& selected);
+// Unloading the one selected transport's unit into the friendly land of its port; a landing on a beach from a
+// sea zone is not in the game yet and says so.
+const char* UnloadRefusal(const std::vector<cJednostkaMorska*>& selected);

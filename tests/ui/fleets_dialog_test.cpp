@@ -3,6 +3,7 @@
 // and disbands, and fleets and ships leaving the game while the dialog holds them.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <filesystem>
 #include <string>
 #include <vector>
@@ -38,6 +39,13 @@ public:
     cUnit* FleetsDialogShip() override {
         cDialogFlot* dialog = FindFleetsDialog();
         return dialog ? dialog->MapShip() : nullptr;
+    }
+    bool FleetsDialogHasFleet() override {
+        cDialogFlot* dialog = FindFleetsDialog();
+        return dialog && !dialog->SelectedFleets().empty();
+    }
+    void ResumeHiddenTopDialog() override {
+        if (gTopDialog && !gTopDialog->GetVisible()) gTopDialog->OnResume();
     }
     void FleetsDialogForgetFleet(const cFleet& fleet) override {
         if (cDialogFlot* dialog = FindFleetsDialog()) dialog->ForgetFleet(fleet);
@@ -161,7 +169,8 @@ TEST_F(FleetsDialog, ListsTheCurrentCountrysFleetsOfTheNodeAndTheirShips) {
     EXPECT_TRUE(Enabled(dialog, cDialogFlot::kMoveFleet));
     EXPECT_TRUE(Enabled(dialog, cDialogFlot::kTransfer));
     EXPECT_EQ(Hint(dialog, cDialogFlot::kRecon), Text("fleets_recon_hint_no_aircraft_carrier_selected"));
-    for (int id : {cDialogFlot::kUnload, cDialogFlot::kStrike, cDialogFlot::kBombard}) {
+    EXPECT_EQ(Hint(dialog, cDialogFlot::kUnload), Text("fleets_unload_hint_not_a_transport_unit"));
+    for (int id : {cDialogFlot::kStrike, cDialogFlot::kBombard}) {
         EXPECT_FALSE(Enabled(dialog, id)) << id;
         EXPECT_EQ(Hint(dialog, id), L"Not in this version of the game yet.") << id;
     }
@@ -353,6 +362,87 @@ TEST_F(FleetsDialog, ReconWithSeveralShipsFliesFromTheFirstUnusedCarrier) {
     EXPECT_EQ(dialog->MapShip(), a->ships[0]);  // the recon is over: the single selected ship again
     Select(dialog, cDialogFlot::kShips, {0, 3});
     EXPECT_EQ(Hint(dialog, cDialogFlot::kRecon), Text("fleets_recon_hint_all_selected_aircraft_carriers_already_used_recon"));
+}
+
+// Unloading: the one loaded transport in the port puts its unit ashore on the hex the map's click picks;
+// every refusal names its reason, and a landing on a beach from a sea zone is not in the game yet.
+TEST_F(FleetsDialog, UnloadingPutsTheCarriedUnitAshoreInThePortByTheMapsClick) {
+    auto addShip = [&](cFleet* fleet, int type) {
+        cJednostkaMorska* ship = game.AddShip(1, type, ++game->units.nextIds.naval, fleet->id);
+        ship->hitPoints = ship->maxHitPoints = 10;
+        ship->fleet = fleet;
+        fleet->ships.push_back(ship);
+        return ship;
+    };
+    auto board = [&](cJednostkaMorska* ship, int id) {
+        cJednostkaLadowa* land = game.AddLand(1, -1, -1, id);
+        std::erase(game->units.landUnits, land);
+        land->transporter = ship;
+        land->transporterId = ship->id;
+        ship->carriedUnit = land;
+        (ship->GetType() == kCargoShip ? game->units.landUnitsOnTransports : game->units.landUnitsOnAmphibious).push_back(land);
+        return land;
+    };
+    cJednostkaMorska* cargo = addShip(a, kCargoShip);  // row 3
+    addShip(a, kAmphibiousShip);                       // row 4, empty
+    cJednostkaLadowa* guards = board(cargo, 50);
+    cFleet* landing = AddFleet(1, L"Landing", {});
+    landing->node = 2;
+    board(addShip(landing, kAmphibiousShip), 51);
+
+    cDialogFlot* dialog = Open();
+    const struct {
+        std::vector<int> rows;
+        const char* hint;
+    } refusals[] = {{{0}, "fleets_unload_hint_not_a_transport_unit"},
+                    {{4}, "fleets_unload_hint_not_a_transport_unit"},
+                    {{3, 4}, "fleets_unload_hint_multiple_selection"}};
+    for (const auto& c : refusals) {
+        Select(dialog, cDialogFlot::kShips, c.rows);
+        EXPECT_FALSE(Enabled(dialog, cDialogFlot::kUnload)) << c.hint;
+        EXPECT_EQ(Hint(dialog, cDialogFlot::kUnload), Text(c.hint));
+    }
+    // With no friendly land free around the port the cargo ship is sent to sea.
+    for (int column = 0; column < 6; ++column)
+        for (int row = 0; row < 4; ++row) game->map->GetHex(column, row).controller = 2;
+    Select(dialog, cDialogFlot::kShips, {3});
+    EXPECT_EQ(Hint(dialog, cDialogFlot::kUnload), Text("fleets_unload_hint_move_to_sea_zone"));
+    for (int column = 0; column < 3; ++column)
+        for (int row = 0; row < 4; ++row) game->map->GetHex(column, row).controller = 1;
+    Select(dialog, cDialogFlot::kShips, {3});
+    ASSERT_TRUE(Enabled(dialog, cDialogFlot::kUnload));
+    EXPECT_EQ(Hint(dialog, cDialogFlot::kUnload), Text("fleets_unload_hint"));
+
+    Press(dialog, cDialogFlot::kUnload);
+    EXPECT_FALSE(dialog->GetVisible());
+    EXPECT_EQ(dialog->Pending(), cDialogFlot::kUnloading);
+    EXPECT_EQ(game->controller.mode, kModeUnloadOrInvade);
+    EXPECT_EQ(game->map->GetHex(0, 0).highlightBits & 0x40, 0x40);
+    EXPECT_EQ(game->map->GetHex(4, 0).highlightBits & 0x40, 0);
+    game->ClickHex(0, 0);
+    // Ashore on the hex; the emptied transport leaves the game and the dialog shows what is left.
+    EXPECT_EQ(game->map->GetHex(0, 0).unit, guards);
+    EXPECT_EQ(guards->transporter, nullptr);
+    EXPECT_NE(std::find(game->units.landUnits.begin(), game->units.landUnits.end(), guards), game->units.landUnits.end());
+    EXPECT_EQ(std::find(a->ships.begin(), a->ships.end(), cargo), a->ships.end());
+    EXPECT_EQ(game->map->GetHex(0, 0).highlightBits & 0x40, 0);
+    EXPECT_EQ(dialog->GetCountdownAction(), kCountdownShow);
+    EXPECT_EQ(dialog->Pending(), cDialogFlot::kNone);
+    EXPECT_EQ(List(dialog, cDialogFlot::kShips)->GetSize(), 4);
+    CloseTopDialogs(-1);
+
+    // From a sea zone: without a beach the landing ship is sent to a port; an enemy beach is for later.
+    cDialogFlot* zone = new cDialogFlot(2);
+    OpenDialog(zone, 0);
+    Select(zone, cDialogFlot::kShips, {0});
+    EXPECT_EQ(Hint(zone, cDialogFlot::kUnload), Text("fleets_unload_hint_move_to_port"));
+    sHex& beach = game->map->GetHex(3, 2);
+    beach.seaNode = 2;
+    beach.beach = true;
+    game->relations.SetWar(1, 2, true);
+    Select(zone, cDialogFlot::kShips, {0});
+    EXPECT_FALSE(Enabled(zone, cDialogFlot::kUnload));
+    EXPECT_EQ(Hint(zone, cDialogFlot::kUnload), Text("unitpanel_order_not_yet"));
 }
 
 // The commanders dialog takes the selected ship; back on top the fleet shows its commander.

@@ -206,7 +206,7 @@ TEST_F(FleetTest, AMovedFleetAndAnUnreachablePortAreRefused) {
 TEST_F(FleetTest, TheReachIsMarkedOnZoneSignsAndPortCounters) {
     cFleet* fleet = world.AddFleet(1, 5);
     world.AddShip(fleet, kCruiser);
-    world.Map().GetHex(5, 5).SetHighlight(world.Map(), 0x4000, -1);
+    world.Map().GetHex(5, 5).SetHighlight(world.Map(), 0x4000 | 0x200000, -1);  // a zone box and its linked zones
     fleet->ComputeReachableNodes();
     fleet->MarkReachableNodes();
     EXPECT_EQ(world.Map().GetHex(5, 5).highlightBits, 0);
