@@ -533,16 +533,19 @@ TEST_F(AirSeaRecon, TheFlightLooksIntoTheZoneUnlessAnInterceptorTurnsItBack) {
     const struct {
         const char* name;
         int interceptor;  // 0 none, 1 a carrier in the zone, 2 a weak fighter covering it
+        bool seenBefore;
         std::vector<Draw> dice, sight;
         bool looked, seen;
         int kind, scoutStrength;
     } cases[] = {
-        {"nobody meets it and the ship is sighted", 0, {}, {{0, 100, 30}, {0, 0, 0}}, true, true, kCombatReconnaissance, 10},
-        {"nobody meets it, the ship stays hidden", 0, {}, {{0, 100, 80}}, true, false, kCombatReconnaissance, 10},
+        {"nobody meets it and the ship is sighted", 0, false, {}, {{0, 100, 30}, {0, 0, 0}}, true, true, kCombatReconnaissance, 10},
+        {"nobody meets it, the ship stays hidden", 0, false, {}, {{0, 100, 80}}, true, false, kCombatReconnaissance, 10},
+        // The ships seen before keep their sighting: no new chance is drawn for them.
+        {"a ship seen before stays seen", 0, true, {}, {{0, 0, 0}}, true, true, kCombatReconnaissance, 10},
         // Carrier HP 40 + warship level 3 against 10 + 1: column +4, die 6: the carrier loses 1, the scout 5.
-        {"a carrier in the zone turns it back", 1, {D::Die(6)}, {}, false, false, kCombatInterception, 5},
+        {"a carrier in the zone turns it back", 1, false, {D::Die(6)}, {}, false, false, kCombatInterception, 5},
         // Fighter 6 + 1 against 10 + 1: column -4, die 1: the fighter loses 2, the scout nothing.
-        {"a covering fighter is beaten off", 2, {D::Die(1)}, {{0, 100, 50}, {0, 0, 0}}, true, true, kCombatReconnaissance, 10},
+        {"a covering fighter is beaten off", 2, false, {D::Die(1)}, {{0, 100, 50}, {0, 0, 0}}, true, true, kCombatReconnaissance, 10},
     };
     for (const auto& c : cases) {
         scout->SetStrength(10);
@@ -550,6 +553,10 @@ TEST_F(AirSeaRecon, TheFlightLooksIntoTheZoneUnlessAnInterceptorTurnsItBack) {
         scout->airReconDone = false;
         world.seaGraph.Node(3).ResetShipCounts(false);
         cJednostkaMorska* ship = HiddenShip(3);
+        if (c.seenBefore) {
+            ship->spottedLevel = 6;
+            world.seaGraph.Node(3).visibleEnemyShips[static_cast<size_t>(ShipCountColumn(*ship, 3))] = 1;
+        }
         cJednostkaMorska* carrier = c.interceptor == 1 ? world.AddShip(world.AddFleet(2, 3), kAircraftCarrier, 40, 40) : nullptr;
         if (carrier) carrier->spottedLevel = 6;
         cJednostkaLotnicza* fighter = c.interceptor == 2 ? Air(2, 7, 3, kFighter, 6) : nullptr;
