@@ -6,6 +6,7 @@
 #include "kit/console.h"
 #include "kit/game_lock.h"
 #include "map/hex_map.h"
+#include "map/sea_graph.h"
 #include "units/air_units.h"
 #include "units/combat_result.h"
 #include "units/unit.h"
@@ -60,6 +61,25 @@ std::wstring PlayerAirRecon(cGame& game, cUnit& unit, const sHex& hex, cCombatDr
     const sCombatResult& result = game.lastCombatResult;
     if (result.attackerKilled) air->Kill();
     nobodyKilled = !result.attackerKilled && !result.defenderKilled;
+    return {};
+}
+
+std::wstring PlayerAirReconOfSeaZone(cGame& game, cUnit& unit, int seaNode, cCombatDraws& draws, bool afterHexRecon) {
+    auto* air = dynamic_cast<cJednostkaLotnicza*>(&unit);
+    if (!air) return Refuse(L"reconnaissance", L"not an air unit");
+    GameLockGuard lock(__FILE__, __LINE__);
+    std::wstring refusal = SeaReconRefusal(*air, seaNode, game.CurrentCountryId());
+    // The port's zone is the same flight's: only the unit and the zone need to be there still.
+    if (afterHexRecon) {
+        refusal.clear();
+        if (!air->IsOnMap()) refusal = L"not on the map";
+        if (!game.seaGraph.IsValidId(seaNode)) refusal = L"no such sea zone";
+    }
+    if (!refusal.empty()) return Refuse(L"reconnaissance", refusal);
+    Log(L"Player action: Air reconnaissance / %s over sea zone %s", air->GetName(), game.seaGraph.Node(seaNode).name);
+    game.lastCombatResult.Clear();
+    air->AirReconOfSeaZone(seaNode, game.lastCombatResult, draws);
+    if (game.lastCombatResult.attackerKilled) air->Kill();
     return {};
 }
 

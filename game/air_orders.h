@@ -15,5 +15,8 @@ std::wstring PlayerRebase(cGame& game, cUnit& unit, const sHex& hex);
 std::wstring PlayerAirFight(cGame& game, cUnit& target, cUnit& attacker, cCombatDraws& draws);
 // `nobodyKilled` tells whether the reconnaissance left both sides' units alive.
 std::wstring PlayerAirRecon(cGame& game, cUnit& unit, const sHex& hex, cCombatDraws& draws, bool& nobodyKilled);
+// Reconnaissance of a sea zone: a water hex's zone clicked, or with `afterHexRecon` the port's zone that a
+// reconnaissance of the port's land hex goes on to, which that order has already checked and paid for.
+std::wstring PlayerAirReconOfSeaZone(cGame& game, cUnit& unit, int seaNode, cCombatDraws& draws, bool afterHexRecon);
 // Highlights the targets of the air unit's order for the mode (air fight, reconnaissance); returns how many.
 int MarkAirTargets(cGame& game, cUnit& unit, int mode);

@@ -154,6 +154,13 @@ eClickEnd RunModeTable(std::span<const sModeHandler> table, sHexClick& click) {
 
 // --- Orders on a marked hex ---
 
+// The flight over a sea zone; an interceptor that rose to meet it shows how the fight went.
+void AirReconOfSeaZone(sHexClick& c, int seaNode, bool afterHexRecon) {
+    c.game.lastCombatResult.Clear();
+    c.orders.AirReconOfSeaZone(*c.previous, seaNode, afterHexRecon);
+    if (c.game.lastCombatResult.interceptionFought) c.orders.ShowCombatResult(false);
+}
+
 eClickEnd ReconClick(sHexClick& c) {
     if (!c.previous && !c.dialogUnit) return eClickEnd::kNext;
     c.map.ClearHighlights(~(1 | kSeaZoneBit), false);
@@ -165,9 +172,9 @@ eClickEnd ReconClick(sHexClick& c) {
             // An interceptor that rose to meet the flight: the player sees how the fight went.
             if (c.game.lastCombatResult.interceptionFought) c.orders.ShowCombatResult(false);
             if (nobodyKilled && c.hex.city && c.hex.city->IsPort() && c.hex.anchoredSeaNode != 0)
-                c.orders.AirReconOfSeaZone(*c.previous, c.hex.anchoredSeaNode);
+                AirReconOfSeaZone(c, c.hex.anchoredSeaNode, true);
         } else {
-            c.orders.AirReconOfSeaZone(*c.previous, c.hex.seaNode);
+            AirReconOfSeaZone(c, c.hex.seaNode, false);
         }
         Reselect(c, LivingAirUnit(c.game, flyerId));
     } else if (!c.previous && c.dialogUnit) {

@@ -25,7 +25,8 @@ public:
     // --- Air units (modes 8-12) and airborne troops (6) ---
     // Air reconnaissance of a land hex; true when neither side's unit was killed.
     virtual bool AirReconOfHex(cUnit&, sHex&) { return false; }
-    virtual void AirReconOfSeaZone(cUnit&, int /*seaNode*/) {}
+    // Air reconnaissance of a sea zone; `afterHexRecon` when it goes on from a port's land hex.
+    virtual void AirReconOfSeaZone(cUnit&, int /*seaNode*/, bool /*afterHexRecon*/) {}
     virtual void NavalReconOfHex(cUnit&, sHex&) {}
     virtual void NavalReconOfSeaZone(cUnit&, int /*seaNode*/) {}
     // Writes the result text shown to the player.

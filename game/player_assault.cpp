@@ -94,6 +94,10 @@ public:
         PlayerAirRecon(game_, unit, hex, draws, nobodyKilled);
         return nobodyKilled;
     }
+    void AirReconOfSeaZone(cUnit& unit, int seaNode, bool afterHexRecon) override {
+        cCombatDraws draws;
+        PlayerAirReconOfSeaZone(game_, unit, seaNode, draws, afterHexRecon);
+    }
     void AirFight(cUnit& target, cUnit& attacker) override {
         cCombatDraws draws;
         PlayerAirFight(game_, target, attacker, draws);

@@ -12,14 +12,17 @@
 #include "framework/sound_effects.h"
 #include "framework/string_base.h"
 #include "kit/console.h"
+#include "kit/fatal.h"
 #include "kit/format.h"
 #include "map/cities.h"
 #include "map/hex_map.h"
 #include "map/marked_hexes.h"
+#include "map/sea_graph.h"
 #include "units/assault_plan.h"
 #include "units/combat_result.h"
 #include "units/commander.h"
 #include "units/fleet.h"
+#include "units/naval_visibility.h"
 #include "units/report.h"
 #include "units/unit.h"
 #include "units/unit_world.h"
@@ -50,6 +53,7 @@ constexpr int32_t kStrategicTargetBit = 64;
 constexpr int32_t kRebaseBit = 128;
 constexpr int32_t kReconBit = 256;
 constexpr int32_t kAirFightBit = 8192;
+constexpr int32_t kReconSeaZoneBit = 0x4000;
 
 int TypeIndex(const cUnit& unit) { return std::clamp(unit.GetType() - kFighter, 0, 2); }
 
@@ -254,6 +258,10 @@ int cJednostkaLotnicza::MarkReconTargets(bool mark) {
     cMap& map = world.Map();
     if (mark) map.ClearHighlights(kAllMarkerBits, true);
     if (airReconDone || !map.IsInside(column, row)) return 0;
+    const cSeaGraph* graph = world.NavalGraph();
+    // A zone counts once, whatever marks the map carried before, and is marked whole: its hexes beyond
+    // the range are as good a target as those within.
+    std::vector<int> zones;
     int count = 0;
     ForEachHexWithin(map, column, row, AirRange(), [&](sHex& hex) {
         if (!hex.IsWater()) {
@@ -262,7 +270,11 @@ int cJednostkaLotnicza::MarkReconTargets(bool mark) {
             if (mark) hex.SetHighlight(map, kReconBit, -1);
             return;
         }
-        // The sea zones join the targets with the reconnaissance of a sea zone, which sights ships.
+        if (!graph || !graph->IsValidId(hex.seaNode)) return;
+        if (std::find(zones.begin(), zones.end(), hex.seaNode) != zones.end()) return;
+        zones.push_back(hex.seaNode);
+        ++count;
+        if (mark) map.HighlightSeaZone(*graph, owner, hex.seaNode, kReconSeaZoneBit, false);
     });
     return count;
 }
@@ -355,7 +367,9 @@ cJednostkaLotnicza* FindLandInterceptor(const sHex& hex, int countryId) {
 cUnit* FindSeaInterceptor(int seaNode, int countryId) {
     cUnitWorld& world = RequireUnitWorld();
     const cScenarioConstants& global = world.GlobalConstants();
-    Log(L"Searching for interceptor while attacking sea node: %s)", std::to_wstring(seaNode));
+    const cSeaGraph* graph = world.NavalGraph();
+    Log(L"Searching for interceptor while attacking sea node: %s)",
+        graph && graph->IsValidId(seaNode) ? graph->Node(seaNode).name : std::to_wstring(seaNode));
     sBestInterceptor best;
     for (cJednostkaMorska* ship : world.Units().navalUnits) {
         if (ship->GetType() != kAircraftCarrier || ship->hitPoints < ship->OwnerConstants().Int(kSlotCarrierFighting)) continue;
@@ -592,6 +606,38 @@ void cJednostkaLotnicza::AirReconOfHex(int targetColumn, int targetRow, sCombatR
     }
 }
 
+void cJednostkaLotnicza::AirReconOfSeaZone(int seaNode, sCombatResult& result, cCombatDraws& draws) {
+    if (seaNode <= 0) return;
+    cUnitWorld& world = RequireUnitWorld();
+    cSeaGraph* graph = world.NavalGraph();
+    if (!graph) FatalExit(Format(L"ERROR. Sea node ID=%i asked for, but there is no sea graph", seaNode), 1);
+    sWezelGrafuMorz& node = graph->Node(seaNode);  // ends the program for a node the graph lacks
+    if (!world.Countries().ById(owner))
+        FatalExit(Format(L"ERROR. %s flies for country ID=%i, which is not in the game", GetName(), owner), 1);
+    // The second flight of a port's reconnaissance has no point left to spend; the count never goes below 0.
+    if (actionPoints_ > 0) AddActionPoints(-1);
+    airReconDone = true;
+    if (cUnit* interceptor = FindSeaInterceptor(seaNode, owner))
+        if (Intercept(*interceptor, result, draws)) return;
+    if (IsSpotted()) PlaySoundEffect(SFX_AIR_RECON);
+    result.kind = kCombatReconnaissance;
+    // The flight looks into the port too; the ships seen before stay seen, the others get another chance.
+    gHidePortFleets = false;
+    CalculateNavalVisibilityFor(node, owner, true);
+    gHidePortFleets = true;
+}
+
+bool cJednostkaLotnicza::ReachesSeaZone(int seaNode) const {
+    cUnitWorld& world = RequireUnitWorld();
+    cMap& map = world.Map();
+    if (seaNode <= 0 || !map.IsInside(column, row)) return false;
+    bool reached = false;
+    ForEachHexWithin(map, column, row, AirRange(), [&](sHex& hex) {
+        if (hex.IsWater() && hex.seaNode == seaNode) reached = true;
+    });
+    return reached;
+}
+
 // --- The checks of the orders ---
 
 std::wstring RebaseRefusal(const cJednostkaLotnicza& unit, int column, int row, int countryId) {
@@ -642,9 +688,22 @@ std::wstring ReconRefusal(const cJednostkaLotnicza& unit, int column, int row, i
     if (unit.airReconDone) return gStringBase.LookupText("unitpanel_recon_icon_hint_already_performed");
     if (!map.IsInside(column, row)) return L"the hex is off the map";
     const sHex& hex = map.GetHex(column, row);
-    if (hex.IsWater()) return L"the hex is water";
+    if (hex.IsWater()) return SeaReconRefusal(unit, hex.seaNode, countryId);
     if (!AtWar(*world, countryId, hex.controller)) return L"the hex is not held by an enemy";
     if (HexDistance(unit.column, unit.row, column, row) > unit.AirRange()) return L"the hex lies beyond the air range";
+    return {};
+}
+
+std::wstring SeaReconRefusal(const cJednostkaLotnicza& unit, int seaNode, int countryId) {
+    cUnitWorld* world = UnitWorld();
+    if (!world) return L"no game";
+    if (unit.owner != countryId) return Format(L"%s belongs to another country", unit.GetName());
+    if (!unit.IsOnMap()) return Format(L"%s is not on the map", unit.GetName());
+    if (unit.GetActionPoints() <= 0) return gStringBase.LookupText("unitpanel_recon_icon_hint_not_enough_ap");
+    if (unit.airReconDone) return gStringBase.LookupText("unitpanel_recon_icon_hint_already_performed");
+    const cSeaGraph* graph = world->NavalGraph();
+    if (!graph || !graph->IsValidId(seaNode)) return L"the hex belongs to no sea zone";
+    if (!unit.ReachesSeaZone(seaNode)) return L"the sea zone lies beyond the air range";
     return {};
 }
 

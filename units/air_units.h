@@ -21,7 +21,10 @@ std::wstring RebaseRefusal(const cJednostkaLotnicza& unit, int column, int row, 
 // Air fight: a fighter of the country with points left against an enemy air unit in its air range; with
 // `playerSight` the target must also be seen (spotted 3-6), as the player's marking asks.
 std::wstring AirFightRefusal(const cJednostkaLotnicza& attacker, const cUnit* target, int countryId, bool playerSight);
-// Reconnaissance of a land hex: points left, none made this impulse, an enemy land hex in air range.
+// Reconnaissance: points left, none made this impulse, and an enemy land hex in air range or a water hex
+// of a sea zone with a hex in air range.
 std::wstring ReconRefusal(const cJednostkaLotnicza& unit, int column, int row, int countryId);
+// Reconnaissance of a sea zone: points left, none made this impulse, a hex of the zone in air range.
+std::wstring SeaReconRefusal(const cJednostkaLotnicza& unit, int seaNode, int countryId);
 // Level-up: the unit's own hint.
 std::wstring LevelUpRefusal(cJednostkaLotnicza& unit, int countryId);

@@ -427,7 +427,8 @@ public:
     int MarkRebaseHexes(bool mark);
     // The player's rebase: the unit stands on the hex with 0 action points; nothing is paid.
     void RebaseTo(int column, int row);
-    // Enemy land hexes in air range (bit 256); 0 once reconnoitred.
+    // Enemy land hexes in air range (bit 256) and the sea zones with a hex in air range (the whole zone,
+    // bit 0x4000), each zone counted once; 0 once reconnoitred.
     int MarkReconTargets(bool mark);
     // Seen enemy air units in air range (bit 8192); 0 without action points.
     int MarkAirFightTargets(bool mark);
@@ -436,6 +437,8 @@ public:
     cJednostkaLotnicza* FindAirFightTarget(int type) const;
     // Whether a sea hex of the node lies within the naval strike range.
     bool CoversSeaNode(int seaNode) const;
+    // Whether a sea hex of the node lies within the air range: the node may be reconnoitred.
+    bool ReachesSeaZone(int seaNode) const;
     // This unit, flying a mission, meets the interceptor (a fighter or a carrier); true when the mission is
     // stopped. A fighter interceptor shot down is killed here; this unit, shot down, is flagged and left to
     // the caller.
@@ -446,6 +449,11 @@ public:
     // Spends a point and the impulse's reconnaissance; an interceptor may stop it, else every unit within
     // the owner's aircraft level of the hex is spotted (at least 3) and discovered.
     void AirReconOfHex(int column, int row, sCombatResult& result, cCombatDraws& draws);
+    // Over a sea node (nothing for an ID of 0 or less): spends a point and the impulse's reconnaissance; an
+    // interceptor (a carrier in the node or a fighter covering it) may stop it, else the owner counts the
+    // node's ships again with the ports' foreign fleets shown, keeping the ships already seen. A node the
+    // graph does not hold ends the program.
+    void AirReconOfSeaZone(int seaNode, sCombatResult& result, cCombatDraws& draws);
 
     bool airReconDone = false;
 

@@ -102,6 +102,37 @@ TEST(BrvAir, ReconnaissanceAndLevelUp) {
     EXPECT_EQ(Probe("levelup 1").code, 2);
 }
 
+// Over water the flight reconnoitres the hex's sea zone; over a port's land hex it goes on to the port, in
+// a second block from "sea_zone=".
+TEST(BrvAir, ReconnaissanceOfSeaZones) {
+    if (!Built()) GTEST_SKIP() << "brv is not built";
+    // Germany Fighter 2 over the Western Baltic: nobody rises to meet it there.
+    const sToolRun sea = Probe("recon air:2 54,46 --seed 1");
+    ASSERT_EQ(sea.code, 0) << sea.err;
+    const std::vector<std::string> lines = Lines(sea.out);
+    ASSERT_FALSE(lines.empty());
+    EXPECT_EQ(lines.front(), "sea_zone=15 Western Baltic");
+    EXPECT_EQ(Value(sea.out, "interceptor"), "none");
+    for (const char* key : {"intercepted", "column", "die", "attacker_loss", "defender_loss", "spotted", "ships_seen"})
+        EXPECT_FALSE(Value(sea.out, key).empty()) << key << "\n" << sea.out;
+    // Over the Central Baltic Poland Fighter 1 covers the zone.
+    EXPECT_EQ(Value(Probe("recon air:2 66,40 --seed 1").out, "interceptor"), "Poland Fighter 1");
+    // Germany Tactical Bomber 1 over Gdynia: the land hex first, then the port, where the Polish Navy lies.
+    const sToolRun port = Probe("recon air:5 65,47 --seed 2");
+    ASSERT_EQ(port.code, 0) << port.err;
+    const size_t zone = port.out.find("\nsea_zone=70 Gdynia\n");
+    ASSERT_NE(zone, std::string::npos) << port.out;
+    EXPECT_EQ(port.out.rfind("interceptor=", 0), 0u) << port.out;
+    const std::string portBlock = port.out.substr(zone + 1);
+    EXPECT_EQ(Value(portBlock, "interceptor"), "none") << port.out;
+    EXPECT_EQ(Value(portBlock, "ships_seen"), "1") << port.out;
+    EXPECT_EQ(Probe("recon air:5 65,47 --seed 2").out, port.out);
+    // The North Atlantic lies beyond the fighter's range.
+    const sToolRun far = Probe("recon air:2 5,22");
+    EXPECT_EQ(far.code, 4);
+    EXPECT_EQ(far.out, "refused: the sea zone lies beyond the air range\n");
+}
+
 // Germany moves first in each impulse: every air unit Poland could reach is gone before Poland moves, so
 // none is lost to a land attack in the first impulses, and nothing is refused.
 TEST(BrvAir, GermanyRebasesBeforePolandMoves) {

@@ -15,7 +15,9 @@
 #include "game/sim_harness.h"
 #include "game_fixture.h"
 #include "kit/game_lock.h"
+#include "map/cities.h"
 #include "test_support.h"
+#include "units/combat_result.h"
 
 namespace {
 
@@ -74,7 +76,10 @@ public:
     bool DialogHasFleet() override { return true; }
     bool ConvoyDialogOpen() override { return true; }
     bool AirReconOfHex(cUnit&, sHex&) override { return Note(L"air recon hex", true); }
-    void AirReconOfSeaZone(cUnit&, int node) override { Note(L"air recon zone " + std::to_wstring(node)); }
+    void AirReconOfSeaZone(cUnit&, int node, bool afterHexRecon) override {
+        Note(L"air recon zone " + std::to_wstring(node) + (afterHexRecon ? L" after hex" : L""));
+        if (interceptOverSea) interceptOverSea->interceptionFought = true;
+    }
     void BombardHex(cUnit&, sHex&) override { Note(L"bombard"); }
     void AirFight(cUnit&, cUnit& attacker) override {
         Note(L"air fight");
@@ -97,6 +102,7 @@ public:
     std::vector<std::wstring> calls;
     cUnit* dialogUnit = nullptr;
     bool shootDownAttacker = false;
+    sCombatResult* interceptOverSea = nullptr;  // the record a flight over a sea zone fills with a fight
 };
 
 class MapInput : public ::testing::Test {
@@ -454,6 +460,46 @@ TEST_F(MapInput, AnAttackerShotDownIsNotSelectedAgain) {
         if (!shotDown) fighter->Kill();
         target->Kill();
     }
+}
+
+// A reconnaissance of a port's land hex goes on to the port's zone; a water hex's zone is flown over alone,
+// and a fight with an interceptor there is shown.
+TEST_F(MapInput, AirReconnaissanceOfPortsAndSeaZones) {
+    cJednostkaLotnicza* plane = game.AddAir(1, 4, 3, 70);
+    game->map->GetHex(4, 3).unit = plane;
+    cCity port;
+    port.type = CITY_PORT;
+    sHex& portHex = game->map->GetHex(5, 3);
+    sHex& water = game->map->GetHex(3, 3);
+    water.terrain = TERRAIN_WATER;
+    water.seaNode = 2;
+    const struct {
+        const char* name;
+        sHex* clicked;
+        bool isPort, intercepted;
+        std::vector<std::wstring> calls;
+    } cases[] = {
+        {"a land hex without a port", &portHex, false, false, {L"air recon hex"}},
+        {"a port's land hex", &portHex, true, false, {L"air recon hex", L"air recon zone 3 after hex"}},
+        {"a water hex", &water, false, false, {L"air recon zone 2"}},
+        {"a water hex with an interceptor", &water, false, true, {L"air recon zone 2", L"combat result"}},
+    };
+    for (const auto& c : cases) {
+        portHex.city = c.isPort ? &port : nullptr;
+        portHex.anchoredSeaNode = c.isPort ? 3 : 0;
+        orders.interceptOverSea = c.intercepted ? &game->lastCombatResult : nullptr;
+        orders.calls.clear();
+        game->controller.SelectHex(4, 3);
+        game->controller.mode = kModeRecon;
+        c.clicked->SetHighlight(*game->map, c.clicked == &water ? 0x4000 : 256, -1);
+        game->ClickHex(c.clicked->column, c.clicked->row);
+        EXPECT_EQ(orders.calls, c.calls) << c.name;
+        ASSERT_NE(game->controller.selectedHex, nullptr);
+        EXPECT_EQ(game->controller.selectedHex, &game->map->GetHex(4, 3)) << c.name;
+    }
+    portHex.city = nullptr;
+    orders.interceptOverSea = nullptr;
+    plane->Kill();
 }
 
 TEST_F(MapInput, DelayZeroMovesOneHexPerFrame) {

@@ -3,12 +3,15 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <vector>
 
 #include "combat_fixture.h"
 #include "kit/format.h"
 #include "map/marked_hexes.h"
+#include "naval_fixture.h"
 #include "units/air_units.h"
 #include "units/fleet.h"
+#include "units/naval_visibility.h"
 
 namespace {
 
@@ -474,6 +477,207 @@ TEST_F(AirUnits, TheOrdersChecksAnswerWhyNot) {
     hunter->airReconDone = true;
     EXPECT_EQ(ReconRefusal(*hunter, 6, 3, 1),
               std::wstring(gStringBase.LookupText("unitpanel_recon_icon_hint_already_performed")));
+}
+
+}  // namespace
+
+namespace {
+
+// --- Reconnaissance of sea zones ---
+
+// The ship world with column 9 the sea zone "Outer Sea" (node 3) and the hex (8, 0) the "Inner Sea" (node
+// 2); a detection chance of 50 for every country.
+class AirSeaRecon : public ::testing::Test {
+protected:
+    void SetUp() override {
+        LoadShippedStrings();
+        for (int id = 1; id <= cTestWorld::kCountries; ++id) world.Country(id).techLevel[kTechAircraft] = 1;
+        for (int i = 0; i <= 50; ++i) world.SetAllInt(484 + i, 0);
+        for (int slot = 1179; slot <= 1186; ++slot) world.SetAllInt(slot, 0);
+        world.SetAllInt(1179, 50);
+        world.fogOfWar = 1;
+        cMap& map = world.map;
+        for (int row = 0; row < map.GetHeight(); ++row) Water(9, row, 3);
+        Water(8, 0, 2);
+        scout = Air(1, 4, 3, kFighter, 10);
+    }
+
+    void Water(int column, int row, int node) {
+        world.map.GetHex(column, row).terrain = TERRAIN_WATER;
+        world.map.GetHex(column, row).seaNode = node;
+    }
+    cJednostkaLotnicza* Air(int owner, int column, int row, int type, int strength, int level = 1, int points = 2) {
+        cJednostkaLotnicza* unit = world.AddAir(owner, column, row, type);
+        unit->SetStrength(strength);
+        unit->level = level;
+        unit->SetSupply(30);
+        unit->SetStartingActionPoints(points);
+        unit->SetActionPoints(points);
+        unit->spottedLevel = 6;
+        return unit;
+    }
+    // An enemy battleship the scout's country has not seen, in a fleet of the node.
+    cJednostkaMorska* HiddenShip(int node, int owner = 2) {
+        cJednostkaMorska* ship = world.AddShip(world.AddFleet(owner, node), kBattleship);
+        ship->spottedLevel = 0;
+        return ship;
+    }
+
+    cNavalWorld world;
+    cJednostkaLotnicza* scout = nullptr;
+    sCombatResult result;
+};
+
+TEST_F(AirSeaRecon, TheFlightLooksIntoTheZoneUnlessAnInterceptorTurnsItBack) {
+    using Draw = cScriptedDraws::sDraw;
+    const struct {
+        const char* name;
+        int interceptor;  // 0 none, 1 a carrier in the zone, 2 a weak fighter covering it
+        bool seenBefore;
+        std::vector<Draw> dice, sight;
+        bool looked, seen;
+        int kind, scoutStrength;
+    } cases[] = {
+        {"nobody meets it and the ship is sighted", 0, false, {}, {{0, 100, 30}, {0, 0, 0}}, true, true, kCombatReconnaissance, 10},
+        {"nobody meets it, the ship stays hidden", 0, false, {}, {{0, 100, 80}}, true, false, kCombatReconnaissance, 10},
+        // The ships seen before keep their sighting: no new chance is drawn for them.
+        {"a ship seen before stays seen", 0, true, {}, {{0, 0, 0}}, true, true, kCombatReconnaissance, 10},
+        // Carrier HP 40 + warship level 3 against 10 + 1: column +4, die 6: the carrier loses 1, the scout 5.
+        {"a carrier in the zone turns it back", 1, false, {D::Die(6)}, {}, false, false, kCombatInterception, 5},
+        // Fighter 6 + 1 against 10 + 1: column -4, die 1: the fighter loses 2, the scout nothing.
+        {"a covering fighter is beaten off", 2, false, {D::Die(1)}, {{0, 100, 50}, {0, 0, 0}}, true, true, kCombatReconnaissance, 10},
+    };
+    for (const auto& c : cases) {
+        scout->SetStrength(10);
+        scout->SetActionPoints(2);
+        scout->airReconDone = false;
+        world.seaGraph.Node(3).ResetShipCounts(false);
+        cJednostkaMorska* ship = HiddenShip(3);
+        if (c.seenBefore) {
+            ship->spottedLevel = 6;
+            world.seaGraph.Node(3).visibleEnemyShips[static_cast<size_t>(ShipCountColumn(*ship, 3))] = 1;
+        }
+        cJednostkaMorska* carrier = c.interceptor == 1 ? world.AddShip(world.AddFleet(2, 3), kAircraftCarrier, 40, 40) : nullptr;
+        if (carrier) carrier->spottedLevel = 6;
+        cJednostkaLotnicza* fighter = c.interceptor == 2 ? Air(2, 7, 3, kFighter, 6) : nullptr;
+        D dice{}, sight{};
+        dice.queue.assign(c.dice.begin(), c.dice.end());
+        sight.queue.assign(c.sight.begin(), c.sight.end());
+        cNavalDrawsScope scope(sight);
+        sCombatResult outcome;
+        scout->AirReconOfSeaZone(3, outcome, dice);
+        EXPECT_EQ(outcome.kind, c.kind) << c.name;
+        EXPECT_EQ(outcome.interceptionFought, c.interceptor != 0) << c.name;
+        EXPECT_EQ(outcome.interceptionSucceeded, !c.looked) << c.name;
+        EXPECT_EQ(ship->spottedLevel, c.seen ? 6 : 0) << c.name;
+        EXPECT_EQ(world.seaGraph.Node(3).CountVisibleEnemyShips(), c.seen ? 1 : 0) << c.name;
+        EXPECT_EQ(world.seaGraph.Node(3).shownEnemyUnit, c.seen ? ship : nullptr) << c.name;
+        if (c.looked) {
+            EXPECT_EQ(world.seaGraph.GetViewingCountry(), 1) << c.name;
+        }
+        EXPECT_EQ(scout->GetStrength(), c.scoutStrength) << c.name;
+        EXPECT_EQ(scout->GetActionPoints(), 1) << c.name;
+        EXPECT_TRUE(scout->airReconDone) << c.name;
+        EXPECT_TRUE(gHidePortFleets) << c.name;
+        EXPECT_TRUE(dice.queue.empty() && sight.queue.empty()) << c.name;
+        if (fighter) {
+            EXPECT_EQ(fighter->GetStrength(), 4) << c.name;
+        }
+        if (carrier) {
+            EXPECT_EQ(carrier->hitPoints, 39) << c.name;
+        }
+        // Each case's ships leave the zone.
+        for (cFleet* fleet : world.fleets) fleet->node = 1;
+        if (fighter) fighter->Kill();
+    }
+}
+
+TEST_F(AirSeaRecon, AFlightOverAPortCountsTheForeignFleetsItHides) {
+    world.seaGraph.SetViewingCountry(1);
+    cJednostkaMorska* ship = HiddenShip(4);
+    D sight{{0, 100, 40}};  // a port picks no enemy ship to show
+    cNavalDrawsScope scope(sight);
+    D none{};
+    scout->AirReconOfSeaZone(4, result, none);
+    EXPECT_EQ(ship->spottedLevel, 6);
+    EXPECT_EQ(world.seaGraph.Node(4).CountVisibleEnemyShips(), 1);
+    EXPECT_EQ(world.seaGraph.Node(4).shownEnemyUnit, nullptr);
+    EXPECT_TRUE(gHidePortFleets);
+    EXPECT_TRUE(sight.queue.empty());
+    // Without the flight the port hides the fleet again.
+    CalculateNavalVisibility(world.seaGraph.Node(4), false);
+    EXPECT_EQ(world.seaGraph.Node(4).CountVisibleEnemyShips(), 0);
+}
+
+TEST_F(AirSeaRecon, NodesOfZeroOrLessAreIgnoredAndNodesBeyondTheGraphEndTheProgram) {
+    for (int node : {0, -3}) {
+        D none{};
+        scout->AirReconOfSeaZone(node, result, none);
+        EXPECT_EQ(scout->GetActionPoints(), 2) << node;
+        EXPECT_FALSE(scout->airReconDone) << node;
+        EXPECT_EQ(result, sCombatResult{}) << node;
+    }
+    FatalAsException fatal;
+    D none{};
+    EXPECT_THROW(scout->AirReconOfSeaZone(5, result, none), FatalError);
+    EXPECT_FALSE(scout->airReconDone);
+}
+
+TEST_F(AirSeaRecon, ASecondFlightWithoutPointsLeftSpendsNone) {
+    scout->SetActionPoints(0);
+    D sight{};
+    cNavalDrawsScope scope(sight);
+    D none{};
+    scout->AirReconOfSeaZone(2, result, none);
+    EXPECT_EQ(scout->GetActionPoints(), 0);
+    EXPECT_EQ(result.kind, kCombatReconnaissance);
+}
+
+TEST_F(AirSeaRecon, EachSeaZoneInRangeIsOneTargetMarkedWhole) {
+    Water(8, 7, 0);  // water of no zone: nothing to look into
+    // Enemy land: columns 5-7, eight rows; and the zones 2 and 3.
+    const int expected = 3 * 8 + 2;
+    // A zone marked before (the selection of a zone) still counts.
+    world.map.HighlightSeaZone(world.seaGraph, 1, 3, 0x4000, false);
+    EXPECT_EQ(scout->MarkReconTargets(false), expected);
+    EXPECT_EQ(scout->MarkReconTargets(true), expected);
+    for (int row = 0; row < world.map.GetHeight(); ++row) EXPECT_EQ(world.map.GetHex(9, row).highlightBits & 0x4000, 0x4000) << row;
+    EXPECT_EQ(world.map.GetHex(8, 0).highlightBits & 0x4000, 0x4000);
+    EXPECT_EQ(world.map.GetHex(8, 7).highlightBits, 0);
+    EXPECT_EQ(world.map.GetHex(5, 3).highlightBits & 256, 256);
+    EXPECT_EQ(world.map.GetHex(8, 3).highlightBits, 0);  // an ally's
+    // With the aircraft level gone the range is the unit's own hex: no zone is reached.
+    world.Country(1).techLevel[kTechAircraft] = 0;
+    EXPECT_EQ(scout->MarkReconTargets(false), 0);
+}
+
+TEST_F(AirSeaRecon, TheChecksOfAFlightOverASeaZone) {
+    const std::wstring noPoints = gStringBase.LookupText("unitpanel_recon_icon_hint_not_enough_ap");
+    const std::wstring done = gStringBase.LookupText("unitpanel_recon_icon_hint_already_performed");
+    Water(8, 7, 0);
+    const struct {
+        const char* name;
+        int column, row, points, aircraftLevel;
+        bool reconDone;
+        std::wstring refusal;
+    } cases[] = {
+        {"a zone in range", 9, 5, 2, 1, false, L""},
+        {"no points", 9, 5, 0, 1, false, noPoints},
+        {"reconnoitred already", 9, 5, 2, 1, true, done},
+        {"water of no zone", 8, 7, 2, 1, false, L"the hex belongs to no sea zone"},
+        {"out of range", 9, 5, 2, 0, false, L"the sea zone lies beyond the air range"},
+    };
+    for (const auto& c : cases) {
+        scout->SetActionPoints(c.points);
+        scout->airReconDone = c.reconDone;
+        world.Country(1).techLevel[kTechAircraft] = c.aircraftLevel;
+        EXPECT_EQ(ReconRefusal(*scout, c.column, c.row, 1), c.refusal) << c.name;
+        EXPECT_EQ(SeaReconRefusal(*scout, world.map.GetHex(c.column, c.row).seaNode, 1), c.refusal) << c.name;
+    }
+    world.Country(1).techLevel[kTechAircraft] = 1;
+    scout->SetActionPoints(2);
+    scout->airReconDone = false;
+    EXPECT_EQ(SeaReconRefusal(*scout, 3, 2), scout->GetName() + std::wstring(L" belongs to another country"));
 }
 
 }  // namespace

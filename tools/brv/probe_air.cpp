@@ -1,8 +1,10 @@
 // brv probe range air:, airfight, recon and levelup: the air orders as the player's click gives them, on a
 // loaded scenario, played by the owner of the unit that flies.
+#include <algorithm>
 #include <cstdio>
 #include <optional>
 #include <string>
+#include <vector>
 
 #include "countries/country.h"
 #include "game/air_orders.h"
@@ -10,11 +12,15 @@
 #include "kit/format.h"
 #include "kit/helpers.h"
 #include "kit/text_codec.h"
+#include "map/cities.h"
 #include "map/hex_map.h"
+#include "map/sea_graph.h"
 #include "tools/brv/brv_common.h"
 #include "units/air_units.h"
 #include "units/assault_plan.h"
 #include "units/combat_result.h"
+#include "units/fleet.h"
+#include "units/naval_visibility.h"
 #include "units/unit.h"
 
 #include "kit/poison.h"
@@ -95,6 +101,41 @@ void PrintOutcome(cGame& game, const sCombatResult& result, const sWatchedDraws&
                     EncodeUtf8(OneLine(reports[i].text)).c_str());
 }
 
+// The enemy ships of the country in the node that it sees now.
+std::vector<const cJednostkaMorska*> SeenEnemyShips(cGame& game, int seaNode, int countryId) {
+    std::vector<const cJednostkaMorska*> seen;
+    if (!game.seaGraph.IsValidId(seaNode)) return seen;
+    std::vector<cFleet*> fleets;
+    GetFleetsInZone(game.seaGraph.Node(seaNode), fleets);
+    for (const cFleet* fleet : fleets) {
+        if (!game.relations.IsAtWar(countryId, fleet->owner)) continue;
+        for (const cJednostkaMorska* ship : fleet->ships)
+            if (ship->IsSpotted()) seen.push_back(ship);
+    }
+    return seen;
+}
+
+// The flight over a sea zone, alone or going on from a port's land hex: its block, from "sea_zone=".
+int SeaZoneFlight(cGame& game, cJednostkaLotnicza& unit, int seaNode, bool afterHexRecon) {
+    const int owner = unit.owner;
+    const cUnit* interceptor = game.seaGraph.IsValidId(seaNode) ? FindSeaInterceptor(seaNode, owner) : nullptr;
+    const std::wstring interceptorName = interceptor ? interceptor->GetName() : L"none";
+    const auto seenBefore = SeenEnemyShips(game, seaNode, owner);
+    const size_t reportsBefore = game.reportLog.Reports().size();
+    sWatchedDraws draws;
+    const std::wstring refusal = PlayerAirReconOfSeaZone(game, unit, seaNode, draws, afterHexRecon);
+    if (!refusal.empty()) return Refused(refusal);  // the unit may be gone from here on
+    PrintLine("sea_zone", Format(L"%i %s", seaNode, game.seaGraph.Node(seaNode).name));
+    PrintOutcome(game, game.lastCombatResult, draws, reportsBefore, interceptorName);
+    const auto seen = SeenEnemyShips(game, seaNode, owner);
+    size_t newlySeen = 0;
+    for (const cJednostkaMorska* ship : seen)
+        if (std::find(seenBefore.begin(), seenBefore.end(), ship) == seenBefore.end()) ++newlySeen;
+    PrintLine("spotted", std::to_wstring(newlySeen));
+    PrintLine("ships_seen", std::to_wstring(seen.size()));
+    return kExitDone;
+}
+
 }  // namespace
 
 // range air:<ID>: the rebase range and the hexes the rebase marks.
@@ -129,7 +170,7 @@ int RunProbeAirFight(cGame& game, const Arguments& given) {
     return kExitDone;
 }
 
-// recon air:<ID> C,R [--seed S]
+// recon air:<ID> C,R [--seed S]: an enemy land hex (and a port's zone after it) or a water hex's sea zone
 int RunProbeRecon(cGame& game, const Arguments& given) {
     Arguments args = given;
     std::optional<long long> seed;
@@ -147,10 +188,11 @@ int RunProbeRecon(cGame& game, const Arguments& given) {
     cCountry* owner = game.CountryById(unit->owner);
     const size_t discoveredBefore = owner ? owner->discoveredUnits.size() : 0;
     SeedRandom(MixSeed(static_cast<uint32_t>(seed.value_or(1))));
+    const sHex& hex = game.map->GetHex(static_cast<int>(column), static_cast<int>(row));
+    if (hex.IsWater()) return SeaZoneFlight(game, *unit, hex.seaNode, false);
     const size_t reportsBefore = game.reportLog.Reports().size();
     sWatchedDraws draws;
     bool nobodyKilled = false;
-    const sHex& hex = game.map->GetHex(static_cast<int>(column), static_cast<int>(row));
     // The search draws no dice: the reconnaissance finds the same interceptor.
     const cJednostkaLotnicza* interceptor = FindLandInterceptor(hex, unit->owner);
     const std::wstring interceptorName = interceptor ? interceptor->GetName() : L"none";
@@ -159,6 +201,9 @@ int RunProbeRecon(cGame& game, const Arguments& given) {
     PrintOutcome(game, game.lastCombatResult, draws, reportsBefore, interceptorName);
     const size_t discovered = owner ? owner->discoveredUnits.size() - discoveredBefore : 0;
     PrintLine("spotted", std::to_wstring(discovered));
+    // As the click: the flight goes on over a port's zone when nobody fell.
+    if (nobodyKilled && hex.city && hex.city->IsPort() && hex.anchoredSeaNode != 0)
+        return SeaZoneFlight(game, *unit, hex.anchoredSeaNode, true);
     return kExitDone;
 }
 
