@@ -148,7 +148,9 @@ TEST(BrvAir, GermanyRebasesBeforePolandMoves) {
         EXPECT_NE(Field(line, "airfights"), -1) << line;
         EXPECT_NE(Field(line, "interceptions"), -1) << line;
         if (Field(line, "country") != 4) continue;
-        if (Field(line, "impulse") == 1) EXPECT_GT(Field(line, "rebases"), 0) << line;
+        if (Field(line, "impulse") == 1) {
+            EXPECT_GT(Field(line, "rebases"), 0) << line;
+        }
         germanAir.push_back(Field(line, "own_air"));
     }
     ASSERT_EQ(germanAir.size(), 3u);
