@@ -4,6 +4,7 @@
 #include <algorithm>
 #include <cstdint>
 #include <cstdlib>
+#include <span>
 
 #include "map/hex_map.h"
 #include "units/unit.h"
@@ -35,6 +36,8 @@ void cMoveRangeCache::Clear() {
     entries_.clear();
     picture_.clear();
     spans_.clear();
+    fresh_.clear();
+    epoch_ = 0;
     map_ = nullptr;
     width_ = height_ = 0;
 }
@@ -46,8 +49,11 @@ void cMoveRangeCache::Sync(const cMap& map) {
         height_ = map.GetHeight();
         picture_.assign(static_cast<size_t>(std::max(width_, 0)) * static_cast<size_t>(std::max(height_, 0)), {});
         spans_.assign(static_cast<size_t>(std::max(height_, 0)), {});
+        fresh_.assign(picture_.size(), 0);
+        epoch_ = 0;
     }
     map_ = &map;
+    ++epoch_;
     if (entries_.empty()) return;
     // Only the hexes some remembered range looks at are compared: a change elsewhere forgets nothing, and a
     // range flooded later takes its picture afresh. Each row's windows are merged so no hex is read twice.
@@ -56,18 +62,22 @@ void cMoveRangeCache::Sync(const cMap& map) {
         for (int row = window.top; row <= window.bottom; ++row)
             spans_[static_cast<size_t>(row)].push_back({window.left, window.right});
     }
-    std::vector<sHexCoord> changed;
+    const std::span<const sHex> hexes = map.Hexes();
+    std::vector<sHexCoord>& changed = changed_;
+    changed.clear();
     for (int row = 0; row < height_; ++row) {
         auto& spans = spans_[static_cast<size_t>(row)];
         if (spans.empty()) continue;
         std::sort(spans.begin(), spans.end());
         int next = 0;  // the first column of the row not compared yet
         for (const auto& [left, right] : spans) {
+            const size_t rowStart = static_cast<size_t>(row) * static_cast<size_t>(width_);
             for (int column = std::max(left, next); column <= right; ++column) {
-                const sHex& hex = map.GetHex(column, row);
+                const size_t at = rowStart + static_cast<size_t>(column);
+                const sHex& hex = hexes[at];
                 const sHexPicture now{hex.unit, hex.controller};
-                sHexPicture& was = picture_[static_cast<size_t>(row) * static_cast<size_t>(width_) +
-                                            static_cast<size_t>(column)];
+                sHexPicture& was = picture_[at];
+                fresh_[at] = epoch_;
                 if (now == was) continue;
                 was = now;
                 changed.push_back({column, row});
@@ -102,13 +112,18 @@ cMoveRangeCache::sWindow cMoveRangeCache::WindowOf(const sKey& key) const {
 
 void cMoveRangeCache::Picture(const cMap& map, const sKey& key) {
     if (width_ != map.GetWidth() || height_ != map.GetHeight() || picture_.empty()) return;
+    const std::span<const sHex> hexes = map.Hexes();
     const sWindow window = WindowOf(key);
-    for (int row = window.top; row <= window.bottom; ++row)
+    for (int row = window.top; row <= window.bottom; ++row) {
+        const size_t rowStart = static_cast<size_t>(row) * static_cast<size_t>(width_);
         for (int column = window.left; column <= window.right; ++column) {
-            const sHex& hex = map.GetHex(column, row);
-            picture_[static_cast<size_t>(row) * static_cast<size_t>(width_) + static_cast<size_t>(column)] = {
-                hex.unit, hex.controller};
+            const size_t at = rowStart + static_cast<size_t>(column);
+            // Compared or taken since the last Sync: the picture is already the map's.
+            if (fresh_[at] == epoch_) continue;
+            fresh_[at] = epoch_;
+            picture_[at] = {hexes[at].unit, hexes[at].controller};
         }
+    }
 }
 
 sRangeEntry& cMoveRangeCache::Entry(cJednostkaLadowa& unit) {

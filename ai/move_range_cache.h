@@ -7,6 +7,7 @@
 #include <unordered_map>
 #include <vector>
 
+#include "map/hex_coord.h"
 #include "units/unit_types.h"
 
 class cJednostkaLadowa;
@@ -81,7 +82,10 @@ private:
     std::unordered_map<const cJednostkaLadowa*, sEntry> entries_;
     std::vector<sHexPicture> picture_;  // row-major; right only where a remembered range looks
     std::vector<std::vector<std::pair<int, int>>> spans_;  // per row, the column spans to compare (scratch)
-    const cMap* map_ = nullptr;  // of the last Sync
+    std::vector<uint32_t> fresh_;  // per hex, the Sync since which its picture is the map's
+    uint32_t epoch_ = 0;           // Syncs since the size was taken
+    std::vector<sHexCoord> changed_;  // scratch of Sync
+    const cMap* map_ = nullptr;       // of the last Sync
     int width_ = 0;
     int height_ = 0;
 };
