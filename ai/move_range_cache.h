@@ -7,6 +7,7 @@
 #include <unordered_map>
 #include <vector>
 
+#include "map/hex_coord.h"
 #include "units/unit_types.h"
 
 class cJednostkaLadowa;
@@ -28,8 +29,9 @@ public:
     // Forgets every range and the picture of the map (the counts stay).
     void Clear();
     // Compares the map with its picture from the last call and forgets every range that reaches a hex, or
-    // lies beside one, where a unit came or went or the controller changed. Call before asking for ranges
-    // whenever anything may have moved since the last call.
+    // lies beside one, where a unit came or went or the controller changed. Only the hexes the remembered
+    // ranges look at are compared, so the cost follows the ranges, not the map. Call before asking for ranges
+    // whenever anything may have moved since the last call; the map must outlive the ranges.
     void Sync(const cMap& map);
     // The range ComputeMoveRange(true) gives the unit now: remembered, or computed (which also leaves it in
     // the unit's list), with the facts read off it so far. Valid until the next Sync or Clear.
@@ -64,10 +66,26 @@ private:
         uint8_t controller = 0;
         bool operator==(const sHexPicture&) const = default;
     };
+    // The hexes a range looks at, clamped to the map: columns left..right, rows top..bottom (none when
+    // bottom < top).
+    struct sWindow {
+        int left = 0;
+        int right = -1;
+        int top = 0;
+        int bottom = -1;
+    };
     static sKey KeyOf(const cJednostkaLadowa& unit);
+    sWindow WindowOf(const sKey& key) const;
+    // Takes the picture of a freshly flooded range's hexes: the map has not changed since the last Sync.
+    void Picture(const cMap& map, const sKey& key);
 
     std::unordered_map<const cJednostkaLadowa*, sEntry> entries_;
-    std::vector<sHexPicture> picture_;  // row-major
+    std::vector<sHexPicture> picture_;  // row-major; right only where a remembered range looks
+    std::vector<std::vector<std::pair<int, int>>> spans_;  // per row, the column spans to compare (scratch)
+    std::vector<uint32_t> fresh_;  // per hex, the Sync since which its picture is the map's
+    uint32_t epoch_ = 0;           // Syncs since the size was taken
+    std::vector<sHexCoord> changed_;  // scratch of Sync
+    const cMap* map_ = nullptr;       // of the last Sync
     int width_ = 0;
     int height_ = 0;
 };
