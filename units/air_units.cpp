@@ -182,35 +182,8 @@ float cJednostkaLotnicza::CorpsUpgradeCost() {
 void cJednostkaLotnicza::UpgradeToCorps() { Log(L"Error: jednostek lotniczych nie da sie upgradeowac na korpus"); }
 
 int cJednostkaLotnicza::MarkStrategicMoveTargets(bool mark) {
-    cUnitWorld& world = RequireUnitWorld();
-    cMap& map = world.Map();
-    if (mark) map.ClearHighlights(kStrategicTargetBit, true);
-    bool atWar = false;
-    for (int other = 1; other <= world.Relations().Count() && !atWar; ++other)
-        atWar = other != owner && world.Relations().IsAtWar(owner, other);
-    const int halfSupply = OwnerConstants().Int(kSlotMaximumSupply) / 2;
-    const size_t slot = static_cast<size_t>(owner - 1);
-    int count = 0;
-    auto consider = [&](sHex& hex) {
-        if (hex.unit) return;
-        ++count;
-        if (mark) hex.SetHighlight(map, kStrategicTargetBit, -1);
-    };
-    for (sHex& cityHex : map.Hexes()) {
-        const cCity* city = cityHex.city;
-        if (!city || city->type == CITY_RESOURCES || cityHex.controller != owner || cityHex.owner != owner) continue;
-        if (atWar) {
-            const int supply = slot < city->supplyTable.size() ? city->supplyTable[slot] : 0;
-            const bool convoy = slot < city->convoyFlags.size() && city->convoyFlags[slot];
-            if (supply < halfSupply || convoy) continue;
-        }
-        consider(cityHex);
-        for (int direction = 0; direction < kHexDirections; ++direction) {
-            sHex* hex = map.GetNeighbour(cityHex.column, cityHex.row, direction);
-            if (hex && hex->controller == owner && hex->owner == owner) consider(*hex);
-        }
-    }
-    return count;
+    if (mark) RequireUnitWorld().Map().ClearHighlights(kStrategicTargetBit, true);
+    return CountStrategicMoveHexes(mark);
 }
 
 // --- Rebasing ---

@@ -296,9 +296,13 @@ bool cJednostkaLadowa::IsInMoveRange(int targetColumn, int targetRow) {
 }
 
 int cJednostkaLadowa::MarkStrategicMoveTargets(bool mark) {
+    if (mark) RequireUnitWorld().Map().ClearHighlights(kAllMarkerBits, false);
+    return CountStrategicMoveHexes(mark);
+}
+
+int cUnit::CountStrategicMoveHexes(bool mark) {
     cUnitWorld& world = RequireUnitWorld();
     cMap& map = world.Map();
-    if (mark) map.ClearHighlights(kAllMarkerBits, false);
     const int countries = world.Relations().Count();
     bool atWar = false;
     for (int other = 1; other <= countries && !atWar; ++other)

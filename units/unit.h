@@ -187,6 +187,10 @@ protected:
     // Steps 1-4 of a removal: discovered lists, commander, ship or hex and lists. `searchLandList` is false
     // for RemoveFromGame.
     void Detach(bool searchLandList);
+    // The free hexes a land or air unit may move to by rail or by air: its country's own cities (at war only
+    // those supplied to half the maximum and without a convoy flag) and their own free neighbours. Counts
+    // them, and marks them when asked; the caller clears the markers first.
+    int CountStrategicMoveHexes(bool mark);
 
 private:
     int category_;

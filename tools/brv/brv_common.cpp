@@ -44,4 +44,17 @@ bool ParseNumber(const std::string& text, long long low, long long high, long lo
     return value >= low && value <= high;
 }
 
+std::wstring OneLine(const std::wstring& text) {
+    std::wstring line;
+    for (wchar_t c : text) {
+        if (c == L'\n')
+            line += L"\\n";
+        else if (c != L'\r')
+            line += c;
+    }
+    return line;
+}
+
+std::string OneLineUtf8(const std::wstring& text) { return EncodeUtf8(OneLine(text)); }
+
 }  // namespace brv

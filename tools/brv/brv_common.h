@@ -31,6 +31,10 @@ std::wstring LoadPatternOf(std::wstring folder);
 uint32_t MixSeed(uint32_t seed);
 // A whole number from the command line; false when it is not one or out of range.
 bool ParseNumber(const std::string& text, long long low, long long high, long long& value);
+// A text on one output line: its line breaks written as "\n", carriage returns dropped, so that every value
+// stays on its key's line.
+std::wstring OneLine(const std::wstring& text);
+std::string OneLineUtf8(const std::wstring& text);
 
 // One function per subcommand, each in its own file.
 int RunLoad(const Arguments& args);

@@ -45,17 +45,6 @@ void PlayAs(cGame& game, const cUnit& unit) {
     game.RecalculateVisibility(owner);
 }
 
-std::wstring OneLine(const std::wstring& text) {
-    std::wstring line;
-    for (wchar_t c : text) {
-        if (c == L'\n')
-            line += L"\\n";
-        else if (c != L'\r')
-            line += c;
-    }
-    return line;
-}
-
 // Records the die and the column of the fight or the interception.
 struct sWatchedDraws : cCombatDraws {
     void Rolled(int attackerDie, int, int usedColumn) override {

@@ -81,18 +81,6 @@ std::wstring BuildPlan(cGame& game, const sProbeRequest& request, cAssaultPlan& 
     return AssaultPlanRefusal(plan, country);
 }
 
-// New lines become "\n" so that every value stays on its key's line.
-std::wstring OneLine(std::wstring text) {
-    std::wstring line;
-    for (wchar_t c : text) {
-        if (c == L'\n')
-            line += L"\\n";
-        else if (c != L'\r')
-            line += c;
-    }
-    return line;
-}
-
 std::wstring Real(double value) { return Format(L"%.4f", value); }
 
 // Records the dice and the column the combat used.

@@ -13,19 +13,6 @@
 #include "kit/poison.h"
 
 namespace brv {
-namespace {
-
-std::string OneLine(const std::wstring& text) {
-    std::string out;
-    for (char c : EncodeUtf8(text)) {
-        if (c == '\n') out += "\\n";
-        else if (c != '\r') out += c;
-    }
-    return out;
-}
-
-}  // namespace
-
 int RunProbeDeveloper(cGame& game, const Arguments& args) {
     const char* usage = "probe developer: <country-ID> (--pp TEXT | --dp TEXT | --human 0|1 | --fire ID) [--saved]";
     long long id = 0;
@@ -65,7 +52,7 @@ int RunProbeDeveloper(cGame& game, const Arguments& args) {
     }
     const std::vector<sReport>& reports = game.reportLog.Reports();
     for (size_t i = before; i < reports.size(); ++i)
-        if (reports[i].countryId == 1) std::printf("report=%s\n", OneLine(reports[i].text).c_str());
+        if (reports[i].countryId == 1) std::printf("report=%s\n", OneLineUtf8(reports[i].text).c_str());
     std::printf("reports_added=%zu\n", reports.size() - before);
     std::printf("pp=%.10g dp=%i human=%i\n", country->productionPoints, country->diplomaticPoints,
                 country->humanControlled ? 1 : 0);

@@ -18,15 +18,6 @@
 namespace brv {
 namespace {
 
-std::string OneLine(const std::wstring& text) {
-    std::string out;
-    for (char c : EncodeUtf8(text)) {
-        if (c == '\n') out += "\\n";
-        else if (c != '\r') out += c;
-    }
-    return out;
-}
-
 void PrintCountry(const cCountry& c) {
     std::printf("country=%i dp=%i unrest=%.1f entry=%i alliance=%i orientation=%i\n", c.id, c.diplomaticPoints,
                 static_cast<double>(c.socialUnrest), c.allianceEntry, c.alliance, c.orientation);
@@ -65,14 +56,14 @@ int RunProbeDiplomacy(cGame& game, const Arguments& args) {
     const sDiplomacyPanelView view = BuildDiplomacyPanelView(game);
     std::printf("target=%i\n", view.targetId);
     for (size_t i = 0; i < kDiplomacyPanelValueIds.size(); ++i)
-        std::printf("value=%i text=%s\n", kDiplomacyPanelValueIds[i], OneLine(view.values[i]).c_str());
+        std::printf("value=%i text=%s\n", kDiplomacyPanelValueIds[i], OneLineUtf8(view.values[i]).c_str());
     std::string wars;
     for (int id : view.wars) wars += (wars.empty() ? "" : ",") + std::to_string(id);
     std::printf("wars=%s\n", wars.c_str());
     for (size_t i = 0; i < kDiplomacyPanelButtonIds.size(); ++i)
         if (view.buttons[i].shown)
             std::printf("button=%i enabled=%i hint=%s\n", kDiplomacyPanelButtonIds[i], view.buttons[i].enabled ? 1 : 0,
-                        OneLine(view.buttons[i].hint).c_str());
+                        OneLineUtf8(view.buttons[i].hint).c_str());
     if (act == 0) return kExitDone;
 
     if (seed >= 0) SeedRandom(MixSeed(static_cast<uint32_t>(seed)));
@@ -85,10 +76,10 @@ int RunProbeDiplomacy(cGame& game, const Arguments& args) {
     const sDiplomacyResult result =
         CarryOutDiplomacy(game, static_cast<eDiplomacyAct>(act), view.targetId, static_cast<int>(orientation));
     if (!result.done) {
-        std::printf("refused=%s\n", OneLine(result.text).c_str());
+        std::printf("refused=%s\n", OneLineUtf8(result.text).c_str());
         return kExitOrderRefused;
     }
-    std::printf("result=%s\n", OneLine(result.text).c_str());
+    std::printf("result=%s\n", OneLineUtf8(result.text).c_str());
     if (act == 602) std::printf("case=%i\n", result.warCase);
     for (const auto& [a, b] : result.newWars) std::printf("war=%i,%i\n", a, b);
     PrintCountry(*actor);

@@ -15,20 +15,6 @@
 #include "kit/poison.h"
 
 namespace brv {
-namespace {
-
-// One line: line breaks of a text are written as "\n".
-std::string OneLine(const std::wstring& text) {
-    std::string out;
-    for (char c : EncodeUtf8(text)) {
-        if (c == '\n') out += "\\n";
-        else if (c != '\r') out += c;
-    }
-    return out;
-}
-
-}  // namespace
-
 int RunProbeReports(cGame& game, const Arguments& args) {
     const char* usage = "probe reports: <country-ID> <kind> [--tab N] [--saved]";
     long long id = 0, kind = 0, tab = 0;
@@ -58,7 +44,7 @@ int RunProbeReports(cGame& game, const Arguments& args) {
             const sListRow* row = list.GetItem(i);
             std::wstring cells;
             for (size_t c = 0; c < row->cells.size(); ++c) cells += (c ? L";" : L"") + row->cells[c];
-            std::printf("row=%s\n", OneLine(cells).c_str());
+            std::printf("row=%s\n", OneLineUtf8(cells).c_str());
         }
         return kExitDone;
     }
@@ -68,7 +54,7 @@ int RunProbeReports(cGame& game, const Arguments& args) {
     for (size_t i = 0; i < reports.size(); ++i) {
         const sReport& report = reports[i];
         std::printf("report=%zu turn=%i date=%i/%i/%i text=%s\n", i, report.turn, report.day, report.month, report.year,
-                    OneLine(report.text).c_str());
+                    OneLineUtf8(report.text).c_str());
     }
     return kExitDone;
 }

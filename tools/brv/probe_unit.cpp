@@ -17,16 +17,6 @@
 namespace brv {
 namespace {
 
-// One line a box: line breaks of a text are written as "\n".
-std::string OneLine(const std::wstring& text) {
-    std::string out;
-    for (char c : EncodeUtf8(text)) {
-        if (c == '\n') out += "\\n";
-        else if (c != '\r') out += c;
-    }
-    return out;
-}
-
 // Land and air units count their IDs apart: "air:<ID>" names an air unit, a bare ID a land unit. Only
 // units on the map are found.
 cJednostka* FindUnitOnMap(cGame& game, const std::string& text) {
@@ -56,10 +46,10 @@ int RunProbeUnit(cGame& game, const Arguments& args) {
 
     const sUnitPanelView view = BuildUnitPanelView(game);
     for (size_t i = 0; i < kUnitPanelValueIds.size(); ++i)
-        std::printf("value=%i text=%s\n", kUnitPanelValueIds[i], OneLine(view.boxes[i].text).c_str());
+        std::printf("value=%i text=%s\n", kUnitPanelValueIds[i], OneLineUtf8(view.boxes[i].text).c_str());
     for (size_t i = 0; i < kUnitPanelIconIds.size(); ++i)
         std::printf("icon=%i enabled=%i hint=%s\n", kUnitPanelIconIds[i], view.icons[i].enabled ? 1 : 0,
-                    OneLine(view.icons[i].hint).c_str());
+                    OneLineUtf8(view.icons[i].hint).c_str());
     const sReplacementQuote quote = QuoteReplacements(game, *unit);
     std::printf("replacements cost_per_point=%.4f max=%i\n", static_cast<double>(quote.costPerPoint), quote.maximum);
     return kExitDone;
