@@ -10,10 +10,10 @@
 #include "framework/texture.h"
 #include "naval_fixture.h"
 #include "platform/render.h"
+#include "sprite_recording.h"
 
 namespace {
 
-constexpr int kUnitSheet = 12, kInfoSheet = 13;
 const sRect kCard{896, 500, 1024, 600};
 const sRect kWhite{898, 602, 910, 606};
 
@@ -63,33 +63,15 @@ protected:
         DropBackend();
     }
 
-    struct sDrawn {
-        std::vector<cSprite::sRecord> images;
-        std::vector<std::wstring> texts;
+    struct sDrawn : sDrawnSprites {
         const cSprite::sRecord* Find(const sRect& source, ArgbColour colour = 0) const {
             for (const auto& r : images)
                 if (r.source == source && (colour == 0 || r.colour == colour)) return &r;
             return nullptr;
         }
-        std::vector<std::pair<int, int>> Markers() const {
-            std::vector<std::pair<int, int>> out;
-            for (const auto& r : images)
-                if (r.texture == gTextureSlots[kInfoSheet].texture) out.push_back({r.source.left / 100, r.source.top / 24});
-            return out;
-        }
     };
     template <class Draw>
-    sDrawn Record(Draw drawing) {
-        sDrawn drawn;
-        ClearQueuedSpriteTexts();
-        sprite.SetRecorder(&drawn.images);
-        sprite.Begin(cSprite::kAlphaBlend | cSprite::kSortDepthBackToFront);
-        drawing();
-        sprite.End();
-        sprite.SetRecorder(nullptr);
-        for (const sQueuedText& t : QueuedSpriteTexts()) drawn.texts.push_back(t.text);
-        return drawn;
-    }
+    sDrawn Record(Draw drawing) { return RecordSprites<sDrawn>(sprite, drawing); }
 
     cNavalWorld world;
     cSprite sprite;

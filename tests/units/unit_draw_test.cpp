@@ -9,12 +9,12 @@
 #include "framework/sprite_text.h"
 #include "framework/texture.h"
 #include "platform/render.h"
+#include "sprite_recording.h"
 #include "unit_world_fixture.h"
 #include "units/commander.h"
 
 namespace {
 
-constexpr int kUnitSheet = 12, kInfoSheet = 13;
 
 class UnitDrawTest : public ::testing::Test {
 protected:
@@ -63,29 +63,9 @@ protected:
         DropBackend();
     }
 
-    struct sDrawn {
-        std::vector<cSprite::sRecord> images;
-        std::vector<std::wstring> texts;
-        // The info-sheet markers drawn: element index and image number.
-        std::vector<std::pair<int, int>> Markers() const {
-            std::vector<std::pair<int, int>> out;
-            for (const auto& r : images)
-                if (r.texture == gTextureSlots[kInfoSheet].texture) out.push_back({r.source.left / 100, r.source.top / 24});
-            return out;
-        }
-    };
+    using sDrawn = sDrawnSprites;
     template <class Draw>
-    sDrawn Record(Draw drawing) {
-        sDrawn drawn;
-        ClearQueuedSpriteTexts();
-        sprite.SetRecorder(&drawn.images);
-        sprite.Begin(cSprite::kAlphaBlend | cSprite::kSortDepthBackToFront);
-        drawing();
-        sprite.End();
-        sprite.SetRecorder(nullptr);
-        for (const sQueuedText& t : QueuedSpriteTexts()) drawn.texts.push_back(t.text);
-        return drawn;
-    }
+    sDrawn Record(Draw drawing) { return RecordSprites(sprite, drawing); }
 
     cTestWorld world;
     cSprite sprite;
