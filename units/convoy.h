@@ -5,6 +5,7 @@
 #include <vector>
 
 class cCity;
+struct sNextIds;
 struct sTopographyGroup;
 struct sUnitSupplySource;
 
@@ -63,6 +64,13 @@ public:
     std::vector<sConvoyResult>* ResultsOf(int countryId) {
         return Valid(countryId) ? &results_[static_cast<size_t>(countryId - 1)] : nullptr;
     }
+    // A convoy of the given type and value between two cities, for an event: no port test. The ID comes
+    // from the game's counter; -1 when a city is missing or the country is outside the table.
+    int AddConvoyBetween(int countryId, int type, int value, cCity* departure, cCity* destination,
+                         sNextIds& ids);
+    // Removes every convoy of the country with that type from the first city to the second, keeping the
+    // order of the others; nothing when a city is missing.
+    void RemoveConvoyBetween(int countryId, int type, const cCity* departure, const cCity* destination);
     // A surrendered country's convoys sail no more; an ID outside the table changes nothing.
     void RemoveConvoysOfCountry(int countryId) {
         if (Valid(countryId)) convoys_[static_cast<size_t>(countryId - 1)].clear();
