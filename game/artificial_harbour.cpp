@@ -43,24 +43,17 @@ eHarbourRefusal HarbourRefusal(cGame& game, const sHex& hex) {
     return eHarbourRefusal::kNone;
 }
 
-cMulberry* BuildArtificialHarbour(cGame& game, sHex& hex) {
-    GameLockGuard lock(__FILE__, __LINE__);
-    if (HarbourRefusal(game, hex) != eHarbourRefusal::kNone) return nullptr;
-    cCountry* current = game.controller.GetCurrentCountry();
-    cCountry* controller = game.CountryById(hex.controller);
+cMulberry* PlaceArtificialHarbour(cGame& game, sHex& hex, const cCountry& owner, std::wstring_view name) {
     auto harbour = std::make_unique<cMulberry>();
-    harbour->owner = controller->id;
-    // The country's own name for harbours is a format with one number.
-    const std::wstring* typeName = current->GetUnitTypeName(kArtificialHarbour);
-    const std::wstring format = typeName ? *typeName : std::wstring(gStringBase.LookupText("artificial_harbour_%i"));
-    harbour->SetName(Format(format, RandomRange(10, 99)));
+    harbour->owner = owner.id;
+    harbour->SetName(name);
     harbour->column = hex.column;
     harbour->row = hex.row;
     harbour->lastColumn = hex.column;
     harbour->lastRow = hex.row;
     harbour->level = 1;
     harbour->SetStrengthPercent(-1);  // the owner's harbour strength (constant 1130)
-    harbour->remainingMonths = TruncToInt(controller->constants.Float(kSlotHarbourMonths));
+    harbour->remainingMonths = TruncToInt(owner.constants.Float(kSlotHarbourMonths));
     harbour->SetActionPoints(0);
     harbour->SetStartingActionPoints(0);
     harbour->attacked = false;
@@ -73,12 +66,24 @@ cMulberry* BuildArtificialHarbour(cGame& game, sHex& hex) {
     harbour->spottedLevel = 6;
     harbour->computerTargetColumn = harbour->computerTargetRow = -1;
     harbour->computerUltimateTargetColumn = harbour->computerUltimateTargetRow = -1;
-    harbour->SetSupply(controller->constants.Int(kSlotMaximumSupply));
+    harbour->SetSupply(owner.constants.Int(kSlotMaximumSupply));
     harbour->RecomputeEffectiveness();
     harbour->SetActionPoints(0);
     cMulberry* built = harbour.get();
     hex.unit = built;
     game.units.landUnits.push_back(harbour.release());
+    return built;
+}
+
+cMulberry* BuildArtificialHarbour(cGame& game, sHex& hex) {
+    GameLockGuard lock(__FILE__, __LINE__);
+    if (HarbourRefusal(game, hex) != eHarbourRefusal::kNone) return nullptr;
+    cCountry* current = game.controller.GetCurrentCountry();
+    cCountry* controller = game.CountryById(hex.controller);
+    // The country's own name for harbours is a format with one number.
+    const std::wstring* typeName = current->GetUnitTypeName(kArtificialHarbour);
+    const std::wstring format = typeName ? *typeName : std::wstring(gStringBase.LookupText("artificial_harbour_%i"));
+    cMulberry* built = PlaceArtificialHarbour(game, hex, *controller, Format(format, RandomRange(10, 99)));
     current->ChangeProductionPoints(-static_cast<double>(controller->constants.Float(kSlotHarbourPrice)));
     Log(L"Artificial harbour %s built at %i,%i for %s", built->GetName(), hex.column, hex.row, controller->name);
     return built;

@@ -1,6 +1,9 @@
 // Building an artificial harbour on a friendly coastal hex: the check that says whether and why not, and the act.
 #pragma once
 
+#include <string_view>
+
+class cCountry;
 class cGame;
 class cMulberry;
 struct sHex;
@@ -20,6 +23,9 @@ enum class eHarbourRefusal {
 float HarbourPrice(cGame& game);
 eHarbourRefusal HarbourRefusal(cGame& game, const sHex& hex);
 
+// Builds the owner's harbour on the hex and makes it the hex's unit; nothing is checked or paid (the caller
+// has decided the hex takes it).
+cMulberry* PlaceArtificialHarbour(cGame& game, sHex& hex, const cCountry& owner, std::wstring_view name);
 // Checks again (a second click must not build a second harbour or pay twice), then builds the harbour for
 // the hex's controller, places it on the hex and charges the current country. Null when refused.
 cMulberry* BuildArtificialHarbour(cGame& game, sHex& hex);

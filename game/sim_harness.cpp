@@ -17,6 +17,7 @@
 #include "kit/game_lock.h"
 #include "kit/helpers.h"
 #include "map/hex_map.h"
+#include "units/commander.h"
 #include "units/fleet.h"
 #include "units/unit.h"
 
@@ -320,7 +321,66 @@ std::vector<std::wstring> cSimHarness::CheckInvariants() const {
     for (const cUnit* unit : u.landAirPool) ownerActive(unit);
     for (const cUnit* unit : u.navalPool) ownerActive(unit);
     CheckShips(lines);
+    CheckIdsAndCargo(lines);
     return lines;
+}
+
+void cSimHarness::CheckIdsAndCargo(std::vector<std::wstring>& lines) const {
+    const sUnitLists& u = game_.units;
+    const sNextIds& next = u.nextIds;
+    // A unit ID at or above the counter would be given out again.
+    auto belowCounter = [&](const cUnit* unit) {
+        if (!unit) return;
+        const int category = unit->GetCategory();
+        const int counter = category == kCategoryLand ? next.land : category == kCategoryAir ? next.air : next.naval;
+        if (unit->id > counter)
+            lines.push_back(Format(L"unit %i (category %i) lies above its next free ID %i", unit->id, category, counter));
+    };
+    for (const auto* list : {&u.landUnits, &u.landUnitsOnTransports, &u.landUnitsOnAmphibious})
+        for (const cUnit* unit : *list) belowCounter(unit);
+    for (const cUnit* unit : u.airUnits) belowCounter(unit);
+    for (const cUnit* unit : u.navalUnits) belowCounter(unit);
+    for (const cUnit* unit : u.landAirPool) belowCounter(unit);
+    for (const cUnit* unit : u.navalPool) belowCounter(unit);
+    std::set<int> fleetIds;
+    for (const cFleet* fleet : game_.fleets) {
+        if (!fleetIds.insert(fleet->id).second) lines.push_back(Format(L"fleet ID %i is used twice", fleet->id));
+        if (fleet->id > next.fleet)
+            lines.push_back(Format(L"fleet %i lies above its next free ID %i", fleet->id, next.fleet));
+    }
+    std::set<int> commanderIds;
+    for (const sCommander* commander : u.commanders)
+        if (commander && !commanderIds.insert(commander->id).second)
+            lines.push_back(Format(L"commander ID %i is used twice", commander->id));
+
+    // Aboard: the unit names its ship, the ship (alive, of the list's kind) names the unit, and back.
+    std::unordered_set<const cJednostkaMorska*> ships(u.navalUnits.begin(), u.navalUnits.end());
+    ships.insert(u.navalPool.begin(), u.navalPool.end());
+    std::unordered_set<const cJednostkaLadowa*> aboard;
+    auto checkAboard = [&](const std::vector<cJednostkaLadowa*>& list, bool cargoList) {
+        for (const cJednostkaLadowa* unit : list) {
+            if (!unit) continue;
+            aboard.insert(unit);
+            const cJednostkaMorska* ship = unit->transporter;
+            if (!ship || !ships.contains(ship)) {
+                lines.push_back(Format(L"land unit %i is aboard no ship of the game", unit->id));
+                continue;
+            }
+            if (ship->carriedUnit != unit)
+                lines.push_back(Format(L"land unit %i is aboard ship %i, whose cargo is another", unit->id, ship->id));
+            if ((ship->GetType() == kCargoShip) != cargoList)
+                lines.push_back(Format(L"land unit %i aboard ship %i (type %i) is in the wrong list", unit->id, ship->id,
+                                       ship->GetType()));
+            if (unit->column != -1 || unit->row != -1)
+                lines.push_back(Format(L"land unit %i is aboard a ship and on hex (%i, %i)", unit->id, unit->column,
+                                       unit->row));
+        }
+    };
+    checkAboard(u.landUnitsOnTransports, true);
+    checkAboard(u.landUnitsOnAmphibious, false);
+    for (const cJednostkaMorska* ship : ships)
+        if (ship->carriedUnit && !aboard.contains(ship->carriedUnit))
+            lines.push_back(Format(L"ship %i carries a land unit that is not aboard", ship->id));
 }
 
 void cSimHarness::CheckShips(std::vector<std::wstring>& lines) const {

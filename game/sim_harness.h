@@ -91,6 +91,9 @@ public:
     std::vector<std::wstring> CheckInvariants() const;
     // The fleets' and ships' part of it, appended to the lines.
     void CheckShips(std::vector<std::wstring>& lines) const;
+    // IDs unique in every kind (fleets and commanders too) and below each kind's next free ID; every unit
+    // aboard a ship is that ship's cargo and the ship's cargo is aboard it.
+    void CheckIdsAndCargo(std::vector<std::wstring>& lines) const;
     // The date, turn and impulses left moved on once since `before`.
     // A game found over stays where it was instead.
     std::vector<std::wstring> CheckImpulseStep(const sGameDate& date, int turn, int impulsesLeft) const;
