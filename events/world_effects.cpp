@@ -38,7 +38,6 @@ namespace {
 constexpr int kSlotFullSupply = 381;         // row 48
 constexpr int kSlotShipHitPoints = 732;      // row 73, + ship type 40-45
 constexpr int kSlotHarbourPrice = 1128;      // row 135, value 1
-constexpr int kMaxByte = 255;                // a hex keeps its fort level in a byte
 constexpr int kMaxLandStrength = 100;        // per cent
 constexpr int kMaxAirStrength = 1000;        // the air units' file bound
 constexpr int kMaxShipHitPoints = 1000;      // the ships' file bound
@@ -46,8 +45,10 @@ constexpr int kPartisanTries = 30;
 constexpr int kPartisanRadius = 5;
 constexpr int kLandingOrder = 2;             // a fleet's computer order: invade
 constexpr int kMinPortSize = 1;
-constexpr int kMaxPortSize = 10;
+constexpr int kMaxPortSize = 9;  // the largest the sea-node file and the port pictures hold
 constexpr int kTurnOrderGroups = 4;
+// Every value an effect stores is one the game's files take back: their bound of counts, points and factors.
+constexpr double kMaxStoredValue = 1000000.0;
 
 // One running effect: its record, the game and the helpers every handler shares.
 struct sRun {
@@ -93,6 +94,10 @@ bool ParamsInRange(const sEventMethod& row, sRun& run) {
         const bool given = run.Given(k);
         switch (kind) {
             case eEventParamKind::kValue:
+                // Unit.Remove names unit IDs, which go higher; it stores nothing.
+                if (given && std::fabs(run.Real(k)) > kMaxStoredValue && run.effect.method != L"Unit.Remove")
+                    return run.Refuse(L"param%i lies outside -1000000 to 1000000 (%i)", k, value);
+                break;
             case eEventParamKind::kRow:
             case eEventParamKind::kFlag:
             case eEventParamKind::kCommander:
@@ -280,7 +285,8 @@ bool ChangeAICarrierTargetsPriorities(sRun& run) {
 
 bool SetFortLevel(sRun& run) {
     const int level = run.Int(2);
-    if (level < 0 || level > kMaxByte) return run.Refuse(L"fort level %i lies outside 0-255", level);
+    // The fort pictures and tables end at the highest level, and the map file refuses a hex above it.
+    if (level < 0 || level > kMaxFortLevel) return run.Refuse(L"fort level %i lies outside 0-%i", level, kMaxFortLevel);
     run.Hex(0).fortLevel = static_cast<uint8_t>(level);
     return true;
 }
@@ -308,7 +314,8 @@ bool SetCityProductionPoints(sRun& run) {
 }
 bool ChangeCityProductionPoints(sRun& run) {
     if (cCity* city = run.Hex(0).city)
-        city->productionPoints = static_cast<float>(static_cast<double>(city->productionPoints) + run.Real(2));
+        city->productionPoints = static_cast<float>(
+            std::clamp(static_cast<double>(city->productionPoints) + run.Real(2), -kMaxStoredValue, kMaxStoredValue));
     return true;
 }
 bool SetCityOwnSupply(sRun& run) {
@@ -316,7 +323,8 @@ bool SetCityOwnSupply(sRun& run) {
     return true;
 }
 bool ChangeCityOwnSupply(sRun& run) {
-    if (cCity* city = run.Hex(0).city) city->supply = std::max(TruncToInt(static_cast<double>(city->supply) + run.Real(2)), 0);
+    if (cCity* city = run.Hex(0).city)
+        city->supply = std::clamp(TruncToInt(static_cast<double>(city->supply) + run.Real(2)), 0, TruncToInt(kMaxStoredValue));
     return true;
 }
 bool SetCityType(sRun& run) {
@@ -324,9 +332,13 @@ bool SetCityType(sRun& run) {
     if (!city) return true;
     const int type = run.Int(2);
     if (type < CITY_REGULAR_SUPPLY || type > CITY_RESOURCES) return run.Refuse(L"city type %i lies outside 0-4", type);
+    const bool port = type == CITY_PORT_SUPPLY || type == CITY_PORT;
     // A port needs the sea node whose main hex is the city's: every later lookup of it would end the game.
-    if ((type == CITY_PORT_SUPPLY || type == CITY_PORT) && run.game.seaGraph.FindNodeByMainHex(city->column, city->row) == -1)
+    if (port && run.game.seaGraph.FindNodeByMainHex(city->column, city->row) == -1)
         return run.Refuse(L"the city at (%i, %i) has no sea node to be a port", city->column, city->row);
+    // Convoys and the computer's invasion lists name a port by its node: it stays a port.
+    if (!port && city->IsPort())
+        return run.Refuse(L"the port at (%i, %i) cannot become a city without a port", city->column, city->row);
     city->type = type;
     return true;
 }
@@ -746,6 +758,11 @@ bool SetFreezeLevelOfFrozen(sRun& run) {
     SetFreezeLevelForAllFrozenUnits(run.Country(0), run.game, run.Int(1));
     return true;
 }
+// The events' share of a unit's effectiveness, held within what the unit files take.
+void AddEventsEffect(cJednostkaLadowa& unit, int amount) {
+    const int bound = TruncToInt(kMaxStoredValue);
+    unit.eventsEffect = std::clamp(unit.eventsEffect + amount, -bound, bound);
+}
 // The turn-order group of the unit's owner: 1 Axis, 2 Allies, 3 Comintern, 4 the others.
 int GroupOf(cGame& game, const cUnit& unit) {
     const cCountry* owner = game.countries.ById(unit.owner);
@@ -763,7 +780,7 @@ bool ChangeEffectivityInCountry(sRun& run) {
     const int country = run.Int(0), group = run.Int(1), amount = run.Int(2);
     for (cJednostkaLadowa* unit : game.units.landUnits) {
         if (!game.map->IsInside(unit->column, unit->row) || GroupOf(game, *unit) != group) continue;
-        if (game.map->GetHex(unit->column, unit->row).originalOwner == country) unit->eventsEffect += amount;
+        if (game.map->GetHex(unit->column, unit->row).originalOwner == country) AddEventsEffect(*unit, amount);
     }
     return true;
 }
@@ -775,7 +792,7 @@ bool ChangeEffectivityInArea(sRun& run) {
     for (cJednostkaLadowa* unit : game.units.landUnits)
         if (unit->column >= run.Int(0) && unit->column <= run.Int(2) && unit->row >= run.Int(1) &&
             unit->row <= run.Int(3) && GroupOf(game, *unit) == group)
-            unit->eventsEffect += amount;
+            AddEventsEffect(*unit, amount);
     return true;
 }
 // p1 the zone, p2 and p3 the least and the greatest share of its hit points every ship there loses.

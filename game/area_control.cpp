@@ -47,8 +47,13 @@ private:
     std::vector<int8_t> war_;
 };
 
-// A land or air unit leaves the map for its owner's pool; a ship (never on a hex) stays.
+// A land or air unit leaves the map for its owner's pool; a ship (never on a hex) stays. A harbour is built
+// where it stands and cannot wait in a pool: it is lost.
 void SendToPool(cUnit* unit) {
+    if (unit && unit->GetType() == kArtificialHarbour) {
+        unit->Kill();
+        return;
+    }
     if (auto* mover = dynamic_cast<cJednostka*>(unit)) mover->MoveToReservePool();
 }
 

@@ -191,10 +191,12 @@ TEST(WorldEffects, ParametersThatNameNothingRefuseTheEffect) {
         {L"AI.AddDoNotAttackCity", {1, 12, 0}, L"param1 and param2 name no hex of the map (12, 0)"},
         {L"AI.AddPortForObligatoryInvasion", {1, 1, 1, 0}, L"the city at (1, 1) is no port"},
         {L"Hex.SetFortLevel", {-1, 0, 3}, L"param0 and param1 name no hex of the map (-1, 0)"},
-        {L"Hex.SetFortLevel", {0, 0, 256}, L"fort level 256 lies outside 0-255"},
-        {L"Hex.SetFortLevel", {0, 0, -1}, L"fort level -1 lies outside 0-255"},
+        {L"Hex.SetFortLevel", {0, 0, 12}, L"fort level 12 lies outside 0-9"},
+        {L"Hex.SetFortLevel", {0, 0, 256}, L"fort level 256 lies outside 0-9"},
+        {L"Hex.SetFortLevel", {0, 0, -1}, L"fort level -1 lies outside 0-9"},
         {L"City.SetType", {1, 1, 5}, L"city type 5 lies outside 0-4"},
         {L"City.SetType", {1, 1, 2}, L"the city at (1, 1) has no sea node to be a port"},
+        {L"City.SetType", {8, 1, 1}, L"the port at (8, 1) cannot become a city without a port"},
         {L"Port.SetSize", {1, 5}, L"param0 names no port (1)"},  // a sea zone
         {L"Port.ChangeSize", {6, 5}, L"param0 names no port (6)"},
         {L"HexStripe.ChangeControllerAndOwner", {0, 0, 2, 9}, L"param3 names no country (9)"},
@@ -266,8 +268,8 @@ TEST(WorldEffects, FortsCitiesAndPortsClamp) {
         EXPECT_TRUE(w.Run(L"Hex.ChangeFortLevel", {0, 1, f.change}));
         EXPECT_EQ(w.Hex(0, 1).fortLevel, f.expected) << f.start << " + " << f.change;
     }
-    EXPECT_TRUE(w.Run(L"Hex.SetFortLevel", {0, 1, 12}));
-    EXPECT_EQ(w.Hex(0, 1).fortLevel, 12);
+    EXPECT_TRUE(w.Run(L"Hex.SetFortLevel", {0, 1, 9}));
+    EXPECT_EQ(w.Hex(0, 1).fortLevel, 9);
 
     sWezelGrafuMorz& port = w.G().seaGraph.Node(3);
     const int current = port.portSize;
@@ -276,8 +278,8 @@ TEST(WorldEffects, FortsCitiesAndPortsClamp) {
         int start;
         double value;
         int expected;
-    } ports[] = {{L"Port.SetSize", 3, 0.5, 1}, {L"Port.SetSize", 3, 14, 10}, {L"Port.SetSize", 3, 6.8, 6},
-                 {L"Port.ChangeSize", 2, -3, 1}, {L"Port.ChangeSize", 9, 2.5, 10}, {L"Port.ChangeSize", 4, 1.9, 5}};
+    } ports[] = {{L"Port.SetSize", 3, 0.5, 1}, {L"Port.SetSize", 3, 14, 9}, {L"Port.SetSize", 3, 6.8, 6},
+                 {L"Port.ChangeSize", 2, -3, 1}, {L"Port.ChangeSize", 8, 2.5, 9}, {L"Port.ChangeSize", 4, 1.9, 5}};
     for (const auto& p : ports) {
         port.maxPortSize = p.start;
         EXPECT_TRUE(w.Run(p.method, {3, p.value}));
@@ -361,6 +363,12 @@ TEST(WorldEffects, TerritoryStripesAndEffectiveness) {
     }
     EXPECT_EQ(w.Hex(2, 4).controller, 3);
     EXPECT_EQ(w.Hex(2, 2).unit, nullptr);
+    // A harbour cannot wait in a pool: on a hex that passes to another side it is lost.
+    ASSERT_NE(w.Hex(4, 3).unit, nullptr);
+    ASSERT_EQ(w.Hex(4, 3).unit->GetType(), kArtificialHarbour);
+    EXPECT_TRUE(w.Run(L"HexStripe.ChangeControllerAndOwner", {4, 3, 1, 2}));
+    EXPECT_EQ(w.Hex(4, 3).unit, nullptr);
+    EXPECT_EQ(w.Count(L"Harbour One"), 0);
     // A stripe past the map's foot changes nothing.
     EXPECT_FALSE(w.Run(L"HexStripe.ChangeControllerAndOwner", {3, 6, 3, 2}));
     EXPECT_EQ(w.Hex(3, 6).controller, 3);
@@ -674,3 +682,117 @@ TEST(WorldEffects, TheChangesAreListed) {
     };
     EXPECT_EQ(DescribeWorldChanges(before, TakeWorldSnapshot(g)), expected);
 }
+
+TEST(WorldEffects, WhatEventsMakeSurvivesASaveAndAReload) {
+    WorldGame w;
+    const struct {
+        const wchar_t* method;
+        std::initializer_list<double> params;
+        const wchar_t* name;
+    } effects[] = {
+        {L"Hex.AddLandUnit", {0, 3, 2, 4, 3, 60}, L"Saved Armour"},
+        {L"Hex.AddLandUnit", {-1, -1, 1, 1, 2, 80}, L"Saved Reserve"},
+        {L"Hex.AddAirUnit", {1, 1, 2, 20, 2, 5}, L"Pooled Wing"},  // a held hex: the pool
+        {L"Hex.AddAirUnit", {2, 11, 0, 21, 1, 4}, L"Free Wing"},
+        {L"Hex.AddNavalUnit", {3, 42}, L"Saved Cruiser"},
+        {L"SeaNode.AddLandUnit", {2, 44, 1, 0, 1, 90}, L"Cargo Marines"},
+        {L"SeaNode.AddLandingLandUnit", {1, 45, 1, 2, 2, 70, 0, 7}, L"Landing Marines"},
+        {L"SeaNode.AddNavalUnit", {2, 2, 41, 3}, L"Saved Battleship"},
+        {L"SeaNode.AddNavalUnit", {3, 1, 40}, L"Port Carrier"},
+        {L"Hex.AddMulberry", {1, 4, 2}, L"Saved Harbour"},
+        {L"Commander.AddNew", {2, 3, 40}, L"Gen. Saved"},
+        {L"City.FirePartisans", {2, 5, 2, 0, 1, 40}, L"Saved Partisans"},
+        {L"AI.AddPortForObligatoryInvasion", {2, 5, 2, 1}, L""},
+        {L"AI.AddDoNotAttackCity", {1, 9, 3}, L""},
+        {L"AI.AddSeaZoneToPatrolList", {1, 2, 4}, L""},
+        {L"Hex.SetFortLevel", {0, 0, 7}, L""},
+        {L"New.StartWinterArea", {8, 0, 11, 7, 0}, L""},
+        {L"City.SetType", {5, 2, 3}, L""},
+        {L"Port.SetSize", {5, 6}, L""},
+        {L"HexStripe.ChangeControllerOwnerAndOriginalOwner", {3, 4, 4, 1}, L""},
+    };
+    SeedRandom(3);
+    for (const auto& e : effects) EXPECT_TRUE(w.Run(e.method, e.params, e.name)) << e.method;
+    EXPECT_EQ(w.Broken(), std::vector<std::wstring>{});
+    sWorldSnapshot before;
+    {
+        GameLockGuard lock(__FILE__, __LINE__);
+        before = TakeWorldSnapshot(w.G());
+    }
+    ASSERT_TRUE(w.game.Save(L"data\\save\\Events"));
+    w.game.Load(MakeFolderPattern(eGameFolder::kSaves, L"Events"), true);
+    {
+        GameLockGuard lock(__FILE__, __LINE__);
+        EXPECT_EQ(DescribeWorldChanges(before, TakeWorldSnapshot(w.G())), std::vector<std::wstring>{});
+    }
+    for (const wchar_t* name : {L"Saved Armour", L"Saved Reserve", L"Pooled Wing", L"Free Wing", L"Cargo Marines",
+                                L"Landing Marines", L"Saved Harbour"})
+        EXPECT_EQ(w.Count(name), 1) << name;
+    // The pooled air unit stays in the pool without a hex.
+    for (const cJednostka* unit : w.G().units.landAirPool)
+        if (unit->GetName() == L"Pooled Wing") {
+            EXPECT_EQ(unit->column, -1);
+        }
+    EXPECT_EQ(w.Broken(), std::vector<std::wstring>{});
+}
+
+// Random parameters for every effect of the four families, from a fixed seed: whatever they are, the game keeps
+// its invariants, and a save of it loads again.
+class WorldEffectsFuzz : public ::testing::TestWithParam<uint32_t> {};
+
+TEST_P(WorldEffectsFuzz, RandomParametersKeepTheInvariants) {
+    WorldGame w;
+    std::vector<const sEventMethod*> methods;
+    for (const sEventMethod& row : EffectMethods())
+        if (row.family != eEffectFamily::kCountryValues && row.family != eEffectFamily::kNoHandler &&
+            row.family != eEffectFamily::kOperand)
+            methods.push_back(&row);
+    // Mostly values near the fixture's ranges, sometimes far off them.
+    auto value = [](eEventParamKind kind) -> double {
+        const int far = RandomRange(0, 9);
+        if (far == 0) return RandomRange(-3, 3) * 1000000.0 + RandomRange(-99, 99);
+        switch (kind) {
+            case eEventParamKind::kCountry: return RandomRange(0, 6);
+            case eEventParamKind::kHex:
+            case eEventParamKind::kHexOrReserve:
+            case eEventParamKind::kCity:
+            case eEventParamKind::kBeach: return RandomRange(-1, 12);
+            case eEventParamKind::kRow: return RandomRange(-1, 8);
+            case eEventParamKind::kSeaNode:
+            case eEventParamKind::kSeaZone:
+            case eEventParamKind::kPort: return RandomRange(0, 6);
+            case eEventParamKind::kLandType: return RandomRange(-1, 7);
+            case eEventParamKind::kAirType: return RandomRange(19, 23);
+            case eEventParamKind::kShipType: return RandomRange(39, 46);
+            case eEventParamKind::kLevel: return RandomRange(0, 6);
+            case eEventParamKind::kPosition: return RandomRange(0, 15);
+            case eEventParamKind::kTechnology: return RandomRange(-1, 7);
+            default: return RandomRange(-20, 120) / (RandomRange(0, 3) == 0 ? 10.0 : 1.0);
+        }
+    };
+    SeedRandom(GetParam());
+    int ran = 0;
+    for (int round = 0; round < 3000; ++round) {
+        const sEventMethod& row = *methods[static_cast<size_t>(RandomRange(0, static_cast<int>(methods.size()) - 1))];
+        sEventEffect effect;
+        effect.line = round;
+        effect.method = row.name;
+        const int count = std::max(row.params, row.KindCount());
+        for (int k = 0; k < count && k < kEventParamCount; ++k)
+            if (k < row.params || RandomRange(0, 1) == 1) effect.param[static_cast<size_t>(k)] = value(row.Kind(k));
+        effect.paramString[0] = L"Fuzz " + std::to_wstring(round);
+        GameLockGuard lock(__FILE__, __LINE__);
+        ran += RunWorldEffect(w.G(), effect) ? 1 : 0;
+        if (round % 100 == 99) {
+            const std::vector<std::wstring> broken = w.Broken();
+            ASSERT_EQ(broken, std::vector<std::wstring>{}) << "after round " << round << " (" << row.name << ")";
+        }
+    }
+    EXPECT_GT(ran, 600);
+    // Nothing the effects made keeps the game from loading again.
+    ASSERT_TRUE(w.game.Save(L"data\\save\\Fuzz"));
+    w.game.Load(MakeFolderPattern(eGameFolder::kSaves, L"Fuzz"), true);
+    EXPECT_EQ(w.Broken(), std::vector<std::wstring>{});
+}
+
+INSTANTIATE_TEST_SUITE_P(Seeds, WorldEffectsFuzz, ::testing::Values(20261215u, 7u, 1939u, 424242u, 5u, 31337u, 8u, 99u));
