@@ -68,5 +68,7 @@ int RunProbeSeaNode(cGame& game, const Arguments& args);
 int RunProbeShip(cGame& game, const std::string& idText);
 // The fleets kind of brv probe: the fleet's ID, an optional "--as ID" and the order with its arguments.
 int RunProbeFleet(cGame& game, const Arguments& args);
+// The hex kind of brv probe: args are the hex ("C,R"); one line of what the hex holds.
+int RunProbeHex(cGame& game, const Arguments& args);
 
 }  // namespace brv
