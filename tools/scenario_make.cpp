@@ -1417,6 +1417,50 @@ void CheckEventParams(const sEventMethod& row, const sEventParams& params, const
     }
 }
 
+// What some effects need of their hexes beyond the kinds of their parameters, as the game refuses them: land
+// for a new land or air unit, a coast for a landing, a port for an obligatory invasion or a port type, a ship
+// that carries troops, a fort level the map holds.
+void CheckEffectPlaces(const sEventEffect& effect, const std::string& where, const sEventWorld& w, cProblems& problems) {
+    auto whole = [&](int k, int& out) {
+        const double value = effect.param[static_cast<size_t>(k)];
+        if (!IsGivenReal(value) || value != std::trunc(value) || std::fabs(value) > 1e9) return false;
+        out = static_cast<int>(value);
+        return true;
+    };
+    auto problem = [&](const std::string& what) { problems.Add(where, Narrow(effect.method) + " " + what); };
+    auto hexAt = [&](int k, int& column, int& row) {
+        return whole(k, column) && whole(k + 1, row) && w.map->IsInside(column, row);
+    };
+    auto isPortHex = [&](int column, int row) {
+        for (const sSeaNodeOut& node : *w.nodes)
+            if (node.maxSize != 0 && node.main.column == column && node.main.row == row) return true;
+        return false;
+    };
+    const std::wstring& m = effect.method;
+    int column = 0, row = 0, value = 0;
+    if (m == L"Hex.AddLandUnit" || m == L"Hex.AddUnitAndPassControlOverHexIfEmpty" || m == L"Hex.AddAirUnit") {
+        const int k = m == L"Hex.AddAirUnit" ? 1 : 0;
+        if (hexAt(k, column, row) && w.map->GetHex(column, row).IsWater())
+            problem("puts a unit on the sea hex " + std::to_string(column) + "," + std::to_string(row));
+    }
+    if (m == L"SeaNode.AddLandUnit" || m == L"SeaNode.AddLandUnitWithDest" || m == L"SeaNode.AddLandingLandUnit") {
+        if (whole(1, value) && value != 44 && value != 45) problem("embarks troops on ship type " + std::to_string(value) + ", which carries none");
+    }
+    if (m == L"SeaNode.AddLandingLandUnit" && hexAt(6, column, row)) {
+        const sHex& hex = w.map->GetHex(column, row);
+        if (hex.IsWater() || hex.seaNode == 0)
+            problem("lands on " + std::to_string(column) + "," + std::to_string(row) + ", which is no coast");
+    }
+    if (m == L"AI.AddPortForObligatoryInvasion" && hexAt(1, column, row) && !isPortHex(column, row))
+        problem("names " + std::to_string(column) + "," + std::to_string(row) + ", which is no port");
+    if (m == L"City.SetType" && hexAt(0, column, row) && whole(2, value)) {
+        if (value < 0 || value > 4) problem("names no city type (0-4)");
+        else if ((value == 2 || value == 3) != isPortHex(column, row))
+            problem("would change whether the city at " + std::to_string(column) + "," + std::to_string(row) + " is a port");
+    }
+    if (m == L"Hex.SetFortLevel" && whole(2, value) && (value < 0 || value > 9)) problem("sets a fort level outside 0-9");
+}
+
 // The scenario's event files (source/events/, in the order of its files.txt): each must be well-formed, every
 // expression and effect valid with every parameter naming something of the scenario, every event of a
 // real country with a unique ID, real dates and options whose chances add up to more than 0. A source
@@ -1465,8 +1509,10 @@ void ReadEventFiles(const std::string& source, const std::string& scenario, cons
         CollectEventEffects(*document, effects);
         for (sEventEffect& effect : effects) {
             ValidateEffect(effect, [&](const std::wstring& message) { problems.Add(at(effect.line), Narrow(message)); });
-            if (const sEventMethod* row = FindEffectMethod(effect.method))
+            if (const sEventMethod* row = FindEffectMethod(effect.method)) {
                 CheckEventParams(*row, effect.param, at(effect.line), world, problems);
+                CheckEffectPlaces(effect, at(effect.line), world, problems);
+            }
         }
         try {
             ReadDocumentEvents(*document, world.countryCount, false, [&](sEvent&& event) {

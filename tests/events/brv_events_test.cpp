@@ -24,7 +24,7 @@ TEST(BrvEvents, EuropeEvaluatesItsEventsAtTheLoadedDate) {
     if (!BrvBuilt()) GTEST_SKIP() << "brv is not built";
     sToolRun run = RunBrv("events data/scenarios/Europe1939 --eval --seed 4", BRV_GAME_DIR);
     ASSERT_EQ(run.code, 0) << run.err;
-    EXPECT_TRUE(run.out.starts_with("documents=1 events=11 ")) << run.out;
+    EXPECT_TRUE(run.out.starts_with("documents=4 events=41 ")) << run.out;
     EXPECT_NE(run.out.find("\ndocument=1 path=data\\scenarios\\Europe1939\\events\\politics.xml events=11\n"),
               std::string::npos);
     EXPECT_NE(run.out.find("\nevent id=1001 country=6 visible=1 one_time=1 pbem=1 begin=16-11-1939 end=16-3-1940 "
@@ -36,6 +36,19 @@ TEST(BrvEvents, EuropeEvaluatesItsEventsAtTheLoadedDate) {
     // The scenario's events load without a warning or an error.
     EXPECT_EQ(run.err.find("WARNING"), std::string::npos) << run.err;
     EXPECT_EQ(run.err.find("ERROR"), std::string::npos) << run.err;
+}
+
+TEST(BrvEvents, EuropeUsesEveryMethodWithAHandler) {
+    if (!BrvBuilt()) GTEST_SKIP() << "brv is not built";
+    sToolRun run = RunBrv("events data/scenarios/Europe1939 --coverage", BRV_GAME_DIR);
+    ASSERT_EQ(run.code, 0) << run.err;
+    EXPECT_NE(run.out.find("\ncoverage operands=54 of=55 effects=108 of=113\n"
+                           "unused_operand=Country.WyswietlZajebisteOkienko\n"
+                           "unused_effect=Commander.SetLevel\nunused_effect=Commander.ChangeLevel\n"
+                           "unused_effect=Hex.AddRailroads\nunused_effect=Hex.RemoveRailroads\n"
+                           "unused_effect=Hex.AddLandUnitAndPassControlOverHexIfEmpty\n"),
+              std::string::npos)
+        << run.out;
 }
 
 TEST(BrvEvents, CoverageListsTheMethodsNoFileUses) {

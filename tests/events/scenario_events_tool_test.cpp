@@ -62,7 +62,10 @@ TEST(ScenarioEvents, TheEventFilesAreCopiedAndListedInTheirOrder) {
     ASSERT_EQ(run.code, 0) << run.output;
     EXPECT_EQ(ReadBytes((work.target / "event_files.txt").string()),
               "; event files of the scenario, one a line, in the order they are loaded\r\n"
-              "data\\scenarios\\Europe1939\\events\\politics.xml\r\n");
+              "data\\scenarios\\Europe1939\\events\\politics.xml\r\n"
+              "data\\scenarios\\Europe1939\\events\\directives.xml\r\n"
+              "data\\scenarios\\Europe1939\\events\\map.xml\r\n"
+              "data\\scenarios\\Europe1939\\events\\forces.xml\r\n");
     EXPECT_EQ(ReadBytes((work.target / "events" / "politics.xml").string()),
               ReadBytes((kSource / "source" / "events" / "politics.xml").string()));
     EXPECT_FALSE(fs::exists(work.target / "ConsoleOut.txt"));
@@ -112,6 +115,34 @@ TEST(ScenarioEvents, AProblemNamesTheFileAndLineAndNothingIsWritten) {
         EXPECT_NE(run.output.find(c.expected), std::string::npos) << c.to << "\n" << run.output;
         EXPECT_FALSE(fs::exists(work.target / "countries.csv")) << c.to;
         EXPECT_FALSE(fs::exists(work.target / "event_files.txt")) << c.to;
+    }
+    // What the effects need of their places beyond the kinds of their parameters.
+    const struct {
+        const char* file;
+        const char* from;
+        const char* to;
+        const char* expected;
+    } places[] = {
+        {"events/forces.xml", "param0=\"-1\" param1=\"-1\" param2=\"1\" param3=\"1\"",
+         "param0=\"26\" param1=\"54\" param2=\"1\" param3=\"1\"", "Hex.AddLandUnit puts a unit on the sea hex 26,54"},
+        {"events/forces.xml", "param6=\"7\" param7=\"104\"", "param6=\"66\" param7=\"62\"",
+         "SeaNode.AddLandingLandUnit lands on 66,62, which is no coast"},
+        {"events/forces.xml", "param0=\"25\" param1=\"44\" param2=\"4\" param3=\"5\" param4=\"2\" param5=\"100\" paramString0",
+         "param0=\"25\" param1=\"41\" param2=\"4\" param3=\"5\" param4=\"2\" param5=\"100\" paramString0",
+         "SeaNode.AddLandUnit embarks troops on ship type 41, which carries none"},
+        {"events/directives.xml", "param0=\"4\" param1=\"27\" param2=\"56\" param3=\"1\"",
+         "param0=\"4\" param1=\"29\" param2=\"62\" param3=\"1\"", "AI.AddPortForObligatoryInvasion names 29,62, which is no port"},
+        {"events/map.xml", "param1=\"32\" param2=\"4\"", "param1=\"32\" param2=\"12\"",
+         "Hex.SetFortLevel sets a fort level outside 0-9"},
+        {"events/map.xml", "param0=\"122\" param1=\"41\" param2=\"0\"", "param0=\"122\" param1=\"41\" param2=\"2\"",
+         "City.SetType would change whether the city at 122,41 is a port"},
+    };
+    for (const auto& c : places) {
+        sWorkspace work;
+        work.Replace(c.file, c.from, c.to);
+        const sRun run = work.Run();
+        EXPECT_EQ(run.code, 1) << c.to;
+        EXPECT_NE(run.output.find(c.expected), std::string::npos) << c.to << "\n" << run.output;
     }
     sWorkspace work;
     work.Replace("events/files.txt", "politics.xml", "politics.xml\nmissing.xml");

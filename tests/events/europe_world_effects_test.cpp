@@ -1,0 +1,167 @@
+// The world effects of Europe 1939's own events on the shipped scenario: every option of every event keeps the
+// game's invariants and a save of the result loads; the Baltic states, Bessarabia, the Yugoslav partisans and
+// Dunkirk do what their events say.
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <string>
+#include <vector>
+
+#include "countries/country.h"
+#include "events/event_manager.h"
+#include "events/world_effects.h"
+#include "game/sim_harness.h"
+#include "kit/game_lock.h"
+#include "kit/helpers.h"
+#include "map/hex_map.h"
+#include "scenario_fixture.h"
+#include "units/fleet.h"
+#include "units/unit.h"
+
+namespace {
+
+const std::wstring kEurope = MakeFolderPattern(eGameFolder::kScenarios, L"Europe1939");
+
+struct EuropeGame {
+    GameFolder folder;
+    FatalAsException fatal;
+    CapturedLog log;
+    cLoadedGame game;
+
+    EuropeGame() {
+        const std::filesystem::path built = BRV_GAME_DIR;
+        for (const char* dir : {"data/scenarios/Europe1939", "data/gfx/[UnitsSkin]Counters"}) {
+            folder.MakeFolder(dir);
+            std::filesystem::copy(built / dir, folder.Path(dir), std::filesystem::copy_options::recursive);
+        }
+        game.Load(kEurope, false);
+    }
+    cGame& G() { return *game; }
+    const sEvent& Event(int id) {
+        const auto* manager = dynamic_cast<const cEventManager*>(G().eventManager.get());
+        for (const sEvent& event : manager->Events())
+            if (event.eventID == id) return event;
+        ADD_FAILURE() << "no event " << id;
+        return manager->Events().front();
+    }
+    // The option's effects of the four world families, in order; the others are the events pass's.
+    void RunOption(const sEventOption& option) {
+        GameLockGuard lock(__FILE__, __LINE__);
+        for (const sEventEffect& effect : option.effects)
+            if (IsWorldEffect(effect)) {
+                EXPECT_TRUE(RunWorldEffect(G(), effect)) << "line " << effect.line;
+            }
+    }
+    void RunOption(int event, int option) { RunOption(Event(event).options.at(static_cast<size_t>(option - 1))); }
+    std::vector<std::wstring> Broken() {
+        cSimHarness harness(G(), 1, {});
+        GameLockGuard lock(__FILE__, __LINE__);
+        return harness.CheckInvariants();
+    }
+    sHex& Hex(int column, int row) { return G().map->GetHex(column, row); }
+    int UnitsOf(int country) {
+        int n = 0;
+        const sUnitLists& u = G().units;
+        for (const auto* list : {&u.landUnits, &u.landUnitsOnTransports, &u.landUnitsOnAmphibious})
+            for (const cUnit* unit : *list) n += unit->owner == country;
+        for (const cUnit* unit : u.airUnits) n += unit->owner == country;
+        for (const cUnit* unit : u.navalUnits) n += unit->owner == country;
+        for (const cUnit* unit : u.landAirPool) n += unit->owner == country;
+        for (const cUnit* unit : u.navalPool) n += unit->owner == country;
+        return n;
+    }
+};
+
+}  // namespace
+
+TEST(EuropeWorldEffects, EveryOptionKeepsTheInvariantsAndTheGameLoadsAgain) {
+    EuropeGame e;
+    SeedRandom(1939);
+    const auto* manager = dynamic_cast<const cEventManager*>(e.G().eventManager.get());
+    ASSERT_NE(manager, nullptr);
+    ASSERT_GE(manager->Events().size(), 40u);
+    for (const sEvent& event : manager->Events())
+        for (const sEventOption& option : event.options) {
+            e.RunOption(option);
+            EXPECT_EQ(e.Broken(), std::vector<std::wstring>{}) << "event " << event.eventID << " option " << option.optionID;
+        }
+    ASSERT_TRUE(e.game.Save(L"data\\save\\AllOptions"));
+    e.game.Load(MakeFolderPattern(eGameFolder::kSaves, L"AllOptions"), true);
+    EXPECT_EQ(e.Broken(), std::vector<std::wstring>{});
+}
+
+TEST(EuropeWorldEffects, TheBalticStatesAndBessarabiaPassToTheSovietUnion) {
+    EuropeGame e;
+    e.RunOption(1011, 1);
+    for (const auto& [column, row] : {std::pair{79, 34}, {78, 40}, {77, 46}}) {
+        EXPECT_EQ(e.Hex(column, row).controller, 6) << column << "," << row;
+        EXPECT_EQ(e.Hex(column, row).originalOwner, 6);
+    }
+    for (int country : {25, 26, 27}) {
+        EXPECT_EQ(e.UnitsOf(country), 0) << country;
+        for (const sHex& hex : e.G().map->Hexes())
+            if (!hex.IsWater()) {
+                ASSERT_NE(hex.controller, country);
+            }
+    }
+    e.RunOption(1012, 1);
+    EXPECT_EQ(e.Hex(88, 67).controller, 6);  // Kishinev
+    EXPECT_EQ(e.Hex(88, 67).originalOwner, 6);
+    EXPECT_EQ(e.Hex(85, 67).controller, 9);  // Iasi, west of the Prut
+    EXPECT_EQ(e.Hex(86, 66).controller, 9);
+    EXPECT_EQ(e.Broken(), std::vector<std::wstring>{});
+}
+
+TEST(EuropeWorldEffects, PartisansRiseNearBelgradeAndDunkirkIsEvacuated) {
+    EuropeGame e;
+    cGame& g = e.G();
+    // Germany holds Yugoslavia's north.
+    for (int column = 62; column <= 76; ++column)
+        for (int row = 66; row <= 80; ++row) {
+            sHex& hex = e.Hex(column, row);
+            if (!hex.IsWater() && hex.controller == 11) hex.SetController(*g.map, 4);
+        }
+    SeedRandom(41);
+    for (int k = 0; k < 3; ++k) e.RunOption(1021, 1);
+    int partisans = 0;
+    for (const cJednostkaLadowa* unit : g.units.landUnits)
+        if (unit->GetName() == L"Partisan Brigade") {
+            ++partisans;
+            EXPECT_EQ(unit->owner, 6);
+            EXPECT_LE(HexDistance(69, 73, unit->column, unit->row), 5);
+            EXPECT_NE(unit->column, 69);
+            EXPECT_NE(unit->row, 73);
+        }
+    EXPECT_GE(partisans, 1);
+    EXPECT_LE(partisans, 3);
+
+    // A British corps at Dunkirk goes home; the Channel's ships take their damage.
+    {
+        GameLockGuard lock(__FILE__, __LINE__);
+        sEventEffect add;
+        add.method = L"Hex.AddLandUnit";
+        add.line = 1;
+        add.param = UnsetEventParams();
+        const double values[] = {29, 57, 1, 1, 2, 80};
+        for (size_t k = 0; k < 6; ++k) add.param[k] = values[k];
+        add.paramString[0] = L"British Expeditionary Force";
+        ASSERT_TRUE(RunWorldEffect(g, add));
+    }
+    int hitPoints = 0, maxHitPoints = 0;
+    for (const cJednostkaMorska* ship : g.units.navalUnits)
+        if (ship->fleet && ship->fleet->node == 9) {
+            hitPoints += ship->hitPoints;
+            maxHitPoints += ship->maxHitPoints;
+        }
+    e.RunOption(1022, 1);
+    EXPECT_EQ(e.Hex(29, 57).unit, nullptr);
+    ASSERT_NE(e.Hex(23, 55).unit, nullptr);
+    EXPECT_EQ(e.Hex(23, 55).unit->GetName(), L"British Expeditionary Force");
+    int after = 0;
+    for (const cJednostkaMorska* ship : g.units.navalUnits)
+        if (ship->fleet && ship->fleet->node == 9) after += ship->hitPoints;
+    if (maxHitPoints > 0) {
+        EXPECT_LT(after, hitPoints);
+    }
+    EXPECT_EQ(e.Broken(), std::vector<std::wstring>{});
+}
