@@ -148,13 +148,29 @@ void AbsorbUnsuppliedHexes(cMap& map, const std::vector<cCity*>& cities) {
 void TransferCountryHexes(cMap& map, int fromId, int toId) {
     GameLockGuard lock(__FILE__, __LINE__);
     const cMapServices& services = MapServices();
-    for (sHex& hex : map.Hexes()) {
+    const std::span<sHex> hexes = map.Hexes();
+    std::vector<sHex*> changed;
+    for (sHex& hex : hexes) {
         if (hex.IsWater() || hex.controller != fromId) continue;
-        hex.SetController(map, toId);
-        hex.SetOwner(map, toId);
-        hex.originalOwner = static_cast<uint8_t>(toId);
-        if (hex.unit && hex.unit->owner != toId && !services.IsAlliedWith(hex.unit->owner, toId)) SendToPool(hex.unit);
+        hex.controller = hex.owner = hex.originalOwner = static_cast<uint8_t>(toId);
+        changed.push_back(&hex);
     }
+    // The borders once the whole territory has changed (a whole country is many hexes): every changed hex
+    // and the neighbours whose stored sides face it, each once.
+    std::vector<uint8_t> refreshed(hexes.size(), 0);
+    auto refresh = [&](sHex* hex) {
+        if (!hex) return;
+        uint8_t& done = refreshed[static_cast<size_t>(hex - hexes.data())];
+        if (done) return;
+        done = 1;
+        hex->RefreshBorders(map);
+    };
+    for (sHex* hex : changed) {
+        refresh(hex);
+        for (int direction : {HEX_N, HEX_SW, HEX_NW}) refresh(map.GetNeighbour(hex->column, hex->row, direction));
+    }
+    for (sHex* hex : changed)
+        if (hex->unit && hex->unit->owner != toId && !services.IsAlliedWith(hex->unit->owner, toId)) SendToPool(hex->unit);
 }
 
 namespace {

@@ -378,6 +378,7 @@ TEST(WorldEffects, TerritoryStripesAndEffectiveness) {
             EXPECT_NE(hex.controller, 4);
         }
     EXPECT_EQ(w.Hex(10, 4).owner, 3);
+    EXPECT_EQ(w.Broken(), std::vector<std::wstring>{});  // the border bits too
     // Effectiveness by group: country 2 is the Axis (group 1), country 1 the Allies (group 2).
     cJednostkaLadowa* axis = dynamic_cast<cJednostkaLadowa*>(w.Hex(8, 2).unit);
     cJednostkaLadowa* allied = dynamic_cast<cJednostkaLadowa*>(w.Hex(1, 2).unit);
