@@ -110,6 +110,8 @@ const sProbeKind kProbeKinds[] = {
     {"diplomacy", RunProbeDiplomacy},
     {"seanode", RunProbeSeaNode},
     {"fleet", RunProbeFleet},
+    {"upgrade", RunProbeUpgrade},
+    {"paradrop", RunProbeParadrop},
 };
 
 }  // namespace
