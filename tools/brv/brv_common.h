@@ -68,9 +68,10 @@ int RunProbeSeaNode(cGame& game, const Arguments& args);
 int RunProbeShip(cGame& game, const std::string& idText);
 // The fleets kind of brv probe: the fleet's ID, an optional "--as ID" and the order with its arguments.
 int RunProbeFleet(cGame& game, const Arguments& args);
-// probe_land.cpp: upgrade, levelup of a land unit, paradrop.
+// probe_land.cpp: upgrade, levelup of a land unit, paradrop, the units manager's rows.
 int RunProbeUpgrade(cGame& game, const Arguments& args);
 int RunProbeLandLevelUp(cGame& game, const Arguments& args);
 int RunProbeParadrop(cGame& game, const Arguments& args);
+int RunProbeUnitsManager(cGame& game, const Arguments& args);
 
 }  // namespace brv

@@ -112,6 +112,7 @@ const sProbeKind kProbeKinds[] = {
     {"fleet", RunProbeFleet},
     {"upgrade", RunProbeUpgrade},
     {"paradrop", RunProbeParadrop},
+    {"units", RunProbeUnitsManager},
 };
 
 }  // namespace

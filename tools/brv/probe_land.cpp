@@ -9,6 +9,7 @@
 #include "countries/country.h"
 #include "game/airborne_orders.h"
 #include "game/game.h"
+#include "game/units_manager_model.h"
 #include "kit/format.h"
 #include "kit/helpers.h"
 #include "kit/text_codec.h"
@@ -118,6 +119,34 @@ int RunProbeParadrop(cGame& game, const Arguments& args) {
     PrintLine("survived", drop.survived ? L"1" : L"0");
     PrintLine("controller", Format(L"%i->%i", drop.controllerBefore, drop.controllerAfter));
     PrintLine("text", OneLine(drop.text));
+    return kExitDone;
+}
+
+// units <country-ID> [--deploy] [--air|--naval]: the units manager's rows and its button for the first row.
+int RunProbeUnitsManager(cGame& game, const Arguments& args) {
+    const char* usage = "probe units: <country-ID> [--deploy] [--air|--naval]";
+    if (args.empty()) return Usage(usage);
+    long long id = 0;
+    if (!ParseNumber(args[0], 1, 255, id) || !game.CountryById(static_cast<int>(id))) return Usage(usage);
+    eManagerMode mode = eManagerMode::kOnMap;
+    int category = kCategoryLand;
+    bool categoryGiven = false;
+    for (size_t i = 1; i < args.size(); ++i) {
+        if (args[i] == "--deploy" && mode == eManagerMode::kOnMap) {
+            mode = eManagerMode::kToDeploy;
+        } else if ((args[i] == "--air" || args[i] == "--naval") && !categoryGiven) {
+            category = args[i] == "--air" ? kCategoryAir : kCategoryNaval;
+            categoryGiven = true;
+        } else {
+            return Usage(usage);
+        }
+    }
+    game.controller.SetCurrentCountry(game.CountryById(static_cast<int>(id)), game.countries);
+    const std::vector<sUnitsManagerRow> rows = UnitsManagerRows(game, static_cast<int>(id), mode, category, {});
+    for (const sUnitsManagerRow& row : rows) PrintLine("row", row.text);
+    const sUnitsManagerButton button =
+        UnitsManagerButton(game, static_cast<int>(id), mode, rows.empty() ? nullptr : &rows.front());
+    std::printf("button=%i hint=%s\n", button.enabled ? 1 : 0, EncodeUtf8(OneLine(button.hint)).c_str());
     return kExitDone;
 }
 
