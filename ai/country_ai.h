@@ -56,6 +56,7 @@ struct sAiTurnCounts {
     int declarations = 0;
     int staged = 0;
     int ready = 0;
+    int paradrops = 0;  // airborne drops made
 };
 
 // A base the computer may fly an air unit to, with the enemy's land units as seen from it.
@@ -153,6 +154,12 @@ public:
     bool AirFightsAgainst(int targetType);
     // The computer's level-up of an air unit the hint allows.
     void AiLevelUpAir(cJednostkaLotnicza& unit);
+    // The computer's level-up of a land unit: its hint must allow it (else an ERROR, counted). The owner pays,
+    // the player sees it when the unit is seen, and the unit's move range stays as it was. True when raised.
+    bool AiLevelUpLand(cJednostkaLadowa& unit);
+    // The computer's landing of the landing ship's troops on a beach the ship may invade (else an ERROR,
+    // counted), shown to the player when the player sees the beach. True when the troops stand ashore.
+    bool AmphibiousAssault(cJednostkaMorska& ship, int column, int row);
     // The dice of the air fights; null: the game's generator (tests hand in their own).
     cCombatDraws* airDraws = nullptr;
     bool IsCityOnFrontInState(const cCity* city, int state) const;

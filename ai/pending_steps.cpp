@@ -22,4 +22,3 @@ void cCountryAI::AirStrikesAtSea() { LogPending("AirStrikesAtSea"); }
 void cCountryAI::PlanSeaInvasion() { LogPending("PlanSeaInvasion"); }
 void cCountryAI::TransportUnitsToFronts() { LogPending("TransportUnitsToFronts"); }
 void cCountryAI::StrategicBombing() { LogPending("StrategicBombing"); }
-void cCountryAI::ParatroopActions() { LogPending("ParatroopActions"); }

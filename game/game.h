@@ -122,6 +122,9 @@ public:
     void ClearCityVisitedFlags();
     void LoadTransportedUnits();
     cJednostkaMorska* FindNavalUnitById(int id);
+    // The land or air unit of the category standing on the map with the ID, or the ship with it; null for none
+    // (an order that may kill its acting unit finds it again so).
+    cUnit* FindUnitOnMap(int category, int id);
     cFleet* FindFleetInSeaNode(int nodeId, int countryId);
     bool KillFirstLandUnitOfCountry(int countryId);
     bool KillFirstAirUnitOfCountry(int countryId);

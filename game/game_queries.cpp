@@ -59,6 +59,19 @@ cJednostkaMorska* cGame::FindNavalUnitById(int id) {
     return nullptr;
 }
 
+cUnit* cGame::FindUnitOnMap(int category, int id) {
+    if (category == kCategoryLand) {
+        for (cJednostkaLadowa* unit : units.landUnits)
+            if (unit->id == id) return unit;
+    } else if (category == kCategoryAir) {
+        for (cJednostkaLotnicza* unit : units.airUnits)
+            if (unit->id == id) return unit;
+    } else if (category == kCategoryNaval) {
+        return FindNavalUnitById(id);
+    }
+    return nullptr;
+}
+
 cFleet* cGame::FindFleetInSeaNode(int nodeId, int countryId) {
     cFleet* found = nullptr;
     for (cFleet* fleet : fleets)

@@ -12,7 +12,9 @@
 #include "framework/string_base.h"
 #include "map/cities.h"
 #include "framework/preferences.h"
+#include "game/airborne_orders.h"
 #include "game/game.h"
+#include "game/invasion_orders.h"
 #include "game/move_order.h"
 #include "game/order_seam.h"
 #include "kit/console.h"
@@ -21,7 +23,9 @@
 #include "map/hex_map.h"
 #include "map/map_services.h"
 #include "platform/clock.h"
+#include "units/assault_plan.h"
 #include "units/unit.h"
+#include "units/unit_deploy.h"
 
 #include "kit/poison.h"
 
@@ -107,6 +111,18 @@ struct sHexClick {
     int current;        // the current country's ID; 0 for none
     cUnit* previous;    // the unit of the hex selected before the click
     cUnit* dialogUnit;  // the unit of the open dialog, if any
+    // An order whose acting unit may die names it here before acting and then tells whether it lives:
+    // ClickHex selects it again, found by its category and ID, or clears the selection.
+    bool actorMayDie = false;
+    bool actorLives = false;
+    int actorCategory = -1;
+    int actorId = 0;
+
+    void ActorMayDie(const cUnit& unit) {
+        actorMayDie = true;
+        actorCategory = unit.GetCategory();
+        actorId = unit.id;
+    }
 };
 
 // What a handler made of the click.
@@ -141,6 +157,17 @@ cUnit* LivingAirUnit(cGame& game, int id) {
     for (cJednostkaLotnicza* unit : game.units.airUnits)
         if (unit->id == id) return unit;
     return nullptr;
+}
+
+// After an order whose acting unit may have died: the survivor is selected again, found by its ID (the
+// order removed a dead one); otherwise nothing stays selected.
+void ReselectActor(sHexClick& c) {
+    if (!c.actorMayDie) return;
+    cUnit* actor = c.actorLives ? c.game.FindUnitOnMap(c.actorCategory, c.actorId) : nullptr;
+    if (actor && c.map.IsInside(actor->column, actor->row))
+        c.pc.SelectHex(actor->column, actor->row);
+    else
+        c.game.ClearSelection();
 }
 
 eClickEnd RunModeTable(std::span<const sModeHandler> table, sHexClick& click) {
@@ -193,13 +220,22 @@ eClickEnd ReconClick(sHexClick& c) {
 }
 
 eClickEnd AirborneAssaultClick(sHexClick& c) {
-    if (!c.previous || c.previous->GetCategory() != kCategoryLand || c.hex.unit) return eClickEnd::kNext;
-    Log(Format(L"Player action: Airborne assault / %s on (%i, %i)", c.previous->GetName(), c.column, c.row));
-    std::wstring result;
-    c.orders.AirborneLanding(*c.previous, c.hex, result);
+    auto* unit = dynamic_cast<cJednostkaLadowa*>(c.previous);
+    if (!unit || c.hex.unit) return eClickEnd::kNext;
+    Log(Format(L"Player action: Airborne assault / %s on (%i, %i)", unit->GetName(), c.column, c.row));
+    // The title names the unit before the drop, which may remove it.
+    const std::wstring title = Format(gStringBase.LookupText("airborne_assault_title_unit%s"), unit->GetName());
+    c.ActorMayDie(*unit);
+    sParadrop drop;
+    cCombatDraws draws;
+    std::wstring refusal;
+    {
+        GameLockGuard lock(__FILE__, __LINE__);
+        refusal = Paradrop(c.game, *unit, c.column, c.row, draws, drop);
+    }
+    c.actorLives = !refusal.empty() || drop.survived;
     c.game.Host().RefreshUnitPanel();
-    c.game.Host().ShowMessageBox(Format(gStringBase.LookupText("airborne_assault_title_unit%s"), c.previous->GetName()),
-                                 result, cGameHost::eMessageIcon::kInformation);
+    if (refusal.empty()) c.game.Host().ShowMessageBox(title, drop.text, cGameHost::eMessageIcon::kInformation);
     c.map.ClearHighlights(~1, false);
     return eClickEnd::kDone;
 }
@@ -280,15 +316,29 @@ eClickEnd StrategicMoveClick(sHexClick& c) {
     return eClickEnd::kDone;
 }
 
+// The units manager's choice, found again in the pools by its category and ID.
+cUnit* ChosenPoolUnit(cGame& game, int category, int id) {
+    if (category == kCategoryNaval) {
+        for (cJednostkaMorska* ship : game.units.navalPool)
+            if (ship->id == id) return ship;
+        return nullptr;
+    }
+    for (cJednostka* unit : game.units.landAirPool)
+        if (unit->id == id && unit->GetCategory() == category) return unit;
+    return nullptr;
+}
+
 eClickEnd DeployClick(sHexClick& c) {
-    cUnit* chosen = c.orders.ChosenUnit();
+    cUnit* chosen = ChosenPoolUnit(c.game, c.pc.deployCategory, c.pc.deployUnitId);
     if (!chosen) return eClickEnd::kNext;
+    Log(Format(L"Player action: Deploy / %s on (%i, %i)", chosen->GetName(), c.column, c.row));
     if (c.pc.mode == kModeDeployNaval) {
         c.orders.FormFleet(*chosen, c.hex.anchoredSeaNode);
     } else {
-        chosen->spottedLevel = 6;
-        chosen->DeployNearCity(c.column, c.row);
+        GameLockGuard lock(__FILE__, __LINE__);
+        if (DeployFromPool(*chosen, {c.column, c.row, 0}, c.current).empty()) chosen->spottedLevel = 6;
     }
+    c.map.ClearHighlights(~1, false);
     c.pc.ClearMoveUndo();
     c.orders.ResumeTopDialog();
     return eClickEnd::kDone;
@@ -340,8 +390,10 @@ eClickEnd UnloadOrInvadeClick(sHexClick& c) {
         // An unloaded transport leaves the game: the unloading recomputes its node before it goes.
         if (friendly && (c.orders.DialogHasFleet() || !(c.hex.seaNode != 0 && c.hex.beach))) {
             c.orders.UnloadSeaTransport(*c.dialogUnit, c.hex);
+        } else if (auto* ship = dynamic_cast<cJednostkaMorska*>(c.dialogUnit); ship && c.hex.seaNode != 0 && c.hex.beach) {
+            // The landing takes the ship's zone before the ship leaves the game.
+            PlayerAmphibiousInvasion(c.game, *ship, c.column, c.row);
         } else {
-            if (c.hex.seaNode != 0 && c.hex.beach) c.orders.AmphibiousInvasion(*c.dialogUnit, c.hex);
             c.orders.RecomputeNavalVisibility(*c.dialogUnit);
         }
     }
@@ -451,6 +503,7 @@ void cGame::ClickHex(int column, int row) {
         const eClickEnd end = step.run(click);
         if (end == eClickEnd::kNext) continue;
         if (end == eClickEnd::kDone) EndClickMode(pc);
+        ReselectActor(click);
         return;
     }
     EndClickMode(pc);

@@ -18,29 +18,25 @@ public:
     // Whether the fleets dialog has a fleet selected; whether any dialog is open to take a convoy's ports.
     virtual bool DialogHasFleet() { return false; }
     virtual bool ConvoyDialogOpen() { return false; }
-    // The units manager's chosen unit for deployment.
-    virtual cUnit* ChosenUnit() { return nullptr; }
     virtual void ResumeTopDialog() {}
 
-    // --- Air units (modes 8-12) and airborne troops (6) ---
+    // --- Air units (modes 8-12) ---
     // Air reconnaissance of a land hex; true when neither side's unit was killed.
     virtual bool AirReconOfHex(cUnit&, sHex&) { return false; }
     // Air reconnaissance of a sea zone; `afterHexRecon` when it goes on from a port's land hex.
     virtual void AirReconOfSeaZone(cUnit&, int /*seaNode*/, bool /*afterHexRecon*/) {}
     virtual void NavalReconOfHex(cUnit&, sHex&) {}
     virtual void NavalReconOfSeaZone(cUnit&, int /*seaNode*/) {}
-    // Writes the result text shown to the player.
-    virtual void AirborneLanding(cUnit&, sHex&, std::wstring& /*resultText*/) {}
     virtual void BombardHex(cUnit& /*attacker*/, sHex&) {}
     virtual void AirFight(cUnit& /*target*/, cUnit& /*attacker*/) {}
     virtual void NuclearStrike(cUnit&, sHex&) {}
     virtual void RebaseTo(cUnit&, sHex&) {}
-    // Highlights the targets of the unit's air or airborne order for the mode (6, 8-11); returns how many.
+    // Highlights the targets of the unit's air order for the mode (8-11); returns how many.
     virtual int MarkTargets(cUnit&, int /*mode*/) { return 0; }
     // The combat-result dialog of the last combat (or, at delay 0 with a dialog unit, the top dialog resumed).
     virtual void ShowCombatResult(bool /*dialogUnitUsed*/) {}
 
-    // --- Deployment (modes 1-3) ---
+    // --- Deployment (modes 1-3): a ship of the reserve forms a fleet in the port ---
     virtual void FormFleet(cUnit&, int /*seaNode*/) {}
 
     // --- Fleets and convoys (modes 13-17) ---
@@ -49,7 +45,6 @@ public:
     virtual void CreateConvoy(int /*destinationNode*/) {}
     virtual void ShowConvoysDialog() {}
     virtual void UnloadSeaTransport(cUnit& /*ship*/, sHex&) {}
-    virtual void AmphibiousInvasion(cUnit& /*ship*/, sHex&) {}
     virtual void RecomputeNavalVisibility(cUnit& /*ship*/) {}
     // True when the fleet hit something.
     virtual bool ShoreBombard(sHex&) { return false; }

@@ -1,6 +1,7 @@
 // The unit panel's model: the view of the selected unit, replacements, commanders and the panel's orders.
 #include "game/unit_panel_model.h"
 
+#include "game/airborne_orders.h"
 #include <algorithm>
 #include <cmath>
 #include <filesystem>
@@ -8,6 +9,7 @@
 #include "countries/country.h"
 #include "countries/scenario_constants.h"
 #include "framework/string_base.h"
+#include "game/airborne_orders.h"
 #include "game/game.h"
 #include "game/order_seam.h"
 #include "kit/console.h"
@@ -667,7 +669,11 @@ void cUnitPanelOrders::OnEvent(int controlId, const std::wstring& text) {
             MarkStrategicDestinations(*game_.strategicMovement, game_.StrategicWorld(), *unit);
             return;
         case kUnitPanelAirborne:
-            if (!Guarded() && allowed(&cJednostka::AirborneAssaultHint)) mark(kModeAirborneAssault);
+            if (Guarded() || !allowed(&cJednostka::AirborneAssaultHint)) return;
+            RemoveFromAssaultPlan(*unit);
+            if (game_.map) game_.map->ClearHighlights(-2, true);
+            pc.mode = kModeAirborneAssault;
+            if (auto* land = dynamic_cast<cJednostkaLadowa*>(unit)) MarkAirborneAssaultHexes(game_, *land, true);
             return;
         case kUnitPanelAirFight:
             if (!Guarded() && allowed(&cJednostka::AirFightHint)) mark(kModeAirFight);

@@ -101,7 +101,7 @@ const char* UnloadRefusal(const std::vector<cJednostkaMorska*>& selected) {
     // An empty transport carries no troops either.
     if ((type != kCargoShip && type != kAmphibiousShip) || !ship.carriedUnit) return "fleets_unload_hint_not_a_transport_unit";
     const bool inPort = ship.fleet && ship.fleet->GetSeaNode().type == SEA_NODE_PORT;
-    if (ship.MarkInvasionHexes(false) > 0) return inPort ? nullptr : "unitpanel_order_not_yet";
+    if (ship.MarkInvasionHexes(false) > 0) return nullptr;
     if (type == kCargoShip && inPort) return "fleets_unload_hint_move_to_sea_zone";
     if (type == kAmphibiousShip && ship.fleet && !inPort) return "fleets_unload_hint_move_to_port";
     return "fleets_unload_hint_no_hex_available";

@@ -99,7 +99,9 @@ TEST(BrvAir, ReconnaissanceAndLevelUp) {
     const sToolRun refused = Probe("levelup air:1");
     EXPECT_EQ(refused.code, 4);
     EXPECT_EQ(refused.out.rfind("refused: ", 0), 0u);
-    EXPECT_EQ(Probe("levelup 1").code, 2);
+    EXPECT_EQ(Probe("levelup air:99999").code, 2);
+    // A bare ID names a land unit.
+    EXPECT_EQ(Probe("levelup 99999").code, 2);
 }
 
 // Over water the flight reconnoitres the hex's sea zone; over a port's land hex it goes on to the port, in

@@ -431,7 +431,7 @@ TEST_F(FleetsDialog, UnloadingPutsTheCarriedUnitAshoreInThePortByTheMapsClick) {
     EXPECT_EQ(List(dialog, cDialogFlot::kShips)->GetSize(), 4);
     CloseTopDialogs(-1);
 
-    // From a sea zone: without a beach the landing ship is sent to a port; an enemy beach is for later.
+    // From a sea zone: without a beach the landing ship is sent to a port; an enemy beach takes its troops.
     cDialogFlot* zone = new cDialogFlot(2);
     OpenDialog(zone, 0);
     Select(zone, cDialogFlot::kShips, {0});
@@ -441,8 +441,8 @@ TEST_F(FleetsDialog, UnloadingPutsTheCarriedUnitAshoreInThePortByTheMapsClick) {
     beach.beach = true;
     game->relations.SetWar(1, 2, true);
     Select(zone, cDialogFlot::kShips, {0});
-    EXPECT_FALSE(Enabled(zone, cDialogFlot::kUnload));
-    EXPECT_EQ(Hint(zone, cDialogFlot::kUnload), Text("unitpanel_order_not_yet"));
+    EXPECT_TRUE(Enabled(zone, cDialogFlot::kUnload));
+    EXPECT_EQ(Hint(zone, cDialogFlot::kUnload), Text("fleets_unload_hint"));
 }
 
 // The commanders dialog takes the selected ship; back on top the fleet shows its commander.

@@ -70,5 +70,10 @@ int RunProbeShip(cGame& game, const std::string& idText);
 int RunProbeFleet(cGame& game, const Arguments& args);
 // The hex kind of brv probe: args are the hex ("C,R"); one line of what the hex holds.
 int RunProbeHex(cGame& game, const Arguments& args);
+// probe_land.cpp: upgrade, levelup of a land unit, paradrop, the units manager's rows.
+int RunProbeUpgrade(cGame& game, const Arguments& args);
+int RunProbeLandLevelUp(cGame& game, const Arguments& args);
+int RunProbeParadrop(cGame& game, const Arguments& args);
+int RunProbeUnitsManager(cGame& game, const Arguments& args);
 
 }  // namespace brv

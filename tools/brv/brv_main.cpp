@@ -32,6 +32,8 @@ const sSubcommand kSubcommands[] = {
               "| fleet <fleet-id> [--as ID] (reach | move <node>... | split <ship-id>,... | repair <ship-id>) "
               "| airfight air:<attacker> air:<defender> [--seed S] | recon air:<unit-id> C,R [--seed S] "
               "| levelup air:<unit-id> "
+              "| upgrade <unit-id> | levelup <unit-id> | paradrop <unit-id> C,R [--seed S] "
+              "| units <country-ID> [--deploy] [--air|--naval] "
               "| reports <country-ID> <kind> [--tab N] | developer <country-ID> (--pp TEXT | --dp TEXT | --human 0|1 "
               "| --fire ID) | diplomacy <actor-ID> <C,R> [--act 602-608 [--orientation O|random] [--seed S]] "
               "| hex C,R "

@@ -111,6 +111,9 @@ const sProbeKind kProbeKinds[] = {
     {"seanode", RunProbeSeaNode},
     {"fleet", RunProbeFleet},
     {"hex", RunProbeHex},
+    {"upgrade", RunProbeUpgrade},
+    {"paradrop", RunProbeParadrop},
+    {"units", RunProbeUnitsManager},
 };
 
 }  // namespace

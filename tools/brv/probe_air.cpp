@@ -198,6 +198,7 @@ int RunProbeRecon(cGame& game, const Arguments& given) {
 
 // levelup air:<ID>
 int RunProbeLevelUp(cGame& game, const Arguments& args) {
+    if (args.size() == 1 && args[0].rfind("air:", 0) != 0) return RunProbeLandLevelUp(game, args);
     if (args.size() != 1) return Usage("probe levelup: air:<unit-id>");
     cJednostkaLotnicza* unit = FindAir(game, args[0]);
     if (!unit) return Usage(("probe levelup: no air unit on the map with ID " + args[0]).c_str());

@@ -74,10 +74,11 @@ struct sAiTurns {
         char time[160];
         std::snprintf(time, sizeof time, "time impulse=%i country=%i cpu_us=%lld", impulse, country.id, cpu);
         // The operational cases: garrisons standing by, walks made this turn, hexes of the line of defence,
-        // garrisons that left the city they had entered the impulse before.
-        char operations[120];
-        std::snprintf(operations, sizeof operations, " garrisons=%i walks=%i line=%i swaps=%i", counted.garrisons,
-                      ai.turnCounts.walks, static_cast<int>(ai.defenceLineHexes.size()), ai.turnCounts.swaps);
+        // garrisons that left the city they had entered the impulse before, airborne drops.
+        char operations[140];
+        std::snprintf(operations, sizeof operations, " garrisons=%i walks=%i line=%i swaps=%i paradrops=%i",
+                      counted.garrisons, ai.turnCounts.walks, static_cast<int>(ai.defenceLineHexes.size()),
+                      ai.turnCounts.swaps, ai.turnCounts.paradrops);
         // Diplomacy and planned wars.
         char diplomacy[160];
         const sAiTurnCounts& d = ai.turnCounts;
