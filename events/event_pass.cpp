@@ -154,7 +154,7 @@ void cEventManager::Handle(cGame& game, const sEvent& event) {
     }
     if (PlayerChooses(game, *country, event)) {
         Log(L"Event fired (ID=%i / Title=\"%s\")", event.eventID, event.title);
-        // The computer's choice is drawn only for a host without a player, so one seed plays one game.
+        // The computer's choice is drawn whatever the host, so one seed plays one game with any player.
         const int answer = game.Host().ChooseEventOption(ChoiceRequest(game, event, event.ChooseAiOption()));
         if (answer == kEventChoiceSavedAndExit) {
             Log(L"The play-by-e-mail game was saved from the event dialog; the program ends");
