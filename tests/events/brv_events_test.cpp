@@ -93,3 +93,53 @@ TEST(BrvEvents, BadUsageAndBadFiles) {
     EXPECT_EQ(fatal.code, 1);
     EXPECT_TRUE(fatal.err.ends_with("ERROR: maxID = 40001 (have to be >= 0 && <= 40000\n")) << fatal.err;
 }
+
+TEST(BrvEvents, FiringAnEventShowsWhatItsOptionChanged) {
+    if (!BrvBuilt()) GTEST_SKIP() << "brv is not built";
+    sToolRun italy = RunBrv("events data/scenarios/Europe1939 --fire 1005 --option 1 --seed 3", BRV_GAME_DIR);
+    ASSERT_EQ(italy.code, 0) << italy.err;
+    EXPECT_EQ(italy.out,
+              "message=Alliance entry level in Italy reaches 100% and Italy joins the Axis.\n"
+              "country=7 alliance=0->2\n"
+              "country=7 entry=60->100\n"
+              "war=1,7\nwar=2,7\nwar=3,7\n"
+              "flag=1005 0->1\n"
+              "ran=1\nviolations=0\n");
+    const struct {
+        const char* arguments;
+        int code;
+        const char* out;  // a line of the output, or of standard error for code 2
+    } refusals[] = {
+        {"--fire 77 --option 1", 2, "Event was not found!"},
+        {"--fire 1002 --option 3", 4, "no_option=3 options=2\n"},
+        {"--fire 1002 --option 0", 4, "no_option=0 options=2\n"},
+        {"--fire 1002", 2, "--fire and --option go together"},
+        {"--fire 1002 --option 1 --eval", 2, "--fire goes alone"},
+    };
+    for (const auto& r : refusals) {
+        sToolRun run = RunBrv(std::string("events data/scenarios/Europe1939 ") + r.arguments, BRV_GAME_DIR);
+        EXPECT_EQ(run.code, r.code) << r.arguments;
+        EXPECT_NE((r.code == 2 ? run.err : run.out).find(r.out), std::string::npos) << r.arguments << "\n" << run.out;
+    }
+}
+
+TEST(BrvEvents, EveryOptionOfTheScenarioKeepsTheInvariants) {
+    if (!BrvBuilt()) GTEST_SKIP() << "brv is not built";
+    sToolRun list = RunBrv("events data/scenarios/Europe1939", BRV_GAME_DIR);
+    ASSERT_EQ(list.code, 0) << list.err;
+    int fired = 0;
+    for (size_t at = list.out.find("\nevent id="); at != std::string::npos; at = list.out.find("\nevent id=", at + 1)) {
+        const int id = std::stoi(list.out.substr(at + 10));
+        const size_t options = list.out.find(" options=", at);
+        const int count = std::stoi(list.out.substr(options + 9));
+        for (int option = 1; option <= count; ++option) {
+            sToolRun run = RunBrv("events data/scenarios/Europe1939 --fire " + std::to_string(id) + " --option " +
+                                      std::to_string(option),
+                                  BRV_GAME_DIR);
+            EXPECT_EQ(run.code, 0) << id << " " << option << "\n" << run.out;
+            EXPECT_NE(run.out.find("ran=1\nviolations=0\n"), std::string::npos) << id << " " << option << "\n" << run.out;
+            ++fired;
+        }
+    }
+    EXPECT_GE(fired, 20);
+}
