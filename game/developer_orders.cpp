@@ -77,8 +77,12 @@ bool DeveloperSetController(cGame& game, cCountry& country, bool human) {
 }
 
 bool DeveloperFireEvent(cGame& game, int eventId) {
-    // The firing logs "Event was not found!" itself.
-    if (!game.eventManager || !game.eventManager->FireNow(game, eventId)) return false;
+    // The firing logs "Event was not found!" itself; a game without events has none to find.
+    if (!game.eventManager) {
+        Log(L"Event was not found!");
+        return false;
+    }
+    if (!game.eventManager->FireNow(game, eventId)) return false;
     ReportToAllCountries(game, Format(L"Fired event %d", eventId));
     return true;
 }
