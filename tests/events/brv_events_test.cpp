@@ -2,6 +2,7 @@
 // methods they use and the description export.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <filesystem>
 
 #include "tests/game/game_fixture.h"
@@ -142,4 +143,51 @@ TEST(BrvEvents, EveryOptionOfTheScenarioKeepsTheInvariants) {
         }
     }
     EXPECT_GE(fired, 20);
+}
+
+// The flags an option sets and the new game's remembered choices are saved with the game and read back.
+TEST(BrvEvents, FlagsAndRememberedChoicesSurviveASaveAndALoad) {
+    if (!BrvBuilt()) GTEST_SKIP() << "brv is not built";
+    GameFolder folder;
+    // The scenario copied into a game folder of the test's own, where the save goes.
+    const std::filesystem::path game = BRV_GAME_DIR;
+    for (const char* dir : {"data/scenarios/Europe1939", "data/gfx/[UnitsSkin]Counters"}) {
+        folder.MakeFolder(dir);
+        std::filesystem::copy(game / dir, folder.Path(dir), std::filesystem::copy_options::recursive);
+    }
+    sToolRun fired = RunBrv("events data/scenarios/Europe1939 --fire 1002 --option 1 --save-to data/save/Fired");
+    ASSERT_EQ(fired.code, 0) << fired.err;
+    EXPECT_NE(fired.out.find("flag=1002 0->1\n"), std::string::npos) << fired.out;
+    const std::string autoEvents = ReadBytes(folder.Path("data/save/Fired/auto_events.csv"));
+    EXPECT_EQ(std::count(autoEvents.begin(), autoEvents.end(), '\n'), 11) << autoEvents;
+    EXPECT_NE(autoEvents.find("1002;1\r\n"), std::string::npos) << autoEvents;
+    // Fired again from the saved game, the flag is 1 already: no change of it to print.
+    sToolRun again = RunBrv("events --saved data/save/Fired --fire 1002 --option 1");
+    ASSERT_EQ(again.code, 0) << again.err;
+    EXPECT_EQ(again.out.find("flag=1002"), std::string::npos) << again.out;
+    EXPECT_NE(again.out.find("country=1 war_economy="), std::string::npos) << again.out;
+}
+
+// Europe 1939 played for twelve impulses with the United Kingdom's seat idle: events fire, nothing breaks,
+// and one seed plays one game.
+TEST(BrvEvents, EuropeFiresItsEventsInASimulation) {
+    if (!BrvBuilt()) GTEST_SKIP() << "brv is not built";
+    auto withoutTimings = [](std::string text) {
+        for (const char* key : {" wall_ms=", " cpu_ms=", " wall_ms_max=", " cpu_ms_total="})
+            for (size_t at = text.find(key); at != std::string::npos; at = text.find(key, at)) {
+                const size_t end = text.find_first_of(" \n", at + 1);
+                text.erase(at, end - at);
+            }
+        return text;
+    };
+    const std::string arguments = "sim data/scenarios/Europe1939 --impulses 12 --seed 5 --idle-human 1 --check";
+    sToolRun first = RunBrv(arguments, BRV_GAME_DIR);
+    ASSERT_EQ(first.code, 0) << first.err;
+    const size_t summary = first.out.find("summary impulses=12 ");
+    ASSERT_NE(summary, std::string::npos) << first.out;
+    EXPECT_NE(first.out.find(" violations=0 game_over=no events=", summary), std::string::npos) << first.out;
+    const int events = std::stoi(first.out.substr(first.out.find("events=", summary) + 7));
+    EXPECT_GE(events, 3);
+    sToolRun second = RunBrv(arguments, BRV_GAME_DIR);
+    EXPECT_EQ(withoutTimings(second.out), withoutTimings(first.out));
 }
