@@ -191,3 +191,16 @@ TEST(BrvEvents, EuropeFiresItsEventsInASimulation) {
     sToolRun second = RunBrv(arguments, BRV_GAME_DIR);
     EXPECT_EQ(withoutTimings(second.out), withoutTimings(first.out));
 }
+
+// The developer tool's Fire, as brv probe drives it: the event handled at once, then announced.
+TEST(BrvEvents, TheDeveloperToolFiresAndHandlesAnEvent) {
+    if (!BrvBuilt()) GTEST_SKIP() << "brv is not built";
+    sToolRun run = RunBrv("probe data/scenarios/Europe1939 developer 1 --fire 1002", BRV_GAME_DIR);
+    ASSERT_EQ(run.code, 0) << run.err;
+    EXPECT_NE(run.out.find("report=United Kingdom in The Phoney War went with option "), std::string::npos) << run.out;
+    EXPECT_NE(run.out.find("\nreport=Fired event 1002\nreports_added=60\n"), std::string::npos) << run.out;
+    sToolRun missing = RunBrv("probe data/scenarios/Europe1939 developer 1 --fire 1000", BRV_GAME_DIR);
+    EXPECT_EQ(missing.code, 4);
+    EXPECT_NE(missing.out.find("not_found=1000\nreports_added=0\n"), std::string::npos) << missing.out;
+    EXPECT_NE(missing.err.find("Event was not found!"), std::string::npos);
+}

@@ -3,13 +3,18 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <filesystem>
 #include <string>
 #include <vector>
 
 #include "dialog_fixture.h"
 #include "gui/dxut_controls.h"
 #include "gui/dxut_frame.h"
+#include "kit/text_codec.h"
+#include "tests/game/game_fixture.h"
 #include "ui/event_dialog.h"
+#include "units/convoy.h"
+#include "units/strategic_movement.h"
 
 namespace {
 
@@ -113,3 +118,32 @@ TEST_P(EventDialog, AMissingOrUnsafePictureShowsNone) {
 
 INSTANTIATE_TEST_SUITE_P(BothTables, EventDialog,
                          ::testing::Values(sTable{"GUI_1280x720.csv", 1280, 720}, sTable{"GUI_1920x1080.csv", 1920, 1080}));
+
+// The e-mail game's button saves the game before it answers; a failed save is told and the dialog stays.
+TEST_F(DialogFixture, TheSaveAndExitButtonSavesOrSaysWhyNot) {
+    sCodeGame game;
+    game->info.pbem = true;
+    game->info.pbemGameName = L"Channel";
+    // What a save needs beyond the code game's map.
+    game->convoyTable = std::make_unique<cConvoyTable>();
+    game->convoyTable->Resize(3);
+    game->strategicMovement = std::make_unique<cStrategicMovement>();
+    for (bool fails : {true, false}) {
+        game->Saves().failureInjection = [fails](int) { return !fails; };
+        std::vector<int> answers;
+        auto* dialog = Open(new cDialogEventu(Request(2, true), [&](int n) { answers.push_back(n); }));
+        CapturedLog log;
+        Click(*dialog, 4003);
+        if (fails) {
+            EXPECT_TRUE(answers.empty());
+            EXPECT_NE(FindOpenDialog(cDialogEventu::kLayoutId), nullptr);
+            EXPECT_NE(FindOpenDialog(8000), nullptr) << "the failure is told";
+        } else {
+            EXPECT_EQ(answers, std::vector<int>{kEventChoiceSavedAndExit});
+            EXPECT_EQ(FindOpenDialog(cDialogEventu::kLayoutId), nullptr);
+            EXPECT_TRUE(std::filesystem::exists(game.folder.Path("data/pbem/Channel/Info.ini")));
+        }
+        CloseTopDialogs(-1);
+        DestroyRetiredDialogs();
+    }
+}
