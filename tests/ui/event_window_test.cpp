@@ -6,6 +6,7 @@
 
 #include "countries/country.h"
 #include "demo_window_fixture.h"
+#include "game/developer_orders.h"
 #include "game/game.h"
 #include "game/map_input.h"
 #include "gui/dxut_controls.h"
@@ -64,4 +65,32 @@ TEST_F(EventInWindow, TheUnitedKingdomChoosesItsWarEconomyAfterTheFirstImpulse) 
                    report.text.find(L"Chosen option: Put the country on a war footing") != std::wstring::npos;
     EXPECT_EQ(reports, 1);
     EXPECT_EQ(FindOpenDialog(cDialogEventu::kLayoutId), nullptr);
+}
+
+// The developer tool's Fire in the player's turn: the event's dialog opens at once, without a wait, and the
+// click runs the option and reports the firing.
+TEST_F(EventInWindow, TheDeveloperToolFiresAnEventIntoItsDialog) {
+    ASSERT_TRUE(FramesUntil([&] { return PlayersTurn(); }));
+    CloseTopDialogs(-1);
+    cCountry* uk = game_->countries.ById(1);
+    uk->humanControlled = true;
+    const double points = uk->productionPoints;
+    ASSERT_TRUE(DeveloperFireEvent(*game_, 1010));
+    ASSERT_NE(FindOpenDialog(cDialogEventu::kLayoutId), nullptr);
+    EXPECT_EQ(game_->eventFlags[1010], 0) << "nothing runs before the player chooses";
+    Frames(3);
+    Capture("developer_fire_1010.png");
+    ClickControl(4001);
+    EXPECT_EQ(FindOpenDialog(cDialogEventu::kLayoutId), nullptr);
+    EXPECT_EQ(game_->eventFlags[1010], 1);
+    EXPECT_DOUBLE_EQ(uk->productionPoints, points + 20.0);
+    // The firing is told when the dialog opens, the choice when it is made.
+    std::vector<std::wstring> texts;
+    for (const sReport& report : game_->reportLog.Reports())
+        if (report.countryId == 1 && (report.kind == kReportEventChoices || report.text == L"Fired event 1010"))
+            texts.push_back(report.text.substr(0, 31));
+    ASSERT_GE(texts.size(), 2u);
+    EXPECT_EQ(texts[texts.size() - 2], L"Fired event 1010");
+    EXPECT_EQ(texts.back(), L"Event for country United Kingdo");
+    EXPECT_TRUE(PlayersTurn());
 }
