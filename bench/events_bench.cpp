@@ -26,8 +26,8 @@ std::string Expression(const std::string& left, const std::string& op, const std
 }
 
 // 1,000 events of the shape the scenario writes: dates, a condition of three expressions in two groups, two
-// options of two effects each.
-std::string ThousandEvents() {
+// options of two effects each. `firing`: the flag test holds at the start, else none of them can fire.
+std::string ThousandEvents(bool firing = true) {
     std::string text = "<?xml version=\"1.0\" encoding=\"UTF-8\"?>\n<events>\n";
     for (int id = 1; id <= 1000; ++id) {
         const std::string n = std::to_string(id);
@@ -36,7 +36,8 @@ std::string ThousandEvents() {
                 "</title>\n<description>What happens in event " + n +
                 ".</description>\n<beginDate day=\"1\" month=\"9\" year=\"1939\"/>\n"
                 "<endDate day=\"31\" month=\"12\" year=\"1941\"/>\n<condition><and>\n" +
-                Expression("method=\"Flag.GetValue\" param0=\"" + n + "\"", "equals", "constValue=\"0\"") +
+                Expression("method=\"Flag.GetValue\" param0=\"" + n + "\"", "equals",
+                           firing ? "constValue=\"0\"" : "constValue=\"1\"") +
                 "<or>\n" + Expression("method=\"Country.HasWarWithCountry\" param0=\"1\" param1=\"4\"", "equals", "constValue=\"1\"") +
                 Expression("method=\"Hex.ControlledByCountry\" param0=\"29\" param1=\"62\" param2=\"4\"", "equals",
                            "constValue=\"1\"") +
@@ -111,5 +112,41 @@ void BM_FiveExpressionCondition(benchmark::State& state) {
     DeleteCurrentGame();
 }
 BENCHMARK(BM_FiveExpressionCondition)->Unit(benchmark::kMicrosecond);
+
+// One checking pass over 1,000 events of the demo game, none of which fires (each is checked, its dates
+// pass, its condition fails), with the three log lines of each. Goal: 20 ms.
+void BM_PassOverThousandEventsNoneFiring(benchmark::State& state) {
+    cGame* game = LoadDemoGame("/tmp/brv-bench-events-pass-ConsoleOut.txt", std::make_unique<cHeadlessHost>());
+    if (!game) {
+        state.SkipWithError("the demo scenario cannot be loaded");
+        return;
+    }
+    namespace fs = std::filesystem;
+    std::error_code error;
+    const fs::path folder = fs::temp_directory_path(error) / ("brv_bench_pass_" + std::to_string(::getpid()));
+    fs::create_directories(folder / "data" / "scenarios" / "B", error);
+    WriteWholeBytes((folder / "data" / "scenarios" / "B" / "events.xml").string(), ThousandEvents(false));
+    WriteWholeBytes((folder / "data" / "scenarios" / "B" / "event_files.txt").string(),
+                    "data\\scenarios\\B\\events.xml\r\n");
+    const fs::path previous = fs::current_path(error);
+    fs::current_path(folder, error);
+    auto manager = std::make_unique<cEventManager>();
+    manager->InitFromFiles("B");
+    manager->Validate();
+    manager->LoadAll(game->countries.Count());
+    fs::current_path(previous, error);
+    fs::remove_all(folder, error);
+    cEventManager& events = *manager;
+    game->eventManager = std::move(manager);
+    int fired = 0;
+    for (auto _ : state) {
+        fired = events.CheckEvents(*game);
+        benchmark::DoNotOptimize(fired);
+    }
+    state.counters["events"] = static_cast<double>(events.Events().size());
+    state.counters["fired"] = fired;
+    DeleteCurrentGame();
+}
+BENCHMARK(BM_PassOverThousandEventsNoneFiring)->Unit(benchmark::kMillisecond);
 
 }  // namespace

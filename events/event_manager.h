@@ -9,9 +9,11 @@
 
 #include "events/event_file.h"
 #include "events/event_records.h"
+#include "game/game_host.h"
 #include "game/game_players.h"
 
 class cCountryList;
+class cGame;
 
 // One per game, created empty after the relations. Loading is InitFromFiles, Validate, LoadAll in that
 // order; the documents stay for the whole game (the description export reads them again).
@@ -40,6 +42,39 @@ public:
     // Clears every checked bit (the start of a checking pass).
     void ClearCheckedFlags();
 
+    // --- Firing ---
+    // One search from the first event: the first that may fire now (active country, the e-mail rule, its
+    // one-time bit, its dates, its condition) is copied to `firedEvent`; false when none.
+    bool FindEventToFire(cGame& game);
+    // The first event of the ID copied to `firedEvent` without any test; false when none has it.
+    bool FireById(int eventId);
+    // Carries out one effect under the game lock. The country effects change the game; the map, unit and
+    // computer-player effects are not carried out in this version (a WARNING with the line); the five names
+    // without behaviour do nothing. A parameter outside its table is refused with an ERROR, nothing changed.
+    void ExecuteEffect(const sEventEffect& effect, cGame& game);
+    // The pass of the end of an impulse: each fired event chosen by its player or by the computer, its
+    // option run and its messages shown. Stops after kMaxFiringsPerPass firings with a WARNING.
+    int CheckEvents(cGame& game) override;
+    bool FireNow(cGame& game, int eventId) override;
+    std::vector<std::pair<int, int>> AutoEventChoices() const override;
+    // The event's choice as the dialog gets it; `computerChoice` is the caller's.
+    sEventChoiceRequest ChoiceRequest(const cGame& game, const sEvent& event, int computerChoice) const;
+    // A player's choice (1..n): the kind-25 report for the event's country, then the option. False when the
+    // event has no such option (a WARNING; nothing runs, nothing is reported).
+    bool RunPlayerChoice(cGame& game, const sEvent& event, int option);
+    // The computer's choice by the options' chances, reported to every country for a visible event. False
+    // when no option can be chosen (a WARNING; nothing runs, nothing is reported).
+    bool RunComputerChoice(cGame& game, const sEvent& event);
+    // The texts the last option's effects left for the player, taken out.
+    std::vector<std::wstring> TakeMessages();
+
+    static constexpr int kMaxFiringsPerPass = 1000;
+    // The last fired event (a copy) and the texts the running option's effects leave for the player.
+    sEvent firedEvent;
+    std::vector<std::wstring> messages;
+    // Events fired since the game began (passes and the developer's firings).
+    int TotalFirings() const { return totalFirings_; }
+
     // The description export: one UTF-8 text file per document in `folder`, named after the listed file
     // with ".xml" (any case) replaced by ".txt". A file that cannot be created skips its document with a
     // log line. Returns, per document written, its file name and event count.
@@ -65,7 +100,9 @@ public:
     bool IsChecked(int eventId) const;
 
 private:
+    void Handle(cGame& game, const sEvent& event);
     std::vector<bool> checkedEvents_;
+    int totalFirings_ = 0;
     std::vector<EventDocumentPtr> documents_;
     std::vector<sEventExpression> expressions_;
     std::vector<sEventEffect> effects_;
@@ -73,6 +110,9 @@ private:
     std::vector<int> eventsPerDocument_;
 };
 
+// Whether this version carries the effect out (the country effects); the others log a WARNING or, for the
+// names without behaviour, nothing.
+bool IsCarriedOut(std::wstring_view method);
 // Whether an index line names a file below the game's data folder: a relative path whose first component
 // is "data" (any case) and that has no "..", no drive and no empty component.
 bool IsEventFileBelowData(std::string_view path);

@@ -6,6 +6,7 @@
 #include <vector>
 
 class cCountryList;
+class cEventManager;
 class cGame;
 class cScenarioConstants;
 struct sGameDate;
@@ -112,6 +113,14 @@ struct sEvent {
     // Whether the game date lies within the event's dates, both ends included; a date left out leaves
     // that side open.
     bool IsDateInRange(const sGameDate& date, const cScenarioConstants& constants) const;
+    // The computer's option by the chances as weights (one draw of RandomRange (1, total)): its position
+    // from 1, or -1 when none qualifies (chances all 0 or missing). A missing chance counts -1.
+    int ChooseAiOption() const;
+    // The title and tooltip of option n (from 1); both stay as they are when there is no option n.
+    void GetOptionTexts(int n, std::wstring& optionTitle, std::wstring& optionTooltip) const;
+    // Runs option n's effects in order through the manager (messages emptied first); false, nothing run and
+    // the messages kept, when there is no option n.
+    bool ExecuteOption(int n, cEventManager& manager, cGame& game) const;
     // The readable summary that the description export writes: header, condition, options.
     std::wstring Describe(const cCountryList& countries) const;
 };

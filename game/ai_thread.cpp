@@ -104,6 +104,7 @@ void cAiThread::RunTurnOf(cCountry& country) {
 void cAiThread::CheckEvents() {
     if (checkEvents) checkEvents();
     else game_.CheckEvents();
+    game_.PassOnEventsChecked();
 }
 
 void cAiThread::PlayComputerTurns() {

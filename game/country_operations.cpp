@@ -192,19 +192,22 @@ void ResearchReport(cCountry& country, std::wstring& title, std::wstring& body) 
     }
 }
 
-void RaiseLandDoctrine(cCountry& country, cGame& game) {
+void RaiseLandDoctrine(cCountry& country, cGame& game, std::vector<std::wstring>* queued) {
     for (int k = 1; k <= 5; ++k) {
         --country.doctrineCountdown[static_cast<size_t>(k - 1)];
         int& level = country.techLevel[kTechLandDoctrine];
         if (level < 0 || level >= 5 || country.doctrineCountdown[static_cast<size_t>(level)] > 0) continue;
         ++level;
         if (!country.humanControlled) continue;
+        const std::wstring text = Format(
+            Text("%s_reached_level_%i_of_land_warfare_doctrine._all_land_units_will_now_have_higher_effectivity."),
+            country.name, level);
+        if (queued) {
+            queued->push_back(text);
+            continue;
+        }
         // The box waits for the player: the lock is never held across it.
-        game.Host().ShowMessageBox(
-            Text("new_doctrine_level!"),
-            Format(Text("%s_reached_level_%i_of_land_warfare_doctrine._all_land_units_will_now_have_higher_effectivity."),
-                   country.name, level),
-            cGameHost::eMessageIcon::kInformation);
+        game.Host().ShowMessageBox(Text("new_doctrine_level!"), text, cGameHost::eMessageIcon::kInformation);
     }
 }
 

@@ -3,6 +3,7 @@
 #pragma once
 
 #include <string>
+#include <vector>
 
 class cCountry;
 class cGame;
@@ -16,8 +17,9 @@ void ProductionReport(cCountry& country, cGame& game, std::wstring& title, std::
 void UnitUpkeep(cCountry& country, cGame& game, std::wstring* title, std::wstring* body);
 // The month's research of every technology but the land doctrine.
 void ResearchReport(cCountry& country, std::wstring& title, std::wstring& body);
-// The month's doctrine countdowns; a human country is told of every new level (a message box).
-void RaiseLandDoctrine(cCountry& country, cGame& game);
+// The month's doctrine countdowns; a human country is told of every new level (a message box, or, when
+// `queued` is given, its text appended there for the caller to show once no lock is held).
+void RaiseLandDoctrine(cCountry& country, cGame& game, std::vector<std::wstring>* queued = nullptr);
 // Surrenders to the country that dealt most of its losses: the report, then every unit, production
 // and convoy of it goes and its hexes are annexed. False (nothing changed) when no active country at
 // war with it is left to win.

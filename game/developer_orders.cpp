@@ -8,6 +8,7 @@
 
 #include "countries/country.h"
 #include "game/game.h"
+#include "game/game_players.h"
 #include "kit/console.h"
 #include "kit/format.h"
 #include "kit/game_lock.h"
@@ -75,8 +76,13 @@ bool DeveloperSetController(cGame& game, cCountry& country, bool human) {
     return true;
 }
 
-bool DeveloperFireEvent(cGame&, int eventId) {
-    Log(L"Event was not found!");
-    Log(L"Developer: no event with ID %i to fire", eventId);
-    return false;
+bool DeveloperFireEvent(cGame& game, int eventId) {
+    // The firing logs "Event was not found!" itself; a game without events has none to find.
+    if (!game.eventManager) {
+        Log(L"Event was not found!");
+        return false;
+    }
+    if (!game.eventManager->FireNow(game, eventId)) return false;
+    ReportToAllCountries(game, Format(L"Fired event %d", eventId));
+    return true;
 }

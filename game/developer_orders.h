@@ -25,6 +25,7 @@ void DeveloperSetDiplomaticPoints(cGame& game, cCountry& country, int value);
 bool DeveloperSetController(cGame& game, cCountry& country, bool human);
 // The production points as the tool's box shows them: truncated toward zero, within the 32-bit range.
 int ShownPoints(double points);
-// Fires the scripted event of the ID at once. The game's events cannot be looked up by ID yet (they come with
-// the events pass), so for now no ID is found: "Event was not found!" is logged, nothing is reported, false.
+// Fires the scripted event of the ID at once and handles it as the end of an impulse handles a fired one (its
+// dialog for a human's visible event opened without waiting, else the computer's choice), then reports
+// "Fired event <ID>" to every country. False, nothing reported, when no event has the ID.
 bool DeveloperFireEvent(cGame& game, int eventId);

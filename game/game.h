@@ -146,8 +146,9 @@ public:
     bool HasActiveHumanCountry() const;
 
     // --- Calls into what later parts of the game fill; each does nothing yet ---
-    // The new game's choices of the auto-events list (waits for the auto-events list).
-    void InitAutoEventChoices() {}
+    // A new game remembers for every event the option of the highest computer chance (the first among
+    // equals); an event without options keeps the option of the event before it (0 for the first).
+    void InitAutoEventChoices();
     // The ship gatherings of the computer's naval operations (game_queries.cpp). The ships in the node of the
     // country or of an ally of the current country, each taken by its owner's chance (consts row 146); the
     // sum of their strengths, the cargo and amphibious ships among them counted.
@@ -192,8 +193,14 @@ public:
     void RequestEventCheck();
     bool TakeEventCheckRequest() { return eventCheckRequest_.exchange(false); }
     bool EventCheckRequested() const { return eventCheckRequest_.load(); }
-    // The events' check (waits for the event checking): nothing yet.
-    void CheckEvents() {}
+    // One checking pass of the scripted events; in a play-by-e-mail game its end asks the main thread to
+    // end the turn.
+    void CheckEvents();
+    // After a pass of an e-mail game, the main thread is asked to end the turn; the worker calls this as the
+    // last act of its work, so the request cannot overtake a hand-over still running.
+    void PassOnEventsChecked();
+    // The events fired by the passes of this game.
+    int EventFirings() const { return eventFirings_.load(); }
     // The turn order's choosers over the game's countries: the next country of the impulse (null when all
     // have moved), and the next human country.
     cCountry* FindNextCountryToMove();
@@ -438,6 +445,8 @@ private:
     std::atomic<bool> menuPause_ = false;        // from EnterMenuState to ResumePlay: the game's frames stand
     bool ended_ = false;
     std::atomic<bool> eventCheckRequest_ = false;
+    std::atomic<bool> eventsChecked_ = false;  // an e-mail game's pass ended: the turn ends
+    std::atomic<int> eventFirings_ = 0;
     cUnitWorld* previousWorld_ = nullptr;
     const cMapServices* previousServices_ = nullptr;
     cCameraServices* previousCameraServices_ = nullptr;

@@ -35,6 +35,25 @@ void cRecordingHost::ShowCombatResult(const sCombatResult& result, int delayMs) 
     calls.push_back(Format(L"combat result %i %i %i", result.attackerCountry, result.defenderCountry, delayMs));
 }
 
+int cRecordingHost::ChooseEventOption(const sEventChoiceRequest& request) {
+    calls.push_back(Format(L"event choice %i", request.eventId));
+    if (onEventChoice) onEventChoice();
+    if (eventAnswers.empty()) return request.computerChoice;
+    const int answer = eventAnswers.front();
+    eventAnswers.erase(eventAnswers.begin());
+    return answer;
+}
+
+void cRecordingHost::OpenEventDialog(const sEventChoiceRequest& request, std::function<void(int)> chosen) {
+    calls.push_back(Format(L"event dialog %i", request.eventId));
+    int answer = request.computerChoice;
+    if (!eventAnswers.empty()) {
+        answer = eventAnswers.front();
+        eventAnswers.erase(eventAnswers.begin());
+    }
+    chosen(answer);
+}
+
 void cHeadlessHost::ShowMessageBox(std::wstring_view caption, std::wstring_view text, eMessageIcon) {
     Log(L"MESSAGE BOX: %s: %s", std::wstring(caption), std::wstring(text));
 }

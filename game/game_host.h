@@ -1,6 +1,7 @@
 // The host: the one narrow interface through which the game asks the user interface for what it shows.
 #pragma once
 
+#include <functional>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -9,6 +10,24 @@ class cFleet;
 class cUnit;
 struct sCombatResult;
 struct sUnitMove;
+
+// A fired event as the choice dialog shows it: a copy, so the dialog holds nothing of the rules.
+struct sEventChoiceRequest {
+    struct sOption {
+        std::wstring title;
+        std::wstring tooltip;
+    };
+    int eventId = 0;
+    int countryId = 0;
+    std::wstring title;
+    std::wstring description;
+    std::wstring image;  // the picture's file name in data\events, or empty
+    std::vector<sOption> options;
+    bool pbem = false;       // a play-by-e-mail game: the dialog also offers to save and leave
+    int computerChoice = -1; // what a host without a player answers
+};
+// The answer of a choice dialog whose player saved the e-mail game and leaves the program.
+inline constexpr int kEventChoiceSavedAndExit = -2;
 
 // The rules never include the interface; the game holds a host instead. The program's host drives the
 // screens; tests record the calls; tools run headless. Each issue that needs more of the interface adds
@@ -112,6 +131,16 @@ public:
     // nothing).
     virtual bool TopDialogTakesKey(unsigned /*key*/, bool /*down*/, bool /*alt*/) { return false; }
     virtual bool TopDialogTakesMouse(bool, bool, bool, bool, bool, int, int, int) { return false; }
+    // --- Scripted events ---
+    // The worker asks the player of the event's country to choose: the dialog is built on the main thread and
+    // the call returns the option pressed (1..n) or kEventChoiceSavedAndExit once it has closed. Never called
+    // with the game lock held; the wait is a cancellation point. Without a player: the computer's choice.
+    virtual int ChooseEventOption(const sEventChoiceRequest& request) { return request.computerChoice; }
+    // The main thread opens the same dialog on the stack and returns at once; `chosen` runs on the main
+    // thread with the answer when a button is pressed. Without a player: `chosen` runs at once.
+    virtual void OpenEventDialog(const sEventChoiceRequest& request, std::function<void(int)> chosen) {
+        chosen(request.computerChoice);
+    }
 };
 
 // Records every call as one line, for tests: "progress 5", "panels", "render panels", "next screen",
@@ -120,7 +149,8 @@ public:
 // "unit panel", "info message: <text>", "minimap date", "new turn notice <ID>", "restore panels", "diplomacy
 // panel", "fleets dialog <node>", "dialog <id>", "panel <id>", "pause menu", "press <id>", "convoy results <ID>",
 // "centre <column>,<row>", "sleep <key> <ms>", "move <unit ID> <column>,<row> -> <column>,<row>" (from, to),
-// "combat result <attacker country> <defender country> <ms>". It plays a computer move at once, step by step,
+// "combat result <attacker country> <defender country> <ms>", "event choice <ID>" (answered from
+// `eventAnswers` in turn, then by the computer's choice), "event dialog <ID>". It plays a computer move at once, step by step,
 // under the game lock, and never sleeps.
 class cRecordingHost : public cGameHost {
 public:
@@ -159,8 +189,12 @@ public:
     bool ShiftHeld() override { return shiftHeld; }
     bool TopDialogTakesKey(unsigned, bool, bool) override { return dialogOpen; }
     bool TopDialogTakesMouse(bool, bool, bool, bool, bool, int, int, int) override { return dialogOpen; }
+    int ChooseEventOption(const sEventChoiceRequest& request) override;
+    void OpenEventDialog(const sEventChoiceRequest& request, std::function<void(int)> chosen) override;
 
     std::vector<std::wstring> calls;
+    std::vector<int> eventAnswers;        // the script of the choice dialogs, first answer first
+    std::function<void()> onEventChoice;  // called inside each choice, e.g. to look at the lock
     bool dialogOpen = false;
     bool shiftHeld = false;
 };

@@ -4,6 +4,10 @@
 
 #include <memory>
 #include <string_view>
+#include <utility>
+#include <vector>
+
+class cGame;
 
 // The computer player of one country.
 class cComputerPlayer {
@@ -23,6 +27,13 @@ public:
     virtual void Validate() = 0;
     // Builds the events; an event of a country outside 1..countryCount ends the load.
     virtual void LoadAll(int countryCount) = 0;
+    // One checking pass of the end of an impulse, on the worker; returns how many events fired.
+    virtual int CheckEvents(cGame& /*game*/) { return 0; }
+    // The developer's firing on the main thread: the event of the ID handled at once as the pass handles a
+    // fired one, its dialog opened without waiting. False when no event has the ID.
+    virtual bool FireNow(cGame& /*game*/, int /*eventId*/) { return false; }
+    // A new game's remembered choices: (event ID, option ID) per event in list order.
+    virtual std::vector<std::pair<int, int>> AutoEventChoices() const { return {}; }
 };
 
 // What a loaded game makes its players with: one computer player per country, one set of events.

@@ -90,6 +90,8 @@ void cGame::HandOverToCurrentCountry() {
     host_->RestorePanelsForHumanTurn();
     // Last: from here on the main thread lets the player act, and nothing of the hand-over follows.
     SetState(kGamePlayerTurn);
+    // An e-mail game's pass asks for the end of the turn only now that the turn is handed over.
+    PassOnEventsChecked();
 }
 
 void cGame::EndHumanTurn() {

@@ -171,6 +171,7 @@ void cSimHarness::AfterImpulseEnd() {
     const double wall = WallMs();
     const double cpu = CpuMs();
     const int dialogs = host_ ? host_->dialogs.load() : 0;
+    const int events = game_.EventFirings();
     std::vector<sCountrySnapshot> snapshots;
     for (const auto& country : game_.countries)
         snapshots.push_back({country->id, country->isActive, country->productionPoints, country->diplomaticPoints,
@@ -182,11 +183,13 @@ void cSimHarness::AfterImpulseEnd() {
     current_.impulse = static_cast<int>(records_.size()) + 1;
     current_.violations = std::move(violations);
     current_.dialogs = dialogs - dialogsAtStart_;
+    current_.events = events - eventsAtStart_;
     current_.wallMs = wall - wallStart_;
     current_.cpuMs = cpu - cpuStart_;
     records_.push_back(std::move(current_));
     current_ = sImpulseRecord();
     dialogsAtStart_ = dialogs;
+    eventsAtStart_ = events;
     wallStart_ = wall;
     cpuStart_ = cpu;
 }

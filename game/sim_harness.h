@@ -53,6 +53,7 @@ struct sImpulseRecord {
     int turn = 0;                // the turn counter played
     std::vector<int> order;      // the countries that took a turn, in order
     int dialogs = 0;             // dialogs answered during the impulse
+    int events = 0;              // scripted events fired by the impulse's passes
     double wallMs = 0.0;
     double cpuMs = 0.0;          // the whole process's processor time
     std::vector<std::wstring> violations;
@@ -116,6 +117,7 @@ private:
     sImpulseRecord current_;
     int impulsesLeftBefore_ = 0;
     int dialogsAtStart_ = 0;
+    int eventsAtStart_ = 0;
     double wallStart_ = 0.0;
     double cpuStart_ = 0.0;
 };

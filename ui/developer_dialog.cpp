@@ -112,9 +112,7 @@ void cDialogCheatow::OnGuiEvent(unsigned, int controlId, CDXUTControl* control) 
             return;
         case kFire:
             if (!game) return;
-            if (DeveloperFireEvent(*game, gEventIdToFire)) {
-                ReportToAllCountries(*game, Format(L"Fired event %d", gEventIdToFire));
-            } else {
+            if (!DeveloperFireEvent(*game, gEventIdToFire)) {
                 GameLockGuard lock(__FILE__, __LINE__);
                 OpenDialog(new cDialogTekstowy(Format(L"Event %d was not found.", gEventIdToFire), L"Developer tools"), 0);
             }

@@ -21,6 +21,7 @@
 #include "ui/developer_dialog.h"
 #include "ui/dialog_hotkeys.h"
 #include "ui/dialog_ustawien.h"
+#include "ui/event_dialog.h"
 #include "ui/fleets_dialog.h"
 #include "ui/pause_menu.h"
 #include "ui/dialog.h"
@@ -146,6 +147,38 @@ void cProgramHost::ShowMessageBox(std::wstring_view caption, std::wstring_view t
 
 void cProgramHost::OpenTextDialog(std::wstring_view caption, std::wstring_view text) {
     OpenOnMainThread([caption = std::wstring(caption), text = std::wstring(text)] { return new cDialogTekstowy(text, caption); },
+                     false);
+}
+
+int cProgramHost::ChooseEventOption(const sEventChoiceRequest& request) {
+    if (IsMainThread()) {
+        Log(L"ERROR: an event's choice asked for on the main thread; the computer chooses");
+        return request.computerChoice;
+    }
+    if (GameLockHeldByThisThread() > 0) {
+        Log(L"ERROR: a wait for the event dialog with the game lock held, refused; the computer chooses");
+        return request.computerChoice;
+    }
+    // 0 until the player has answered.
+    auto answer = std::make_shared<std::atomic<int>>(0);
+    OpenOnMainThread([request, answer] {
+        return new cDialogEventu(request, [answer](int chosen) {
+            answer->store(chosen == 0 ? -1 : chosen);
+            if (chosen == kEventChoiceSavedAndExit) CloseAppWindow();
+        });
+    },
+                     true);
+    const int chosen = answer->load();
+    return chosen == 0 ? -1 : chosen;
+}
+
+void cProgramHost::OpenEventDialog(const sEventChoiceRequest& request, std::function<void(int)> chosen) {
+    OpenOnMainThread([request, chosen = std::move(chosen)] {
+        return new cDialogEventu(request, [chosen](int answer) {
+            chosen(answer);
+            if (answer == kEventChoiceSavedAndExit) CloseAppWindow();
+        });
+    },
                      false);
 }
 

@@ -73,6 +73,10 @@ public:
     bool ShiftHeld() override;
     bool MayScrollMap() override;
     void AdvanceTopDialogCountdown(float elapsed) override;
+    // The event choice dialog on the main thread; the worker waits for its answer without the lock (a
+    // cancellation point). A saved-and-left e-mail game closes the window once the dialog has closed.
+    int ChooseEventOption(const sEventChoiceRequest& request) override;
+    void OpenEventDialog(const sEventChoiceRequest& request, std::function<void(int)> chosen) override;
     bool TopDialogTakesKey(unsigned key, bool down, bool alt) override;
     bool TopDialogTakesMouse(bool left, bool right, bool middle, bool side1, bool side2, int wheelDelta, int x,
                              int y) override;

@@ -70,6 +70,19 @@ add_custom_command(
   COMMENT "Writing the Europe 1939 tables"
   VERBATIM)
 
+# The pictures of the visible events, painted from the map around the place each concerns, into data/events/.
+set(BRV_EVENT_PICTURES_STAMP ${BRV_EUROPE_WORK}/event_pictures.stamp)
+add_custom_command(
+  OUTPUT ${BRV_EVENT_PICTURES_STAMP}
+  COMMAND ${CMAKE_COMMAND} -E make_directory ${BRV_EUROPE_WORK} ${BRV_GAME_DIR}/data/events
+  COMMAND paint_scenario_map --events ${BRV_EUROPE_DIR} ${BRV_EUROPE_SOURCE}/source/country_colours.txt
+          ${BRV_EUROPE_SOURCE}/source/event_pictures.txt ${BRV_GAME_DIR}/data/events
+  COMMAND ${CMAKE_COMMAND} -E touch ${BRV_EVENT_PICTURES_STAMP}
+  DEPENDS paint_scenario_map ${BRV_EUROPE_MAP} ${BRV_EUROPE_TABLES} ${BRV_EUROPE_SOURCE}/source/country_colours.txt
+          ${BRV_EUROPE_SOURCE}/source/event_pictures.txt
+  COMMENT "Painting the Europe 1939 event pictures"
+  VERBATIM)
+
 add_custom_target(scenario_europe1939 DEPENDS ${BRV_CONSTS_CSV} ${BRV_EUROPE_MAP} ${BRV_EUROPE_PICTURES} ${BRV_EUROPE_TABLES}
-  ${BRV_EUROPE_FLAGS_STAMP})
+  ${BRV_EUROPE_FLAGS_STAMP} ${BRV_EVENT_PICTURES_STAMP})
 add_dependencies(game_data scenario_europe1939)

@@ -2,6 +2,7 @@
 // methods they use and the description export.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <filesystem>
 
 #include "tests/game/game_fixture.h"
@@ -105,4 +106,114 @@ TEST(BrvEvents, BadUsageAndBadFiles) {
     sToolRun fatal = RunBrv("events data/scenarios/Fix");
     EXPECT_EQ(fatal.code, 1);
     EXPECT_TRUE(fatal.err.ends_with("ERROR: maxID = 40001 (have to be >= 0 && <= 40000\n")) << fatal.err;
+}
+
+TEST(BrvEvents, FiringAnEventShowsWhatItsOptionChanged) {
+    if (!BrvBuilt()) GTEST_SKIP() << "brv is not built";
+    sToolRun italy = RunBrv("events data/scenarios/Europe1939 --fire 1005 --option 1 --seed 3", BRV_GAME_DIR);
+    ASSERT_EQ(italy.code, 0) << italy.err;
+    EXPECT_EQ(italy.out,
+              "message=Alliance entry level in Italy reaches 100% and Italy joins the Axis.\n"
+              "country=7 alliance=0->2\n"
+              "country=7 entry=60->100\n"
+              "war=1,7\nwar=2,7\nwar=3,7\n"
+              "flag=1005 0->1\n"
+              "ran=1\nviolations=0\n");
+    const struct {
+        const char* arguments;
+        int code;
+        const char* out;  // a line of the output, or of standard error for code 2
+    } refusals[] = {
+        {"--fire 77 --option 1", 2, "Event was not found!"},
+        {"--fire 1002 --option 3", 4, "no_option=3 options=2\n"},
+        {"--fire 1002 --option 0", 4, "no_option=0 options=2\n"},
+        {"--fire 1002", 2, "--fire and --option go together"},
+        {"--fire 1002 --option 1 --eval", 2, "--fire goes alone"},
+    };
+    for (const auto& r : refusals) {
+        sToolRun run = RunBrv(std::string("events data/scenarios/Europe1939 ") + r.arguments, BRV_GAME_DIR);
+        EXPECT_EQ(run.code, r.code) << r.arguments;
+        EXPECT_NE((r.code == 2 ? run.err : run.out).find(r.out), std::string::npos) << r.arguments << "\n" << run.out;
+    }
+}
+
+TEST(BrvEvents, EveryOptionOfTheScenarioKeepsTheInvariants) {
+    if (!BrvBuilt()) GTEST_SKIP() << "brv is not built";
+    sToolRun list = RunBrv("events data/scenarios/Europe1939", BRV_GAME_DIR);
+    ASSERT_EQ(list.code, 0) << list.err;
+    int fired = 0;
+    for (size_t at = list.out.find("\nevent id="); at != std::string::npos; at = list.out.find("\nevent id=", at + 1)) {
+        const int id = std::stoi(list.out.substr(at + 10));
+        const size_t options = list.out.find(" options=", at);
+        const int count = std::stoi(list.out.substr(options + 9));
+        for (int option = 1; option <= count; ++option) {
+            sToolRun run = RunBrv("events data/scenarios/Europe1939 --fire " + std::to_string(id) + " --option " +
+                                      std::to_string(option),
+                                  BRV_GAME_DIR);
+            EXPECT_EQ(run.code, 0) << id << " " << option << "\n" << run.out;
+            EXPECT_NE(run.out.find("ran=1\nviolations=0\n"), std::string::npos) << id << " " << option << "\n" << run.out;
+            ++fired;
+        }
+    }
+    EXPECT_GE(fired, 20);
+}
+
+// The flags an option sets and the new game's remembered choices are saved with the game and read back.
+TEST(BrvEvents, FlagsAndRememberedChoicesSurviveASaveAndALoad) {
+    if (!BrvBuilt()) GTEST_SKIP() << "brv is not built";
+    GameFolder folder;
+    // The scenario copied into a game folder of the test's own, where the save goes.
+    const std::filesystem::path game = BRV_GAME_DIR;
+    for (const char* dir : {"data/scenarios/Europe1939", "data/gfx/[UnitsSkin]Counters"}) {
+        folder.MakeFolder(dir);
+        std::filesystem::copy(game / dir, folder.Path(dir), std::filesystem::copy_options::recursive);
+    }
+    sToolRun fired = RunBrv("events data/scenarios/Europe1939 --fire 1002 --option 1 --save-to data/save/Fired");
+    ASSERT_EQ(fired.code, 0) << fired.err;
+    EXPECT_NE(fired.out.find("flag=1002 0->1\n"), std::string::npos) << fired.out;
+    const std::string autoEvents = ReadBytes(folder.Path("data/save/Fired/auto_events.csv"));
+    EXPECT_EQ(std::count(autoEvents.begin(), autoEvents.end(), '\n'), 11) << autoEvents;
+    EXPECT_NE(autoEvents.find("1002;1\r\n"), std::string::npos) << autoEvents;
+    // Fired again from the saved game, the flag is 1 already: no change of it to print.
+    sToolRun again = RunBrv("events --saved data/save/Fired --fire 1002 --option 1");
+    ASSERT_EQ(again.code, 0) << again.err;
+    EXPECT_EQ(again.out.find("flag=1002"), std::string::npos) << again.out;
+    EXPECT_NE(again.out.find("country=1 war_economy="), std::string::npos) << again.out;
+}
+
+// Europe 1939 played for twelve impulses with the United Kingdom's seat idle: events fire, nothing breaks,
+// and one seed plays one game.
+TEST(BrvEvents, EuropeFiresItsEventsInASimulation) {
+    if (!BrvBuilt()) GTEST_SKIP() << "brv is not built";
+    auto withoutTimings = [](std::string text) {
+        for (const char* key : {" wall_ms=", " cpu_ms=", " wall_ms_max=", " cpu_ms_total="})
+            for (size_t at = text.find(key); at != std::string::npos; at = text.find(key, at)) {
+                const size_t end = text.find_first_of(" \n", at + 1);
+                text.erase(at, end - at);
+            }
+        return text;
+    };
+    const std::string arguments = "sim data/scenarios/Europe1939 --impulses 12 --seed 5 --idle-human 1 --check";
+    sToolRun first = RunBrv(arguments, BRV_GAME_DIR);
+    ASSERT_EQ(first.code, 0) << first.err;
+    const size_t summary = first.out.find("summary impulses=12 ");
+    ASSERT_NE(summary, std::string::npos) << first.out;
+    EXPECT_NE(first.out.find(" violations=0 game_over=no events=", summary), std::string::npos) << first.out;
+    const int events = std::stoi(first.out.substr(first.out.find("events=", summary) + 7));
+    EXPECT_GE(events, 3);
+    sToolRun second = RunBrv(arguments, BRV_GAME_DIR);
+    EXPECT_EQ(withoutTimings(second.out), withoutTimings(first.out));
+}
+
+// The developer tool's Fire, as brv probe drives it: the event handled at once, then announced.
+TEST(BrvEvents, TheDeveloperToolFiresAndHandlesAnEvent) {
+    if (!BrvBuilt()) GTEST_SKIP() << "brv is not built";
+    sToolRun run = RunBrv("probe data/scenarios/Europe1939 developer 1 --fire 1002", BRV_GAME_DIR);
+    ASSERT_EQ(run.code, 0) << run.err;
+    EXPECT_NE(run.out.find("report=United Kingdom in The Phoney War went with option "), std::string::npos) << run.out;
+    EXPECT_NE(run.out.find("\nreport=Fired event 1002\nreports_added=60\n"), std::string::npos) << run.out;
+    sToolRun missing = RunBrv("probe data/scenarios/Europe1939 developer 1 --fire 1000", BRV_GAME_DIR);
+    EXPECT_EQ(missing.code, 4);
+    EXPECT_NE(missing.out.find("not_found=1000\nreports_added=0\n"), std::string::npos) << missing.out;
+    EXPECT_NE(missing.err.find("Event was not found!"), std::string::npos);
 }

@@ -1,7 +1,8 @@
 // brv sim on Europe 1939, every country played by the computer from September 1939 to December 1941: the
 // diplomacy the shipped data gives. Germany presses Spain and the United Kingdom presses Yugoslavia as soon as
 // their points allow (each pays the full price of a country of another leaning), and nothing else happens:
-// nobody's policy has the points to delay or hasten, and the scenario plans no war.
+// nobody's policy has the points to delay or hasten, and the computer plans no war. The scenario's events do:
+// the Winter War takes the Soviet Union to war at the end of November 1939.
 #include <gtest/gtest.h>
 
 #include <filesystem>
@@ -37,11 +38,13 @@ TEST(BrvSimDiplomacy, FiftyFiveImpulsesOfTheComputersDiplomacy) {
         ASSERT_NE(at, std::string::npos) << line;
         if (line.substr(at) != " delays=0 hastenings=0 pressures=0 declarations=0 staged=0 ready=0")
             acts.push_back(line.substr(3, line.find(" war=") - 3) + line.substr(at));
-        // The Soviet Union and Italy stay at peace.
-        for (const char* country : {"country=6 ", "country=7 "}) {
-            if (line.find(country) != std::string::npos) {
-                EXPECT_NE(line.find(" war=0 "), std::string::npos) << line;
-            }
+        // Italy stays at peace; the Soviet Union until the Winter War's event has fired.
+        if (line.find("country=7 ") != std::string::npos) {
+            EXPECT_NE(line.find(" war=0 "), std::string::npos) << line;
+        }
+        if (line.find("country=6 ") != std::string::npos) {
+            const int impulse = std::stoi(line.substr(line.find("impulse=") + 8));
+            EXPECT_NE(line.find(impulse <= 5 ? " war=0 " : " war=1 "), std::string::npos) << line;
         }
     }
     const std::string pressure = " delays=0 hastenings=0 pressures=1 declarations=0 staged=0 ready=0";
@@ -51,8 +54,8 @@ TEST(BrvSimDiplomacy, FiftyFiveImpulsesOfTheComputersDiplomacy) {
     EXPECT_NE(run.err.find("MESSAGE BOX: Germany: The alliance entry of Spain goes from 5% to"), std::string::npos);
     EXPECT_NE(run.err.find("MESSAGE BOX: United Kingdom: The alliance entry of Yugoslavia goes from 5% to"),
               std::string::npos);
-    // Italy keeps its orientation and entry.
+    // Italy keeps its orientation; its entry grows by the ten of its non-belligerence event.
     const std::vector<std::string> countries = LinesStartingWith(run.out, "country id=7 ");
     ASSERT_FALSE(countries.empty());
-    EXPECT_NE(countries.back().find(" alliance=0 orientation=4 entry=60"), std::string::npos) << countries.back();
+    EXPECT_NE(countries.back().find(" alliance=0 orientation=4 entry=70"), std::string::npos) << countries.back();
 }

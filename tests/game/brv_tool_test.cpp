@@ -138,10 +138,10 @@ TEST(BrvTool, SimRunsImpulsesThroughTheWorkerAndRepeatsWithItsSeed) {
               // September and October two impulses each); the human's new-turn notice is a dialog of each
               // impulse; in the first, the fixture's doctrine countdowns (all 0) make the month's research
               // raise the human's doctrine five times, one box each.
-              "impulse=1 date=1939-09-2 turn=1 order=2,1 dialogs=6 violations=0\n"
-              "impulse=2 date=1939-10-1 turn=2 order=2,1 dialogs=1 violations=0\n"
-              "impulse=3 date=1939-10-2 turn=3 order=2,1 dialogs=1 violations=0\n"
-              "summary impulses=3 violations=0 game_over=no\n");
+              "impulse=1 date=1939-09-2 turn=1 order=2,1 dialogs=6 violations=0 events=0\n"
+              "impulse=2 date=1939-10-1 turn=2 order=2,1 dialogs=1 violations=0 events=0\n"
+              "impulse=3 date=1939-10-2 turn=3 order=2,1 dialogs=1 violations=0 events=0\n"
+              "summary impulses=3 violations=0 game_over=no events=0\n");
     sToolRun second = RunBrv("sim data/scenarios/Fix --impulses 3 --seed 7 --idle-human 1");
     EXPECT_EQ(WithoutTimings(second.out), WithoutTimings(first.out));
     // Every country computer-controlled: no human is left, and the rules end the game after one impulse;
@@ -150,11 +150,11 @@ TEST(BrvTool, SimRunsImpulsesThroughTheWorkerAndRepeatsWithItsSeed) {
     ASSERT_EQ(alone.code, 0) << alone.err;
     EXPECT_EQ(WithoutTimings(alone.out),
               "seed=7\n"
-              "impulse=1 date=1939-09-2 turn=1 order=2,1 dialogs=1 violations=0\n"
+              "impulse=1 date=1939-09-2 turn=1 order=2,1 dialogs=1 violations=0 events=0\n"
               "country id=1 active=1 pp=0.00 dp=0 smp=0 unrest=0.00 we=0.00 alliance=4 orientation=0 entry=0\n"
               "country id=2 active=1 pp=0.00 dp=0 smp=0 unrest=0.00 we=0.00 alliance=5 orientation=0 entry=0\n"
               "country id=3 active=1 pp=0.00 dp=0 smp=0 unrest=0.00 we=0.00 alliance=0 orientation=0 entry=0\n"
-              "summary impulses=1 violations=0 game_over=game_over\n");
+              "summary impulses=1 violations=0 game_over=game_over events=0\n");
     // A fatal data error of the load: code 1.
     EXPECT_EQ(RunBrv("sim --saved data/save/x --impulses 1").code, 1);
 }

@@ -47,6 +47,7 @@
 #include "ui/dialog_hotkeys.h"
 #include "ui/dialog_stack.h"
 #include "ui/developer_dialog.h"
+#include "ui/event_dialog.h"
 #include "ui/dialog.h"
 #include "ui/reports_dialog.h"
 #include "ui/menu.h"
@@ -195,6 +196,17 @@ const std::vector<sBuilt>& ScreensAndDialogs() {
         {"cDialogStatystyk", "reports", [] { return std::shared_ptr<CDXUTDialog>(new cDialogStatystyk()); }},
         {"cDialogCheatow", "developer tool", [] { return std::shared_ptr<CDXUTDialog>(new cDialogCheatow()); }},
         {"cDialogFlot", "fleets", [] { return std::shared_ptr<CDXUTDialog>(new cDialogFlot(1)); }},
+        {"cDialogEventu", "event choice",
+         [] {
+             sEventChoiceRequest request;
+             request.countryId = 1;
+             request.title = L"Italy joins the war";
+             request.description = L"Mussolini believes the war is won and wants a seat at the peace table.";
+             request.options = {{L"Declare war on France and the United Kingdom", L"Italy joins the Axis"},
+                                {L"Stay out a little longer", L"Italy waits"}};
+             request.pbem = true;
+             return std::shared_ptr<CDXUTDialog>(new cDialogEventu(request, {}));
+         }},
         {"cPauseMenu", "pause menu", [] { return std::shared_ptr<CDXUTDialog>(new cPauseMenu()); }},
         {"cSettingsMenu", "preferences screen",
          [] {

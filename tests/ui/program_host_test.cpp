@@ -113,3 +113,59 @@ TEST_F(ProgramHost, AGameStartedBeforeAnyPointerEventDoesNotScrollToACorner) {
     }
     ClearAppCallbacks();
 }
+
+// The event dialog for the worker: the option pressed on the main thread is the worker's answer; a stop
+// during the wait unwinds; a wait asked for under the lock is refused with the computer's choice.
+TEST_F(ProgramHost, TheWorkerGetsTheEventOptionPressedOrUnwinds) {
+    sEventChoiceRequest request;
+    request.eventId = 1002;
+    request.countryId = 1;
+    request.title = L"The Phoney War";
+    request.options = {{L"War footing", L""}, {L"As usual", L""}};
+    request.computerChoice = 1;
+    cProgramHost host;
+    {
+        std::atomic<int> answer = 0;
+        std::jthread worker([&](std::stop_token stop) {
+            cStopScope scope(stop);
+            answer = host.ChooseEventOption(request);
+        });
+        EXPECT_EQ(AwaitTopDialog(), 780);
+        CDXUTControl* second = gTopDialog->FindControlById(4002);
+        ASSERT_NE(second, nullptr);
+        gTopDialog->SendControlEvent(0x101, true, second);
+        worker.join();
+        EXPECT_EQ(answer, 2);
+        DestroyRetiredDialogs();
+    }
+    {
+        std::atomic<bool> unwound = false;
+        std::jthread worker([&](std::stop_token stop) {
+            cStopScope scope(stop);
+            try {
+                host.ChooseEventOption(request);
+            } catch (const cWorkerStopped&) {
+                ReleaseGameLockOfThisThread();
+                unwound = true;
+            }
+        });
+        AwaitTopDialog();
+        worker.request_stop();
+        worker.join();
+        EXPECT_TRUE(unwound);
+        CloseTopDialogs(-1);
+        DestroyRetiredDialogs();
+    }
+    {
+        CapturedLog log;
+        int answer = 0;
+        std::jthread worker([&] {
+            GameLockGuard lock("worker", 2);
+            answer = host.ChooseEventOption(request);
+        });
+        worker.join();
+        EXPECT_EQ(answer, 1);
+        EXPECT_TRUE(log.Contains(L"ERROR: a wait for the event dialog with the game lock held"));
+        EXPECT_TRUE(gOpenDialogs.empty());
+    }
+}

@@ -47,7 +47,10 @@ const sSubcommand kSubcommands[] = {
                "[--mode 0|1|2] [--decorations FOLDER] [--viewer ID] [--hover NODE]   draw one frame of the map offscreen", RunRender},
     {"modes", "brv modes   the screen sizes the preferences offer on this display, one mode=WxH line each", RunModes},
     {"events", "brv events <folder> [--saved] [--eval [--seed S]] [--coverage] [--describe DIR]   the events as loaded, "
-               "their conditions at the loaded date, the methods they use, and their descriptions written into DIR",
+               "their conditions at the loaded date, the methods they use, and their descriptions written into DIR; "
+               "brv events <folder> [--saved] --fire ID --option N [--seed S] [--save-to DIR]   fire one event, run "
+               "the option as the computer would, print what changed (exit 2: no such event, 4: no such option, "
+               "3: an invariant broken)",
      RunEvents},
 };
 

@@ -4,6 +4,7 @@
 #include <filesystem>
 #include <memory>
 #include <set>
+#include <tuple>
 
 #include "countries/country.h"
 #include "events/event_conditions.h"
@@ -12,6 +13,10 @@
 #include "framework/preferences.h"
 #include "game/game.h"
 #include "game/game_host.h"
+#include "game/save_game.h"
+#include "game/sim_harness.h"
+#include "kit/game_lock.h"
+#include "units/convoy.h"
 #include "kit/format.h"
 #include "kit/helpers.h"
 #include "kit/text_codec.h"
@@ -72,13 +77,130 @@ void PrintCoverage(const cEventManager& manager) {
         if (!effects.count(row.name)) std::printf("unused_effect=%s\n", EncodeUtf8(row.name).c_str());
 }
 
+// What an option may change, taken before and after it: each country's values by a short name, the wars,
+// the flags and the convoys.
+struct sFireSnapshot {
+    std::vector<std::vector<std::pair<std::string, std::string>>> countries;
+    std::vector<std::vector<bool>> wars;
+    std::vector<int> flags;
+    std::vector<std::set<std::tuple<int, int, int, int>>> convoys;  // per country: ID, type, value, owner
+
+    static std::string Number(double value) {
+        char text[40];
+        std::snprintf(text, sizeof text, "%.10g", value);
+        return text;
+    }
+
+    explicit sFireSnapshot(cGame& game) {
+        for (const auto& c : game.countries) {
+            std::vector<std::pair<std::string, std::string>> v = {
+                {"active", Number(c->isActive)}, {"alliance", Number(c->alliance)}, {"orientation", Number(c->orientation)},
+                {"zone", Number(c->zoneOfInfluence)}, {"entry", Number(c->allianceEntry)},
+                {"strength", Number(c->politicalStrength)}, {"pp", Number(c->productionPoints)},
+                {"dp", Number(c->diplomaticPoints)}, {"smp", Number(c->strategicMovementPoints)},
+                {"stp", Number(c->seaTransportPoints)}, {"aip", Number(c->amphibiousInvasionPoints)},
+                {"unrest", Number(c->socialUnrest)}, {"war_economy", Number(c->warEconomy)},
+                {"upkeep", Number(c->upkeepModifier)}, {"winter_battle", Number(c->winterBattle)},
+                {"winter_move", Number(c->winterMove)}, {"mud_battle", Number(c->mudBattle)},
+                {"mud_move", Number(c->mudMove)}};
+            for (int k = 0; k < kTechnologyCount; ++k) {
+                v.push_back({"tech" + std::to_string(k), Number(c->techLevel[static_cast<size_t>(k)])});
+                v.push_back({"progress" + std::to_string(k), Number(c->researchProgress[static_cast<size_t>(k)])});
+                v.push_back({"investment" + std::to_string(k), Number(c->researchInvestment[static_cast<size_t>(k)])});
+            }
+            for (size_t k = 0; k < c->doctrineCountdown.size(); ++k)
+                v.push_back({"doctrine" + std::to_string(k + 1), Number(c->doctrineCountdown[k])});
+            countries.push_back(std::move(v));
+        }
+        const int n = game.countries.Count();
+        wars.assign(static_cast<size_t>(n), std::vector<bool>(static_cast<size_t>(n), false));
+        for (int a = 1; a <= n; ++a)
+            for (int b = 1; b <= n; ++b) wars[static_cast<size_t>(a - 1)][static_cast<size_t>(b - 1)] = game.relations.IsAtWar(a, b);
+        flags = game.eventFlags;
+        convoys.resize(static_cast<size_t>(n));
+        if (game.convoyTable)
+            for (int id = 1; id <= n; ++id)
+                if (const auto* list = game.convoyTable->ConvoysOf(id))
+                    for (const sConvoy& convoy : *list)
+                        convoys[static_cast<size_t>(id - 1)].insert({convoy.id, convoy.type, convoy.value, convoy.owner});
+    }
+};
+
+void PrintChanges(const sFireSnapshot& before, const sFireSnapshot& after) {
+    for (size_t i = 0; i < before.countries.size(); ++i)
+        for (size_t k = 0; k < before.countries[i].size(); ++k)
+            if (before.countries[i][k].second != after.countries[i][k].second)
+                std::printf("country=%zu %s=%s->%s\n", i + 1, before.countries[i][k].first.c_str(),
+                            before.countries[i][k].second.c_str(), after.countries[i][k].second.c_str());
+    for (size_t a = 0; a < before.wars.size(); ++a)
+        for (size_t b = a + 1; b < before.wars.size(); ++b) {
+            const bool was = before.wars[a][b] || before.wars[b][a];
+            const bool is = after.wars[a][b] || after.wars[b][a];
+            if (was != is) std::printf("%s=%zu,%zu\n", is ? "war" : "peace", a + 1, b + 1);
+        }
+    for (size_t i = 0; i < before.flags.size() && i < after.flags.size(); ++i)
+        if (before.flags[i] != after.flags[i]) std::printf("flag=%zu %i->%i\n", i, before.flags[i], after.flags[i]);
+    for (size_t i = 0; i < before.convoys.size(); ++i) {
+        for (const auto& convoy : after.convoys[i])
+            if (!before.convoys[i].count(convoy))
+                std::printf("convoy_added=%zu id=%i type=%i value=%i\n", i + 1, std::get<0>(convoy), std::get<1>(convoy),
+                            std::get<2>(convoy));
+        for (const auto& convoy : before.convoys[i])
+            if (!after.convoys[i].count(convoy))
+                std::printf("convoy_removed=%zu id=%i type=%i value=%i\n", i + 1, std::get<0>(convoy),
+                            std::get<1>(convoy), std::get<2>(convoy));
+    }
+}
+
+// Fires the event by its ID and runs the option as the computer's choice; the changes, the messages and the
+// invariants after it.
+int FireEvent(cGame& game, cEventManager& manager, int eventId, int option, const std::string& saveTo) {
+    if (!manager.FireById(eventId)) return kExitBadUsage;
+    const sEvent event = manager.firedEvent;
+    if (option < 1 || static_cast<size_t>(option) > event.options.size()) {
+        std::printf("no_option=%i options=%zu\n", option, event.options.size());
+        return kExitOrderRefused;
+    }
+    const sFireSnapshot before(game);
+    const bool ran = event.ExecuteOption(option, manager, game);
+    if (ran && event.visibleByPlayer != 0) {
+        std::wstring title, tooltip;
+        event.GetOptionTexts(option, title, tooltip);
+        const cCountry* country = game.countries.ById(event.countryID);
+        const std::wstring text =
+            Format(L"%s in %s went with option %s", country ? country->name : std::wstring(), event.title, title);
+        for (int id = 1; id <= game.countries.Count(); ++id) game.AddReport(kReportEventChoices, id, text);
+    }
+    for (const std::wstring& text : manager.TakeMessages()) PrintLine("message", OneLine(text));
+    PrintChanges(before, sFireSnapshot(game));
+    std::printf("ran=%i\n", ran ? 1 : 0);
+    std::vector<std::wstring> violations;
+    {
+        cSimHarness harness(game, 1, {});
+        GameLockGuard lock(__FILE__, __LINE__);
+        violations = harness.CheckInvariants();
+    }
+    for (const std::wstring& line : violations) PrintLine("violation", OneLine(line));
+    std::printf("violations=%zu\n", violations.size());
+    if (!saveTo.empty()) {
+        const sSaveResult saved = game.Saves().SaveToFolder(DecodeUtf8(saveTo));
+        if (!saved.Saved()) {
+            std::fprintf(stderr, "brv: events: %s\n", EncodeUtf8(saved.reason).c_str());
+            return kExitFatalData;
+        }
+        PrintLine("saved", DecodeUtf8(saveTo));
+    }
+    return violations.empty() ? kExitDone : kExitInvariant;
+}
+
 }  // namespace
 
 // brv events <folder> [--saved] [--eval [--seed S]] [--coverage] [--describe DIR]
+// brv events <folder> [--saved] --fire ID --option N [--seed S] [--save-to DIR]
 int RunEvents(const Arguments& args) {
-    bool saved = false, eval = false, coverage = false, seeded = false;
-    long long seed = 0;
-    std::string folder, describe;
+    bool saved = false, eval = false, coverage = false, seeded = false, firing = false, optioned = false;
+    long long seed = 0, fireId = 0, option = 0;
+    std::string folder, describe, saveTo;
     for (size_t k = 0; k < args.size(); ++k) {
         const std::string& arg = args[k];
         if (arg == "--saved" && !saved) {
@@ -90,6 +212,14 @@ int RunEvents(const Arguments& args) {
         } else if (arg == "--seed" && !seeded && k + 1 < args.size()) {
             if (!ParseNumber(args[++k], 0, 4294967295LL, seed)) return Usage("events: --seed takes a whole number");
             seeded = true;
+        } else if (arg == "--fire" && !firing && k + 1 < args.size()) {
+            if (!ParseNumber(args[++k], -2147483647, 2147483647, fireId)) return Usage("events: --fire takes an event ID");
+            firing = true;
+        } else if (arg == "--option" && !optioned && k + 1 < args.size()) {
+            if (!ParseNumber(args[++k], -2147483647, 2147483647, option)) return Usage("events: --option takes a number");
+            optioned = true;
+        } else if (arg == "--save-to" && saveTo.empty() && k + 1 < args.size() && !args[k + 1].empty()) {
+            saveTo = args[++k];
         } else if (arg == "--describe" && describe.empty() && k + 1 < args.size() && !args[k + 1].empty()) {
             describe = args[++k];
         } else if (!arg.empty() && arg[0] != '-' && folder.empty()) {
@@ -99,7 +229,10 @@ int RunEvents(const Arguments& args) {
         }
     }
     if (folder.empty()) return Usage("events: a folder is needed");
-    if (seeded && !eval) return Usage("events: --seed goes with --eval");
+    if (firing != optioned) return Usage("events: --fire and --option go together");
+    if (firing && (eval || coverage || !describe.empty())) return Usage("events: --fire goes alone");
+    if (!saveTo.empty() && !firing) return Usage("events: --save-to goes with --fire");
+    if (seeded && !eval && !firing) return Usage("events: --seed goes with --eval or --fire");
     if (!describe.empty()) {
         std::error_code error;
         if (!std::filesystem::is_directory(describe, error)) return Usage("events: --describe needs an existing folder");
@@ -111,10 +244,18 @@ int RunEvents(const Arguments& args) {
     LoadNewScenario(request, std::make_unique<cHeadlessHost>());
     cGame& game = *CurrentGame();
     game.saveSettingsOnEnd = false;
-    const auto* manager = dynamic_cast<const cEventManager*>(game.eventManager.get());
+    auto* manager = dynamic_cast<cEventManager*>(game.eventManager.get());
     if (!manager) {
         DeleteCurrentGame();
         return Usage("events: the game has no event manager");
+    }
+    if (firing) {
+        SeedRandom(MixSeed(static_cast<uint32_t>(seed)));
+        const int code = FireEvent(game, *manager, static_cast<int>(fireId),
+                                   static_cast<int>(option), saveTo);
+        std::fflush(stdout);
+        DeleteCurrentGame();
+        return code;
     }
     PrintEvents(*manager);
     if (eval) {

@@ -194,6 +194,7 @@ int RunSim(const Arguments& args) {
     double cpuTotal = 0.0;
     int lastTurn = 0;
     int played = 0;
+    int events = 0;
     sAiTurns aiTurns(game, check, aiStats);
     {
         cSimHarness harness(game, seedValue, idleHumans);
@@ -217,10 +218,12 @@ int RunSim(const Arguments& args) {
             lastTurn = record.turn;
             std::wstring order;
             for (int id : record.order) order += (order.empty() ? L"" : L",") + std::to_wstring(id);
-            std::printf("impulse=%i date=%04i-%02i-%i turn=%i order=%s dialogs=%i wall_ms=%.3f cpu_ms=%.3f violations=%i\n",
+            std::printf("impulse=%i date=%04i-%02i-%i turn=%i order=%s dialogs=%i wall_ms=%.3f cpu_ms=%.3f violations=%i "
+                        "events=%i\n",
                         record.impulse, record.date.year, record.date.month, record.date.impulse, record.turn,
                         EncodeUtf8(order).c_str(), record.dialogs, record.wallMs, record.cpuMs,
-                        static_cast<int>(record.violations.size()));
+                        static_cast<int>(record.violations.size()), record.events);
+            events += record.events;
             if (verbose)
                 for (const sCountrySnapshot& c : record.countries)
                     std::printf("country id=%i active=%i pp=%.2f dp=%i smp=%i unrest=%.2f we=%.2f alliance=%i "
@@ -239,8 +242,8 @@ int RunSim(const Arguments& args) {
         if (impulse <= lastTurn) std::printf("%s\n", line.c_str());
     const int broken = aiTurns.Broken();
     const bool over = game.gameOver.load();
-    std::printf("summary impulses=%i wall_ms_max=%.3f cpu_ms_total=%.3f violations=%i game_over=%s\n", played, wallMax,
-                cpuTotal, violations, over ? "game_over" : "no");
+    std::printf("summary impulses=%i wall_ms_max=%.3f cpu_ms_total=%.3f violations=%i game_over=%s events=%i\n", played,
+                wallMax, cpuTotal, violations, over ? "game_over" : "no", events);
     std::fflush(stdout);
     // The game as the impulses left it, saved through the save driver.
     if (!saveTo.empty()) {

@@ -1,0 +1,283 @@
+// The effects of an event's option: the dispatch of every effect name, the country effects, and the refusal
+// of parameters that name nothing of the game.
+#include <algorithm>
+#include <cmath>
+#include <functional>
+#include <string_view>
+#include <unordered_map>
+
+#include "countries/country.h"
+#include "countries/diplomacy.h"
+#include "events/event_manager.h"
+#include "events/event_methods.h"
+#include "framework/string_base.h"
+#include "game/country_operations.h"
+#include "game/diplomacy_order.h"
+#include "game/game.h"
+#include "kit/console.h"
+#include "kit/format.h"
+#include "kit/game_lock.h"
+#include "map/hex_map.h"
+#include "units/convoy.h"
+
+#include "kit/poison.h"
+
+namespace {
+
+// The effect being run and the game it changes, with the parameter conversions every handler shares.
+struct sEffectRun {
+    cEventManager& manager;
+    cGame& game;
+    const sEventEffect& effect;
+
+    // The integer of a parameter: truncated toward zero, saturating at the 32-bit range.
+    int Int(int k) const {
+        const double value = effect.param[static_cast<size_t>(k)];
+        if (!(value == value)) return 0;
+        if (value >= 2147483647.0) return 2147483647;
+        if (value <= -2147483648.0) return -2147483647 - 1;
+        return static_cast<int>(value);
+    }
+    double Real(int k) const { return effect.param[static_cast<size_t>(k)]; }
+    float Float(int k) const { return static_cast<float>(Real(k)); }
+
+    void Refuse(int k) const {
+        Log(L"ERROR: effect %s at line %i: parameter %i out of range; skipped", effect.method, effect.line, k);
+    }
+    // The country of parameter k; null (refused with an ERROR) outside 1..countries.
+    cCountry* Country(int k) const {
+        cCountry* country = game.countries.ById(Int(k));
+        if (!country) Refuse(k);
+        return country;
+    }
+    // A technology index of parameter k, 0..6; false (refused) otherwise.
+    bool Technology(int k) const {
+        const int index = Int(k);
+        if (index >= 0 && index < kTechnologyCount) return true;
+        Refuse(k);
+        return false;
+    }
+    // The city on the hex of parameters k and k + 1; null when the hex lies off the map or holds none.
+    cCity* CityAt(int k) const {
+        if (!game.map || !game.map->IsInside(Int(k), Int(k + 1))) return nullptr;
+        return game.map->GetHex(Int(k), Int(k + 1)).city;
+    }
+};
+
+// Joins the alliance the country's orientation leans to; the message only when the join was made.
+void JoinLeanedAlliance(sEffectRun& run, cCountry& country) {
+    std::wstring allianceName;
+    cCountry::TargetAllianceName(country.orientation, allianceName);
+    std::wstring text = gStringBase.LookupText("alliance_entry_level_in_");
+    text += country.name;
+    text += gStringBase.LookupText("_reaches_100%%_and_");
+    text += Format(gStringBase.LookupText("%s_joins_%s"), country.name, allianceName);
+    if (country.JoinAlliance(run.game.countries, run.game.relations, country.TargetAlliance()))
+        run.manager.messages.push_back(text);
+}
+
+bool ValidOrientation(int value) { return value >= kFirmDemocracy && value <= kProCommunist; }
+bool ValidZone(int value) { return value >= kZoneNone && value <= kZoneComintern; }
+
+void DeclareWarFromEvent(sEffectRun& run) {
+    cCountry* attacker = run.Country(0);
+    cCountry* target = run.Country(1);
+    if (!attacker || !target) return;
+    const cRelationsMatrix& relations = run.game.relations;
+    // Against oneself, an ally or an enemy already there is no declaration to make.
+    if (attacker == target || attacker->IsAlliedWith(run.game.countries, target->id) ||
+        relations.IsAtWar(attacker->id, target->id)) {
+        const std::wstring warning = Format(
+            L"WARNING: Seems that war declared from event (at line %i in xml) is an incorrect war declaration!",
+            run.effect.line);
+        Log(warning);
+        run.manager.messages.push_back(warning);
+        return;
+    }
+    sDiplomacyWorld world = DiplomacyWorldOf(run.game);
+    const int warCase = DeclareWar(world, *attacker, *target, false);
+    if (warCase != 0) {
+        run.manager.messages.push_back(
+            Format(gStringBase.LookupText("event_declares_war_on"), attacker->name, target->name));
+    } else {
+        const std::wstring warning = Format(
+            L"WARNING: Seems that war declared from event (at line %i in xml) is an incorrect war declaration!",
+            run.effect.line);
+        Log(warning);
+        run.manager.messages.push_back(warning);
+    }
+}
+
+void ChangeDoctrineMonths(sEffectRun& run, cCountry& country) {
+    const int change = run.Int(1);
+    for (int& months : country.doctrineCountdown) {
+        if (change < 0)
+            months = std::max(months + change, 0);
+        else if (months >= 1)
+            months += change;
+    }
+    // The box of a new level waits for the player: its text joins the messages shown after the option.
+    RaiseLandDoctrine(country, run.game, &run.manager.messages);
+}
+
+void FlagSet(sEffectRun& run) {
+    const int index = run.Int(0);
+    if (index >= cGame::kEventFlagCount) {
+        Log(L"ERR: Flag.SetValue arg out of range: %d, max is %d", index, cGame::kEventFlagCount);
+        return;
+    }
+    if (index < 0 || static_cast<size_t>(index) >= run.game.eventFlags.size()) return;
+    run.game.eventFlags[static_cast<size_t>(index)] = run.Int(1);
+}
+
+void FlagChange(sEffectRun& run) {
+    const int index = run.Int(0);
+    if (index < 0 || static_cast<size_t>(index) >= run.game.eventFlags.size()) return;
+    int& flag = run.game.eventFlags[static_cast<size_t>(index)];
+    const long long sum = static_cast<long long>(flag) + run.Int(1);
+    flag = static_cast<int>(std::clamp<long long>(sum, -2147483647LL - 1, 2147483647LL));
+}
+
+using Handler = std::function<void(sEffectRun&)>;
+
+// A handler of one country (parameter 0) that the country's absence refuses.
+Handler OnCountry(std::function<void(sEffectRun&, cCountry&)> body) {
+    return [body = std::move(body)](sEffectRun& run) {
+        if (cCountry* country = run.Country(0)) body(run, *country);
+    };
+}
+
+// A technology handler: country 0, index 1, value 2.
+Handler OnTechnology(std::function<void(cCountry&, size_t, int)> body) {
+    return [body = std::move(body)](sEffectRun& run) {
+        cCountry* country = run.Country(0);
+        if (!country || !run.Technology(1)) return;
+        body(*country, static_cast<size_t>(run.Int(1)), run.Int(2));
+    };
+}
+
+int AddSaturated(int a, int b) {
+    return static_cast<int>(std::clamp<long long>(static_cast<long long>(a) + b, -2147483647LL - 1, 2147483647LL));
+}
+
+const std::unordered_map<std::wstring_view, Handler>& CountryHandlers() {
+    static const std::unordered_map<std::wstring_view, Handler> handlers = {
+        {L"Country.ChangeDiplomaticPoints", OnCountry([](sEffectRun& r, cCountry& c) { c.ChangeDiplomaticPoints(r.Int(1)); })},
+        {L"Country.SetDiplomaticPoints",
+         OnCountry([](sEffectRun& r, cCountry& c) {
+             // Through the country's own change, so that the information bar follows.
+             c.ChangeDiplomaticPoints(static_cast<int>(
+                 std::clamp<long long>(static_cast<long long>(r.Int(1)) - c.diplomaticPoints, -2147483647LL - 1, 2147483647LL)));
+         })},
+        {L"Country.ChangeProductionPoints", OnCountry([](sEffectRun& r, cCountry& c) { c.ChangeProductionPoints(r.Real(1)); })},
+        {L"Country.SetProductionPoints",
+         OnCountry([](sEffectRun& r, cCountry& c) {
+             c.ChangeProductionPoints(r.Real(1) - c.productionPoints);
+             c.productionPoints = r.Real(1);  // exact, whatever the subtraction rounded
+         })},
+        {L"Country.ChangePoliticalStrength",
+         OnCountry([](sEffectRun& r, cCountry& c) { c.politicalStrength = std::clamp(AddSaturated(c.politicalStrength, r.Int(1)), 0, 100); })},
+        {L"Country.SetPoliticalStrength", OnCountry([](sEffectRun& r, cCountry& c) { c.politicalStrength = r.Int(1); })},
+        {L"Country.ChangeAllianceEntry",
+         OnCountry([](sEffectRun& r, cCountry& c) {
+             const int entry = AddSaturated(c.allianceEntry, r.Int(1));
+             c.allianceEntry = std::clamp(entry, 0, 100);
+             if (entry >= 100) JoinLeanedAlliance(r, c);
+         })},
+        {L"Country.SetAllianceEntry",
+         OnCountry([](sEffectRun& r, cCountry& c) {
+             c.allianceEntry = r.Int(1);
+             if (c.allianceEntry >= 100) JoinLeanedAlliance(r, c);
+         })},
+        {L"Country.ChangeSocialUnrest", OnCountry([](sEffectRun& r, cCountry& c) { c.ChangeSocialUnrest(r.Float(1)); })},
+        {L"Country.SetSocialUnrest",
+         OnCountry([](sEffectRun& r, cCountry& c) {
+             const float value = r.Float(1);
+             c.socialUnrest = value <= 0.0f ? 0.0f : (value >= 100.0f ? 100.0f : value);
+         })},
+        {L"Country.ChangeWarEconomy", OnCountry([](sEffectRun& r, cCountry& c) { c.warEconomy += r.Float(1); })},
+        {L"Country.SetWarEconomy", OnCountry([](sEffectRun& r, cCountry& c) { c.warEconomy = r.Float(1); })},
+        {L"Country.DeclareWarOnCountry", DeclareWarFromEvent},
+        {L"Country.MakePeace", OnCountry([](sEffectRun& r, cCountry& c) { MakePeace(c, r.game, r.Int(1) == 1); })},
+        {L"Country.SetZoneOfInfluence",
+         OnCountry([](sEffectRun& r, cCountry& c) {
+             if (ValidZone(r.Int(1))) c.zoneOfInfluence = r.Int(1);
+             else r.Refuse(1);
+         })},
+        {L"Country.SetOrientation",
+         OnCountry([](sEffectRun& r, cCountry& c) {
+             if (ValidOrientation(r.Int(1))) c.orientation = r.Int(1);
+             else r.Refuse(1);
+         })},
+        {L"Country.SetActive", OnCountry([](sEffectRun& r, cCountry& c) { c.isActive = r.Real(1) != 0.0; })},
+        {L"Country.ChangeSTP", OnCountry([](sEffectRun& r, cCountry& c) { c.ChangeSTP(r.Int(1)); })},
+        {L"Country.ChangeAIP", OnCountry([](sEffectRun& r, cCountry& c) { c.ChangeAIP(r.Int(1)); })},
+        {L"Country.ChangeSMP",
+         OnCountry([](sEffectRun& r, cCountry& c) {
+             c.ChangeSMP(r.Int(1));
+             if (c.strategicMovementPoints < 0) c.strategicMovementPoints = 0;
+         })},
+        {L"Country.SetTechLevel", OnTechnology([](cCountry& c, size_t k, int v) { c.techLevel[k] = v; })},
+        {L"Country.ChangeTechLevel", OnTechnology([](cCountry& c, size_t k, int v) { c.techLevel[k] = AddSaturated(c.techLevel[k], v); })},
+        {L"Country.SetTechResearchProgress", OnTechnology([](cCountry& c, size_t k, int v) { c.researchProgress[k] = v; })},
+        {L"Country.ChangeTechResearchProgress",
+         OnTechnology([](cCountry& c, size_t k, int v) { c.researchProgress[k] = std::max(AddSaturated(c.researchProgress[k], v), 0); })},
+        {L"Country.SetTechInvestment", OnTechnology([](cCountry& c, size_t k, int v) { c.researchInvestment[k] = v; })},
+        {L"Country.ChangeTechInvestment",
+         OnTechnology([](cCountry& c, size_t k, int v) { c.researchInvestment[k] = std::clamp(AddSaturated(c.researchInvestment[k], v), 0, 3); })},
+        {L"Country.ChangeMonthsToReachWarfareDoctrineLevel", OnCountry(ChangeDoctrineMonths)},
+        {L"Country.ChangeUpkeepCost", OnCountry([](sEffectRun& r, cCountry& c) { c.upkeepModifier += r.Float(1); })},
+        {L"Country.SetUpkeepCost", OnCountry([](sEffectRun& r, cCountry& c) { c.upkeepModifier = r.Float(1); })},
+        {L"Country.SetWinterBattle", OnCountry([](sEffectRun& r, cCountry& c) { c.winterBattle = r.Float(1); })},
+        {L"Country.SetWinterMove", OnCountry([](sEffectRun& r, cCountry& c) { c.winterMove = r.Float(1); })},
+        {L"Country.SetMudBattle", OnCountry([](sEffectRun& r, cCountry& c) { c.mudBattle = r.Float(1); })},
+        {L"Country.SetMudMove", OnCountry([](sEffectRun& r, cCountry& c) { c.mudMove = r.Float(1); })},
+        {L"Country.AddConvoy",
+         OnCountry([](sEffectRun& r, cCountry& c) {
+             if (r.Int(1) != kConvoySupplies && r.Int(1) != kConvoyProduction) return r.Refuse(1);
+             cCity* from = r.CityAt(3);
+             cCity* to = r.CityAt(5);
+             if (!from || !to || !r.game.convoyTable) return;
+             r.game.convoyTable->AddConvoyBetween(c.id, r.Int(1), r.Int(2), from, to, r.game.units.nextIds);
+         })},
+        {L"Country.RemoveConvoy",
+         OnCountry([](sEffectRun& r, cCountry& c) {
+             cCity* from = r.CityAt(2);
+             cCity* to = r.CityAt(4);
+             if (!from || !to || !r.game.convoyTable) return;
+             r.game.convoyTable->RemoveConvoyBetween(c.id, r.Int(1), from, to);
+         })},
+        {L"Flag.SetValue", FlagSet},
+        {L"Flag.ChangeValue", FlagChange},
+    };
+    return handlers;
+}
+
+}  // namespace
+
+bool IsCarriedOut(std::wstring_view method) { return CountryHandlers().count(method) != 0; }
+
+void cEventManager::ExecuteEffect(const sEventEffect& effect, cGame& game) {
+    GameLockGuard lock("zdarzenia", __LINE__);
+    const sEventMethod* method = FindEffectMethod(effect.method);
+    if (!method) return;
+    switch (method->family) {
+        case eEffectFamily::kCountryValues: {
+            const auto& handlers = CountryHandlers();
+            const auto found = handlers.find(std::wstring_view(method->name));
+            if (found == handlers.end()) return;
+            sEffectRun run{*this, game, effect};
+            found->second(run);
+            return;
+        }
+        case eEffectFamily::kComputerDirectives:
+        case eEffectFamily::kMapAndWeather:
+        case eEffectFamily::kNewUnits:
+        case eEffectFamily::kUnitRemoval:
+            Log(L"WARNING: effect %s at line %i is not carried out in this version of the game; nothing changed",
+                effect.method, effect.line);
+            return;
+        case eEffectFamily::kOperand:
+        case eEffectFamily::kNoHandler: return;
+    }
+}
