@@ -10,6 +10,7 @@
 #include "countries/diplomacy.h"
 #include "events/event_manager.h"
 #include "events/event_methods.h"
+#include "events/world_effects.h"
 #include "framework/string_base.h"
 #include "game/country_operations.h"
 #include "game/diplomacy_order.h"
@@ -255,7 +256,12 @@ const std::unordered_map<std::wstring_view, Handler>& CountryHandlers() {
 
 }  // namespace
 
-bool IsCarriedOut(std::wstring_view method) { return CountryHandlers().count(method) != 0; }
+bool IsCarriedOut(std::wstring_view method) {
+    if (CountryHandlers().count(method) != 0) return true;
+    const sEventMethod* row = FindEffectMethod(method);
+    return row && row->family != eEffectFamily::kNoHandler && row->family != eEffectFamily::kCountryValues &&
+           row->family != eEffectFamily::kOperand;
+}
 
 void cEventManager::ExecuteEffect(const sEventEffect& effect, cGame& game) {
     GameLockGuard lock("zdarzenia", __LINE__);
@@ -273,10 +279,7 @@ void cEventManager::ExecuteEffect(const sEventEffect& effect, cGame& game) {
         case eEffectFamily::kComputerDirectives:
         case eEffectFamily::kMapAndWeather:
         case eEffectFamily::kNewUnits:
-        case eEffectFamily::kUnitRemoval:
-            Log(L"WARNING: effect %s at line %i is not carried out in this version of the game; nothing changed",
-                effect.method, effect.line);
-            return;
+        case eEffectFamily::kUnitRemoval: RunWorldEffect(game, effect); return;
         case eEffectFamily::kOperand:
         case eEffectFamily::kNoHandler: return;
     }

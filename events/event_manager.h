@@ -48,9 +48,9 @@ public:
     bool FindEventToFire(cGame& game);
     // The first event of the ID copied to `firedEvent` without any test; false when none has it.
     bool FireById(int eventId);
-    // Carries out one effect under the game lock. The country effects change the game; the map, unit and
-    // computer-player effects are not carried out in this version (a WARNING with the line); the five names
-    // without behaviour do nothing. A parameter outside its table is refused with an ERROR, nothing changed.
+    // Carries out one effect under the game lock: the country effects here, the map, unit and computer-player
+    // effects through the world's; the names without behaviour do nothing. A parameter outside its table is
+    // refused with an ERROR, nothing changed.
     void ExecuteEffect(const sEventEffect& effect, cGame& game);
     // The pass of the end of an impulse: each fired event chosen by its player or by the computer, its
     // option run and its messages shown. Stops after kMaxFiringsPerPass firings with a WARNING.

@@ -104,8 +104,8 @@ TEST(CountryEffects, ChangeTheCountryAsTheTableSays) {
         {"zone 3 set", L"Country.SetZoneOfInfluence", {1, 3}, {}, [](EventTestGame& g) { EXPECT_EQ(C(g, 1).zoneOfInfluence, 3); }, 0, nullptr},
         {"inactive", L"Country.SetActive", {2, 0.5}, {}, [](EventTestGame& g) { EXPECT_TRUE(C(g, 2).isActive); }, 0, nullptr},
         {"inactive 0", L"Country.SetActive", {2, 0}, {}, [](EventTestGame& g) { EXPECT_FALSE(C(g, 2).isActive); }, 0, nullptr},
-        {"map effects wait for a later version", L"Hex.SetFortLevel", {1, 1, 3}, {}, [](EventTestGame&) {}, 0,
-         L"WARNING: effect Hex.SetFortLevel at line 42 is not carried out in this version"},
+        {"a map effect runs through the world's handlers", L"Hex.SetFortLevel", {1, 1, 3}, {},
+         [](EventTestGame& g) { EXPECT_EQ(g->map->GetHex(1, 1).fortLevel, 3); }, 0, nullptr},
     };
     for (const auto& c : cases) {
         EventTestGame g("");
@@ -158,14 +158,16 @@ TEST(CountryEffects, ConvoysGoBetweenTheCitiesOfTheHexes) {
     g->map->GetHex(1, 2).city = nullptr;
 }
 
-TEST(CountryEffects, EveryCountryEffectHasItsHandler) {
-    int count = 0;
+TEST(CountryEffects, EveryEffectWithBehaviourHasItsHandler) {
+    int country = 0, carried = 0;
     for (const sEventMethod& row : EffectMethods()) {
-        const bool country = row.family == eEffectFamily::kCountryValues;
-        count += country;
-        EXPECT_EQ(IsCarriedOut(row.name), country) << std::string(row.name, row.name + wcslen(row.name));
+        country += row.family == eEffectFamily::kCountryValues;
+        carried += IsCarriedOut(row.name);
+        EXPECT_EQ(IsCarriedOut(row.name), row.family != eEffectFamily::kNoHandler)
+            << std::string(row.name, row.name + wcslen(row.name));
     }
-    EXPECT_EQ(count, 37);
+    EXPECT_EQ(country, 37);
+    EXPECT_EQ(carried, 108);
 }
 
 // Random parameters, within their tables and beyond, on a small game: no crash, and the game's tables stay

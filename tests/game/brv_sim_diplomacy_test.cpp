@@ -38,13 +38,14 @@ TEST(BrvSimDiplomacy, FiftyFiveImpulsesOfTheComputersDiplomacy) {
         ASSERT_NE(at, std::string::npos) << line;
         if (line.substr(at) != " delays=0 hastenings=0 pressures=0 declarations=0 staged=0 ready=0")
             acts.push_back(line.substr(3, line.find(" war=") - 3) + line.substr(at));
-        // Italy stays at peace; the Soviet Union until the Winter War's event has fired.
+        // Italy stays at peace; the Soviet Union until the Winter War's event has fired, and at war until the
+        // Moscow peace may be offered (from February 1940, impulse 10).
         if (line.find("country=7 ") != std::string::npos) {
             EXPECT_NE(line.find(" war=0 "), std::string::npos) << line;
         }
         if (line.find("country=6 ") != std::string::npos) {
             const int impulse = std::stoi(line.substr(line.find("impulse=") + 8));
-            EXPECT_NE(line.find(impulse <= 5 ? " war=0 " : " war=1 "), std::string::npos) << line;
+            if (impulse <= 10) EXPECT_NE(line.find(impulse <= 5 ? " war=0 " : " war=1 "), std::string::npos) << line;
         }
     }
     const std::string pressure = " delays=0 hastenings=0 pressures=1 declarations=0 staged=0 ready=0";

@@ -9,6 +9,7 @@
 #include "countries/country.h"
 #include "events/event_conditions.h"
 #include "events/event_manager.h"
+#include "events/world_changes.h"
 #include "events/event_methods.h"
 #include "framework/preferences.h"
 #include "game/game.h"
@@ -162,6 +163,11 @@ int FireEvent(cGame& game, cEventManager& manager, int eventId, int option, cons
         return kExitOrderRefused;
     }
     const sFireSnapshot before(game);
+    sWorldSnapshot worldBefore;
+    {
+        GameLockGuard lock(__FILE__, __LINE__);
+        worldBefore = TakeWorldSnapshot(game);
+    }
     const bool ran = event.ExecuteOption(option, manager, game);
     if (ran && event.visibleByPlayer != 0) {
         std::wstring title, tooltip;
@@ -173,6 +179,11 @@ int FireEvent(cGame& game, cEventManager& manager, int eventId, int option, cons
     }
     for (const std::wstring& text : manager.TakeMessages()) PrintLine("message", OneLine(text));
     PrintChanges(before, sFireSnapshot(game));
+    {
+        GameLockGuard lock(__FILE__, __LINE__);
+        for (const std::wstring& line : DescribeWorldChanges(worldBefore, TakeWorldSnapshot(game)))
+            std::printf("%s\n", EncodeUtf8(line).c_str());
+    }
     std::printf("ran=%i\n", ran ? 1 : 0);
     std::vector<std::wstring> violations;
     {
