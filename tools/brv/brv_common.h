@@ -68,5 +68,7 @@ int RunProbeSeaNode(cGame& game, const Arguments& args);
 int RunProbeShip(cGame& game, const std::string& idText);
 // The fleets kind of brv probe: the fleet's ID, an optional "--as ID" and the order with its arguments.
 int RunProbeFleet(cGame& game, const Arguments& args);
+// The sea battles kind: the zone's ID (or "all"), fleet moves "--move <fleet-ID>:<node>" and "--seed S".
+int RunProbeSeaBattle(cGame& game, const Arguments& args);
 
 }  // namespace brv
