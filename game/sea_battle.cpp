@@ -3,6 +3,7 @@
 #include "game/sea_battle.h"
 
 #include <algorithm>
+#include <atomic>
 #include <cstdlib>
 
 #include "countries/country.h"
@@ -38,7 +39,8 @@ constexpr size_t kReady = 0;    // may fire in this battle turn
 constexpr size_t kFree = 1;     // has neither moved nor tried to retreat in this turn
 constexpr size_t kVisible = 2;  // may be targeted
 
-cSeaBattle* gCurrentBattle = nullptr;
+// Read by a ship's death on either thread.
+std::atomic<cSeaBattle*> gCurrentBattle = nullptr;
 
 std::wstring Key(const char* key) { return gStringBase.LookupText(key); }
 
@@ -123,7 +125,8 @@ cSeaBattle* CurrentSeaBattle() { return gCurrentBattle; }
 cSeaBattle::cSeaBattle(cGame& game) : game_(game) {}
 
 cSeaBattle::~cSeaBattle() {
-    if (gCurrentBattle == this) gCurrentBattle = nullptr;
+    cSeaBattle* self = this;
+    gCurrentBattle.compare_exchange_strong(self, nullptr);
 }
 
 int cSeaBattle::RollSeaBattleTurns(cGame& game) {
@@ -177,8 +180,7 @@ void cSeaBattle::SetUp(Side a, Side b) {
 void cSeaBattle::AppendLog(const std::wstring& line) { battleLog += line; }
 
 void cSeaBattle::Resolve() {
-    cSeaBattle* previous = gCurrentBattle;
-    gCurrentBattle = this;
+    cSeaBattle* previous = gCurrentBattle.exchange(this);
     struct sRestore {
         cSeaBattle* previous;
         ~sRestore() { gCurrentBattle = previous; }

@@ -135,6 +135,54 @@ protected:
     int shipIds_ = 0;
 };
 
+TEST_F(SeaBattle, EveryTextTakesTheArgumentsTheBattleGives) {
+    const std::wstring s = L"Hood (Arland)";
+    const struct {
+        const char* key;
+        std::vector<FormatArg> args;
+    } cases[] = {
+        {"seabattle_at", {s}},
+        {"___%s_destroyed_%s_(inflicted_%i_hp_loss)", {s, s, 2}},
+        {"___%s_attacked_%s_and_inflicted_%i_hp_loss", {s, s, 2}},
+        {"seabattle_aircraft_carrier_attack_hits", {s, s, 2}},
+        {"seabattle_aircraft_carrier_attack_destroys", {s, s}},
+        {"seabattle_aircraft_carrier_attack", {s, s, s, s, s}},
+        {"seabattle_submarine_attack_hits", {s, s, 2}},
+        {"seabattle_submarine_attack_destroys", {s, s}},
+        {"seabattle_submarine_attack", {s, s, s, s, s}},
+        {"seabattle_shot_misses", {s, s}},
+        {"seabattle_planes_shot_misses", {s, s}},
+        {"seabattle_shot_hits", {s, s, 1}},
+        {"seabattle_planes_shot_hits", {s, s, 1}},
+        {"seabattle_shot_destroys", {s, s}},
+        {"seabattle_planes_shot_destroys", {s, s}},
+        {"seabattle_regular_battle", {s, s, s, s, s}},
+        {"seabattle_tried_to_retreat_with_chance_success", {s, s, 50}},
+        {"seabattle_tried_to_retreat_failed", {s, s}},
+        {"seabattle_lost_HP", {s, 1, 3}},
+        {"allied_fleets_have_met_enemy_formations_in_%s", {s}},
+        {"axis_fleets_have_met_enemy_formations_in_%s", {s}},
+        {"comintern_fleets_have_met_enemy_formations_in_%s", {s}},
+        {"fleets_of_%s_have_met_enemy_formations_in_%s", {s, s}},
+        {"allied_fleets_have_met_enemy_raider_(%s)_in_%s", {s, s}},
+        {"axis_fleets_have_met_enemy_raider_(%s)_in_%s", {s, s}},
+        {"comintern_fleets_have_met_enemy_raider_(%s)_in_%s", {s, s}},
+        {"fleets_of_%s_have_met_enemy_raider_(%s)_in_%s", {s, s, s}},
+        {"check_for_raider_detection_(for_%s)_failed!", {s}},
+        {"check_for_raider_detection_(for_%s)_succeeded!", {s}},
+    };
+    for (const auto& c : cases) {
+        const std::wstring text = Text(c.key);
+        EXPECT_NE(text, std::wstring(c.key, c.key + std::char_traits<char>::length(c.key))) << "no English text: " << c.key;
+        bool ok = false;
+        const std::wstring shown = FormatArgs(text, c.args, &ok);
+        EXPECT_TRUE(ok) << c.key;
+        // No directive left unfilled (a retreat's chance ends in a percent sign of its own).
+        EXPECT_EQ(shown.find(L"%s"), std::wstring::npos) << c.key;
+        EXPECT_EQ(shown.find(L"%i"), std::wstring::npos) << c.key;
+    }
+}
+
 TEST_F(SeaBattle, BattleTurnsFollowTheWeights) {
     SetTurnWeights({10, 30, 30, 20, 10});
     // r from 1 to 100: 1-10 one turn, 11-40 two, 41-70 three, 71-90 four, 91-100 five.
