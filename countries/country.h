@@ -61,6 +61,10 @@ public:
     // else the other city (types 1, 3) of most; the first in the list on a tie; null when none.
     cCity* FindMainCity(const std::vector<cCity*>& cities, const cMap& map) const;
     const std::array<float, 3>& GetViewPosition() const { return viewPosition; }
+    // The level of a technology (0-6); any other index gives 0.
+    int GetTechLevel(int technology) const {
+        return technology >= 0 && technology < kTechnologyCount ? techLevel[static_cast<size_t>(technology)] : 0;
+    }
 
     // --- Alliances, orientations and zones of influence ---
     // Both in the same alliance; a neutral country is allied with nobody, not even itself. An ID that

@@ -20,6 +20,7 @@
 #include "game/player_controller.h"
 #include "game/report_log.h"
 #include "game/save_game.h"
+#include "game/sea_battle.h"
 #include "map/camera.h"
 #include "map/city_graph.h"
 #include "map/hex_control.h"
@@ -177,8 +178,12 @@ public:
     // the vector among equals; null when the alliance has no active member left.
     cCountry* DetermineNewAllianceLeader(int allianceCode);
     // The seams of the end of the impulse into what later parts of the game fill (end_of_impulse_seams.cpp):
-    // the sea battles of the impulse (until they come, they end at once) and the report log.
+    // the sea battles of the impulse and the report log.
     void StartSeaBattleGeneration();
+    // The records of the sea battles of a play-by-e-mail game, for the other players (no file holds them).
+    std::vector<sSeaBattleRecord> seaBattleRecords;
+    // What the sea-battle generator did in each impulse (brv counts it).
+    std::vector<sSeaBattleCounts> seaBattleCounts;
     void AddReport(int kind, int countryId, std::wstring_view text);
     // The month the artificial harbours last wore out in; -666 until the first end of impulse. A saved
     // game loaded past the first impulse of its month counts that month as seen.

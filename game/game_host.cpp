@@ -2,6 +2,7 @@
 #include "game/game_host.h"
 
 #include "game/game.h"
+#include "game/sea_battle.h"
 #include "game/unit_move.h"
 #include "kit/console.h"
 #include "kit/format.h"
@@ -88,3 +89,14 @@ void cRecordingHost::PlayComputerMove(sUnitMove& move) {
 }
 
 void cHeadlessHost::ShowCombatResult(const sCombatResult& result, int) { Log(L"COMBAT RESULT: kind %i", result.kind); }
+
+void cGameHost::FightSeaBattle(cSeaBattle& battle) {
+    battle.PlaceShipsOnGrid();
+    battle.AutoBattle();
+    battle.TakeShipsOffGrid();
+}
+
+void cRecordingHost::FightSeaBattle(cSeaBattle& battle) {
+    calls.push_back(L"sea battle " + battle.zoneName);
+    cGameHost::FightSeaBattle(battle);
+}

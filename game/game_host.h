@@ -7,6 +7,7 @@
 #include <vector>
 
 class cFleet;
+class cSeaBattle;
 class cUnit;
 struct sCombatResult;
 struct sUnitMove;
@@ -103,6 +104,10 @@ public:
     // A key presses the information panel's button: its click event arrives as not caused by the user.
     virtual void PressInfoPanelButton(int /*controlId*/) {}
     // --- The end of the impulse ---
+    // A sea battle with a human side, fought to its end: the program shows it on the sea-battle screen and
+    // waits (without the game lock, each poll a cancellation point) until the screen is gone; without an
+    // interface it is fought automatically. Called on the worker without the game lock.
+    virtual void FightSeaBattle(cSeaBattle& battle);
     // The convoy results of the country's last run (the convoy results dialog); returns when the player has
     // closed it. Called without the game lock.
     virtual void OpenConvoyResults(int countryId) = 0;
@@ -150,8 +155,8 @@ public:
 // panel", "fleets dialog <node>", "dialog <id>", "panel <id>", "pause menu", "press <id>", "convoy results <ID>",
 // "centre <column>,<row>", "sleep <key> <ms>", "move <unit ID> <column>,<row> -> <column>,<row>" (from, to),
 // "combat result <attacker country> <defender country> <ms>", "event choice <ID>" (answered from
-// `eventAnswers` in turn, then by the computer's choice), "event dialog <ID>". It plays a computer move at once, step by step,
-// under the game lock, and never sleeps.
+// `eventAnswers` in turn, then by the computer's choice), "event dialog <ID>", "sea battle <zone>" (then fought
+// automatically). It plays a computer move at once, step by step, under the game lock, and never sleeps.
 class cRecordingHost : public cGameHost {
 public:
     void SetLoadingProgress(int percent) override;
@@ -186,6 +191,7 @@ public:
     void SleepDelay(const char* key, int milliseconds) override;
     void PlayComputerMove(sUnitMove& move) override;
     void ShowCombatResult(const sCombatResult& result, int delayMs) override;
+    void FightSeaBattle(cSeaBattle& battle) override;
     bool ShiftHeld() override { return shiftHeld; }
     bool TopDialogTakesKey(unsigned, bool, bool) override { return dialogOpen; }
     bool TopDialogTakesMouse(bool, bool, bool, bool, bool, int, int, int) override { return dialogOpen; }

@@ -8,6 +8,7 @@
 
 #include "framework/string_base.h"
 #include "game/game.h"
+#include "game/sea_battle.h"
 #include "kit/console.h"
 #include "kit/format.h"
 #include "kit/game_lock.h"
@@ -25,6 +26,8 @@ void KillNavalUnit(cUnit& unit, bool killCargo) {
     if (!ship || !game) return;
     GameLockGuard lock(__FILE__, __LINE__);
     Log(Format(gStringBase.LookupText("killing_%s_naval_unit"), unit.GetName()));
+    // A sea battle and the sea-battle generator hold the ship: it leaves them first.
+    SeaBattleShipLeaves(*ship);
     // The nodes showing the ship forget it now and show another once it is gone.
     std::vector<sWezelGrafuMorz*> showing;
     for (sWezelGrafuMorz& node : game->seaGraph.Nodes()) {

@@ -102,6 +102,9 @@ TEST(EndOfImpulse, StepLinesOfBothFormsInOrder) {
         if (full) {
             expected.push_back(L"Rozgrywam bitwy morskie");
             expected.push_back(L"---- Game state = 4");
+            // The sea battles: no ships, no battles.
+            expected.push_back(gStringBase.LookupText("sea_battles_generator_thread_started"));
+            expected.push_back(gStringBase.LookupText("ending_sea_battle_generator_thread"));
             expected.push_back(L"---- Game state = 3");
         }
         expected.push_back(L"Zmieniam date");

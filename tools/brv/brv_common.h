@@ -75,5 +75,7 @@ int RunProbeUpgrade(cGame& game, const Arguments& args);
 int RunProbeLandLevelUp(cGame& game, const Arguments& args);
 int RunProbeParadrop(cGame& game, const Arguments& args);
 int RunProbeUnitsManager(cGame& game, const Arguments& args);
+// The sea battles kind: the zone's ID (or "all"), fleet moves "--move <fleet-ID>:<node>" and "--seed S".
+int RunProbeSeaBattle(cGame& game, const Arguments& args);
 
 }  // namespace brv

@@ -114,6 +114,7 @@ const sProbeKind kProbeKinds[] = {
     {"upgrade", RunProbeUpgrade},
     {"paradrop", RunProbeParadrop},
     {"units", RunProbeUnitsManager},
+    {"seabattle", RunProbeSeaBattle},
 };
 
 }  // namespace

@@ -106,7 +106,8 @@ struct sAiTurns {
 // player plays the idle humans' turns too (they stay human seats). --check: the invariants after every step
 // of the computer player; a broken one is an ERROR line of the log and exit code 3. --ai-stats: two lines per
 // computer turn, "ai ..." (with its fronts at the last assessment and the turn's transfers, captures,
-// assaults and refused orders) and "time ...".
+// assaults and refused orders) and "time ...", and one "sea ..." line per impulse (the sea-battle generator's
+// checks, battles, surprise attacks, ships sunk and ships retreated).
 int RunSim(const Arguments& args) {
     std::string folder;
     std::string logFile;
@@ -240,6 +241,11 @@ int RunSim(const Arguments& args) {
     // The worker may have begun the impulse after the last one counted before it stopped: its turns are left out.
     for (const auto& [impulse, line] : aiTurns.lines)
         if (impulse <= lastTurn) std::printf("%s\n", line.c_str());
+    if (aiStats)
+        for (const sSeaBattleCounts& sea : game.seaBattleCounts)
+            if (sea.impulse <= lastTurn)
+                std::printf("sea impulse=%i checks=%i battles=%i surprise=%i sunk=%i retreated=%i\n", sea.impulse, sea.checks,
+                            sea.battles, sea.surprise, sea.sunk, sea.retreated);
     const int broken = aiTurns.Broken();
     const bool over = game.gameOver.load();
     std::printf("summary impulses=%i wall_ms_max=%.3f cpu_ms_total=%.3f violations=%i game_over=%s events=%i\n", played,
