@@ -26,6 +26,8 @@ constexpr sScreenEntry kScreens[] = {
     {"cDialogFlot", eScreenKind::kDialog, false},
     {"cDialogSkrotowKlawiszowych", eScreenKind::kDialog, false},
     {"cDialogWyborow", eScreenKind::kDialog, false},
+    {"cDialogKonwojow", eScreenKind::kDialog, false},
+    {"cDialogWynikuKonwojow", eScreenKind::kDialog, false},
     // From the pause menu; F1 opens it over the running game as well.
     {"cDialogUstawien", eScreenKind::kDialog, true},
     {"cDialogZapisuGry", eScreenKind::kDialog, true},

@@ -68,5 +68,7 @@ int RunProbeSeaNode(cGame& game, const Arguments& args);
 int RunProbeShip(cGame& game, const std::string& idText);
 // The fleets kind of brv probe: the fleet's ID, an optional "--as ID" and the order with its arguments.
 int RunProbeFleet(cGame& game, const Arguments& args);
+// The convoys kind of brv probe: the country's ID and an optional "--seed S"; runs the supply pass.
+int RunProbeConvoys(cGame& game, const Arguments& args);
 
 }  // namespace brv

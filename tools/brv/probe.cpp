@@ -110,6 +110,7 @@ const sProbeKind kProbeKinds[] = {
     {"diplomacy", RunProbeDiplomacy},
     {"seanode", RunProbeSeaNode},
     {"fleet", RunProbeFleet},
+    {"convoys", RunProbeConvoys},
 };
 
 }  // namespace
