@@ -17,6 +17,7 @@
 #include "kit/format.h"
 #include "kit/helpers.h"
 #include "map/cities.h"
+#include "map/hex_map.h"
 #include "platform/win_defs.h"
 #include "ui/dialog_stack.h"
 #include "ui/new_turn_notice.h"
@@ -77,6 +78,15 @@ cDialogKonwojow::cDialogKonwojow()
     CreateLayoutButton(kExit, Text("convoys_exit"), Text("convoys_exit_hint"));
     FillConvoyList(-1);
     UpdateButtons();
+}
+
+void cDialogKonwojow::Destroy() {
+    cGame* game = CurrentGame();
+    if (game && (game->controller.mode == kModeConvoyDeparture || game->controller.mode == kModeConvoyDestination)) {
+        game->controller.mode = kModeNone;
+        if (game->map) game->map->ClearHighlights(0xC000, true);
+    }
+    cDialog::Destroy();
 }
 
 CDXUTListBox* cDialogKonwojow::List() { return static_cast<CDXUTListBox*>(FindControl(kList, DXUT_CONTROL_LISTBOX)); }

@@ -28,6 +28,8 @@ public:
     };
 
     cDialogKonwojow();
+    // Closed while the route is being picked on the map: the map leaves the route's mode and marks.
+    void Destroy() override;
     void OnGuiEvent(unsigned event, int controlId, CDXUTControl* control) override;
 
     // Refills the list. With -1 no row is selected and the number of rows is returned; otherwise the row

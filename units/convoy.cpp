@@ -100,8 +100,8 @@ void ResolveConvoyRaids(int countryId, int nodeId, sConvoyResult& result, bool l
             }
         }
         const float raiderFactor = world->GlobalConstants().Float(kSlotRaiderFactor);
-        const std::vector<cJednostkaMorska*> ships = world->Units().navalUnits;
-        for (cJednostkaMorska* ship : ships) {
+        // A raid sinks nothing, so the list stays as it is while it is walked.
+        for (cJednostkaMorska* ship : world->Units().navalUnits) {
             if (result.stpLost >= result.stpUsed) break;
             if (!ship->fleet || ship->fleet->node != nodeId || ship->fleet->formation != 1 ||
                 !relations.IsAtWar(ship->owner, countryId))
@@ -480,6 +480,11 @@ void cConvoyTable::ExecuteAllConvoys(int countryId, const std::vector<sTopograph
     cUnitWorld* world = UnitWorld();
     cCountry* country = world ? world->Countries().ById(countryId) : nullptr;
     if (!country) return;
+    // Most countries have no convoy and nothing lent: nothing to run and nothing to say in the log.
+    if (Valid(countryId) && convoys_[static_cast<size_t>(countryId - 1)].empty() && country->seaTransportInConvoys == 0) {
+        results_[static_cast<size_t>(countryId - 1)].clear();
+        return;
+    }
     Log(L"%s", Format(gStringBase.LookupText("executing_all_convoys_for_%s"), country->name));
     Log(L"Dodaje krajowi STPz konwojow wykonanych z poprzedniej tury");
     if (country->seaTransportInConvoys != 0) country->ChangeSTP(country->seaTransportInConvoys);

@@ -269,6 +269,18 @@ TEST_F(ConvoysDialog, TheRouteIsPickedOnTheMapThroughModes14And15) {
     EXPECT_FALSE(Marked(2, 1));
 }
 
+TEST_F(ConvoysDialog, ClosingTheDialogDuringTheRouteLeavesTheRoutesModeAndMarks) {
+    cDialogKonwojow* dialog = Open();
+    Press(dialog, cDialogKonwojow::kNew);
+    game->ClickHex(0, 1);
+    ASSERT_EQ(game->controller.mode, kModeConvoyDestination);
+    ASSERT_TRUE(Marked(2, 1));
+    CloseTopDialogs(1);
+    EXPECT_EQ(FindConvoysDialog(), nullptr);
+    EXPECT_EQ(game->controller.mode, kModeNone);
+    EXPECT_FALSE(Marked(2, 1));
+}
+
 TEST_F(ConvoysDialog, ARefusedConvoySelectsTheFirstRow) {
     AddConvoy(kConvoySupplies, 12, harbour, bay);
     AddConvoy(kConvoySupplies, 20, bay, harbour);
