@@ -311,3 +311,69 @@ TEST(ConvoyRun, StpLentToConvoysComeBackAtTheNextRunAndReportsAreWritten) {
 }
 
 }  // namespace
+
+namespace {
+
+// Creating convoys: the node checks in their order with their lines, what the computer's supply convoy
+// carries, and which ports the window marks.
+TEST(ConvoyCreate, NodeChecksComeInOrderWithTheirLines) {
+    sConvoyWorld w;
+    w.world.seaGraph.Node(3).type = SEA_NODE_PORT;  // a port node with no city on its main hex
+    const struct {
+        int from, to;
+        const wchar_t* line;
+    } cases[] = {
+        {0, 9, L"ERROR: New convoy has departure sea node with ID=0, there's no such sea node!"},
+        {1, 5, L"ERROR: New convoy has destination sea node with ID=5, there's no such sea node!"},
+        {3, 4, L"ERROR: New convoy has departure sea node with ID=3, there's no port city for this sea node!"},
+        {1, 3, L"ERROR: New convoy has destination sea node with ID=3, there's no port city for this sea node!"},
+    };
+    for (const auto& c : cases) {
+        CapturedLog log;
+        EXPECT_EQ(w.table.CreateConvoyBetweenSeaNodes(c.from, c.to, 1, w.world.units.nextIds), -1) << c.from;
+        EXPECT_TRUE(log.Contains(c.line)) << c.from;
+    }
+    EXPECT_TRUE(w.table.ConvoysOf(1)->empty());
+    const int id = w.table.CreateConvoyBetweenSeaNodes(1, 4, 1, w.world.units.nextIds);
+    ASSERT_GT(id, 0);
+    const sConvoy& made = w.table.ConvoysOf(1)->back();
+    EXPECT_EQ(made.id, id);
+    EXPECT_EQ(made.departure, w.home);
+    EXPECT_EQ(made.destination, w.far);
+    EXPECT_EQ(made.value, 0);
+    EXPECT_EQ(made.departurePortSize, 5);
+}
+
+TEST(ConvoyCreate, TheComputersConvoyCarriesWhatTheDestinationLacks) {
+    sConvoyWorld w;
+    EXPECT_GT(w.table.CreateConvoy(w.home, w.far, 1, w.world.units.nextIds), 0);
+    EXPECT_EQ(w.table.ConvoysOf(1)->back().value, 7);  // 10 less Far's 3
+    w.far->supplyTable[0] = 12;
+    CapturedLog log;
+    EXPECT_GT(w.table.CreateConvoy(w.home, w.far, 1, w.world.units.nextIds), 0);
+    EXPECT_EQ(w.table.ConvoysOf(1)->back().value, 0);
+    EXPECT_TRUE(log.Contains(L"Znowu k*wa jakis konwoj z wartoscia <= 0"));
+    EXPECT_EQ(w.table.CreateConvoy(w.home, w.inland, 1, w.world.units.nextIds), -1);
+    EXPECT_TRUE(w.table.HasConvoyTo(w.far, 1));
+    EXPECT_FALSE(w.table.HasConvoyTo(w.far, 2));
+    EXPECT_FALSE(w.table.HasConvoyTo(w.home, 1));
+}
+
+TEST(ConvoyCreate, TheWindowMarksTheFriendsPortsAndANeutralNone) {
+    sConvoyWorld w;
+    auto marked = [&](int column, int row) { return (w.world.map.GetHex(column, row).highlightBits & 0x8000) != 0; };
+    EXPECT_EQ(w.table.MarkFriendlyPorts(1), 4);
+    EXPECT_TRUE(marked(0, 0));
+    EXPECT_TRUE(marked(6, 0));  // an ally's port
+    EXPECT_EQ(w.table.MarkConvoyDestinations(1, 1), 4);
+    EXPECT_FALSE(marked(0, 0));  // not back to the departure
+    EXPECT_TRUE(marked(6, 0));
+    w.table.MarkFriendlyPorts(4);
+    EXPECT_FALSE(marked(0, 0));
+    EXPECT_FALSE(marked(6, 0));
+    // A neutral sends to any port of a country it is not at war with.
+    EXPECT_EQ(w.table.MarkConvoyDestinations(4, 1), 4);
+    EXPECT_TRUE(marked(6, 0));
+}
+
+}  // namespace
