@@ -57,6 +57,7 @@ struct sAiTurnCounts {
     int staged = 0;
     int ready = 0;
     int paradrops = 0;  // airborne drops made
+    int convoysPlanned = 0;  // supply convoys created
 };
 
 // A base the computer may fly an air unit to, with the enemy's land units as seen from it.
@@ -115,7 +116,15 @@ public:
     void DeployAirUnits();
     void DeployNewUnits();
     void FleetActions();
+    // Replans the country's supply convoys: every old one goes, then each group of its cities cut off by sea
+    // from its supply sources with an undersupplied port gets one from the nearest source port.
     void ConvoyActions();
+    // The ports of the country or its friends joined by land to a supply city of the country (or of its
+    // alliance's leader), once each in the game's city order.
+    void CollectConvoySourcePorts(std::vector<cCity*>& out) const;
+    // The undersupplied port of the first group with no source port and no convoy heading there that a
+    // source reaches by sea; null when there is none.
+    cCity* FindPortNeedingConvoy(const std::vector<cCity*>& sources) const;
     void DeclareWars();
     void ComputeNodeStrengths();
     void UpdateFronts();

@@ -13,7 +13,6 @@ void cCountryAI::DeployLandUnits() { LogPending("DeployLandUnits"); }
 void cCountryAI::DeployAirUnits() { LogPending("DeployAirUnits"); }
 void cCountryAI::DeployNewUnits() { LogPending("DeployNewUnits"); }
 void cCountryAI::FleetActions() { LogPending("FleetActions"); }
-void cCountryAI::ConvoyActions() { LogPending("ConvoyActions"); }
 void cCountryAI::AssignCommands() { LogPending("AssignCommands"); }
 void cCountryAI::BuyReplacements(bool air, float) { LogPending(air ? "BuyReplacements air" : "BuyReplacements land"); }
 void cCountryAI::RepairShips() { LogPending("RepairShips"); }

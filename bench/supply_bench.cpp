@@ -17,6 +17,7 @@
 #include "kit/text_codec.h"
 #include "map/cities.h"
 #include "map/hex_map.h"
+#include "units/convoy.h"
 #include "units/unit.h"
 
 #include "bench_demo.h"
@@ -115,5 +116,23 @@ void BM_SupplyPassLargeMap(benchmark::State& state) {
     state.counters["full_supply"] = constants.Int(381);
 }
 BENCHMARK(BM_SupplyPassLargeMap)->Unit(benchmark::kMillisecond);
+
+// The demo's pass with its convoys sailing (as BM_SupplyPassDemo runs it) against the same pass with every
+// convoy removed: the convoys' share of the pass, which should stay within a tenth.
+void BM_SupplyPassDemoConvoys(benchmark::State& state) {
+    cGame* game = LoadDemoGame("/tmp/brv-bench-supply-ConsoleOut.txt", std::make_unique<cHarnessHost>());
+    if (!game || !game->convoyTable) {
+        state.SkipWithError("the demo scenario did not load");
+        return;
+    }
+    int convoys = 0;
+    for (const auto& list : game->convoyTable->AllConvoys()) convoys += static_cast<int>(list.size());
+    if (state.range(0) == 0)
+        for (int id = 1; id <= game->convoyTable->CountryCount(); ++id) game->convoyTable->RemoveConvoysOfCountry(id);
+    for (auto _ : state) game->RunSupplyPass();
+    state.counters["convoys"] = state.range(0) == 0 ? 0 : convoys;
+    DeleteCurrentGame();
+}
+BENCHMARK(BM_SupplyPassDemoConvoys)->Arg(0)->Arg(1)->Unit(benchmark::kMillisecond);
 
 }  // namespace

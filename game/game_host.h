@@ -93,6 +93,13 @@ public:
     virtual void MoveFleetsDialogSelection(int /*seaNode*/) {}
     virtual void FleetsDialogForgetFleet(const cFleet&) {}
     virtual void FleetsDialogForgetShip(const cUnit&) {}
+    // The convoys dialog's part in the map's orders (modes 14 and 15): whether it is open (also while hidden
+    // for the route), the departure port's node, the destination port's node (the convoy is created), and
+    // the dialog shown again with its list refilled.
+    virtual bool ConvoysDialogOpen() { return false; }
+    virtual void ConvoysDialogDeparture(int /*seaNode*/) {}
+    virtual void ConvoysDialogDestination(int /*seaNode*/) {}
+    virtual void ShowConvoysDialog() {}
     // A panel command's dialog (purchases 336, units manager 337, research 339, reports 340, convoys 341,
     // end-turn confirmation 343, hotkeys 344) or a key's (preferences 112, developer 123): opened, or, when
     // it is open already, closed with every dialog above it.

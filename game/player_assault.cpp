@@ -1,5 +1,6 @@
 // The player's assault plans: kept by the controller, built and fought through the map click.
 #include "game/player_assault.h"
+#include "countries/country.h"
 
 #include "framework/preferences.h"
 #include "game/air_orders.h"
@@ -11,6 +12,7 @@
 #include "map/hex_map.h"
 #include "game/naval_kill.h"
 #include "units/assault_plan.h"
+#include "units/convoy.h"
 #include "units/fleet.h"
 #include "units/fleet_orders.h"
 #include "units/naval_visibility.h"
@@ -97,6 +99,16 @@ public:
     }
     void RebaseTo(cUnit& unit, sHex& hex) override { PlayerRebase(game_, unit, hex); }
     int MarkTargets(cUnit& unit, int mode) override { return MarkAirTargets(game_, unit, mode); }
+
+    // The convoys dialog's route on the map.
+    bool ConvoyDialogOpen() override { return game_.Host().ConvoysDialogOpen(); }
+    void MarkConvoyDestinations(int departureNode) override {
+        game_.Host().ConvoysDialogDeparture(departureNode);
+        const cCountry* country = game_.controller.GetCurrentCountry();
+        if (game_.convoyTable && country) game_.convoyTable->MarkConvoyDestinations(country->id, departureNode);
+    }
+    void CreateConvoy(int destinationNode) override { game_.Host().ConvoysDialogDestination(destinationNode); }
+    void ShowConvoysDialog() override { game_.Host().ShowConvoysDialog(); }
 
 private:
     cGame& game_;

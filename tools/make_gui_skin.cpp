@@ -176,6 +176,29 @@ void PaintIcon(cCanvas& c, int x, int y, int index) {
     }
 }
 
+// The convoys window's emblem in the 150-pixel square at (1898, 1898): a cargo ship on the waves, escorted.
+void PaintConvoyEmblem(cCanvas& c) {
+    const float cx = 1973.0f, cy = 1973.0f;
+    c.Disc(cx, cy, 72.0f, kOutline);
+    c.Disc(cx, cy, 69.0f, kBrass);
+    c.Disc(cx, cy, 64.0f, 0xFF2E5E84);
+    const uint32_t white = 0xFFF4F1E8, hull = 0xFF2B2B2B;
+    // The cargo ship: hull, deck house, funnel and a load of crates.
+    c.Polygon({{cx - 44, cy + 4}, {cx + 46, cy + 4}, {cx + 34, cy + 24}, {cx - 36, cy + 24}}, hull);
+    c.SetRect(int(cx) + 14, int(cy) - 18, 20, 22, white);
+    c.SetRect(int(cx) + 20, int(cy) - 32, 8, 14, 0xFF8E3B3B);
+    c.SetRect(int(cx) - 34, int(cy) - 10, 18, 14, kBrassLight);
+    c.SetRect(int(cx) - 14, int(cy) - 10, 18, 14, kBrassLight);
+    c.SetRect(int(cx) - 24, int(cy) - 22, 18, 12, kBrassLight);
+    // Waves under the hull.
+    for (int i = 0; i < 2; ++i) {
+        const float y = cy + 34.0f + i * 12.0f;
+        c.Strokes({{{cx - 50, y}, {cx - 34, y - 5}, {cx - 18, y}, {cx - 2, y - 5}, {cx + 14, y}, {cx + 30, y - 5},
+                    {cx + 46, y}}},
+                  3.0f, white);
+    }
+}
+
 void PaintSkin(cCanvas& c) {
     // Input-method edit pieces: a field in a frame, and a small window.
     c.Bevel(8, 82, 238, 39, kField, kShadow, kHighlight);
@@ -245,6 +268,7 @@ void PaintSkin(cCanvas& c) {
     for (int i = 0; i < 40; ++i) PaintIcon(c, 1500 + (i / 10) * 120, 560 + (i % 10) * 120, i);
     panel_skin::PaintPanelPieces(c);
     PaintUnitPanelIcons(c);
+    PaintConvoyEmblem(c);
 }
 
 }  // namespace

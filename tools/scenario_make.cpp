@@ -820,7 +820,7 @@ struct sAirUnitOut {
 
 struct sFleetOut {
     std::string name;
-    int country = 0, node = 0;
+    int country = 0, node = 0, formation = 0;
 };
 
 struct sShipOut {
@@ -1146,18 +1146,22 @@ void ReadFleets(const std::vector<sSourceLine>& lines, const std::map<std::strin
         if (line.text.rfind("fleet ", 0) == 0) {
             auto owner = f.size() >= 3 ? countryIds.find(f[1]) : countryIds.end();
             auto node = f.size() >= 3 ? nodeByName.find(f[2]) : nodeByName.end();
-            if (owner == countryIds.end() || node == nodeByName.end() || f.size() > 4 || f[0].find(';') != std::string::npos) {
-                problems.Add(line.where, "a fleet is \"fleet <name> | <country> | <port or sea zone> [| commander <name>]\"");
+            // The options after the place: "raiders" and "commander <name>", in any order.
+            std::vector<std::string> options(f.size() > 3 ? f.begin() + 3 : f.end(), f.end());
+            const bool raiders = std::erase(options, std::string("raiders")) > 0;
+            if (owner == countryIds.end() || node == nodeByName.end() || options.size() > 1 ||
+                f[0].find(';') != std::string::npos) {
+                problems.Add(line.where, "a fleet is \"fleet <name> | <country> | <port or sea zone> [| raiders] [| commander <name>]\"");
                 country = 0;
                 continue;
             }
             country = owner->second;
-            forces.fleets.push_back({f[0], country, node->second});
+            forces.fleets.push_back({f[0], country, node->second, raiders ? 1 : 0});
             fleet = static_cast<int>(forces.fleets.size());
             availableIn = 0;
-            if (f.size() == 4) {
+            if (options.size() == 1) {
                 // The fleet's commander sails on its first ship.
-                pendingCommander = AssignCommander(f[3], country, 2, forces.commanders, line.where, problems);
+                pendingCommander = AssignCommander(options[0], country, 2, forces.commanders, line.where, problems);
             }
         } else if (line.text.rfind("reserve ", 0) == 0) {
             auto owner = f.size() == 2 ? countryIds.find(f[0]) : countryIds.end();
@@ -1699,6 +1703,7 @@ private:
             fleet.SetName(Wide(f.name));
             fleet.owner = f.country;
             fleet.node = f.node;
+            fleet.formation = f.formation;
             fleet.active = true;
             fleetList.push_back(&fleet);
         }

@@ -18,6 +18,7 @@
 #include "platform/win_defs.h"
 #include "ui/combat_result_dialog.h"
 #include "ui/confirm_dialogs.h"
+#include "ui/convoys_dialog.h"
 #include "ui/developer_dialog.h"
 #include "ui/dialog_hotkeys.h"
 #include "ui/dialog_ustawien.h"
@@ -234,6 +235,14 @@ void cProgramHost::ToggleDialog(int controlId) {
                 OpenDialog(new cDialogStatystyk(), 0);
             }
             break;
+        case 341:  // the convoys
+            if (FindOpenDialog(cDialogKonwojow::kLayoutId)) {
+                CloseDialogsDownTo(cDialogKonwojow::kLayoutId);
+            } else {
+                GameLockGuard lock(__FILE__, __LINE__);
+                OpenDialog(new cDialogKonwojow(), 0);
+            }
+            break;
         case 123:  // F12: the developer tool
             if (!FindOpenDialog(cDialogCheatow::kLayoutId)) {
                 GameLockGuard lock(__FILE__, __LINE__);
@@ -277,7 +286,24 @@ void cProgramHost::FleetsDialogForgetFleet(const cFleet& fleet) {
 void cProgramHost::FleetsDialogForgetShip(const cUnit& ship) {
     if (cDialogFlot* dialog = FindFleetsDialog()) dialog->ForgetShip(ship);
 }
-void cProgramHost::OpenConvoyResults(int) {}
+void cProgramHost::ConvoysDialogDeparture(int seaNode) {
+    if (cDialogKonwojow* dialog = FindConvoysDialog()) dialog->SetDeparture(seaNode);
+}
+
+bool cProgramHost::ConvoysDialogOpen() { return FindConvoysDialog() != nullptr; }
+
+void cProgramHost::ConvoysDialogDestination(int seaNode) {
+    if (cDialogKonwojow* dialog = FindConvoysDialog()) dialog->CreateConvoyFromRoute(seaNode);
+}
+
+void cProgramHost::ShowConvoysDialog() {
+    if (cDialogKonwojow* dialog = FindConvoysDialog()) dialog->ShowAgain();
+}
+
+void cProgramHost::OpenConvoyResults(int countryId) {
+    // Built on the main thread; the end of the impulse waits without the lock until the player closes it.
+    OpenOnMainThread([countryId] { return new cDialogWynikuKonwojow(countryId); }, true);
+}
 
 // ---- The computer shows its actions ---------------------------------------------------------------------
 

@@ -61,6 +61,10 @@ public:
     void MoveFleetsDialogSelection(int seaNode) override;
     void FleetsDialogForgetFleet(const cFleet& fleet) override;
     void FleetsDialogForgetShip(const cUnit& ship) override;
+    bool ConvoysDialogOpen() override;
+    void ConvoysDialogDeparture(int seaNode) override;
+    void ConvoysDialogDestination(int seaNode) override;
+    void ShowConvoysDialog() override;
     void OpenConvoyResults(int countryId) override;
 
     // --- The computer shows its actions ---

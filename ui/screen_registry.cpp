@@ -27,6 +27,8 @@ constexpr sScreenEntry kScreens[] = {
     {"cDialogSkrotowKlawiszowych", eScreenKind::kDialog, false},
     {"cDialogWyborow", eScreenKind::kDialog, false},
     {"cDialogEventu", eScreenKind::kDialog, false},
+    {"cDialogKonwojow", eScreenKind::kDialog, false},
+    {"cDialogWynikuKonwojow", eScreenKind::kDialog, false},
     // From the pause menu; F1 opens it over the running game as well.
     {"cDialogUstawien", eScreenKind::kDialog, true},
     {"cDialogZapisuGry", eScreenKind::kDialog, true},

@@ -32,7 +32,15 @@ struct sConvoy {
     int destinationGroup = 0;      // scratch of a run
 };
 
-// The outcome of one convoy's last run, as the convoys dialog shows it.
+// One raid on a convoy: by a fleet (the fleet's ID) or by a raider (the ship's ID, fleet 0).
+struct sConvoyRaid {
+    int node = 0;
+    int fleetId = 0;
+    int shipId = 0;
+    int lost = 0;
+};
+
+// The outcome of one convoy's last run, as the convoy-results dialog shows it.
 struct sConvoyResult {
     std::wstring from;
     std::wstring to;
@@ -42,7 +50,31 @@ struct sConvoyResult {
     int stpLost = 0;
     std::wstring status;
     std::wstring details;
+    // What the tools and tests read beside the texts: the convoy, its status key, the nodes it sailed
+    // through and the raids on the way.
+    int convoyId = 0;
+    std::string statusKey;
+    std::vector<int> route;
+    std::vector<sConvoyRaid> raids;
 };
+
+// Slots of the rule constants the convoys read.
+constexpr int kSlotConvoyStpPerUnit = 1059;  // + land unit type 0-6 (float)
+constexpr int kSlotConvoyStpPerPp = 1069;    // float
+constexpr int kSlotRaidChanceBase = 1070;    // global, float
+constexpr int kSlotRaidFactorLow = 1071;     // remaining cargo of 10 or less
+constexpr int kSlotRaidFactorMiddle = 1072;  // of 11-20
+constexpr int kSlotRaidFactorHigh = 1073;    // of more than 20
+constexpr int kSlotRaiderFactor = 1074;
+constexpr int kSlotRaidCommander = 1219;     // the raider's owner's copy
+constexpr int kSlotConvoyPpPerSize = 1190;   // production points per unit of the departure port's size
+constexpr int kSlotConvoySupplyPerSize = 1191;
+
+// The base chance in per cent that a raider finds the convoy, from the cargo it still carries.
+int RaidChance(const sConvoyResult& result);
+// The raids on a convoy of the country as it passes the sea node: enemy fleets and raiders there attack
+// while it still carries something; the losses and the story go into the result.
+void ResolveConvoyRaids(int countryId, int nodeId, sConvoyResult& result, bool lastNode);
 
 // The convoys of every country (index country ID - 1), in creation order, and the results of their last
 // run. Creating, running and raiding convoys come with the convoys themselves.
@@ -64,8 +96,8 @@ public:
     std::vector<sConvoyResult>* ResultsOf(int countryId) {
         return Valid(countryId) ? &results_[static_cast<size_t>(countryId - 1)] : nullptr;
     }
-    // A convoy of the given type and value between two cities, for an event: no port test. The ID comes
-    // from the game's counter; -1 when a city is missing or the country is outside the table.
+    // A convoy of the given type and value between two port cities, for an event. The ID comes from the
+    // game's counter; -1 when a city is missing or no port, or the country is outside the table.
     int AddConvoyBetween(int countryId, int type, int value, cCity* departure, cCity* destination,
                          sNextIds& ids);
     // Removes every convoy of the country with that type from the first city to the second, keeping the
@@ -75,10 +107,31 @@ public:
     void RemoveConvoysOfCountry(int countryId) {
         if (Valid(countryId)) convoys_[static_cast<size_t>(countryId - 1)].clear();
     }
-    // Runs the country's convoys inside the supply pass, over its side's city groups and unit sources: a
-    // supply convoy may raise the values of the cities joined to its destination. The runs come with the
-    // convoys' movement; until then the loaded convoys stand still.
-    void ExecuteAllConvoys(int, const std::vector<sTopographyGroup>&, std::vector<sUnitSupplySource>&) {}
+    // A supply convoy between two ports carrying what the destination lacks, for the computer; -1 when a
+    // city is missing or no port.
+    int CreateConvoy(cCity* departure, cCity* destination, int countryId, sNextIds& ids);
+    // A supply convoy of value 0 between the port cities of two sea nodes, for the convoys dialog; -1 with
+    // an ERROR line when a node does not exist or holds no port city.
+    int CreateConvoyBetweenSeaNodes(int departureNode, int destinationNode, int countryId, sNextIds& ids);
+    bool HasConvoyTo(const cCity* city, int countryId) const;
+    // The departure port's size the convoy's value scales with; a convoy read from a file takes the
+    // port's current size.
+    int SizeFactor(const sConvoy& convoy) const;
+    // The most a convoy of its type may carry: the size factor times the owner's rate.
+    int ValueLimit(const sConvoy& convoy) const;
+    // Highlights the ports of the country's friends (the dialog's departure choice), or the ports a convoy
+    // from the node may sail to; both return the number of sea nodes.
+    int MarkFriendlyPorts(int countryId) const;
+    int MarkConvoyDestinations(int countryId, int departureNode) const;
+
+    // Runs the country's convoys inside the supply pass, over its side's city groups and unit sources: the
+    // STP of the last impulse's convoys come back first, then each convoy sails in order and its result
+    // replaces the last one.
+    void ExecuteAllConvoys(int countryId, const std::vector<sTopographyGroup>& groups,
+                           std::vector<sUnitSupplySource>& sources);
+    // One convoy's run into the result; the convoy keeps its value.
+    void ExecuteConvoy(sConvoy& convoy, sConvoyResult& result, const std::vector<sTopographyGroup>& groups,
+                       const std::vector<sUnitSupplySource>& sources);
     // The largest convoy ID of every country; 0 when there is none.
     int LargestId() const {
         int largest = 0;

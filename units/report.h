@@ -14,6 +14,7 @@ enum eReportKind : int {
     kReportSieges = 21,
     kReportProduction = 22,
     kReportResearch = 23,
+    kReportConvoys = 24,
     kReportEventChoices = 25,
     kReportUpkeep = 26,
     kReportShipsLost = 33,

@@ -30,8 +30,8 @@ TEST(BrvFleetProbe, ReachMovesSplitsAndRefusals) {
         {"reach", 0, {home, "reach=5,3,4,6,1,10,11,7,8 count=9"}},
         {"move 7 6", 4, {home, "move from=45 to=7 stop=7", "refused: A selected task force has already moved this turn."}},
         {"move 45", 0, {home, "move from=45 to=45 stop=45"}},
-        {"split 5,6", 0, {home, "new_fleet=20 ships=5,6"}},
-        {"split 1,2,3,4,5,6", 0, {home, "new_fleet=20 ships=1,2,3,4,5,6", "destroyed=1"}},
+        {"split 5,6", 0, {home, "new_fleet=21 ships=5,6"}},
+        {"split 1,2,3,4,5,6", 0, {home, "new_fleet=21 ships=1,2,3,4,5,6", "destroyed=1"}},
         {"repair 4", 4, {home, "refused: The ship is undamaged."}},
     };
     for (const auto& c : cases) {

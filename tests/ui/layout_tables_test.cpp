@@ -32,6 +32,7 @@
 #include "ui/minimap_panel.h"
 #include "ui/new_turn_notice.h"
 #include "ui/commanders_dialog.h"
+#include "ui/convoys_dialog.h"
 #include "ui/fleets_dialog.h"
 #include "ui/replacements_dialog.h"
 #include "ui/unit_panel.h"
@@ -208,6 +209,8 @@ const std::vector<sBuilt>& ScreensAndDialogs() {
              return std::shared_ptr<CDXUTDialog>(new cDialogEventu(request, {}));
          }},
         {"cPauseMenu", "pause menu", [] { return std::shared_ptr<CDXUTDialog>(new cPauseMenu()); }},
+        {"cDialogKonwojow", "convoys", [] { return std::shared_ptr<CDXUTDialog>(new cDialogKonwojow()); }},
+        {"cDialogWynikuKonwojow", "convoy results", [] { return std::shared_ptr<CDXUTDialog>(new cDialogWynikuKonwojow(1)); }},
         {"cSettingsMenu", "preferences screen",
          [] {
              auto screen = std::shared_ptr<CDXUTDialog>(new cSettingsMenu());

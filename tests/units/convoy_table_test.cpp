@@ -8,20 +8,28 @@
 namespace {
 
 struct sConvoyTableFixture : ::testing::Test {
-    sConvoyTableFixture() { table.Resize(2); }
+    sConvoyTableFixture() {
+        table.Resize(2);
+        for (cCity* city : {&a, &b, &c}) city->type = CITY_PORT;
+        inland.type = CITY_REGULAR_SUPPLY;
+    }
     cConvoyTable table;
     sNextIds ids;
-    cCity a, b, c;
+    cCity a, b, c, inland;
 };
 
-TEST_F(sConvoyTableFixture, AddTakesTheCounterAndRefusesMissingCitiesOrCountries) {
+TEST_F(sConvoyTableFixture, AddTakesTheCounterAndRefusesMissingCitiesNonPortsOrCountries) {
     ids.convoy = 7;
     EXPECT_EQ(table.AddConvoyBetween(1, kConvoyProduction, 12, &a, &b, ids), 8);
     EXPECT_EQ(table.AddConvoyBetween(1, kConvoySupplies, 3, nullptr, &b, ids), -1);
     EXPECT_EQ(table.AddConvoyBetween(1, kConvoySupplies, 3, &a, nullptr, ids), -1);
     EXPECT_EQ(table.AddConvoyBetween(0, kConvoySupplies, 3, &a, &b, ids), -1);
     EXPECT_EQ(table.AddConvoyBetween(3, kConvoySupplies, 3, &a, &b, ids), -1);
+    // A convoy is saved by the sea nodes of its ports: a city without one could not be read back.
+    EXPECT_EQ(table.AddConvoyBetween(1, kConvoySupplies, 3, &inland, &b, ids), -1);
+    EXPECT_EQ(table.AddConvoyBetween(1, kConvoySupplies, 3, &a, &inland, ids), -1);
     EXPECT_EQ(ids.convoy, 8);
+    EXPECT_EQ(table.ConvoysOf(1)->size(), 1u);
     const auto& added = table.ConvoysOf(1)->front();
     EXPECT_EQ(added.owner, 1);
     EXPECT_EQ(added.type, kConvoyProduction);

@@ -77,5 +77,7 @@ int RunProbeParadrop(cGame& game, const Arguments& args);
 int RunProbeUnitsManager(cGame& game, const Arguments& args);
 // The sea battles kind: the zone's ID (or "all"), fleet moves "--move <fleet-ID>:<node>" and "--seed S".
 int RunProbeSeaBattle(cGame& game, const Arguments& args);
+// The convoys kind of brv probe: the country's ID and an optional "--seed S"; runs the supply pass.
+int RunProbeConvoys(cGame& game, const Arguments& args);
 
 }  // namespace brv

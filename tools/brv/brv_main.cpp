@@ -38,6 +38,7 @@ const sSubcommand kSubcommands[] = {
               "| --fire ID) | diplomacy <actor-ID> <C,R> [--act 602-608 [--orientation O|random] [--seed S]] "
               "| hex C,R "
               "| seabattle <zone-ID | all> [--move <fleet-ID>:<node>]... [--seed S] "
+              "| convoys <country-ID> [--seed S] "
               "(any kind: [--saved] last loads a saved game)   ask the rules about units, ships, fleets, air orders, "
               "diplomacy, the reports and the developer tool",
      RunProbe},

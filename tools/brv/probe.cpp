@@ -115,6 +115,7 @@ const sProbeKind kProbeKinds[] = {
     {"paradrop", RunProbeParadrop},
     {"units", RunProbeUnitsManager},
     {"seabattle", RunProbeSeaBattle},
+    {"convoys", RunProbeConvoys},
 };
 
 }  // namespace

@@ -21,6 +21,8 @@
 #include "game/sim_harness.h"
 #include "platform/clock.h"
 
+#include "units/convoy.h"
+
 #include "kit/poison.h"
 
 namespace brv {
@@ -84,8 +86,17 @@ struct sAiTurns {
         const sAiTurnCounts& d = ai.turnCounts;
         std::snprintf(diplomacy, sizeof diplomacy, " delays=%i hastenings=%i pressures=%i declarations=%i staged=%i ready=%i",
                       d.delays, d.hastenings, d.pressures, d.declarations, d.staged, d.ready);
+        // Convoys: how many the country keeps after its turn and how many its turn planned.
+        int convoyCount = 0;
+        {
+            GameLockGuard lock(__FILE__, __LINE__);
+            if (game.convoyTable)
+                if (const auto* list = game.convoyTable->ConvoysOf(country.id)) convoyCount = static_cast<int>(list->size());
+        }
+        char convoys[60];
+        std::snprintf(convoys, sizeof convoys, " convoys=%i planned=%i", convoyCount, d.convoysPlanned);
         std::lock_guard lock(mutex);
-        lines.emplace_back(impulse, std::string(line) + operations + diplomacy);
+        lines.emplace_back(impulse, std::string(line) + operations + convoys + diplomacy);
         lines.emplace_back(impulse, time);
     }
 
