@@ -139,9 +139,10 @@ TEST(CountryEffects, JoinAndWarMessagesReadWell) {
 
 TEST(CountryEffects, ConvoysGoBetweenTheCitiesOfTheHexes) {
     EventTestGame g("");
-    cCity paris, lyon;
-    g->map->GetHex(0, 0).city = &paris;
-    g->map->GetHex(1, 2).city = &lyon;
+    cCity brest, marseille;
+    brest.type = marseille.type = CITY_PORT;  // a convoy sails between ports only
+    g->map->GetHex(0, 0).city = &brest;
+    g->map->GetHex(1, 2).city = &marseille;
     g->convoyTable = std::make_unique<cConvoyTable>();
     g->convoyTable->Resize(3);
     auto& m = g.manager();
@@ -149,7 +150,7 @@ TEST(CountryEffects, ConvoysGoBetweenTheCitiesOfTheHexes) {
     m.ExecuteEffect(MakeEffect(L"Country.AddConvoy", {1, 0, 20, 0, 0, 2, 2}), *g);   // no city there
     m.ExecuteEffect(MakeEffect(L"Country.AddConvoy", {1, 0, 20, 0, 0, 99, 2}), *g);  // off the map
     ASSERT_EQ(g->convoyTable->ConvoysOf(1)->size(), 1u);
-    EXPECT_EQ(g->convoyTable->ConvoysOf(1)->front().destination, &lyon);
+    EXPECT_EQ(g->convoyTable->ConvoysOf(1)->front().destination, &marseille);
     m.ExecuteEffect(MakeEffect(L"Country.RemoveConvoy", {1, 0, 0, 0, 1, 2}), *g);  // another type stays
     EXPECT_EQ(g->convoyTable->ConvoysOf(1)->size(), 1u);
     m.ExecuteEffect(MakeEffect(L"Country.RemoveConvoy", {1, 1, 0, 0, 1, 2}), *g);
