@@ -55,35 +55,59 @@ void ReleaseTiles() {
 
 int FloorDiv(float value, int by) { return static_cast<int>(std::floor(value / static_cast<float>(by))); }
 
+// Where the tile grid lies on the screen this frame, and which of its tiles the screen shows.
+struct sTileGrid {
+    float zoom = 1.0f;
+    float mapX = 0.0f, mapY = 0.0f;      // the map's origin on the screen, in map units
+    float exactX = 0.0f, exactY = 0.0f;  // the same in screen pixels
+    int offsetX = 0, offsetY = 0;        // rounded: tiles are drawn at whole pixels
+    int firstColumn = 0, lastColumn = -1, firstRow = 0, lastRow = -1;
+    int Columns() const { return lastColumn - firstColumn + 1; }
+    int Rows() const { return lastRow - firstRow + 1; }
+};
+
+sTileGrid TileGridOnScreen(const cMap& map, int width, int height) {
+    sTileGrid grid;
+    grid.zoom = gMapGlobals.currentZoom > 0.0f ? gMapGlobals.currentZoom : 1.0f;
+    // The screen position of the map's origin; images sit at whole map units from it.
+    map.HexScreenPosition(0, 0, grid.mapX, grid.mapY);
+    grid.exactX = grid.mapX * grid.zoom;
+    grid.exactY = grid.mapY * grid.zoom;
+    grid.offsetX = static_cast<int>(std::lround(grid.exactX));
+    grid.offsetY = static_cast<int>(std::lround(grid.exactY));
+    grid.firstColumn = FloorDiv(static_cast<float>(-grid.offsetX), kTile);
+    grid.lastColumn = FloorDiv(static_cast<float>(width - 1 - grid.offsetX), kTile);
+    grid.firstRow = FloorDiv(static_cast<float>(-grid.offsetY), kTile);
+    grid.lastRow = FloorDiv(static_cast<float>(height - 1 - grid.offsetY), kTile);
+    return grid;
+}
+
+// A map unit position as a whole number of quarter units (the same wherever the view is); only compared.
+uint64_t Quarters(float screen, float origin, float zoom) {
+    const float quarters = (screen / zoom - origin) * 4.0f;
+    return static_cast<uint64_t>(static_cast<int64_t>(quarters + (quarters < 0.0f ? -0.5f : 0.5f)));
+}
+
 // Draws the layers behind the units from the tiles, drawing into a tile first what it lacks; the batch loses
-// those layers. False (and nothing drawn) when the backend has no target textures.
-bool DrawStillLayersFromTiles(cMap& map, const std::vector<cSprite::sRecord>& records, float unitDepth, int width,
-                              int height, bool& allFromCache, int& tilesDrawn) {
-    const float zoom = gMapGlobals.currentZoom > 0.0f ? gMapGlobals.currentZoom : 1.0f;
+// those layers and the images that lie wholly off the screen. False (and nothing drawn) when the backend has
+// no target textures.
+bool DrawStillLayersFromTiles(const sTileGrid& grid, const std::vector<cSprite::sRecord>& records, float unitDepth,
+                              int width, int height, bool& allFromCache, int& tilesDrawn) {
+    const float zoom = grid.zoom;
     if (gCache.zoom != zoom) {
         ReleaseTiles();
         gCache.zoom = zoom;
     }
     ++gCache.frame;
-    // The screen position of the map's origin; images sit at whole map units from it.
-    float originX = 0.0f, originY = 0.0f;
-    map.HexScreenPosition(0, 0, originX, originY);
-    const float mapX = originX, mapY = originY;
-    // Tiles are drawn at whole pixels.
-    const float exactX = mapX * zoom, exactY = mapY * zoom;
-    const int offsetX = static_cast<int>(std::lround(exactX)), offsetY = static_cast<int>(std::lround(exactY));
-    const int firstColumn = FloorDiv(static_cast<float>(-offsetX), kTile);
-    const int lastColumn = FloorDiv(static_cast<float>(width - 1 - offsetX), kTile);
-    const int firstRow = FloorDiv(static_cast<float>(-offsetY), kTile);
-    const int lastRow = FloorDiv(static_cast<float>(height - 1 - offsetY), kTile);
-    const int columns = lastColumn - firstColumn + 1, rows = lastRow - firstRow + 1;
+    const float mapX = grid.mapX, mapY = grid.mapY, exactX = grid.exactX, exactY = grid.exactY;
+    const int offsetX = grid.offsetX, offsetY = grid.offsetY;
+    const int firstColumn = grid.firstColumn, lastColumn = grid.lastColumn, firstRow = grid.firstRow,
+              lastRow = grid.lastRow;
+    const int columns = grid.Columns(), rows = grid.Rows();
     if (columns <= 0 || rows <= 0) return false;
     // Each visible tile's key: the images that overlap it, placed in map units (the same wherever the view is).
     std::vector<uint64_t> keys(static_cast<size_t>(columns) * static_cast<size_t>(rows), 0x5BD1E995ull);
     for (uint64_t& key : keys) key = Mix(Mix(key, FloatBits(zoom)), kTile);
-    auto quarter = [zoom](float screen, float origin) {
-        return static_cast<uint64_t>(std::llround((screen / zoom - origin) * 4.0f));
-    };
     for (const cSprite::sRecord& r : records) {
         if (!(r.depth > unitDepth)) continue;
         const float left = std::min(r.topLeft.x, r.bottomRight.x), right = std::max(r.topLeft.x, r.bottomRight.x);
@@ -98,10 +122,8 @@ bool DrawStillLayersFromTiles(cMap& map, const std::vector<cSprite::sRecord>& re
                                         (static_cast<uint64_t>(static_cast<uint32_t>(r.source.top)) << 32));
         h = Mix(h, static_cast<uint64_t>(static_cast<uint32_t>(r.source.right)) |
                        (static_cast<uint64_t>(static_cast<uint32_t>(r.source.bottom)) << 32));
-        h = Mix(h, quarter(r.topLeft.x, mapX));
-        h = Mix(h, quarter(r.topLeft.y, mapY));
-        h = Mix(h, quarter(r.bottomRight.x, mapX));
-        h = Mix(h, quarter(r.bottomRight.y, mapY));
+        h = Mix(h, Quarters(r.topLeft.x, mapX, zoom) ^ (Quarters(r.topLeft.y, mapY, zoom) << 32));
+        h = Mix(h, Quarters(r.bottomRight.x, mapX, zoom) ^ (Quarters(r.bottomRight.y, mapY, zoom) << 32));
         h = Mix(h, FloatBits(r.depth) | (static_cast<uint64_t>(r.colour) << 32));
         for (int row = r0; row <= r1; ++row)
             for (int column = c0; column <= c1; ++column) {
@@ -165,7 +187,8 @@ bool DrawStillLayersFromTiles(cMap& map, const std::vector<cSprite::sRecord>& re
             }
             tile->lastUsed = gCache.frame;
         }
-    gSprite->DiscardDeeperThan(unitDepth);
+    const float screen[4] = {0.0f, 0.0f, static_cast<float>(width), static_cast<float>(height)};
+    gSprite->DiscardDeeperThan(unitDepth, screen);
     for (const sTile& tile : gCache.tiles) {
         if (tile.lastUsed != gCache.frame) continue;
         const int x = tile.column * kTile + offsetX, y = tile.row * kTile + offsetY;
@@ -214,16 +237,26 @@ sMapFrameCounts DrawMapScreen(cMap& map, bool minimap) {
     ClearQueuedSpriteTexts();
     gSprite->SetRecorder(&records);
     if (gSprite->Begin(cSprite::kAlphaBlend | cSprite::kSortDepthBackToFront) == S_OK) {
-        // With tiles, the hexes of a tile's width beyond the screen too: a tile is whole when first drawn and
-        // stays valid while the view scrolls over it.
+        // With tiles, the hexes under the whole of every tile the screen shows too: a tile is whole when first
+        // drawn and stays valid while the view scrolls over it.
         const bool tiles = TilesInUse();
-        map.Render(tiles ? static_cast<float>(kTile) : 0.0f);
-        gSprite->SetRecorder(nullptr);
         const int width = BackBufferWidth(), height = BackBufferHeight();
+        const sTileGrid grid = TileGridOnScreen(map, width, height);
+        if (tiles && width > 0 && height > 0 && grid.Columns() > 0 && grid.Rows() > 0) {
+            // A pixel more each way, as a tile takes in the images that reach a pixel beyond it.
+            const float margins[4] = {static_cast<float>(-grid.firstColumn * kTile - grid.offsetX + 1),
+                                      static_cast<float>(-grid.firstRow * kTile - grid.offsetY + 1),
+                                      static_cast<float>((grid.lastColumn + 1) * kTile + grid.offsetX - width + 1),
+                                      static_cast<float>((grid.lastRow + 1) * kTile + grid.offsetY - height + 1)};
+            map.Render(margins);
+        } else {
+            map.Render(0.0f);
+        }
+        gSprite->SetRecorder(nullptr);
         const float unitDepth = LayerDepth(LAYER_UNIT);
         if (tiles && width > 0 && height > 0) {
             bool allFromCache = false;
-            if (DrawStillLayersFromTiles(map, records, unitDepth, width, height, allFromCache, counts.tilesDrawn))
+            if (DrawStillLayersFromTiles(grid, records, unitDepth, width, height, allFromCache, counts.tilesDrawn))
                 counts.fromCache = allFromCache;
         }
         gSprite->End();
