@@ -34,6 +34,12 @@ struct sCache {
     uint64_t backend = 0;  // the backend the tiles were drawn under
     uint64_t frame = 0;
     bool noTargets = false;  // the backend cannot draw into textures: every frame draws every image
+    // The last frame's images behind the units, where its tile grid lay, and the keys they gave: a frame
+    // that shows the same (the view at rest) takes the keys without summing every image again.
+    std::vector<cSprite::sRecord> lastStill;
+    int lastGrid[6] = {0, 0, 0, 0, 0, 0};
+    float lastPlace[3] = {0.0f, 0.0f, 0.0f};
+    std::vector<uint64_t> lastKeys;
 };
 sCache gCache;
 
@@ -88,28 +94,23 @@ uint64_t Quarters(float screen, float origin, float zoom) {
     return static_cast<uint64_t>(static_cast<int64_t>(quarters + (quarters < 0.0f ? -0.5f : 0.5f)));
 }
 
-// Draws the layers behind the units from the tiles, drawing into a tile first what it lacks; the batch loses
-// those layers and the images that lie wholly off the screen. False (and nothing drawn) when the backend has
-// no target textures.
-bool DrawStillLayersFromTiles(const sTileGrid& grid, const std::vector<cSprite::sRecord>& records, float unitDepth,
-                              int width, int height, bool& allFromCache, int& tilesDrawn) {
+bool SameRecord(const cSprite::sRecord& a, const cSprite::sRecord& b) {
+    return a.texture == b.texture && a.source.left == b.source.left && a.source.top == b.source.top &&
+           a.source.right == b.source.right && a.source.bottom == b.source.bottom && a.topLeft.x == b.topLeft.x &&
+           a.topLeft.y == b.topLeft.y && a.bottomRight.x == b.bottomRight.x && a.bottomRight.y == b.bottomRight.y &&
+           a.depth == b.depth && a.colour == b.colour;
+}
+
+// Each visible tile's key: the images that overlap it, placed in map units (the same wherever the view is).
+std::vector<uint64_t> TileKeys(const sTileGrid& grid, const std::vector<cSprite::sRecord>& still) {
     const float zoom = grid.zoom;
-    if (gCache.zoom != zoom) {
-        ReleaseTiles();
-        gCache.zoom = zoom;
-    }
-    ++gCache.frame;
     const float mapX = grid.mapX, mapY = grid.mapY, exactX = grid.exactX, exactY = grid.exactY;
-    const int offsetX = grid.offsetX, offsetY = grid.offsetY;
     const int firstColumn = grid.firstColumn, lastColumn = grid.lastColumn, firstRow = grid.firstRow,
               lastRow = grid.lastRow;
     const int columns = grid.Columns(), rows = grid.Rows();
-    if (columns <= 0 || rows <= 0) return false;
-    // Each visible tile's key: the images that overlap it, placed in map units (the same wherever the view is).
     std::vector<uint64_t> keys(static_cast<size_t>(columns) * static_cast<size_t>(rows), 0x5BD1E995ull);
     for (uint64_t& key : keys) key = Mix(Mix(key, FloatBits(zoom)), kTile);
-    for (const cSprite::sRecord& r : records) {
-        if (!(r.depth > unitDepth)) continue;
+    for (const cSprite::sRecord& r : still) {
         const float left = std::min(r.topLeft.x, r.bottomRight.x), right = std::max(r.topLeft.x, r.bottomRight.x);
         const float top = std::min(r.topLeft.y, r.bottomRight.y), bottom = std::max(r.topLeft.y, r.bottomRight.y);
         // Which tiles it overlaps, by the map's own pixels (the same wherever the view is).
@@ -132,6 +133,52 @@ bool DrawStillLayersFromTiles(const sTileGrid& grid, const std::vector<cSprite::
                 key = Mix(key, h);
             }
     }
+    return keys;
+}
+
+// Draws the layers behind the units from the tiles, drawing into a tile first what it lacks; the batch loses
+// those layers and the images that lie wholly off the screen. False (and nothing drawn) when the backend has
+// no target textures.
+bool DrawStillLayersFromTiles(const sTileGrid& grid, const std::vector<cSprite::sRecord>& records, float unitDepth,
+                              int width, int height, bool& allFromCache, int& tilesDrawn) {
+    const float zoom = grid.zoom;
+    if (gCache.zoom != zoom) {
+        ReleaseTiles();
+        gCache.zoom = zoom;
+    }
+    ++gCache.frame;
+    const float exactX = grid.exactX, exactY = grid.exactY;
+    const int offsetX = grid.offsetX, offsetY = grid.offsetY;
+    const int firstColumn = grid.firstColumn, lastColumn = grid.lastColumn, firstRow = grid.firstRow,
+              lastRow = grid.lastRow;
+    const int columns = grid.Columns(), rows = grid.Rows();
+    if (columns <= 0 || rows <= 0) return false;
+    // The keys of the last frame, where it showed the same images at the same place.
+    const int gridNow[6] = {offsetX, offsetY, firstColumn, lastColumn, firstRow, lastRow};
+    const float placeNow[3] = {zoom, exactX, exactY};
+    bool same = !gCache.lastKeys.empty() && std::equal(gridNow, gridNow + 6, gCache.lastGrid) &&
+                std::memcmp(placeNow, gCache.lastPlace, sizeof placeNow) == 0;
+    if (same) {
+        size_t k = 0;
+        for (const cSprite::sRecord& r : records) {
+            if (!(r.depth > unitDepth)) continue;
+            if (k >= gCache.lastStill.size() || !SameRecord(r, gCache.lastStill[k])) {
+                same = false;
+                break;
+            }
+            ++k;
+        }
+        same = same && k == gCache.lastStill.size();
+    }
+    if (!same) {
+        gCache.lastStill.clear();
+        for (const cSprite::sRecord& r : records)
+            if (r.depth > unitDepth) gCache.lastStill.push_back(r);
+        std::copy(gridNow, gridNow + 6, gCache.lastGrid);
+        std::copy(placeNow, placeNow + 3, gCache.lastPlace);
+        gCache.lastKeys = TileKeys(grid, gCache.lastStill);
+    }
+    const std::vector<uint64_t>& keys = gCache.lastKeys;
     // Enough tiles for two screens; the ones longest unseen go first.
     const size_t capacity = static_cast<size_t>(columns) * static_cast<size_t>(rows) * 2;
     allFromCache = true;
