@@ -18,9 +18,15 @@ namespace {
 // The layers behind the units are kept in square tiles of the map's own pixels at the current zoom: a tile
 // stays fixed to the map while the view moves, so scrolling draws only the tiles that come into view.
 constexpr int kTile = 256;
+// Tiles lie side by side in a few large textures: the screen's tiles are then drawn in a call or two, where a
+// texture each costs a software rasteriser a change of state per tile.
+constexpr int kSheetTiles = 8;  // a sheet is this many tiles across and down
+constexpr int kSheetSize = kSheetTiles * kTile;
 
 struct sTile {
-    TextureId texture = 0;
+    int sheet = 0;  // which sheet, and where in it
+    int slotX = 0;
+    int slotY = 0;
     int column = 0;  // of the tile grid, whose tile (0, 0) starts at the map's origin
     int row = 0;
     uint64_t key = 0;       // of the images it holds
@@ -29,6 +35,8 @@ struct sTile {
 
 struct sCache {
     bool use = true;
+    std::vector<TextureId> sheets;
+    TextureId scratch = 0;  // where a tile is drawn before it goes to its sheet
     std::vector<sTile> tiles;
     float zoom = 0.0f;
     uint64_t backend = 0;  // the backend the tiles were drawn under
@@ -55,7 +63,10 @@ uint64_t FloatBits(float f) {
 }
 
 void ReleaseTiles() {
-    for (const sTile& tile : gCache.tiles) ReleaseTexture(tile.texture);
+    for (TextureId sheet : gCache.sheets) ReleaseTexture(sheet);
+    gCache.sheets.clear();
+    ReleaseTexture(gCache.scratch);
+    gCache.scratch = 0;
     gCache.tiles.clear();
 }
 
@@ -202,13 +213,19 @@ bool DrawStillLayersFromTiles(const sTileGrid& grid, const std::vector<cSprite::
                         if (t.lastUsed != gCache.frame && (!tile || t.lastUsed < tile->lastUsed)) tile = &t;
                 }
                 if (!tile) {
-                    const TextureId texture = CreateTargetTexture(kTile, kTile);
-                    if (!texture) {
-                        gCache.noTargets = true;
-                        ReleaseTiles();
-                        return false;
+                    // The next free place in the sheets, a new sheet when they are full.
+                    const int index = static_cast<int>(gCache.tiles.size());
+                    const int sheet = index / (kSheetTiles * kSheetTiles), slot = index % (kSheetTiles * kSheetTiles);
+                    if (sheet >= static_cast<int>(gCache.sheets.size())) {
+                        const TextureId texture = CreateTargetTexture(kSheetSize, kSheetSize);
+                        if (!texture) {
+                            gCache.noTargets = true;
+                            ReleaseTiles();
+                            return false;
+                        }
+                        gCache.sheets.push_back(texture);
                     }
-                    gCache.tiles.push_back({texture, column, row, 0, 0});
+                    gCache.tiles.push_back({sheet, (slot % kSheetTiles) * kTile, (slot / kSheetTiles) * kTile, column, row, 0, 0});
                     tile = &gCache.tiles.back();
                 }
                 tile->column = column;
@@ -218,7 +235,10 @@ bool DrawStillLayersFromTiles(const sTileGrid& grid, const std::vector<cSprite::
                 // it was drawn: tiles drawn in different frames meet without a seam.
                 const float intoX = -static_cast<float>(column * kTile) - exactX;
                 const float intoY = -static_cast<float>(row * kTile) - exactY;
-                if (!SetRenderTarget(tile->texture)) {
+                // Drawn in a texture of a tile's size, then copied to its place: the rasteriser places an image
+                // at a fraction of a pixel the same in every tile, which it would not at every place of a sheet.
+                if (!gCache.scratch) gCache.scratch = CreateTargetTexture(kTile, kTile);
+                if (!gCache.scratch || !SetRenderTarget(gCache.scratch)) {
                     gCache.noTargets = true;
                     ReleaseTiles();
                     return false;
@@ -229,6 +249,14 @@ bool DrawStillLayersFromTiles(const sTileGrid& grid, const std::vector<cSprite::
                 const float areaY = static_cast<float>(row * kTile) + exactY;
                 const float area[4] = {areaX - 1.0f, areaY - 1.0f, areaX + kTile + 1.0f, areaY + kTile + 1.0f};
                 gSprite->DrawDeeperThan(unitDepth, area, intoX, intoY);
+                if (!SetRenderTarget(gCache.sheets[static_cast<size_t>(tile->sheet)])) {
+                    gCache.noTargets = true;
+                    ReleaseTiles();
+                    return false;
+                }
+                DrawTexture(gCache.scratch, nullptr,
+                            sRect{tile->slotX, tile->slotY, tile->slotX + kTile, tile->slotY + kTile}, kOpaqueWhite,
+                            false);
                 SetRenderTarget(0);
                 ++tilesDrawn;
             }
@@ -239,7 +267,9 @@ bool DrawStillLayersFromTiles(const sTileGrid& grid, const std::vector<cSprite::
     for (const sTile& tile : gCache.tiles) {
         if (tile.lastUsed != gCache.frame) continue;
         const int x = tile.column * kTile + offsetX, y = tile.row * kTile + offsetY;
-        DrawTexture(tile.texture, nullptr, sRect{x, y, x + kTile, y + kTile}, kOpaqueWhite, false);
+        const sRect source{tile.slotX, tile.slotY, tile.slotX + kTile, tile.slotY + kTile};
+        DrawTexture(gCache.sheets[static_cast<size_t>(tile.sheet)], &source, sRect{x, y, x + kTile, y + kTile},
+                    kOpaqueWhite, false);
     }
     return true;
 }
