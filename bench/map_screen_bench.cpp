@@ -1,11 +1,14 @@
 // The map screen's speed: the demo scenario at 1280 x 720 and at 1920 x 1080 on the software renderer, every
 // layer on, at the player's zoom levels 0 (nearest) to 1 (the whole map's width), the view still or scrolling
-// as the player scrolls it (1000 screen pixels a second at 60 frames a second, back and forth).
+// as the player scrolls it (1000 screen pixels a second at 60 frames a second, back and forth). Each frame is
+// drawn whole. With BRV_RENDERER=gl and SDL_VIDEODRIVER=x11 under Xvfb they time the GL the game draws with
+// instead, each frame presented.
 #include <benchmark/benchmark.h>
 
 #include <chrono>
 #include <cstdlib>
 #include <memory>
+#include <string_view>
 
 #include <unistd.h>
 
@@ -21,6 +24,7 @@
 #include "map/map_screen.h"
 #include "platform/app.h"
 #include "platform/render.h"
+#include "platform/render_backend.h"
 #include "shell/player_makers.h"
 
 #include "bench_demo.h"
@@ -35,7 +39,10 @@ void MapScreenAt(benchmark::State& state, int width, int height) {
         return;
     }
     setenv("SDL_VIDEODRIVER", std::getenv("SDL_VIDEODRIVER") ? std::getenv("SDL_VIDEODRIVER") : "offscreen", 1);
-    setenv("BRV_RENDERER", "software", 1);
+    // BRV_RENDERER set beforehand picks another (with SDL_VIDEODRIVER=x11 under Xvfb, the GL the game uses);
+    // its frames are then presented too, as the game presents them.
+    setenv("BRV_RENDERER", "software", 0);
+    const bool present = std::string_view(std::getenv("BRV_RENDERER")) != "software";
     Settings::Load();
     gResolutionX = width;
     gResolutionY = height;
@@ -92,6 +99,7 @@ void MapScreenAt(benchmark::State& state, int width, int height) {
         std::vector<uint32_t> corner;
         ReadPixels({0, 0, 1, 1}, corner);  // waits for the renderer to finish the frame
         EndScene();
+        if (cRenderBackend* backend = CurrentBackend(); backend && present) backend->Present();
         ++frames;
     }
     const double seconds = std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();

@@ -47,8 +47,14 @@ void QueueShadowedLabel(const cSprite* sprite, const sSkinFont& font, const sRec
 }
 
 void DrawQueuedSpriteTexts() {
+    // Labels come in runs of one font (each with its shadow): the font is looked up once per run.
+    const sQueuedText* previous = nullptr;
+    FontId font = 0;
     for (const sQueuedText& entry : gQueue) {
-        FontId font = CreateFont(entry.face, entry.height, entry.weight);
+        if (!previous || entry.height != previous->height || entry.weight != previous->weight ||
+            entry.face != previous->face)
+            font = CreateFont(entry.face, entry.height, entry.weight);
+        previous = &entry;
         if (font) DrawText(font, entry.text, -1, entry.rect, entry.format, entry.colour);
     }
     gQueue.clear();

@@ -325,8 +325,11 @@ public:
     // sprite between its begin and end.
     // `margin`: screen pixels beyond each edge of the screen also drawn (pictures kept for scrolling).
     void Render(float margin = 0.0f);
+    // The same with a margin of its own at each edge: left, top, right, bottom.
+    void Render(const float margins[4]);
     // The hexes Render visits for the view: rows and columns, clipped to the map.
     void VisibleHexRange(int& firstColumn, int& lastColumn, int& firstRow, int& lastRow, float margin = 0.0f) const;
+    void VisibleHexRange(int& firstColumn, int& lastColumn, int& firstRow, int& lastRow, const float margins[4]) const;
     // Shows the map on a screen of gMapGlobals' size at the zoom, the camera at (x, y) in map pixels (as
     // CenterAtHex aims: 83 column, 98 row), held to the camera box.
     void ShowAt(float zoom, float x, float y);

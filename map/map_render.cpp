@@ -2,6 +2,7 @@
 // skin's layers, and the moving unit.
 #include "map/hex_map.h"
 
+#include <algorithm>
 #include <bit>
 #include <cmath>
 
@@ -247,21 +248,30 @@ void cMap::ShowAt(float zoom, float x, float y) {
 }
 
 void cMap::VisibleHexRange(int& firstColumn, int& lastColumn, int& firstRow, int& lastRow, float margin) const {
+    const float margins[4] = {margin, margin, margin, margin};
+    VisibleHexRange(firstColumn, lastColumn, firstRow, lastRow, margins);
+}
+
+void cMap::VisibleHexRange(int& firstColumn, int& lastColumn, int& firstRow, int& lastRow, const float margins[4]) const {
     const float zoom = gMapGlobals.currentZoom > 0.0f ? gMapGlobals.currentZoom : 1.0f;
-    const float extra = margin > 0.0f ? margin / zoom : 0.0f;  // map units
+    float extraSide[4];  // map units
+    for (int k = 0; k < 4; ++k) extraSide[k] = margins[k] > 0.0f ? margins[k] / zoom : 0.0f;
+    const float extra = std::max(std::max(extraSide[0], extraSide[1]), std::max(extraSide[2], extraSide[3]));
     const int extraColumns = static_cast<int>(std::ceil(extra / 83.0f)), extraRows = static_cast<int>(std::ceil(extra / 98.0f));
     firstRow = view_.centreRow - view_.visibleRows / 2 - 1 - extraRows;
     lastRow = view_.centreRow + view_.visibleRows / 2 + 1 + extraRows;
     firstColumn = view_.centreColumn - view_.visibleColumns / 2 - extraColumns;
     lastColumn = view_.centreColumn + view_.visibleColumns / 2 + 1 + extraColumns;
     // The window above is wider than the screen; a hex whose picture cannot reach the screen (and the
-    // margin) is not visited (one hex of margin stays).
-    const float halfWidth = static_cast<float>(gMapGlobals.screenWidth) / (2.0f * zoom) + extra;
-    const float halfHeight = static_cast<float>(gMapGlobals.screenHeight) / (2.0f * zoom) + extra;
-    const int screenFirstColumn = static_cast<int>(std::floor((view_.cameraX - halfWidth - kAtlasCell) / 83.0f)) - 1;
-    const int screenLastColumn = static_cast<int>(std::ceil((view_.cameraX + halfWidth) / 83.0f)) + 1;
-    const int screenFirstRow = static_cast<int>(std::floor((view_.cameraY - halfHeight - kAtlasCell - 49) / 98.0f)) - 1;
-    const int screenLastRow = static_cast<int>(std::ceil((view_.cameraY + halfHeight) / 98.0f)) + 1;
+    // margins) is not visited (one hex of margin stays).
+    const float halfWidth = static_cast<float>(gMapGlobals.screenWidth) / (2.0f * zoom);
+    const float halfHeight = static_cast<float>(gMapGlobals.screenHeight) / (2.0f * zoom);
+    const int screenFirstColumn =
+        static_cast<int>(std::floor((view_.cameraX - halfWidth - extraSide[0] - kAtlasCell) / 83.0f)) - 1;
+    const int screenLastColumn = static_cast<int>(std::ceil((view_.cameraX + halfWidth + extraSide[2]) / 83.0f)) + 1;
+    const int screenFirstRow =
+        static_cast<int>(std::floor((view_.cameraY - halfHeight - extraSide[1] - kAtlasCell - 49) / 98.0f)) - 1;
+    const int screenLastRow = static_cast<int>(std::ceil((view_.cameraY + halfHeight + extraSide[3]) / 98.0f)) + 1;
     if (firstColumn < screenFirstColumn) firstColumn = screenFirstColumn;
     if (lastColumn > screenLastColumn) lastColumn = screenLastColumn;
     if (firstRow < screenFirstRow) firstRow = screenFirstRow;
@@ -273,6 +283,11 @@ void cMap::VisibleHexRange(int& firstColumn, int& lastColumn, int& firstRow, int
 }
 
 void cMap::Render(float margin) {
+    const float margins[4] = {margin, margin, margin, margin};
+    Render(margins);
+}
+
+void cMap::Render(const float margins[4]) {
     if (!gSprite || hexes_.empty()) return;
     const sTransform2D remembered = gSprite->GetTransform();
     const float zoom = gMapGlobals.currentZoom > 0.0f ? gMapGlobals.currentZoom : 1.0f;
@@ -280,7 +295,7 @@ void cMap::Render(float margin) {
     const int frame = MapAnimationFrame();
     const int mode = gMapGlobals.drawMode;
     int firstColumn = 0, lastColumn = 0, firstRow = 0, lastRow = 0;
-    VisibleHexRange(firstColumn, lastColumn, firstRow, lastRow, margin);
+    VisibleHexRange(firstColumn, lastColumn, firstRow, lastRow, margins);
     static const sEyecandy kNone;
     for (int row = firstRow; row <= lastRow; ++row)
         for (int column = firstColumn; column <= lastColumn; ++column) {

@@ -18,9 +18,15 @@ namespace {
 // The layers behind the units are kept in square tiles of the map's own pixels at the current zoom: a tile
 // stays fixed to the map while the view moves, so scrolling draws only the tiles that come into view.
 constexpr int kTile = 256;
+// Tiles lie side by side in a few large textures: the screen's tiles are then drawn in a call or two, where a
+// texture each costs a software rasteriser a change of state per tile.
+constexpr int kSheetTiles = 8;  // a sheet is this many tiles across and down
+constexpr int kSheetSize = kSheetTiles * kTile;
 
 struct sTile {
-    TextureId texture = 0;
+    int sheet = 0;  // which sheet, and where in it
+    int slotX = 0;
+    int slotY = 0;
     int column = 0;  // of the tile grid, whose tile (0, 0) starts at the map's origin
     int row = 0;
     uint64_t key = 0;       // of the images it holds
@@ -29,11 +35,19 @@ struct sTile {
 
 struct sCache {
     bool use = true;
+    std::vector<TextureId> sheets;
+    TextureId scratch = 0;  // where a tile is drawn before it goes to its sheet
     std::vector<sTile> tiles;
     float zoom = 0.0f;
     uint64_t backend = 0;  // the backend the tiles were drawn under
     uint64_t frame = 0;
     bool noTargets = false;  // the backend cannot draw into textures: every frame draws every image
+    // The last frame's images behind the units, where its tile grid lay, and the keys they gave: a frame
+    // that shows the same (the view at rest) takes the keys without summing every image again.
+    std::vector<cSprite::sRecord> lastStill;
+    int lastGrid[6] = {0, 0, 0, 0, 0, 0};
+    float lastPlace[3] = {0.0f, 0.0f, 0.0f};
+    std::vector<uint64_t> lastKeys;
 };
 sCache gCache;
 
@@ -49,43 +63,65 @@ uint64_t FloatBits(float f) {
 }
 
 void ReleaseTiles() {
-    for (const sTile& tile : gCache.tiles) ReleaseTexture(tile.texture);
+    for (TextureId sheet : gCache.sheets) ReleaseTexture(sheet);
+    gCache.sheets.clear();
+    ReleaseTexture(gCache.scratch);
+    gCache.scratch = 0;
     gCache.tiles.clear();
 }
 
 int FloorDiv(float value, int by) { return static_cast<int>(std::floor(value / static_cast<float>(by))); }
 
-// Draws the layers behind the units from the tiles, drawing into a tile first what it lacks; the batch loses
-// those layers. False (and nothing drawn) when the backend has no target textures.
-bool DrawStillLayersFromTiles(cMap& map, const std::vector<cSprite::sRecord>& records, float unitDepth, int width,
-                              int height, bool& allFromCache, int& tilesDrawn) {
-    const float zoom = gMapGlobals.currentZoom > 0.0f ? gMapGlobals.currentZoom : 1.0f;
-    if (gCache.zoom != zoom) {
-        ReleaseTiles();
-        gCache.zoom = zoom;
-    }
-    ++gCache.frame;
+// Where the tile grid lies on the screen this frame, and which of its tiles the screen shows.
+struct sTileGrid {
+    float zoom = 1.0f;
+    float mapX = 0.0f, mapY = 0.0f;      // the map's origin on the screen, in map units
+    float exactX = 0.0f, exactY = 0.0f;  // the same in screen pixels
+    int offsetX = 0, offsetY = 0;        // rounded: tiles are drawn at whole pixels
+    int firstColumn = 0, lastColumn = -1, firstRow = 0, lastRow = -1;
+    int Columns() const { return lastColumn - firstColumn + 1; }
+    int Rows() const { return lastRow - firstRow + 1; }
+};
+
+sTileGrid TileGridOnScreen(const cMap& map, int width, int height) {
+    sTileGrid grid;
+    grid.zoom = gMapGlobals.currentZoom > 0.0f ? gMapGlobals.currentZoom : 1.0f;
     // The screen position of the map's origin; images sit at whole map units from it.
-    float originX = 0.0f, originY = 0.0f;
-    map.HexScreenPosition(0, 0, originX, originY);
-    const float mapX = originX, mapY = originY;
-    // Tiles are drawn at whole pixels.
-    const float exactX = mapX * zoom, exactY = mapY * zoom;
-    const int offsetX = static_cast<int>(std::lround(exactX)), offsetY = static_cast<int>(std::lround(exactY));
-    const int firstColumn = FloorDiv(static_cast<float>(-offsetX), kTile);
-    const int lastColumn = FloorDiv(static_cast<float>(width - 1 - offsetX), kTile);
-    const int firstRow = FloorDiv(static_cast<float>(-offsetY), kTile);
-    const int lastRow = FloorDiv(static_cast<float>(height - 1 - offsetY), kTile);
-    const int columns = lastColumn - firstColumn + 1, rows = lastRow - firstRow + 1;
-    if (columns <= 0 || rows <= 0) return false;
-    // Each visible tile's key: the images that overlap it, placed in map units (the same wherever the view is).
+    map.HexScreenPosition(0, 0, grid.mapX, grid.mapY);
+    grid.exactX = grid.mapX * grid.zoom;
+    grid.exactY = grid.mapY * grid.zoom;
+    grid.offsetX = static_cast<int>(std::lround(grid.exactX));
+    grid.offsetY = static_cast<int>(std::lround(grid.exactY));
+    grid.firstColumn = FloorDiv(static_cast<float>(-grid.offsetX), kTile);
+    grid.lastColumn = FloorDiv(static_cast<float>(width - 1 - grid.offsetX), kTile);
+    grid.firstRow = FloorDiv(static_cast<float>(-grid.offsetY), kTile);
+    grid.lastRow = FloorDiv(static_cast<float>(height - 1 - grid.offsetY), kTile);
+    return grid;
+}
+
+// A map unit position as a whole number of quarter units (the same wherever the view is); only compared.
+uint64_t Quarters(float screen, float origin, float zoom) {
+    const float quarters = (screen / zoom - origin) * 4.0f;
+    return static_cast<uint64_t>(static_cast<int64_t>(quarters + (quarters < 0.0f ? -0.5f : 0.5f)));
+}
+
+bool SameRecord(const cSprite::sRecord& a, const cSprite::sRecord& b) {
+    return a.texture == b.texture && a.source.left == b.source.left && a.source.top == b.source.top &&
+           a.source.right == b.source.right && a.source.bottom == b.source.bottom && a.topLeft.x == b.topLeft.x &&
+           a.topLeft.y == b.topLeft.y && a.bottomRight.x == b.bottomRight.x && a.bottomRight.y == b.bottomRight.y &&
+           a.depth == b.depth && a.colour == b.colour;
+}
+
+// Each visible tile's key: the images that overlap it, placed in map units (the same wherever the view is).
+std::vector<uint64_t> TileKeys(const sTileGrid& grid, const std::vector<cSprite::sRecord>& still) {
+    const float zoom = grid.zoom;
+    const float mapX = grid.mapX, mapY = grid.mapY, exactX = grid.exactX, exactY = grid.exactY;
+    const int firstColumn = grid.firstColumn, lastColumn = grid.lastColumn, firstRow = grid.firstRow,
+              lastRow = grid.lastRow;
+    const int columns = grid.Columns(), rows = grid.Rows();
     std::vector<uint64_t> keys(static_cast<size_t>(columns) * static_cast<size_t>(rows), 0x5BD1E995ull);
     for (uint64_t& key : keys) key = Mix(Mix(key, FloatBits(zoom)), kTile);
-    auto quarter = [zoom](float screen, float origin) {
-        return static_cast<uint64_t>(std::llround((screen / zoom - origin) * 4.0f));
-    };
-    for (const cSprite::sRecord& r : records) {
-        if (!(r.depth > unitDepth)) continue;
+    for (const cSprite::sRecord& r : still) {
         const float left = std::min(r.topLeft.x, r.bottomRight.x), right = std::max(r.topLeft.x, r.bottomRight.x);
         const float top = std::min(r.topLeft.y, r.bottomRight.y), bottom = std::max(r.topLeft.y, r.bottomRight.y);
         // Which tiles it overlaps, by the map's own pixels (the same wherever the view is).
@@ -98,10 +134,8 @@ bool DrawStillLayersFromTiles(cMap& map, const std::vector<cSprite::sRecord>& re
                                         (static_cast<uint64_t>(static_cast<uint32_t>(r.source.top)) << 32));
         h = Mix(h, static_cast<uint64_t>(static_cast<uint32_t>(r.source.right)) |
                        (static_cast<uint64_t>(static_cast<uint32_t>(r.source.bottom)) << 32));
-        h = Mix(h, quarter(r.topLeft.x, mapX));
-        h = Mix(h, quarter(r.topLeft.y, mapY));
-        h = Mix(h, quarter(r.bottomRight.x, mapX));
-        h = Mix(h, quarter(r.bottomRight.y, mapY));
+        h = Mix(h, Quarters(r.topLeft.x, mapX, zoom) ^ (Quarters(r.topLeft.y, mapY, zoom) << 32));
+        h = Mix(h, Quarters(r.bottomRight.x, mapX, zoom) ^ (Quarters(r.bottomRight.y, mapY, zoom) << 32));
         h = Mix(h, FloatBits(r.depth) | (static_cast<uint64_t>(r.colour) << 32));
         for (int row = r0; row <= r1; ++row)
             for (int column = c0; column <= c1; ++column) {
@@ -110,6 +144,52 @@ bool DrawStillLayersFromTiles(cMap& map, const std::vector<cSprite::sRecord>& re
                 key = Mix(key, h);
             }
     }
+    return keys;
+}
+
+// Draws the layers behind the units from the tiles, drawing into a tile first what it lacks; the batch loses
+// those layers and the images that lie wholly off the screen. False (and nothing drawn) when the backend has
+// no target textures.
+bool DrawStillLayersFromTiles(const sTileGrid& grid, const std::vector<cSprite::sRecord>& records, float unitDepth,
+                              int width, int height, bool& allFromCache, int& tilesDrawn) {
+    const float zoom = grid.zoom;
+    if (gCache.zoom != zoom) {
+        ReleaseTiles();
+        gCache.zoom = zoom;
+    }
+    ++gCache.frame;
+    const float exactX = grid.exactX, exactY = grid.exactY;
+    const int offsetX = grid.offsetX, offsetY = grid.offsetY;
+    const int firstColumn = grid.firstColumn, lastColumn = grid.lastColumn, firstRow = grid.firstRow,
+              lastRow = grid.lastRow;
+    const int columns = grid.Columns(), rows = grid.Rows();
+    if (columns <= 0 || rows <= 0) return false;
+    // The keys of the last frame, where it showed the same images at the same place.
+    const int gridNow[6] = {offsetX, offsetY, firstColumn, lastColumn, firstRow, lastRow};
+    const float placeNow[3] = {zoom, exactX, exactY};
+    bool same = !gCache.lastKeys.empty() && std::equal(gridNow, gridNow + 6, gCache.lastGrid) &&
+                std::memcmp(placeNow, gCache.lastPlace, sizeof placeNow) == 0;
+    if (same) {
+        size_t k = 0;
+        for (const cSprite::sRecord& r : records) {
+            if (!(r.depth > unitDepth)) continue;
+            if (k >= gCache.lastStill.size() || !SameRecord(r, gCache.lastStill[k])) {
+                same = false;
+                break;
+            }
+            ++k;
+        }
+        same = same && k == gCache.lastStill.size();
+    }
+    if (!same) {
+        gCache.lastStill.clear();
+        for (const cSprite::sRecord& r : records)
+            if (r.depth > unitDepth) gCache.lastStill.push_back(r);
+        std::copy(gridNow, gridNow + 6, gCache.lastGrid);
+        std::copy(placeNow, placeNow + 3, gCache.lastPlace);
+        gCache.lastKeys = TileKeys(grid, gCache.lastStill);
+    }
+    const std::vector<uint64_t>& keys = gCache.lastKeys;
     // Enough tiles for two screens; the ones longest unseen go first.
     const size_t capacity = static_cast<size_t>(columns) * static_cast<size_t>(rows) * 2;
     allFromCache = true;
@@ -133,13 +213,19 @@ bool DrawStillLayersFromTiles(cMap& map, const std::vector<cSprite::sRecord>& re
                         if (t.lastUsed != gCache.frame && (!tile || t.lastUsed < tile->lastUsed)) tile = &t;
                 }
                 if (!tile) {
-                    const TextureId texture = CreateTargetTexture(kTile, kTile);
-                    if (!texture) {
-                        gCache.noTargets = true;
-                        ReleaseTiles();
-                        return false;
+                    // The next free place in the sheets, a new sheet when they are full.
+                    const int index = static_cast<int>(gCache.tiles.size());
+                    const int sheet = index / (kSheetTiles * kSheetTiles), slot = index % (kSheetTiles * kSheetTiles);
+                    if (sheet >= static_cast<int>(gCache.sheets.size())) {
+                        const TextureId texture = CreateTargetTexture(kSheetSize, kSheetSize);
+                        if (!texture) {
+                            gCache.noTargets = true;
+                            ReleaseTiles();
+                            return false;
+                        }
+                        gCache.sheets.push_back(texture);
                     }
-                    gCache.tiles.push_back({texture, column, row, 0, 0});
+                    gCache.tiles.push_back({sheet, (slot % kSheetTiles) * kTile, (slot / kSheetTiles) * kTile, column, row, 0, 0});
                     tile = &gCache.tiles.back();
                 }
                 tile->column = column;
@@ -149,7 +235,10 @@ bool DrawStillLayersFromTiles(cMap& map, const std::vector<cSprite::sRecord>& re
                 // it was drawn: tiles drawn in different frames meet without a seam.
                 const float intoX = -static_cast<float>(column * kTile) - exactX;
                 const float intoY = -static_cast<float>(row * kTile) - exactY;
-                if (!SetRenderTarget(tile->texture)) {
+                // Drawn in a texture of a tile's size, then copied to its place: the rasteriser places an image
+                // at a fraction of a pixel the same in every tile, which it would not at every place of a sheet.
+                if (!gCache.scratch) gCache.scratch = CreateTargetTexture(kTile, kTile);
+                if (!gCache.scratch || !SetRenderTarget(gCache.scratch)) {
                     gCache.noTargets = true;
                     ReleaseTiles();
                     return false;
@@ -160,16 +249,27 @@ bool DrawStillLayersFromTiles(cMap& map, const std::vector<cSprite::sRecord>& re
                 const float areaY = static_cast<float>(row * kTile) + exactY;
                 const float area[4] = {areaX - 1.0f, areaY - 1.0f, areaX + kTile + 1.0f, areaY + kTile + 1.0f};
                 gSprite->DrawDeeperThan(unitDepth, area, intoX, intoY);
+                if (!SetRenderTarget(gCache.sheets[static_cast<size_t>(tile->sheet)])) {
+                    gCache.noTargets = true;
+                    ReleaseTiles();
+                    return false;
+                }
+                DrawTexture(gCache.scratch, nullptr,
+                            sRect{tile->slotX, tile->slotY, tile->slotX + kTile, tile->slotY + kTile}, kOpaqueWhite,
+                            false);
                 SetRenderTarget(0);
                 ++tilesDrawn;
             }
             tile->lastUsed = gCache.frame;
         }
-    gSprite->DiscardDeeperThan(unitDepth);
+    const float screen[4] = {0.0f, 0.0f, static_cast<float>(width), static_cast<float>(height)};
+    gSprite->DiscardDeeperThan(unitDepth, screen);
     for (const sTile& tile : gCache.tiles) {
         if (tile.lastUsed != gCache.frame) continue;
         const int x = tile.column * kTile + offsetX, y = tile.row * kTile + offsetY;
-        DrawTexture(tile.texture, nullptr, sRect{x, y, x + kTile, y + kTile}, kOpaqueWhite, false);
+        const sRect source{tile.slotX, tile.slotY, tile.slotX + kTile, tile.slotY + kTile};
+        DrawTexture(gCache.sheets[static_cast<size_t>(tile.sheet)], &source, sRect{x, y, x + kTile, y + kTile},
+                    kOpaqueWhite, false);
     }
     return true;
 }
@@ -214,16 +314,26 @@ sMapFrameCounts DrawMapScreen(cMap& map, bool minimap) {
     ClearQueuedSpriteTexts();
     gSprite->SetRecorder(&records);
     if (gSprite->Begin(cSprite::kAlphaBlend | cSprite::kSortDepthBackToFront) == S_OK) {
-        // With tiles, the hexes of a tile's width beyond the screen too: a tile is whole when first drawn and
-        // stays valid while the view scrolls over it.
+        // With tiles, the hexes under the whole of every tile the screen shows too: a tile is whole when first
+        // drawn and stays valid while the view scrolls over it.
         const bool tiles = TilesInUse();
-        map.Render(tiles ? static_cast<float>(kTile) : 0.0f);
-        gSprite->SetRecorder(nullptr);
         const int width = BackBufferWidth(), height = BackBufferHeight();
+        const sTileGrid grid = TileGridOnScreen(map, width, height);
+        if (tiles && width > 0 && height > 0 && grid.Columns() > 0 && grid.Rows() > 0) {
+            // A pixel more each way, as a tile takes in the images that reach a pixel beyond it.
+            const float margins[4] = {static_cast<float>(-grid.firstColumn * kTile - grid.offsetX + 1),
+                                      static_cast<float>(-grid.firstRow * kTile - grid.offsetY + 1),
+                                      static_cast<float>((grid.lastColumn + 1) * kTile + grid.offsetX - width + 1),
+                                      static_cast<float>((grid.lastRow + 1) * kTile + grid.offsetY - height + 1)};
+            map.Render(margins);
+        } else {
+            map.Render(0.0f);
+        }
+        gSprite->SetRecorder(nullptr);
         const float unitDepth = LayerDepth(LAYER_UNIT);
         if (tiles && width > 0 && height > 0) {
             bool allFromCache = false;
-            if (DrawStillLayersFromTiles(map, records, unitDepth, width, height, allFromCache, counts.tilesDrawn))
+            if (DrawStillLayersFromTiles(grid, records, unitDepth, width, height, allFromCache, counts.tilesDrawn))
                 counts.fromCache = allFromCache;
         }
         gSprite->End();

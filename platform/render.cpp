@@ -396,6 +396,7 @@ HRESULT cSprite::Begin(uint32_t flags) {
     open_ = true;
     flags_ = flags;
     items_.clear();
+    sizeCache_.fill({});
     return S_OK;
 }
 
@@ -408,11 +409,20 @@ HRESULT cSprite::Draw(TextureId texture, const sRect* source, const float* centr
                       ArgbColour colour) {
     if (!open_) return E_FAIL;
     if (texture == 0) return E_INVALIDARG;
-    if (texture != sizeCacheId_) {
-        if (!GetTextureSize(texture, &sizeCacheW_, &sizeCacheH_)) return E_INVALIDARG;
-        sizeCacheId_ = texture;
+    const sSizeCache* size = nullptr;
+    for (const sSizeCache& cached : sizeCache_)
+        if (cached.id == texture) size = &cached;
+    if (!size) {
+        sSizeCache& slot = sizeCache_[sizeCacheNext_];
+        sizeCacheNext_ = (sizeCacheNext_ + 1) % sizeCache_.size();
+        if (!GetTextureSize(texture, &slot.width, &slot.height)) {
+            slot = {};
+            return E_INVALIDARG;
+        }
+        slot.id = texture;
+        size = &slot;
     }
-    float sl = 0, st = 0, sr = float(sizeCacheW_), sb = float(sizeCacheH_);
+    float sl = 0, st = 0, sr = float(size->width), sb = float(size->height);
     if (source) {
         sl = float(source->left);
         st = float(source->top);
@@ -513,6 +523,20 @@ HRESULT cSprite::DrawDeeperThan(float depth, const float area[4], float dx, floa
 
 void cSprite::DiscardDeeperThan(float depth) {
     std::erase_if(items_, [depth](const sItem& item) { return item.depth > depth; });
+}
+
+void cSprite::DiscardDeeperThan(float depth, const float area[4]) {
+    std::erase_if(items_, [depth, area](const sItem& item) {
+        if (item.depth > depth) return true;
+        float minX = item.corners[0].x, maxX = minX, minY = item.corners[0].y, maxY = minY;
+        for (const sDrawVertex& corner : item.corners) {
+            minX = std::min(minX, corner.x);
+            maxX = std::max(maxX, corner.x);
+            minY = std::min(minY, corner.y);
+            maxY = std::max(maxY, corner.y);
+        }
+        return maxX <= area[0] || minX >= area[2] || maxY <= area[1] || minY >= area[3];
+    });
 }
 
 HRESULT cSprite::End() {

@@ -1,6 +1,7 @@
 // Drawing: textures, the scene, the sprite batch, lines, filled and gradient quads, scissor, read-back.
 #pragma once
 
+#include <array>
 #include <cstdint>
 #include <string>
 #include <string_view>
@@ -100,6 +101,9 @@ public:
     // stay in the open batch. A picture cached from the deeper part can then stand in for it.
     HRESULT FlushDeeperThan(float depth);
     void DiscardDeeperThan(float depth);
+    // The same, and drops the images wholly outside the area (left, top, right, bottom) too: they would draw
+    // nothing there.
+    void DiscardDeeperThan(float depth, const float area[4]);
     // Draws (sorted as Begin asked) the images deeper than `depth` that overlap the area (left, top, right,
     // bottom), moved by (dx, dy), and keeps the batch as it was: a picture of a part of the deeper layers.
     HRESULT DrawDeeperThan(float depth, const float area[4], float dx, float dy);
@@ -134,9 +138,14 @@ private:
     std::vector<uint32_t> order_;
     std::vector<sDrawVertex> scratch_;
     std::vector<sRecord>* recorder_ = nullptr;
-    TextureId sizeCacheId_ = 0;
-    int sizeCacheW_ = 0;
-    int sizeCacheH_ = 0;
+    // The sizes of the textures last drawn (a map draws from a few sheets in turn); forgotten at Begin.
+    struct sSizeCache {
+        TextureId id = 0;
+        int width = 0;
+        int height = 0;
+    };
+    std::array<sSizeCache, 4> sizeCache_{};
+    size_t sizeCacheNext_ = 0;
 };
 
 // ---- Lines ----------------------------------------------------------------------------------------------

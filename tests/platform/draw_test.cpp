@@ -84,6 +84,51 @@ TEST_F(DrawTest, DepthSortDrawsBackToFrontAndKeepsCallOrderOnTies) {
     for (TextureId t : {red, green, blue}) ReleaseTexture(t);
 }
 
+// A batch drawing from more textures in turn than it keeps sizes of: each image still takes its own size.
+TEST_F(DrawTest, ImagesFromManyTexturesInTurnEachTakeTheirOwnSize) {
+    const int sizes[] = {4, 6, 8, 10, 12, 14};
+    std::vector<TextureId> textures;
+    for (int size : sizes) textures.push_back(SolidTexture(size, size, kWhite));
+    cSprite sprite;
+    sprite.Begin(cSprite::kAlphaBlend);
+    for (int round = 0; round < 2; ++round)
+        for (size_t k = 0; k < textures.size(); ++k)
+            sprite.Draw(textures[k], nullptr, 20.0f * static_cast<float>(k), 40.0f * static_cast<float>(round), 0.0f,
+                        kWhite);
+    sprite.End();
+    for (int round = 0; round < 2; ++round)
+        for (size_t k = 0; k < textures.size(); ++k) {
+            SCOPED_TRACE("texture " + std::to_string(k) + ", round " + std::to_string(round));
+            const int x = 20 * static_cast<int>(k), y = 40 * round, size = sizes[k];
+            EXPECT_EQ(Pixel(x + size - 1, y + size - 1), kWhite);
+            EXPECT_EQ(Pixel(x + size, y + size - 1), kBlack);
+            EXPECT_EQ(Pixel(x + size - 1, y + size), kBlack);
+        }
+    for (TextureId t : textures) ReleaseTexture(t);
+}
+
+// Dropping the deeper images and those wholly off an area keeps every other image, in its order.
+TEST_F(DrawTest, DiscardingDeeperImagesAndThoseOffTheAreaKeepsTheRest) {
+    TextureId red = SolidTexture(10, 10, kRed), green = SolidTexture(10, 10, kGreen);
+    cSprite sprite;
+    sprite.Begin(cSprite::kAlphaBlend | cSprite::kSortDepthBackToFront);
+    sprite.Draw(red, nullptr, 20, 20, 0.8f, kWhite);     // deeper: dropped
+    sprite.Draw(green, nullptr, 20, 20, 0.2f, kWhite);   // inside: kept
+    sprite.Draw(green, nullptr, 95, 20, 0.2f, kWhite);   // across the right edge: kept
+    sprite.Draw(green, nullptr, 100, 40, 0.2f, kWhite);  // touching the edge from outside: dropped
+    sprite.Draw(green, nullptr, 20, 150, 0.2f, kWhite);  // below: dropped
+    const float area[4] = {0.0f, 0.0f, 100.0f, 100.0f};
+    sprite.DiscardDeeperThan(0.5f, area);
+    EXPECT_EQ(sprite.Pending(), 2u);
+    sprite.End();
+    EXPECT_EQ(Pixel(25, 25), kGreen);
+    EXPECT_EQ(Pixel(104, 25), kGreen);
+    EXPECT_EQ(Pixel(105, 45), kBlack);
+    EXPECT_EQ(Pixel(25, 155), kBlack);
+    ReleaseTexture(red);
+    ReleaseTexture(green);
+}
+
 TEST_F(DrawTest, ScissorClipsEveryKindOfDrawing) {
     TextureId white = SolidTexture(4, 4, kWhite);
     SetScissor({50, 50, 100, 100});

@@ -5,7 +5,8 @@
 // The view rests over open sea at the nearest zoom: own counters blink their markers, an animation that is
 // presented at its own cadence. BRV_FRAME_TEST_ZOOMS measures other zoom levels (per cent from the nearest, 0,
 // to the map's whole width, 100, comma separated; the wheel sets them), BRV_FRAME_TEST_REST_SECONDS a longer
-// rest; BRV_KEEP_SHOTS keeps a screenshot at rest and after scrolling.
+// rest; BRV_FRAME_TEST_REST_HOME rests over the start view instead, for the figures (own counters blink there,
+// so frames are presented at rest); BRV_KEEP_SHOTS keeps a screenshot at rest and after scrolling.
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -186,7 +187,8 @@ TEST_P(FramePacingProgram, AtRestNothingIsPresentedAndScrollingKeepsThePeriod) {
         }
 
         // To the map's west edge (the open Atlantic: no counter there blinks), until the view stops moving.
-        Move(window, 0, screen.height / 2);
+        const char* home = std::getenv("BRV_FRAME_TEST_REST_HOME");
+        if (!home || !*home) Move(window, 0, screen.height / 2);
         for (int k = 0; k < 40; ++k) {
             const size_t before = FrameTimes(frameLog).size();
             std::this_thread::sleep_for(1s);
