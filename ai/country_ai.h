@@ -2,6 +2,7 @@
 #pragma once
 
 #include <array>
+#include <functional>
 #include <string>
 #include <string_view>
 #include <unordered_map>
@@ -56,6 +57,27 @@ struct sAiTurnCounts {
     int declarations = 0;
     int staged = 0;
     int ready = 0;
+    // The economy: units bought, level-ups paid, research investments, points bought (movement, transport,
+    // invasion), units placed from the pools, commanders given, units reinforced, ships repaired.
+    int purchases = 0;
+    int levelups = 0;
+    int research = 0;
+    int points = 0;
+    int deployed = 0;
+    int commanders = 0;
+    int replacements = 0;
+    int repairs = 0;
+};
+
+// The scratch of one purchase decision: the units picked for a level-up with their costs, and the
+// technology picked for research with the price the computer pays.
+struct sPurchaseChoice {
+    cJednostkaLotnicza* airUnit = nullptr;
+    double airCost = 0.0;
+    cJednostkaLadowa* landUnit = nullptr;
+    double landCost = 0.0;
+    double researchCost = 0.0;
+    int researchIndex = -1;
 };
 
 // A base the computer may fly an air unit to, with the enemy's land units as seen from it.
@@ -232,6 +254,26 @@ public:
     // garrison orders the impulse after counts in turnCounts.swaps.
     void WatchGarrisonsAtStart();
     void WatchGarrisonsAtEnd();
+
+    // --- Purchases and upkeep (purchase_steps.cpp, upkeep_steps.cpp) ---
+    // Appends one decision to the purchase queue when it is empty: an air level-up, research, movement
+    // points, else a new unit by the lottery of the country's preferences.
+    void ChoosePurchase(sPurchaseChoice& choice);
+    // Pays the first queue entry it can; false when none was paid (the buying ends).
+    bool ExecutePurchase(sPurchaseChoice& choice);
+    // The lottery over the 14 preference weights (land types 0-6, air 20-22, naval 40-43), leaving out the
+    // kinds the country cannot buy; -1 (a WARNING) when no weight is left.
+    int DrawPurchaseCategory();
+    // The first technology worth an investment, or -1.
+    int ChooseResearch() const;
+    cJednostkaLotnicza* PickAirUnitToLevelUp() const;
+    // Drops the queue entries that can no longer be paid as meant: level-ups and research of an earlier
+    // decision, values that are no purchase, and new units whose data name no type or cost (WARNING).
+    void CleanPurchaseQueue();
+    // The draws of the purchase lottery and the ship repairs (0-32767); empty: the game's generator.
+    std::function<int()> economyDraw;
+    // The most purchases one turn makes, whatever the data.
+    static constexpr int kMaxPurchasesPerTurn = 500;
 
     // --- Checks between the steps (brv sim --check, tests) ---
     // When set, the game's invariants are checked after every step; each broken one is an ERROR line
