@@ -111,14 +111,19 @@ int cCountryAI::DrawPurchaseCategory() {
     const auto& weights = country->aiData.newUnitPurchasePreferences;
     std::array<int64_t, kCategoryCount> sums{};
     int64_t total = 0;
+    bool anyWeight = false;
     for (int i = 0; i < kCategoryCount; ++i) {
         int64_t w = std::max(0, weights[static_cast<size_t>(i)]);
+        anyWeight = anyWeight || w > 0;
         // A kind the country may not buy at all (no technology for its first level) is no choice.
         const int item = CategoryItem(i);
         if (PurchaseItemTechLevel(*country, item) == 0) w = 0;
         total += w;
         sums[static_cast<size_t>(i)] = total;
     }
+    // Weights the country cannot use (no technology yet) buy nothing quietly; no weight at all is the data's
+    // fault.
+    if (total <= 0 && anyWeight) return -1;
     const int draw = economyDraw ? std::clamp(economyDraw(), 0, 32767) : RandomDraw();
     if (total <= 0) {
         Log(L"WARNING: Error in determining purchase. Random no = %.2f. Cumulated chance = %.2f", draw / 32767.0, 0.0);
