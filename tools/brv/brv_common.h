@@ -68,5 +68,8 @@ int RunProbeSeaNode(cGame& game, const Arguments& args);
 int RunProbeShip(cGame& game, const std::string& idText);
 // The fleets kind of brv probe: the fleet's ID, an optional "--as ID" and the order with its arguments.
 int RunProbeFleet(cGame& game, const Arguments& args);
+// The economy's kinds: a country's purchases (args: country, item, "--level L") and research (country, tech).
+int RunProbePurchase(cGame& game, const Arguments& args);
+int RunProbeResearch(cGame& game, const Arguments& args);
 
 }  // namespace brv

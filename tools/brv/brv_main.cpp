@@ -34,8 +34,9 @@ const sSubcommand kSubcommands[] = {
               "| levelup air:<unit-id> "
               "| reports <country-ID> <kind> [--tab N] | developer <country-ID> (--pp TEXT | --dp TEXT | --human 0|1 "
               "| --fire ID) | diplomacy <actor-ID> <C,R> [--act 602-608 [--orientation O|random] [--seed S]] "
+              "| purchase <country-ID> [<item 0-16> [--level L]] | research <country-ID> [<technology>] "
               "(any kind: [--saved] last loads a saved game)   ask the rules about units, ships, fleets, air orders, "
-              "diplomacy, the reports and the developer tool",
+              "diplomacy, the reports, the developer tool, purchases and research",
      RunProbe},
     {"resave", "brv resave [--new] [--clock \"YYYY-MM-DD HH:MM\"] <folder> <out-dir>   load a saved game (or with --new "
                "a scenario as a new game) and save it into out-dir (one folder inside data/save or data/pbem; one "

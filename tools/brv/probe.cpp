@@ -110,6 +110,8 @@ const sProbeKind kProbeKinds[] = {
     {"diplomacy", RunProbeDiplomacy},
     {"seanode", RunProbeSeaNode},
     {"fleet", RunProbeFleet},
+    {"purchase", RunProbePurchase},
+    {"research", RunProbeResearch},
 };
 
 }  // namespace
