@@ -175,6 +175,9 @@ public:
     bool AirFightsAgainst(int targetType);
     // The computer's level-up of an air unit the hint allows.
     void AiLevelUpAir(cJednostkaLotnicza& unit);
+    // The computer's level-up of a land unit: its hint must allow it (else an ERROR, counted). The owner pays,
+    // the player sees it when the unit is seen, and the unit's move range stays as it was. True when raised.
+    bool AiLevelUpLand(cJednostkaLadowa& unit);
     // The dice of the air fights; null: the game's generator (tests hand in their own).
     cCombatDraws* airDraws = nullptr;
     bool IsCityOnFrontInState(const cCity* city, int state) const;

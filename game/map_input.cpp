@@ -22,6 +22,7 @@
 #include "map/map_services.h"
 #include "platform/clock.h"
 #include "units/unit.h"
+#include "units/unit_deploy.h"
 
 #include "kit/poison.h"
 
@@ -280,15 +281,29 @@ eClickEnd StrategicMoveClick(sHexClick& c) {
     return eClickEnd::kDone;
 }
 
+// The units manager's choice, found again in the pools by its category and ID.
+cUnit* ChosenPoolUnit(cGame& game, int category, int id) {
+    if (category == kCategoryNaval) {
+        for (cJednostkaMorska* ship : game.units.navalPool)
+            if (ship->id == id) return ship;
+        return nullptr;
+    }
+    for (cJednostka* unit : game.units.landAirPool)
+        if (unit->id == id && unit->GetCategory() == category) return unit;
+    return nullptr;
+}
+
 eClickEnd DeployClick(sHexClick& c) {
-    cUnit* chosen = c.orders.ChosenUnit();
+    cUnit* chosen = ChosenPoolUnit(c.game, c.pc.deployCategory, c.pc.deployUnitId);
     if (!chosen) return eClickEnd::kNext;
+    Log(Format(L"Player action: Deploy / %s on (%i, %i)", chosen->GetName(), c.column, c.row));
     if (c.pc.mode == kModeDeployNaval) {
         c.orders.FormFleet(*chosen, c.hex.anchoredSeaNode);
     } else {
-        chosen->spottedLevel = 6;
-        chosen->DeployNearCity(c.column, c.row);
+        GameLockGuard lock(__FILE__, __LINE__);
+        if (DeployFromPool(*chosen, {c.column, c.row, 0}, c.current).empty()) chosen->spottedLevel = 6;
     }
+    c.map.ClearHighlights(~1, false);
     c.pc.ClearMoveUndo();
     c.orders.ResumeTopDialog();
     return eClickEnd::kDone;

@@ -18,8 +18,6 @@ public:
     // Whether the fleets dialog has a fleet selected; whether any dialog is open to take a convoy's ports.
     virtual bool DialogHasFleet() { return false; }
     virtual bool ConvoyDialogOpen() { return false; }
-    // The units manager's chosen unit for deployment.
-    virtual cUnit* ChosenUnit() { return nullptr; }
     virtual void ResumeTopDialog() {}
 
     // --- Air units (modes 8-12) and airborne troops (6) ---
@@ -40,7 +38,7 @@ public:
     // The combat-result dialog of the last combat (or, at delay 0 with a dialog unit, the top dialog resumed).
     virtual void ShowCombatResult(bool /*dialogUnitUsed*/) {}
 
-    // --- Deployment (modes 1-3) ---
+    // --- Deployment (modes 1-3): a ship of the reserve forms a fleet in the port ---
     virtual void FormFleet(cUnit&, int /*seaNode*/) {}
 
     // --- Fleets and convoys (modes 13-17) ---

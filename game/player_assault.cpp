@@ -15,6 +15,7 @@
 #include "units/fleet_orders.h"
 #include "units/naval_visibility.h"
 #include "units/unit.h"
+#include "units/unit_deploy.h"
 
 #include "kit/poison.h"
 
@@ -44,18 +45,10 @@ public:
         GameLockGuard lock(__FILE__, __LINE__);
         if (auto* ship = dynamic_cast<cJednostkaMorska*>(&unit)) ship->NavalReconOfSeaZone(seaNode);
     }
-    // The player's deployment of a reserve ship: the check, then the act.
+    // The player's deployment of a reserve ship, through the deployment's check.
     void FormFleet(cUnit& unit, int seaNode) override {
-        auto* ship = dynamic_cast<cJednostkaMorska*>(&unit);
-        if (!ship) return;
         GameLockGuard lock(__FILE__, __LINE__);
-        const auto refusal = ship->CheckFormFleet(seaNode);
-        if (refusal != cJednostkaMorska::eFormFleetRefusal::kNone) {
-            Log(Format(L"Player action refused: forming a fleet of %s in sea node %i: %S", ship->GetName(), seaNode,
-                       cJednostkaMorska::FormFleetRefusalText(refusal)));
-            return;
-        }
-        ship->FormFleet(seaNode);
+        DeployFromPool(unit, {-1, -1, seaNode}, game_.CurrentCountryId());
     }
     void UnloadSeaTransport(cUnit& unit, sHex& hex) override {
         auto* ship = dynamic_cast<cJednostkaMorska*>(&unit);

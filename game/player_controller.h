@@ -97,6 +97,10 @@ public:
     cMoveUndo moveUndo;
     sHex* hoveredHex = nullptr;
     int mode = kModeNone;  // eCommandMode
+    // The unit of a reserve pool the units manager is deploying (modes 1-3): its category and ID, found again
+    // in the pools at the click; -1 and 0 for none.
+    int deployCategory = -1;
+    int deployUnitId = 0;
     // The supply pass's scratch and lists, created at load.
     std::unique_ptr<cSupplyCalculator> supplyCalculator;
 

@@ -300,21 +300,23 @@ int cJednostkaLadowa::MarkStrategicMoveTargets(bool mark) {
     return CountStrategicMoveHexes(mark);
 }
 
-int cUnit::CountStrategicMoveHexes(bool mark) {
-    cUnitWorld& world = RequireUnitWorld();
+namespace {
+
+// Calls `visit` with every free hex a strategic move or a deployment of the unit may end on: its country's
+// own cities (at war only those supplied to half the maximum and without a convoy flag) and their own
+// neighbours. A hex beside two such cities comes twice, as the count has always had it.
+template <class Visit>
+void ForEachStrategicMoveHex(const cUnit& unit, cUnitWorld& world, Visit&& visit) {
     cMap& map = world.Map();
+    const int owner = unit.owner;
     const int countries = world.Relations().Count();
     bool atWar = false;
     for (int other = 1; other <= countries && !atWar; ++other)
         atWar = other != owner && world.Relations().IsAtWar(owner, other);
-    const int halfSupply = OwnerConstants().Int(kSlotMaximumSupply) / 2;
+    const int halfSupply = unit.OwnerConstants().Int(kSlotMaximumSupply) / 2;
     const size_t slot = static_cast<size_t>(owner - 1);
-
-    int count = 0;
     auto consider = [&](sHex& hex) {
-        if (hex.unit) return;
-        ++count;
-        if (mark) hex.SetHighlight(map, kStrategicTargetBit, -1);
+        if (!hex.unit) visit(hex);
     };
     // The cities as the map holds them: the count and the marks do not depend on the list's order.
     for (sHex& cityHex : map.Hexes()) {
@@ -332,7 +334,29 @@ int cUnit::CountStrategicMoveHexes(bool mark) {
             if (hex && hex->controller == owner && hex->owner == owner) consider(*hex);
         }
     }
+}
+
+}  // namespace
+
+int cUnit::CountStrategicMoveHexes(bool mark) {
+    cUnitWorld& world = RequireUnitWorld();
+    cMap& map = world.Map();
+    int count = 0;
+    ForEachStrategicMoveHex(*this, world, [&](sHex& hex) {
+        ++count;
+        if (mark) hex.SetHighlight(map, kStrategicTargetBit, -1);
+    });
     return count;
+}
+
+bool cUnit::IsStrategicMoveHex(int targetColumn, int targetRow) {
+    cUnitWorld& world = RequireUnitWorld();
+    if (!world.Map().IsInside(targetColumn, targetRow)) return false;
+    bool found = false;
+    ForEachStrategicMoveHex(*this, world, [&](sHex& hex) {
+        if (hex.column == targetColumn && hex.row == targetRow) found = true;
+    });
+    return found;
 }
 
 void cUnit::StrategicMove(int targetColumn, int targetRow) {

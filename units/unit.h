@@ -192,6 +192,12 @@ protected:
     // them, and marks them when asked; the caller clears the markers first.
     int CountStrategicMoveHexes(bool mark);
 
+public:
+    // Whether the hex is one of those: free, on the map, and offered by the count above.
+    bool IsStrategicMoveHex(int column, int row);
+
+protected:
+
 private:
     int category_;
     int type_;

@@ -1,7 +1,7 @@
 // The unit panel's checks of land and air units: whether each order is possible now, and the text that says why.
 //
-// Orders whose rules arrive later (corps upgrade, land level-up, airborne assault, embarking, air strikes)
-// answer no with one text until then; the panel's handlers for them are built and call the later rules.
+// Orders whose rules arrive later (air strikes) answer no with one text until then; the panel's handlers for
+// them are built and call the later rules.
 #include "units/unit.h"
 
 #include "countries/country.h"
@@ -16,6 +16,10 @@ namespace {
 constexpr int kSlotStrategicLand = 742;  // + land type 0-6: strategic movement points a move costs
 constexpr int kSlotAirMaximum = 92;      // + air type - 20: an air unit's full strength
 constexpr int kSlotStrategicAir = 1121;  // + air type - 20: what an air unit's strategic move costs
+constexpr int kSlotMaximumSupply = 381;
+constexpr int kSlotAirborneReadiness = 1127;  // impulses after a drop before the next one
+constexpr int kSlotSeaTransport = 749;        // + land type: STP of embarking on a transport
+constexpr int kSlotAmphibiousTransport = 756; // + land type: AIP of embarking on a landing ship
 
 // Writes the looked-up key when a text is wanted; returns the answer so a check reads as one line.
 bool Answer(std::wstring* text, const char* key, bool allowed) {
@@ -29,15 +33,60 @@ bool NotYet(std::wstring* text) { return Answer(text, "unitpanel_order_not_yet",
 
 // --- Land units ---
 
-bool cJednostkaLadowa::UpgradeHint(std::wstring* text) { return NotYet(text); }
-float cJednostkaLadowa::CorpsUpgradeCost() { return 0.0f; }
-void cJednostkaLadowa::UpgradeToCorps() {}
-bool cJednostkaLadowa::LevelUpHint(std::wstring* text) { return NotYet(text); }
-float cJednostkaLadowa::LevelUpCost() { return 0.0f; }
-void cJednostkaLadowa::LevelUp() {}
-bool cJednostkaLadowa::AirborneAssaultHint(std::wstring* text) { return NotYet(text); }
-bool cJednostkaLadowa::SeaTransportHint(std::wstring* text) { return NotYet(text); }
-bool cJednostkaLadowa::AmphibiousTransportHint(std::wstring* text) { return NotYet(text); }
+// The corps upgrade and the level-up: land_actions.cpp.
+
+bool cJednostkaLadowa::AirborneAssaultHint(std::wstring* text) {
+    if (GetType() != kAirborne) return Answer(text, "unitpanel_airborne_assault_icon_hint_not_airborne", false);
+    if (actionPoints_ != startingActionPoints_ || freezeTime >= 1)
+        return Answer(text, "unitpanel_airborne_assault_hint_not_full_ap_or_frozen", false);
+    const cScenarioConstants& constants = OwnerConstants();
+    if (supply_ < TruncToInt(constants.Int(kSlotMaximumSupply) * 0.66))
+        return Answer(text, "unitpanel_airborne_assault_hint_supply_too_low", false);
+    const int readiness = constants.Int(kSlotAirborneReadiness);
+    if (turnsSinceParadrop < readiness) {
+        if (text)
+            *text = Format(gStringBase.LookupText("unitpanel_airborne_assault_hint_not_prepared"),
+                           readiness - turnsSinceParadrop);
+        return false;
+    }
+    return Answer(text, "unitpanel_airborne_assault_icon_hint", true);
+}
+
+bool cJednostkaLadowa::SeaTransportHint(std::wstring* text) {
+    int portColumn = -1, portRow = -1;
+    if (!FindAdjacentFriendlyPort(portColumn, portRow))
+        return Answer(text, "unitpanel_sea_transport_icon_hint_not_in_or_near_friendly_port", false);
+    if (actionPoints_ == 0 || freezeTime >= 1)
+        return Answer(text, "unitpanel_sea_transport_hint_not_enough_ap_or_frozen", false);
+    const cCountry* country = GetOwnerCountry();
+    const int cost = OwnerConstants().Int(kSlotSeaTransport + GetType());
+    const bool allowed = country && country->seaTransportPoints >= cost;
+    if (text)
+        *text = Format(gStringBase.LookupText(allowed ? "unitpanel_sea_transport_icon_hint"
+                                                      : "unitpanel_sea_transport_icon_hint_not_enough_sea_transport_points"),
+                       cost);
+    return allowed;
+}
+
+bool cJednostkaLadowa::AmphibiousTransportHint(std::wstring* text) {
+    int portColumn = -1, portRow = -1;
+    if (!FindAdjacentFriendlyPort(portColumn, portRow))
+        return Answer(text, "unitpanel_amph_transport_icon_hint_not_in_or_near_friendly_port", false);
+    if (actionPoints_ == 0 || freezeTime >= 1)
+        return Answer(text, "unitpanel_amph_transport_hint_not_enough_ap_or_frozen", false);
+    const cCountry* country = GetOwnerCountry();
+    const cScenarioConstants& constants = OwnerConstants();
+    const int cost = constants.Int(kSlotAmphibiousTransport + GetType());
+    if (!country || country->amphibiousInvasionPoints < cost) {
+        if (text)
+            *text = Format(gStringBase.LookupText("unitpanel_amph_transport_icon_hint_not_enough_sea_invasion_points"), cost);
+        return false;
+    }
+    if (supply_ < TruncToInt(constants.Int(kSlotMaximumSupply) * 0.66))
+        return Answer(text, "unitpanel_amph_transport_icon_hint_not_enough_supply", false);
+    if (text) *text = Format(gStringBase.LookupText("unitpanel_amph_transport_icon_hint"), cost);
+    return true;
+}
 
 bool cJednostkaLadowa::StrengthHint(std::wstring* text) {
     // The harbour's strength is its owner's fixed value: it takes no replacements.

@@ -549,3 +549,51 @@ TEST_F(MapInput, AComputerTurnOnTheWorkerMovesAUnitThroughThePumpAndResumes) {
     EXPECT_EQ(game->map->GetHex(4, 3).unit, nullptr);
     EXPECT_EQ(unit->GetActionPoints(), 0);
 }
+
+// The units manager hands over its choice by category and ID: the click finds the unit in the pool again and
+// deploys it through the deployment's check; a choice no longer in the pool deploys nothing.
+TEST_F(MapInput, TheManagersChoiceIsFoundAgainByIdAndDeployedOnAMarkedHex) {
+    auto* city = new cCity;
+    city->column = 1;
+    city->row = 1;
+    city->type = CITY_REGULAR;
+    city->supplyTable.assign(3, 30);
+    city->convoyFlags.assign(3, 0);
+    game->cities.push_back(city);
+    game->map->GetHex(1, 1).city = city;
+    auto* recruits = new cJednostkaLadowa;
+    recruits->id = 77;
+    recruits->owner = 1;
+    recruits->inReserve = true;
+    recruits->availableIn = 0;
+    game->units.landAirPool.push_back(recruits);
+
+    struct Case {
+        const char* what;
+        int category, id, column, row;
+        bool deployed;
+    } cases[] = {
+        {"a stale ID", kCategoryLand, 78, 1, 1, false},
+        {"the wrong category", kCategoryAir, 77, 1, 1, false},
+        {"a hex away from the city", kCategoryLand, 77, 4, 3, false},
+        {"the city hex", kCategoryLand, 77, 1, 1, true},
+        {"again: no longer in the pool", kCategoryLand, 77, 1, 2, false},
+    };
+    for (const Case& c : cases) {
+        orders.calls.clear();
+        game->controller.deployCategory = c.category;
+        game->controller.deployUnitId = c.id;
+        game->controller.mode = kModeDeployLand;
+        game->map->GetHex(c.column, c.row).SetHighlight(*game->map, 64, -1);
+        const bool wasInPool = recruits->inReserve;
+        game->ClickHex(c.column, c.row);
+        EXPECT_EQ(game->map->GetHex(c.column, c.row).unit == recruits, c.deployed) << c.what;
+        EXPECT_EQ(game->controller.mode, kModeNone) << c.what;
+        EXPECT_EQ(recruits->inReserve, wasInPool && !c.deployed) << c.what;
+        if (c.deployed) {
+            EXPECT_EQ(orders.calls, std::vector<std::wstring>{L"resume"});
+            EXPECT_EQ(recruits->spottedLevel, 6);
+            EXPECT_EQ(game->map->GetHex(c.column, c.row).highlightBits & ~1, 0);
+        }
+    }
+}

@@ -178,8 +178,9 @@ TEST_F(UnitPanelModel, OwnLandAndAirUnits) {
     EXPECT_EQ(view.Box(kUnitPanelEffectiveness).text, L"100%");
     EXPECT_TRUE(view.Icon(kUnitPanelReplacements).enabled);
     EXPECT_EQ(view.Icon(kUnitPanelReplacements).hint, T("unitpanel_strength_icon_hint"));
-    EXPECT_FALSE(view.Icon(kUnitPanelUpgrade).enabled);
-    EXPECT_EQ(view.Icon(kUnitPanelUpgrade).hint, T("unitpanel_order_not_yet"));
+    // The fixture's prices are 0: the upgrade on own ground with full points is affordable.
+    EXPECT_TRUE(view.Icon(kUnitPanelUpgrade).enabled);
+    EXPECT_EQ(view.Icon(kUnitPanelUpgrade).hint, T("unitpanel_upgrade_hint"));
     EXPECT_EQ(view.Icon(kUnitPanelAirFight).hint, T("unitpanel_airfight_icon_hint_not_airfighter_unit"));
     EXPECT_EQ(view.Icon(kUnitPanelRecon).hint, T("unitpanel_recon_icon_hint_not_air_unit"));
     EXPECT_TRUE(view.Icon(kUnitPanelRename).enabled);
