@@ -80,6 +80,13 @@ struct sPurchaseChoice {
     int researchIndex = -1;
 };
 
+// A city the computer may place a new unit at, with the free hex the unit would take there.
+struct sDeployCandidate {
+    cCity* city = nullptr;
+    int column = -1;
+    int row = -1;
+};
+
 // A base the computer may fly an air unit to, with the enemy's land units as seen from it.
 struct sRebaseCandidate {
     int col = -1;
@@ -273,6 +280,19 @@ public:
     // Drops the queue entries that can no longer be paid as meant: level-ups and research of an earlier
     // decision, values that are no purchase, and new units whose data name no type or cost (WARNING).
     void CleanPurchaseQueue();
+    // --- Deployment of the pools' ready units (deploy_steps.cpp) ---
+    // The country's own cities (no resource sites; at war only those supplied to half the full value and
+    // without a convoy flag) with a free hex: the city's, else its first own free neighbour.
+    void ListDeploymentCities(std::vector<sDeployCandidate>& candidates) const;
+    // Land: the front city of the weakest front node, else the richest city. Air: the richest city off the
+    // fronts, else the richest. At peace no city is on a front. Null for no candidate.
+    const sDeployCandidate* ChooseLandDeploymentCity(const std::vector<sDeployCandidate>& candidates) const;
+    const sDeployCandidate* ChooseAirDeploymentCity(const std::vector<sDeployCandidate>& candidates) const;
+    // The land (or air) units of the pool one by one to the chosen city while both are left.
+    void DeployPoolUnits(bool land);
+    // The most units one deployment step places, whatever the data.
+    static constexpr int kMaxDeploymentsPerStep = 1000;
+
     // The draws of the purchase lottery and the ship repairs (0-32767); empty: the game's generator.
     std::function<int()> economyDraw;
     // The most purchases one turn makes, whatever the data.

@@ -8,9 +8,6 @@
 
 void cCountryAI::LogPending(const char* step) const { Log(L"AI step %S pending", step); }
 
-void cCountryAI::DeployLandUnits() { LogPending("DeployLandUnits"); }
-void cCountryAI::DeployAirUnits() { LogPending("DeployAirUnits"); }
-void cCountryAI::DeployNewUnits() { LogPending("DeployNewUnits"); }
 void cCountryAI::FleetActions() { LogPending("FleetActions"); }
 void cCountryAI::ConvoyActions() { LogPending("ConvoyActions"); }
 void cCountryAI::AirStrikesOnLand() { LogPending("AirStrikesOnLand"); }
