@@ -277,6 +277,10 @@ public:
     // The first technology worth an investment, or -1.
     int ChooseResearch() const;
     cJednostkaLotnicza* PickAirUnitToLevelUp() const;
+    // The first armoured unit (types 4, 5) ready for a level-up; the unit of the level below the first level
+    // (from the artillery level, at most 5, down to 2) that the desired structure of the forces lacks.
+    cJednostkaLadowa* PickArmourToLevelUp() const;
+    cJednostkaLadowa* PickLandUnitToLevelUp() const;
     // Drops the queue entries that can no longer be paid as meant: level-ups and research of an earlier
     // decision, values that are no purchase, and new units whose data name no type or cost (WARNING).
     void CleanPurchaseQueue();

@@ -90,6 +90,52 @@ cJednostkaLotnicza* cCountryAI::PickAirUnitToLevelUp() const {
     return nullptr;
 }
 
+namespace {
+
+bool IsArmour(const cJednostkaLadowa& unit) { return unit.GetType() == kArmoured || unit.GetType() == kArmouredCorps; }
+
+// Full action points (above 0) or, with none, frozen; below level 5; the level-up's own check allows it.
+bool ReadyForLevelUp(cJednostkaLadowa& unit, bool frozenCounts) {
+    if (unit.level >= 5) return false;
+    const int ap = unit.GetActionPoints();
+    const bool fresh = ap == unit.GetStartingActionPoints() && ap > 0;
+    const bool frozen = frozenCounts && ap == 0 && unit.freezeTime > 0;
+    return (fresh || frozen) && unit.LevelUpHint(nullptr);
+}
+
+}  // namespace
+
+cJednostkaLadowa* cCountryAI::PickArmourToLevelUp() const {
+    for (cJednostkaLadowa* unit : ownLandUnits)
+        if (IsArmour(*unit) && ReadyForLevelUp(*unit, false)) return unit;
+    return nullptr;
+}
+
+cJednostkaLadowa* cCountryAI::PickLandUnitToLevelUp() const {
+    std::array<std::vector<cJednostkaLadowa*>, 6> byLevel;  // levels 1-5
+    for (cJednostkaLadowa* unit : ownLandUnits)
+        if (!IsArmour(*unit) && unit->GetType() != kArtificialHarbour && unit->level >= 1 && unit->level <= 5)
+            byLevel[static_cast<size_t>(unit->level)].push_back(unit);
+    // Levels beyond 5 do not exist: a higher artillery level counts as 5.
+    const int top = std::clamp(country->techLevel[kTechArtillery], 0, 5);
+    const auto& desired = country->aiData.desiredLandForcesStructure;
+    double desiredSum = 0.0, unitSum = 0.0;
+    for (int level = 1; level <= top; ++level) {
+        desiredSum += std::max(0, desired[static_cast<size_t>(level - 1)]);
+        unitSum += static_cast<double>(byLevel[static_cast<size_t>(level)].size());
+    }
+    if (desiredSum == 0.0) desiredSum = 0.00001;
+    if (unitSum == 0.0) unitSum = 0.00001;
+    for (int level = top; level >= 2; --level) {
+        const double wanted = std::max(0, desired[static_cast<size_t>(level - 1)]) / desiredSum;
+        const double actual = static_cast<double>(byLevel[static_cast<size_t>(level)].size()) / unitSum;
+        if (wanted <= actual) continue;
+        for (cJednostkaLadowa* unit : byLevel[static_cast<size_t>(level - 1)])
+            if (ReadyForLevelUp(*unit, true)) return unit;
+    }
+    return nullptr;
+}
+
 int cCountryAI::ChooseResearch() const {
     const cCountry& c = *country;
     for (int t = 0; t < kTechnologyCount; ++t) {
@@ -146,6 +192,14 @@ void cCountryAI::ChoosePurchase(sPurchaseChoice& choice) {
         choice.airCost = unit->LevelUpCost();
         return;
     }
+    cJednostkaLadowa* land = PickArmourToLevelUp();
+    if (!land) land = PickLandUnitToLevelUp();
+    if (land) {
+        ai.purchaseQueue.push_back(kBuyLandLevelUp);
+        choice.landUnit = land;
+        choice.landCost = land->LevelUpCost();
+        return;
+    }
     const int technology = ChooseResearch();
     if (technology >= 0) {
         ai.purchaseQueue.push_back(kBuyResearch);
@@ -171,6 +225,7 @@ void cCountryAI::ChoosePurchase(sPurchaseChoice& choice) {
 bool cCountryAI::ExecutePurchase(sPurchaseChoice& choice) {
     cGame& game = AiGame();
     cJednostkaLotnicza* levelUp = nullptr;
+    cJednostkaLadowa* landLevelUp = nullptr;
     {
         GameLockGuard lock(__FILE__, __LINE__);
         std::vector<int>& queue = country->aiData.purchaseQueue;
@@ -205,8 +260,16 @@ bool cCountryAI::ExecutePurchase(sPurchaseChoice& choice) {
                 ++index;
                 continue;
             case kBuyLandLevelUp:
-                // The land level-ups are decided by nobody yet: an entry has no unit.
-                queue.erase(queue.begin() + static_cast<std::ptrdiff_t>(index));
+                if (!choice.landUnit) {
+                    queue.erase(queue.begin() + static_cast<std::ptrdiff_t>(index));
+                    continue;
+                }
+                if (pp >= choice.landCost) {
+                    RemoveAll(queue, kind);
+                    landLevelUp = choice.landUnit;
+                    break;
+                }
+                ++index;
                 continue;
             case kBuyResearch: {
                 if (choice.researchIndex < 0) {
@@ -272,7 +335,11 @@ bool cCountryAI::ExecutePurchase(sPurchaseChoice& choice) {
             }
             break;  // a level-up, paid below without the lock
         }
-        if (!levelUp) return false;
+        if (!levelUp && !landLevelUp) return false;
+    }
+    if (landLevelUp) {
+        if (AiLevelUpLand(*landLevelUp)) ++turnCounts.levelups;
+        return true;
     }
     const int levelBefore = levelUp->level;
     AiLevelUpAir(*levelUp);
