@@ -26,6 +26,7 @@ constexpr sScreenEntry kScreens[] = {
     {"cDialogFlot", eScreenKind::kDialog, false},
     {"cDialogSkrotowKlawiszowych", eScreenKind::kDialog, false},
     {"cDialogWyborow", eScreenKind::kDialog, false},
+    {"cDialogResearchu", eScreenKind::kDialog, false},
     // From the pause menu; F1 opens it over the running game as well.
     {"cDialogUstawien", eScreenKind::kDialog, true},
     {"cDialogZapisuGry", eScreenKind::kDialog, true},

@@ -34,6 +34,7 @@
 #include "ui/commanders_dialog.h"
 #include "ui/fleets_dialog.h"
 #include "ui/replacements_dialog.h"
+#include "ui/research_dialog.h"
 #include "ui/unit_panel.h"
 #include "ui/diplomacy_panel.h"
 #include "ui/orientation_dialog.h"
@@ -195,6 +196,7 @@ const std::vector<sBuilt>& ScreensAndDialogs() {
         {"cDialogStatystyk", "reports", [] { return std::shared_ptr<CDXUTDialog>(new cDialogStatystyk()); }},
         {"cDialogCheatow", "developer tool", [] { return std::shared_ptr<CDXUTDialog>(new cDialogCheatow()); }},
         {"cDialogFlot", "fleets", [] { return std::shared_ptr<CDXUTDialog>(new cDialogFlot(1)); }},
+        {"cDialogResearchu", "research", [] { return std::shared_ptr<CDXUTDialog>(new cDialogResearchu()); }},
         {"cPauseMenu", "pause menu", [] { return std::shared_ptr<CDXUTDialog>(new cPauseMenu()); }},
         {"cSettingsMenu", "preferences screen",
          [] {
