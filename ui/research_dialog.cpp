@@ -5,7 +5,7 @@
 #include "framework/game_session.h"
 #include "framework/gui_layout.h"
 #include "framework/string_base.h"
-#include "framework/texture.h"
+#include "gui/gui_resources.h"
 #include "game/game.h"
 #include "game/purchases.h"
 #include "gui/dxut_controls.h"
@@ -16,8 +16,6 @@
 #include "kit/poison.h"
 
 namespace {
-
-constexpr int kSkinSlot = 2;  // GUI.png
 
 const wchar_t* Text(const char* key) { return gStringBase.LookupText(key); }
 
@@ -47,6 +45,9 @@ cDialogResearchu::cDialogResearchu()
         title->SetTextElement(1);
         title->textFormat = DT_CENTER | DT_VCENTER | DT_NOCLIP;
     }
+    // The dialog's own skin texture: GUI.png.
+    const sGuiTextureNode* node = GetGuiResources().GetTextureNode(TextureSlotNode(0));
+    const TextureId skin = node ? node->texture : 0;
     for (int j = 0; j < kRows; ++j) {
         sLayoutRect r = RowRect(kNameColumn, j);
         CDXUTStatic* name = nullptr;
@@ -72,7 +73,7 @@ cDialogResearchu::cDialogResearchu()
             box->SetHint(Text(b.hint));
         }
         r = RowRect(kPictureColumn, j);
-        CreateImage(kPictureBase + j, gTextureSlots[kSkinSlot].texture, sRect{}, r.x, r.y, r.width, r.height);
+        CreateImage(kPictureBase + j, skin, sRect{}, r.x, r.y, r.width, r.height);
         r = RowRect(kInvestColumn, j);
         CreateButton(kInvestBase + j, Text("research_invest"), r.x, r.y, r.width, r.height);
     }
