@@ -114,12 +114,8 @@ void cCountryAI::DeployPoolUnits(bool land) {
             ListDeploymentCities(candidates);
             const sDeployCandidate* target = land ? ChooseLandDeploymentCity(candidates) : ChooseAirDeploymentCity(candidates);
             if (!target) return;
+            // The candidates follow the deployment's own rule for its hexes, so the order's check agrees.
             const sDeployTarget where{target->column, target->row, 0};
-            const std::wstring why = DeployRefusal(*unit, where, country->id);
-            if (!why.empty()) {
-                Log(L"[AI]: %s cannot deploy %s at %s: %s", country->name, unit->GetName(), target->city->GetName(), why);
-                return;
-            }
             const std::wstring refusal = DeployFromPool(*unit, where, country->id);
             if (!refusal.empty()) {
                 Refused(L"deployment of " + unit->GetName() + L": " + refusal);

@@ -35,8 +35,10 @@ TEST(BrvSimDiplomacy, FiftyFiveImpulsesOfTheComputersDiplomacy) {
     for (const std::string& line : LinesStartingWith(run.out, "ai ")) {
         const size_t at = line.find(" delays=");
         ASSERT_NE(at, std::string::npos) << line;
-        if (line.substr(at) != " delays=0 hastenings=0 pressures=0 declarations=0 staged=0 ready=0")
-            acts.push_back(line.substr(3, line.find(" war=") - 3) + line.substr(at));
+        // The diplomacy's fields, without the economy's after them.
+        const std::string diplomacy = line.substr(at, line.find(" purchases=") - at);
+        if (diplomacy != " delays=0 hastenings=0 pressures=0 declarations=0 staged=0 ready=0")
+            acts.push_back(line.substr(3, line.find(" war=") - 3) + diplomacy);
         // The Soviet Union and Italy stay at peace.
         for (const char* country : {"country=6 ", "country=7 "}) {
             if (line.find(country) != std::string::npos) {
