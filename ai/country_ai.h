@@ -2,6 +2,7 @@
 #pragma once
 
 #include <array>
+#include <functional>
 #include <string>
 #include <string_view>
 #include <unordered_map>
@@ -58,6 +59,34 @@ struct sAiTurnCounts {
     int ready = 0;
     int paradrops = 0;  // airborne drops made
     int convoysPlanned = 0;  // supply convoys created
+    // The economy: units bought, level-ups paid, research investments, points bought (movement, transport,
+    // invasion), units placed from the pools, commanders given, units reinforced, ships repaired.
+    int purchases = 0;
+    int levelups = 0;
+    int research = 0;
+    int points = 0;
+    int deployed = 0;
+    int commanders = 0;
+    int replacements = 0;
+    int repairs = 0;
+};
+
+// The scratch of one purchase decision: the units picked for a level-up with their costs, and the
+// technology picked for research with the price the computer pays.
+struct sPurchaseChoice {
+    cJednostkaLotnicza* airUnit = nullptr;
+    double airCost = 0.0;
+    cJednostkaLadowa* landUnit = nullptr;
+    double landCost = 0.0;
+    double researchCost = 0.0;
+    int researchIndex = -1;
+};
+
+// A city the computer may place a new unit at, with the free hex the unit would take there.
+struct sDeployCandidate {
+    cCity* city = nullptr;
+    int column = -1;
+    int row = -1;
 };
 
 // A base the computer may fly an air unit to, with the enemy's land units as seen from it.
@@ -248,6 +277,43 @@ public:
     // garrison orders the impulse after counts in turnCounts.swaps.
     void WatchGarrisonsAtStart();
     void WatchGarrisonsAtEnd();
+
+    // --- Purchases and upkeep (purchase_steps.cpp, upkeep_steps.cpp) ---
+    // Appends one decision to the purchase queue when it is empty: an air level-up, research, movement
+    // points, else a new unit by the lottery of the country's preferences.
+    void ChoosePurchase(sPurchaseChoice& choice);
+    // Pays the first queue entry it can; false when none was paid (the buying ends).
+    bool ExecutePurchase(sPurchaseChoice& choice);
+    // The lottery over the 14 preference weights (land types 0-6, air 20-22, naval 40-43), leaving out the
+    // kinds the country cannot buy; -1 (a WARNING) when no weight is left.
+    int DrawPurchaseCategory();
+    // The first technology worth an investment, or -1.
+    int ChooseResearch() const;
+    cJednostkaLotnicza* PickAirUnitToLevelUp() const;
+    // The first armoured unit (types 4, 5) ready for a level-up; the unit of the level below the first level
+    // (from the artillery level, at most 5, down to 2) that the desired structure of the forces lacks.
+    cJednostkaLadowa* PickArmourToLevelUp() const;
+    cJednostkaLadowa* PickLandUnitToLevelUp() const;
+    // Drops the queue entries that can no longer be paid as meant: level-ups and research of an earlier
+    // decision, values that are no purchase, and new units whose data name no type or cost (WARNING).
+    void CleanPurchaseQueue();
+    // --- Deployment of the pools' ready units (deploy_steps.cpp) ---
+    // The country's own cities (no resource sites; at war only those supplied to half the full value and
+    // without a convoy flag) with a free hex: the city's, else its first own free neighbour.
+    void ListDeploymentCities(std::vector<sDeployCandidate>& candidates) const;
+    // Land: the front city of the weakest front node, else the richest city. Air: the richest city off the
+    // fronts, else the richest. At peace no city is on a front. Null for no candidate.
+    const sDeployCandidate* ChooseLandDeploymentCity(const std::vector<sDeployCandidate>& candidates) const;
+    const sDeployCandidate* ChooseAirDeploymentCity(const std::vector<sDeployCandidate>& candidates) const;
+    // The land (or air) units of the pool one by one to the chosen city while both are left.
+    void DeployPoolUnits(bool land);
+    // The most units one deployment step places, whatever the data.
+    static constexpr int kMaxDeploymentsPerStep = 1000;
+
+    // The draws of the purchase lottery and the ship repairs (0-32767); empty: the game's generator.
+    std::function<int()> economyDraw;
+    // The most purchases one turn makes, whatever the data.
+    static constexpr int kMaxPurchasesPerTurn = 500;
 
     // --- Checks between the steps (brv sim --check, tests) ---
     // When set, the game's invariants are checked after every step; each broken one is an ERROR line

@@ -8,14 +8,7 @@
 
 void cCountryAI::LogPending(const char* step) const { Log(L"AI step %S pending", step); }
 
-void cCountryAI::PurchaseUnits() { LogPending("PurchaseUnits"); }
-void cCountryAI::DeployLandUnits() { LogPending("DeployLandUnits"); }
-void cCountryAI::DeployAirUnits() { LogPending("DeployAirUnits"); }
-void cCountryAI::DeployNewUnits() { LogPending("DeployNewUnits"); }
 void cCountryAI::FleetActions() { LogPending("FleetActions"); }
-void cCountryAI::AssignCommands() { LogPending("AssignCommands"); }
-void cCountryAI::BuyReplacements(bool air, float) { LogPending(air ? "BuyReplacements air" : "BuyReplacements land"); }
-void cCountryAI::RepairShips() { LogPending("RepairShips"); }
 void cCountryAI::AirStrikesOnLand() { LogPending("AirStrikesOnLand"); }
 void cCountryAI::AirStrikesAtSea() { LogPending("AirStrikesAtSea"); }
 void cCountryAI::PlanSeaInvasion() { LogPending("PlanSeaInvasion"); }

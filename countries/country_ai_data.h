@@ -54,3 +54,15 @@ struct sCountryAiData {
     sCountryAiData& operator=(const sCountryAiData&) = default;
     bool operator==(const sCountryAiData&) const = default;
 };
+
+// The purchase queue's kinds: amphibious and transport points, air and land level-ups, research, new land,
+// air and naval units, strategic movement points. Any other value would block every later decision.
+inline bool IsPurchaseKind(int value) { return (value >= 0 && value <= 7) || value == 10; }
+// Whether the new-unit entry of a kind (0 land, 1 air, 2 naval) names a type of that kind bought this way
+// and a cost above 0 (the defaults, type 99 and cost -1, do not).
+inline bool IsValidPurchaseData(int kind, const sCountryAiData::sPurchase& entry) {
+    const int type = entry.count;
+    const bool typeOk = (kind == 0 && type >= 0 && type <= 6) || (kind == 1 && type >= 20 && type <= 22) ||
+                        (kind == 2 && type >= 40 && type <= 43);
+    return typeOk && entry.ratio > 0.0f;
+}

@@ -190,7 +190,12 @@ private:
                         NarrowToFloat(static_cast<double>(FieldFloat(token)) * 0.01);
                 break;
             case eKey::CountriesToPress: ai.countriesToPress.push_back(value); break;
-            case eKey::PurchaseQueue: ai.purchaseQueue.push_back(value); break;
+            case eKey::PurchaseQueue:
+                if (IsPurchaseKind(value))
+                    ai.purchaseQueue.push_back(value);
+                else
+                    Log(L"WARNING: line %i in ai_data.csv: purchase queue value %i is no purchase; dropped", line_, value);
+                break;
             case eKey::CurrentTargets:
                 pending_[(position - 2) % 3] = value;
                 if ((position - 2) % 3 == 2) ai.currentTargets.push_back({pending_[0], pending_[1], pending_[2]});

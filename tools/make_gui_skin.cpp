@@ -264,6 +264,26 @@ void PaintSkin(cCanvas& c) {
     c.Bevel(65, 1885, 30, 20, kShadow, kFace, kOutline);
     c.Bevel(95, 1885, 30, 20, kFace, kHighlight, kShadow);
     c.SetRect(96, 1886, 28, 2, kBrass);
+    // The purchases dialog's picture tiles (layout cell 57, 128 x 128 at (600, 1100)): a plain backing for a
+    // unit's counter, then strategic movement (a flag), sea transport (an anchor) and invasion points (a shield).
+    c.Bevel(600, 1100, 128, 128, kFace, kHighlight, kShadow);
+    c.Bevel(728, 1100, 128, 128, kFace, kHighlight, kShadow);
+    PaintIcon(c, 732, 1104, 1);
+    c.Bevel(728, 1228, 128, 128, kFace, kHighlight, kShadow);
+    PaintIcon(c, 732, 1232, 2);
+    c.Bevel(600, 1228, 128, 128, kFace, kHighlight, kShadow);
+    PaintIcon(c, 604, 1232, 24);
+    // The research dialog's investment pictures (layout cell 13, 64 x 64 at (900, 1100)), one under the other
+    // for 0 to 3 investments under way: as many brass bars lit.
+    for (int investments = 0; investments < 4; ++investments) {
+        const int top = 1100 + investments * 64;
+        c.Bevel(900, top, 64, 64, kField, kShadow, kHighlight, true);
+        for (int bar = 0; bar < 3; ++bar) {
+            const bool lit = bar < investments;
+            c.Bevel(910 + bar * 16, top + 40 - bar * 10, 12, 14 + bar * 10, lit ? kBrass : kFace,
+                    lit ? kBrassLight : kHighlight, lit ? kBrassDark : kShadow);
+        }
+    }
     // The icon grid: ten to a column, 120 pixels apart.
     for (int i = 0; i < 40; ++i) PaintIcon(c, 1500 + (i / 10) * 120, 560 + (i % 10) * 120, i);
     panel_skin::PaintPanelPieces(c);

@@ -25,6 +25,7 @@
 #include "ui/event_dialog.h"
 #include "ui/fleets_dialog.h"
 #include "ui/pause_menu.h"
+#include "ui/research_dialog.h"
 #include "ui/dialog.h"
 #include "ui/dialog_stack.h"
 #include "ui/diplomacy_panel.h"
@@ -241,6 +242,14 @@ void cProgramHost::ToggleDialog(int controlId) {
             } else {
                 GameLockGuard lock(__FILE__, __LINE__);
                 OpenDialog(new cDialogKonwojow(), 0);
+            }
+            break;
+        case 339:  // the research
+            if (FindOpenDialog(cDialogResearchu::kLayoutId)) {
+                CloseDialogsDownTo(cDialogResearchu::kLayoutId);
+            } else {
+                GameLockGuard lock(__FILE__, __LINE__);
+                OpenDialog(new cDialogResearchu(), 0);
             }
             break;
         case 123:  // F12: the developer tool

@@ -156,3 +156,40 @@ TEST(SavedTablesFuzz, EveryNumberAtTheExtremesLoadsAndPlaysOrIsALoadError) {
     // Most changes are values a game can hold: the impulse really is played, not only the load.
     EXPECT_GT(played, runs / 2);
 }
+
+// The computer's purchase data where its checks sit: the queue's kinds, the new units' types and costs and
+// the lottery's weights at INT_MIN, -1, 99 and all zeros. Each loads and plays its impulse.
+TEST(SavedTablesFuzz, ThePurchaseDataAtTheirLimitsPlay) {
+    GameFolder folder;
+    CapturedLog log;
+    PutFixture(folder, kScenarioDir, true);
+    const std::string original = folder.Read(kScenarioDir + "/ai_data.csv");
+    const struct {
+        const char* line;  // replaces the fixture's line of the same keyword
+        const char* with;
+    } cases[] = {
+        {"PurchaseQueue;0;4;20", "PurchaseQueue;-2147483648;-1;99;5;6;7"},
+        {"PurchaseQueue;0;4;20", "PurchaseQueue;0;0;0;1;1;10"},
+        {"NewUnitPurchaseData;3;0.5;2;0.25;1;0.125", "NewUnitPurchaseData;-2147483648;-1;99;0;-1;-2147483648"},
+        {"NewUnitPurchaseData;3;0.5;2;0.25;1;0.125", "NewUnitPurchaseData;99;-1.0;99;-1.0;99;-1.0"},
+        {"NewUnitPurchasePreferences;1;2;3;4;5;6;7;8;9;10;11;12;13;14",
+         "NewUnitPurchasePreferences;0;0;0;0;0;0;0;0;0;0;0;0;0;0"},
+        {"NewUnitPurchasePreferences;1;2;3;4;5;6;7;8;9;10;11;12;13;14",
+         "NewUnitPurchasePreferences;-2147483648;-1;99;-1;-2147483648;0;0;0;0;0;0;0;0;-1"},
+        {"DesiredTechLevels;2;2;2;2;2;2;1", "DesiredTechLevels;99;99;99;99;99;99;99"},
+        {"DesiredStrategicMovementPoints;4", "DesiredStrategicMovementPoints;2147483647"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.with);
+        std::string text = original;
+        const size_t at = text.find(c.line);
+        ASSERT_NE(at, std::string::npos) << c.line;
+        text.replace(at, std::string(c.line).size(), c.with);
+        folder.Put(kScenarioDir + "/ai_data.csv", text);
+        const sOutcome outcome = LoadAndPlay();
+        EXPECT_TRUE(outcome.loaded) << EncodeUtf8(outcome.fatalLine);
+        EXPECT_EQ(outcome.fatalCode, 0) << EncodeUtf8(outcome.fatalLine);
+        EXPECT_EQ(outcome.impulses, 1);
+        EXPECT_TRUE(outcome.violations.empty()) << EncodeUtf8(outcome.violations.front());
+    }
+}

@@ -226,7 +226,8 @@ TEST(ScenarioFileEdges, AiDataValues) {
 TEST(ScenarioFileEdges, AiDataListLinesOfAnyLengthReadBackWhole) {
     FixtureFolder fx;
     std::string queue = "PurchaseQueue";
-    for (int i = 0; i < 1500; ++i) queue += ";" + std::to_string(i % 21);
+    // Every kind of purchase in turn (values that are no purchase are dropped as they are read).
+    for (int i = 0; i < 1500; ++i) queue += ";" + std::to_string(i % 9 == 8 ? 10 : i % 9);
     fx.Append("ai_data.csv", "Country;4\n" + queue + "\n");
     {
         cLoadedGame game;

@@ -36,8 +36,10 @@ TEST(BrvSimDiplomacy, FiftyFiveImpulsesOfTheComputersDiplomacy) {
     for (const std::string& line : LinesStartingWith(run.out, "ai ")) {
         const size_t at = line.find(" delays=");
         ASSERT_NE(at, std::string::npos) << line;
-        if (line.substr(at) != " delays=0 hastenings=0 pressures=0 declarations=0 staged=0 ready=0")
-            acts.push_back(line.substr(3, line.find(" war=") - 3) + line.substr(at));
+        // The diplomacy's fields, without the economy's after them.
+        const std::string diplomacy = line.substr(at, line.find(" purchases=") - at);
+        if (diplomacy != " delays=0 hastenings=0 pressures=0 declarations=0 staged=0 ready=0")
+            acts.push_back(line.substr(3, line.find(" war=") - 3) + diplomacy);
         // Italy stays at peace; the Soviet Union until the Winter War's event has fired, and at war until the
         // Moscow peace may be offered (from February 1940, impulse 10).
         if (line.find("country=7 ") != std::string::npos) {

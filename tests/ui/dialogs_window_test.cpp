@@ -46,6 +46,7 @@
 #include "ui/dialog_zapisu_gry.h"
 #include "ui/menu.h"
 #include "ui/pause_menu.h"
+#include "ui/research_dialog.h"
 #include "ui/screen_registry.h"
 #include "units/unit.h"
 
@@ -266,4 +267,28 @@ TEST_F(DialogsInWindow, TheTurnCannotEndUnderADialogThatPausesTheGame) {
         ++checked;
     }
     EXPECT_GE(checked, 3);
+}
+
+// T opens the research dialog over the map; Enter and Escape close it.
+TEST_F(DialogsInWindow, TheResearchDialogByItsKey) {
+    ASSERT_TRUE(FramesUntil([&] { return PlayersTurn(); }, std::chrono::seconds(240))) << "the player's turn came";
+    Frames(30);
+    if (FindOpenDialog(cDialogNowejTury::kLayoutId)) Click(200, 200);
+    Key("T");
+    Frames(20);
+    ASSERT_NE(FindOpenDialog(cDialogResearchu::kLayoutId), nullptr);
+    Capture("research.png");
+    const sLayoutRect frame = GuiLayout::Get(cDialogResearchu::kLayoutId);
+    ExpectFace(frame.x + 6, frame.y + frame.height / 2, "research");
+    EXPECT_TRUE(HasText(GuiLayout::Get(cDialogResearchu::kTitle))) << "the title";
+    EXPECT_TRUE(HasText(GuiLayout::Get(cDialogResearchu::kClose))) << "the close button";
+    Key("Return");
+    Frames(10);
+    EXPECT_EQ(FindOpenDialog(cDialogResearchu::kLayoutId), nullptr);
+    Key("T");
+    Frames(10);
+    ASSERT_NE(FindOpenDialog(cDialogResearchu::kLayoutId), nullptr);
+    Key("Escape");
+    Frames(10);
+    EXPECT_EQ(FindOpenDialog(cDialogResearchu::kLayoutId), nullptr);
 }

@@ -92,6 +92,15 @@ const char* const kKeysHeldInTables[] = {
     "pref_units_show_allies_actions_hint", "pref_show_end_turn_confirm", "pref_sound_volume", "pref_music_volume",
     "pref_ok", "pref_ok_hint", "pref_delay_%.1f", "pref_delay_wait_for_click", "pref_delay_immediately",
     "pref_delay_dont_show", "exit", "return_to_map",
+    // The research dialog's names, hints and buttons.
+    "research_title", "research_artillery", "research_tanks", "research_aircraft", "research_submarines",
+    "research_warships", "research_nuclear", "research_artillery_hint", "research_tanks_hint",
+    "research_aircraft_hint", "research_submarines_hint", "research_warships_hint", "research_nuclear_hint",
+    "research_technology_level_hint", "research_progress_hint", "research_price_hint", "research_invest",
+    "research_invest_hint", "research_invest_hint_max_level_reached", "research_invest_hint_max_investment",
+    "research_invest_hint_not_enough_pp", "research_investment_level0_hint", "research_investment_level1_hint",
+    "research_investment_level2_hint", "research_investment_level3_hint", "research_close", "research_close_hint",
+    "%.0f_pp",
 };
 
 // Keys whose English text is the key itself: the empty value, the points-of-maximum format and the
@@ -174,6 +183,8 @@ TEST(EnglishTexts, FormatsTakeTheArgumentsTheCodeGives) {
         {"fleet_#%i", {4}},
         {"unit_replacement_title", {L"Arland Infantry 1"}},
         {"%.2f_pp", {12.5}},
+        {"%.0f_pp", {12.5}},
+        {"research_invest_hint_not_enough_pp", {15.0}},
         {"%s_(%i_/_%i)", {L"Hale", 3, 2}},
         {"pref_delay_%.1f", {2.5}},
         {"pref_visibility_%i_hexes", {3}},

@@ -35,6 +35,7 @@
 #include "ui/convoys_dialog.h"
 #include "ui/fleets_dialog.h"
 #include "ui/replacements_dialog.h"
+#include "ui/research_dialog.h"
 #include "ui/unit_panel.h"
 #include "ui/diplomacy_panel.h"
 #include "ui/orientation_dialog.h"
@@ -208,6 +209,7 @@ const std::vector<sBuilt>& ScreensAndDialogs() {
              request.pbem = true;
              return std::shared_ptr<CDXUTDialog>(new cDialogEventu(request, {}));
          }},
+        {"cDialogResearchu", "research", [] { return std::shared_ptr<CDXUTDialog>(new cDialogResearchu()); }},
         {"cPauseMenu", "pause menu", [] { return std::shared_ptr<CDXUTDialog>(new cPauseMenu()); }},
         {"cDialogKonwojow", "convoys", [] { return std::shared_ptr<CDXUTDialog>(new cDialogKonwojow()); }},
         {"cDialogWynikuKonwojow", "convoy results", [] { return std::shared_ptr<CDXUTDialog>(new cDialogWynikuKonwojow(1)); }},

@@ -79,5 +79,8 @@ int RunProbeUnitsManager(cGame& game, const Arguments& args);
 int RunProbeSeaBattle(cGame& game, const Arguments& args);
 // The convoys kind of brv probe: the country's ID and an optional "--seed S"; runs the supply pass.
 int RunProbeConvoys(cGame& game, const Arguments& args);
+// The economy's kinds: a country's purchases (args: country, item, "--level L") and research (country, tech).
+int RunProbePurchase(cGame& game, const Arguments& args);
+int RunProbeResearch(cGame& game, const Arguments& args);
 
 }  // namespace brv

@@ -39,8 +39,9 @@ const sSubcommand kSubcommands[] = {
               "| hex C,R "
               "| seabattle <zone-ID | all> [--move <fleet-ID>:<node>]... [--seed S] "
               "| convoys <country-ID> [--seed S] "
+              "| purchase <country-ID> [<item 0-16> [--level L]] | research <country-ID> [<technology>] "
               "(any kind: [--saved] last loads a saved game)   ask the rules about units, ships, fleets, air orders, "
-              "diplomacy, the reports and the developer tool",
+              "diplomacy, the reports, the developer tool, purchases and research",
      RunProbe},
     {"resave", "brv resave [--new] [--clock \"YYYY-MM-DD HH:MM\"] <folder> <out-dir>   load a saved game (or with --new "
                "a scenario as a new game) and save it into out-dir (one folder inside data/save or data/pbem; one "

@@ -116,6 +116,8 @@ const sProbeKind kProbeKinds[] = {
     {"units", RunProbeUnitsManager},
     {"seabattle", RunProbeSeaBattle},
     {"convoys", RunProbeConvoys},
+    {"purchase", RunProbePurchase},
+    {"research", RunProbeResearch},
 };
 
 }  // namespace

@@ -20,6 +20,7 @@
 #include "game/save_game.h"
 #include "game/sim_harness.h"
 #include "platform/clock.h"
+#include "units/unit.h"
 
 #include "units/convoy.h"
 
@@ -95,8 +96,24 @@ struct sAiTurns {
         }
         char convoys[60];
         std::snprintf(convoys, sizeof convoys, " convoys=%i planned=%i", convoyCount, d.convoysPlanned);
+        // The economy: what was bought and placed, what still waits in the pools and the queue.
+        int pool = 0, queue = 0;
+        double pp = 0.0;
+        {
+            GameLockGuard lock(__FILE__, __LINE__);
+            for (const cJednostka* unit : game.units.landAirPool) pool += unit->owner == country.id ? 1 : 0;
+            for (const cJednostkaMorska* ship : game.units.navalPool) pool += ship->owner == country.id ? 1 : 0;
+            queue = static_cast<int>(country.aiData.purchaseQueue.size());
+            pp = country.productionPoints;
+        }
+        char economy[220];
+        std::snprintf(economy, sizeof economy,
+                      " purchases=%i levelups=%i research=%i points=%i deployed=%i pool=%i queue=%i commanders=%i "
+                      "replacements=%i repairs=%i pp=%.0f",
+                      d.purchases, d.levelups, d.research, d.points, d.deployed, pool, queue, d.commanders,
+                      d.replacements, d.repairs, pp);
         std::lock_guard lock(mutex);
-        lines.emplace_back(impulse, std::string(line) + operations + convoys + diplomacy);
+        lines.emplace_back(impulse, std::string(line) + operations + convoys + diplomacy + economy);
         lines.emplace_back(impulse, time);
     }
 
