@@ -56,6 +56,12 @@ struct sAiTurnCounts {
     int declarations = 0;
     int staged = 0;
     int ready = 0;
+    // Strikes flown on land units (by the strike step and the attacks), on sea zones and on cities, and the
+    // shore bombardments of the attacks.
+    int strikes = 0;
+    int seaStrikes = 0;
+    int strategic = 0;
+    int shore = 0;
 };
 
 // A base the computer may fly an air unit to, with the enemy's land units as seen from it.
@@ -225,6 +231,8 @@ public:
     void ExecuteOperationalMoves();
     void TransportUnitsToFronts();
     void StrategicBombing();
+    // Some ship of a country at war with the owner lies in the sea node.
+    bool EnemyFleetInSeaNode(int ownerId, int seaNode) const;
     void ParatroopActions();
     bool RerunAfterFleets();
     // The garrisons that come and go (garrison_watch.cpp): where the own land units stand as the turn

@@ -17,9 +17,6 @@ void cCountryAI::ConvoyActions() { LogPending("ConvoyActions"); }
 void cCountryAI::AssignCommands() { LogPending("AssignCommands"); }
 void cCountryAI::BuyReplacements(bool air, float) { LogPending(air ? "BuyReplacements air" : "BuyReplacements land"); }
 void cCountryAI::RepairShips() { LogPending("RepairShips"); }
-void cCountryAI::AirStrikesOnLand() { LogPending("AirStrikesOnLand"); }
-void cCountryAI::AirStrikesAtSea() { LogPending("AirStrikesAtSea"); }
 void cCountryAI::PlanSeaInvasion() { LogPending("PlanSeaInvasion"); }
 void cCountryAI::TransportUnitsToFronts() { LogPending("TransportUnitsToFronts"); }
-void cCountryAI::StrategicBombing() { LogPending("StrategicBombing"); }
 void cCountryAI::ParatroopActions() { LogPending("ParatroopActions"); }

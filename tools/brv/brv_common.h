@@ -68,5 +68,9 @@ int RunProbeSeaNode(cGame& game, const Arguments& args);
 int RunProbeShip(cGame& game, const std::string& idText);
 // The fleets kind of brv probe: the fleet's ID, an optional "--as ID" and the order with its arguments.
 int RunProbeFleet(cGame& game, const Arguments& args);
+// The strike kinds: strike air:<id>|ship:<id> C,R, shore fleet:<id> C,R and nuke air:<id> C,R, each [--seed S].
+int RunProbeStrike(cGame& game, const Arguments& args);
+int RunProbeShore(cGame& game, const Arguments& args);
+int RunProbeNuke(cGame& game, const Arguments& args);
 
 }  // namespace brv

@@ -34,6 +34,8 @@ const sSubcommand kSubcommands[] = {
               "| levelup air:<unit-id> "
               "| reports <country-ID> <kind> [--tab N] | developer <country-ID> (--pp TEXT | --dp TEXT | --human 0|1 "
               "| --fire ID) | diplomacy <actor-ID> <C,R> [--act 602-608 [--orientation O|random] [--seed S]] "
+              "| strike air:<unit-id>|ship:<unit-id> C,R [--seed S] | shore fleet:<fleet-id> C,R [--seed S] "
+              "| nuke air:<unit-id> C,R [--seed S] "
               "(any kind: [--saved] last loads a saved game)   ask the rules about units, ships, fleets, air orders, "
               "diplomacy, the reports and the developer tool",
      RunProbe},

@@ -110,6 +110,9 @@ const sProbeKind kProbeKinds[] = {
     {"diplomacy", RunProbeDiplomacy},
     {"seanode", RunProbeSeaNode},
     {"fleet", RunProbeFleet},
+    {"strike", RunProbeStrike},
+    {"shore", RunProbeShore},
+    {"nuke", RunProbeNuke},
 };
 
 }  // namespace

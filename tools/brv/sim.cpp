@@ -78,13 +78,17 @@ struct sAiTurns {
         char operations[120];
         std::snprintf(operations, sizeof operations, " garrisons=%i walks=%i line=%i swaps=%i", counted.garrisons,
                       ai.turnCounts.walks, static_cast<int>(ai.defenceLineHexes.size()), ai.turnCounts.swaps);
+        // Strikes: on land units, on sea zones, on cities, and shore bombardments.
+        char strikes[100];
+        std::snprintf(strikes, sizeof strikes, " strikes=%i sea_strikes=%i strategic=%i shore=%i", ai.turnCounts.strikes,
+                      ai.turnCounts.seaStrikes, ai.turnCounts.strategic, ai.turnCounts.shore);
         // Diplomacy and planned wars.
         char diplomacy[160];
         const sAiTurnCounts& d = ai.turnCounts;
         std::snprintf(diplomacy, sizeof diplomacy, " delays=%i hastenings=%i pressures=%i declarations=%i staged=%i ready=%i",
                       d.delays, d.hastenings, d.pressures, d.declarations, d.staged, d.ready);
         std::lock_guard lock(mutex);
-        lines.emplace_back(impulse, std::string(line) + operations + diplomacy);
+        lines.emplace_back(impulse, std::string(line) + operations + strikes + diplomacy);
         lines.emplace_back(impulse, time);
     }
 
