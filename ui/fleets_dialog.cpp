@@ -487,6 +487,7 @@ void cDialogFlot::OnGuiEvent(unsigned, int controlId, CDXUTControl* control) {
         case kStrike:
             if (fleets_.size() != 1 || !game || CarrierStrikeRefusal(*fleets_.front(), ships_)) return;
             pending_ = kStriking;
+            reconShip_ = ships_.front();  // the carrier that flies, as the map click asks for it
             SetVisible(false);
             fleets_.front()->MarkCarrierStrikeTargets(true);
             game->controller.mode = kModeAirBombardment;
@@ -494,6 +495,10 @@ void cDialogFlot::OnGuiEvent(unsigned, int controlId, CDXUTControl* control) {
         case kBombard:
             if (fleets_.size() != 1 || ships_.empty() || !game || ShoreBombardmentRefusal(ships_)) return;
             pending_ = kBombarding;
+            // The map click asks for one ship: the first selected gun; the fleet fires with every marked one.
+            reconShip_ = *std::find_if(ships_.begin(), ships_.end(), [](const cJednostkaMorska* ship) {
+                return ship->GetType() == kBattleship || ship->GetType() == kCruiser;
+            });
             SetVisible(false);
             ships_.front()->fleet->MarkShoreBombardmentTargets(true);
             game->controller.mode = kModeShoreBombardment;
