@@ -2,6 +2,7 @@
 // small game built in code (Arland, country 1, bombs Borvia, country 2; columns 3-5 are Borvia's).
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <memory>
 #include <string>
 
@@ -13,7 +14,11 @@
 #include "game_fixture.h"
 #include "map/cities.h"
 #include "map/hex_map.h"
+#include "map/sea_graph.h"
 #include "units/combat_result.h"
+#include "units/fleet.h"
+#include "units/naval_unit.h"
+#include "units/report.h"
 #include "units/unit.h"
 
 namespace {
@@ -167,4 +172,115 @@ TEST(HexStrike, TheChecksOfTheStrikeAndTheNuclearBomb) {
     EXPECT_EQ(StrikeRefusal(*g, *bomber, city, 1, true),
               gStringBase.LookupText("unitpanel_bombardment_icon_hint_not_enough_ap_or_frozen"));
     EXPECT_EQ(NuclearRefusal(*g, *bomber, city, 1), gStringBase.LookupText("unitpanel_nuclear_icon_hint_not_strategic_bomber"));
+}
+
+namespace {
+
+// The naval draws of the ships hit: always the highest value, so no second hit point, no sinking and no
+// return fire.
+struct sHighest : cCombatDraws {
+    int Range(int a, int b) override { return std::max(a, b); }
+};
+
+class cNavalDrawsScope {
+public:
+    explicit cNavalDrawsScope(cCombatDraws& draws) : previous_(SetNavalDraws(&draws)) {}
+    ~cNavalDrawsScope() { SetNavalDraws(previous_); }
+    cNavalDrawsScope(const cNavalDrawsScope&) = delete;
+    cNavalDrawsScope& operator=(const cNavalDrawsScope&) = delete;
+
+private:
+    cCombatDraws* previous_;
+};
+
+}  // namespace
+
+TEST(HexStrike, BombsOnAPortLowerItsSizeButNeverBelowOneAndFindFewerShipsAfterEachHit) {
+    // Port hit chance: aircraft level 2 x 30 = 60; ships: 40 unseen + 2 per hit point = 60 for the first;
+    // the second, after one hit, 60 - 0.25 x 1 x 60 = 45, so a draw of 50 misses it.
+    for (int size : {3, 1}) {
+        sStrikeGame g;
+        sWezelGrafuMorz node;
+        node.id = 1;
+        node.type = SEA_NODE_PORT;
+        node.portSize = size;
+        node.maxPortSize = 5;
+        node.name = L"Target Port";
+        node.column = 4;
+        node.row = 2;
+        g->seaGraph.Nodes().push_back(node);
+        g->countries.ById(1)->techLevel[kTechAircraft] = 2;
+        cScenarioConstants& own = g.ConstantsOf(1);
+        own.SetInt(1192, 30);
+        own.SetInt(1212, 40);
+        own.SetInt(1213, 2);
+        auto* fleet = new cFleet;
+        fleet->id = 1;
+        fleet->owner = 2;
+        fleet->node = 1;
+        fleet->SetName(L"Home Fleet");
+        g->fleets.push_back(fleet);
+        for (int id : {11, 12}) {
+            cJednostkaMorska* ship = g.AddShip(2, kCruiser, id, 1);
+            ship->hitPoints = ship->maxHitPoints = 10;
+            ship->fleet = fleet;
+            fleet->ships.push_back(ship);
+        }
+        cJednostkaLotnicza* bomber = g.Flyer(1, kTacticalBomber, 1, 1, 7, 10);
+        sHighest naval;
+        cNavalDrawsScope scope(naval);
+        D draws{D::Percent(10), D::Percent(10), D::Percent(50)};
+        sCombatResult result;
+        BombardPortOrSeaZone(*g, g->seaGraph.Node(1), result, *bomber, g->map->GetHex(4, 2), draws);
+        EXPECT_TRUE(draws.queue.empty()) << size;
+        EXPECT_EQ(g->seaGraph.Node(1).portSize, size == 3 ? 2 : 1) << size;
+        EXPECT_EQ(result.portAffected, size == 3) << size;
+        EXPECT_TRUE(result.navalUnitsAffected);
+        EXPECT_EQ(fleet->ships[0]->hitPoints, 9) << size;
+        EXPECT_EQ(fleet->ships[1]->hitPoints, 10) << size;
+        int reports = 0;
+        for (const sReport& report : g->reportLog.Reports()) reports += report.kind == kReportSeaBombardment;
+        EXPECT_EQ(reports, 2) << size;  // the attacker's and the hit ship owner's
+    }
+}
+
+TEST(HexStrike, ANuclearBombRuinsThePortAndMaySinkAWholeFleet) {
+    // Each ship dies when its draw is below 50: both go, and the emptied fleet with them.
+    const struct {
+        int first, second;
+        size_t shipsLeft;
+    } cases[] = {{10, 10, 0}, {10, 80, 1}, {50, 99, 2}};
+    for (const auto& c : cases) {
+        sStrikeGame g;
+        sWezelGrafuMorz node;
+        node.id = 1;
+        node.type = SEA_NODE_PORT;
+        node.portSize = node.maxPortSize = 5;
+        node.name = L"Target Port";
+        node.column = 4;
+        node.row = 2;
+        g->seaGraph.Nodes().push_back(node);
+        auto* fleet = new cFleet;
+        fleet->id = 1;
+        fleet->owner = 2;
+        fleet->node = 1;
+        g->fleets.push_back(fleet);
+        for (int id : {11, 12}) {
+            cJednostkaMorska* ship = g.AddShip(2, kCruiser, id, 1);
+            ship->hitPoints = ship->maxHitPoints = 10;
+            ship->fleet = fleet;
+            fleet->ships.push_back(ship);
+        }
+        sCombatResult result;
+        D draws{D::Percent(c.first), D::Percent(c.second)};
+        NuclearStrikeOnPort(*g, g->seaGraph.Node(1), result, draws);
+        EXPECT_TRUE(draws.queue.empty());
+        EXPECT_EQ(g->seaGraph.Node(1).portSize, 1);
+        EXPECT_EQ(g->units.navalUnits.size(), c.shipsLeft) << c.first << " " << c.second;
+        EXPECT_EQ(g->fleets.empty(), c.shipsLeft == 0);
+        EXPECT_EQ(result.defenderKilled, c.shipsLeft < 2);
+        size_t lost = 0;
+        for (const sReport& report : g->reportLog.Reports()) lost += report.kind == kReportShipsLost;
+        EXPECT_EQ(lost, 2 - c.shipsLeft);
+    }
 }
