@@ -94,6 +94,7 @@ bool sAttackPlan::ExecuteAttack(cCountryAI& ai, int minColumn) {
             sCombatResult result;
             if (ai.FireSupport().ShoreBombard(*fleet, hex, result, true)) {
                 ++ai.executionChanges;
+                ++ai.turnCounts.shore;
                 ai.Pause("Delay/AICombatAfter");
                 ai.ShowCombatResult(result);
                 ai.BuildUnitLists();
@@ -132,6 +133,7 @@ bool sAttackPlan::ExecuteAttack(cCountryAI& ai, int minColumn) {
             if (shown) ai.ShowCombatResult(strikes);
         }
         ++ai.executionChanges;
+        ++ai.turnCounts.strikes;
         // The combat code leaves a shot-down bomber to its owner.
         if (bomberLost || strikes.attackerKilled) {
             GameLockGuard lock(__FILE__, __LINE__);

@@ -8,15 +8,17 @@
 
 #include "countries/country.h"
 #include "framework/preferences.h"
+#include "game/air_strikes.h"
+#include "game/game.h"
 #include "game/move_order.h"
 #include "game/unit_move.h"
-#include "game/game.h"
 #include "kit/console.h"
 #include "kit/fatal.h"
 #include "kit/game_lock.h"
 #include "kit/helpers.h"
 #include "map/hex_map.h"
 #include "units/combat_result.h"
+#include "units/fleet.h"
 #include "units/unit.h"
 
 #include "kit/poison.h"
@@ -208,12 +210,14 @@ cFleet* cAiFireSupport::PickShoreBombardmentFleet(cGame& game, int countryId, in
     return game.PickShoreBombardmentFleet(countryId, seaNode);
 }
 
-bool cAiFireSupport::ShoreBombard(cFleet&, sHex& hex, sCombatResult& result, bool) {
-    // The player's order bombards with the ships PickShoreBombardmentFleet marked.
+bool cAiFireSupport::ShoreBombard(cFleet& fleet, sHex& hex, sCombatResult& result, bool computer) {
+    // The computer's fleet fires with every gun it has; the player's with the ships picked in the dialog.
     cGame& game = AiGame();
-    if (!game.controller.Orders().ShoreBombard(hex)) return false;
-    result = game.lastCombatResult;
-    return true;
+    bool hit = false;
+    GameLockGuard lock(__FILE__, __LINE__);
+    const std::wstring refusal = OrderShoreBombard(game, fleet, hex, fleet.owner, computer, result, hit);
+    if (!refusal.empty()) Log(L"ERROR: the computer's shore bombardment by %s was refused: %s", fleet.GetName(), refusal);
+    return hit;
 }
 
 cAiFireSupport& cCountryAI::FireSupport() {

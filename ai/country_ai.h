@@ -69,6 +69,12 @@ struct sAiTurnCounts {
     int commanders = 0;
     int replacements = 0;
     int repairs = 0;
+    // Strikes flown on land units (by the strike step and the attacks), on sea zones and on cities, and the
+    // shore bombardments of the attacks.
+    int strikes = 0;
+    int seaStrikes = 0;
+    int strategic = 0;
+    int shore = 0;
 };
 
 // The scratch of one purchase decision: the units picked for a level-up with their costs, and the
@@ -270,6 +276,8 @@ public:
     void ExecuteOperationalMoves();
     void TransportUnitsToFronts();
     void StrategicBombing();
+    // Some ship of a country at war with the owner lies in the sea node.
+    bool EnemyFleetInSeaNode(int ownerId, int seaNode) const;
     void ParatroopActions();
     bool RerunAfterFleets();
     // The garrisons that come and go (garrison_watch.cpp): where the own land units stand as the turn

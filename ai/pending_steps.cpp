@@ -9,8 +9,5 @@
 void cCountryAI::LogPending(const char* step) const { Log(L"AI step %S pending", step); }
 
 void cCountryAI::FleetActions() { LogPending("FleetActions"); }
-void cCountryAI::AirStrikesOnLand() { LogPending("AirStrikesOnLand"); }
-void cCountryAI::AirStrikesAtSea() { LogPending("AirStrikesAtSea"); }
 void cCountryAI::PlanSeaInvasion() { LogPending("PlanSeaInvasion"); }
 void cCountryAI::TransportUnitsToFronts() { LogPending("TransportUnitsToFronts"); }
-void cCountryAI::StrategicBombing() { LogPending("StrategicBombing"); }

@@ -89,5 +89,7 @@ int MarkAirTargets(cGame& game, cUnit& unit, int mode) {
     GameLockGuard lock(__FILE__, __LINE__);
     if (mode == kModeAirFight) return air->MarkAirFightTargets(true);
     if (mode == kModeRecon) return air->MarkReconTargets(true);
+    if (mode == kModeAirBombardment) return air->MarkBombardmentTargets(true);
+    if (mode == kModeNuclear) return air->MarkNuclearTargets(true);
     return 0;
 }

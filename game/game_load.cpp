@@ -22,6 +22,7 @@
 #include "units/commander.h"
 #include "units/convoy.h"
 #include "units/fleet.h"
+#include "units/land_bombardment.h"
 #include "units/unit.h"
 
 #include "kit/poison.h"
@@ -55,6 +56,21 @@ void RequireActiveHolders(const cMap& map, const cCountryList& countries, const 
     check(units.landUnits);
     check(units.airUnits);
     check(units.navalUnits);
+}
+
+// A fort that takes away every per cent of a bombardment would end the game at the first bomb on it: a
+// scenario holding one, for any country that may defend it, is refused at load.
+void RequireBombableForts(const cMap& map, const cCountryList& countries) {
+    for (int column = 0; column < map.GetWidth(); ++column)
+        for (int row = 0; row < map.GetHeight(); ++row) {
+            const sHex& hex = map.GetHex(column, row);
+            if (hex.IsWater() || hex.fortLevel == 0) continue;
+            for (const auto& country : countries)
+                if (country && FortStopsBombardment(country->constants, hex.fortLevel))
+                    FatalExit(Format(gStringBase.LookupText("error:_fort_in_hex_(%i,%i)_is_%i_which_exceeds_max._allowed_value!"),
+                                     column, row, int{hex.fortLevel}),
+                              1);
+        }
 }
 
 // The ID after the largest; the tables bound IDs at load, and the largest int has no next.
@@ -218,6 +234,7 @@ void cGame::InitAfterLoad(std::wstring_view pattern) {
     if (narrowName.size() > kScenarioNameBytes) narrowName.resize(kScenarioNameBytes);
 
     ValidateHexOwners();
+    RequireBombableForts(*map, countries);
     SetCurrentCountry(FindNextCountryToMove());
 
     MoveReserveShipsToProduction();

@@ -244,9 +244,10 @@ eClickEnd AirBombardmentClick(sHexClick& c) {
     if (!c.previous && !c.dialogUnit) return eClickEnd::kNext;
     c.map.ClearHighlights(~(1 | kSeaZoneBit), false);
     cUnit& attacker = c.dialogUnit ? *c.dialogUnit : *c.previous;
-    c.orders.BombardHex(attacker, c.hex);
+    // A strike may cost the attacker its life: only a living one is selected again.
+    const bool lives = c.orders.BombardHex(attacker, c.hex);
     c.orders.ShowCombatResult(c.dialogUnit != nullptr);
-    Reselect(c, &attacker);
+    Reselect(c, lives ? &attacker : nullptr);
     c.game.Host().RefreshUnitPanel();
     return eClickEnd::kDone;
 }
@@ -267,11 +268,11 @@ eClickEnd AirFightClick(sHexClick& c) {
 eClickEnd NuclearClick(sHexClick& c) {
     if (!c.previous) return eClickEnd::kNext;
     Log(Format(L"Player action: Nuclear bombardment / %s on (%i, %i)", c.previous->GetName(), c.column, c.row));
-    c.orders.NuclearStrike(*c.previous, c.hex);
+    const bool lives = c.orders.NuclearStrike(*c.previous, c.hex);
     c.game.Host().RefreshUnitPanel();
     c.orders.ShowCombatResult(c.dialogUnit != nullptr);
     c.map.ClearHighlights(~1, false);
-    Reselect(c, c.previous);
+    Reselect(c, lives ? c.previous : nullptr);
     c.game.Host().RefreshUnitPanel();
     return eClickEnd::kDone;
 }

@@ -27,9 +27,11 @@ public:
     virtual void AirReconOfSeaZone(cUnit&, int /*seaNode*/, bool /*afterHexRecon*/) {}
     virtual void NavalReconOfHex(cUnit&, sHex&) {}
     virtual void NavalReconOfSeaZone(cUnit&, int /*seaNode*/) {}
-    virtual void BombardHex(cUnit& /*attacker*/, sHex&) {}
+    // A strike on the hex (mode 8) by an air unit or a carrier; true while the attacker lives.
+    virtual bool BombardHex(cUnit& /*attacker*/, sHex&) { return true; }
     virtual void AirFight(cUnit& /*target*/, cUnit& /*attacker*/) {}
-    virtual void NuclearStrike(cUnit&, sHex&) {}
+    // True while the bomber lives.
+    virtual bool NuclearStrike(cUnit&, sHex&) { return true; }
     virtual void RebaseTo(cUnit&, sHex&) {}
     // Highlights the targets of the unit's air order for the mode (8-11); returns how many.
     virtual int MarkTargets(cUnit&, int /*mode*/) { return 0; }

@@ -4,6 +4,7 @@
 
 #include "framework/preferences.h"
 #include "game/air_orders.h"
+#include "game/air_strikes.h"
 #include "game/game.h"
 #include "game/order_seam.h"
 #include "kit/console.h"
@@ -13,6 +14,8 @@
 #include "game/naval_kill.h"
 #include "units/assault_plan.h"
 #include "units/convoy.h"
+#include "units/combat_result.h"
+#include "units/land_bombardment.h"
 #include "units/fleet.h"
 #include "units/fleet_orders.h"
 #include "units/naval_visibility.h"
@@ -109,6 +112,37 @@ public:
     }
     void CreateConvoy(int destinationNode) override { game_.Host().ConvoysDialogDestination(destinationNode); }
     void ShowConvoysDialog() override { game_.Host().ShowConvoysDialog(); }
+
+    // The strikes (air_strikes.cpp): the check, then the act; a refusal is logged as an ERROR.
+    bool BombardHex(cUnit& attacker, sHex& hex) override {
+        GameLockGuard lock(__FILE__, __LINE__);
+        game_.lastCombatResult.Clear();
+        bool lives = true;
+        const std::wstring refusal = OrderStrike(game_, attacker, hex, game_.CurrentCountryId(), true,
+                                                 game_.lastCombatResult, StrikeDraws(), lives);
+        if (!refusal.empty()) Log(L"ERROR: the player's air strike was refused: %s", refusal);
+        return lives;
+    }
+    bool NuclearStrike(cUnit& attacker, sHex& hex) override {
+        GameLockGuard lock(__FILE__, __LINE__);
+        game_.lastCombatResult.Clear();
+        const std::wstring refusal =
+            OrderNuclearStrike(game_, attacker, hex, game_.CurrentCountryId(), game_.lastCombatResult, StrikeDraws());
+        if (!refusal.empty()) Log(L"ERROR: the player's nuclear strike was refused: %s", refusal);
+        return true;
+    }
+    // The fleets dialog's fleet fires with the ships selected in it (their marks).
+    bool ShoreBombard(sHex& hex) override {
+        auto* ship = dynamic_cast<cJednostkaMorska*>(game_.Host().FleetsDialogShip());
+        if (!ship || !ship->fleet) return false;
+        GameLockGuard lock(__FILE__, __LINE__);
+        game_.lastCombatResult.Clear();
+        bool hit = false;
+        const std::wstring refusal =
+            OrderShoreBombard(game_, *ship->fleet, hex, game_.CurrentCountryId(), false, game_.lastCombatResult, hit);
+        if (!refusal.empty()) Log(L"ERROR: the player's shore bombardment was refused: %s", refusal);
+        return hit;
+    }
 
 private:
     cGame& game_;

@@ -36,7 +36,33 @@ const wchar_t* Text(const char* key) { return gStringBase.LookupText(key); }
 
 cGame* Game() { return dynamic_cast<cGame*>(gGame); }
 
-constexpr const char* kNotYet = "unitpanel_order_not_yet";
+constexpr int kSlotCarrierFighting = 1173;  // row 156: the least HP a carrier launches with
+
+// A carrier strike needs one carrier alone, fit and unused, with a target in reach.
+const char* CarrierStrikeRefusal(cFleet& fleet, const std::vector<cJednostkaMorska*>& selected) {
+    if (selected.size() != 1) return "fleets_attack_hex_hint_multiple_selection";
+    const cJednostkaMorska& ship = *selected.front();
+    if (ship.GetType() != kAircraftCarrier) return "fleets_attack_hex_hint_not_a_carrier_unit";
+    if (ship.hitPoints < ship.OwnerConstants().Int(kSlotCarrierFighting)) return "fleets_attack_hex_hint_hp_to_low";
+    if (ship.airstrikeDone) return "fleets_attack_hex_hint_already_attacked_using_planes";
+    if (fleet.MarkCarrierStrikeTargets(false) <= 0) return "fleets_attack_hex_hint_no_target_hexes_in_range";
+    return nullptr;
+}
+
+// A shore bombardment needs a selected battleship or cruiser that has not fired, and a target in reach.
+const char* ShoreBombardmentRefusal(const std::vector<cJednostkaMorska*>& selected) {
+    bool gun = false, ready = false;
+    for (const cJednostkaMorska* ship : selected) {
+        if (ship->GetType() != kBattleship && ship->GetType() != kCruiser) continue;
+        gun = true;
+        ready = ready || !ship->shoreBombardmentDone;
+    }
+    if (!gun) return "fleets_shorebombardment_hint_no_battleship_or_cruiser_selected";
+    if (!ready) return "fleets_shorebombardment_hint_all_selected_battleships_and_cruisers_already_bombed";
+    if (!selected.front()->fleet || selected.front()->fleet->MarkShoreBombardmentTargets(false) < 1)
+        return "fleets_shorebombardment_hint_no_target_hexes_in_range";
+    return nullptr;
+}
 
 // A sum of 0 counts as 1, so that an empty or broken record shows 0 % instead of dividing by 0.
 int Percent(int part, int whole) { return part * 100 / (whole == 0 ? 1 : whole); }
@@ -314,8 +340,12 @@ void cDialogFlot::BuildFleetCommands() {
     if (CDXUTStatic* cargo = static_cast<CDXUTStatic*>(FindControl(kCargo, DXUT_CONTROL_STATIC))) cargo->SetText(cargoText.c_str());
     const char* unload = UnloadRefusal(ships_);
     SetCommand(kUnload, unload == nullptr, unload ? unload : "fleets_unload_hint");
-    // Strikes and bombardment come with the air orders they share.
-    for (int id : {kStrike, kBombard}) SetCommand(id, false, kNotYet);
+    Log(L"HEX ATTACK");
+    const char* strike = CarrierStrikeRefusal(fleet, ships_);
+    SetCommand(kStrike, strike == nullptr, strike ? strike : "fleets_attack_hex_hint");
+    Log(L"SHORE BOMBARDMENT");
+    const char* shore = ShoreBombardmentRefusal(ships_);
+    SetCommand(kBombard, shore == nullptr, shore ? shore : "fleets_shorebombardment_hint");
     Log(L"RECON");
     const char* recon = ReconRefusal(ships_);
     SetCommand(kRecon, recon == nullptr, recon ? recon : "fleets_recon_hint");
@@ -453,6 +483,25 @@ void cDialogFlot::OnGuiEvent(unsigned, int controlId, CDXUTControl* control) {
             SetVisible(false);
             fleets_.front()->MarkStrikeRange(true);
             game->controller.mode = kModeRecon;
+            return;
+        case kStrike:
+            if (fleets_.size() != 1 || !game || CarrierStrikeRefusal(*fleets_.front(), ships_)) return;
+            pending_ = kStriking;
+            reconShip_ = ships_.front();  // the carrier that flies, as the map click asks for it
+            SetVisible(false);
+            fleets_.front()->MarkCarrierStrikeTargets(true);
+            game->controller.mode = kModeAirBombardment;
+            return;
+        case kBombard:
+            if (fleets_.size() != 1 || ships_.empty() || !game || ShoreBombardmentRefusal(ships_)) return;
+            pending_ = kBombarding;
+            // The map click asks for one ship: the first selected gun; the fleet fires with every marked one.
+            reconShip_ = *std::find_if(ships_.begin(), ships_.end(), [](const cJednostkaMorska* ship) {
+                return ship->GetType() == kBattleship || ship->GetType() == kCruiser;
+            });
+            SetVisible(false);
+            ships_.front()->fleet->MarkShoreBombardmentTargets(true);
+            game->controller.mode = kModeShoreBombardment;
             return;
         case kUnload:
             if (fleets_.size() != 1 || ships_.empty() || !game || UnloadRefusal(ships_)) return;

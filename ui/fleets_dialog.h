@@ -49,6 +49,8 @@ public:
         kRenamingFleet = 1,
         kRenamingShip = 2,
         kTransferring = 3,
+        kBombarding = 5,
+        kStriking = 6,
         kReconnoitring = 7,
         kUnloading = 8,
         kChoosingCommander = 9,

@@ -54,6 +54,9 @@ constexpr int32_t kRebaseBit = 128;
 constexpr int32_t kReconBit = 256;
 constexpr int32_t kAirFightBit = 8192;
 constexpr int32_t kReconSeaZoneBit = 0x4000;
+constexpr int32_t kBombardmentBit = 1024;
+constexpr int32_t kNuclearBit = 4096;
+constexpr int32_t kSeaStrikeBit = 0x10000;
 
 int TypeIndex(const cUnit& unit) { return std::clamp(unit.GetType() - kFighter, 0, 2); }
 
@@ -263,6 +266,71 @@ int cJednostkaLotnicza::MarkAirFightTargets(bool mark) {
         if (unit->spottedLevel < 3 || unit->spottedLevel > 6 || !AtWar(world, owner, unit->owner)) return;
         ++count;
         if (mark) hex.SetHighlight(map, kAirFightBit, -1);
+    });
+    return count;
+}
+
+bool cJednostkaLotnicza::IsBombardmentTarget(const sHex& hex, bool playerSight) const {
+    cUnitWorld& world = RequireUnitWorld();
+    if (!world.Map().IsInside(column, row)) return false;
+    if (!hex.IsWater()) {
+        if (HexDistance(column, row, hex.column, hex.row) > AirRange()) return false;
+        const cUnit* unit = hex.unit;
+        if (unit && unit->GetCategory() == kCategoryLand && AtWar(world, owner, unit->owner) &&
+            (!playerSight || (unit->spottedLevel >= 3 && unit->spottedLevel <= 6)))
+            return true;
+        return hex.city && AtWar(world, owner, hex.controller);
+    }
+    const cSeaGraph* graph = world.NavalGraph();
+    if (!graph || !graph->IsValidId(hex.seaNode)) return false;
+    if (HexDistance(column, row, hex.column, hex.row) > OwnerConstants().Int(kSlotNavalStrikeRange)) return false;
+    if (playerSight) return graph->Node(hex.seaNode).CountVisibleEnemyShips() > 0;
+    for (const cJednostkaMorska* ship : world.Units().navalUnits)
+        if (ship->fleet && ship->fleet->node == hex.seaNode && AtWar(world, owner, ship->owner)) return true;
+    return false;
+}
+
+int cJednostkaLotnicza::MarkBombardmentTargets(bool mark) {
+    cUnitWorld& world = RequireUnitWorld();
+    cMap& map = world.Map();
+    if (mark) map.ClearHighlights(kAllMarkerBits, true);
+    if (actionPoints_ <= 0 || !map.IsInside(column, row)) return 0;
+    const cSeaGraph* graph = world.NavalGraph();
+    const int reach = std::max(AirRange(), OwnerConstants().Int(kSlotNavalStrikeRange));
+    std::vector<int> zones;
+    int count = 0;
+    ForEachHexWithin(map, column, row, reach, [&](sHex& hex) {
+        if (!IsBombardmentTarget(hex, true)) return;
+        if (!hex.IsWater()) {
+            ++count;
+            if (mark) hex.SetHighlight(map, kBombardmentBit, -1);
+            return;
+        }
+        // A zone counts once and is marked whole: any of its hexes is the same target.
+        if (std::find(zones.begin(), zones.end(), hex.seaNode) != zones.end()) return;
+        zones.push_back(hex.seaNode);
+        ++count;
+        if (mark && graph) map.HighlightSeaZone(*graph, owner, hex.seaNode, kSeaStrikeBit, false);
+    });
+    return count;
+}
+
+bool cJednostkaLotnicza::IsNuclearTarget(const sHex& hex) const {
+    cUnitWorld& world = RequireUnitWorld();
+    return world.Map().IsInside(column, row) && !hex.IsWater() && AtWar(world, owner, hex.controller) &&
+           HexDistance(column, row, hex.column, hex.row) <= AirRange();
+}
+
+int cJednostkaLotnicza::MarkNuclearTargets(bool mark) {
+    cUnitWorld& world = RequireUnitWorld();
+    cMap& map = world.Map();
+    if (mark) map.ClearHighlights(kAllMarkerBits, true);
+    if (actionPoints_ <= 0 || !map.IsInside(column, row)) return 0;
+    int count = 0;
+    ForEachHexWithin(map, column, row, AirRange(), [&](sHex& hex) {
+        if (!IsNuclearTarget(hex)) return;
+        ++count;
+        if (mark) hex.SetHighlight(map, kNuclearBit, -1);
     });
     return count;
 }

@@ -9,6 +9,7 @@
 #include "countries/country.h"
 #include "countries/country_list.h"
 #include "countries/scenario_constants.h"
+#include "framework/sound_effects.h"
 #include "framework/string_base.h"
 #include "kit/console.h"
 #include "kit/fatal.h"
@@ -17,6 +18,7 @@
 #include "map/hex_map.h"
 #include "map/map_services.h"
 #include "map/sea_graph.h"
+#include "units/combat_result.h"
 #include "units/commander.h"
 #include "units/naval_visibility.h"
 #include "units/unit.h"
@@ -88,6 +90,20 @@ int MarkLandTargets(cMap& map, int nodeId, int range, bool mark, int32_t bit, Te
         if (mark) hex.SetHighlight(map, bit, -1);
     });
     return count;
+}
+
+// A land target of a carrier strike: a known enemy unit, else a city held by an enemy.
+bool CarrierLandTarget(int owner, const sHex& hex) {
+    const cMapServices& services = MapServices();
+    if (hex.unit && hex.unit->spottedLevel >= 3 && hex.unit->spottedLevel <= 6) return services.IsAtWar(owner, hex.unit->owner);
+    return hex.city && hex.controller != 0 && services.IsAtWar(owner, hex.controller);
+}
+
+// A shore target: an enemy land or air unit somebody has seen that no fleet has shelled this impulse.
+bool ShoreTarget(int owner, const sHex& hex) {
+    const auto* unit = dynamic_cast<const cJednostka*>(hex.unit);
+    return unit && unit->spottedLevel != 0 && TruncToInt(unit->shoreBombardmentEffect * 100.0) == 0 &&
+           MapServices().IsAtWar(owner, unit->owner);
 }
 
 }  // namespace
@@ -320,13 +336,8 @@ int cFleet::MarkCarrierStrikeTargets(bool mark) {
     cSeaGraph& graph = RequireGraph(world);
     cMap& map = world.Map();
     if (mark) map.ClearHighlights(kEveryMarkBit, true);
-    const cMapServices& services = MapServices();
     const int range = StrikeRange(world, owner, kSlotCarrierStrikeBase);
-    int count = MarkLandTargets(map, node, range, mark, kLandTargetBit, [&](const sHex& hex) {
-        if (hex.unit && hex.unit->spottedLevel >= 3 && hex.unit->spottedLevel <= 6)
-            return services.IsAtWar(owner, hex.unit->owner);
-        return hex.city && hex.controller != 0 && services.IsAtWar(owner, hex.controller);
-    });
+    int count = MarkLandTargets(map, node, range, mark, kLandTargetBit, [&](const sHex& hex) { return CarrierLandTarget(owner, hex); });
     std::vector<int> nodes{node};
     for (const sSeaEdge& edge : GetSeaNode().edges) nodes.push_back(edge.neighbour);
     for (int id : nodes) {
@@ -341,13 +352,43 @@ int cFleet::MarkShoreBombardmentTargets(bool mark) {
     cUnitWorld& world = RequireUnitWorld();
     cMap& map = world.Map();
     if (mark) map.ClearHighlights(kEveryMarkBit, true);
-    const cMapServices& services = MapServices();
     const int range = StrikeRange(world, owner, kSlotShoreBombardBase);
-    return MarkLandTargets(map, node, range, mark, kLandTargetBit, [&](const sHex& hex) {
-        const auto* unit = dynamic_cast<const cJednostka*>(hex.unit);
-        return unit && unit->spottedLevel != 0 && TruncToInt(unit->shoreBombardmentEffect * 100.0) == 0 &&
-               services.IsAtWar(owner, unit->owner);
-    });
+    return MarkLandTargets(map, node, range, mark, kLandTargetBit, [&](const sHex& hex) { return ShoreTarget(owner, hex); });
+}
+
+bool cFleet::IsCarrierStrikeTarget(const sHex& target) {
+    cUnitWorld& world = RequireUnitWorld();
+    cSeaGraph& graph = RequireGraph(world);
+    if (target.IsWater()) {
+        if (!graph.IsValidId(target.seaNode) || graph.Node(target.seaNode).CountVisibleEnemyShips() <= 0) return false;
+        if (target.seaNode == node) return true;
+        const auto& edges = GetSeaNode().edges;
+        return std::any_of(edges.begin(), edges.end(), [&](const sSeaEdge& e) { return e.neighbour == target.seaNode; });
+    }
+    if (!CarrierLandTarget(owner, target)) return false;
+    bool found = false;
+    ForLandHexesInRange(world.Map(), node, StrikeRange(world, owner, kSlotCarrierStrikeBase),
+                        [&](sHex& hex) { found = found || &hex == &target; });
+    return found;
+}
+
+bool cFleet::IsShoreBombardmentTarget(const sHex& target) {
+    cUnitWorld& world = RequireUnitWorld();
+    if (target.IsWater() || !ShoreTarget(owner, target)) return false;
+    bool found = false;
+    ForLandHexesInRange(world.Map(), node, StrikeRange(world, owner, kSlotShoreBombardBase),
+                        [&](sHex& hex) { found = found || &hex == &target; });
+    return found;
+}
+
+bool cFleet::ShoreBombard(sHex& hex, sCombatResult& result, bool allShips) {
+    PlaySoundEffect(SFX_SHORE_BOMBARDMENT);
+    auto* unit = dynamic_cast<cJednostkaLadowa*>(hex.unit);
+    if (!unit || unit->GetCategory() != kCategoryLand || unit->shoreBombardmentEffect != 0.0f) return false;
+    if (!MapServices().IsAtWar(owner, unit->owner)) return false;
+    unit->ShoreBombardmentReceived(*this, result, allShips);  // may delete the unit
+    for (cJednostkaMorska* ship : ships) ship->shoreBombardmentDone = true;
+    return true;
 }
 
 int cFleet::MarkStrikeRange(bool mark) {

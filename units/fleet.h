@@ -8,6 +8,8 @@
 class cJednostkaMorska;
 class cSeaGraph;
 struct sCommander;
+struct sCombatResult;
+struct sHex;
 struct sWezelGrafuMorz;
 
 // The game's fleet list owns the fleets; a fleet holds its ships without owning them (the game's naval
@@ -71,6 +73,13 @@ public:
     int MarkCarrierStrikeTargets(bool mark);
     int MarkShoreBombardmentTargets(bool mark);
     int MarkStrikeRange(bool mark);
+    // Whether the hex is a target of the fleet's carrier strike or shore bombardment, as the marking finds it.
+    bool IsCarrierStrikeTarget(const sHex& hex);
+    bool IsShoreBombardmentTarget(const sHex& hex);
+    // The fleet's battleships and cruisers (all, or the marked ones) shell the unit on the hex; false, with
+    // nothing fired, when it holds no land unit at war with the fleet's owner or one shelled this impulse.
+    // Every ship of the fleet has bombarded afterwards.
+    bool ShoreBombard(sHex& hex, sCombatResult& result, bool allShips);
 
     int owner = 0;                    // country ID
     std::vector<int> reachableNodes;  // scratch of the reach computation (sea node IDs)

@@ -9,6 +9,12 @@ enum eReportKind : int {
     kReportLandDefence = 1,
     kReportAirFightAttack = 2,
     kReportAirFightDefence = 3,
+    kReportBombardment = 8,          // an air strike on a land unit, for both sides
+    kReportStrategicAttack = 12,     // a city bombed: the attacker's and the city holder's
+    kReportStrategicDefence = 13,
+    kReportShoreAttack = 14,         // a shore bombardment: the fleet owner's and the shelled unit owner's
+    kReportShoreDefence = 15,
+    kReportSeaBombardment = 16,      // a port or sea zone bombed
     kReportRaids = 18,
     kReportSeaBattles = 20,
     kReportSieges = 21,

@@ -331,6 +331,9 @@ public:
 
     // The owner's strength factor of this type at this level (a real).
     float StrengthFactor() const;
+    // The fleet's battleships and cruisers shell this unit (all of them, or those whose mark is set, that
+    // have not fired this impulse): its effectiveness drops until the end of the impulse. Two reports.
+    void ShoreBombardmentReceived(cFleet& fleet, sCombatResult& result, bool allShips);
 
     // --- Data ---
     cJednostkaMorska* transporter = nullptr;  // the ship carrying the unit (not owned); null when not aboard
@@ -445,6 +448,15 @@ public:
     // The enemy air unit of the type in air range that fights worst (supply modifier + strength + level),
     // the first on a tie; null for none.
     cJednostkaLotnicza* FindAirFightTarget(int type) const;
+    // A target of this bomber's strike: an enemy land unit (with `playerSight` only a seen one, spotted 3-6)
+    // or an enemy city within air range; or a sea hex within the naval strike range whose zone holds enemy
+    // ships (the ones its country sees, with `playerSight`). Nothing for a unit off the map.
+    bool IsBombardmentTarget(const sHex& hex, bool playerSight) const;
+    // Marks the player's targets (bit 1024 on land, the whole zone with bit 0x10000 at sea); 0 without points.
+    int MarkBombardmentTargets(bool mark);
+    // Enemy land within air range (bit 4096); 0 without points.
+    bool IsNuclearTarget(const sHex& hex) const;
+    int MarkNuclearTargets(bool mark);
     // Whether a sea hex of the node lies within the naval strike range.
     bool CoversSeaNode(int seaNode) const;
     // Whether a sea hex of the node lies within the air range: the node may be reconnoitred.

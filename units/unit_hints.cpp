@@ -158,8 +158,22 @@ bool cJednostkaLotnicza::SeaTransportHint(std::wstring* text) {
 bool cJednostkaLotnicza::AmphibiousTransportHint(std::wstring* text) {
     return Answer(text, "unitpanel_amph_transport_icon_hint_not_land_unit", false);
 }
-bool cJednostkaLotnicza::BombardmentHint(std::wstring* text) { return NotYet(text); }
-bool cJednostkaLotnicza::NuclearHint(std::wstring* text) { return NotYet(text); }
+bool cJednostkaLotnicza::BombardmentHint(std::wstring* text) {
+    if (GetType() != kTacticalBomber && GetType() != kStrategicBomber)
+        return Answer(text, "unitpanel_bombardment_icon_hint_not_bomber_unit", false);
+    if (actionPoints_ <= 0) return Answer(text, "unitpanel_bombardment_icon_hint_not_enough_ap_or_frozen", false);
+    if (MarkBombardmentTargets(false) <= 0) return Answer(text, "unitpanel_bombardment_icon_hint_no_target", false);
+    return Answer(text, "unitpanel_bombardment_icon_hint", true);
+}
+
+bool cJednostkaLotnicza::NuclearHint(std::wstring* text) {
+    if (GetType() != kStrategicBomber) return Answer(text, "unitpanel_nuclear_icon_hint_not_strategic_bomber", false);
+    const cCountry* country = GetOwnerCountry();
+    if (!country || country->nuclearBombs <= 0) return Answer(text, "unitpanel_nuclear_icon_hint_no_nuclear_bomb", false);
+    if (actionPoints_ <= 0) return Answer(text, "unitpanel_nuclear_icon_hint_not_enough_ap_or_frozen", false);
+    if (MarkNuclearTargets(false) <= 0) return Answer(text, "unitpanel_nuclear_icon_hint_no_target", false);
+    return Answer(text, "unitpanel_nuclear_icon_hint", true);
+}
 
 // --- Air units: the air orders ---
 

@@ -136,13 +136,15 @@ TEST(BrvAir, ReconnaissanceOfSeaZones) {
 }
 
 // Germany moves first in each impulse: every air unit Poland could reach is gone before Poland moves, so
-// none is lost to a land attack in the first impulses, and nothing is refused.
+// none is lost to a land attack in the first impulses, and nothing is refused. Its bombers strike, and an
+// interceptor or the ground fire may bring one down: each strike costs at most the bomber that flew it.
 TEST(BrvAir, GermanyRebasesBeforePolandMoves) {
     if (!Built()) GTEST_SKIP() << "brv is not built";
     const sToolRun run =
         RunBrv("sim data/scenarios/Europe1939 --impulses 3 --seed 1 --idle-human 22 --ai-stats --check", BRV_GAME_DIR);
     ASSERT_EQ(run.code, 0) << run.out;
     std::vector<int> germanAir;
+    int germanStrikes = 0;
     for (const std::string& line : Lines(run.out)) {
         if (line.rfind("ai ", 0) != 0) continue;
         EXPECT_EQ(Field(line, "refused"), 0) << line;
@@ -150,6 +152,7 @@ TEST(BrvAir, GermanyRebasesBeforePolandMoves) {
         EXPECT_NE(Field(line, "airfights"), -1) << line;
         EXPECT_NE(Field(line, "interceptions"), -1) << line;
         if (Field(line, "country") != 4) continue;
+        if (Field(line, "impulse") > 1) germanStrikes += Field(line, "strikes") + Field(line, "strategic");
         if (Field(line, "impulse") == 1) {
             EXPECT_GT(Field(line, "rebases"), 0) << line;
         }
@@ -157,5 +160,6 @@ TEST(BrvAir, GermanyRebasesBeforePolandMoves) {
     }
     ASSERT_EQ(germanAir.size(), 3u);
     EXPECT_EQ(germanAir[0], 9);
-    EXPECT_EQ(germanAir[2], germanAir[0]);
+    EXPECT_LE(germanAir[2], germanAir[0]);
+    EXPECT_GE(germanAir[2], germanAir[0] - germanStrikes);
 }

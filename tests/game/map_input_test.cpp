@@ -80,13 +80,19 @@ public:
         Note(L"air recon zone " + std::to_wstring(node) + (afterHexRecon ? L" after hex" : L""));
         if (interceptOverSea) interceptOverSea->interceptionFought = true;
     }
-    void BombardHex(cUnit&, sHex&) override { Note(L"bombard"); }
+    bool BombardHex(cUnit&, sHex&) override {
+        Note(L"bombard");
+        return true;
+    }
     void AirFight(cUnit&, cUnit& attacker) override {
         Note(L"air fight");
         // The order removes an attacker shot down.
         if (shootDownAttacker) attacker.Kill();
     }
-    void NuclearStrike(cUnit&, sHex&) override { Note(L"nuclear"); }
+    bool NuclearStrike(cUnit&, sHex&) override {
+        Note(L"nuclear");
+        return true;
+    }
     void RebaseTo(cUnit&, sHex&) override { Note(L"rebase"); }
     void ShowCombatResult(bool) override { Note(L"combat result"); }
     void MoveSelectedFleets(int node) override { Note(L"fleets to " + std::to_wstring(node)); }

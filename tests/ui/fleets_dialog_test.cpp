@@ -170,10 +170,11 @@ TEST_F(FleetsDialog, ListsTheCurrentCountrysFleetsOfTheNodeAndTheirShips) {
     EXPECT_TRUE(Enabled(dialog, cDialogFlot::kTransfer));
     EXPECT_EQ(Hint(dialog, cDialogFlot::kRecon), Text("fleets_recon_hint_no_aircraft_carrier_selected"));
     EXPECT_EQ(Hint(dialog, cDialogFlot::kUnload), Text("fleets_unload_hint_not_a_transport_unit"));
-    for (int id : {cDialogFlot::kStrike, cDialogFlot::kBombard}) {
-        EXPECT_FALSE(Enabled(dialog, id)) << id;
-        EXPECT_EQ(Hint(dialog, id), L"Not in this version of the game yet.") << id;
-    }
+    // A battleship launches no aircraft, and no enemy unit stands within its guns' reach.
+    EXPECT_FALSE(Enabled(dialog, cDialogFlot::kStrike));
+    EXPECT_EQ(Hint(dialog, cDialogFlot::kStrike), Text("fleets_attack_hex_hint_not_a_carrier_unit"));
+    EXPECT_FALSE(Enabled(dialog, cDialogFlot::kBombard));
+    EXPECT_EQ(Hint(dialog, cDialogFlot::kBombard), Text("fleets_shorebombardment_hint_no_target_hexes_in_range"));
 }
 
 TEST_F(FleetsDialog, TwoFleetsDisableEveryShipCommandAndMixedFormationsCheckNoRadio) {

@@ -82,5 +82,9 @@ int RunProbeConvoys(cGame& game, const Arguments& args);
 // The economy's kinds: a country's purchases (args: country, item, "--level L") and research (country, tech).
 int RunProbePurchase(cGame& game, const Arguments& args);
 int RunProbeResearch(cGame& game, const Arguments& args);
+// The strike kinds: strike air:<id>|ship:<id> C,R, shore fleet:<id> C,R and nuke air:<id> C,R, each [--seed S].
+int RunProbeStrike(cGame& game, const Arguments& args);
+int RunProbeShore(cGame& game, const Arguments& args);
+int RunProbeNuke(cGame& game, const Arguments& args);
 
 }  // namespace brv

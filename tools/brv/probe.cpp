@@ -118,6 +118,9 @@ const sProbeKind kProbeKinds[] = {
     {"convoys", RunProbeConvoys},
     {"purchase", RunProbePurchase},
     {"research", RunProbeResearch},
+    {"strike", RunProbeStrike},
+    {"shore", RunProbeShore},
+    {"nuke", RunProbeNuke},
 };
 
 }  // namespace

@@ -82,6 +82,10 @@ struct sAiTurns {
         std::snprintf(operations, sizeof operations, " garrisons=%i walks=%i line=%i swaps=%i paradrops=%i",
                       counted.garrisons, ai.turnCounts.walks, static_cast<int>(ai.defenceLineHexes.size()),
                       ai.turnCounts.swaps, ai.turnCounts.paradrops);
+        // Strikes: on land units, on sea zones, on cities, and shore bombardments.
+        char strikes[100];
+        std::snprintf(strikes, sizeof strikes, " strikes=%i sea_strikes=%i strategic=%i shore=%i", ai.turnCounts.strikes,
+                      ai.turnCounts.seaStrikes, ai.turnCounts.strategic, ai.turnCounts.shore);
         // Diplomacy and planned wars.
         char diplomacy[160];
         const sAiTurnCounts& d = ai.turnCounts;
@@ -113,7 +117,7 @@ struct sAiTurns {
                       d.purchases, d.levelups, d.research, d.points, d.deployed, pool, queue, d.commanders,
                       d.replacements, d.repairs, pp);
         std::lock_guard lock(mutex);
-        lines.emplace_back(impulse, std::string(line) + operations + convoys + diplomacy + economy);
+        lines.emplace_back(impulse, std::string(line) + operations + strikes + convoys + diplomacy + economy);
         lines.emplace_back(impulse, time);
     }
 

@@ -1,0 +1,532 @@
+// Strikes from the air and the sea: the attack on a hex, strategic and port bombardment, nuclear bombs,
+// and the checked orders of the strikes and the shore bombardment.
+#include "game/air_strikes.h"
+
+#include <algorithm>
+#include <set>
+#include <vector>
+
+#include "countries/country.h"
+#include "countries/scenario_constants.h"
+#include "framework/sound_effects.h"
+#include "framework/string_base.h"
+#include "game/country_units.h"
+#include "game/game.h"
+#include "game/naval_kill.h"
+#include "kit/console.h"
+#include "kit/format.h"
+#include "map/cities.h"
+#include "map/hex_map.h"
+#include "map/sea_graph.h"
+#include "units/air_units.h"
+#include "units/assault_plan.h"
+#include "units/combat_result.h"
+#include "units/fleet.h"
+#include "units/report.h"
+#include "units/unit.h"
+
+#include "kit/poison.h"
+
+namespace {
+
+constexpr int kSlotBomberStep = 94;            // row 14 value 3: strength per damage step
+constexpr int kSlotDamageByDie = 1090;         // row 125, + die 1-6
+constexpr int kSlotDamageByLevel = 1097;       // row 126, + level index 0-4
+constexpr int kSlotAirLossTable = 311;         // rows 41-46: + 9 x die + modifier
+constexpr int kSlotNuclearCityShare = 1087;    // row 124
+constexpr int kSlotNuclearUnrestHit = 1088;
+constexpr int kSlotNuclearUnrestAllies = 1089;
+constexpr int kSlotBlastRadius = 1090;         // row 175
+constexpr int kSlotPortDamageAttacker = 1192;  // row 176
+constexpr int kSlotPortDamageDefender = 1193;
+constexpr int kSlotShipHitSeen = 1211;         // row 178
+constexpr int kSlotShipHitUnseen = 1212;
+constexpr int kSlotShipHitPerHp = 1213;
+constexpr int kSlotShipHitStrategic = 1214;
+constexpr int kSlotCarrierFighting = 1173;     // row 156: the least HP a carrier launches with
+
+template <class... Args>
+std::wstring Text(const char* key, const Args&... args) {
+    return Format(gStringBase.LookupText(key), args...);
+}
+
+std::wstring Key(const char* key) { return gStringBase.LookupText(key); }
+
+const std::wstring& NameOf(const cCountry* country) {
+    static const std::wstring none;
+    return country ? country->name : none;
+}
+
+bool AtWar(cGame& game, int a, int b) {
+    return game.countries.ById(a) && game.countries.ById(b) && game.relations.IsAtWar(a, b);
+}
+
+int TechLevel(const cCountry* country, int technology) { return country ? country->techLevel[technology] : 0; }
+
+std::wstring TypeName(const cUnit& unit) {
+    const cCountry* country = unit.GetOwnerCountry();
+    if (const std::wstring* name = country ? country->GetUnitTypeName(unit.GetType()) : nullptr) return *name;
+    return GetUnitSubtypeNameKey(unit.GetType());
+}
+
+// Takes the attacker shot down out of the game.
+void KillAttacker(cUnit& attacker) {
+    if (attacker.GetCategory() == kCategoryNaval)
+        KillNavalUnit(attacker, true);
+    else
+        attacker.Kill();
+}
+
+// The air modifier of a city's defence: the better the defender holds the air, the fewer bombers it loses.
+int AirModifier(float ratio) {
+    if (ratio == -1.0f || ratio >= 3.0f) return -4;
+    if (ratio >= 2.0f) return -3;
+    if (ratio >= 1.5f) return -2;
+    if (ratio >= 1.0f) return -1;
+    return 0;
+}
+
+}  // namespace
+
+// --- The checks ---
+
+std::wstring StrikeRefusal(cGame& game, cUnit& attacker, const sHex& hex, int countryId, bool playerSight) {
+    if (!game.map) return L"no game";
+    if (attacker.owner != countryId) return Format(L"%s belongs to another country", attacker.GetName());
+    if (!game.map->IsInside(hex.column, hex.row)) return L"the hex is off the map";
+    if (auto* air = dynamic_cast<cJednostkaLotnicza*>(&attacker)) {
+        if (!air->IsOnMap()) return Format(L"%s is not on the map", air->GetName());
+        if (air->GetType() != kTacticalBomber && air->GetType() != kStrategicBomber)
+            return Key("unitpanel_bombardment_icon_hint_not_bomber_unit");
+        if (air->GetActionPoints() <= 0) return Key("unitpanel_bombardment_icon_hint_not_enough_ap_or_frozen");
+        if (!air->IsBombardmentTarget(hex, playerSight)) return L"the hex holds no target in reach";
+        return {};
+    }
+    auto* carrier = dynamic_cast<cJednostkaMorska*>(&attacker);
+    if (!carrier || carrier->GetType() != kAircraftCarrier) return Key("fleets_attack_hex_hint_not_a_carrier_unit");
+    if (!carrier->fleet) return Format(L"%s is not in a fleet", carrier->GetName());
+    if (carrier->hitPoints < carrier->OwnerConstants().Int(kSlotCarrierFighting)) return Key("fleets_attack_hex_hint_hp_to_low");
+    if (carrier->airstrikeDone) return Key("fleets_attack_hex_hint_already_attacked_using_planes");
+    if (!carrier->fleet->IsCarrierStrikeTarget(hex)) return L"the hex holds no target in reach";
+    return {};
+}
+
+std::wstring NuclearRefusal(cGame& game, cUnit& attacker, const sHex& hex, int countryId) {
+    if (!game.map) return L"no game";
+    auto* bomber = dynamic_cast<cJednostkaLotnicza*>(&attacker);
+    if (!bomber || bomber->GetType() != kStrategicBomber) return Key("unitpanel_nuclear_icon_hint_not_strategic_bomber");
+    if (bomber->owner != countryId) return Format(L"%s belongs to another country", bomber->GetName());
+    if (!bomber->IsOnMap()) return Format(L"%s is not on the map", bomber->GetName());
+    const cCountry* country = bomber->GetOwnerCountry();
+    if (!country || country->nuclearBombs <= 0) return Key("unitpanel_nuclear_icon_hint_no_nuclear_bomb");
+    if (bomber->GetActionPoints() <= 0) return Key("unitpanel_nuclear_icon_hint_not_enough_ap_or_frozen");
+    if (!game.map->IsInside(hex.column, hex.row) || !bomber->IsNuclearTarget(hex)) return L"the hex is no enemy land in reach";
+    return {};
+}
+
+std::wstring ShoreBombardRefusal(cGame& game, cFleet& fleet, const sHex& hex, int countryId, bool allShips) {
+    if (!game.map) return L"no game";
+    if (fleet.owner != countryId) return Format(L"%s belongs to another country", fleet.GetName());
+    if (!game.map->IsInside(hex.column, hex.row)) return L"the hex is off the map";
+    bool gun = false, ready = false;
+    for (const cJednostkaMorska* ship : fleet.ships) {
+        if (!(allShips || ship->mark) || (ship->GetType() != kBattleship && ship->GetType() != kCruiser)) continue;
+        gun = true;
+        if (!ship->shoreBombardmentDone) ready = true;
+    }
+    if (!gun) return Key("fleets_shorebombardment_hint_no_battleship_or_cruiser_selected");
+    if (!ready) return Key("fleets_shorebombardment_hint_all_selected_battleships_and_cruisers_already_bombed");
+    if (!fleet.IsShoreBombardmentTarget(hex)) return L"the hex holds no enemy unit in the guns' reach";
+    return {};
+}
+
+// --- The attack on a hex ---
+
+void BombardHex(cGame& game, sHex& hex, sCombatResult& result, cUnit& attacker, cCombatDraws& draws) {
+    auto* air = dynamic_cast<cJednostkaLotnicza*>(&attacker);
+    auto* carrier = dynamic_cast<cJednostkaMorska*>(&attacker);
+    if (!air && !carrier) return;
+    const bool land = !hex.IsWater();
+
+    // The flight is paid for when it takes off: an interceptor that turns it back does not refund it.
+    if (air) {
+        air->AddActionPoints(-1);
+        result.kind = land ? kCombatAirStrikeOnLand : kCombatAirStrikeOnSeaZone;
+    } else {
+        carrier->airstrikeDone = true;
+        result.kind = land ? kCombatCarrierStrikeOnLand : kCombatCarrierStrikeOnSeaZone;
+    }
+
+    int defender = 0;
+    cUnit* interceptor = nullptr;
+    if (land) {
+        defender = hex.unit ? hex.unit->owner : hex.controller;
+        if (const cCountry* country = game.countries.ById(defender))
+            interceptor = FindInterceptor(*country, game, hex.column, hex.row);
+    } else {
+        interceptor = FindSeaInterceptor(hex.seaNode, attacker.owner);
+    }
+    if (interceptor) {
+        const bool stopped = air ? air->Intercept(*interceptor, result, draws) : carrier->Intercept(interceptor, &result);
+        if (stopped) {
+            if (result.attackerKilled) {
+                Log(L"Przechwycenie przy bombowaniu heksa udane, ataker zabijany");
+                KillAttacker(attacker);
+            }
+            return;
+        }
+        result.kind = air ? (land ? kCombatAirStrikeOnLand : kCombatAirStrikeOnSeaZone)
+                          : (land ? kCombatCarrierStrikeOnLand : kCombatCarrierStrikeOnSeaZone);
+    }
+    if (attacker.IsSpotted())
+        PlaySoundEffect(attacker.GetType() == kStrategicBomber || carrier ? SFX_STRATEGIC_BOMBARDMENT : SFX_AIR_STRIKE);
+    result.attackerCountry = attacker.owner;
+    result.defenderCountry = defender;
+
+    if (!land) {
+        result.defenderDetails += Key("report_bombardment_sea_zone_affected") + L"\n";
+        if (game.seaGraph.IsValidId(hex.seaNode) && !game.seaGraph.Node(hex.seaNode).IsPort()) {
+            BombardPortOrSeaZone(game, game.seaGraph.Node(hex.seaNode), result, attacker, hex, draws);
+            if (result.attackerKilled) {
+                Log(L"Attacker zabity podczas nalotu na hex (sea zone na heksie)");
+                KillAttacker(attacker);
+            }
+        }
+        return;
+    }
+
+    if (cUnit* unit = hex.unit) {
+        unit->spottedLevel = std::max(unit->spottedLevel, 3);
+        if (cCountry* own = attacker.GetOwnerCountry()) own->discoveredUnits.push_back(unit);
+        result.defenderDetails += Key("report_bombardment_affected_unit") + L"\n";
+        unit->Attack(&result, &attacker, &hex);  // may delete the unit
+        if (result.attackerKilled) {
+            Log(L"Attacker zabity podczas nalotu na hex (jednostke na heksie)");
+            KillAttacker(attacker);
+            return;
+        }
+    } else {
+        result.defenderDetails += Key("report_bombardment_no_unit") + L"\n\n";
+    }
+    if (attacker.GetType() == kStrategicBomber || carrier) {
+        if (hex.city) {
+            result.defenderDetails += Key("report_bombardment_affected_city") + L"\n";
+            StrategicBombardment(game, *hex.city, result, attacker, hex, draws);
+            if (result.attackerKilled) {
+                Log(L"Attacker zabity podczas nalotu na hex (miasto na heksie)");
+                KillAttacker(attacker);
+                return;
+            }
+        } else {
+            result.defenderDetails += Key("report_bombardment_no_city") + L"\n\n";
+        }
+    }
+    if (hex.city && hex.city->IsPort() && game.seaGraph.IsValidId(hex.anchoredSeaNode)) {
+        result.defenderDetails += Key("report_bombardment_port_affected") + L"\n";
+        sWezelGrafuMorz& node = game.seaGraph.Node(hex.anchoredSeaNode);
+        if (node.IsPort()) {
+            BombardPortOrSeaZone(game, node, result, attacker, hex, draws);
+            if (result.attackerKilled) {
+                Log(L"Attacker zabity podczas nalotu na hex (port na heksie)");
+                KillAttacker(attacker);
+            }
+        }
+    } else {
+        result.defenderDetails += Key("report_bombardment_no_port") + L"\n\n";
+    }
+}
+
+// --- Cities ---
+
+void StrategicBombardment(cGame& game, cCity& city, sCombatResult& result, cUnit& attacker, const sHex& hex,
+                          cCombatDraws& draws) {
+    auto* air = dynamic_cast<cJednostkaLotnicza*>(&attacker);
+    auto* carrier = dynamic_cast<cJednostkaMorska*>(&attacker);
+    if (!air && !carrier) return;
+    const cCountry* own = attacker.GetOwnerCountry();
+    const cScenarioConstants& constants = attacker.OwnerConstants();
+    const int defenderId = hex.controller;
+    const cCountry* defender = game.countries.ById(defenderId);
+
+    int ratio = 0;
+    if (air) {
+        const int step = constants.Int(kSlotBomberStep);
+        ratio = step > 0 ? air->GetStrength() / step : 0;  // no step, no damage
+    } else {
+        ratio = carrier->maxHitPoints > 0 ? carrier->hitPoints / carrier->maxHitPoints : 0;
+    }
+    const int levelIndex = std::clamp(air ? air->level - 1 : TechLevel(own, kTechNavy) - 1, 0, 4);
+
+    const int damageDie = draws.Range(1, 6);
+    const double factor = constants.Number(kSlotDamageByDie + std::clamp(damageDie, 1, 6));
+    const double levelFactor = constants.Number(kSlotDamageByLevel + levelIndex);
+    int damage = TruncToInt(factor * levelFactor * ratio / 100.0);
+    if (city.productionPoints < damage) damage = TruncToInt(city.productionPoints);
+    damage = std::max(damage, 0);
+
+    const float superiority = defender ? AirSuperiorityRatio(*defender, game, hex.column, hex.row) : -1.0f;
+    const int modifier =
+        std::clamp(AirModifier(superiority) + levelIndex + 1 - TechLevel(defender, kTechArtillery), -4, 4);
+    const int lossDie = std::clamp(draws.Range(1, 6), 1, 6);
+    const int loss = constants.Int(kSlotAirLossTable + 9 * lossDie + modifier);
+
+    const int strength = air ? air->GetStrength() : carrier->hitPoints;
+    result.attackerDetails += Text("report_bombardment_city_attacker", city.GetName(), TypeName(attacker),
+                                   attacker.GetName(), std::max(strength - loss, 0), loss);
+    const float before = city.productionPoints;
+    city.productionDamage += damage;
+    city.productionPoints -= static_cast<float>(damage);
+    result.defenderDetails += Text("report_bombardment_city", city.GetName(), NameOf(defender),
+                                   static_cast<double>(city.productionPoints), damage) +
+                              L"\n\n";
+    (void)before;
+    if (damage > 0) result.cityAffected = true;
+
+    bool killed = false;
+    if (air) {
+        air->SetStrength(air->GetStrength() - loss);
+        killed = air->GetStrength() < 0.1;
+    } else {
+        carrier->ChangeValueClamped(static_cast<float>(-loss));
+        killed = carrier->hitPoints <= 0;
+    }
+    if (killed) {
+        result.attackerDetails += Key("report_unit_killed") + L"\n";
+        result.attackerKilled = true;
+    }
+    result.attackerText += Text("report_looses_city_bombardment", loss) + L"\n";
+    result.attackerLosses += static_cast<float>(loss);
+    result.attackerDetails += L"\n";
+    result.kind = kCombatAirStrikeOnLand;
+    result.defenderCountry = defenderId;
+    result.attackerCountry = attacker.owner;
+
+    game.AddReport({kReportStrategicDefence, 0, 0, 0, 0, defenderId, 1,
+                    Format(L"Strategic bombardment\n\nCity %s (%d, %d) was attacked by %s (%s) and lost %d PP", city.GetName(),
+                           hex.column, hex.row, attacker.GetName(), NameOf(own), damage)});
+    game.AddReport({kReportStrategicAttack, 0, 0, 0, 0, attacker.owner, 1,
+                    Format(L"Strategic bombardment\n\nAttacked city %s (%d, %d) controlled by %s with %s. City lost %d PP",
+                           city.GetName(), hex.column, hex.row, NameOf(defender), attacker.GetName(), damage)});
+}
+
+// --- Ports and sea zones ---
+
+void BombardPortOrSeaZone(cGame& game, sWezelGrafuMorz& node, sCombatResult& result, cUnit& attacker, const sHex& hex,
+                          cCombatDraws& draws) {
+    const cCountry* own = attacker.GetOwnerCountry();
+    const cScenarioConstants& constants = attacker.OwnerConstants();
+    const cCountry* defender = game.countries.ById(hex.controller);
+    const bool port = node.IsPort();
+    if (!port) {
+        result.defenderDetails += Text("report_bombardment_sea_zone", node.name) + L"\n";
+    } else {
+        const int chance = std::clamp(
+            TechLevel(own, kTechAircraft) * constants.Int(kSlotPortDamageAttacker) -
+                TechLevel(defender, kTechArtillery) * (defender ? defender->constants.Int(kSlotPortDamageDefender) : 0),
+            0, 100);
+        const int before = node.portSize;
+        if (draws.Range(1, 100) < chance && node.portSize > 1) {
+            --node.portSize;
+            result.portAffected = true;
+        }
+        result.defenderDetails += Text("report_bombardment_port", node.name, NameOf(defender), before, node.maxPortSize,
+                                       node.portSize, node.maxPortSize) +
+                                  L"\n";
+    }
+
+    // Each ship hit makes the next harder to find: the bombers have spent part of their load.
+    std::vector<cJednostkaMorska*> hits;
+    int previous = 0;
+    for (cFleet* fleet : game.fleets) {
+        if (fleet->node != node.id || !AtWar(game, attacker.owner, fleet->owner)) continue;
+        for (cJednostkaMorska* ship : fleet->ships) {
+            double chance = (ship->IsSpotted() ? constants.Int(kSlotShipHitSeen) : constants.Int(kSlotShipHitUnseen)) +
+                            constants.Int(kSlotShipHitPerHp) * ship->hitPoints;
+            if (attacker.GetCategory() == kCategoryAir) chance += attacker.CommanderBonus();
+            if (attacker.GetType() == kStrategicBomber)
+                chance = TruncToInt(chance * constants.Int(kSlotShipHitStrategic) / 100.0);
+            const int final = TruncToInt(chance - 0.25 * static_cast<double>(hits.size()) * previous);
+            previous = final;
+            if (draws.Range(1, 100) < final) hits.push_back(ship);
+        }
+    }
+
+    std::set<int> owners;
+    if (hits.empty()) {
+        result.defenderDetails += Key(port ? "report_bombardment_port_no_naval_units_affected"
+                                           : "report_bombardment_sea_zone_no_naval_units_affected");
+    } else {
+        result.navalUnitsAffected = true;
+        result.defenderDetails += Key(port ? "report_bombardment_port_naval_units_affected"
+                                           : "report_bombardment_sea_zone_naval_units_affected");
+        const cCountry* current = game.countries.ById(game.CurrentCountryId());
+        for (auto it = hits.rbegin(); it != hits.rend(); ++it) {
+            cJednostkaMorska* ship = *it;
+            owners.insert(ship->owner);
+            result.defenderDetails += L"\n";
+            ship->Attack(&result, &attacker, nullptr);
+            if (ship->hitPoints >= 1) continue;
+            result.defenderDetails += Format(L"\n%s destroyed!\n", ship->GetName());
+            game.AddReport({kReportShipsLost, 0, 0, 0, 0, ship->owner, 1,
+                            Format(L"%s\n%s;%s;%s\n%s", ship->GetName(), ship->fleet ? ship->fleet->GetName() : std::wstring(),
+                                   NameOf(current), node.name, port ? L"Port bombardment" : L"Sea bombardment")});
+            KillNavalUnit(*ship, true);  // may take its fleet with it
+            result.defenderKilled = true;
+        }
+    }
+    result.defenderDetails += L"\n";
+    result.defenderText += Text("report_looses_sea_zone_port_bombardment", static_cast<int>(hits.size())) + L"\n";
+
+    const std::wstring report =
+        Format(L"%s (%s) attacked %s\n\n", attacker.GetName(), NameOf(own), node.name) + result.defenderDetails;
+    game.AddReport({kReportSeaBombardment, 0, 0, 0, 0, attacker.owner, 1, report});
+    for (int id : owners) game.AddReport({kReportSeaBombardment, 0, 0, 0, 0, id, 1, report});
+}
+
+// --- Nuclear bombs ---
+
+void NuclearStrikeOnPort(cGame& game, sWezelGrafuMorz& node, sCombatResult& result, cCombatDraws& draws) {
+    node.portSize = 1;
+    result.defenderText += Key("report_nuclear_on_port_size_decreased") + L"\n";
+    // The ships are chosen first and then die: a death may free their fleet, so the walk is over a copy.
+    std::vector<cJednostkaMorska*> doomed;
+    const std::vector<cFleet*> fleets = game.fleets;
+    for (cFleet* fleet : fleets) {
+        if (fleet->node != node.id) continue;
+        for (cJednostkaMorska* ship : fleet->ships)
+            if (draws.Range(1, 100) < 50) doomed.push_back(ship);
+    }
+    if (doomed.empty()) {
+        result.defenderText += Key("report_nuclear_on_port_no_naval_units_destroyed") + L"\n";
+    } else {
+        result.defenderKilled = true;
+        result.defenderText += Key("report_nuclear_on_port_destroyed_naval_units") + L"\n";
+        const cCountry* current = game.countries.ById(game.CurrentCountryId());
+        for (cJednostkaMorska* ship : doomed) {
+            const std::wstring fleetName = ship->fleet ? ship->fleet->GetName() : std::wstring();
+            result.defenderText += Format(L" %s - %s (%s)\n", fleetName, ship->GetName(), NameOf(ship->GetOwnerCountry()));
+            game.AddReport({kReportShipsLost, 0, 0, 0, 0, ship->owner, 1,
+                            Format(L"%s\n%s;%s;%s\nNuclear hit", ship->GetName(), fleetName, NameOf(current), node.name)});
+            KillNavalUnit(*ship, true);
+        }
+    }
+    result.defenderText += L"\n";
+}
+
+void NuclearStrikeOnCity(cGame& game, cCity& city, sCombatResult& result, cCombatDraws& draws) {
+    const cCountry* attacker = game.countries.ById(result.attackerCountry);
+    const double share = attacker ? attacker->constants.Number(kSlotNuclearCityShare) : 0.0;
+    int loss = TruncToInt(share * city.productionPoints / 100.0);
+    loss = std::clamp(loss, 0, std::max(TruncToInt(city.productionPoints), 0));
+    city.productionPoints -= static_cast<float>(loss);
+    result.defenderText += Text("report_nuclear_on_city_pp_decreased", city.GetName(), loss) + L"\n";
+    if (city.IsPort() && game.map && game.map->IsInside(city.column, city.row)) {
+        const int anchored = game.map->GetHex(city.column, city.row).anchoredSeaNode;
+        if (game.seaGraph.IsValidId(anchored) && game.seaGraph.Node(anchored).IsPort())
+            NuclearStrikeOnPort(game, game.seaGraph.Node(anchored), result, draws);
+    }
+    result.defenderText += L"\n";
+}
+
+void NuclearStrike(cGame& game, cJednostkaLotnicza& bomber, sHex& target, sCombatResult& result, cCombatDraws& draws) {
+    if (!game.map) return;
+    cMap& map = *game.map;
+    if (bomber.IsSpotted()) PlaySoundEffect(SFX_NUCLEAR_ATTACK);
+    result.kind = kCombatNuclearStrike;
+    result.attackerCountry = bomber.owner;
+    result.defenderCountry = target.controller;
+    cCountry* own = bomber.GetOwnerCountry();
+    const cScenarioConstants& constants = bomber.OwnerConstants();
+    const int radius = std::max(0, constants.Int(kSlotBlastRadius));
+
+    std::vector<int> hitCountries;
+    std::vector<cCity*> cities;
+    bool firstUnit = true;
+    for (int column = target.column - radius; column <= target.column + radius; ++column)
+        for (int row = target.row - radius; row <= target.row + radius; ++row) {
+            if (!map.IsInside(column, row) || HexDistance(target.column, target.row, column, row) > radius) continue;
+            sHex& hex = map.GetHex(column, row);
+            if (hex.controller == 0) continue;
+            if (std::find(hitCountries.begin(), hitCountries.end(), hex.controller) == hitCountries.end())
+                hitCountries.push_back(hex.controller);
+            if (cUnit* unit = hex.unit; unit && unit != &bomber) {
+                if (firstUnit) result.defenderText += Key("report_nuclear_affected_units") + L"\n";
+                firstUnit = false;
+                result.defenderText += Format(L" %s (%s)", unit->GetName(), NameOf(unit->GetOwnerCountry())) + L"\n";
+                result.defenderKilled = true;
+                unit->Kill();
+            }
+            if (hex.city && std::find(cities.begin(), cities.end(), hex.city) == cities.end()) cities.push_back(hex.city);
+        }
+    if (!cities.empty()) {
+        result.defenderText += Key("report_nuclear_affected_cities") + L"\n";
+        for (cCity* city : cities) {
+            sCombatResult one;
+            one.attackerCountry = bomber.owner;
+            one.defenderCountry = -1;
+            NuclearStrikeOnCity(game, *city, one, draws);
+            result.defenderText += one.defenderText;
+            if (one.defenderKilled) result.defenderKilled = true;
+        }
+    }
+
+    const int direct = constants.Int(kSlotNuclearUnrestHit);
+    const int indirect = constants.Int(kSlotNuclearUnrestAllies);
+    result.defenderText += Text("report_nuclear_social_unrest_results_direct", direct) + L"\n";
+    std::vector<int> allies;
+    for (int id : hitCountries) {
+        cCountry* country = game.countries.ById(id);
+        if (!country) continue;
+        country->socialUnrest = std::clamp(country->socialUnrest + static_cast<float>(direct), 0.0f, 100.0f);
+        result.defenderText += Format(L" %s\n", country->name);
+        for (const auto& other : game.countries)
+            if (other && other->id != id && country->IsAlliedWith(game.countries, other->id) &&
+                std::find(hitCountries.begin(), hitCountries.end(), other->id) == hitCountries.end() &&
+                std::find(allies.begin(), allies.end(), other->id) == allies.end())
+                allies.push_back(other->id);
+    }
+    if (!allies.empty()) {
+        result.defenderText += Text("report_nuclear_social_unrest_results_allies", indirect) + L"\n";
+        for (int id : allies) {
+            cCountry* country = game.countries.ById(id);
+            country->socialUnrest = std::clamp(country->socialUnrest + static_cast<float>(indirect), 0.0f, 100.0f);
+            result.defenderText += Format(L" %s\n", country->name);
+        }
+    }
+    result.defenderText += L"\n";
+    if (own) own->nuclearBombs -= 1;
+}
+
+// --- The orders ---
+
+std::wstring OrderStrike(cGame& game, cUnit& attacker, sHex& hex, int countryId, bool playerSight,
+                         sCombatResult& result, cCombatDraws& draws, bool& attackerLives) {
+    attackerLives = true;
+    std::wstring refusal = StrikeRefusal(game, attacker, hex, countryId, playerSight);
+    if (!refusal.empty()) return refusal;
+    Log(L"Air strike / %s on (%i, %i)", attacker.GetName(), hex.column, hex.row);
+    BombardHex(game, hex, result, attacker, draws);
+    attackerLives = !result.attackerKilled;
+    game.ClearMoveUndo();
+    return {};
+}
+
+std::wstring OrderNuclearStrike(cGame& game, cUnit& attacker, sHex& hex, int countryId, sCombatResult& result,
+                                cCombatDraws& draws) {
+    std::wstring refusal = NuclearRefusal(game, attacker, hex, countryId);
+    if (!refusal.empty()) return refusal;
+    NuclearStrike(game, static_cast<cJednostkaLotnicza&>(attacker), hex, result, draws);
+    game.ClearMoveUndo();
+    return {};
+}
+
+std::wstring OrderShoreBombard(cGame& game, cFleet& fleet, sHex& hex, int countryId, bool allShips,
+                               sCombatResult& result, bool& hit) {
+    hit = false;
+    std::wstring refusal = ShoreBombardRefusal(game, fleet, hex, countryId, allShips);
+    if (!refusal.empty()) return refusal;
+    Log(L"Shore bombardment / %s on (%i, %i)", fleet.GetName(), hex.column, hex.row);
+    hit = fleet.ShoreBombard(hex, result, allShips);
+    game.ClearMoveUndo();
+    return {};
+}

@@ -1,0 +1,286 @@
+// Strikes on a hex: what an empty hex, an interception and a bombed city come to, with scripted draws on a
+// small game built in code (Arland, country 1, bombs Borvia, country 2; columns 3-5 are Borvia's).
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <memory>
+#include <string>
+
+#include "../units/combat_fixture.h"
+#include "countries/country.h"
+#include "countries/scenario_constants.h"
+#include "framework/string_base.h"
+#include "game/air_strikes.h"
+#include "game_fixture.h"
+#include "map/cities.h"
+#include "map/hex_map.h"
+#include "map/sea_graph.h"
+#include "units/combat_result.h"
+#include "units/fleet.h"
+#include "units/naval_unit.h"
+#include "units/report.h"
+#include "units/unit.h"
+
+namespace {
+
+using D = cScriptedDraws;
+
+struct sStrikeGame : sCodeGame {
+    sStrikeGame() {
+        game->relations.SetWar(1, 2, true);
+        game->relations.SetWar(2, 1, true);
+    }
+    cJednostkaLotnicza* Flyer(int owner, int type, int column, int row, int id, int strength) {
+        cJednostkaLotnicza* unit = AddAir(owner, column, row, id);
+        unit->SetType(type);
+        unit->SetStrength(strength);
+        unit->SetActionPoints(3);
+        unit->SetStartingActionPoints(3);
+        game->map->GetHex(column, row).unit = unit;
+        return unit;
+    }
+    cCity* City(int column, int row, float productionPoints) {
+        auto* city = new cCity;
+        city->column = column;
+        city->row = row;
+        city->type = CITY_REGULAR;
+        city->productionPoints = productionPoints;
+        city->SetName(L"Target City");
+        game->cities.push_back(city);
+        game->map->GetHex(column, row).city = city;
+        return city;
+    }
+    cScenarioConstants& ConstantsOf(int id) { return game->countries.ById(id)->constants; }
+};
+
+size_t Position(const std::wstring& text, const char* key) { return text.find(gStringBase.LookupText(key)); }
+
+}  // namespace
+
+TEST(HexStrike, AStrategicBomberOverAnEmptyHexFindsNoUnitNoCityAndNoPort) {
+    sStrikeGame g;
+    cJednostkaLotnicza* bomber = g.Flyer(1, kStrategicBomber, 1, 1, 7, 10);
+    sCombatResult result;
+    D draws{};
+    BombardHex(*g, g->map->GetHex(4, 2), result, *bomber, draws);
+    EXPECT_EQ(result.kind, kCombatAirStrikeOnLand);
+    EXPECT_EQ(result.attackerCountry, 1);
+    EXPECT_EQ(result.defenderCountry, 2);
+    EXPECT_EQ(bomber->GetActionPoints(), 2);
+    const size_t unit = Position(result.defenderDetails, "report_bombardment_no_unit");
+    const size_t city = Position(result.defenderDetails, "report_bombardment_no_city");
+    const size_t port = Position(result.defenderDetails, "report_bombardment_no_port");
+    ASSERT_NE(unit, std::wstring::npos);
+    ASSERT_NE(city, std::wstring::npos);
+    ASSERT_NE(port, std::wstring::npos);
+    EXPECT_LT(unit, city);
+    EXPECT_LT(city, port);
+}
+
+TEST(HexStrike, ATacticalBomberLeavesTheCityAlone) {
+    sStrikeGame g;
+    cJednostkaLotnicza* bomber = g.Flyer(1, kTacticalBomber, 1, 1, 7, 10);
+    cCity* city = g.City(4, 2, 20.0f);
+    sCombatResult result;
+    D draws{};
+    BombardHex(*g, g->map->GetHex(4, 2), result, *bomber, draws);
+    EXPECT_EQ(city->productionPoints, 20.0f);
+    EXPECT_EQ(Position(result.defenderDetails, "report_bombardment_affected_city"), std::wstring::npos);
+    EXPECT_NE(Position(result.defenderDetails, "report_bombardment_no_port"), std::wstring::npos);
+}
+
+TEST(HexStrike, AnInterceptedStrikeHasStillCostItsPoint) {
+    sStrikeGame g;
+    cJednostkaLotnicza* bomber = g.Flyer(1, kTacticalBomber, 1, 1, 7, 10);
+    // A Borvian fighter on the target hex rises to meet the bombers; the table costs the bombers 5 points
+    // and the fighter none, so the interception succeeds and the strike is over.
+    g.Flyer(2, kFighter, 4, 2, 8, 6);
+    for (int slot = 262; slot < 262 + 54; ++slot) g->constants.SetInt(slot, 5);
+    sCombatResult result;
+    D draws{D::Die(3)};
+    BombardHex(*g, g->map->GetHex(4, 2), result, *bomber, draws);
+    EXPECT_TRUE(result.interceptionSucceeded);
+    EXPECT_EQ(bomber->GetStrength(), 5);
+    // Paid when it took off: a second try costs another point.
+    EXPECT_EQ(bomber->GetActionPoints(), 2);
+    EXPECT_EQ(Position(result.defenderDetails, "report_bombardment_affected_unit"), std::wstring::npos);
+}
+
+TEST(HexStrike, StrategicBombardmentOfACity) {
+    // Damage P = F (die) x G (level) x k / 100 with k = strength / step, at most the city's PP; the bombers
+    // lose the table's value at the second die and the modifier -4 + L + 1 (no enemy air power over the city).
+    const struct {
+        const char* what;
+        int strength, step, level;
+        float cityPp;
+        int damage;
+        float ppAfter;
+    } cases[] = {
+        // F 50 x G 100 x k 2 / 100 = 100, more than the 3.4 PP: the city loses 3.
+        {"a small city loses what it has, truncated", 10, 5, 1, 3.4f, 3, 0.4f},
+        {"a rich city loses the full damage", 10, 5, 1, 200.0f, 100, 100.0f},
+        // k = 4 / 5 = 0 in integers: no damage.
+        {"below one step no damage", 4, 5, 1, 200.0f, 0, 200.0f},
+        {"a zero step is no damage", 10, 0, 1, 200.0f, 0, 200.0f},
+        // Level 9 is read as the last level index (4): G 200.
+        {"the level index stays within the table", 10, 5, 9, 500.0f, 200, 300.0f},
+    };
+    for (const auto& c : cases) {
+        sStrikeGame g;
+        cJednostkaLotnicza* bomber = g.Flyer(1, kStrategicBomber, 1, 1, 7, c.strength);
+        bomber->level = c.level;
+        cScenarioConstants& own = g.ConstantsOf(1);
+        own.SetInt(94, c.step);
+        own.SetInt(1090 + 3, 50);
+        for (int index = 0; index <= 3; ++index) own.SetInt(1097 + index, 100);
+        own.SetInt(1101, 200);
+        own.SetInt(1102, 999);  // past the table: never read
+        // Die 1, modifier clamp(-4 + L + 1 - 0): -3 for level 1, -4 + 5 = +1 for index 4.
+        own.SetInt(311 + 9 + -3, 2);
+        own.SetInt(311 + 9 + 1, 2);
+        cCity* city = g.City(4, 2, c.cityPp);
+        sCombatResult result;
+        D draws{D::Die(3), D::Die(1)};
+        StrategicBombardment(*g, *city, result, *bomber, g->map->GetHex(4, 2), draws);
+        EXPECT_NEAR(city->productionPoints, c.ppAfter, 1e-4) << c.what;
+        EXPECT_EQ(city->productionDamage, c.damage) << c.what;
+        EXPECT_EQ(result.cityAffected, c.damage > 0) << c.what;
+        EXPECT_EQ(result.attackerLosses, 2.0f) << c.what;
+        EXPECT_EQ(bomber->GetStrength(), c.strength - 2) << c.what;
+        ASSERT_EQ(g->reportLog.Reports().size(), 2u) << c.what;
+        EXPECT_EQ(g->reportLog.Reports()[0].kind, kReportStrategicDefence);
+        EXPECT_EQ(g->reportLog.Reports()[0].countryId, 2);
+        EXPECT_EQ(g->reportLog.Reports()[1].kind, kReportStrategicAttack);
+        EXPECT_EQ(g->reportLog.Reports()[1].countryId, 1);
+        EXPECT_NE(g->reportLog.Reports()[1].text.find(L"City lost " + std::to_wstring(c.damage) + L" PP"),
+                  std::wstring::npos)
+            << c.what;
+    }
+}
+
+TEST(HexStrike, TheChecksOfTheStrikeAndTheNuclearBomb) {
+    sStrikeGame g;
+    cJednostkaLotnicza* bomber = g.Flyer(1, kTacticalBomber, 1, 1, 7, 10);
+    cJednostkaLotnicza* fighter = g.Flyer(1, kFighter, 0, 0, 9, 10);
+    g.City(4, 2, 10.0f);
+    sHex& city = g->map->GetHex(4, 2);
+    sHex& own = g->map->GetHex(2, 2);
+    EXPECT_EQ(StrikeRefusal(*g, *bomber, city, 2, true), L"Air 7 belongs to another country");
+    EXPECT_EQ(StrikeRefusal(*g, *fighter, city, 1, true), gStringBase.LookupText("unitpanel_bombardment_icon_hint_not_bomber_unit"));
+    EXPECT_EQ(StrikeRefusal(*g, *bomber, own, 1, true), L"the hex holds no target in reach");
+    bomber->SetActionPoints(0);
+    EXPECT_EQ(StrikeRefusal(*g, *bomber, city, 1, true),
+              gStringBase.LookupText("unitpanel_bombardment_icon_hint_not_enough_ap_or_frozen"));
+    EXPECT_EQ(NuclearRefusal(*g, *bomber, city, 1), gStringBase.LookupText("unitpanel_nuclear_icon_hint_not_strategic_bomber"));
+}
+
+namespace {
+
+// The naval draws of the ships hit: always the highest value, so no second hit point, no sinking and no
+// return fire.
+struct sHighest : cCombatDraws {
+    int Range(int a, int b) override { return std::max(a, b); }
+};
+
+class cNavalDrawsScope {
+public:
+    explicit cNavalDrawsScope(cCombatDraws& draws) : previous_(SetNavalDraws(&draws)) {}
+    ~cNavalDrawsScope() { SetNavalDraws(previous_); }
+    cNavalDrawsScope(const cNavalDrawsScope&) = delete;
+    cNavalDrawsScope& operator=(const cNavalDrawsScope&) = delete;
+
+private:
+    cCombatDraws* previous_;
+};
+
+}  // namespace
+
+TEST(HexStrike, BombsOnAPortLowerItsSizeButNeverBelowOneAndFindFewerShipsAfterEachHit) {
+    // Port hit chance: aircraft level 2 x 30 = 60; ships: 40 unseen + 2 per hit point = 60 for the first;
+    // the second, after one hit, 60 - 0.25 x 1 x 60 = 45, so a draw of 50 misses it.
+    for (int size : {3, 1}) {
+        sStrikeGame g;
+        sWezelGrafuMorz node;
+        node.id = 1;
+        node.type = SEA_NODE_PORT;
+        node.portSize = size;
+        node.maxPortSize = 5;
+        node.name = L"Target Port";
+        node.column = 4;
+        node.row = 2;
+        g->seaGraph.Nodes().push_back(node);
+        g->countries.ById(1)->techLevel[kTechAircraft] = 2;
+        cScenarioConstants& own = g.ConstantsOf(1);
+        own.SetInt(1192, 30);
+        own.SetInt(1212, 40);
+        own.SetInt(1213, 2);
+        auto* fleet = new cFleet;
+        fleet->id = 1;
+        fleet->owner = 2;
+        fleet->node = 1;
+        fleet->SetName(L"Home Fleet");
+        g->fleets.push_back(fleet);
+        for (int id : {11, 12}) {
+            cJednostkaMorska* ship = g.AddShip(2, kCruiser, id, 1);
+            ship->hitPoints = ship->maxHitPoints = 10;
+            ship->fleet = fleet;
+            fleet->ships.push_back(ship);
+        }
+        cJednostkaLotnicza* bomber = g.Flyer(1, kTacticalBomber, 1, 1, 7, 10);
+        sHighest naval;
+        cNavalDrawsScope scope(naval);
+        D draws{D::Percent(10), D::Percent(10), D::Percent(50)};
+        sCombatResult result;
+        BombardPortOrSeaZone(*g, g->seaGraph.Node(1), result, *bomber, g->map->GetHex(4, 2), draws);
+        EXPECT_TRUE(draws.queue.empty()) << size;
+        EXPECT_EQ(g->seaGraph.Node(1).portSize, size == 3 ? 2 : 1) << size;
+        EXPECT_EQ(result.portAffected, size == 3) << size;
+        EXPECT_TRUE(result.navalUnitsAffected);
+        EXPECT_EQ(fleet->ships[0]->hitPoints, 9) << size;
+        EXPECT_EQ(fleet->ships[1]->hitPoints, 10) << size;
+        int reports = 0;
+        for (const sReport& report : g->reportLog.Reports()) reports += report.kind == kReportSeaBombardment;
+        EXPECT_EQ(reports, 2) << size;  // the attacker's and the hit ship owner's
+    }
+}
+
+TEST(HexStrike, ANuclearBombRuinsThePortAndMaySinkAWholeFleet) {
+    // Each ship dies when its draw is below 50: both go, and the emptied fleet with them.
+    const struct {
+        int first, second;
+        size_t shipsLeft;
+    } cases[] = {{10, 10, 0}, {10, 80, 1}, {50, 99, 2}};
+    for (const auto& c : cases) {
+        sStrikeGame g;
+        sWezelGrafuMorz node;
+        node.id = 1;
+        node.type = SEA_NODE_PORT;
+        node.portSize = node.maxPortSize = 5;
+        node.name = L"Target Port";
+        node.column = 4;
+        node.row = 2;
+        g->seaGraph.Nodes().push_back(node);
+        auto* fleet = new cFleet;
+        fleet->id = 1;
+        fleet->owner = 2;
+        fleet->node = 1;
+        g->fleets.push_back(fleet);
+        for (int id : {11, 12}) {
+            cJednostkaMorska* ship = g.AddShip(2, kCruiser, id, 1);
+            ship->hitPoints = ship->maxHitPoints = 10;
+            ship->fleet = fleet;
+            fleet->ships.push_back(ship);
+        }
+        sCombatResult result;
+        D draws{D::Percent(c.first), D::Percent(c.second)};
+        NuclearStrikeOnPort(*g, g->seaGraph.Node(1), result, draws);
+        EXPECT_TRUE(draws.queue.empty());
+        EXPECT_EQ(g->seaGraph.Node(1).portSize, 1);
+        EXPECT_EQ(g->units.navalUnits.size(), c.shipsLeft) << c.first << " " << c.second;
+        EXPECT_EQ(g->fleets.empty(), c.shipsLeft == 0);
+        EXPECT_EQ(result.defenderKilled, c.shipsLeft < 2);
+        size_t lost = 0;
+        for (const sReport& report : g->reportLog.Reports()) lost += report.kind == kReportShipsLost;
+        EXPECT_EQ(lost, 2 - c.shipsLeft);
+    }
+}
