@@ -27,8 +27,6 @@ bool Answer(std::wstring* text, const char* key, bool allowed) {
     return allowed;
 }
 
-bool NotYet(std::wstring* text) { return Answer(text, "unitpanel_order_not_yet", false); }
-
 }  // namespace
 
 // --- Land units ---

@@ -47,7 +47,9 @@ TEST(BrvSimDiplomacy, FiftyFiveImpulsesOfTheComputersDiplomacy) {
         }
         if (line.find("country=6 ") != std::string::npos) {
             const int impulse = std::stoi(line.substr(line.find("impulse=") + 8));
-            if (impulse <= 10) EXPECT_NE(line.find(impulse <= 5 ? " war=0 " : " war=1 "), std::string::npos) << line;
+            if (impulse <= 10) {
+                EXPECT_NE(line.find(impulse <= 5 ? " war=0 " : " war=1 "), std::string::npos) << line;
+            }
         }
     }
     const std::string pressure = " delays=0 hastenings=0 pressures=1 declarations=0 staged=0 ready=0";
