@@ -44,6 +44,18 @@ bool ParseNumber(const std::string& text, long long low, long long high, long lo
     return value >= low && value <= high;
 }
 
+bool TakeSeed(Arguments& args, std::optional<long long>& seed) {
+    for (size_t i = 0; i < args.size(); ++i) {
+        if (args[i] != "--seed") continue;
+        long long value = 0;
+        if (seed || i + 1 >= args.size() || !ParseNumber(args[i + 1], 0, 4294967295LL, value)) return false;
+        seed = value;
+        args.erase(args.begin() + static_cast<long>(i), args.begin() + static_cast<long>(i) + 2);
+        --i;
+    }
+    return true;
+}
+
 std::wstring OneLine(const std::wstring& text) {
     std::wstring line;
     for (wchar_t c : text) {

@@ -55,19 +55,6 @@ struct sWatchedDraws : cCombatDraws {
     int column = 0;
 };
 
-// "--seed S" among the arguments (taken out); false when it is malformed.
-bool TakeSeed(Arguments& args, std::optional<long long>& seed) {
-    for (size_t i = 0; i < args.size(); ++i) {
-        if (args[i] != "--seed") continue;
-        long long value = 0;
-        if (seed || i + 1 >= args.size() || !ParseNumber(args[i + 1], 0, 4294967295LL, value)) return false;
-        seed = value;
-        args.erase(args.begin() + static_cast<long>(i), args.begin() + static_cast<long>(i) + 2);
-        --i;
-    }
-    return true;
-}
-
 int Refused(const std::wstring& refusal) {
     std::printf("refused: %s\n", EncodeUtf8(refusal).c_str());
     return kExitOrderRefused;

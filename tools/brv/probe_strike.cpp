@@ -58,18 +58,6 @@ private:
     cCombatDraws* previous_;
 };
 
-bool TakeSeed(Arguments& args, std::optional<long long>& seed) {
-    for (size_t i = 0; i < args.size(); ++i) {
-        if (args[i] != "--seed") continue;
-        long long value = 0;
-        if (seed || i + 1 >= args.size() || !ParseNumber(args[i + 1], 0, 4294967295LL, value)) return false;
-        seed = value;
-        args.erase(args.begin() + static_cast<long>(i), args.begin() + static_cast<long>(i) + 2);
-        --i;
-    }
-    return true;
-}
-
 sHex* ParseHex(cGame& game, const std::string& text) {
     const size_t comma = text.find(',');
     long long column = 0, row = 0;
