@@ -93,7 +93,6 @@ void TogglePanel(int toggleId) {
 void PressInfoPanelButton(int controlId) {
     cInfoPanel* info = InfoPanel();
     if (!info) return;
-    if (controlId == cInfoPanel::kUnitsManager) controlId = cInfoPanel::kUnitPanelToggle;
     CDXUTControl* button = info->FindControlById(controlId);
     if (!button || !button->IsVisible() || !button->IsEnabled()) return;
     info->SendControlEvent(EVENT_BUTTON_CLICKED, false, button);

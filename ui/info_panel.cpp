@@ -48,7 +48,7 @@ struct sToggle {
     const char* hint;
 };
 constexpr sToggle kToggleIcons[] = {
-    {cInfoPanel::kUnitPanelToggle, 'U', {1040, 100, 1130, 190}, "unitpanel_hint"},
+    {cInfoPanel::kUnitPanelToggle, 0, {1040, 100, 1130, 190}, "unitpanel_hint"},
     {cInfoPanel::kHexPanelToggle, 'H', {1130, 100, 1220, 190}, "hexpanel_hint"},
     {cInfoPanel::kAttackPanelToggle, 'A', {950, 100, 1040, 190}, "attackpanel_hint"},
     {cInfoPanel::kDiplomacyPanelToggle, 'D', {950, 460, 1040, 550}, "diplomacypanel_hint"},

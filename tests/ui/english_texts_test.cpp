@@ -101,6 +101,10 @@ const char* const kKeysHeldInTables[] = {
     "research_invest_hint_not_enough_pp", "research_investment_level0_hint", "research_investment_level1_hint",
     "research_investment_level2_hint", "research_investment_level3_hint", "research_close", "research_close_hint",
     "%.0f_pp",
+    "units_mgr_list_land_onmap_columns", "units_mgr_list_air_onmap_columns", "units_mgr_list_naval_onmap_columns",
+    "units_mgr_list_land_onmap_columns_hint", "units_mgr_list_air_onmap_columns_hint",
+    "units_mgr_list_naval_onmap_columns_hint", "units_mgr_list_land_todeploy_columns",
+    "units_mgr_list_air_todeploy_columns", "units_mgr_list_naval_todeploy_columns",
 };
 
 // Keys whose English text is the key itself: the empty value, the points-of-maximum format and the
@@ -196,6 +200,8 @@ TEST(EnglishTexts, FormatsTakeTheArgumentsTheCodeGives) {
         {"diplomacy_elections_in_country", {L"Italy"}},
         {"diplomacy_change_orientation_of_country_title", {L"Italy"}},
         {"diplomacy_change_orientation_of_country", {L"Italy"}},
+        {"units_mgr_units_list_for_country_%s", {L"Germany"}},
+        {"units_mgr_units_list_avail_in_%i_turns", {2}},
     };
     for (const auto& format : kFormats) {
         ASSERT_TRUE(english.contains(format.key)) << format.key;

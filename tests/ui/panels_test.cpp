@@ -197,12 +197,12 @@ TEST_F(Panels, TheBarShowsAHumansPointsAndKeepsThemForAComputerCountry) {
         }
 }
 
-TEST_F(Panels, KeysPressTheBarsButtonsAndTheUnitsManagersKeyTogglesTheUnitPanel) {
+TEST_F(Panels, KeysPressTheBarsButtons) {
     SetInterfaceForHumanTurn();
     const struct {
         int pressed;
         std::vector<std::wstring> calls;
-    } keys[] = {{cInfoPanel::kUnitsManager, {L"unit panel", L"panel 350"}},
+    } keys[] = {{cInfoPanel::kUnitsManager, {L"dialog 337"}},
                 {cInfoPanel::kHexPanelToggle, {L"panel 400"}},
                 {cInfoPanel::kFinishTurn, {L"dialog 343"}}};
     for (const auto& key : keys) {
@@ -210,8 +210,8 @@ TEST_F(Panels, KeysPressTheBarsButtonsAndTheUnitsManagersKeyTogglesTheUnitPanel)
         PressInfoPanelButton(key.pressed);
         EXPECT_EQ(game.host->calls, key.calls) << key.pressed;
     }
-    // Every panel exists: each toggle's hint names its panel and key.
-    EXPECT_EQ(Hint(gInfoPanel, cInfoPanel::kUnitPanelToggle), L"Show or hide the unit panel (U)");
+    // Every panel exists: each toggle's hint names its panel and key; U is the units manager's.
+    EXPECT_EQ(Hint(gInfoPanel, cInfoPanel::kUnitPanelToggle), L"Show or hide the unit panel");
     EXPECT_EQ(Hint(gInfoPanel, cInfoPanel::kDiplomacyPanelToggle), L"Show or hide the diplomacy panel (D)");
     EXPECT_EQ(Hint(gInfoPanel, cInfoPanel::kHexPanelToggle), L"Show or hide the hex panel (H)");
 }

@@ -1,0 +1,250 @@
+// The units manager dialog over a game built in code, with the recording backend: the filters and the
+// button's states, the kept mode and filters, centring (a ship through its fleet's node), text columns
+// sorted as text, the keys, and a deploy round trip through the map click.
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <filesystem>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "../game/game_fixture.h"
+#include "countries/country.h"
+#include "framework/gui_layout.h"
+#include "framework/preferences.h"
+#include "framework/string_base.h"
+#include "gui/dxut_controls.h"
+#include "gui/dxut_frame.h"
+#include "gui/dxut_list_box.h"
+#include "gui/gui_framework.h"
+#include "gui/gui_resources.h"
+#include "kit/format.h"
+#include "map/cities.h"
+#include "map/sea_graph.h"
+#include "platform/render_backend.h"
+#include "platform/thread_check.h"
+#include "platform/win_defs.h"
+#include "ui/dialog_stack.h"
+#include "ui/units_dialog.h"
+#include "units/fleet.h"
+
+namespace {
+
+// The program host's part: the deploying click resumes the hidden dialog on top.
+class cUnitsHost : public cRecordingHost {
+public:
+    void ResumeHiddenTopDialog() override {
+        cRecordingHost::ResumeHiddenTopDialog();
+        if (gTopDialog && !gTopDialog->GetVisible()) gTopDialog->OnResume();
+    }
+};
+
+// Arland (1) holds columns 0-2: a supplied city at (1,1), infantry "Land 1" at (0,0), armour "Land 2" at
+// (2,3), a fighter at (1,3), a cruiser in a fleet lying in the port node of (0,2) (own-unit hex (0,3)).
+class UnitsDialog : public ::testing::Test {
+protected:
+    UnitsDialog() : game(std::make_unique<cUnitsHost>()) {}
+    void SetUp() override {
+        SetMainThread();
+        UseRecordingBackend(1280, 720);
+        ResetGuiToolkitState();
+        GetGuiResources().OnDeviceCreated();
+        gResolutionX = 1280;
+        gResolutionY = 720;
+        GuiLayout::Load((std::filesystem::path(BRV_SOURCE_DIR) / "data" / "GUI_1280x720.csv").wstring());
+        LoadEnglishTexts();
+        gUnitsListMode = eManagerMode::kOnMap;
+        gUnitFilters = {};
+        gUnitsAutoCenter = true;
+        gDelays.fill(0.0f);
+        auto* city = new cCity;
+        city->column = 1;
+        city->row = 1;
+        city->type = CITY_REGULAR;
+        city->supplyTable.assign(3, 30);
+        city->convoyFlags.assign(3, 0);
+        game->cities.push_back(city);
+        game->map->GetHex(1, 1).city = city;
+        infantry = game.AddLand(1, 0, 0, 1);
+        game->map->GetHex(0, 0).unit = infantry;
+        armour = game.AddLand(1, 2, 3, 2);
+        armour->SetType(kArmoured);
+        game->map->GetHex(2, 3).unit = armour;
+        game.AddAir(1, 1, 3, 3);
+        sWezelGrafuMorz node;
+        node.id = 1;
+        node.type = SEA_NODE_PORT;
+        node.name = L"Harbour";
+        node.column = 0;
+        node.row = 2;
+        node.ownUnitColumn = 0;
+        node.ownUnitRow = 3;
+        game->seaGraph.Nodes().push_back(node);
+        auto* fleet = new cFleet;
+        fleet->id = 1;
+        fleet->owner = 1;
+        fleet->node = 1;
+        fleet->SetName(L"Home Fleet");
+        game->fleets.push_back(fleet);
+        cJednostkaMorska* cruiser = game.AddShip(1, kCruiser, 4, 1);
+        cruiser->fleet = fleet;
+        game->controller.SetCurrentCountry(game->countries.ById(1), game->countries);
+    }
+    void TearDown() override {
+        if (gTopDialog) CloseTopDialogs(-1);
+        DestroyRetiredDialogs();
+        ResetGuiToolkitState();
+    }
+
+    cDialogJednostek* Open() {
+        auto* dialog = new cDialogJednostek(1);
+        OpenDialog(dialog, 0);
+        return dialog;
+    }
+    cJednostkaLadowa* AddRecruit(int id, int availableIn) {
+        auto* unit = new cJednostkaLadowa;
+        unit->id = id;
+        unit->owner = 1;
+        unit->inReserve = true;
+        unit->availableIn = availableIn;
+        unit->SetName(L"Recruit " + std::to_wstring(id));
+        game->units.landAirPool.push_back(unit);
+        return unit;
+    }
+    CDXUTListBox* List(cDialog* dialog) {
+        return static_cast<CDXUTListBox*>(dialog->FindControl(cDialogJednostek::kList, DXUT_CONTROL_LISTBOX));
+    }
+    std::vector<std::wstring> Names(cDialog* dialog) {
+        std::vector<std::wstring> names;
+        CDXUTListBox* list = List(dialog);
+        for (int i = 0; i < list->GetSize(); ++i) names.push_back(list->GetItem(i)->Cell(0));
+        return names;
+    }
+    CDXUTTabFrame* Tabs(cDialog* dialog, int id) { return static_cast<CDXUTTabFrame*>(dialog->FindControlById(id)); }
+    CDXUTCheckBox* Box(cDialog* dialog, int id) { return static_cast<CDXUTCheckBox*>(dialog->FindControlById(id)); }
+    void Key(cDialog* dialog, unsigned key) { dialog->OnKeyboard(key, true, false); }
+    std::wstring Hint(cDialog* dialog, int id) { return dialog->FindControlById(id)->GetHint(); }
+    bool Enabled(cDialog* dialog, int id) { return dialog->FindControlById(id)->IsEnabled(); }
+    std::wstring Text(const char* key) { return gStringBase.LookupText(key); }
+
+    sCodeGame game;
+    cJednostkaLadowa* infantry = nullptr;
+    cJednostkaLadowa* armour = nullptr;
+};
+
+}  // namespace
+
+TEST_F(UnitsDialog, FiltersAndTheButtonByCategory) {
+    cDialogJednostek* dialog = Open();
+    EXPECT_EQ(Names(dialog), (std::vector<std::wstring>{L"Land 1", L"Land 2"}));
+    EXPECT_EQ(dialog->SelectedId(), 1);
+    EXPECT_TRUE(Enabled(dialog, cDialogJednostek::kAct));
+    EXPECT_EQ(Hint(dialog, cDialogJednostek::kAct), Text("units_mgr_select_hint"));
+    EXPECT_EQ(std::wstring(Box(dialog, cDialogJednostek::kLandBoxes + static_cast<int>(kArmoured))->GetText()),
+              GetUnitSubtypeNameKey(kArmoured) + L" (1+[0])");
+    // Keys: 5 hides the armour (type 4), 0 hides every type, 9 shows them again.
+    const struct {
+        unsigned key;
+        std::vector<std::wstring> names;
+    } keys[] = {{'5', {L"Land 1"}}, {'0', {}}, {VK_NUMPAD0 + 9, {L"Land 1", L"Land 2"}}};
+    for (const auto& k : keys) {
+        Key(dialog, k.key);
+        EXPECT_EQ(Names(dialog), k.names) << k.key;
+    }
+    Key(dialog, '0');
+    EXPECT_FALSE(Enabled(dialog, cDialogJednostek::kAct));
+    EXPECT_EQ(Hint(dialog, cDialogJednostek::kAct), Text("units_mgr_select_hint_no_unit_selected"));
+    EXPECT_EQ(gUnitFilters.land & 0x7Fu, 0u);
+    // Right: the air tab keeps its own filter.
+    Key(dialog, VK_RIGHT);
+    EXPECT_EQ(dialog->Category(), kCategoryAir);
+    EXPECT_EQ(Names(dialog), std::vector<std::wstring>{L"Air 3"});
+    Key(dialog, VK_RIGHT);
+    EXPECT_EQ(Names(dialog), std::vector<std::wstring>{L"Ship 4"});
+    EXPECT_EQ(List(dialog)->GetItem(0)->Cell(3), L"Home Fleet");
+    EXPECT_EQ(List(dialog)->GetItem(0)->Cell(4), L"Harbour");
+}
+
+TEST_F(UnitsDialog, ModeAndFiltersOutliveTheDialogWhichReopensOnTheLandTab) {
+    AddRecruit(10, 2);
+    cDialogJednostek* dialog = Open();
+    Key(dialog, '1');  // infantry off
+    Key(dialog, VK_RIGHT);
+    Key(dialog, 'D');
+    EXPECT_EQ(gUnitsListMode, eManagerMode::kToDeploy);
+    EXPECT_FALSE(dialog->FindControlById(cDialogJednostek::kAutoCenter)->IsVisible());
+    CloseTopDialogs(1);
+    DestroyRetiredDialogs();
+    dialog = Open();
+    EXPECT_EQ(dialog->Category(), kCategoryLand);
+    EXPECT_EQ(Tabs(dialog, cDialogJednostek::kModeTabs)->GetSelectedTab(), 1);
+    EXPECT_FALSE(Box(dialog, cDialogJednostek::kLandBoxes)->GetChecked());
+    EXPECT_TRUE(Names(dialog).empty());  // the recruit is infantry
+    Key(dialog, '9');
+    EXPECT_EQ(Names(dialog), std::vector<std::wstring>{L"Recruit 10"});
+    EXPECT_EQ(std::wstring(Box(dialog, cDialogJednostek::kLandBoxes)->GetText()),
+              GetUnitSubtypeNameKey(kInfantry) + L" (1+[1])");
+}
+
+TEST_F(UnitsDialog, SelectingCentresTheViewAShipThroughItsFleetsNode) {
+    cDialogJednostek* dialog = Open();
+    const struct {
+        int tab;
+        std::wstring centre;
+    } cases[] = {{0, L"centre 0,0"}, {2, L"centre 0,3"}};
+    for (const auto& c : cases) {
+        Tabs(dialog, cDialogJednostek::kCategoryTabs)->SelectTab(c.tab, true);
+        game->ClearSelection();
+        game.host->calls.clear();
+        List(dialog)->SelectItem(0, true);
+        const auto& calls = game.host->calls;
+        EXPECT_EQ(std::count(calls.begin(), calls.end(), c.centre), 1) << c.tab;
+    }
+    // The select button closes the dialog and leaves the land unit's move mode.
+    Tabs(dialog, cDialogJednostek::kCategoryTabs)->SelectTab(0, true);
+    Key(dialog, VK_DOWN);
+    EXPECT_EQ(dialog->SelectedId(), 2);
+    Key(dialog, VK_RETURN);
+    EXPECT_EQ(game->controller.mode, kModeMove);
+    EXPECT_EQ(FindUnitsDialog(), nullptr);
+}
+
+TEST_F(UnitsDialog, TheShipsTextColumnsSortAsText) {
+    cJednostkaMorska* second = game.AddShip(1, kBattleship, 5, 1);
+    second->fleet = game->fleets.front();
+    second->SetName(L"Able");
+    cDialogJednostek* dialog = Open();
+    Key(dialog, VK_RIGHT);
+    Key(dialog, VK_RIGHT);
+    List(dialog)->SortListColumn(0);
+    std::vector<std::wstring> names = Names(dialog);
+    std::vector<std::wstring> sorted = names;
+    std::sort(sorted.begin(), sorted.end());
+    EXPECT_EQ(names, sorted);
+    EXPECT_EQ(names.front(), L"Able");
+}
+
+TEST_F(UnitsDialog, DeployRoundTrip) {
+    AddRecruit(10, 2);
+    cJednostkaLadowa* ready = AddRecruit(11, 0);
+    gUnitsListMode = eManagerMode::kToDeploy;
+    cDialogJednostek* dialog = Open();
+    EXPECT_EQ(List(dialog)->GetItem(0)->Cell(3), Format(Text("units_mgr_units_list_avail_in_%i_turns"), 2));
+    EXPECT_FALSE(Enabled(dialog, cDialogJednostek::kAct));
+    EXPECT_EQ(Hint(dialog, cDialogJednostek::kAct), Text("units_mgr_deploy_hint_not_ready_to_deploy"));
+    Key(dialog, VK_DOWN);
+    EXPECT_TRUE(Enabled(dialog, cDialogJednostek::kAct));
+    Key(dialog, VK_RETURN);
+    EXPECT_FALSE(dialog->GetVisible());
+    EXPECT_EQ(game->controller.mode, kModeDeployLand);
+    EXPECT_EQ(game->controller.deployUnitId, 11);
+    EXPECT_NE(game->map->GetHex(1, 1).highlightBits & ~1, 0);
+    game->ClickHex(1, 1);
+    EXPECT_EQ(game->map->GetHex(1, 1).unit, ready);
+    EXPECT_FALSE(ready->inReserve);
+    // Resumed: the list without the deployed unit, shown when the countdown ends.
+    EXPECT_EQ(Names(dialog), std::vector<std::wstring>{L"Recruit 10"});
+    dialog->UpdateCountdown(0.1f);
+    EXPECT_TRUE(dialog->GetVisible());
+}
