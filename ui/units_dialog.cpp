@@ -48,9 +48,9 @@ struct sColumns {
 sColumns Columns(int category, eManagerMode mode) {
     const std::vector<int> flags(8, 3);
     if (mode == eManagerMode::kToDeploy) {
-        if (category == kCategoryNaval) return {"units_mgr_list_naval_todeploy_columns", {30, 18, 40}, {1, 1, 1}};
+        if (category == kCategoryNaval) return {"units_mgr_list_naval_todeploy_columns", {40, 26, 30}, {1, 1, 1}};
         return {category == kCategoryAir ? "units_mgr_list_air_todeploy_columns" : "units_mgr_list_land_todeploy_columns",
-                {30, 18, 3, 40},
+                {36, 26, 4, 30},
                 {1, 1, 3, 1}};
     }
     if (category == kCategoryNaval)
