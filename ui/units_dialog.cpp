@@ -15,6 +15,7 @@
 #include "gui/dxut_list_box.h"
 #include "kit/format.h"
 #include "kit/game_lock.h"
+#include "map/hex_map.h"
 #include "map/sea_graph.h"
 #include "platform/win_defs.h"
 #include "ui/dialog_stack.h"
@@ -137,6 +138,17 @@ cDialogJednostek::cDialogJednostek(int countryId)
         box->Show(gUnitsListMode == eManagerMode::kOnMap);
     CreateLayoutButton(kClose, Text("units_mgr_close"), Text("units_mgr_close_hint"));
     FillUnitList(-1);
+}
+
+void cDialogJednostek::Destroy() {
+    cGame* game = CurrentGame();
+    const int mode = game ? game->controller.mode : kModeNone;
+    if (game && !GetVisible() && (mode == kModeDeployLand || mode == kModeDeployAir || mode == kModeDeployNaval)) {
+        game->controller.mode = kModeNone;
+        game->controller.deployUnitId = 0;
+        if (game->map) game->map->ClearHighlights(~1, false);
+    }
+    cDialog::Destroy();
 }
 
 CDXUTListBox* cDialogJednostek::List() { return static_cast<CDXUTListBox*>(FindControl(kList, DXUT_CONTROL_LISTBOX)); }

@@ -31,6 +31,8 @@ public:
     };
 
     explicit cDialogJednostek(int countryId);
+    // Closed while the map waits for the deploying click (U again): the map leaves the mode and its marks.
+    void Destroy() override;
     void OnGuiEvent(unsigned event, int controlId, CDXUTControl* control) override;
     void OnKeyboard(unsigned key, bool keyDown, bool altDown) override;
     // After the deploying click: the list anew, the dialog shown again after the deploy delay.

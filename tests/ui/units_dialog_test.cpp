@@ -127,6 +127,12 @@ protected:
     std::wstring Hint(cDialog* dialog, int id) { return dialog->FindControlById(id)->GetHint(); }
     bool Enabled(cDialog* dialog, int id) { return dialog->FindControlById(id)->IsEnabled(); }
     std::wstring Text(const char* key) { return gStringBase.LookupText(key); }
+    int MarkedHexes() {
+        int marked = 0;
+        for (int column = 0; column < 6; ++column)
+            for (int row = 0; row < 4; ++row) marked += (game->map->GetHex(column, row).highlightBits & ~1) != 0;
+        return marked;
+    }
 
     sCodeGame game;
     cJednostkaLadowa* infantry = nullptr;
@@ -247,4 +253,16 @@ TEST_F(UnitsDialog, DeployRoundTrip) {
     EXPECT_EQ(Names(dialog), std::vector<std::wstring>{L"Recruit 10"});
     dialog->UpdateCountdown(0.1f);
     EXPECT_TRUE(dialog->GetVisible());
+
+    // Closed while the map waits for the click: the mode and the marks go, the unit stays in the pool.
+    cJednostkaLadowa* another = AddRecruit(12, 0);
+    dialog->FillUnitList(12);
+    Key(dialog, VK_RETURN);
+    ASSERT_FALSE(dialog->GetVisible());
+    EXPECT_GT(MarkedHexes(), 0);
+    CloseDialogsDownTo(cDialogJednostek::kLayoutId);
+    EXPECT_EQ(FindUnitsDialog(), nullptr);
+    EXPECT_EQ(game->controller.mode, kModeNone);
+    EXPECT_EQ(MarkedHexes(), 0);
+    EXPECT_TRUE(another->inReserve);
 }
