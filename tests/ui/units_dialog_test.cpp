@@ -81,6 +81,7 @@ protected:
         node.ownUnitColumn = 0;
         node.ownUnitRow = 3;
         game->seaGraph.Nodes().push_back(node);
+        game->map->GetHex(0, 3).anchoredSeaNode = 1;
         auto* fleet = new cFleet;
         fleet->id = 1;
         fleet->owner = 1;
@@ -265,4 +266,51 @@ TEST_F(UnitsDialog, DeployRoundTrip) {
     EXPECT_EQ(game->controller.mode, kModeNone);
     EXPECT_EQ(MarkedHexes(), 0);
     EXPECT_TRUE(another->inReserve);
+}
+
+// One of each category through the dialog and the map click: out of the pool, onto the map or into a new fleet.
+TEST_F(UnitsDialog, DeployRoundTripForEachCategory) {
+    auto* fighter = new cJednostkaLotnicza;
+    fighter->SetType(kFighter);
+    fighter->id = 20;
+    fighter->owner = 1;
+    fighter->inReserve = true;
+    fighter->SetName(L"Recruit wing");
+    game->units.landAirPool.push_back(fighter);
+    auto* ship = new cJednostkaMorska;
+    ship->SetType(kCruiser);
+    ship->id = 21;
+    ship->owner = 1;
+    ship->inReserve = true;
+    ship->SetName(L"Recruit cruiser");
+    game->units.navalPool.push_back(ship);
+    cJednostkaLadowa* recruit = AddRecruit(22, 0);
+    gUnitsListMode = eManagerMode::kToDeploy;
+    cDialogJednostek* dialog = Open();
+    const struct {
+        int tab;
+        cUnit* unit;
+        int mode;
+    } cases[] = {{0, recruit, kModeDeployLand}, {1, fighter, kModeDeployAir}, {2, ship, kModeDeployNaval}};
+    for (const auto& c : cases) {
+        Tabs(dialog, cDialogJednostek::kCategoryTabs)->SelectTab(c.tab, true);
+        ASSERT_EQ(dialog->SelectedId(), c.unit->id) << c.tab;
+        ASSERT_TRUE(Enabled(dialog, cDialogJednostek::kAct)) << Hint(dialog, cDialogJednostek::kAct);
+        Key(dialog, VK_RETURN);
+        EXPECT_EQ(game->controller.mode, c.mode);
+        int column = -1, row = -1;
+        for (int x = 0; x < 6 && column < 0; ++x)
+            for (int y = 0; y < 4 && column < 0; ++y)
+                if (game->map->GetHex(x, y).highlightBits & ~1) column = x, row = y;
+        ASSERT_GE(column, 0) << "a hex is marked for " << c.tab;
+        game->ClickHex(column, row);
+        EXPECT_TRUE(dialog->GetVisible() || dialog->GetCountdownAction() == kCountdownShow) << c.tab;
+        dialog->UpdateCountdown(0.1f);
+        EXPECT_TRUE(dialog->GetVisible()) << c.tab;
+        EXPECT_TRUE(Names(dialog).empty()) << c.tab;
+    }
+    EXPECT_EQ(game->map->GetHex(recruit->column, recruit->row).unit, recruit);
+    EXPECT_EQ(game->map->GetHex(fighter->column, fighter->row).unit, fighter);
+    ASSERT_NE(ship->fleet, nullptr);
+    EXPECT_EQ(ship->fleet->node, 1);
 }
