@@ -47,7 +47,7 @@ struct sColumns {
     std::vector<int> sortTypes;
 };
 sColumns Columns(int category, eManagerMode mode) {
-    const std::vector<int> flags(8, 3);
+    const std::vector<int> flags(8, 2);
     if (mode == eManagerMode::kToDeploy) {
         if (category == kCategoryNaval) return {"units_mgr_list_naval_todeploy_columns", {40, 26, 30}, {1, 1, 1}};
         return {category == kCategoryAir ? "units_mgr_list_air_todeploy_columns" : "units_mgr_list_land_todeploy_columns",
@@ -56,7 +56,7 @@ sColumns Columns(int category, eManagerMode mode) {
     }
     if (category == kCategoryNaval)
         return {"units_mgr_list_naval_onmap_columns", {20, 12, 18, 25, 23, 2}, {1, 6, 1, 1, 1, 1}};
-    std::vector<int> widths{29, 12, 4, 8, 18, 3};
+    std::vector<int> widths{28, 20, 4, 8, 19, 3};
     widths.insert(widths.end(), flags.begin(), flags.end());
     std::vector<int> sorts{1, 6, 3, 3, 1, 3};
     sorts.insert(sorts.end(), 8, 1);

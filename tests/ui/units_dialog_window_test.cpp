@@ -1,5 +1,5 @@
 // The units manager in a real window under Xvfb over the demo game, as Germany: U opens it, D shows the
-// units waiting to deploy. BRV_SCREENSHOT_DIR keeps the picture.
+// units waiting to deploy, M those on the map. BRV_SCREENSHOT_DIR keeps the picture.
 #include <gtest/gtest.h>
 
 #include <chrono>
@@ -46,6 +46,13 @@ TEST_F(UnitsDialogInWindow, UOpensItAndTheReserveWaitsItsTurns) {
     EXPECT_EQ(armourCorps, 2);
     Frames(10);
     Capture("units_manager_to_deploy.png");
+    // M: the units on the map, the first one selected and the select button ready.
+    Key("M");
+    ASSERT_EQ(gUnitsListMode, eManagerMode::kOnMap);
+    EXPECT_GT(list->GetSize(), 20);
+    EXPECT_TRUE(dialog->FindControlById(cDialogJednostek::kAct)->IsEnabled());
+    Frames(10);
+    Capture("units_manager_on_map.png");
     Key("Escape");
     EXPECT_EQ(FindUnitsDialog(), nullptr);
 }
