@@ -94,3 +94,83 @@ TEST(AiAirStrikes, ABomberShotDownLeavesTheListsAndTheOthersFlyOn) {
     EXPECT_EQ(g->map->GetHex(8, 2).unit, nullptr);
     EXPECT_TRUE(CheckAiInvariants(*g, g.ai).empty());
 }
+
+namespace {
+
+// Every slot of the air loss table (nine modifiers for each die) at `loss`.
+void SetAirLosses(cScenarioConstants& constants, int loss) {
+    for (int slot = 311 + 9 - 4; slot <= 311 + 9 * 6 + 4; ++slot) constants.SetInt(slot, loss);
+}
+
+// Country 1's strategic bombers reach 10 hexes and take 2 steps of damage from their 10 points; each damage
+// die is worth 50 % and every level 100 %, so a strike takes 100 PP from a rich city.
+struct sBombingGame : sStrikeGame {
+    sBombingGame() {
+        cScenarioConstants& own = game->CountryById(1)->constants;
+        own.SetInt(378, 10);
+        own.SetInt(94, 5);
+        for (int die = 1; die <= 6; ++die) own.SetInt(1090 + die, 50);
+        for (int index = 0; index <= 4; ++index) own.SetInt(1097 + index, 100);
+        SetAirLosses(own, 0);
+    }
+    cCity* City(int column, int row, int controller, float productionPoints) {
+        cCity* city = AddCity(L"City " + std::to_wstring(column), column, row, controller);
+        city->productionPoints = productionPoints;
+        return city;
+    }
+};
+
+}  // namespace
+
+TEST(AiStrategicBombing, TheRichestEnemyCityInReachIsBombedOncePerBomber) {
+    sBombingGame g;
+    cJednostkaLotnicza* bomber = g.PutAir(1, 8, 2, 1, kStrategicBomber, 10, 2);
+    // Below half the strength the damage step asks for: it stays home.
+    cJednostkaLotnicza* weak = g.PutAir(1, 8, 4, 2, kStrategicBomber, 2, 2);
+    cCity* target = g.City(14, 2, 2, 30.0f);
+    cCity* poorer = g.City(13, 0, 2, 10.0f);
+    cCity* far = g.City(21, 2, 2, 90.0f);    // 13 hexes away
+    cCity* own = g.City(4, 2, 1, 200.0f);    // the country's own
+    cCity* empty = g.City(15, 4, 2, 0.0f);   // nothing to destroy
+    D draws{D::Die(2), D::Die(4)};
+    g.ai.airDraws = &draws;
+    g.ai.BuildUnitLists();
+    g.ai.StrategicBombing();
+    EXPECT_TRUE(draws.queue.empty());
+    EXPECT_EQ(g.ai.turnCounts.strategic, 1);
+    EXPECT_EQ(g.ai.turnCounts.refused, 0);
+    EXPECT_FLOAT_EQ(target->productionPoints, 0.0f);  // 100 PP of damage, as much as the city had
+    EXPECT_EQ(target->productionDamage, 30);
+    EXPECT_FLOAT_EQ(poorer->productionPoints, 10.0f);
+    EXPECT_FLOAT_EQ(far->productionPoints, 90.0f);
+    EXPECT_FLOAT_EQ(own->productionPoints, 200.0f);
+    EXPECT_FLOAT_EQ(empty->productionPoints, 0.0f);
+    EXPECT_EQ(bomber->GetActionPoints(), 1);
+    EXPECT_EQ(weak->GetActionPoints(), 2);
+    EXPECT_TRUE(CheckAiInvariants(*g, g.ai).empty());
+}
+
+TEST(AiStrategicBombing, BombersShotDownOverTheirCitiesLeaveAfterTheWalk) {
+    const struct {
+        int loss;
+        size_t bombersLeft;
+    } cases[] = {{0, 2}, {4, 2}, {10, 0}};
+    for (const auto& c : cases) {
+        sBombingGame g;
+        SetAirLosses(g->CountryById(1)->constants, c.loss);
+        g.PutAir(1, 8, 1, 1, kStrategicBomber, 10, 1);
+        g.PutAir(1, 8, 3, 2, kStrategicBomber, 10, 1);
+        cCity* target = g.City(14, 2, 2, 500.0f);
+        D draws{D::Die(1), D::Die(1), D::Die(1), D::Die(1)};
+        g.ai.airDraws = &draws;
+        g.ai.BuildUnitLists();
+        g.ai.StrategicBombing();
+        EXPECT_TRUE(draws.queue.empty()) << c.loss;
+        EXPECT_EQ(g.ai.turnCounts.strategic, 2) << c.loss;
+        EXPECT_FLOAT_EQ(target->productionPoints, 300.0f) << c.loss;
+        EXPECT_EQ(g->units.airUnits.size(), c.bombersLeft) << c.loss;
+        EXPECT_EQ(g.ai.ownAirUnits.size(), c.bombersLeft) << c.loss;
+        for (int row : {1, 3}) EXPECT_EQ(g->map->GetHex(8, row).unit != nullptr, c.bombersLeft == 2) << c.loss;
+        EXPECT_TRUE(CheckAiInvariants(*g, g.ai).empty());
+    }
+}
