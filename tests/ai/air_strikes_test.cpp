@@ -7,6 +7,9 @@
 #include "../units/combat_fixture.h"
 #include "ai/ai_invariants.h"
 #include "front_fixture.h"
+#include "map/sea_graph.h"
+#include "units/fleet.h"
+#include "units/naval_unit.h"
 #include "units/land_bombardment.h"
 
 namespace {
@@ -171,6 +174,119 @@ TEST(AiStrategicBombing, BombersShotDownOverTheirCitiesLeaveAfterTheWalk) {
         EXPECT_EQ(g->units.airUnits.size(), c.bombersLeft) << c.loss;
         EXPECT_EQ(g.ai.ownAirUnits.size(), c.bombersLeft) << c.loss;
         for (int row : {1, 3}) EXPECT_EQ(g->map->GetHex(8, row).unit != nullptr, c.bombersLeft == 2) << c.loss;
+        EXPECT_TRUE(CheckAiInvariants(*g, g.ai).empty());
+    }
+}
+
+namespace {
+
+// Country 1's coast (columns 0-5) faces three sea zones: 1 (columns 6-8), 2 (9-11, rows 0-2) and 3 (9-11,
+// rows 3-4). Its bombers strike at sea 8 hexes out and never find a ship: a bomb costs a draw per ship.
+const char kSeaMap[] =
+    "size 12 5\n"
+    "countries 4\n"
+    "terrain\n......~~~~~~\n......~~~~~~\n......~~~~~~\n......~~~~~~\n......~~~~~~\n"
+    "controller\n111111......\n111111......\n111111......\n111111......\n111111......\n"
+    "seazone\n"
+    ". . . . . . 1 1 1 2 2 2\n. . . . . . 1 1 1 2 2 2\n. . . . . . 1 1 1 2 2 2\n"
+    ". . . . . . 1 1 1 3 3 3\n. . . . . . 1 1 1 3 3 3\n";
+
+struct sSeaStrikeGame : sFrontGame {
+    sSeaStrikeGame() : sFrontGame(kSeaMap) {
+        for (const char* key : {"Delay/AICombatResult", "Delay/AICombatBefore", "Delay/AICombatAfter"})
+            SetDelayPreference(key, 0.0f);
+        for (int id = 1; id <= 3; ++id) {
+            sWezelGrafuMorz node;
+            node.id = id;
+            node.type = SEA_NODE_ZONE;
+            node.name = L"Zone " + std::to_wstring(id);
+            game->seaGraph.Nodes().push_back(node);
+        }
+        for (int id : {1, 2, 3, 4}) {
+            cScenarioConstants& constants = game->CountryById(id)->constants;
+            constants.SetInt(1141, 8);
+            for (int slot = 1210; slot <= 1213; ++slot) constants.SetInt(slot, 0);
+        }
+    }
+    ~sSeaStrikeGame() {
+        for (float& delay : gDelays) delay = 1000.0f;
+    }
+    // A fleet of `ships` cruisers in the zone.
+    void Fleet(int owner, int node, int ships) {
+        auto* fleet = new cFleet;
+        fleet->id = static_cast<int>(game->fleets.size()) + 1;
+        fleet->owner = owner;
+        fleet->node = node;
+        fleet->SetName(L"Fleet " + std::to_wstring(fleet->id));
+        game->fleets.push_back(fleet);
+        for (int i = 0; i < ships; ++i) {
+            auto* ship = new cJednostkaMorska;
+            ship->SetType(kCruiser);
+            ship->id = 100 + static_cast<int>(game->units.navalUnits.size());
+            ship->owner = owner;
+            ship->hitPoints = ship->maxHitPoints = 10;
+            ship->fleet = fleet;
+            fleet->ships.push_back(ship);
+            game->units.navalUnits.push_back(ship);
+        }
+    }
+    int CombatDialogs() const {
+        return static_cast<int>(std::count_if(host->calls.begin(), host->calls.end(),
+                                              [](const std::wstring& c) { return c.starts_with(L"combat result"); }));
+    }
+};
+
+}  // namespace
+
+TEST(AiAirStrikesAtSea, EachFlightStrikesADrawnZoneWithEnemyShipsWhileTheBomberHasPoints) {
+    sSeaStrikeGame g;
+    cJednostkaLotnicza* bomber = g.PutAir(1, 4, 2, 1, kTacticalBomber, 10, 2);
+    g.PutAir(1, 4, 4, 2, kFighter, 10, 3);  // fighters do not strike
+    g.Fleet(2, 1, 1);
+    g.Fleet(2, 2, 2);
+    g.Fleet(4, 3, 3);  // an ally's: no target
+    // Zone 2 first (two ships, two draws), then zone 1 (one).
+    D draws{D::Coin(2), D::Percent(50), D::Percent(50), D::Coin(1), D::Percent(50)};
+    g.ai.airDraws = &draws;
+    g.ai.BuildUnitLists();
+    g.ai.AirStrikesAtSea();
+    EXPECT_TRUE(draws.queue.empty());
+    EXPECT_EQ(g.ai.turnCounts.seaStrikes, 2);
+    EXPECT_EQ(g.ai.turnCounts.refused, 0);
+    EXPECT_EQ(bomber->GetActionPoints(), 0);
+    EXPECT_TRUE(CheckAiInvariants(*g, g.ai).empty());
+}
+
+TEST(AiAirStrikesAtSea, WhetherTheStrikeIsShownIsSettledBeforeTheBomberFlies) {
+    // A fighter of the enemy covers the zone and shoots the bomber down; the strike still shows when the
+    // bomber was seen, though it no longer exists once the strike is over.
+    const struct {
+        bool spotted;
+        int dialogs;
+    } cases[] = {{true, 1}, {false, 0}};
+    for (const auto& c : cases) {
+        sSeaStrikeGame g;
+        SetDelayPreference("Delay/AICombatResult", -1.0f);
+        g->controller.showActions = true;
+        for (int slot = 262; slot < 262 + 54; ++slot) {
+            g->constants.SetInt(slot, 10);
+            for (int id : {1, 2}) g->CountryById(id)->constants.SetInt(slot, 10);
+        }
+        cJednostkaLotnicza* bomber = g.PutAir(1, 4, 2, 1, kTacticalBomber, 10, 1);
+        bomber->spottedLevel = c.spotted ? 6 : 0;
+        g.PutAir(1, 4, 4, 2, kTacticalBomber, 10, 0);  // grounded: keeps the list from emptying
+        g.PutAir(2, 10, 4, 3, kFighter, 60, 1);
+        g.Fleet(2, 1, 1);
+        D draws{{1, 1, 1}, D::Die(3)};  // the only zone, then the interception's die
+        g.ai.airDraws = &draws;
+        g.ai.BuildUnitLists();
+        g.host->calls.clear();
+        g.ai.AirStrikesAtSea();
+        EXPECT_TRUE(draws.queue.empty()) << c.spotted;
+        EXPECT_EQ(g.ai.turnCounts.seaStrikes, 1) << c.spotted;
+        EXPECT_EQ(g->units.airUnits.size(), 2u) << c.spotted;
+        EXPECT_EQ(g.ai.ownAirUnits.size(), 1u) << c.spotted;
+        EXPECT_EQ(g.CombatDialogs(), c.dialogs) << c.spotted;
         EXPECT_TRUE(CheckAiInvariants(*g, g.ai).empty());
     }
 }
