@@ -3,8 +3,11 @@
 #include "ai/country_ai.h"
 
 #include <algorithm>
+#include <string>
+#include <vector>
 
 #include "countries/country.h"
+#include "game/air_strikes.h"
 #include "game/game.h"
 #include "kit/console.h"
 #include "kit/game_lock.h"
@@ -106,12 +109,31 @@ bool sAttackPlan::ExecuteAttack(cCountryAI& ai, int minColumn) {
         }
     }
 
-    // 4. Air strikes while they are worth flying. Each costs its bomber an action point, so they end.
+    // 4. Air strikes while they are worth flying. Each costs its bomber an action point, so they end; a bomber
+    // whose flight is refused stays grounded for this attack.
     sCombatResult strikes;
+    std::vector<const cJednostkaLotnicza*> grounded;
+    auto dropGrounded = [&] {
+        std::erase_if(airSupport, [&](const cJednostkaLotnicza* unit) {
+            return std::find(grounded.begin(), grounded.end(), unit) != grounded.end();
+        });
+        CountGoodAirStrikes();
+    };
     while (target->GetCategory() == kCategoryLand && column < 7 && !airSupport.empty() && goodAirStrikes > 0) {
         // The odds the strikes work toward: every approach unit in its place.
         const cAssaultPlan assault = AssaultOf(*this, *map, false);
         cJednostkaLotnicza* bomber = airSupport.front();
+        std::wstring refusal;
+        {
+            GameLockGuard lock(__FILE__, __LINE__);
+            refusal = StrikeRefusal(game, *bomber, hex, countryId, false);
+        }
+        if (!refusal.empty()) {
+            ai.Refused(L"air strike of " + bomber->GetName() + L" on " + target->GetName() + L": " + refusal);
+            grounded.push_back(bomber);
+            dropGrounded();
+            continue;
+        }
         bomber->AddActionPoints(-1);
         bool bomberLost = false;
         strikes.attackerKilled = false;
@@ -153,7 +175,7 @@ bool sAttackPlan::ExecuteAttack(cCountryAI& ai, int minColumn) {
         ai.BuildUnitLists();
         CollectAirSupport(ai);
         CollectInterceptors(ai);
-        CountGoodAirStrikes();
+        dropGrounded();
     }
 
     // 5.

@@ -226,6 +226,33 @@ TEST(AttackExecution, AnInterceptedBomberSparesTheTargetAndAShotDownOneIsRemoved
     }
 }
 
+TEST(AttackExecution, AFlightTheStrikeCheckRefusesIsCountedAndTheBomberStaysGrounded) {
+    // The plan was made while the bomber could strike; by the time it flies the world has changed.
+    const struct {
+        const char* change;
+        bool outOfReach;
+        bool peace;
+    } cases[] = {{"reach shrinks to nothing", true, false}, {"peace with the target's owner", false, true}};
+    for (const auto& c : cases) {
+        sStrikeGame g;
+        g.Put(1, Beside(0).column, Beside(0).row, 1, 40, 6);
+        cTestBomber* bomber = g.Bomber(50, 2);
+        sAttackPlan plan = g.StandingPlan();
+        ASSERT_EQ(plan.airSupport, std::vector<cJednostkaLotnicza*>{bomber});
+        if (c.outOfReach) g->CountryById(1)->techLevel[kTechAircraft] = 0;
+        if (c.peace) {
+            g->relations.SetWar(1, 2, false);
+            g->relations.SetWar(2, 1, false);
+        }
+        plan.ExecuteAttack(g.ai);
+        EXPECT_EQ(g.hits, 0) << c.change;
+        EXPECT_EQ(bomber->GetActionPoints(), 2) << c.change;
+        EXPECT_EQ(g.ai.turnCounts.strikes, 0) << c.change;
+        EXPECT_EQ(g.ai.turnCounts.refused, 1) << c.change;
+        EXPECT_TRUE(g.EveryUnitOnItsHex());
+    }
+}
+
 TEST(AttackExecution, AttackersThatWouldBlockEachOtherAreRefused) {
     sStrikeGame g;
     const sHexCoord a = Beside(0), b = Beside(1);

@@ -1,6 +1,7 @@
-// Strikes on the demo and a save: after a bomber's strike on Polish infantry and a raid on Warsaw the game
-// saves, loads with the strengths, the city's damage and the reports as they were, and saves again byte for
-// byte.
+// Strikes on the demo and a save: after a bomber's strike on Polish infantry, a raid on Warsaw, bombs on the
+// port of Gdynia and its ships, the Baltic Squadron shelling the coast and a nuclear bomb on a port the game
+// saves, loads with the strengths, the city's damage, the port sizes, the ships' hit points and the reports as
+// they were, and saves again byte for byte.
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -17,7 +18,9 @@
 #include "scenario_fixture.h"
 #include "units/assault_plan.h"
 #include "units/combat_result.h"
+#include "units/fleet.h"
 #include "units/land_bombardment.h"
+#include "units/naval_unit.h"
 #include "units/unit.h"
 
 namespace {
@@ -38,6 +41,23 @@ public:
 private:
     cCombatDraws* previous_;
 };
+
+class cNavalDrawsScope {
+public:
+    explicit cNavalDrawsScope(cCombatDraws& draws) : previous_(SetNavalDraws(&draws)) {}
+    ~cNavalDrawsScope() { SetNavalDraws(previous_); }
+    cNavalDrawsScope(const cNavalDrawsScope&) = delete;
+    cNavalDrawsScope& operator=(const cNavalDrawsScope&) = delete;
+
+private:
+    cCombatDraws* previous_;
+};
+
+cFleet* FleetNamed(cGame& game, const std::wstring& name) {
+    for (cFleet* fleet : game.fleets)
+        if (fleet->GetName() == name) return fleet;
+    return nullptr;
+}
 
 cJednostkaLotnicza* Air(cGame& game, int id) {
     for (cJednostkaLotnicza* unit : game.units.airUnits)
@@ -61,6 +81,10 @@ std::map<std::wstring, std::wstring> StateOf(cGame& game) {
             state[L"target"] = land->GetName() + L" " + std::to_wstring(land->GetStrengthPercent());
     if (const cCity* warsaw = CityNamed(game, L"Warsaw"))
         state[L"warsaw"] = Format(L"%.2f damage %i", static_cast<double>(warsaw->productionPoints), warsaw->productionDamage);
+    for (const sWezelGrafuMorz& node : game.seaGraph.Nodes())
+        if (node.IsPort()) state[L"port " + node.name] = std::to_wstring(node.portSize);
+    for (const cJednostkaMorska* ship : game.units.navalUnits)
+        state[L"ship " + std::to_wstring(ship->id)] = std::to_wstring(ship->hitPoints);
     for (const sReport& report : game.reportLog.Reports())
         state[L"report " + std::to_wstring(report.kind) + L" " + std::to_wstring(report.countryId)] = report.text;
     return state;
@@ -102,8 +126,34 @@ TEST(StrikesSave, StrikesOnTheDemoSurviveASave) {
         ASSERT_NE(strategic, nullptr);
         sCombatResult raid;
         StrategicBombardment(g, *warsaw, raid, *strategic, g.map->GetHex(warsaw->column, warsaw->row), draws);
+        // Tactical Bomber 1 again, on the port of Gdynia and the Polish Navy in it.
+        cNavalDrawsScope naval(draws);
+        const sHex& gdynia = g.map->GetHex(65, 47);
+        ASSERT_TRUE(g.seaGraph.IsValidId(gdynia.anchoredSeaNode));
+        sWezelGrafuMorz& gdyniaPort = g.seaGraph.Node(gdynia.anchoredSeaNode);
+        const int gdyniaSize = gdyniaPort.portSize;
+        sCombatResult port;
+        BombardPortOrSeaZone(g, gdyniaPort, port, *bomber, gdynia, draws);
+        EXPECT_LT(gdyniaPort.portSize, gdyniaSize);
+        EXPECT_TRUE(port.navalUnitsAffected);
+        // The Baltic Squadron, sailed to the coast, shells Poland Infantry Corps 1.
+        cFleet* squadron = FleetNamed(g, L"Baltic Squadron");
+        ASSERT_NE(squadron, nullptr);
+        sHex& coast = g.map->GetHex(64, 47);
+        for (const sWezelGrafuMorz& node : g.seaGraph.Nodes())
+            if (node.name == L"Central Baltic") squadron->node = node.id;
+        sCombatResult shelling;
+        bool hit = false;
+        EXPECT_EQ(OrderShoreBombard(g, *squadron, coast, 4, true, shelling, hit), L"");
+        EXPECT_TRUE(hit);
+        // A nuclear bomb on the Home Fleet's port sinks what the draws allow and ruins the port.
+        cFleet* home = FleetNamed(g, L"Home Fleet");
+        ASSERT_NE(home, nullptr);
+        sCombatResult nuclear;
+        NuclearStrikeOnPort(g, g.seaGraph.Node(home->node), nuclear, draws);
         before = StateOf(g);
-        for (const char* key : {"report 8 4", "report 8 3", "report 12 4", "report 13 3"})
+        for (const char* key : {"report 8 4", "report 8 3", "report 12 4", "report 13 3", "report 14 4",
+                                "report 15 3", "report 16 4", "report 16 3", "report 33 1"})
             EXPECT_EQ(before.count(std::wstring(key, key + std::char_traits<char>::length(key))), 1u) << key;
         ASSERT_TRUE(game.Save(L"data\\save\\A"));
     }
