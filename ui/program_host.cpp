@@ -26,6 +26,7 @@
 #include "ui/fleets_dialog.h"
 #include "ui/pause_menu.h"
 #include "ui/research_dialog.h"
+#include "ui/purchases_dialog.h"
 #include "ui/dialog.h"
 #include "ui/dialog_stack.h"
 #include "ui/diplomacy_panel.h"
@@ -250,6 +251,14 @@ void cProgramHost::ToggleDialog(int controlId) {
             } else {
                 GameLockGuard lock(__FILE__, __LINE__);
                 OpenDialog(new cDialogResearchu(), 0);
+            }
+            break;
+        case 336:  // the purchases
+            if (FindOpenDialog(cDialogZakupow::kLayoutId)) {
+                CloseDialogsDownTo(cDialogZakupow::kLayoutId);
+            } else {
+                GameLockGuard lock(__FILE__, __LINE__);
+                OpenDialog(new cDialogZakupow(), 0);
             }
             break;
         case 123:  // F12: the developer tool

@@ -30,6 +30,7 @@ constexpr sScreenEntry kScreens[] = {
     {"cDialogKonwojow", eScreenKind::kDialog, false},
     {"cDialogWynikuKonwojow", eScreenKind::kDialog, false},
     {"cDialogResearchu", eScreenKind::kDialog, false},
+    {"cDialogZakupow", eScreenKind::kDialog, false},
     // From the pause menu; F1 opens it over the running game as well.
     {"cDialogUstawien", eScreenKind::kDialog, true},
     {"cDialogZapisuGry", eScreenKind::kDialog, true},

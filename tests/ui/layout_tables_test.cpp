@@ -36,6 +36,7 @@
 #include "ui/fleets_dialog.h"
 #include "ui/replacements_dialog.h"
 #include "ui/research_dialog.h"
+#include "ui/purchases_dialog.h"
 #include "ui/unit_panel.h"
 #include "ui/diplomacy_panel.h"
 #include "ui/orientation_dialog.h"
@@ -210,6 +211,7 @@ const std::vector<sBuilt>& ScreensAndDialogs() {
              return std::shared_ptr<CDXUTDialog>(new cDialogEventu(request, {}));
          }},
         {"cDialogResearchu", "research", [] { return std::shared_ptr<CDXUTDialog>(new cDialogResearchu()); }},
+        {"cDialogZakupow", "purchases", [] { return std::shared_ptr<CDXUTDialog>(new cDialogZakupow()); }},
         {"cPauseMenu", "pause menu", [] { return std::shared_ptr<CDXUTDialog>(new cPauseMenu()); }},
         {"cDialogKonwojow", "convoys", [] { return std::shared_ptr<CDXUTDialog>(new cDialogKonwojow()); }},
         {"cDialogWynikuKonwojow", "convoy results", [] { return std::shared_ptr<CDXUTDialog>(new cDialogWynikuKonwojow(1)); }},
