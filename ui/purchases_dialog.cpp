@@ -19,6 +19,7 @@
 #include "kit/format.h"
 #include "platform/win_defs.h"
 #include "ui/dialog_stack.h"
+#include "units/unit.h"
 #include "units/unit_types.h"
 
 #include "kit/poison.h"
@@ -73,6 +74,20 @@ cDialogZakupow::cDialogZakupow()
     ComputePrices();
     // Not on the stack yet: the events are handled here directly.
     FillList(kTabLand);
+}
+
+cDialogZakupow::~cDialogZakupow() = default;
+
+void cDialogZakupow::OnRender(float elapsed) {
+    cDialog::OnRender(elapsed);
+    CDXUTControl* image = FindControlById(kPicture);
+    if (!template_ || !image || !GetVisible()) return;
+    const sRect box = image->GetBoundingBox();
+    constexpr int kInset = 15;
+    const sIntRect rect{box.left + kInset, box.top + kInset, box.Width() - 2 * kInset, box.Height() - 2 * kInset};
+    if (rect.width <= 0 || rect.height <= 0) return;
+    if (auto* ship = dynamic_cast<cJednostkaMorska*>(template_.get())) ship->DrawShipCounterInRect(rect);
+    else if (auto* unit = dynamic_cast<cJednostka*>(template_.get())) unit->DrawExtra(rect);
 }
 
 cCountry* cDialogZakupow::Country() {
@@ -175,6 +190,14 @@ void cDialogZakupow::UpdateSelection() {
     if (auto* image = Find<CDXUTImage>(*this, kPicture))
         image->SetSourceRect({t.x + column * t.width, t.y + row * t.height, t.x + (column + 1) * t.width,
                               t.y + (row + 1) * t.height});
+
+    // The counter shown is the unit a purchase would make; the game's ID counters stay as they were.
+    template_.reset();
+    if (game && country && item <= kItemLastNaval) {
+        const sNextIds ids = game->units.nextIds;
+        template_.reset(MakePurchasedUnit(*country, *game, item, selectedLevel_, PurchaseDelivery(*country, item), false));
+        game->units.nextIds = ids;
+    }
 
     const double pp = country ? country->productionPoints : 0.0;
     if (auto* box = Find<CDXUTEditBox>(*this, kCost)) box->SetText(Format(Text("%.2f_pp"), price_).c_str());

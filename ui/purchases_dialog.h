@@ -3,11 +3,13 @@
 #pragma once
 
 #include <array>
+#include <memory>
 
 #include "game/purchases.h"
 #include "ui/dialog.h"
 
 class cCountry;
+class cUnit;
 
 class cDialogZakupow : public cDialog {
 public:
@@ -33,6 +35,8 @@ public:
     enum eTab : int { kTabLand = 0, kTabAir = 1, kTabNaval = 2, kTabOthers = 3, kTabCount = 4 };
 
     cDialogZakupow();
+    ~cDialogZakupow() override;
+    void OnRender(float elapsed) override;
     void OnGuiEvent(unsigned event, int controlId, CDXUTControl* control) override;
     void OnKeyboard(unsigned key, bool keyDown, bool altDown) override;
 
@@ -41,6 +45,8 @@ public:
     double SelectedPrice() const { return price_; }
     // Why the selection cannot be bought now, or kNone.
     ePurchaseRefusal Refusal() const { return refusal_; }
+    // The unit the selection would buy, shown on the tile; null for the points.
+    const cUnit* Template() const { return template_.get(); }
 
 private:
     cCountry* Country();
@@ -59,4 +65,6 @@ private:
     ePurchaseRefusal refusal_ = ePurchaseRefusal::kUnknownItem;
     // Per item and level 1-5; items without levels keep their price in every column.
     std::array<std::array<double, 5>, kPurchaseItemCount> prices_{};
+    // The selected unit as it would be bought, drawn on the tile; null for the points.
+    std::unique_ptr<cUnit> template_;
 };

@@ -270,7 +270,8 @@ TEST_F(DialogsInWindow, TheTurnCannotEndUnderADialogThatPausesTheGame) {
     EXPECT_GE(checked, 3);
 }
 
-// P opens the purchases dialog over the map; Down and Enter buy an infantry corps into the reserve; P closes it.
+// P opens the purchases dialog over the map; Down and Enter buy an infantry corps into the reserve; the
+// information bar's command and Escape close it.
 TEST_F(DialogsInWindow, ThePurchasesDialogByItsKey) {
     ASSERT_TRUE(FramesUntil([&] { return PlayersTurn(); }, std::chrono::seconds(240))) << "the player's turn came";
     Frames(30);
@@ -298,7 +299,14 @@ TEST_F(DialogsInWindow, ThePurchasesDialogByItsKey) {
     EXPECT_EQ(game_->units.landAirPool.back()->GetType(), 1);
     EXPECT_EQ(game_->units.landAirPool.back()->owner, player->id);
     EXPECT_LT(player->productionPoints, pp);
+    // The information bar's command closes it as it opened it; Escape closes it too.
+    game_->Host().ToggleDialog(336);
+    Frames(10);
+    EXPECT_EQ(FindOpenDialog(cDialogZakupow::kLayoutId), nullptr);
     Key("P");
+    Frames(10);
+    ASSERT_NE(FindOpenDialog(cDialogZakupow::kLayoutId), nullptr);
+    Key("Escape");
     Frames(10);
     EXPECT_EQ(FindOpenDialog(cDialogZakupow::kLayoutId), nullptr);
 }

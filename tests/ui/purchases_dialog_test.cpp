@@ -168,12 +168,17 @@ TEST_F(PurchasesDialog, TheLevelFollowsTheTechnologyAndSurvivesItemsWithoutLevel
     EXPECT_FALSE(Radio(dialog, 3)->IsEnabled());
     dialog.OnKeyboard(VK_DOWN, true, false);
     EXPECT_EQ(dialog.SelectedItem(), 8);
+    ASSERT_NE(dialog.Template(), nullptr);
+    EXPECT_EQ(dialog.Template()->GetType(), 21);
+    ASSERT_NE(dynamic_cast<const cJednostka*>(dialog.Template()), nullptr);
+    EXPECT_EQ(dynamic_cast<const cJednostka*>(dialog.Template())->level, 2);
     EXPECT_EQ(Box(dialog, cDialogZakupow::kCost), L"17.60 PP");  // 8 x 2, one rise of 10 %
 }
 
 TEST_F(PurchasesDialog, BuyingPutsTheUnitInThePoolAndRepricesThePoints) {
     cCountry& c = Country();
     c.productionPoints = 40.0;
+    const int nextLand = game->units.nextIds.land;
     auto* dialog = new cDialogZakupow();
     OpenDialog(dialog, 0);
     Pick(*dialog, 1);
@@ -184,6 +189,7 @@ TEST_F(PurchasesDialog, BuyingPutsTheUnitInThePoolAndRepricesThePoints) {
     EXPECT_EQ(unit->GetType(), 1);
     EXPECT_EQ(unit->owner, 1);
     EXPECT_EQ(unit->availableIn, 3);
+    EXPECT_EQ(unit->id, nextLand + 1) << "the counter shown took no ID";
     EXPECT_DOUBLE_EQ(c.productionPoints, 25.0);
     EXPECT_EQ(Box(*dialog, cDialogZakupow::kAvailable), L"25.00 PP");
     EXPECT_EQ(dialog->SelectedItem(), 1) << "the selection stays";
@@ -195,6 +201,7 @@ TEST_F(PurchasesDialog, BuyingPutsTheUnitInThePoolAndRepricesThePoints) {
     EXPECT_FALSE(dialog->FindControlById(cDialogZakupow::kBuy)->IsEnabled());
     // A movement point at 5: the next one costs 6 and the list says so.
     Tab(*dialog, 3);
+    EXPECT_EQ(dialog->Template(), nullptr);
     dialog->OnKeyboard(VK_RETURN, true, false);
     EXPECT_EQ(c.strategicMovementMax, 4);
     EXPECT_DOUBLE_EQ(c.productionPoints, 5.0);
