@@ -195,7 +195,8 @@ void cDialogZakupow::UpdateSelection() {
     template_.reset();
     if (game && country && item <= kItemLastNaval) {
         const sNextIds ids = game->units.nextIds;
-        template_.reset(MakePurchasedUnit(*country, *game, item, selectedLevel_, PurchaseDelivery(*country, item), false));
+        const int delivery = PurchaseDelivery(*country, item);
+        template_.reset(MakePurchasedUnit(*country, *game, item, selectedLevel_, delivery, false));
         game->units.nextIds = ids;
     }
 

@@ -66,7 +66,9 @@ protected:
         auto* box = static_cast<CDXUTEditBox*>(d.FindControl(id, DXUT_CONTROL_EDITBOX));
         return box ? std::wstring(box->GetText()) : L"?";
     }
-    static CDXUTListBox* List(cDialog& d) { return dynamic_cast<CDXUTListBox*>(d.FindControlById(cDialogZakupow::kItems)); }
+    static CDXUTListBox* List(cDialog& d) {
+        return dynamic_cast<CDXUTListBox*>(d.FindControlById(cDialogZakupow::kItems));
+    }
     static CDXUTRadioButton* Radio(cDialog& d, int level) {
         return dynamic_cast<CDXUTRadioButton*>(d.FindControlById(cDialogZakupow::kLevelBase + level));
     }
