@@ -6,6 +6,7 @@
 
 #include "countries/country.h"
 #include "framework/game_session.h"
+#include "framework/skins.h"
 #include "framework/gui_layout.h"
 #include "framework/sound_effects.h"
 #include "framework/string_base.h"
@@ -84,8 +85,27 @@ void cDialogZakupow::OnRender(float elapsed) {
     if (!template_ || !image || !GetVisible()) return;
     const sRect box = image->GetBoundingBox();
     constexpr int kInset = 15;
-    const sIntRect rect{box.left + kInset, box.top + kInset, box.Width() - 2 * kInset, box.Height() - 2 * kInset};
-    if (rect.width <= 0 || rect.height <= 0) return;
+    const int side = std::min(box.Width(), box.Height()) - 2 * kInset;
+    if (side <= 0) return;
+    // The counters are drawn in a hex's frame (166 wide) scaled to the rectangle's width: the frame is sized
+    // so that the card itself (element 13, 11 or 8 of the category's first skin) fills the inset square.
+    const bool naval = dynamic_cast<cJednostkaMorska*>(template_.get()) != nullptr;
+    const bool air = dynamic_cast<cJednostkaLotnicza*>(template_.get()) != nullptr;
+    const eUnitSkinCategory category = naval ? UNIT_SKIN_NAVAL : air ? UNIT_SKIN_AIR : UNIT_SKIN_LAND;
+    const sSkinRect card = gUnitSkins[category][0].elements[naval ? 8u : air ? 11u : 13u].rect;
+    sIntRect rect{box.left + kInset, box.top + kInset, side, side};
+    if (card.right > 0 && card.bottom > 0) {
+        constexpr float kFrame = 166.0f;
+        const float scale = static_cast<float>(side) / static_cast<float>(std::max(card.right, card.bottom));
+        const float centreX = static_cast<float>(box.left + box.right) / 2.0f;
+        const float centreY = static_cast<float>(box.top + box.bottom) / 2.0f;
+        const float cardX = static_cast<float>(card.left) + static_cast<float>(card.right) / 2.0f;
+        const float cardY = static_cast<float>(card.top) + static_cast<float>(card.bottom) / 2.0f;
+        rect.x = static_cast<int>(centreX - cardX * scale);
+        rect.y = static_cast<int>(centreY - cardY * scale);
+        rect.width = static_cast<int>(kFrame * scale);
+        rect.height = rect.width;
+    }
     if (auto* ship = dynamic_cast<cJednostkaMorska*>(template_.get())) ship->DrawShipCounterInRect(rect);
     else if (auto* unit = dynamic_cast<cJednostka*>(template_.get())) unit->DrawExtra(rect);
 }

@@ -299,6 +299,14 @@ TEST_F(DialogsInWindow, ThePurchasesDialogByItsKey) {
     EXPECT_EQ(game_->units.landAirPool.back()->GetType(), 1);
     EXPECT_EQ(game_->units.landAirPool.back()->owner, player->id);
     EXPECT_LT(player->productionPoints, pp);
+    // Right twice: the ships, the carrier's counter on the tile.
+    Key("Right");
+    Key("Right");
+    Frames(5);
+    Capture("purchases_naval.png");
+    EXPECT_EQ(dialog->SelectedItem(), 10);
+    ASSERT_NE(dialog->Template(), nullptr);
+    EXPECT_EQ(dialog->Template()->GetType(), 40);
     // The information bar's command closes it as it opened it; Escape closes it too.
     game_->Host().ToggleDialog(336);
     Frames(10);
