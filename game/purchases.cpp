@@ -126,20 +126,21 @@ const char* PurchaseRefusalText(ePurchaseRefusal refusal) {
     return "unknown";
 }
 
-sPurchaseResult BuyPurchase(cCountry& country, cGame& game, int item, int level, bool delivered) {
-    sPurchaseResult result;
-    result.refusal = CheckPurchase(country, game, item, level);
-    if (result.refusal != ePurchaseRefusal::kNone) return result;
-    result.price = PurchasePrice(country, game, item, level);
+cUnit* MakePurchasedUnit(const cCountry& country, cGame& game, int item, int level, int availableIn, bool numbered) {
     const cScenarioConstants& c = country.constants;
     const int type = PurchaseItemUnitType(item);
-    const int availableIn = delivered ? 0 : PurchaseDelivery(country, item);
-    sUnitLists& units = game.units;
+    std::wstring name;
+    if (numbered) {
+        name = NewUnitName(country, type);
+    } else {
+        const std::wstring* typeName = country.GetUnitTypeName(type);
+        name = typeName ? *typeName : std::wstring(L"Unit");
+    }
     if (IsLandItem(item)) {
         auto* unit = new cJednostkaLadowa;  // takes the next land ID
         unit->SetType(type);
         unit->owner = country.id;
-        unit->SetName(NewUnitName(country, type));
+        unit->SetName(name);
         unit->level = level;
         unit->SetStrengthPercent(100);
         unit->SetActionPoints(0);
@@ -151,13 +152,13 @@ sPurchaseResult BuyPurchase(cCountry& country, cGame& game, int item, int level,
         unit->availableIn = availableIn;
         unit->SetSupply(c.Int(kSlotNewUnitSupply));
         unit->RecomputeEffectiveness();
-        units.landAirPool.push_back(unit);
-        result.unit = unit;
-    } else if (IsAirItem(item)) {
+        return unit;
+    }
+    if (IsAirItem(item)) {
         auto* unit = new cJednostkaLotnicza;  // takes the next air ID
         unit->SetType(type);
         unit->owner = country.id;
-        unit->SetName(NewUnitName(country, type));
+        unit->SetName(name);
         unit->level = level;
         unit->SetStrength(c.Int(kSlotAirMaxStrength + type));
         unit->SetActionPoints(0);
@@ -167,20 +168,34 @@ sPurchaseResult BuyPurchase(cCountry& country, cGame& game, int item, int level,
         unit->availableIn = availableIn;
         unit->SetSupply(c.Int(kSlotNewUnitSupply));
         unit->RecomputeEffectiveness();
-        units.landAirPool.push_back(unit);
-        result.unit = unit;
-    } else if (IsNavalItem(item)) {
+        return unit;
+    }
+    if (IsNavalItem(item)) {
         auto* ship = new cJednostkaMorska;
         ship->SetType(type);
-        ship->id = ++units.nextIds.naval;
+        ship->id = ++game.units.nextIds.naval;
         ship->owner = country.id;
-        ship->SetName(NewUnitName(country, type));
+        ship->SetName(name);
         ship->hitPoints = ship->maxHitPoints = c.Int(kSlotNavalHitPoints + type);
         ship->inReserve = true;
         ship->canBeRepaired = true;
         ship->availableIn = availableIn;
-        units.navalPool.push_back(ship);
-        result.unit = ship;
+        return ship;
+    }
+    return nullptr;
+}
+
+sPurchaseResult BuyPurchase(cCountry& country, cGame& game, int item, int level, bool delivered) {
+    sPurchaseResult result;
+    result.refusal = CheckPurchase(country, game, item, level);
+    if (result.refusal != ePurchaseRefusal::kNone) return result;
+    result.price = PurchasePrice(country, game, item, level);
+    const int availableIn = delivered ? 0 : PurchaseDelivery(country, item);
+    sUnitLists& units = game.units;
+    if (cUnit* unit = MakePurchasedUnit(country, game, item, level, availableIn, true)) {
+        if (IsNavalItem(item)) units.navalPool.push_back(static_cast<cJednostkaMorska*>(unit));
+        else units.landAirPool.push_back(static_cast<cJednostka*>(unit));
+        result.unit = unit;
     } else if (item == kItemStrategicMovement) {
         ++country.strategicMovementMax;
         country.ChangeSMP(1);

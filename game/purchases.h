@@ -54,6 +54,10 @@ struct sPurchaseResult {
 // Buys the item after CheckPurchase: a new unit (a fresh ID, the country's name of its type with a number,
 // in reserve) goes to its pool, available in the delivery impulses when `delivered` is false (the player's
 // purchases) and at once otherwise; points raise the country's values. The country pays the price.
+// A new unit of a unit item as a purchase makes it (in reserve, available in `availableIn`, its supply and
+// strength full), not in any pool; it takes the next ID of its kind. `numbered` names it "<10-99> <type>"
+// (a random draw), else by the type alone. Null for the points and any other item. The caller owns it.
+cUnit* MakePurchasedUnit(const cCountry& country, cGame& game, int item, int level, int availableIn, bool numbered);
 sPurchaseResult BuyPurchase(cCountry& country, cGame& game, int item, int level, bool delivered);
 
 // --- Research investments ---

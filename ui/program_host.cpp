@@ -27,6 +27,7 @@
 #include "ui/pause_menu.h"
 #include "ui/research_dialog.h"
 #include "ui/units_dialog.h"
+#include "ui/purchases_dialog.h"
 #include "ui/dialog.h"
 #include "ui/dialog_stack.h"
 #include "ui/diplomacy_panel.h"
@@ -259,6 +260,14 @@ void cProgramHost::ToggleDialog(int controlId) {
             } else if (cGame* game = CurrentGame()) {
                 GameLockGuard lock(__FILE__, __LINE__);
                 OpenDialog(new cDialogJednostek(game->CurrentCountryId()), 0);
+            }
+            break;
+        case 336:  // the purchases
+            if (FindOpenDialog(cDialogZakupow::kLayoutId)) {
+                CloseDialogsDownTo(cDialogZakupow::kLayoutId);
+            } else {
+                GameLockGuard lock(__FILE__, __LINE__);
+                OpenDialog(new cDialogZakupow(), 0);
             }
             break;
         case 123:  // F12: the developer tool

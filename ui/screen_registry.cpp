@@ -31,6 +31,7 @@ constexpr sScreenEntry kScreens[] = {
     {"cDialogWynikuKonwojow", eScreenKind::kDialog, false},
     {"cDialogResearchu", eScreenKind::kDialog, false},
     {"cDialogJednostek", eScreenKind::kDialog, false},
+    {"cDialogZakupow", eScreenKind::kDialog, false},
     // From the pause menu; F1 opens it over the running game as well.
     {"cDialogUstawien", eScreenKind::kDialog, true},
     {"cDialogZapisuGry", eScreenKind::kDialog, true},

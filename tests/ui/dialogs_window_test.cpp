@@ -47,6 +47,7 @@
 #include "ui/menu.h"
 #include "ui/pause_menu.h"
 #include "ui/research_dialog.h"
+#include "ui/purchases_dialog.h"
 #include "ui/screen_registry.h"
 #include "units/unit.h"
 
@@ -267,6 +268,55 @@ TEST_F(DialogsInWindow, TheTurnCannotEndUnderADialogThatPausesTheGame) {
         ++checked;
     }
     EXPECT_GE(checked, 3);
+}
+
+// P opens the purchases dialog over the map; Down and Enter buy an infantry corps into the reserve; the
+// information bar's command and Escape close it.
+TEST_F(DialogsInWindow, ThePurchasesDialogByItsKey) {
+    ASSERT_TRUE(FramesUntil([&] { return PlayersTurn(); }, std::chrono::seconds(240))) << "the player's turn came";
+    Frames(30);
+    if (FindOpenDialog(cDialogNowejTury::kLayoutId)) Click(200, 200);
+    cCountry* player = game_->controller.GetCurrentCountry();
+    ASSERT_NE(player, nullptr);
+    player->productionPoints = std::max(player->productionPoints, 500.0);
+    Key("P");
+    Frames(20);
+    auto* dialog = dynamic_cast<cDialogZakupow*>(FindOpenDialog(cDialogZakupow::kLayoutId));
+    ASSERT_NE(dialog, nullptr);
+    Capture("purchases_open.png");
+    const sLayoutRect frame = GuiLayout::Get(cDialogZakupow::kLayoutId);
+    ExpectFace(frame.x + 6, frame.y + frame.height / 2, "purchases");
+    EXPECT_TRUE(HasText(GuiLayout::Get(cDialogZakupow::kTitle))) << "the title";
+    EXPECT_TRUE(HasText(GuiLayout::Get(cDialogZakupow::kBuy))) << "the buy button";
+    Key("Down");
+    EXPECT_EQ(dialog->SelectedItem(), 1) << "the infantry corps";
+    const size_t pool = game_->units.landAirPool.size();
+    const double pp = player->productionPoints;
+    Key("Return");
+    Frames(10);
+    Capture("purchases.png");
+    ASSERT_EQ(game_->units.landAirPool.size(), pool + 1);
+    EXPECT_EQ(game_->units.landAirPool.back()->GetType(), 1);
+    EXPECT_EQ(game_->units.landAirPool.back()->owner, player->id);
+    EXPECT_LT(player->productionPoints, pp);
+    // Right twice: the ships, the carrier's counter on the tile.
+    Key("Right");
+    Key("Right");
+    Frames(5);
+    Capture("purchases_naval.png");
+    EXPECT_EQ(dialog->SelectedItem(), 10);
+    ASSERT_NE(dialog->Template(), nullptr);
+    EXPECT_EQ(dialog->Template()->GetType(), 40);
+    // The information bar's command closes it as it opened it; Escape closes it too.
+    game_->Host().ToggleDialog(336);
+    Frames(10);
+    EXPECT_EQ(FindOpenDialog(cDialogZakupow::kLayoutId), nullptr);
+    Key("P");
+    Frames(10);
+    ASSERT_NE(FindOpenDialog(cDialogZakupow::kLayoutId), nullptr);
+    Key("Escape");
+    Frames(10);
+    EXPECT_EQ(FindOpenDialog(cDialogZakupow::kLayoutId), nullptr);
 }
 
 // T opens the research dialog over the map; Enter and Escape close it.

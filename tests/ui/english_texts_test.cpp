@@ -105,6 +105,15 @@ const char* const kKeysHeldInTables[] = {
     "units_mgr_list_land_onmap_columns_hint", "units_mgr_list_air_onmap_columns_hint",
     "units_mgr_list_naval_onmap_columns_hint", "units_mgr_list_land_todeploy_columns",
     "units_mgr_list_air_todeploy_columns", "units_mgr_list_naval_todeploy_columns",
+    // The purchases dialog's tabs, columns, levels, values, buttons and refusals.
+    "purchase_title", "purchase_tab_land_units", "purchase_tab_air_units", "purchase_tab_sea_units",
+    "purchase_tab_others", "purchase_items", "purchase_list_land_columns", "purchase_list_air_columns",
+    "purchase_list_naval_columns", "purchase_list_others_columns", "purchase_level1", "purchase_level2",
+    "purchase_level3", "purchase_level4", "purchase_level5", "purchase_level1_hint", "purchase_level2_hint",
+    "purchase_level3_hint", "purchase_level4_hint", "purchase_level5_hint", "purchase_cost", "purchase_cost_hint",
+    "purchase_available", "purchase_available_hint", "purchase_buy", "purchase_buy_hint",
+    "purchase_buy_hint_not_enough_pp", "purchase_buy_hint_above_tech_level", "purchase_buy_hint_no_price",
+    "purchase_exit", "purchase_exit_hint", "strat_mov_pts", "sea_trans_pts", "amph_pts", "%.2f_pp",
 };
 
 // Keys whose English text is the key itself: the empty value, the points-of-maximum format and the
@@ -189,6 +198,7 @@ TEST(EnglishTexts, FormatsTakeTheArgumentsTheCodeGives) {
         {"%.2f_pp", {12.5}},
         {"%.0f_pp", {12.5}},
         {"research_invest_hint_not_enough_pp", {15.0}},
+        {"purchase_buy_hint_not_enough_pp", {15.0, 2.5}},
         {"%s_(%i_/_%i)", {L"Hale", 3, 2}},
         {"pref_delay_%.1f", {2.5}},
         {"pref_visibility_%i_hexes", {3}},

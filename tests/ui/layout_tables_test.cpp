@@ -37,6 +37,7 @@
 #include "ui/replacements_dialog.h"
 #include "ui/research_dialog.h"
 #include "ui/units_dialog.h"
+#include "ui/purchases_dialog.h"
 #include "ui/unit_panel.h"
 #include "ui/diplomacy_panel.h"
 #include "ui/orientation_dialog.h"
@@ -212,6 +213,7 @@ const std::vector<sBuilt>& ScreensAndDialogs() {
          }},
         {"cDialogResearchu", "research", [] { return std::shared_ptr<CDXUTDialog>(new cDialogResearchu()); }},
         {"cDialogJednostek", "units manager", [] { return std::shared_ptr<CDXUTDialog>(new cDialogJednostek(1)); }},
+        {"cDialogZakupow", "purchases", [] { return std::shared_ptr<CDXUTDialog>(new cDialogZakupow()); }},
         {"cPauseMenu", "pause menu", [] { return std::shared_ptr<CDXUTDialog>(new cPauseMenu()); }},
         {"cDialogKonwojow", "convoys", [] { return std::shared_ptr<CDXUTDialog>(new cDialogKonwojow()); }},
         {"cDialogWynikuKonwojow", "convoy results", [] { return std::shared_ptr<CDXUTDialog>(new cDialogWynikuKonwojow(1)); }},
