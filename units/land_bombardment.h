@@ -13,6 +13,18 @@ struct sHex;
 cCombatDraws& StrikeDraws();
 cCombatDraws* SetStrikeDraws(cCombatDraws* draws);
 
+// Installs the draws for the strikes and gives the previous ones back when it ends.
+class cStrikeDrawsScope {
+public:
+    explicit cStrikeDrawsScope(cCombatDraws& draws) : previous_(SetStrikeDraws(&draws)) {}
+    ~cStrikeDrawsScope() { SetStrikeDraws(previous_); }
+    cStrikeDrawsScope(const cStrikeDrawsScope&) = delete;
+    cStrikeDrawsScope& operator=(const cStrikeDrawsScope&) = delete;
+
+private:
+    cCombatDraws* previous_;
+};
+
 // The per-cent factors of one air bombardment of a land unit, as the attack multiplies them.
 struct sBombardmentFactors {
     double strength = 0;

@@ -25,17 +25,6 @@ const char kStrikeMap[] =
     "controller\n111111111111222222222222\n111111111111222222222222\n111111111111222222222222\n"
     "111111111111222222222222\n111111111111222222222222\n";
 
-class cStrikeDrawsScope {
-public:
-    explicit cStrikeDrawsScope(cCombatDraws& draws) : previous_(SetStrikeDraws(&draws)) {}
-    ~cStrikeDrawsScope() { SetStrikeDraws(previous_); }
-    cStrikeDrawsScope(const cStrikeDrawsScope&) = delete;
-    cStrikeDrawsScope& operator=(const cStrikeDrawsScope&) = delete;
-
-private:
-    cCombatDraws* previous_;
-};
-
 // Country 1's bombers reach 10 hexes; country 2's infantry is 10 points strong. The bombardment tables are
 // empty: no side loses anything unless a test says so.
 struct sStrikeGame : sFrontGame {

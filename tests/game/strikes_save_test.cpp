@@ -31,17 +31,6 @@ struct sThrees : cCombatDraws {
     float Unit() override { return 0.5f; }
 };
 
-class cStrikeDrawsScope {
-public:
-    explicit cStrikeDrawsScope(cCombatDraws& draws) : previous_(SetStrikeDraws(&draws)) {}
-    ~cStrikeDrawsScope() { SetStrikeDraws(previous_); }
-    cStrikeDrawsScope(const cStrikeDrawsScope&) = delete;
-    cStrikeDrawsScope& operator=(const cStrikeDrawsScope&) = delete;
-
-private:
-    cCombatDraws* previous_;
-};
-
 class cNavalDrawsScope {
 public:
     explicit cNavalDrawsScope(cCombatDraws& draws) : previous_(SetNavalDraws(&draws)) {}

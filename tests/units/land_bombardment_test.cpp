@@ -15,18 +15,6 @@ namespace {
 
 using D = cScriptedDraws;
 
-// Installs scripted strike draws for one test and puts the generator back.
-class cStrikeDrawsScope {
-public:
-    explicit cStrikeDrawsScope(cCombatDraws& draws) : previous_(SetStrikeDraws(&draws)) {}
-    ~cStrikeDrawsScope() { SetStrikeDraws(previous_); }
-    cStrikeDrawsScope(const cStrikeDrawsScope&) = delete;
-    cStrikeDrawsScope& operator=(const cStrikeDrawsScope&) = delete;
-
-private:
-    cCombatDraws* previous_;
-};
-
 // Country 1 bombs country 2 on plain in good weather, without city, fort or trench. Every factor is set here:
 // the bomber's strength base 10, level 1 at 100 %, supply 5 at 80 %, terrain and weather 100 %.
 class cBombardmentWorld : public cCombatWorld {

@@ -46,18 +46,6 @@ struct sStrikeDraws : cCombatDraws {
     bool rolled = false;
 };
 
-// Installs the draws for the strikes and gives the previous ones back when it ends.
-class cStrikeDrawsScope {
-public:
-    explicit cStrikeDrawsScope(cCombatDraws& draws) : previous_(SetStrikeDraws(&draws)) {}
-    ~cStrikeDrawsScope() { SetStrikeDraws(previous_); }
-    cStrikeDrawsScope(const cStrikeDrawsScope&) = delete;
-    cStrikeDrawsScope& operator=(const cStrikeDrawsScope&) = delete;
-
-private:
-    cCombatDraws* previous_;
-};
-
 sHex* ParseHex(cGame& game, const std::string& text) {
     const size_t comma = text.find(',');
     long long column = 0, row = 0;
