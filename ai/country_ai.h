@@ -75,6 +75,25 @@ struct sAiTurnCounts {
     int seaStrikes = 0;
     int strategic = 0;
     int shore = 0;
+    // The fleets: moves that changed a fleet's node, patrol fleets formed, escorts sent with an invasion,
+    // carrier strikes flown, troops landed ashore and artificial harbours built.
+    int fleetMoves = 0;
+    int patrols = 0;
+    int escorts = 0;
+    int carrierStrikes = 0;
+    int landings = 0;
+    int harbours = 0;
+};
+
+// What the computer sees of a sea node before it lands there: its own and allied ships in the node, the
+// enemy's in the node and beside it, each as its owner's detection chance lets it through.
+struct sSeaNodeSafety {
+    float friendlyStrength = 0.0f;
+    int friendlyShips = 0;
+    int transports = 0;  // cargo and landing ships among the friendly ones
+    float enemyStrength = 0.0f;
+    int enemyShips = 0;
+    bool safe = true;
 };
 
 // The scratch of one purchase decision: the units picked for a level-up with their costs, and the
@@ -151,6 +170,25 @@ public:
     void DeployAirUnits();
     void DeployNewUnits();
     void FleetActions();
+    // --- The fleets (fleet_actions.cpp, amphibious_invasion.cpp, carrier_strikes.cpp) ---
+    // The game's fleets (ships) of the country, in the game's order.
+    void ListOwnFleets(std::vector<cFleet*>& out) const;
+    void ListOwnShips(std::vector<cJednostkaMorska*>& out) const;
+    // Whether an invasion may go ashore from the node; no node (-1) is safe and nothing is gathered.
+    bool IsSeaNodeSafe(int nodeId);
+    sSeaNodeSafety JudgeSeaNode(int nodeId);
+    // Free ships are shared out over the patrol zones by hit points and split into one fleet per zone,
+    // each sailing there. The share of the last call stays in patrolShare (-1: no zone).
+    void OrganisePatrols();
+    int patrolShare = -1;
+    // The landings of the invasion fleets: bombardment, one landing a pass, harbours, then the attacks.
+    void ExecuteAmphibiousInvasion();
+    // Every carrier strikes once at the strongest target of the first kind its priorities offer.
+    void CarrierStrikes();
+    // The hexes of the kind (0-8) a carrier of the fleet could strike, before the strike's own check.
+    void FindCarrierTargets(cFleet& fleet, int kind, std::vector<sHexCoord>& out);
+    // Shows one strike of the computer (spotted: the player sees it) and clears the record.
+    void ShowComputerStrike(sCombatResult& result, int column, int row, bool targetSpotted);
     // Replans the country's supply convoys: every old one goes, then each group of its cities cut off by sea
     // from its supply sources with an undersupplied port gets one from the nearest source port.
     void ConvoyActions();

@@ -12,6 +12,18 @@ struct sCombatResult;
 struct sHex;
 struct sWezelGrafuMorz;
 
+// The computer's mission of a fleet: the values of cFleet::aiOrder, kept in fleets.csv's "Order (AI)".
+enum eFleetAiOrder : int {
+    FLEET_AI_FREE = 0,                 // no mission
+    FLEET_AI_LAND_AT_DESTINATION = 1,  // lands its troops once it lies at its destination (loaded data only)
+    FLEET_AI_INVASION = 2,             // landing ships sailing to the invasion node
+    FLEET_AI_TRANSPORT = 3,            // cargo ships sailing to a port, where the troops go ashore
+    FLEET_AI_ESCORT = 4,               // a free fleet sailing with an invasion
+    FLEET_AI_PATROL = 5,               // holds one of the country's patrol zones
+};
+
+inline constexpr int kFleetAiOrderCount = 6;
+
 // The game's fleet list owns the fleets; a fleet holds its ships without owning them (the game's naval
 // units do), and every ship's fleet pointer points back to the fleet that lists it. A fleet on the map is
 // never empty: the operations that empty one destroy it. The operations read the installed unit world.
@@ -88,7 +100,7 @@ public:
     int formation = 0;                // 0 regular, 1 raiders
     std::vector<cJednostkaMorska*> ships;
     bool moved = false;               // moved in this impulse
-    int aiOrder = 0;                  // the computer's mission; 0 none
+    int aiOrder = FLEET_AI_FREE;      // the computer's mission (eFleetAiOrder)
     int aiDestinationNode = -1;
     int aiInvasionColumn = -1;
     int aiInvasionRow = -1;

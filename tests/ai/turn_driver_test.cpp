@@ -46,9 +46,14 @@ TEST(TurnDriver, StepsOfBothBranchesInOrder) {
 
 TEST(TurnDriver, ACountryAtPeaceWritesItsLinesInOrder) {
     sAiGame g;
-    EXPECT_EQ(PlayTurn(g), (std::vector<std::wstring>{Greeting(L"Arland"), L"[AI]: Arland nie ma wojny",
-                                                      L"[AI Arland] Wyznaczam listy jednostek",
-                                                      L"[AI Arland] Wyznaczam listy jednostek", L"[AI]: Ending turn"}));
+    // The fleets' step runs the landings (no invasion node is a safe one) and after them the attack drivers.
+    EXPECT_EQ(PlayTurn(g), (std::vector<std::wstring>{
+                               Greeting(L"Arland"), L"[AI]: Arland nie ma wojny", L"[AI Arland] Wyznaczam listy jednostek",
+                               L"[AI Arland] Wyznaczam listy jednostek", L"[AI Arland] Wyznaczam listy jednostek",
+                               L"[AI] ATAKI WIELOKIERUNKOWE", L"[AI-RO] SZUKANIE RUCH\u00d3W OCZYWISTYCH",
+                               L"Nie by\u0142o mozliwosci zrobienia ataku wielokier. na 5:1 lub lepiej, ko\u0144cze wiec",
+                               L"[AI] ATAKI JEDNOKIERUNKOWE", L"[AI-RO] SZUKANIE RUCH\u00d3W OCZYWISTYCH",
+                               L"[AI]: Ending turn"}));
     EXPECT_EQ(g.ai.country, g->CountryById(1));
     EXPECT_EQ(g.host->calls.back(), L"info message: " + Greeting(L"Arland"));
 }
@@ -101,6 +106,12 @@ TEST(TurnDriver, ACountryAtWarWithoutUnitsWritesEveryLineInOrder) {
                                L"Strategic bombardments",
                                L"Paratroops actions",
                                L"Fleets actions",
+                               L"[AI Arland] Wyznaczam listy jednostek",
+                               L"[AI] ATAKI WIELOKIERUNKOWE",
+                               L"[AI-RO] SZUKANIE RUCH\u00d3W OCZYWISTYCH",
+                               L"Nie by\u0142o mozliwosci zrobienia ataku wielokier. na 5:1 lub lepiej, ko\u0144cze wiec",
+                               L"[AI] ATAKI JEDNOKIERUNKOWE",
+                               L"[AI-RO] SZUKANIE RUCH\u00d3W OCZYWISTYCH",
                                L"Convoys actions",
                                L"Units reinforce",
                                L"[AI]: Ending turn",

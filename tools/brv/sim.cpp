@@ -116,8 +116,13 @@ struct sAiTurns {
                       "replacements=%i repairs=%i pp=%.0f",
                       d.purchases, d.levelups, d.research, d.points, d.deployed, pool, queue, d.commanders,
                       d.replacements, d.repairs, pp);
+        // The fleets: moves, patrol fleets formed, escorts, carrier strikes, troops landed, harbours built.
+        char fleets[140];
+        std::snprintf(fleets, sizeof fleets,
+                      " fleet_moves=%i patrols=%i escorts=%i carrier_strikes=%i landings=%i harbours=%i", d.fleetMoves,
+                      d.patrols, d.escorts, d.carrierStrikes, d.landings, d.harbours);
         std::lock_guard lock(mutex);
-        lines.emplace_back(impulse, std::string(line) + operations + strikes + convoys + diplomacy + economy);
+        lines.emplace_back(impulse, std::string(line) + operations + strikes + convoys + diplomacy + economy + fleets);
         lines.emplace_back(impulse, time);
     }
 

@@ -1,0 +1,243 @@
+// The computer's fleets in its turn: transports and invasion fleets sail, free fleets escort an invasion,
+// the landing waits for a safe sea, and what is left is shared out over the patrol zones.
+#include "ai/country_ai.h"
+
+#include <algorithm>
+#include <set>
+#include <vector>
+
+#include "countries/country.h"
+#include "game/game.h"
+#include "game/naval_kill.h"
+#include "kit/console.h"
+#include "kit/game_lock.h"
+#include "map/hex_map.h"
+#include "map/sea_graph.h"
+#include "units/fleet.h"
+#include "units/unit.h"
+
+#include "kit/poison.h"
+
+namespace {
+
+cFleet* FleetById(cGame& game, int id) {
+    for (cFleet* fleet : game.fleets)
+        if (fleet->id == id) return fleet;
+    return nullptr;
+}
+
+std::vector<int> FleetIds(const std::vector<cFleet*>& fleets) {
+    std::vector<int> ids;
+    ids.reserve(fleets.size());
+    for (const cFleet* fleet : fleets) ids.push_back(fleet->id);
+    return ids;
+}
+
+// The fleet sails toward the node; a fleet that moved already stays (MoveToNode's warning says so).
+void Sail(cFleet& fleet, int target, sAiTurnCounts& counts) {
+    GameLockGuard lock(__FILE__, __LINE__);
+    const int from = fleet.node;
+    fleet.MoveToNode(target);
+    if (fleet.node != from) ++counts.fleetMoves;
+}
+
+}  // namespace
+
+void cCountryAI::ListOwnFleets(std::vector<cFleet*>& out) const {
+    out.clear();
+    if (!country) return;
+    for (cFleet* fleet : AiGame().fleets)
+        if (fleet->owner == country->id) out.push_back(fleet);
+}
+
+void cCountryAI::ListOwnShips(std::vector<cJednostkaMorska*>& out) const {
+    out.clear();
+    if (!country) return;
+    for (cJednostkaMorska* ship : AiGame().units.navalUnits)
+        if (ship->owner == country->id) out.push_back(ship);
+}
+
+sSeaNodeSafety cCountryAI::JudgeSeaNode(int nodeId) {
+    sSeaNodeSafety safety;
+    cGame& game = AiGame();
+    // No node: nothing to gather, and nothing to fear.
+    if (!country || !game.seaGraph.IsValidId(nodeId)) return safety;
+    std::vector<cJednostkaMorska*> ships;
+    {
+        GameLockGuard lock(__FILE__, __LINE__);
+        safety.friendlyStrength = game.GatherFriendlyShipsInSeaNode(country->id, nodeId, ships, safety.transports);
+        safety.friendlyShips = static_cast<int>(ships.size());
+        safety.enemyStrength = game.GatherEnemyShipsNearSeaNode(country->id, nodeId, ships);
+        safety.enemyShips = static_cast<int>(ships.size());
+    }
+    if (safety.enemyShips <= 1) return safety;
+    // Two enemy ships against nothing of ours: the ratio is beyond any bound.
+    if (safety.friendlyStrength <= 0.0f) {
+        safety.safe = false;
+        return safety;
+    }
+    const float ratio = safety.enemyStrength / safety.friendlyStrength;
+    if (ratio >= 1.0f) safety.safe = false;
+    else if (ratio >= 0.3f) safety.safe = safety.transports < 3;
+    else if (safety.friendlyShips > 0)
+        safety.safe = static_cast<float>(safety.transports) / static_cast<float>(safety.friendlyShips) < 0.5f;
+    return safety;
+}
+
+bool cCountryAI::IsSeaNodeSafe(int nodeId) { return JudgeSeaNode(nodeId).safe; }
+
+void cCountryAI::FleetActions() {
+    cGame& game = AiGame();
+    if (!country || !game.map) return;
+    std::vector<cFleet*> fleets;
+    ListOwnFleets(fleets);
+    CarrierStrikes();
+
+    bool invasion = false;
+    int invasionNode = -1;
+    for (const int id : FleetIds(fleets)) {
+        cFleet* fleet = FleetById(game, id);
+        if (!fleet) continue;
+        if (fleet->aiOrder == FLEET_AI_TRANSPORT) {
+            const int destination = fleet->aiDestinationNode;
+            if (destination != -1 && destination != fleet->node) Sail(*fleet, destination, turnCounts);
+            if (fleet->node != destination) continue;
+            // At the port: every cargo ship that can put its troops ashore does, then leaves the game. A ship
+            // is tried once, so a landing that fails after its check cannot loop.
+            std::set<int> tried;
+            for (bool again = true; again;) {
+                again = false;
+                fleet = FleetById(game, id);
+                if (!fleet) break;
+                for (cJednostkaMorska* ship : fleet->ships) {
+                    if (ship->GetType() != kCargoShip || !ship->carriedUnit || !tried.insert(ship->id).second) continue;
+                    GameLockGuard lock(__FILE__, __LINE__);
+                    if (!ship->AiUnloadTransport(true)) continue;
+                    if (!ship->AiUnloadTransport(false) || ship->carriedUnit) {
+                        Refused(L"unloading of " + ship->GetName());
+                        again = true;
+                        break;
+                    }
+                    Log(L"[AI]: %s - %s unloaded", country->name, ship->GetName());
+                    // The empty ship leaves its fleet first; a fleet left without ships goes with it.
+                    std::erase(fleet->ships, ship);
+                    ship->fleet = nullptr;
+                    if (fleet->ships.empty()) cFleet::Destroy(fleet);
+                    KillNavalUnit(*ship, false);
+                    again = true;
+                    break;
+                }
+            }
+        } else if (fleet->aiOrder == FLEET_AI_INVASION) {
+            if (fleet->node != fleet->aiDestinationNode) Sail(*fleet, fleet->aiDestinationNode, turnCounts);
+            invasion = true;
+            invasionNode = fleet->aiDestinationNode;
+        }
+    }
+
+    ListOwnFleets(fleets);
+    if (invasion && game.seaGraph.IsValidId(invasionNode)) {
+        for (const int id : FleetIds(fleets)) {
+            cFleet* fleet = FleetById(game, id);
+            if (!fleet || fleet->aiOrder == FLEET_AI_LAND_AT_DESTINATION || fleet->aiOrder == FLEET_AI_INVASION ||
+                fleet->aiOrder == FLEET_AI_TRANSPORT || !game.seaGraph.IsValidId(fleet->node))
+                continue;
+            std::vector<int> path;
+            if (!game.seaGraph.FindPath(fleet->node, invasionNode, fleet->owner, true, path, *game.map)) continue;
+            fleet->aiOrder = FLEET_AI_ESCORT;
+            fleet->aiDestinationNode = invasionNode;
+            ++turnCounts.escorts;
+            Sail(*fleet, invasionNode, turnCounts);
+        }
+    }
+
+    if (IsSeaNodeSafe(invasion ? invasionNode : -1)) {
+        ExecuteAmphibiousInvasion();
+        ListOwnFleets(fleets);
+        for (cFleet* fleet : fleets)
+            if (fleet->aiOrder == FLEET_AI_ESCORT) fleet->aiOrder = FLEET_AI_FREE;
+    }
+    CarrierStrikes();
+    OrganisePatrols();
+}
+
+void cCountryAI::OrganisePatrols() {
+    cGame& game = AiGame();
+    patrolShare = -1;
+    if (!country) return;
+    std::vector<cFleet*> fleets;
+    std::vector<cJednostkaMorska*> ships;
+    ListOwnFleets(fleets);
+    ListOwnShips(ships);
+    for (cFleet* fleet : fleets)
+        if (fleet->aiOrder == FLEET_AI_PATROL) fleet->aiOrder = FLEET_AI_FREE;
+
+    // Zones the graph does not know (bad data, an event) are left out before the share is taken.
+    std::vector<sCountryAiData::sPair> zones;
+    for (const sCountryAiData::sPair& zone : country->aiData.seaZonesToPatrol) {
+        if (game.seaGraph.IsValidId(zone.a)) zones.push_back(zone);
+        else Log(L"WARNING: %s - patrol zone %i is no node of the sea graph, skipped", country->name, zone.a);
+    }
+    if (zones.empty()) return;
+
+    GameLockGuard lock(__FILE__, __LINE__);
+    int total = 0;
+    for (cFleet* fleet : fleets)
+        if (fleet->aiOrder == FLEET_AI_FREE) total += fleet->SumShipHp();
+    patrolShare = total / static_cast<int>(zones.size());
+
+    size_t zone = 0;
+    int running = 0;
+    for (cJednostkaMorska* ship : ships) {
+        if (!ship->fleet) {
+            // Ships in the list are on the map; one without a fleet has nowhere to sail from.
+            Log(L"WARNING: %s - ship %s (ID=%i) has no fleet, left out of the patrols", country->name, ship->GetName(),
+                ship->id);
+            continue;
+        }
+        if (ship->fleet->aiOrder != FLEET_AI_FREE) continue;
+        ship->assignedSeaZone = zones[zone].a;
+        running += ship->hitPoints;
+        if (running > patrolShare && zone + 1 < zones.size()) {
+            ++zone;
+            running = 0;
+        }
+    }
+
+    // One fleet per zone: a fleet whose ships differ gives up those of the first other zone, and the pass
+    // starts again; a fleet of one zone patrols it.
+    for (bool split = true; split;) {
+        split = false;
+        ListOwnFleets(fleets);
+        for (cFleet* fleet : fleets) {
+            if (fleet->ships.empty() || fleet->aiOrder != FLEET_AI_FREE) continue;
+            if (fleet->ships.front()->assignedSeaZone == -1) continue;  // not shared out: stays free
+            int other = -1;
+            if (!fleet->CommonSeaZone(other)) {
+                fleet->ClearShipMarks();
+                fleet->MarkShipsAtSeaNode(other);
+                if (cFleet* part = fleet->SplitOffMarkedShips()) part->ClearShipMarks();
+                fleet->ClearShipMarks();
+                split = true;
+                break;
+            }
+            const int at = fleet->ships.front()->assignedSeaZone;
+            fleet->aiOrder = FLEET_AI_PATROL;
+            fleet->aiDestinationNode = at;
+            for (const sCountryAiData::sPair& pair : zones)
+                if (pair.a == at) {
+                    if (pair.b == 0 || pair.b == 1) fleet->formation = pair.b;
+                    break;
+                }
+            ++turnCounts.patrols;
+        }
+        ListOwnFleets(fleets);
+        for (cFleet* fleet : fleets)
+            if (fleet->ships.empty()) cFleet::Destroy(fleet);
+    }
+
+    ListOwnFleets(fleets);
+    for (const int id : FleetIds(fleets))
+        if (cFleet* fleet = FleetById(game, id); fleet && fleet->aiOrder == FLEET_AI_PATROL)
+            Sail(*fleet, fleet->aiDestinationNode, turnCounts);
+}

@@ -1,0 +1,477 @@
+// The computer's fleets on an island map: the safety of a sea node, patrols shared out by hit points, carrier
+// strikes by the country's ranking of targets, landings with their bombardment and harbour, and transports
+// putting their troops ashore.
+#include <gtest/gtest.h>
+
+#include <algorithm>
+
+#include "front_fixture.h"
+#include "game/naval_kill.h"
+#include "kit/game_lock.h"
+#include "map/sea_graph.h"
+#include "units/assault_plan.h"
+#include "units/combat_result.h"
+#include "units/fleet.h"
+#include "units/land_bombardment.h"
+
+namespace {
+
+// Column 0 is country 1's home coast with its port Homeport (0,2); columns 1-5 are sea: West (1-2), Mid
+// (3-4), Coast (5); columns 6-9 are country 2's island, its beaches in column 6. Nodes: 1 West, 2 Mid,
+// 3 Coast, 4 Homeport; links 4-1, 1-2, 2-3.
+const char kIslandMap[] =
+    "size 10 6\n"
+    "countries 4\n"
+    "terrain\n.~~~~~....\n.~~~~~....\n.~~~~~....\n.~~~~~....\n.~~~~~....\n.~~~~~....\n"
+    "controller\n1000002222\n1000002222\n1000002222\n1000002222\n1000002222\n1000002222\n"
+    "seazone\n.11223....\n.11223....\n.11223....\n.11223....\n.11223....\n.11223....\n"
+    "beach\n......b...\n......b...\n......b...\n......b...\n......b...\n......b...\n";
+
+// Every draw the same: a die of `die`, a real of 0.5.
+struct sSameDraws : cCombatDraws {
+    explicit sSameDraws(int die) : die(die) {}
+    int Range(int a, int b) override { return std::clamp(die, a, b); }
+    float Unit() override { return 0.5f; }
+    int die;
+};
+
+int CountLines(const CapturedLog& log, const std::wstring& text) {
+    const std::vector<std::wstring> lines = log.Lines();
+    return static_cast<int>(std::count(lines.begin(), lines.end(), text));
+}
+
+struct sIslandGame : sFrontGame {
+    sSameDraws draws{1};
+    int nextShipId = 100;
+
+    sIslandGame() : sFrontGame(kIslandMap) {
+        CreateGameLock();
+        const struct {
+            int type, column, row;
+            const wchar_t* name;
+            std::vector<int> links;
+        } nodes[] = {{SEA_NODE_ZONE, 1, 2, L"West", {4, 2}},
+                     {SEA_NODE_ZONE, 3, 2, L"Mid", {1, 3}},
+                     {SEA_NODE_ZONE, 5, 2, L"Coast", {2}},
+                     {SEA_NODE_PORT, 0, 2, L"Homeport", {1}}};
+        for (const auto& n : nodes) {
+            sWezelGrafuMorz node;
+            node.id = game->seaGraph.NodeCount() + 1;
+            node.type = n.type;
+            node.portSize = node.maxPortSize = 5;
+            node.name = n.name;
+            node.column = node.ownUnitColumn = n.column;
+            node.row = node.ownUnitRow = n.row;
+            for (int link : n.links) node.edges.push_back({link, -1, -1});
+            game->seaGraph.Nodes().push_back(node);
+        }
+        AddCity(L"Homeport", 0, 2, 1, CITY_PORT_SUPPLY);
+        game->map->BuildCoastalIndex();
+        for (int id : {1, 2, 4}) {
+            cScenarioConstants& c = game->CountryById(id)->constants;
+            c.SetInt(1142, 100);  // every ship is seen by the gatherings
+            c.SetInt(1143, 100);
+            for (int type = 0; type < 6; ++type) {
+                const int strength = type == 1 ? 10 : type == 0 ? 5 : 0;  // battleships 10, carriers 5
+                c.SetInt(779 + type, strength);
+                c.SetInt(785 + type, strength);
+            }
+            c.SetInt(1173, 3);  // a carrier strikes from 3 HP
+        }
+        for (float& delay : gDelays) delay = 0.0f;
+        game->controller.showActions = false;
+        ai.airDraws = &draws;
+    }
+    ~sIslandGame() {
+        for (float& delay : gDelays) delay = 1000.0f;
+        DestroyGameLock();
+    }
+    cFleet* Fleet(int owner, int node, int id, int order = FLEET_AI_FREE) {
+        auto* fleet = new cFleet;
+        fleet->id = id;
+        fleet->owner = owner;
+        fleet->node = node;
+        fleet->aiOrder = order;
+        fleet->SetName(L"Fleet " + std::to_wstring(id));
+        game->fleets.push_back(fleet);
+        game->units.nextIds.fleet = std::max(game->units.nextIds.fleet, id);
+        return fleet;
+    }
+    cJednostkaMorska* Ship(cFleet* fleet, int type, int hp = 10) {
+        auto* ship = new cJednostkaMorska;
+        ship->SetType(type);
+        ship->id = nextShipId++;
+        ship->owner = fleet->owner;
+        ship->hitPoints = ship->maxHitPoints = hp;
+        ship->SetName(L"Ship " + std::to_wstring(ship->id));
+        ship->fleet = fleet;
+        ship->fleetIdReference = fleet->id;
+        fleet->ships.push_back(ship);
+        game->units.navalUnits.push_back(ship);
+        return ship;
+    }
+    // A ship of the type carrying a fresh infantry unit of the fleet's owner.
+    cJednostkaLadowa* Aboard(cFleet* fleet, int type, int unitId) {
+        cJednostkaMorska* ship = Ship(fleet, type, 2);
+        auto* unit = new cJednostkaLadowa;
+        unit->id = unitId;
+        unit->owner = fleet->owner;
+        unit->SetName(L"Troops " + std::to_wstring(unitId));
+        unit->SetType(kInfantry);
+        unit->SetStrengthPercent(100);
+        unit->SetStartingActionPoints(6);
+        unit->transporter = ship;
+        unit->column = unit->row = -1;
+        ship->carriedUnit = unit;
+        (type == kCargoShip ? game->units.landUnitsOnTransports : game->units.landUnitsOnAmphibious).push_back(unit);
+        return unit;
+    }
+    cFleet* FleetWithId(int id) {
+        for (cFleet* fleet : game->fleets)
+            if (fleet->id == id) return fleet;
+        return nullptr;
+    }
+};
+
+}  // namespace
+
+TEST(FleetAi, SeaNodeSafetyByTheShipsOnBothSides) {
+    const struct {
+        const char* what;
+        int node;
+        int warships, transports;  // friendly, in the node
+        int enemies;               // enemy battleships in the node
+        bool safe;
+    } cases[] = {
+        {"no node: nothing gathered", -1, 0, 0, 0, true},
+        {"one enemy ship, however strong", 3, 0, 0, 1, true},
+        {"nothing of ours against two", 3, 0, 0, 2, false},
+        {"two transports against two: no strength", 3, 0, 2, 2, false},
+        {"even strength", 3, 2, 0, 2, false},
+        {"half as strong, three transports", 3, 4, 3, 2, false},
+        {"half as strong, two transports", 3, 4, 2, 2, true},
+        {"weak enemy, transports half the ships", 3, 7, 7, 2, false},
+        {"weak enemy, transports under half", 3, 7, 6, 2, true},
+    };
+    for (const auto& c : cases) {
+        sIslandGame g;
+        if (c.warships + c.transports > 0) {
+            cFleet* own = g.Fleet(1, 3, 1);
+            for (int i = 0; i < c.warships; ++i) g.Ship(own, kBattleship);
+            for (int i = 0; i < c.transports; ++i) g.Ship(own, kAmphibiousShip);
+        }
+        if (c.enemies > 0) {
+            cFleet* enemy = g.Fleet(2, 3, 2);
+            for (int i = 0; i < c.enemies; ++i) g.Ship(enemy, kBattleship, 20);
+        }
+        const sSeaNodeSafety safety = g.ai.JudgeSeaNode(c.node);
+        EXPECT_EQ(safety.safe, c.safe) << c.what;
+        EXPECT_EQ(g.ai.IsSeaNodeSafe(c.node), c.safe) << c.what;
+        if (c.node == -1) continue;
+        EXPECT_EQ(safety.friendlyShips, c.warships + c.transports) << c.what;
+        EXPECT_EQ(safety.transports, c.transports) << c.what;
+        EXPECT_EQ(safety.enemyShips, c.enemies) << c.what;
+    }
+}
+
+TEST(FleetAi, PatrolsShareTheFreeShipsOutByHitPoints) {
+    sIslandGame g;
+    CapturedLog log;
+    g.ai.country->aiData.seaZonesToPatrol = {{1, 0}, {99, 0}, {2, 0}, {3, 1}};
+    cFleet* fleet = g.Fleet(1, 1, 1);
+    cJednostkaMorska* ships[4];
+    for (auto& ship : ships) ship = g.Ship(fleet, kCruiser, 10);
+    // An invasion fleet keeps its ships; a ship without a fleet is passed over.
+    cFleet* invasion = g.Fleet(1, 1, 2, FLEET_AI_INVASION);
+    invasion->aiDestinationNode = 1;
+    cJednostkaMorska* busy = g.Ship(invasion, kCruiser, 30);
+    auto* loose = new cJednostkaMorska;
+    loose->SetType(kCruiser);
+    loose->id = 90;
+    loose->owner = 1;
+    loose->hitPoints = 10;
+    g->units.navalUnits.push_back(loose);
+
+    g.ai.OrganisePatrols();
+    EXPECT_EQ(g.ai.patrolShare, 13);  // 40 HP over the three zones the graph knows
+    EXPECT_EQ(ships[0]->assignedSeaZone, 1);
+    EXPECT_EQ(ships[1]->assignedSeaZone, 1);
+    EXPECT_EQ(ships[2]->assignedSeaZone, 2);
+    EXPECT_EQ(ships[3]->assignedSeaZone, 2);
+    EXPECT_EQ(busy->assignedSeaZone, -1);
+    EXPECT_EQ(loose->assignedSeaZone, -1);
+    // Two patrol fleets: the first keeps zone 1, the second took the ships of zone 2 and sailed there.
+    ASSERT_EQ(g->fleets.size(), 3u);
+    EXPECT_EQ(fleet->aiOrder, FLEET_AI_PATROL);
+    EXPECT_EQ(fleet->aiDestinationNode, 1);
+    EXPECT_EQ(fleet->ships, (std::vector<cJednostkaMorska*>{ships[0], ships[1]}));
+    cFleet* second = g->fleets.back();
+    EXPECT_EQ(second->aiOrder, FLEET_AI_PATROL);
+    EXPECT_EQ(second->aiDestinationNode, 2);
+    EXPECT_EQ(second->ships, (std::vector<cJednostkaMorska*>{ships[2], ships[3]}));
+    EXPECT_EQ(second->node, 2);
+    EXPECT_EQ(ships[2]->fleet, second);
+    EXPECT_EQ(invasion->aiOrder, FLEET_AI_INVASION);
+    EXPECT_EQ(g.ai.turnCounts.patrols, 2);
+    EXPECT_EQ(g.ai.turnCounts.refused, 0);
+    EXPECT_TRUE(log.Contains(L"WARNING: Arland - patrol zone 99 is no node of the sea graph, skipped"));
+    EXPECT_TRUE(log.Contains(L"(ID=90) has no fleet, left out of the patrols"));
+    delete loose;
+    g->units.navalUnits.pop_back();
+}
+
+TEST(FleetAi, PatrolZonesFormationAndNoZones) {
+    sIslandGame g;
+    cFleet* fleet = g.Fleet(1, 3, 1, FLEET_AI_PATROL);
+    g.Ship(fleet, kCruiser);
+    // No zones: the patrol order is dropped and the fleet stays.
+    g.ai.OrganisePatrols();
+    EXPECT_EQ(fleet->aiOrder, FLEET_AI_FREE);
+    EXPECT_EQ(g.ai.patrolShare, -1);
+    EXPECT_EQ(fleet->node, 3);
+    // One zone of raiders: the whole fleet sails there as raiders.
+    g.ai.country->aiData.seaZonesToPatrol = {{3, 1}};
+    g.ai.OrganisePatrols();
+    EXPECT_EQ(fleet->aiOrder, FLEET_AI_PATROL);
+    EXPECT_EQ(fleet->formation, 1);
+    EXPECT_EQ(g->fleets.size(), 1u);
+}
+
+namespace {
+
+// A carrier of country 1 in the Coast zone; on the island's beaches an enemy air unit in a city (kind 5),
+// a land unit on open ground (kind 8) and one in a city (kind 7).
+struct sCarrierGame : sIslandGame {
+    cJednostkaMorska* carrier = nullptr;
+    cJednostka* airInCity = nullptr;
+    cJednostka* landInOpen = nullptr;
+    cJednostka* landInCity = nullptr;
+
+    sCarrierGame() {
+        carrier = Ship(Fleet(1, 3, 1), kAircraftCarrier, 5);
+        AddCity(L"Airtown", 6, 0, 2);
+        AddCity(L"Fort", 6, 4, 2);
+        airInCity = PutAir(2, 6, 0, 40, kTacticalBomber, 8);  // no fighter: nothing intercepts
+        landInOpen = Put(2, 6, 2, 41, 100);
+        landInCity = Put(2, 6, 4, 42, 60);
+        for (cJednostka* unit : {airInCity, landInOpen, landInCity}) unit->spottedLevel = 6;
+        // The cities' guns hit nothing: the carrier lives through every strike.
+        for (int id : {1, 2})
+            for (int slot = 311 + 9 - 4; slot <= 311 + 9 * 6 + 4; ++slot) game->CountryById(id)->constants.SetInt(slot, 0);
+    }
+    void Rank(std::array<int, 9> priorities) { ai.country->aiData.carrierTargetsPriorities = priorities; }
+};
+
+}  // namespace
+
+TEST(FleetAi, CarriersStrikeTheFirstKindOfTheirRanking) {
+    const struct {
+        const char* what;
+        std::array<int, 9> priorities;
+        int kind;  // the kind struck
+    } cases[] = {
+        {"equal priorities: kinds in order, 5 first", {0, 0, 0, 0, 0, 0, 0, 0, 0}, 5},
+        {"the United Kingdom's ranking: 5 first", {9, 0, 0, 0, 0, 7, 6, 4, 5}, 5},
+        {"land units in the open first", {0, 0, 0, 0, 0, 1, 1, 1, 9}, 8},
+        {"cities with land units first", {0, 0, 0, 0, 0, 1, 1, 9, 1}, 7},
+    };
+    for (const auto& c : cases) {
+        sCarrierGame g;
+        g.Rank(c.priorities);
+        std::vector<sHexCoord> hexes;
+        g.ai.FindCarrierTargets(*g.carrier->fleet, c.kind, hexes);
+        ASSERT_EQ(hexes.size(), 1u) << c.what;
+        const int targetRow = hexes.front().row;
+        const int before = g->map->GetHex(6, targetRow).unit ? 1 : 0;
+        g.ai.CarrierStrikes();
+        EXPECT_TRUE(g.carrier->airstrikeDone) << c.what;
+        EXPECT_EQ(g.ai.turnCounts.carrierStrikes, 1) << c.what;
+        EXPECT_EQ(g.ai.turnCounts.refused, 0) << c.what;
+        EXPECT_EQ(before, 1) << c.what;
+        // Once is all: the second call of the turn finds the carrier spent.
+        g.ai.CarrierStrikes();
+        EXPECT_EQ(g.ai.turnCounts.carrierStrikes, 1) << c.what;
+    }
+}
+
+TEST(FleetAi, CarrierTargetKinds) {
+    sCarrierGame g;
+    std::vector<sHexCoord> hexes;
+    const struct {
+        int kind;
+        int row;  // -1: none
+    } kinds[] = {{0, -1}, {1, -1}, {2, -1}, {3, -1}, {4, -1}, {5, 0}, {6, -1}, {7, 4}, {8, 2}};
+    for (const auto& k : kinds) {
+        g.ai.FindCarrierTargets(*g.carrier->fleet, k.kind, hexes);
+        if (k.row == -1) {
+            EXPECT_TRUE(hexes.empty()) << k.kind;
+        } else {
+            ASSERT_EQ(hexes.size(), 1u) << k.kind;
+            EXPECT_EQ(hexes.front().column, 6);
+            EXPECT_EQ(hexes.front().row, k.row) << k.kind;
+        }
+    }
+    // Kind 8 wants the unit seen; kind 7 does not.
+    g.landInOpen->spottedLevel = 0;
+    g.landInCity->spottedLevel = 0;
+    g.ai.FindCarrierTargets(*g.carrier->fleet, 8, hexes);
+    EXPECT_TRUE(hexes.empty());
+    g.ai.FindCarrierTargets(*g.carrier->fleet, 7, hexes);
+    EXPECT_EQ(hexes.size(), 1u);
+}
+
+TEST(FleetAi, CarrierBelowItsLeastHitPointsOrWithoutTargetsWaits) {
+    {
+        sCarrierGame g;
+        g.carrier->hitPoints = 2;
+        g.ai.CarrierStrikes();
+        EXPECT_FALSE(g.carrier->airstrikeDone);
+        EXPECT_EQ(g.ai.turnCounts.carrierStrikes, 0);
+    }
+    {
+        // Nothing to strike: the carrier keeps its strike for the second call, which finds a target.
+        sCarrierGame g;
+        g.Rank({0, 0, 0, 0, 0, 0, 0, 0, 9});
+        for (cJednostka* unit : {g.airInCity, g.landInOpen, g.landInCity}) g->map->GetHex(unit->column, unit->row).unit = nullptr;
+        g.ai.CarrierStrikes();
+        EXPECT_FALSE(g.carrier->airstrikeDone);
+        g->map->GetHex(6, 2).unit = g.landInOpen;
+        g.ai.CarrierStrikes();
+        EXPECT_TRUE(g.carrier->airstrikeDone);
+        EXPECT_EQ(g.ai.turnCounts.carrierStrikes, 1);
+    }
+}
+
+TEST(FleetAi, AStrikeOnAnUnseenUnitShowsNoDialogAndTheViewIsTheViewersAgain) {
+    for (bool seen : {false, true}) {
+        sCarrierGame g;
+        SetDelayPreference("Delay/AICombatResult", 100.0f);
+        g->controller.showActions = true;
+        g.Rank({0, 0, 0, 0, 0, 0, 0, 9, 0});
+        g.landInCity->spottedLevel = seen ? 6 : 0;
+        g->seaGraph.SetViewingCountry(2);
+        g.ai.CarrierStrikes();
+        EXPECT_EQ(g.ai.turnCounts.carrierStrikes, 1) << seen;
+        const auto& calls = g.host->calls;
+        const bool dialog = std::any_of(calls.begin(), calls.end(), [](const std::wstring& call) { return call.starts_with(L"combat result"); });
+        EXPECT_EQ(dialog, seen);
+        const bool centred = std::find(calls.begin(), calls.end(), std::wstring(L"centre 6,4")) != calls.end();
+        EXPECT_EQ(centred, seen);
+        EXPECT_EQ(g->seaGraph.GetViewingCountry(), 2);
+        EXPECT_EQ(g->map->GetHex(6, 4).highlightBits & 2, 0);
+        EXPECT_EQ(GameLockHeldByThisThread(), 0);
+    }
+}
+
+namespace {
+
+// An invasion fleet of country 1 in the Coast zone bound for (8,2): a battleship and two landing ships.
+struct sLandingGame : sIslandGame {
+    cFleet* fleet = nullptr;
+    cJednostkaLadowa* first = nullptr;
+    cJednostkaLadowa* second = nullptr;
+    sLandingGame() {
+        fleet = Fleet(1, 3, 1, FLEET_AI_INVASION);
+        fleet->aiDestinationNode = 3;
+        fleet->aiInvasionColumn = 8;
+        fleet->aiInvasionRow = 2;
+        Ship(fleet, kBattleship);
+        first = Aboard(fleet, kAmphibiousShip, 60);
+        second = Aboard(fleet, kAmphibiousShip, 61);
+        for (int id : {1, 2}) game->CountryById(id)->constants.SetInt(808 + 1, 0);  // an empty beach costs nothing
+        game->CountryById(1)->constants.SetInt(381, 30);
+        game->CountryById(1)->constants.SetFloat(1128, 50.0f);  // a harbour costs 50 PP
+        game->CountryById(1)->productionPoints = 100.0;
+    }
+};
+
+}  // namespace
+
+TEST(FleetAi, LandingsOneAPassThenOneHarbourANode) {
+    sLandingGame g;
+    // A second invasion fleet in the same node: the node still gets one harbour.
+    cFleet* other = g.Fleet(1, 3, 2, FLEET_AI_INVASION);
+    other->aiDestinationNode = 3;
+    other->aiInvasionColumn = 8;
+    other->aiInvasionRow = 2;
+    cJednostkaLadowa* third = g.Aboard(other, kAmphibiousShip, 62);
+    cJednostkaLadowa* defender = g.Put(2, 7, 2, 70, 100);
+    defender->spottedLevel = 6;
+    CapturedLog log;
+    g.ai.ExecuteAmphibiousInvasion();
+    EXPECT_EQ(g.ai.turnCounts.landings, 3);
+    EXPECT_EQ(g.ai.turnCounts.harbours, 1);
+    EXPECT_EQ(g.ai.turnCounts.shore, 1);
+    EXPECT_EQ(g.ai.turnCounts.refused, 0);
+    for (const cJednostkaLadowa* unit : {g.first, g.second, third}) {
+        EXPECT_TRUE(g->map->IsInside(unit->column, unit->row));
+        EXPECT_EQ(unit->transporter, nullptr);
+    }
+    // Only the battleship is left at sea.
+    EXPECT_EQ(g->units.navalUnits.size(), 1u);
+    EXPECT_EQ(g->fleets.size(), 1u);
+    EXPECT_EQ(CountLines(log, L"[AI] Arland: Amphibious invasion - finding hex to land..."), 3);
+    EXPECT_TRUE(log.Contains(L"Not enough PP for Mulberry purcharse") == false);
+    EXPECT_FLOAT_EQ(static_cast<float>(g->CountryById(1)->productionPoints), 50.0f);
+}
+
+TEST(FleetAi, NoHarbourWithoutThePoints) {
+    sLandingGame g;
+    g->CountryById(1)->productionPoints = 10.0;
+    CapturedLog log;
+    g.ai.ExecuteAmphibiousInvasion();
+    EXPECT_EQ(g.ai.turnCounts.landings, 2);
+    EXPECT_EQ(g.ai.turnCounts.harbours, 0);
+    EXPECT_EQ(CountLines(log, L"Not enough PP for Mulberry purcharse"), 1);
+}
+
+TEST(FleetAi, OnlyFleetsBoundToLandTakePart) {
+    const struct {
+        const char* what;
+        int order;
+        int destination;
+        int landings;
+    } cases[] = {
+        {"invasion", FLEET_AI_INVASION, 2, 2},
+        {"land at destination, there", FLEET_AI_LAND_AT_DESTINATION, 3, 2},
+        {"land at destination, elsewhere", FLEET_AI_LAND_AT_DESTINATION, 2, 0},
+        {"transport", FLEET_AI_TRANSPORT, 3, 0},
+        {"free", FLEET_AI_FREE, 3, 0},
+    };
+    for (const auto& c : cases) {
+        sLandingGame g;
+        g.fleet->aiOrder = c.order;
+        g.fleet->aiDestinationNode = c.destination;
+        g.ai.ExecuteAmphibiousInvasion();
+        EXPECT_EQ(g.ai.turnCounts.landings, c.landings) << c.what;
+    }
+}
+
+TEST(FleetAi, FleetActionsUnloadTransportsAtTheirPortAndTheFleetGoes) {
+    sIslandGame g;
+    cFleet* fleet = g.Fleet(1, 4, 1, FLEET_AI_TRANSPORT);
+    fleet->aiDestinationNode = 4;
+    cJednostkaLadowa* unit = g.Aboard(fleet, kCargoShip, 60);
+    g.ai.FleetActions();
+    EXPECT_EQ(g.FleetWithId(1), nullptr);
+    EXPECT_TRUE(g->units.navalUnits.empty());
+    EXPECT_EQ(unit->transporter, nullptr);
+    EXPECT_EQ(unit->column, 0);
+    EXPECT_EQ(g->map->GetHex(unit->column, unit->row).unit, unit);
+    EXPECT_EQ(g.ai.turnCounts.refused, 0);
+}
+
+TEST(FleetAi, FleetActionsSendEscortsWithAnInvasionAndLandWhenSafe) {
+    sLandingGame g;
+    g.fleet->node = 2;  // one step short of the target node
+    cFleet* free = g.Fleet(1, 1, 5);
+    g.Ship(free, kCruiser);
+    g.ai.FleetActions();
+    EXPECT_EQ(g.fleet->node, 3);
+    EXPECT_EQ(g.ai.turnCounts.escorts, 1);
+    EXPECT_GE(g.ai.turnCounts.fleetMoves, 1);
+    EXPECT_EQ(g.ai.turnCounts.landings, 2);
+    // The escort went back to its free life once the landing was made.
+    EXPECT_NE(free->aiOrder, FLEET_AI_ESCORT);
+    EXPECT_EQ(g.ai.turnCounts.refused, 0);
+}
