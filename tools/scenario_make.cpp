@@ -11,6 +11,7 @@
 #include <cmath>
 #include <filesystem>
 #include <cstdio>
+#include <cstdlib>
 #include <map>
 #include <memory>
 #include <optional>
@@ -757,6 +758,26 @@ void ReadAiData(const std::vector<sSourceLine>& lines, const std::vector<sCountr
         for (const sAiKey& k : kAiKeys)
             if (given.count(k.key)) out[id->second].push_back(given[k.key]);
     }
+}
+
+// Every patrol zone is a sea zone of the graph (no port) and its formation is regular (0) or raiders (1).
+void CheckPatrolZones(const std::vector<sSourceLine>& lines, const std::vector<sSeaNodeOut>& nodes, cProblems& problems) {
+    cProblems again;  // the blocks' own problems are ReadAiData's to report
+    for (const sBlock& block : ReadBlocks(lines, again))
+        for (const auto& [line, key] : block.lines) {
+            if (key != "SeaZonesToPatrol") continue;
+            const std::vector<std::string> words = Words(line.text);
+            if (words.size() % 2 != 0) problems.Add(line.where, "SeaZonesToPatrol needs pairs of zone and formation");
+            for (size_t i = 0; i + 1 < words.size(); i += 2) {
+                if (!IsNumber(words[i]) || !IsNumber(words[i + 1])) continue;
+                const long zone = std::strtol(words[i].c_str(), nullptr, 10);
+                const long formation = std::strtol(words[i + 1].c_str(), nullptr, 10);
+                if (zone < 1 || zone > static_cast<long>(nodes.size()) || nodes[static_cast<size_t>(zone - 1)].maxSize != 0)
+                    problems.Add(line.where, "patrol zone " + words[i] + " is no sea zone");
+                if (formation != 0 && formation != 1)
+                    problems.Add(line.where, "patrol zone " + words[i] + " has formation " + words[i + 1] + ", not 0 or 1");
+            }
+        }
 }
 
 // "<slot> | <default> | <country>: <name> | ..."
@@ -1894,6 +1915,7 @@ int main(int argc, char** argv) {
     std::vector<sUnitNameRow> unitNames;
     if (ReadTable(source, "relations.txt", relationLines, problems)) ReadRelations(relationLines, countryIds, wars, problems);
     if (ReadTable(source, "ai_data.txt", aiLines, problems)) ReadAiData(aiLines, countries, out.cities, ai, problems);
+    CheckPatrolZones(aiLines, out.nodes, problems);
     if (ReadTable(source, "unit_names.txt", nameLines, problems)) ReadUnitNames(nameLines, countryIds, unitNames, problems);
 
     // The forces, placed on the map and checked against the rule constants.
