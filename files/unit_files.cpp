@@ -236,7 +236,7 @@ constexpr sColumn<cFleet> kFleetTable[] = {
     IntColumn<cFleet, &cFleet::node>(L"Sea node ID", -1, kMaxObjectId),
     IntColumn<cFleet, &cFleet::formation>(L"Formation [0=regular 1=raiders]", 0, 1),
     FlagColumn<cFleet, &cFleet::moved>(L"Has Moved? [0=false 1=true]"),
-    IntColumn<cFleet, &cFleet::aiOrder>(L"Order (AI)", -kMaxCount, kMaxCount),
+    IntColumn<cFleet, &cFleet::aiOrder>(L"Order (AI)", FLEET_AI_FREE, kFleetAiOrderCount - 1),
     IntColumn<cFleet, &cFleet::aiDestinationNode>(L"Destination sea node ID (AI)", -1, kMaxObjectId),
     IntColumn<cFleet, &cFleet::aiInvasionColumn>(L"Invasion hex X(AI)", -1, kMaxHexIndex),
     IntColumn<cFleet, &cFleet::aiInvasionRow>(L"Invasion hex Y (AI)", -1, kMaxHexIndex),
@@ -380,7 +380,7 @@ void LoadNavalUnits(std::wstring_view folderPattern, const cCountryList& countri
 }
 
 void LoadFleets(std::wstring_view folderPattern, const cCountryList& countries, std::vector<cFleet*>& fleets,
-                bool savedGame) {
+                bool savedGame, const cMap* map) {
     const std::wstring path = PatternFile(folderPattern, L"fleets.csv");
     cCsvReader reader;
     OpenTable(reader, path, L"Loading fleets from file...", savedGame);
@@ -395,6 +395,10 @@ void LoadFleets(std::wstring_view folderPattern, const cCountryList& countries, 
         auto fleet = std::make_unique<cFleet>();
         ReadColumns(kFleetTable, f, *fleet, path, line, numbers);
         RequireCountry(countries, fleet->owner, path, line, L"Country ID");
+        if (map)
+            RequireHex(*map, fleet->aiInvasionColumn, fleet->aiInvasionRow, true, path, line,
+                       L"Invasion hex X(AI), Invasion hex Y (AI)");
+        fleet->sourceLine = line;
         // Its ships would join both fleets.
         RequireNewId(ids, fleet->id, path, line);
         Log(L"Added fleet %s (ID=%i CountryID=%i Location=%i)", fleet->GetName(), fleet->id, fleet->owner, fleet->node);

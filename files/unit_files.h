@@ -41,8 +41,10 @@ void LoadAirUnits(std::wstring_view folderPattern, const cCountryList& countries
 // Ships of the file go to the naval list; the game object finds their fleets.
 void LoadNavalUnits(std::wstring_view folderPattern, const cCountryList& countries, sUnitLists& units,
                     bool savedGame = false);
+// With a map, a fleet's invasion hex must lie on it or be (-1, -1); its computer's order is always one of
+// eFleetAiOrder. Each fleet keeps the line it came from for the checks made once the sea graph is loaded.
 void LoadFleets(std::wstring_view folderPattern, const cCountryList& countries, std::vector<cFleet*>& fleets,
-                bool savedGame = false);
+                bool savedGame = false, const cMap* map = nullptr);
 // Sets the countries' unit-type names and keeps the file's bytes for the next save.
 void LoadUnitNames(std::wstring_view folderPattern, cCountryList& countries, std::string& fileBytes);
 

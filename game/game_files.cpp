@@ -30,7 +30,7 @@ void cGame::LoadAirUnitFile() {
                  startMode == kStartSavedGame);
 }
 
-void cGame::LoadFleetFile() { LoadFleets(folderPattern, countries, fleets, startMode == kStartSavedGame); }
+void cGame::LoadFleetFile() { LoadFleets(folderPattern, countries, fleets, startMode == kStartSavedGame, map.get()); }
 
 void cGame::LoadNavalUnitFile() { LoadNavalUnits(folderPattern, countries, units, startMode == kStartSavedGame); }
 

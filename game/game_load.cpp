@@ -9,6 +9,8 @@
 #include "framework/skins.h"
 #include "framework/string_base.h"
 #include "files/country_files.h"
+#include "files/file_fields.h"
+#include "files/game_folders.h"
 #include "game/game_players.h"
 #include "kit/console.h"
 #include "kit/fatal.h"
@@ -262,6 +264,11 @@ void cGame::InitAfterLoad(std::wstring_view pattern) {
             FatalExit(Format(L"ERROR: fleet %s (ID=%i) lies in sea node %i, which does not exist", fleet->GetName(),
                              fleet->id, fleet->node),
                       1);
+    // The computer's destination too, or its fleet would sail for a node that is not there.
+    for (const cFleet* fleet : fleets)
+        if (fleet->aiDestinationNode != -1 && !seaGraph.IsValidId(fleet->aiDestinationNode))
+            LoadError(PatternFile(folderPattern, L"fleets.csv"), fleet->sourceLine, L"Destination sea node ID (AI)",
+                      Format(L"sea node %i does not exist", fleet->aiDestinationNode));
     CheckCityControllers();
 
     LoadConvoyFile();

@@ -105,6 +105,7 @@ public:
     int aiInvasionColumn = -1;
     int aiInvasionRow = -1;
     bool active = true;
+    long long sourceLine = 0;         // the line of fleets.csv it was loaded from; 0 made in play
 
 private:
     void MoveTo(int nodeId);

@@ -71,6 +71,23 @@ TEST(TableRanges, ANumberOutsideItsColumnsRangeEndsTheLoadNamingFileLineAndField
     for (const sFieldCase& c : cases) ExpectLoads(c);
 }
 
+TEST(TableRanges, TheComputersFleetColumnsHoldAnOrderANodeAndAHexOnTheMap) {
+    // Raiders (line 4) is a transport bound for node 1 with the invasion hex (4, 2).
+    const sFieldCase cases[] = {
+        {"fleets.csv", 0, 6, "6", L"fleets.csv line 3, field Order (AI): 6 is outside 0 to 5"},
+        {"fleets.csv", 0, 6, "-1", L"fleets.csv line 3, field Order (AI): -1 is outside 0 to 5"},
+        {"fleets.csv", 0, 6, "5", L""},
+        {"fleets.csv", 1, 7, "99", L"fleets.csv line 4, field Destination sea node ID (AI): sea node 99 does not exist"},
+        {"fleets.csv", 1, 7, "-1", L""},
+        {"fleets.csv", 1, 8, "400", L"fleets.csv line 4, field Invasion hex X(AI), Invasion hex Y (AI): hex (400, 2) is not on the map"},
+        {"fleets.csv", 1, 9, "-1", L"field Invasion hex X(AI), Invasion hex Y (AI): hex (4, -1) is not on the map"},
+        {"fleets.csv", 0, 8, "3", L"field Invasion hex X(AI), Invasion hex Y (AI): hex (3, -1) is not on the map"},
+    };
+    for (const sFieldCase& c : cases) ExpectLoads(c);
+    // A scenario's table is checked the same way.
+    ExpectLoads({"fleets.csv", 1, 8, "400", L"field Invasion hex X(AI), Invasion hex Y (AI)"}, false);
+}
+
 TEST(TableRanges, IdsAreBoundedAndGivenOncePerTable) {
     const sFieldCase cases[] = {
         // The next free ID is the largest plus one.
