@@ -89,5 +89,9 @@ int RunProbeResearch(cGame& game, const Arguments& args);
 int RunProbeStrike(cGame& game, const Arguments& args);
 int RunProbeShore(cGame& game, const Arguments& args);
 int RunProbeNuke(cGame& game, const Arguments& args);
+// patrols <country>: the computer's patrol share, each ship's zone and the fleets after the split; seasafe
+// <country> <node> [--seed S]: the ships it sees there and whether it would land.
+int RunProbePatrols(cGame& game, const Arguments& args);
+int RunProbeSeaSafe(cGame& game, const Arguments& args);
 
 }  // namespace brv

@@ -42,6 +42,7 @@ const sSubcommand kSubcommands[] = {
               "| purchase <country-ID> [<item 0-16> [--level L]] | research <country-ID> [<technology>] "
               "| strike air:<unit-id>|ship:<unit-id> C,R [--seed S] | shore fleet:<fleet-id> C,R [--seed S] "
               "| nuke air:<unit-id> C,R [--seed S] "
+              "| patrols <country-ID> | seasafe <country-ID> <node-ID> [--seed S] "
               "(any kind: [--saved] last loads a saved game)   ask the rules about units, ships, fleets, air orders, "
               "diplomacy, the reports, the developer tool, purchases and research",
      RunProbe},

@@ -121,6 +121,8 @@ const sProbeKind kProbeKinds[] = {
     {"strike", RunProbeStrike},
     {"shore", RunProbeShore},
     {"nuke", RunProbeNuke},
+    {"patrols", RunProbePatrols},
+    {"seasafe", RunProbeSeaSafe},
 };
 
 }  // namespace
