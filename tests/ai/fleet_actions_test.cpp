@@ -403,6 +403,8 @@ TEST(FleetAi, LandingsOneAPassThenOneHarbourANode) {
     EXPECT_EQ(g.ai.turnCounts.harbours, 1);
     EXPECT_EQ(g.ai.turnCounts.shore, 1);
     EXPECT_EQ(g.ai.turnCounts.refused, 0);
+    // The troops ashore attack the defender in the same turn.
+    EXPECT_GE(g.ai.turnCounts.attacks, 1);
     for (const cJednostkaLadowa* unit : {g.first, g.second, third}) {
         EXPECT_TRUE(g->map->IsInside(unit->column, unit->row));
         EXPECT_EQ(unit->transporter, nullptr);
