@@ -597,7 +597,10 @@ bool AddEmbarkedLandUnit(sRun& run, eEmbarkedFleet kind) {
             fleet = NewTransportFleet(game, owner, nodeId);
             if (kind == eEmbarkedFleet::kNewWithDestination) {
                 fleet->aiDestinationNode = run.Int(6);
-                fleet->aiOrder = run.Int(7);
+                // Only an order the fleets know: a saved game must load again.
+                const int order = run.Int(7);
+                fleet->aiOrder = order >= FLEET_AI_FREE && order < kFleetAiOrderCount ? order : FLEET_AI_FREE;
+                if (fleet->aiOrder != order) Log(L"WARNING: SeaNode.AddLandUnitWithDest: %d is no fleet order, the fleet is free", order);
             } else if (kind == eEmbarkedFleet::kLanding) {
                 fleet->aiOrder = kLandingOrder;
                 fleet->aiInvasionColumn = run.Int(6);

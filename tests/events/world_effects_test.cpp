@@ -500,10 +500,14 @@ TEST(WorldEffects, ShipsJoinFleetsAndEveryCreationTakesANewId) {
     ASSERT_EQ(g.fleets.size(), fleets + 3);
     EXPECT_EQ(g.fleets.back()->aiDestinationNode, 2);
     EXPECT_EQ(g.fleets.back()->aiOrder, 5);
+    // An order no fleet knows leaves the fleet free: its save would not load again.
+    EXPECT_TRUE(w.Run(L"SeaNode.AddLandUnitWithDest", {1, 44, 1, 0, 1, 90, 2, 9}, L"Convoy C"));
+    EXPECT_EQ(g.fleets.back()->aiOrder, 0);
+    EXPECT_TRUE(w.fixture.log.Contains(L"WARNING: SeaNode.AddLandUnitWithDest: 9 is no fleet order, the fleet is free"));
     // A landing towards an inland hex: destination -1 and the line; a second landing there joins it.
     EXPECT_TRUE(w.Run(L"SeaNode.AddLandingLandUnit", {1, 45, 1, 0, 1, 90, 0, 7}, L"Inland A"));
     EXPECT_TRUE(w.Run(L"SeaNode.AddLandingLandUnit", {1, 45, 1, 0, 1, 90, 0, 7}, L"Inland B"));
-    ASSERT_EQ(g.fleets.size(), fleets + 4);
+    ASSERT_EQ(g.fleets.size(), fleets + 5);
     EXPECT_EQ(g.fleets.back()->aiDestinationNode, -1);
     EXPECT_EQ(g.fleets.back()->aiOrder, 2);
     EXPECT_EQ(g.fleets.back()->ships.size(), 2u);
