@@ -235,7 +235,14 @@ void cFleet::MoveTo(int nodeId) {
     const int old = node;
     node = nodeId;
     moved = true;
-    if (graph.IsValidId(old)) RemoveFleetFromCounts(graph.Node(old), *this);
+    if (graph.IsValidId(old)) {
+        sWezelGrafuMorz& from = graph.Node(old);
+        RemoveFleetFromCounts(from, *this);
+        // The node it left shows none of its ships any more, whoever looks.
+        auto ours = [&](const cUnit* shown) { return std::find(ships.begin(), ships.end(), shown) != ships.end(); };
+        const bool own = ours(from.shownOwnUnit), enemy = ours(from.shownEnemyUnit);
+        if (own || enemy) PickDisplayedUnits(from, own, enemy);
+    }
     CalculateNavalVisibility(graph.Node(nodeId), true);
 }
 

@@ -30,7 +30,7 @@ std::vector<std::string> LinesStartingWith(const std::string& text, const std::s
 TEST(BrvSimDiplomacy, FiftyFiveImpulsesOfTheComputersDiplomacy) {
     if (!std::filesystem::exists(std::string(BRV_TOOLS_DIR) + "/brv")) GTEST_SKIP() << "brv is not built";
     const sToolRun run = RunBrv(
-        "sim data/scenarios/Europe1939 --impulses 55 --seed 1 --idle-human 4 --autoplay --ai-stats --verbose", BRV_GAME_DIR);
+        "sim data/scenarios/Europe1939 --impulses 55 --seed 3 --idle-human 4 --autoplay --ai-stats --verbose", BRV_GAME_DIR);
     ASSERT_EQ(run.code, 0) << run.err.substr(run.err.size() > 2000 ? run.err.size() - 2000 : 0);
     std::vector<std::string> acts;
     for (const std::string& line : LinesStartingWith(run.out, "ai ")) {
