@@ -9,5 +9,3 @@
 void cCountryAI::LogPending(const char* step) const { Log(L"AI step %S pending", step); }
 
 void cCountryAI::FleetActions() { LogPending("FleetActions"); }
-void cCountryAI::PlanSeaInvasion() { LogPending("PlanSeaInvasion"); }
-void cCountryAI::TransportUnitsToFronts() { LogPending("TransportUnitsToFronts"); }

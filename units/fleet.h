@@ -12,6 +12,16 @@ struct sCombatResult;
 struct sHex;
 struct sWezelGrafuMorz;
 
+// The computer's mission of a fleet: the value kept in its AI order field and saved with it.
+enum eFleetAiOrder : int {
+    FLEET_AI_ORDER_FREE = 0,
+    FLEET_AI_ORDER_LAND_AT_DESTINATION = 1,  // set only by loaded data
+    FLEET_AI_ORDER_INVASION = 2,             // landing ships bound for the invasion hex
+    FLEET_AI_ORDER_TRANSPORT = 3,            // transports bound for the destination port
+    FLEET_AI_ORDER_ESCORT = 4,
+    FLEET_AI_ORDER_PATROL = 5,
+};
+
 // The game's fleet list owns the fleets; a fleet holds its ships without owning them (the game's naval
 // units do), and every ship's fleet pointer points back to the fleet that lists it. A fleet on the map is
 // never empty: the operations that empty one destroy it. The operations read the installed unit world.
