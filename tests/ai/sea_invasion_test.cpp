@@ -9,6 +9,7 @@
 #include "ai/ai_orders.h"
 #include "front_fixture.h"
 #include "map/sea_graph.h"
+#include "sea_node_fixture.h"
 #include "units/fleet.h"
 
 namespace {
@@ -39,27 +40,10 @@ struct sIslandGame : sFrontGame {
         Link(eastport, southport);
         for (cCity* city : game->cities) city->ComputeHops(game->citiesDiagram);
         OneStrategicGroup();
-        const struct {
-            int type, column, row;
-            const wchar_t* name;
-        } nodes[] = {{SEA_NODE_ZONE, 5, 2, L"Channel"},
-                     {SEA_NODE_PORT, 3, 2, L"Westport"},
-                     {SEA_NODE_PORT, 8, 2, L"Eastport"},
-                     {SEA_NODE_PORT, 8, 4, L"Southport"}};
-        for (const auto& n : nodes) {
-            sWezelGrafuMorz node;
-            node.id = game->seaGraph.NodeCount() + 1;
-            node.type = n.type;
-            node.portSize = node.maxPortSize = n.type == SEA_NODE_PORT ? 3 : 0;
-            node.name = n.name;
-            node.column = node.ownUnitColumn = n.column;
-            node.row = node.ownUnitRow = n.row;
-            if (node.id == kChannel)
-                for (int port : {kWestportNode, kEastportNode, kSouthportNode}) node.edges.push_back({port, -1, -1});
-            else
-                node.edges.push_back({kChannel, -1, -1});
-            game->seaGraph.Nodes().push_back(node);
-        }
+        AddSeaNode(*game, SEA_NODE_ZONE, 5, 2, L"Channel", {kWestportNode, kEastportNode, kSouthportNode});
+        AddSeaNode(*game, SEA_NODE_PORT, 3, 2, L"Westport", {kChannel});
+        AddSeaNode(*game, SEA_NODE_PORT, 8, 2, L"Eastport", {kChannel});
+        AddSeaNode(*game, SEA_NODE_PORT, 8, 4, L"Southport", {kChannel});
         for (const char* key : {"Delay/AIMoveBefore", "Delay/AIMoveAfter"}) SetDelayPreference(key, 0.0f);
         Arland().aiData.makesSeaInvasions = true;
     }
