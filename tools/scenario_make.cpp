@@ -759,6 +759,28 @@ void ReadAiData(const std::vector<sSourceLine>& lines, const std::vector<sCountr
     }
 }
 
+// Troops can only be sent against a listed invasion target that has a beach to land on.
+void CheckInvasionBeaches(const std::map<int, std::vector<std::wstring>>& ai, const std::vector<sCitySource>& cities,
+                          const cMap& map, cProblems& problems) {
+    const std::wstring key = L"ObligatorySeaInvasionTargets;";
+    for (const auto& [country, lines] : ai)
+        for (const std::wstring& line : lines) {
+            if (!line.starts_with(key)) continue;
+            std::vector<int> values;
+            for (size_t at = key.size(); at < line.size();) {
+                const size_t end = std::min(line.find(L';', at), line.size());
+                values.push_back(std::stoi(line.substr(at, end - at)));
+                at = end + 1;
+            }
+            for (size_t k = 0; k + 1 < values.size(); k += 2) {
+                const sHexCoord hex{values[k], values[k + 1]};
+                if (!map.IsInside(hex.column, hex.row) || map.GetHex(hex.column, hex.row).beach) continue;
+                for (const sCitySource& city : cities)
+                    if (city.hex == hex) problems.Add("ai_data.txt", city.name + " is an invasion target without a beach");
+            }
+        }
+}
+
 // "<slot> | <default> | <country>: <name> | ..."
 struct sUnitNameRow {
     int slot = 0;
@@ -1894,6 +1916,7 @@ int main(int argc, char** argv) {
     std::vector<sUnitNameRow> unitNames;
     if (ReadTable(source, "relations.txt", relationLines, problems)) ReadRelations(relationLines, countryIds, wars, problems);
     if (ReadTable(source, "ai_data.txt", aiLines, problems)) ReadAiData(aiLines, countries, out.cities, ai, problems);
+    CheckInvasionBeaches(ai, out.cities, map, problems);
     if (ReadTable(source, "unit_names.txt", nameLines, problems)) ReadUnitNames(nameLines, countryIds, unitNames, problems);
 
     // The forces, placed on the map and checked against the rule constants.

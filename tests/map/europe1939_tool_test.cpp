@@ -83,6 +83,8 @@ TEST(EuropeTool, ABrokenSourceFailsWithItsFileAndLineAndWritesNothing) {
         {"countries.txt", "  strength: -1", "  strength: 10", "exactly one country is the placeholder"},
         {"relations.txt", "war Germany | Poland", "war Germany | Germania", "a war is"},
         {"ai_data.txt", "  MakesSeaInvasions: 1", "  MakesSeaInvasion: 1", "unknown ai keyword"},
+        {"ai_data.txt", "ObligatorySeaInvasionTargets: Tunis", "ObligatorySeaInvasionTargets: Scapa Flow",
+         "Scapa Flow is an invasion target without a beach"},
         {"units.txt", "| near Breslau", "| near Breslavia", "no city Breslavia"},
         {"units.txt", "1 x infantry | Luxembourg | 1 | 30 | near Luxembourg",
          "9 x infantry | Luxembourg | 1 | 30 | near Luxembourg", "no free hex of Luxembourg"},

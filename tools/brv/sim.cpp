@@ -116,8 +116,18 @@ struct sAiTurns {
                       "replacements=%i repairs=%i pp=%.0f",
                       d.purchases, d.levelups, d.research, d.points, d.deployed, pool, queue, d.commanders,
                       d.replacements, d.repairs, pp);
+        // The sea: the invasion target's sea node (-1 none) and the units loaded for it, the units loaded onto
+        // transports for a front and those the transports put ashore.
+        int invasionTarget = -1;
+        {
+            GameLockGuard lock(__FILE__, __LINE__);
+            invasionTarget = country.aiData.currentSeaInvasionTarget;
+        }
+        char sea[120];
+        std::snprintf(sea, sizeof sea, " invasion_target=%i invasion_units=%i transports=%i unloaded=%i", invasionTarget,
+                      d.invasionUnits, d.transports, d.unloaded);
         std::lock_guard lock(mutex);
-        lines.emplace_back(impulse, std::string(line) + operations + strikes + convoys + diplomacy + economy);
+        lines.emplace_back(impulse, std::string(line) + operations + strikes + convoys + diplomacy + economy + sea);
         lines.emplace_back(impulse, time);
     }
 
