@@ -282,7 +282,7 @@ void cCountryAI::LoadForInvasion(cJednostkaLadowa& unit, const cCity& target, in
         CentreOn(unit.column, unit.row);
         Pause("Delay/AIMoveBefore");
     }
-    cFleet* fleet = LoadOntoShip(unit, true, portNode, FLEET_AI_ORDER_INVASION);
+    cFleet* fleet = LoadOntoShip(unit, true, portNode, FLEET_AI_INVASION);
     if (fleet) {
         GameLockGuard lock(__FILE__, __LINE__);
         fleet->aiDestinationNode = targetNode;

@@ -176,7 +176,7 @@ void cCountryAI::LoadOntoTransports(const std::vector<cCity*>& destinations) {
             CentreOn(unit->column, unit->row);
             Pause("Delay/AIMoveBefore");
         }
-        if (cFleet* fleet = LoadOntoShip(*unit, false, portNode, FLEET_AI_ORDER_TRANSPORT)) {
+        if (cFleet* fleet = LoadOntoShip(*unit, false, portNode, FLEET_AI_TRANSPORT)) {
             GameLockGuard lock(__FILE__, __LINE__);
             fleet->aiDestinationNode = destinationNode;
             ++turnCounts.transports;

@@ -12,15 +12,17 @@ struct sCombatResult;
 struct sHex;
 struct sWezelGrafuMorz;
 
-// The computer's mission of a fleet: the value kept in its AI order field and saved with it.
+// The computer's mission of a fleet: the values of cFleet::aiOrder, kept in fleets.csv's "Order (AI)".
 enum eFleetAiOrder : int {
-    FLEET_AI_ORDER_FREE = 0,
-    FLEET_AI_ORDER_LAND_AT_DESTINATION = 1,  // set only by loaded data
-    FLEET_AI_ORDER_INVASION = 2,             // landing ships bound for the invasion hex
-    FLEET_AI_ORDER_TRANSPORT = 3,            // transports bound for the destination port
-    FLEET_AI_ORDER_ESCORT = 4,
-    FLEET_AI_ORDER_PATROL = 5,
+    FLEET_AI_FREE = 0,                 // no mission
+    FLEET_AI_LAND_AT_DESTINATION = 1,  // lands its troops once it lies at its destination (loaded data only)
+    FLEET_AI_INVASION = 2,             // landing ships sailing to the invasion node
+    FLEET_AI_TRANSPORT = 3,            // cargo ships sailing to a port, where the troops go ashore
+    FLEET_AI_ESCORT = 4,               // a free fleet sailing with an invasion
+    FLEET_AI_PATROL = 5,               // holds one of the country's patrol zones
 };
+
+inline constexpr int kFleetAiOrderCount = 6;
 
 // The game's fleet list owns the fleets; a fleet holds its ships without owning them (the game's naval
 // units do), and every ship's fleet pointer points back to the fleet that lists it. A fleet on the map is

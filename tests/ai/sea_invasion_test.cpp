@@ -185,7 +185,7 @@ TEST(SeaInvasionPlan, UnitsMarchToThePortAreReadyThereAndBoardWhenThePointsSuffi
         for (const cFleet* fleet : g->fleets) {
             EXPECT_EQ(fleet->owner, 1);
             EXPECT_EQ(fleet->node, kWestportNode);
-            EXPECT_EQ(fleet->aiOrder, FLEET_AI_ORDER_INVASION);
+            EXPECT_EQ(fleet->aiOrder, FLEET_AI_INVASION);
             EXPECT_EQ(fleet->aiDestinationNode, kEastportNode);
             EXPECT_EQ((sHexCoord{fleet->aiInvasionColumn, fleet->aiInvasionRow}), (sHexCoord{8, 2}));
             ASSERT_EQ(fleet->ships.size(), 1u);

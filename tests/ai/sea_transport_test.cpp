@@ -115,7 +115,7 @@ TEST(SeaTransport, RearUnitsShipToTheWeakestFrontsPort) {
         ASSERT_EQ(g->fleets.size(), 2u);
         for (const cFleet* fleet : g->fleets) {
             EXPECT_EQ(fleet->node, kWestportNode);
-            EXPECT_EQ(fleet->aiOrder, FLEET_AI_ORDER_TRANSPORT);
+            EXPECT_EQ(fleet->aiOrder, FLEET_AI_TRANSPORT);
             EXPECT_EQ(fleet->aiDestinationNode, c.destination);
             ASSERT_EQ(fleet->ships.size(), 1u);
             EXPECT_EQ(fleet->ships[0]->GetType(), kCargoShip);

@@ -93,7 +93,7 @@ TEST(SeaOperationsSave, OrdersOnTheWayAndMissionsAtSeaSurviveASave) {
             ASSERT_TRUE(unit.FindAdjacentFriendlyPort(column, row));
             const int node = g.seaGraph.FindNodeByMainHex(column, row);
             cFleet* fleet = unit.LoadOntoFleet(k == 0 ? kAmphibiousShip : kCargoShip, node,
-                                               k == 0 ? FLEET_AI_ORDER_INVASION : FLEET_AI_ORDER_TRANSPORT);
+                                               k == 0 ? FLEET_AI_INVASION : FLEET_AI_TRANSPORT);
             ASSERT_NE(fleet, nullptr);
             fleet->aiDestinationNode = tunis;
             if (k == 0) {
@@ -111,8 +111,8 @@ TEST(SeaOperationsSave, OrdersOnTheWayAndMissionsAtSeaSurviveASave) {
     EXPECT_EQ(SeaOperationsOf(*game), before);
     int invasions = 0, transports = 0;
     for (const cFleet* fleet : game->fleets) {
-        invasions += fleet->aiOrder == FLEET_AI_ORDER_INVASION ? 1 : 0;
-        transports += fleet->aiOrder == FLEET_AI_ORDER_TRANSPORT ? 1 : 0;
+        invasions += fleet->aiOrder == FLEET_AI_INVASION ? 1 : 0;
+        transports += fleet->aiOrder == FLEET_AI_TRANSPORT ? 1 : 0;
     }
     EXPECT_EQ(invasions, 1);
     EXPECT_EQ(transports, 1);
