@@ -59,6 +59,11 @@ struct sAiTurnCounts {
     int ready = 0;
     int paradrops = 0;  // airborne drops made
     int convoysPlanned = 0;  // supply convoys created
+    // The sea: land units loaded onto landing ships for an invasion and onto transports for a front, and the
+    // units the transports put ashore at their destination.
+    int invasionUnits = 0;
+    int transports = 0;
+    int unloaded = 0;
     // The economy: units bought, level-ups paid, research investments, points bought (movement, transport,
     // invasion), units placed from the pools, commanders given, units reinforced, ships repaired.
     int purchases = 0;
@@ -75,11 +80,6 @@ struct sAiTurnCounts {
     int seaStrikes = 0;
     int strategic = 0;
     int shore = 0;
-    // The sea: land units loaded onto landing ships for an invasion and onto transports for a front, and the
-    // units the transports put ashore at their destination.
-    int invasionUnits = 0;
-    int transports = 0;
-    int unloaded = 0;
 };
 
 // The scratch of one purchase decision: the units picked for a level-up with their costs, and the

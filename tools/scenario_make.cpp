@@ -700,6 +700,24 @@ std::vector<std::string> SplitNames(const std::string& text, const std::vector<s
     return found;
 }
 
+// Troops can only be sent against a listed invasion target that has a beach to land on.
+void CheckInvasionBeaches(const std::vector<sSourceLine>& lines, const std::vector<sCitySource>& cities, const cMap& map,
+                          cProblems& problems) {
+    std::vector<std::string> names;
+    for (const sCitySource& city : cities) names.push_back(city.name);
+    cProblems again;  // the blocks' own problems are ReadAiData's to report
+    for (const sBlock& block : ReadBlocks(lines, again))
+        for (const auto& [line, key] : block.lines) {
+            if (key != "ObligatorySeaInvasionTargets") continue;
+            bool ok = true;
+            for (const std::string& name : SplitNames(line.text, names, ok))
+                for (const sCitySource& city : cities)
+                    if (city.name == name && map.IsInside(city.hex.column, city.hex.row) &&
+                        !map.GetHex(city.hex.column, city.hex.row).beach)
+                        problems.Add(line.where, name + " is an invasion target without a beach");
+        }
+}
+
 // Per country: the lines of ai_data.csv after its "Country" line, values already turned into numbers.
 void ReadAiData(const std::vector<sSourceLine>& lines, const std::vector<sCountryOut>& countries,
                 const std::vector<sCitySource>& cities, std::map<int, std::vector<std::wstring>>& out,
@@ -757,28 +775,6 @@ void ReadAiData(const std::vector<sSourceLine>& lines, const std::vector<sCountr
         for (const sAiKey& k : kAiKeys)
             if (given.count(k.key)) out[id->second].push_back(given[k.key]);
     }
-}
-
-// Troops can only be sent against a listed invasion target that has a beach to land on.
-void CheckInvasionBeaches(const std::map<int, std::vector<std::wstring>>& ai, const std::vector<sCitySource>& cities,
-                          const cMap& map, cProblems& problems) {
-    const std::wstring key = L"ObligatorySeaInvasionTargets;";
-    for (const auto& [country, lines] : ai)
-        for (const std::wstring& line : lines) {
-            if (!line.starts_with(key)) continue;
-            std::vector<int> values;
-            for (size_t at = key.size(); at < line.size();) {
-                const size_t end = std::min(line.find(L';', at), line.size());
-                values.push_back(std::stoi(line.substr(at, end - at)));
-                at = end + 1;
-            }
-            for (size_t k = 0; k + 1 < values.size(); k += 2) {
-                const sHexCoord hex{values[k], values[k + 1]};
-                if (!map.IsInside(hex.column, hex.row) || map.GetHex(hex.column, hex.row).beach) continue;
-                for (const sCitySource& city : cities)
-                    if (city.hex == hex) problems.Add("ai_data.txt", city.name + " is an invasion target without a beach");
-            }
-        }
 }
 
 // "<slot> | <default> | <country>: <name> | ..."
@@ -1916,8 +1912,8 @@ int main(int argc, char** argv) {
     std::vector<sUnitNameRow> unitNames;
     if (ReadTable(source, "relations.txt", relationLines, problems)) ReadRelations(relationLines, countryIds, wars, problems);
     if (ReadTable(source, "ai_data.txt", aiLines, problems)) ReadAiData(aiLines, countries, out.cities, ai, problems);
-    CheckInvasionBeaches(ai, out.cities, map, problems);
     if (ReadTable(source, "unit_names.txt", nameLines, problems)) ReadUnitNames(nameLines, countryIds, unitNames, problems);
+    CheckInvasionBeaches(aiLines, out.cities, map, problems);
 
     // The forces, placed on the map and checked against the rule constants.
     sForceConstants constants;

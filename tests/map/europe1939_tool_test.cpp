@@ -74,6 +74,8 @@ TEST(EuropeTool, ABrokenSourceFailsWithItsFileAndLineAndWritesNothing) {
     const sCase cases[] = {
         {"cities.txt", "Birmingham |", "London |", "is named twice"},
         {"cities.txt", "Dover | ", "Dover | 1 1 | 3 | 1 | 0 | 5\nDover2 | ", "lies on water"},
+        {"ai_data.txt", "ObligatorySeaInvasionTargets: Tunis", "ObligatorySeaInvasionTargets: Scapa Flow",
+         "Scapa Flow is an invasion target without a beach"},
         {"sea.txt", "zone 2 |", "zone 3 |", "zone IDs must run"},
         {"sea.txt", "strait Aegean Sea | Sea of Marmara | Canakkale", "strait Aegean Sea | Marmara | Canakkale",
          "a strait names"},
@@ -83,8 +85,6 @@ TEST(EuropeTool, ABrokenSourceFailsWithItsFileAndLineAndWritesNothing) {
         {"countries.txt", "  strength: -1", "  strength: 10", "exactly one country is the placeholder"},
         {"relations.txt", "war Germany | Poland", "war Germany | Germania", "a war is"},
         {"ai_data.txt", "  MakesSeaInvasions: 1", "  MakesSeaInvasion: 1", "unknown ai keyword"},
-        {"ai_data.txt", "ObligatorySeaInvasionTargets: Tunis", "ObligatorySeaInvasionTargets: Scapa Flow",
-         "Scapa Flow is an invasion target without a beach"},
         {"units.txt", "| near Breslau", "| near Breslavia", "no city Breslavia"},
         {"units.txt", "1 x infantry | Luxembourg | 1 | 30 | near Luxembourg",
          "9 x infantry | Luxembourg | 1 | 30 | near Luxembourg", "no free hex of Luxembourg"},
