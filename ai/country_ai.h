@@ -59,6 +59,11 @@ struct sAiTurnCounts {
     int ready = 0;
     int paradrops = 0;  // airborne drops made
     int convoysPlanned = 0;  // supply convoys created
+    // The sea: land units loaded onto landing ships for an invasion and onto transports for a front, and the
+    // units the transports put ashore at their destination.
+    int invasionUnits = 0;
+    int transports = 0;
+    int unloaded = 0;
     // The economy: units bought, level-ups paid, research investments, points bought (movement, transport,
     // invasion), units placed from the pools, commanders given, units reinforced, ships repaired.
     int purchases = 0;
@@ -313,6 +318,25 @@ public:
     void PlanSeaInvasion();
     void ExecuteOperationalMoves();
     void TransportUnitsToFronts();
+    // --- Sea invasions and sea transport (sea_invasion.cpp, sea_transport.cpp) ---
+    // Drops every city that the country holds or whose holder it is not at war with.
+    void FilterObligatoryInvasionTargets(std::vector<cCity*>& cities) const;
+    // Appends every port of the country or an ally that a strict sea path joins to the target port.
+    void FindEmbarkationPorts(const cCity& target, std::vector<cCity*>& out) const;
+    // The first usable listed target (used up), else the best-scored enemy port with a beach; null for none.
+    cCity* ChooseInvasionTarget();
+    // The units on their way to an invasion port walk on; those that stand there or cannot go on are ready.
+    void MoveToInvasionPorts();
+    // Loads a ready unit beside its port onto a landing ship bound for the target.
+    void LoadForInvasion(cJednostkaLadowa& unit, const cCity& target, int targetNode);
+    // The units on their way to an embarkation port walk on; those that cannot go on wait for a transport.
+    void MoveToEmbarkationPorts();
+    // Loads each waiting unit beside a friendly port onto a transport bound for the first destination port
+    // it reaches by sea; short of transport points, one purchase of them goes first in the queue.
+    void LoadOntoTransports(const std::vector<cCity*>& destinations);
+    // Loads the unit through the player's embark check onto a new landing ship (or transport) in a new
+    // fleet at the sea node with the order; it leaves the own land units. A refusal is an ERROR, counted.
+    cFleet* LoadOntoShip(cJednostkaLadowa& unit, bool landingShip, int seaNode, int fleetOrder);
     void StrategicBombing();
     // Some ship of a country at war with the owner lies in the sea node.
     bool EnemyFleetInSeaNode(int ownerId, int seaNode) const;
@@ -385,7 +409,6 @@ public:
 
 private:
     friend struct sTurnDriver;
-    void LogPending(const char* step) const;
     // The units the garrison orders moved off a city taken up the impulse before (swaps), given where they
     // stood (garrison_watch.cpp).
     void NoteGarrisonsLeaving(const std::vector<std::pair<const cJednostkaLadowa*, sHexCoord>>& before);

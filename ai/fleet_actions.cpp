@@ -119,6 +119,7 @@ void cCountryAI::FleetActions() {
                         break;
                     }
                     Log(L"[AI]: %s - %s unloaded", country->name, ship->GetName());
+                    ++turnCounts.unloaded;
                     // The empty ship leaves its fleet first; a fleet left without ships goes with it.
                     std::erase(fleet->ships, ship);
                     ship->fleet = nullptr;

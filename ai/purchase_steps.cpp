@@ -18,18 +18,6 @@
 
 namespace {
 
-enum ePurchaseKind : int {
-    kBuyAmphibious = 0,
-    kBuyTransport = 1,
-    kBuyAirLevelUp = 2,
-    kBuyLandLevelUp = 3,
-    kBuyResearch = 4,
-    kBuyLand = 5,
-    kBuyAir = 6,
-    kBuyNaval = 7,
-    kBuyMovement = 10,
-};
-
 constexpr int kCategoryCount = 14;
 
 // The purchase item of a lottery category: land types 0-6, air 7-9, naval 10-13 share the item codes.

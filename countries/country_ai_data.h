@@ -57,6 +57,17 @@ struct sCountryAiData {
 
 // The purchase queue's kinds: amphibious and transport points, air and land level-ups, research, new land,
 // air and naval units, strategic movement points. Any other value would block every later decision.
+enum ePurchaseKind : int {
+    kBuyAmphibious = 0,
+    kBuyTransport = 1,
+    kBuyAirLevelUp = 2,
+    kBuyLandLevelUp = 3,
+    kBuyResearch = 4,
+    kBuyLand = 5,
+    kBuyAir = 6,
+    kBuyNaval = 7,
+    kBuyMovement = 10,
+};
 inline bool IsPurchaseKind(int value) { return (value >= 0 && value <= 7) || value == 10; }
 // Whether the new-unit entry of a kind (0 land, 1 air, 2 naval) names a type of that kind bought this way
 // and a cost above 0 (the defaults, type 99 and cost -1, do not).

@@ -701,6 +701,24 @@ std::vector<std::string> SplitNames(const std::string& text, const std::vector<s
     return found;
 }
 
+// Troops can only be sent against a listed invasion target that has a beach to land on.
+void CheckInvasionBeaches(const std::vector<sSourceLine>& lines, const std::vector<sCitySource>& cities, const cMap& map,
+                          cProblems& problems) {
+    std::vector<std::string> names;
+    for (const sCitySource& city : cities) names.push_back(city.name);
+    cProblems again;  // the blocks' own problems are ReadAiData's to report
+    for (const sBlock& block : ReadBlocks(lines, again))
+        for (const auto& [line, key] : block.lines) {
+            if (key != "ObligatorySeaInvasionTargets") continue;
+            bool ok = true;
+            for (const std::string& name : SplitNames(line.text, names, ok))
+                for (const sCitySource& city : cities)
+                    if (city.name == name && map.IsInside(city.hex.column, city.hex.row) &&
+                        !map.GetHex(city.hex.column, city.hex.row).beach)
+                        problems.Add(line.where, name + " is an invasion target without a beach");
+        }
+}
+
 // Per country: the lines of ai_data.csv after its "Country" line, values already turned into numbers.
 void ReadAiData(const std::vector<sSourceLine>& lines, const std::vector<sCountryOut>& countries,
                 const std::vector<sCitySource>& cities, std::map<int, std::vector<std::wstring>>& out,
@@ -1917,6 +1935,7 @@ int main(int argc, char** argv) {
     if (ReadTable(source, "ai_data.txt", aiLines, problems)) ReadAiData(aiLines, countries, out.cities, ai, problems);
     CheckPatrolZones(aiLines, out.nodes, problems);
     if (ReadTable(source, "unit_names.txt", nameLines, problems)) ReadUnitNames(nameLines, countryIds, unitNames, problems);
+    CheckInvasionBeaches(aiLines, out.cities, map, problems);
 
     // The forces, placed on the map and checked against the rule constants.
     sForceConstants constants;

@@ -145,7 +145,7 @@ TEST(TurnDriver, ConditionalStepsKeepOrSkipTheirLines) {
         g.ai.RunTurn();
         // The sea transport's line is written either way.
         EXPECT_TRUE(log.Contains(L"[AI]: Arland - Planning sea transport of units to front...")) << c.bySea;
-        EXPECT_EQ(log.Contains(L"AI step TransportUnitsToFronts pending"), c.transports) << c.bySea;
+        EXPECT_EQ(log.Contains(L"Transporting sea units to fronts"), c.transports) << c.bySea;
         EXPECT_EQ(log.Contains(L"[AI]: Arland - Calculating line of defence..."), c.defence) << c.frontState;
         EXPECT_EQ(g.ai.defenceLineHexes.empty(), c.defence) << c.frontState;
         EXPECT_EQ(g.ai.HasThreatenedFront(), c.defence);

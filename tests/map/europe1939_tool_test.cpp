@@ -74,6 +74,8 @@ TEST(EuropeTool, ABrokenSourceFailsWithItsFileAndLineAndWritesNothing) {
     const sCase cases[] = {
         {"cities.txt", "Birmingham |", "London |", "is named twice"},
         {"cities.txt", "Dover | ", "Dover | 1 1 | 3 | 1 | 0 | 5\nDover2 | ", "lies on water"},
+        {"ai_data.txt", "ObligatorySeaInvasionTargets: Tunis", "ObligatorySeaInvasionTargets: Scapa Flow",
+         "Scapa Flow is an invasion target without a beach"},
         {"sea.txt", "zone 2 |", "zone 3 |", "zone IDs must run"},
         {"sea.txt", "strait Aegean Sea | Sea of Marmara | Canakkale", "strait Aegean Sea | Marmara | Canakkale",
          "a strait names"},

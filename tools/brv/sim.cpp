@@ -116,13 +116,22 @@ struct sAiTurns {
                       "replacements=%i repairs=%i pp=%.0f",
                       d.purchases, d.levelups, d.research, d.points, d.deployed, pool, queue, d.commanders,
                       d.replacements, d.repairs, pp);
-        // The fleets: moves, patrol fleets formed, escorts, carrier strikes, troops landed, harbours built.
-        char fleets[140];
-        std::snprintf(fleets, sizeof fleets,
-                      " fleet_moves=%i patrols=%i escorts=%i carrier_strikes=%i landings=%i harbours=%i", d.fleetMoves,
-                      d.patrols, d.escorts, d.carrierStrikes, d.landings, d.harbours);
+        // The sea: fleet moves, patrol fleets formed, escorts, carrier strikes, the invasion target's sea node
+        // (-1 none) and the units loaded for it, troops landed, harbours built, units loaded onto transports for a
+        // front and those the transports put ashore.
+        int invasionTarget = -1;
+        {
+            GameLockGuard lock(__FILE__, __LINE__);
+            invasionTarget = country.aiData.currentSeaInvasionTarget;
+        }
+        char sea[260];
+        std::snprintf(sea, sizeof sea,
+                      " fleet_moves=%i patrols=%i escorts=%i carrier_strikes=%i invasion_target=%i invasion_units=%i"
+                      " landings=%i harbours=%i transports=%i unloaded=%i",
+                      d.fleetMoves, d.patrols, d.escorts, d.carrierStrikes, invasionTarget, d.invasionUnits, d.landings,
+                      d.harbours, d.transports, d.unloaded);
         std::lock_guard lock(mutex);
-        lines.emplace_back(impulse, std::string(line) + operations + strikes + convoys + diplomacy + economy + fleets);
+        lines.emplace_back(impulse, std::string(line) + operations + strikes + convoys + diplomacy + economy + sea);
         lines.emplace_back(impulse, time);
     }
 
