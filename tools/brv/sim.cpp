@@ -75,9 +75,10 @@ struct sAiTurns {
             const cCity& city = *game.cities[i];
             const int now = city.GetController(*map);
             if (now == controllers[i]) continue;
-            lines.emplace_back(lookedAt, "city impulse=" + std::to_string(lookedAt) + " hex=" + std::to_string(city.column) +
-                                             "," + std::to_string(city.row) + " name=" + OneLineUtf8(city.GetName()) +
-                                             " from=" + std::to_string(controllers[i]) + " to=" + std::to_string(now));
+            const std::string hex = std::to_string(city.column) + "," + std::to_string(city.row);
+            lines.emplace_back(lookedAt, "city impulse=" + std::to_string(lookedAt) + " hex=" + hex +
+                                             " name=" + OneLineUtf8(city.GetName()) + " from=" +
+                                             std::to_string(controllers[i]) + " to=" + std::to_string(now));
             controllers[i] = now;
         }
         lookedAt = game.info.turn;
@@ -169,8 +170,8 @@ struct sAiTurns {
 }  // namespace
 
 // brv sim <folder> --impulses N [--seed S] [--idle-human ID,...] [--human ID] [--saved] [--save-to DIR] [--log FILE]
-// [--verbose] [--autoplay] [--check] [--ai-stats] [--cities]: loads the folder, makes every country but the idle humans
-// computer-controlled and runs N impulses through the worker and the harness (or, with --human, until that
+// [--verbose] [--autoplay] [--check] [--ai-stats] [--cities]: loads the folder, makes every country but the idle
+// humans computer-controlled and runs N impulses through the worker and the harness (or, with --human, until that
 // country's turn comes: it stays a human seat that nobody plays); one line per impulse (with
 // --verbose followed by one line per country), one per violation, a summary last. --autoplay: the computer
 // player plays the idle humans' turns too (they stay human seats). --check: the invariants after every step
