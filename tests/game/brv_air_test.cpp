@@ -145,6 +145,7 @@ TEST(BrvAir, GermanyRebasesBeforePolandMoves) {
     ASSERT_EQ(run.code, 0) << run.out;
     std::vector<int> germanAir;
     int germanStrikes = 0;
+    int firstStrikes = 0;
     for (const std::string& line : Lines(run.out)) {
         if (line.rfind("ai ", 0) != 0) continue;
         EXPECT_EQ(Field(line, "refused"), 0) << line;
@@ -155,11 +156,14 @@ TEST(BrvAir, GermanyRebasesBeforePolandMoves) {
         if (Field(line, "impulse") > 1) germanStrikes += Field(line, "strikes") + Field(line, "strategic");
         if (Field(line, "impulse") == 1) {
             EXPECT_GT(Field(line, "rebases"), 0) << line;
+            firstStrikes = Field(line, "strikes") + Field(line, "strategic");
         }
         germanAir.push_back(Field(line, "own_air"));
     }
     ASSERT_EQ(germanAir.size(), 3u);
-    EXPECT_EQ(germanAir[0], 9);
+    // Nine air units start; the first impulse loses at most one to each of its own strikes.
+    EXPECT_LE(germanAir[0], 9);
+    EXPECT_GE(germanAir[0], 9 - firstStrikes);
     EXPECT_LE(germanAir[2], germanAir[0]);
     EXPECT_GE(germanAir[2], germanAir[0] - germanStrikes);
 }

@@ -40,15 +40,16 @@ TEST(BrvSimDiplomacy, FiftyFiveImpulsesOfTheComputersDiplomacy) {
         const std::string diplomacy = line.substr(at, line.find(" purchases=") - at);
         if (diplomacy != " delays=0 hastenings=0 pressures=0 declarations=0 staged=0 ready=0")
             acts.push_back(line.substr(3, line.find(" war=") - 3) + diplomacy);
-        // Italy stays at peace; the Soviet Union until the Winter War's event has fired, and at war until the
-        // Moscow peace may be offered (from February 1940, impulse 10).
+        // Italy stays at peace; the Soviet Union until it marches into Poland in late September (its event
+        // fires in impulse 2), and at war, with Poland and then Finland, until the Moscow peace may be offered
+        // (from February 1940, impulse 10).
         if (line.find("country=7 ") != std::string::npos) {
             EXPECT_NE(line.find(" war=0 "), std::string::npos) << line;
         }
         if (line.find("country=6 ") != std::string::npos) {
             const int impulse = std::stoi(line.substr(line.find("impulse=") + 8));
             if (impulse <= 10) {
-                EXPECT_NE(line.find(impulse <= 5 ? " war=0 " : " war=1 "), std::string::npos) << line;
+                EXPECT_NE(line.find(impulse <= 2 ? " war=0 " : " war=1 "), std::string::npos) << line;
             }
         }
     }

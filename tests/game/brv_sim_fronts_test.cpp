@@ -2,6 +2,8 @@
 // city and assaults at its odds, and a badly outnumbered front draws the spare units of the rear.
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <cstdlib>
 #include <filesystem>
 #include <map>
 #include <string>
@@ -231,4 +233,58 @@ TEST(BrvSimFronts, AWeakFrontDrawsTheSpareUnitsOfTheRear) {
     EXPECT_NE(step.find(L"Stan frontu = 2"), std::wstring::npos);
     const size_t last = step.rfind(L"Stan frontu = ");
     EXPECT_LT(std::stoi(step.substr(last + 14)), 2) << EncodeUtf8(step);
+}
+
+// --cities: one line per change of a city's controller, in the impulse it happened. Borvia takes the empty
+// Emptyton in its turn; at the impulse's end an event hands Westmoor to Borvia, which the next look finds only
+// in the next impulse's turn (or, run for one impulse, after the run): both are the first impulse's.
+TEST(BrvSimFronts, CitiesListEachChangeOfControllerInItsImpulse) {
+    if (!BrvBuilt()) GTEST_SKIP() << "brv is not built";
+    sGameFixtureFolder fixture;
+    PutWar(fixture, "Handover",
+           {{"Ashford", 1, 2, 0, 1}, {"Emptyton", 4, 2, 1, 1}, {"Westmoor", 0, 5, 1, 1}, {"Brim", 7, 4, 1, 2},
+            {"Borgrad", 8, 2, 0, 2}},
+           {{"Ashford", "Emptyton"}, {"Emptyton", "Borgrad"}, {"Emptyton", "Brim"}, {"Brim", "Borgrad"}},
+           {Unit(1, "Ash Guard", 1, 1, 2, 100, 1, 2), Unit(3, "Borvia First", 2, 5, 2, 100, 8, 2),
+            Unit(4, "Borvia Second", 2, 5, 3, 100, 8, 2)},
+           false);
+    fixture.folder.Put("data/scenarios/Handover/events/Handover.XML",
+                       "<?xml version=\"1.0\" encoding=\"UTF-8\"?>\n<events>\n"
+                       "<event eventID=\"7\" countryID=\"2\" visibleByPlayer=\"0\" oneTimeChecking=\"1\">\n"
+                       "  <title>Handover</title>\n  <beginDate day=\"1\" month=\"9\" year=\"1939\"/>\n"
+                       "  <endDate day=\"1\" month=\"12\" year=\"1939\"/>\n  <condition><expression>\n"
+                       "    <leftOperand method=\"Flag.GetValue\" param0=\"7\"/><operator value=\"equals\"/>"
+                       "<rightOperand constValue=\"0\"/>\n  </expression></condition>\n"
+                       "  <options><option optionID=\"1\" chanceAI=\"100\"><description>Take it</description><effects>\n"
+                       "    <effect method=\"HexStripe.ChangeControllerAndOwner\" param0=\"0\" param1=\"5\" param2=\"1\" "
+                       "param3=\"2\"/>\n    <effect method=\"Flag.SetValue\" param0=\"7\" param1=\"1\"/>\n"
+                       "  </effects></option></options>\n</event>\n</events>\n");
+    fixture.folder.Put("data/scenarios/Handover/event_files.txt",
+                       "; events\r\ndata\\scenarios\\Handover\\events\\Handover.XML\r\n");
+    for (const char* impulses : {"1", "2"}) {
+        SCOPED_TRACE(impulses);
+        const sToolRun run = RunBrv(std::string("sim data/scenarios/Handover --impulses ") + impulses +
+                                    " --seed 5 --idle-human 1 --check --cities");
+        ASSERT_EQ(run.code, 0) << run.out << run.err;
+        // The impulse is counted as the computer's lines count it: the turn the first impulse played.
+        const size_t turnAt = run.out.find(" turn=");
+        ASSERT_NE(turnAt, std::string::npos) << run.out;
+        const std::string first = "city impulse=" + std::to_string(std::atoi(run.out.c_str() + turnAt + 6));
+        std::vector<std::string> lines;
+        size_t start = 0;
+        while (start < run.out.size()) {
+            const size_t end = std::min(run.out.find('\n', start), run.out.size());
+            if (run.out.compare(start, 5, "city ") == 0) lines.push_back(run.out.substr(start, end - start));
+            start = end + 1;
+        }
+        // The first impulse's changes come first, in the order they happened; the second impulse may add more.
+        ASSERT_GE(lines.size(), 2u) << run.out;
+        EXPECT_EQ(lines[0], first + " hex=4,2 name=Emptyton from=1 to=2");
+        EXPECT_EQ(lines[1], first + " hex=0,5 name=Westmoor from=1 to=2");
+        for (size_t i = 2; i < lines.size(); ++i) EXPECT_EQ(lines[i].find(first + " "), std::string::npos) << lines[i];
+    }
+    // Without the option no city is listed.
+    const sToolRun plain = RunBrv("sim data/scenarios/Handover --impulses 1 --seed 5 --idle-human 1");
+    ASSERT_EQ(plain.code, 0) << plain.err;
+    EXPECT_EQ(plain.out.find("\ncity "), std::string::npos) << plain.out;
 }

@@ -25,6 +25,7 @@
 #include "kit/helpers.h"
 #include "kit/md5.h"
 #include "kit/text_codec.h"
+#include "map/cities.h"
 #include "map/hex_map.h"
 #include "map/topography.h"
 #include "platform/app.h"
@@ -43,6 +44,7 @@
 #include "ui/replacements_dialog.h"
 #include "ui/unit_panel.h"
 #include "units/commander.h"
+#include "units/strategic_movement.h"
 #include "units/unit.h"
 
 namespace {
@@ -207,8 +209,18 @@ TEST_F(UnitPanelInWindow, OrdersOfTheSelectedUnit) {
     EXPECT_EQ(mover->column, fromColumn);
     EXPECT_EQ(mover->row, fromRow);
 
-    // A strategic move to a marked city.
-    cJednostkaLadowa* traveller = own[2];
+    // A strategic move to a marked city: a unit whose group of cities still has a free one (East Prussia's
+    // cities start garrisoned).
+    cJednostkaLadowa* traveller = nullptr;
+    const sStrategicWorld world = game_->StrategicWorld();
+    for (size_t k = 2; k < own.size() && !traveller; ++k)
+        for (const cCity* city : game_->cities)
+            if (!game_->map->GetHex(city->column, city->row).unit &&
+                SameStrategicGroup(*game_->strategicMovement, world, *own[k], *city)) {
+                traveller = own[k];
+                break;
+            }
+    ASSERT_NE(traveller, nullptr) << "a unit with a free city to travel to";
     country.strategicMovementPoints = std::max(country.strategicMovementPoints, 20);
     select(*traveller);
     ASSERT_TRUE(panel->View().Icon(kUnitPanelStrategicMove).enabled)

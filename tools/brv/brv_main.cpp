@@ -24,7 +24,7 @@ struct sSubcommand {
 const sSubcommand kSubcommands[] = {
     {"load", "brv load [--saved] [--units] <folder>   load a scenario (or with --saved a saved game) headless", RunLoad},
     {"sim", "brv sim <folder> --impulses N [--seed S] [--idle-human ID,...] [--human ID] [--saved] [--save-to DIR] [--log FILE] "
-            "[--verbose] [--autoplay] [--check] [--ai-stats]   "
+            "[--verbose] [--autoplay] [--check] [--ai-stats] [--cities]   "
             "run impulses headless through the worker", RunSim},
     {"probe", "brv probe <folder> range <unit-id | air:unit-id> [--quiet] | path <unit-id> C,R | odds <defender C,R> <attacker C,R>... "
               "| assault <defender C,R> <attacker C,R>... [--seed S] | unit <unit-id | air:unit-id | ship:unit-id> "

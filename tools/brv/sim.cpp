@@ -19,6 +19,8 @@
 #include "game/game.h"
 #include "game/save_game.h"
 #include "game/sim_harness.h"
+#include "map/cities.h"
+#include "map/hex_map.h"
 #include "platform/clock.h"
 #include "units/unit.h"
 
@@ -47,6 +49,41 @@ struct sAiTurns {
     std::mutex mutex;
     std::vector<std::pair<int, std::string>> lines;  // each with the impulse it was played in
 
+    // --cities: each city's controller at the last look, and the impulse of that look. A change found at the
+    // start of a turn happened after the look before it (the end of the impulse that look was in).
+    bool cities = false;
+    std::vector<int> controllers;
+    int lookedAt = 0;
+
+    // Takes the controllers as they are; then the watch is on. Call under the lock.
+    void StartWatchingCities() {
+        cities = true;
+        controllers.clear();
+        const cMap* map = game.map.get();
+        for (const cCity* city : game.cities) controllers.push_back(map ? city->GetController(*map) : 0);
+        lookedAt = game.info.turn;
+    }
+
+    // One "city ..." line per city whose controller changed since the last look.
+    void WatchCities() {
+        if (!cities) return;
+        GameLockGuard gameLock(__FILE__, __LINE__);
+        const cMap* map = game.map.get();
+        if (!map || controllers.size() != game.cities.size()) return;
+        std::lock_guard lock(mutex);
+        for (size_t i = 0; i < game.cities.size(); ++i) {
+            const cCity& city = *game.cities[i];
+            const int now = city.GetController(*map);
+            if (now == controllers[i]) continue;
+            const std::string hex = std::to_string(city.column) + "," + std::to_string(city.row);
+            lines.emplace_back(lookedAt, "city impulse=" + std::to_string(lookedAt) + " hex=" + hex +
+                                             " name=" + OneLineUtf8(city.GetName()) + " from=" +
+                                             std::to_string(controllers[i]) + " to=" + std::to_string(now));
+            controllers[i] = now;
+        }
+        lookedAt = game.info.turn;
+    }
+
     void Play(cCountry& country) {
         const size_t index = static_cast<size_t>(country.id) - 1;
         if (country.id < 1 || index >= game.computerPlayers.size() || !game.computerPlayers[index])
@@ -54,9 +91,11 @@ struct sAiTurns {
         // brv installs the real computer opponent (InstallGamePlayers).
         auto& ai = static_cast<cCountryAI&>(*game.computerPlayers[index]);
         ai.checkAfterEachStep = check;
+        WatchCities();
         const long long start = ThreadCpuMicroseconds();
         ai.RunTurn();
         const long long cpu = ThreadCpuMicroseconds() - start;
+        WatchCities();
         if (!stats) return;
         sAiTurnStats counted;
         int impulse = 0;
@@ -145,15 +184,17 @@ struct sAiTurns {
 }  // namespace
 
 // brv sim <folder> --impulses N [--seed S] [--idle-human ID,...] [--human ID] [--saved] [--save-to DIR] [--log FILE]
-// [--verbose] [--autoplay] [--check] [--ai-stats]: loads the folder, makes every country but the idle humans
-// computer-controlled and runs N impulses through the worker and the harness (or, with --human, until that
+// [--verbose] [--autoplay] [--check] [--ai-stats] [--cities]: loads the folder, makes every country but the idle
+// humans computer-controlled and runs N impulses through the worker and the harness (or, with --human, until that
 // country's turn comes: it stays a human seat that nobody plays); one line per impulse (with
 // --verbose followed by one line per country), one per violation, a summary last. --autoplay: the computer
 // player plays the idle humans' turns too (they stay human seats). --check: the invariants after every step
 // of the computer player; a broken one is an ERROR line of the log and exit code 3. --ai-stats: two lines per
 // computer turn, "ai ..." (with its fronts at the last assessment and the turn's transfers, captures,
 // assaults and refused orders) and "time ...", and one "sea ..." line per impulse (the sea-battle generator's
-// checks, battles, surprise attacks, ships sunk and ships retreated).
+// checks, battles, surprise attacks, ships sunk and ships retreated). --cities: one "city ..." line per change
+// of a city's controller, in the impulse it happened (a turn's captures, or the impulse's end: surrenders,
+// annexations, events), with the city's hex, name and the controllers before and after.
 int RunSim(const Arguments& args) {
     std::string folder;
     std::string logFile;
@@ -165,6 +206,7 @@ int RunSim(const Arguments& args) {
     bool autoplay = false;
     bool check = false;
     bool aiStats = false;
+    bool cities = false;
     std::vector<int> idleHumans;
     long long human = 0;
     for (size_t i = 0; i < args.size(); ++i) {
@@ -198,6 +240,8 @@ int RunSim(const Arguments& args) {
             check = true;
         } else if (arg == "--ai-stats" && !aiStats) {
             aiStats = true;
+        } else if (arg == "--cities" && !cities) {
+            cities = true;
         } else if (arg == "--save-to" && hasValue && saveTo.empty()) {
             saveTo = args[++i];
         } else if (arg == "--log" && hasValue && logFile.empty()) {
@@ -243,6 +287,10 @@ int RunSim(const Arguments& args) {
     int played = 0;
     int events = 0;
     sAiTurns aiTurns(game, check, aiStats);
+    if (cities) {
+        GameLockGuard lock(__FILE__, __LINE__);
+        aiTurns.StartWatchingCities();
+    }
     {
         cSimHarness harness(game, seedValue, idleHumans);
         harness.AssignPlayers();
@@ -255,6 +303,8 @@ int RunSim(const Arguments& args) {
         harness.RunImpulses(static_cast<int>(impulses));
         harness.Stop();
         game.AiThread().runTurn = nullptr;
+        // The last impulse's end, when no turn looked after it.
+        aiTurns.WatchCities();
         if (PendingFatalExitCode() != 0) {
             std::fflush(stdout);
             return kExitFatalData;
