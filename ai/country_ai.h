@@ -328,7 +328,7 @@ public:
     // The units on their way to an invasion port walk on; those that stand there or cannot go on are ready.
     void MoveToInvasionPorts();
     // Loads a ready unit beside its port onto a landing ship bound for the target.
-    void LoadForInvasion(cJednostkaLadowa& unit, const cCity& target, int targetNode);
+    void LoadForInvasion(cJednostkaLadowa& unit, const cCity& target);
     // The units on their way to an embarkation port walk on; those that cannot go on wait for a transport.
     void MoveToEmbarkationPorts();
     // Loads each waiting unit beside a friendly port onto a transport bound for the first destination port

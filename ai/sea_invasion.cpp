@@ -220,7 +220,7 @@ void cCountryAI::PlanSeaInvasion() {
         return;
     }
     Log(L"We have enough AIP. Starting loading units.");
-    for (cJednostkaLadowa* unit : ready) LoadForInvasion(*unit, *target, targetNode);
+    for (cJednostkaLadowa* unit : ready) LoadForInvasion(*unit, *target);
 }
 
 void cCountryAI::MoveToInvasionPorts() {
@@ -254,7 +254,7 @@ void cCountryAI::MoveToInvasionPorts() {
     }
 }
 
-void cCountryAI::LoadForInvasion(cJednostkaLadowa& unit, const cCity& target, int targetNode) {
+void cCountryAI::LoadForInvasion(cJednostkaLadowa& unit, const cCity& target) {
     cGame& game = AiGame();
     cMap& map = *game.map;
     const cCity* port = map.IsInside(unit.computerTargetColumn, unit.computerTargetRow)
@@ -285,7 +285,8 @@ void cCountryAI::LoadForInvasion(cJednostkaLadowa& unit, const cCity& target, in
     cFleet* fleet = LoadOntoShip(unit, true, portNode, FLEET_AI_INVASION);
     if (fleet) {
         GameLockGuard lock(__FILE__, __LINE__);
-        fleet->aiDestinationNode = targetNode;
+        // The fleet sails to the waters off the target's coast: the port itself stays closed to it.
+        fleet->aiDestinationNode = map.GetHex(target.column, target.row).seaNode;
         fleet->aiInvasionColumn = target.column;
         fleet->aiInvasionRow = target.row;
         ++turnCounts.invasionUnits;

@@ -16,13 +16,13 @@ namespace {
 
 // Arland (1) holds the west coast (columns 0-3), Borvia (2) the island east of the channel (columns 8-11).
 // Cities: Home (1,2) and Westport (3,2) of Arland, linked; Eastport (8,2), a port on a beach, and Southport
-// (8,4), a port without one, of Borvia. Sea nodes: 1 the Channel, 2 Westport, 3 Eastport, 4 Southport, each
-// port joined to the Channel both ways.
+// (8,4), a port without one, of Borvia, whose coast faces the Channel. Sea nodes: 1 the Channel, 2 Westport,
+// 3 Eastport, 4 Southport, each port joined to the Channel both ways.
 constexpr char kIsland[] =
     "size 12 5\ncountries 4\n"
     "terrain\n....~~~~....\n....~~~~....\n....~~~~....\n....~~~~....\n....~~~~....\n"
     "controller\n1111....2222\n1111....2222\n1111....2222\n1111....2222\n1111....2222\n"
-    "seazone\n....1111....\n....1111....\n....1111....\n....1111....\n....1111....\n"
+    "seazone\n....1111....\n....11111...\n....11111...\n....11111...\n....1111....\n"
     "beach\n............\n........b...\n........b...\n........b...\n............\n";
 
 constexpr int kChannel = 1, kWestportNode = 2, kEastportNode = 3, kSouthportNode = 4;
@@ -186,7 +186,7 @@ TEST(SeaInvasionPlan, UnitsMarchToThePortAreReadyThereAndBoardWhenThePointsSuffi
             EXPECT_EQ(fleet->owner, 1);
             EXPECT_EQ(fleet->node, kWestportNode);
             EXPECT_EQ(fleet->aiOrder, FLEET_AI_INVASION);
-            EXPECT_EQ(fleet->aiDestinationNode, kEastportNode);
+            EXPECT_EQ(fleet->aiDestinationNode, kChannel);
             EXPECT_EQ((sHexCoord{fleet->aiInvasionColumn, fleet->aiInvasionRow}), (sHexCoord{8, 2}));
             ASSERT_EQ(fleet->ships.size(), 1u);
             EXPECT_EQ(fleet->ships[0]->GetType(), kAmphibiousShip);
@@ -216,5 +216,5 @@ TEST(SeaInvasionPlan, AListedTargetWithoutABeachIsDroppedWithAnError) {
     // The ports are scored instead, and the unit on its port boards for the beach.
     EXPECT_EQ(g.Arland().aiData.currentSeaInvasionTarget, kEastportNode);
     ASSERT_EQ(g->fleets.size(), 1u);
-    EXPECT_EQ(g->fleets[0]->aiDestinationNode, kEastportNode);
+    EXPECT_EQ(g->fleets[0]->aiDestinationNode, kChannel);
 }
