@@ -126,6 +126,9 @@ struct sLargeGame {
             ship->id = i + 1;
             ship->SetName(L"Ship " + std::to_wstring(i + 1));
             ship->SetType(pick(40, 45));
+            // A ship's table refuses a maximum below 1 hit point (not drawn from `rng`: the world stays as it was).
+            ship->maxHitPoints = 10 + i % 111;
+            ship->hitPoints = 1 + i % ship->maxHitPoints;
             cFleet* fleet = game->fleets[static_cast<size_t>(i % 30)];
             ship->owner = fleet->owner;
             ship->fleetIdReference = fleet->id;

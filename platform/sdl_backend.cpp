@@ -234,6 +234,7 @@ public:
     bool SetRenderTarget(void* target) override {
         BRV_ASSERT_MAIN_THREAD("SDL_SetRenderTarget");
         DrawPending();
+        clipKnown_ = false;  // each target keeps its own clip
         if (target) ++textureChanges_;
         const bool set = SDL_SetRenderTarget(renderer_, static_cast<SDL_Texture*>(target)) == 0;
         intoTexture_ = set && target;
@@ -259,6 +260,7 @@ public:
     // neither drawn nor shown: at rest the game presents nothing.
     void Present() override {
         BRV_ASSERT_MAIN_THREAD("SDL_RenderPresent");
+        EmitWantedClip();
         const bool same = !redraw_ && !drewPart_ && textureChanges_ == shownTextureChanges_ && frame_ == shown_;
         if (same) {
             ++stats.unchangedFrames;
@@ -280,6 +282,10 @@ public:
         drawn_ = 0;
         redraw_ = lostCommands_;
         drewPart_ = lostCommands_ = sceneEnded_ = false;
+        // Each frame starts without a clip (see DrawPending).
+        shownClip_ = sCommand{};
+        shownClip_.kind = sCommand::kScissor;
+        clipKnown_ = true;
     }
 
     void RedrawNextFrame() override { redraw_ = true; }
@@ -289,6 +295,7 @@ public:
         sCommand command;
         command.kind = sCommand::kClear;
         command.colour = colour;
+        EmitWantedClip();
         frame_.commands.push_back(command);
         if (intoTexture_) {
             frame_.intoTexture = true;
@@ -310,11 +317,11 @@ public:
             command.clip[2] = r.w;
             command.clip[3] = r.h;
         }
-        frame_.commands.push_back(command);
-        if (intoTexture_) {
-            frame_.intoTexture = true;
-            DrawPending();
-        }
+        // Into a texture every command is drawn at once; otherwise the clip is set only once something it
+        // would cut is drawn (see Submit).
+        wantedClip_ = command;
+        clipWanted_ = true;
+        if (intoTexture_) EmitWantedClip();
     }
 
     void DrawQuads(TextureId, void* backing, int textureWidth, int textureHeight, const sDrawVertex* vertices,
@@ -467,6 +474,7 @@ private:
             bounds[3] = std::max(bounds[3], p.y);
         }
         const uint32_t blendOn = blend ? 1u : 0u;
+        ClipFor(bounds);
         sRun run;
         run.firstVertex = static_cast<uint32_t>(frame_.vertices.size());
         run.quadCount = static_cast<uint32_t>(quadCount);
@@ -515,9 +523,51 @@ private:
         return a[0] < b[2] && b[0] < a[2] && a[1] < b[3] && b[1] < a[3];
     }
 
+    // ---- The clip, set only where it cuts ------------------------------------------------------------------
+    // Every label is drawn inside a clip of its own box, which it nearly never reaches beyond: a clip command
+    // around each would split the frame's batches at every label (a software rasteriser pays per call), so
+    // a clip asked for is put into the commands only before something that lies partly outside it. Whatever
+    // lies wholly inside both the clip asked for and the one in force (or with none) gives the same pixels.
+    static bool Inside(const float bounds[4], const sCommand& clip) {
+        return !clip.clipOn || (bounds[0] >= static_cast<float>(clip.clip[0]) && bounds[1] >= static_cast<float>(clip.clip[1]) &&
+                                bounds[2] <= static_cast<float>(clip.clip[0] + clip.clip[2]) &&
+                                bounds[3] <= static_cast<float>(clip.clip[1] + clip.clip[3]));
+    }
+    void PushClip(const sCommand& clip) {
+        frame_.commands.push_back(clip);
+        shownClip_ = clip;
+        clipKnown_ = true;
+        if (intoTexture_) {
+            frame_.intoTexture = true;
+            DrawPending();
+        }
+    }
+    // The clip asked for, into the commands now (before a clear, at the frame's end, into a texture).
+    void EmitWantedClip() {
+        if (!clipWanted_) return;
+        clipWanted_ = false;
+        PushClip(wantedClip_);
+    }
+    // Before quads within `bounds`: the clip asked for when they reach beyond it; none where they lie inside it
+    // and the clip in force would cut them.
+    void ClipFor(const float bounds[4]) {
+        if (!clipWanted_) return;
+        if (intoTexture_ || !Inside(bounds, wantedClip_)) {
+            EmitWantedClip();
+            return;
+        }
+        if (clipKnown_ && Inside(bounds, shownClip_)) return;
+        sCommand none;
+        none.kind = sCommand::kScissor;
+        PushClip(none);
+    }
+
     // Hands the frame's commands not yet drawn to the renderer; the frame must then be shown.
     void DrawPending() {
+        EmitWantedClip();
         if (drawn_ >= frame_.commands.size()) return;
+        // A frame's commands start without a clip, whatever the last frame left.
+        if (drawn_ == 0) SDL_RenderSetClipRect(renderer_, nullptr);
         drewPart_ = true;
         for (; drawn_ < frame_.commands.size(); ++drawn_) {
             const sCommand& command = frame_.commands[drawn_];
@@ -780,6 +830,10 @@ private:
     bool sceneEnded_ = false;
     bool lostCommands_ = false;  // scenes drawn over without being shown: the next frame is shown too
     bool intoTexture_ = false;   // a target texture is being drawn into
+    sCommand wantedClip_;        // the clip last asked for,
+    bool clipWanted_ = false;    // not yet in the commands
+    sCommand shownClip_;         // the last clip in the commands,
+    bool clipKnown_ = false;     // in force for the commands that follow
     uint64_t textureChanges_ = 0;
     uint64_t shownTextureChanges_ = 0;
     SDL_Renderer* renderer_;

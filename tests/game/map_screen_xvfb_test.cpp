@@ -1,6 +1,7 @@
 // The map screen in a real window: the demo scenario loaded by the game's loader, drawn at zoom 1 and at the
 // fit zoom; the pixels of a water, forest, city and unit hex against the skin's cells and the owner's colour,
-// the minimap's picture, colour layer and view outline, and the cached picture giving the same pixels.
+// the minimap's picture, colour layer and view outline, and the cached picture giving the same pixels, also
+// after a change made while the view stood elsewhere.
 #include <gtest/gtest.h>
 
 #include <cstdlib>
@@ -327,3 +328,99 @@ TEST_F(MapScreenXvfbTest, ScrollingMovesTheTilesAndDrawsTheNewOnes) {
 }
 
 }  // namespace
+
+// A change behind the units made while the view stands elsewhere shows at once: on the screen now, and on
+// tiles kept from a view scrolled away from and then back to. Each frame is the one fresh tiles give there.
+TEST_F(MapScreenXvfbTest, ChangesBehindTheUnitsShowAtOnceWhileScrolledAndAfterScrollingBack) {
+    cMap& map = *game->map;
+    SetMapAnimationFrameForTests(2);
+    gOwnershipMode = 1;
+    gBorderMode = 1;
+    // The land hex whose cell's middle lies nearest the screen point, in the view shown now.
+    auto landNear = [&](float screenX, float screenY) -> sHex* {
+        int c0, c1, r0, r1;
+        map.VisibleHexRange(c0, c1, r0, r1);
+        sHex* best = nullptr;
+        float bestDistance = 0.0f;
+        for (int r = r0; r <= r1; ++r)
+            for (int c = c0; c <= c1; ++c) {
+                sHex& hex = map.GetHex(c, r);
+                if (hex.IsWater() || hex.owner == 0 || hex.controller == 0) continue;
+                float x, y;
+                Point(hex, 83, 83, x, y);
+                const float d = std::abs(x - screenX) + std::abs(y - screenY);
+                if (!best || d < bestDistance) best = &hex, bestDistance = d;
+            }
+        return best;
+    };
+    // Another country, of another colour.
+    auto otherCountry = [&](const sHex& hex) {
+        for (int id = 1; id < 256; ++id)
+            if (game->CountryColour(id) != 0 && game->CountryColour(id) != game->CountryColour(hex.controller)) return id;
+        return 0;
+    };
+    struct sChange {
+        const char* what;
+        std::function<void(sHex& both, sHex& firstOnly)> make;
+    };
+    const std::vector<sChange> changes = {
+        {"control of a hex",
+         [&](sHex& both, sHex& firstOnly) {
+             both.SetController(map, otherCountry(both));
+             firstOnly.SetController(map, otherCountry(firstOnly));
+         }},
+        {"a fort",
+         [&](sHex& both, sHex& firstOnly) {
+             for (sHex* hex : {&both, &firstOnly}) hex->fortLevel = hex->fortLevel == 0 ? 3 : 0;
+         }},
+        {"the display mode", [&](sHex&, sHex&) { gMapGlobals.drawMode = 2; }},
+    };
+    for (const float zoom : {1.0f, 0.5f}) {
+        SelectCityAppearanceForZoom(zoom);
+        SelectUnitAppearanceForZoom(zoom);
+        for (const sChange& change : changes) {
+            SCOPED_TRACE(std::string(change.what) + " at zoom " + std::to_string(zoom));
+                        gMapGlobals.drawMode = 0;
+            const float x = 83.0f * 35, y = 98.0f * 55, dx = 400.0f / zoom, dy = 26.0f / zoom;
+            DropMapScreenCache();
+            UseMapScreenCache(true);
+            map.ShowAt(zoom, x, y);
+            Frame("map_change_first_view.png");
+            const std::vector<uint32_t> firstBefore = pixels;
+            sHex* firstOnly = landNear(100.0f, kHeight / 2.0f);
+            map.SetCameraPosition(x + dx, y + dy);
+            Frame("map_change_scrolled.png");
+            sHex* both = landNear(kWidth / 2.0f, kHeight / 2.0f);
+            ASSERT_NE(both, nullptr);
+            ASSERT_NE(firstOnly, nullptr);
+            ASSERT_NE(both, firstOnly);
+            const sHex bothWas = *both, firstOnlyWas = *firstOnly;
+            change.make(*both, *firstOnly);
+            Frame("map_change_shown_scrolled.png");
+            const std::vector<uint32_t> scrolled = pixels;
+            map.SetCameraPosition(x, y);
+            Frame("map_change_shown_back.png");
+            const std::vector<uint32_t> back = pixels;
+            // The same views drawn from no tiles.
+            DropMapScreenCache();
+            map.SetCameraPosition(x + dx, y + dy);
+            Frame("map_change_fresh_scrolled.png");
+            const std::vector<uint32_t> freshScrolled = pixels;
+            DropMapScreenCache();
+            map.SetCameraPosition(x, y);
+            Frame("map_change_fresh_back.png");
+            // The change is seen in the first view, and the frames are those fresh tiles give (a pixel over
+            // for an image at a fraction of a pixel, as in the scrolling test; a stale tile differs by more).
+            const int most = zoom == 1.0f ? 0 : 300;
+            EXPECT_GT(Differing(pixels, firstBefore), 600);
+            EXPECT_LE(Differing(back, pixels), most);
+            EXPECT_LE(Differing(scrolled, freshScrolled), most);
+            both->SetController(map, bothWas.controller);
+            firstOnly->SetController(map, firstOnlyWas.controller);
+            both->fortLevel = bothWas.fortLevel;
+            firstOnly->fortLevel = firstOnlyWas.fortLevel;
+            gMapGlobals.drawMode = 0;
+        }
+    }
+    gMapGlobals.drawMode = 0;
+}

@@ -121,8 +121,22 @@ TEST_F(PresentTest, DrawsOfOneTextureJoinUnlessSomethingBetweenOverlaps) {
          {{5, 5, 0xFFFF0000}, {15, 5, 0xFF0000FF}, {25, 5, 0xFFFF0000}, {35, 5, 0xFFFF0000}}},
         {"edge to edge", [&] { put(red, 0, 0); put(blue, 20, 0); put(red, 40, 0); }, 2,
          {{19, 5, 0xFFFF0000}, {20, 5, 0xFF0000FF}, {39, 5, 0xFF0000FF}, {40, 5, 0xFFFF0000}}},
-        {"a scissor between", [&] { put(red, 0, 0); SetScissor({0, 0, 200, 200}); put(red, 30, 0); ClearScissor(); }, 2,
+        // A clip that cuts nothing of what is drawn in it changes no pixel and splits no batch, as around labels.
+        {"a scissor around", [&] { put(red, 0, 0); SetScissor({0, 0, 200, 200}); put(red, 30, 0); ClearScissor(); }, 1,
          {{5, 5, 0xFFFF0000}, {35, 5, 0xFFFF0000}}},
+        {"each in a scissor of its own",
+         [&] {
+             for (int x = 0; x < 150; x += 30) {
+                 SetScissor({x, 0, x + 20, 20});
+                 put(red, x, 0);
+                 ClearScissor();
+             }
+         },
+         1, {{5, 5, 0xFFFF0000}, {125, 15, 0xFFFF0000}, {25, 5, 0xFF000000}}},
+        {"a scissor that cuts", [&] { put(red, 0, 0); SetScissor({0, 0, 40, 200}); put(red, 30, 0); ClearScissor(); put(red, 60, 0); }, 3,
+         {{5, 5, 0xFFFF0000}, {35, 5, 0xFFFF0000}, {45, 5, 0xFF000000}, {65, 5, 0xFFFF0000}}},
+        {"in a scissor, then beyond it", [&] { SetScissor({0, 0, 25, 200}); put(red, 0, 0); put(red, 30, 0); ClearScissor(); }, 2,
+         {{5, 5, 0xFFFF0000}, {35, 5, 0xFF000000}}},
     };
     for (const auto& c : cases) {
         const uint64_t before = RenderStats().batches;

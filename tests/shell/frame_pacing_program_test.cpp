@@ -64,6 +64,15 @@ struct sSpan {
     double MeanIntervalMs() const {
         return frames.size() < 2 ? 0.0 : static_cast<double>(frames.back() - frames.front()) / 1000.0 / (frames.size() - 1);
     }
+    // The rate while the view moves: over the gaps between frames of at most 100 ms only (the view standing
+    // at the map's edge, or not yet moving, presents nothing, which the plain rate counts as slowness).
+    double MovingFps() const {
+        long long moving = 0;
+        size_t gaps = 0;
+        for (size_t k = 1; k < frames.size(); ++k)
+            if (frames[k] - frames[k - 1] <= 100000) moving += frames[k] - frames[k - 1], ++gaps;
+        return moving > 0 ? static_cast<double>(gaps) * 1e6 / static_cast<double>(moving) : 0.0;
+    }
 };
 
 // Measures the program over `seconds`, doing `poke(elapsed seconds)` every 100 ms meanwhile.
@@ -218,9 +227,9 @@ TEST_P(FramePacingProgram, AtRestNothingIsPresentedAndScrollingKeepsThePeriod) {
         Shot("scrolled_" + std::to_string(screen.width) + "_zoom" + std::to_string(zoom) + ".png");
 
         std::printf("[ figures  ] %dx%d zoom %d: at rest %.1f fps, %.1f %% CPU, log +%ju bytes in %.1f s; "
-                    "scrolling %.1f fps (%.2f ms apart), %.1f %% CPU\n",
+                    "scrolling %.1f fps (%.2f ms apart; %.1f fps while the view moves), %.1f %% CPU\n",
                     screen.width, screen.height, zoom, rest.Fps(), rest.cpuPercent, rest.logGrowth, rest.seconds,
-                    scroll.Fps(), scroll.MeanIntervalMs(), scroll.cpuPercent);
+                    scroll.Fps(), scroll.MeanIntervalMs(), scroll.MovingFps(), scroll.cpuPercent);
         std::fflush(stdout);
 
         EXPECT_TRUE(rest.frames.empty()) << rest.frames.size() << " frames presented at rest";
