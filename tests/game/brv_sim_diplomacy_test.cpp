@@ -55,7 +55,8 @@ TEST(BrvSimDiplomacy, FiftyFiveImpulsesOfTheComputersDiplomacy) {
     }
     const std::string pressure = " delays=0 hastenings=0 pressures=1 declarations=0 staged=0 ready=0";
     const std::vector<std::string> expected = {"impulse=18 country=4" + pressure, "impulse=24 country=1" + pressure,
-                                               "impulse=42 country=4" + pressure, "impulse=54 country=1" + pressure};
+                                               "impulse=42 country=4" + pressure, "impulse=54 country=1" + pressure,
+                                               "impulse=54 country=2 delays=0 hastenings=1 pressures=0 declarations=0 staged=0 ready=0"};
     EXPECT_EQ(acts, expected);
     EXPECT_NE(run.err.find("MESSAGE BOX: Germany: The alliance entry of Spain goes from 5% to"), std::string::npos);
     EXPECT_NE(run.err.find("MESSAGE BOX: United Kingdom: The alliance entry of Yugoslavia goes from 5% to"),
