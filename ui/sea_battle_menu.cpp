@@ -10,6 +10,7 @@
 #include "framework/hint.h"
 #include "framework/preferences.h"
 #include "framework/skins.h"
+#include "framework/sprite_text.h"
 #include "framework/string_base.h"
 #include "framework/texture.h"
 #include "game/game.h"
@@ -562,6 +563,8 @@ void cSeaBattleMenu::DrawGrid() {
     const sTransform2D remembered = gSprite->GetTransform();
     const float zoom = CurrentZoom();
     gSprite->SetTransform(sTransform2D::Scaling(zoom, zoom));
+    // The ships' names come as queued labels, drawn over the batch.
+    ClearQueuedSpriteTexts();
     if (gSprite->Begin(cSprite::kAlphaBlend | cSprite::kSortDepthBackToFront) == S_OK) {
         const int x0 = static_cast<int>(ScreenWidth() / (2.0f * zoom) - static_cast<float>(viewX_));
         const int y0 = static_cast<int>(ScreenHeight() / (2.0f * zoom) - static_cast<float>(viewY_));
@@ -580,6 +583,7 @@ void cSeaBattleMenu::DrawGrid() {
         }
         gSprite->End();
     }
+    DrawQueuedSpriteTexts();
     gSprite->SetTransform(remembered);
 }
 

@@ -42,6 +42,9 @@ protected:
         DialogFixture::TearDown();
     }
     Menu& Open(const std::vector<int>& left, const std::vector<int>& right, bool pbem = false) {
+        // The previous battle goes first: it puts back the draws it replaced.
+        screen.reset();
+        fight.reset();
         fight = std::make_unique<sBattleOnScreen>(left, right, pbem);
         screen = std::make_unique<Menu>(*fight->battle);
         return *screen;
