@@ -79,7 +79,7 @@ float CurrentZoom() { return gMapGlobals.currentZoom > 0.0f ? gMapGlobals.curren
 }  // namespace
 
 cSeaBattleMenu::cSeaBattleMenu(cSeaBattle& battle) : battle_(&battle) {
-    if (cGame* game = &battle.GetGame()) game->SetState(kGameSeaBattleScreen);
+    battle.GetGame().SetState(kGameSeaBattleScreen);
     if (gTopDialog) CloseTopDialogs(-1);
     Log(L"----- Sea Battle Screen -----");
 
