@@ -100,6 +100,7 @@ public:
     void PlaceShipsOnGrid();
     void TakeShipsOffGrid();
 
+    cGame& GetGame() const { return game_; }
     static int RollSeaBattleTurns(cGame& game);
     int CountReadyShips(bool sideA) const;
 

@@ -40,6 +40,8 @@
 #include "ui/new_turn_notice.h"
 #include "ui/panel.h"
 #include "ui/reports_dialog.h"
+#include "ui/sea_battle_menu.h"
+#include "game/sea_battle.h"
 
 #include "kit/poison.h"
 
@@ -54,36 +56,53 @@ cDialog* TopDialog() {
 
 void SetProgramHostWiring(sProgramHostWiring wiring) { sWiring = std::move(wiring); }
 
+void OpenAndWaitOnMainThread(std::function<bool()> open, std::function<bool()> stillOpen, std::chrono::milliseconds poll,
+                             const wchar_t* what) {
+    // 0 until the job has run; then 1 when it opened something, 2 when it did not.
+    auto state = std::make_shared<std::atomic<int>>(0);
+    RunOnMainThread([open = std::move(open), state] { state->store(open() ? 1 : 2); });
+    Log(L"WD: waiting for %s", what);
+    // Polled without the lock; each pass is a cancellation point.
+    while (state->load() == 0) {
+        SleepFor(poll);
+        ThrowIfStopRequested();
+    }
+    while (state->load() == 1 && stillOpen()) {
+        SleepFor(poll);
+        ThrowIfStopRequested();
+    }
+    Log(L"WD: %s closed", what);
+}
+
 void OpenOnMainThread(std::function<cDialog*()> build, bool wait) {
     if (IsMainThread()) {
         GameLockGuard lock(__FILE__, __LINE__);
         if (cDialog* dialog = build()) OpenDialog(dialog, 0);
         return;
     }
-    // 0 until the job has run; then the dialog's serial, or kNone when nothing was opened.
-    constexpr uint64_t kNone = ~uint64_t{0};
-    auto serial = std::make_shared<std::atomic<uint64_t>>(0);
-    RunOnMainThread([build = std::move(build), serial] {
-        cDialog* dialog = build();
-        if (dialog) OpenDialog(dialog, 0);
-        serial->store(dialog ? dialog->Serial() : kNone);
-    });
-    if (!wait) return;
-    if (GameLockHeldByThisThread() > 0) {
-        Log(L"ERROR: a wait for a dialog with the game lock held, refused");
+    if (!wait) {
+        RunOnMainThread([build = std::move(build)] {
+            if (cDialog* dialog = build()) OpenDialog(dialog, 0);
+        });
         return;
     }
-    Log(L"WD: waiting for a dialog");
-    // Polled without the lock; each pass is a cancellation point.
-    while (serial->load() == 0) {
-        SleepFor(std::chrono::milliseconds(100));
-        ThrowIfStopRequested();
+    if (GameLockHeldByThisThread() > 0) {
+        Log(L"ERROR: a wait for a dialog with the game lock held, refused");
+        RunOnMainThread([build = std::move(build)] {
+            if (cDialog* dialog = build()) OpenDialog(dialog, 0);
+        });
+        return;
     }
-    while (serial->load() != kNone && IsDialogSerialOpen(serial->load())) {
-        SleepFor(std::chrono::milliseconds(100));
-        ThrowIfStopRequested();
-    }
-    Log(L"WD: dialog closed");
+    auto serial = std::make_shared<std::atomic<uint64_t>>(0);
+    OpenAndWaitOnMainThread(
+        [build = std::move(build), serial] {
+            cDialog* dialog = build();
+            if (!dialog) return false;
+            OpenDialog(dialog, 0);
+            serial->store(dialog->Serial());
+            return true;
+        },
+        [serial] { return IsDialogSerialOpen(serial->load()); }, std::chrono::milliseconds(100), L"a dialog");
 }
 
 cProgramHost::~cProgramHost() {
@@ -330,6 +349,57 @@ void cProgramHost::ShowConvoysDialog() {
 void cProgramHost::OpenConvoyResults(int countryId) {
     // Built on the main thread; the end of the impulse waits without the lock until the player closes it.
     OpenOnMainThread([countryId] { return new cDialogWynikuKonwojow(countryId); }, true);
+}
+
+namespace {
+// What the two threads share of a sea-battle screen, read and written under the game lock: the worker may
+// stop before the job has built it.
+struct sScreenLink {
+    cSeaBattleMenu* screen = nullptr;
+    bool cancelled = false;
+};
+
+// A screen still showing the battle (its destructor would have let go) forgets it.
+void LetGo(cSeaBattle& battle, sScreenLink& link) {
+    GameLockGuard lock(__FILE__, __LINE__);
+    link.cancelled = true;
+    if (link.screen && battle.view == link.screen) link.screen->DetachBattle();
+    battle.view = nullptr;
+}
+}  // namespace
+
+void cProgramHost::FightSeaBattle(cSeaBattle& battle) {
+    if (IsMainThread() || GameLockHeldByThisThread() > 0) {
+        Log(L"ERROR: a sea battle's screen asked for where nobody may wait for it; fought automatically");
+        cGameHost::FightSeaBattle(battle);
+        return;
+    }
+    // What the two threads share of the screen, read and written under the game lock: the worker may stop
+    // before the job runs, and the battle dies with the worker's stack.
+    auto link = std::make_shared<sScreenLink>();
+    try {
+        OpenAndWaitOnMainThread(
+            [&battle, link] {
+                GameLockGuard lock(__FILE__, __LINE__);
+                if (link->cancelled) return false;
+                link->screen = new cSeaBattleMenu(battle);
+                gCurrentMenu = link->screen;
+                link->screen->TriggerAutoEnd();
+                return true;
+            },
+            [&battle, link] {
+                GameLockGuard lock(nullptr, 0);
+                return gCurrentMenu == link->screen && battle.view == link->screen;
+            },
+            std::chrono::milliseconds(200), L"the sea-battle screen");
+    } catch (...) {
+        // The game stops: the screen stays with the main thread but lets go of the battle, which dies with
+        // this stack.
+        LetGo(battle, *link);
+        throw;
+    }
+    LetGo(battle, *link);
+    battle.TakeShipsOffGrid();
 }
 
 // ---- The computer shows its actions ---------------------------------------------------------------------

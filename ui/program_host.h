@@ -1,6 +1,7 @@
 // The program's own host: the game's calls into the real interface (dialogs, panels, screens, input).
 #pragma once
 
+#include <chrono>
 #include <functional>
 #include <string_view>
 
@@ -66,6 +67,9 @@ public:
     void ConvoysDialogDestination(int seaNode) override;
     void ShowConvoysDialog() override;
     void OpenConvoyResults(int countryId) override;
+    // The sea-battle screen, built on the main thread; the worker polls every 200 ms without the lock
+    // until it has closed. Asked for on the main thread, the battle is fought automatically.
+    void FightSeaBattle(cSeaBattle& battle) override;
 
     // --- The computer shows its actions ---
     void CenterAtHex(int column, int row) override;
@@ -87,6 +91,11 @@ public:
 };
 
 class cDialog;
+// The worker's one way of waiting for the main thread: `open` runs there as the next frame's job (false: it
+// opened nothing), then the worker polls `stillOpen` without the game lock every `poll` until it is false.
+// Each poll is a cancellation point (it throws when the game stops).
+void OpenAndWaitOnMainThread(std::function<bool()> open, std::function<bool()> stillOpen, std::chrono::milliseconds poll,
+                             const wchar_t* what);
 // Builds the dialog and opens it on top of the stack, on the main thread under the game lock: at once there,
 // else as the next frame's job. With `wait`, the worker returns once the dialog has closed (it throws when
 // the game stops); the main thread never waits. The builder must own what it reads (copies, not references).

@@ -12,6 +12,7 @@ constexpr sScreenEntry kScreens[] = {
     {"cScenarioSettingsMenu", eScreenKind::kScreen, false},
     {"cSettingsMenu", eScreenKind::kScreen, false},
     {"cPauseMenu", eScreenKind::kScreen, true},
+    {"cSeaBattleMenu", eScreenKind::kScreen, false},
     {"cDialogTekstowy", eScreenKind::kDialog, false},
     {"cDialogWynikuWalki", eScreenKind::kDialog, false},
     {"cDialogPotwierdzenia", eScreenKind::kDialog, false},

@@ -76,6 +76,10 @@ const char* const kKeysHeldInTables[] = {
     // The technology page of the country statistics.
     "country_stats_technology_artillery", "country_stats_technology_tanks", "country_stats_technology_aircrafts",
     "country_stats_technology_submarines", "country_stats_technology_warships", "country_stats_technology_nuclear_bomb",
+    // The sea-battle screen's buttons.
+    "seabattle_retreat", "seabattle_retreat_hint", "seabattle_auto_end", "seabattle_auto_end_hint",
+    "seabattle_execute_shot", "seabattle_next_turn", "seabattle_next_turn_hint", "seabattle_close",
+    "seabattle_close_hint",
     // The pause menu, save, settings and hotkeys dialogs look their texts up through a short helper.
     "pause_resume", "pause_resume_hint", "pause_save", "pause_save_hint", "pause_preferences",
     "pause_preferences_hint", "pause_abort", "pause_abort_hint", "pause_exit", "pause_exit_hint", "save_game_title",

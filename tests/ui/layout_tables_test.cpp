@@ -58,6 +58,8 @@
 #include "ui/dialog_ustawien.h"
 #include "ui/dialog_zapisu_gry.h"
 #include "ui/pause_menu.h"
+#include "ui/sea_battle_menu.h"
+#include "game/sea_battle.h"
 #include "ui/country_stats.h"
 #include "ui/screen_registry.h"
 #include "kit/text_codec.h"
@@ -166,6 +168,40 @@ std::shared_ptr<CDXUTDialog> OrientationChoiceSample(bool elections) {
     });
 }
 
+// The sea-battle screen over two fleets in the zone of the longest name, its log a few shots long; the game,
+// the battle and the screen go together.
+std::shared_ptr<CDXUTDialog> SeaBattleSample() {
+    auto* game = new cGame(std::make_unique<cRecordingHost>());
+    for (int id : {1, 2}) {
+        cCountry country;
+        country.id = id;
+        country.name = id == 1 ? L"United Kingdom" : L"Germany";
+        country.humanControlled = id == 1;
+        game->countries.AppendCopyOf(country);
+    }
+    auto* battle = new cSeaBattle(*game);
+    for (int k = 0; k < 8; ++k) {
+        auto* ship = new cJednostkaMorska;
+        ship->SetType(kAircraftCarrier + k % 5);
+        ship->id = k + 1;
+        ship->owner = k % 2 + 1;
+        ship->SetName(L"Ship " + std::to_wstring(k + 1));
+        ship->hitPoints = ship->maxHitPoints = 5;
+        game->units.navalUnits.push_back(ship);
+        (ship->owner == 1 ? battle->sideA : battle->sideB).push_back(ship);
+    }
+    battle->zoneName = L"Gulf of Riga and Eastern Baltic";
+    battle->turnsLeft = 5;
+    battle->battleLog = L"Sea battle in Gulf of Riga and Eastern Baltic\nShip 1 (United Kingdom) fires at Ship 2 "
+                        L"(Germany) and hits: 1 HP lost.\nThe battle turn is over.";
+    auto* screen = new cSeaBattleMenu(*battle);
+    return std::shared_ptr<CDXUTDialog>(screen, [game, battle](CDXUTDialog* d) {
+        delete static_cast<cSeaBattleMenu*>(d);
+        delete battle;
+        delete game;
+    });
+}
+
 // Callers' texts are samples of the length the game gives them.
 const std::vector<sBuilt>& ScreensAndDialogs() {
     static const std::vector<sBuilt> kScreensAndDialogs = {
@@ -215,6 +251,7 @@ const std::vector<sBuilt>& ScreensAndDialogs() {
         {"cDialogJednostek", "units manager", [] { return std::shared_ptr<CDXUTDialog>(new cDialogJednostek(1)); }},
         {"cDialogZakupow", "purchases", [] { return std::shared_ptr<CDXUTDialog>(new cDialogZakupow()); }},
         {"cPauseMenu", "pause menu", [] { return std::shared_ptr<CDXUTDialog>(new cPauseMenu()); }},
+        {"cSeaBattleMenu", "sea-battle screen", [] { return SeaBattleSample(); }},
         {"cDialogKonwojow", "convoys", [] { return std::shared_ptr<CDXUTDialog>(new cDialogKonwojow()); }},
         {"cDialogWynikuKonwojow", "convoy results", [] { return std::shared_ptr<CDXUTDialog>(new cDialogWynikuKonwojow(1)); }},
         {"cSettingsMenu", "preferences screen",

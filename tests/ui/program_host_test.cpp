@@ -1,5 +1,5 @@
-// The program's host between the two threads: the worker opens a combat result and a message box under the
-// lock and waits; the main thread closes them; the waits end when the game stops.
+// The program's host between the two threads: the worker opens a combat result, a message box and the
+// sea-battle screen and waits; the main thread closes them; the waits end when the game stops.
 #include <gtest/gtest.h>
 
 #include <atomic>
@@ -14,6 +14,8 @@
 #include "ui/message_box.h"
 #include "ui/new_turn_notice.h"
 #include "ui/program_host.h"
+#include "ui/sea_battle_menu.h"
+#include "sea_battle_fixture.h"
 
 namespace {
 
@@ -38,6 +40,17 @@ protected:
                 if (gTopDialog) return gTopDialog->GetLayoutId();
             }
             // What the next frame does first: the worker's dialog is built and opened.
+            RunQueuedMainThreadJobs();
+            std::this_thread::yield();
+        }
+    }
+    // The sea-battle screen once the worker has asked for it.
+    static cSeaBattleMenu* AwaitSeaBattleScreen() {
+        for (;;) {
+            {
+                GameLockGuard lock(nullptr, 0);
+                if (auto* screen = dynamic_cast<cSeaBattleMenu*>(gCurrentMenu)) return screen;
+            }
             RunQueuedMainThreadJobs();
             std::this_thread::yield();
         }
@@ -168,4 +181,63 @@ TEST_F(ProgramHost, TheWorkerGetsTheEventOptionPressedOrUnwinds) {
         EXPECT_TRUE(log.Contains(L"ERROR: a wait for the event dialog with the game lock held"));
         EXPECT_TRUE(gOpenDialogs.empty());
     }
+}
+
+// The worker's sea battle on the screen: it waits until the player closes the screen after the end, and the
+// ships leave the grid.
+TEST_F(ProgramHost, TheWorkerWaitsUntilTheSeaBattleScreenCloses) {
+    sBattleOnScreen fight({kBattleship, kCruiser}, {kCruiser});
+    cProgramHost host;
+    std::atomic<bool> returned = false;
+    std::jthread worker([&](std::stop_token stop) {
+        cStopScope scope(stop);
+        host.FightSeaBattle(*fight.battle);
+        returned = true;
+    });
+    cSeaBattleMenu* screen = AwaitSeaBattleScreen();
+    EXPECT_EQ(fight.battle->view, screen);
+    EXPECT_EQ(fight.game->GetState(), kGameSeaBattleScreen);
+    EXPECT_NE(fight.battle->sideA.front()->column, -1) << "on the grid";
+    screen->OnKeyboard('E', true, false);
+    for (int frame = 0; frame < 100 && !fight.battle->over; ++frame) screen->OnFrameMove(0.0, 5.0f);
+    ASSERT_TRUE(fight.battle->over);
+    EXPECT_FALSE(returned) << "the screen stays until it is closed";
+    screen->OnKeyboard('C', true, false);
+    worker.join();
+    EXPECT_TRUE(returned);
+    EXPECT_EQ(fight.game->GetState(), kGameSeaBattles);
+    for (const cJednostkaMorska* ship : fight.battle->sideA) EXPECT_EQ(ship->column, -1);
+    DestroyRetiredMenus();
+}
+
+// A stop while the screen is up unwinds the worker at its next poll; the screen lets go of the battle that
+// dies with the worker and can still be closed.
+TEST_F(ProgramHost, StoppingTheWorkerUnderTheSeaBattleScreenJoinsWithinASecond) {
+    SetSleepFunction(nullptr);  // the real polls of 200 ms
+    auto fight = std::make_unique<sBattleOnScreen>(std::vector<int>{kBattleship}, std::vector<int>{kCruiser});
+    cProgramHost host;
+    std::atomic<bool> unwound = false;
+    std::jthread worker([&](std::stop_token stop) {
+        cStopScope scope(stop);
+        try {
+            host.FightSeaBattle(*fight->battle);
+        } catch (const cWorkerStopped&) {
+            ReleaseGameLockOfThisThread();
+            unwound = true;
+        }
+    });
+    cSeaBattleMenu* screen = AwaitSeaBattleScreen();
+    const auto start = std::chrono::steady_clock::now();
+    worker.request_stop();
+    worker.join();
+    EXPECT_LT(std::chrono::steady_clock::now() - start, std::chrono::seconds(1));
+    EXPECT_TRUE(unwound);
+    EXPECT_EQ(fight->battle->view, nullptr);
+    fight.reset();
+    screen->OnFrameMove(0.0, 0.1f);
+    screen->OnRender(0.1f);
+    EXPECT_TRUE(screen->FindControlById(cSeaBattleMenu::kClose)->IsEnabled());
+    screen->OnKeyboard('C', true, false);
+    EXPECT_EQ(gCurrentMenu, nullptr);
+    DestroyRetiredMenus();
 }
