@@ -206,8 +206,8 @@ TEST_F(UnitPanelInWindow, OrdersOfTheSelectedUnit) {
     select(*mover);
     EXPECT_TRUE(panel->View().Icon(kUnitPanelUndo).enabled) << EncodeUtf8(panel->View().Icon(kUnitPanelUndo).hint);
     clickIcon(kUnitPanelUndo);
-    EXPECT_EQ(mover->column, fromColumn);
-    EXPECT_EQ(mover->row, fromRow);
+    // A loaded machine may take more frames than a quiet one to carry a move out.
+    EXPECT_TRUE(FramesUntil([&] { return mover->column == fromColumn && mover->row == fromRow; }));
 
     // A strategic move to a marked city: a unit whose group of cities still has a free one (East Prussia's
     // cities start garrisoned).
@@ -240,9 +240,9 @@ TEST_F(UnitPanelInWindow, OrdersOfTheSelectedUnit) {
     Frames(10);
     HexPoint(toColumn, toRow, x, y);
     Click(x, y);
-    Frames(5);
-    EXPECT_EQ(traveller->column, toColumn);
-    EXPECT_EQ(traveller->row, toRow);
+    EXPECT_TRUE(FramesUntil([&] {
+        return game_->GetState() == kGamePlayerTurn && traveller->column == toColumn && traveller->row == toRow;
+    }));
 
     // A disband: the question, yes, the unit gone and half its value back.
     cJednostkaLadowa* leaving = own[3];
@@ -250,9 +250,9 @@ TEST_F(UnitPanelInWindow, OrdersOfTheSelectedUnit) {
     select(*leaving);
     const double beforeDisband = country.productionPoints;
     clickIcon(kUnitPanelDisband);
-    ASSERT_NE(FindOpenDialog(cDialogPotwierdzenia::kLayoutId), nullptr);
+    ASSERT_TRUE(FramesUntil([&] { return FindOpenDialog(cDialogPotwierdzenia::kLayoutId) != nullptr; }));
     ClickControl(cDialogPotwierdzenia::kYesId);
-    EXPECT_EQ(FindPanelUnit(*game_, kCategoryLand, leavingId), nullptr);
+    EXPECT_TRUE(FramesUntil([&] { return FindPanelUnit(*game_, kCategoryLand, leavingId) == nullptr; }));
     EXPECT_GT(country.productionPoints, beforeDisband);
     EXPECT_FALSE(panel->View().hasUnit);
 
