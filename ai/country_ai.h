@@ -327,6 +327,10 @@ public:
     cCity* ChooseInvasionTarget();
     // The units on their way to an invasion port walk on; those that stand there or cannot go on are ready.
     void MoveToInvasionPorts();
+    // The port of the list the unit's nearest city reaches in the fewest hops (the first of equals), among those
+    // usable; null when none is reachable.
+    static const cCity* FewestHopsPort(cJednostkaLadowa& unit, const std::vector<cCity*>& ports, int& hops,
+                                       const std::function<bool(const cCity&)>& usable = {});
     // Loads a ready unit beside its port onto a landing ship bound for the target.
     void LoadForInvasion(cJednostkaLadowa& unit, const cCity& target);
     // The units on their way to an embarkation port walk on; those that cannot go on wait for a transport.

@@ -182,15 +182,8 @@ void cCountryAI::PlanSeaInvasion() {
     double gathered = 0.0;
     for (cJednostkaLadowa* unit : candidates) {
         if (gathered >= 12.0 * defence) break;
-        const cCity* best = nullptr;
-        int bestHops = INT_MAX;
-        for (const cCity* port : ports) {
-            const int hops = unit->HopsToCity(port->column, port->row);
-            if (hops != -1 && hops < bestHops) {
-                best = port;
-                bestHops = hops;
-            }
-        }
+        int bestHops = 0;
+        const cCity* best = FewestHopsPort(*unit, ports, bestHops);
         if (!best) continue;
         {
             GameLockGuard lock(__FILE__, __LINE__);
@@ -221,6 +214,21 @@ void cCountryAI::PlanSeaInvasion() {
     }
     Log(L"We have enough AIP. Starting loading units.");
     for (cJednostkaLadowa* unit : ready) LoadForInvasion(*unit, *target);
+}
+
+const cCity* cCountryAI::FewestHopsPort(cJednostkaLadowa& unit, const std::vector<cCity*>& ports, int& hops,
+                                        const std::function<bool(const cCity&)>& usable) {
+    const cCity* best = nullptr;
+    hops = INT_MAX;
+    for (const cCity* port : ports) {
+        if (usable && !usable(*port)) continue;
+        const int count = unit.HopsToCity(port->column, port->row);
+        if (count != -1 && count < hops) {
+            best = port;
+            hops = count;
+        }
+    }
+    return best;
 }
 
 void cCountryAI::MoveToInvasionPorts() {

@@ -3,7 +3,6 @@
 #include "ai/country_ai.h"
 
 #include <algorithm>
-#include <climits>
 
 #include "ai/ai_orders.h"
 #include "countries/country.h"
@@ -89,16 +88,10 @@ void cCountryAI::TransportUnitsToFronts() {
         if (destinations.empty() || embarkations.empty() || !game.strategicMovement) continue;
         for (cJednostkaLadowa* unit : ownLandUnits) {
             if (unit->computerOrder != AI_ORDER_NO_TARGET) continue;
-            const cCity* best = nullptr;
-            int bestHops = INT_MAX;
-            for (const cCity* port : embarkations) {
-                if (!SameStrategicGroup(*game.strategicMovement, world, *unit, *port)) continue;
-                const int hops = unit->HopsToCity(port->column, port->row);
-                if (hops != -1 && hops < bestHops) {
-                    best = port;
-                    bestHops = hops;
-                }
-            }
+            int bestHops = 0;
+            const cCity* best = FewestHopsPort(*unit, embarkations, bestHops, [&](const cCity& port) {
+                return SameStrategicGroup(*game.strategicMovement, world, *unit, port);
+            });
             if (!best) continue;
             GameLockGuard lock(__FILE__, __LINE__);
             unit->FindPathForOrder(AI_ORDER_GO_TO_EMBARKATION_PORT, best->column, best->row, bestHops);
