@@ -39,6 +39,7 @@
 #include "ui/message_box.h"
 #include "ui/new_turn_notice.h"
 #include "ui/panel.h"
+#include "ui/sea_battle_menu.h"
 #include "units/unit.h"
 
 namespace demo_window {
@@ -125,9 +126,24 @@ protected:
         const auto end = std::chrono::steady_clock::now() + limit;
         while (std::chrono::steady_clock::now() < end) {
             if (done()) return true;
+            PlaySeaBattleOut();
             Frames(1);
         }
         return done();
+    }
+    // A sea battle met at the end of an impulse opens its screen for the human side: a test waiting past the
+    // impulse lets it play itself out and closes it, through the screen's own keys.
+    static void PlaySeaBattleOut() {
+        auto* screen = dynamic_cast<cSeaBattleMenu*>(gCurrentMenu);
+        if (!screen) return;
+        auto usable = [&](int id) {
+            CDXUTControl* control = screen->FindControlById(id);
+            return control && control->IsEnabled() && control->IsVisible();
+        };
+        if (usable(cSeaBattleMenu::kClose))
+            screen->OnKeyboard('C', true, false);
+        else if (usable(cSeaBattleMenu::kAutoEnd))
+            screen->OnKeyboard('E', true, false);
     }
     // The program's clock, which drives the controls' fades (and the game's animations): the real time, or
     // held still and moved on by the test, so that what a frame shows does not hang on how fast frames come.
