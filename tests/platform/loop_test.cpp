@@ -196,6 +196,51 @@ TEST_F(LoopTest, FramesShowingOnlyTheAnimationStepsLetTheLoopRest) {
     }
 }
 
+// At rest, markers that only alternate between two pictures need one look per animation step: each step's
+// frame is the one before last again. Any other animation (here a third state) keeps the looks between steps,
+// so that a change within a step still shows soon. On the real clock, a second well into the rest.
+TEST_F(LoopTest, AtRestATwoStateBlinkIsLookedAtOncePerStep) {
+    SetSleepFunction(nullptr);
+    SetClockSource(nullptr);
+    const struct {
+        const char* what;
+        uint32_t states;
+        int fewest, most;  // frames made in the measured second
+    } cases[] = {{"two states", 2, 7, 13}, {"three states", 3, 16, 24}};
+    for (const auto& c : cases) {
+        int frames = 0;
+        double startedAt = -1.0, measureFrom = 0.0;
+        int framesAtMeasure = -1, framesAtEnd = -1;
+        SetFrameRenderCallback([&](double, float) {
+            ++frames;
+            const double t = GlobalTime();
+            if (startedAt < 0.0) startedAt = t;
+            if (BeginScene() != S_OK) return;
+            ClearScene(kOpaqueBlack);
+            FillQuad({0, 0, 200, 100}, 0xFF406080);
+            const uint32_t phase = (TickMs() / kAnimationStepMs) % c.states;
+            FillQuad({10, 10, 20, 20}, phase == 0 ? 0xFFFF0000 : phase == 1 ? 0xFF00FF00 : 0xFF0000FF);
+            EndScene();
+            if (framesAtMeasure < 0 && t - startedAt >= 2.0) {
+                framesAtMeasure = frames;
+                measureFrom = t;
+            }
+            if (framesAtMeasure >= 0 && t - measureFrom >= 1.0) {
+                framesAtEnd = frames;
+                CloseAppWindow();
+            }
+        });
+        ASSERT_EQ(CreateAppWindow(L"loop", 200, 100, false), S_OK);
+        SetFramePause(1000 / 60);
+        RunMainLoop();
+        const int made = framesAtEnd - framesAtMeasure;
+        EXPECT_GE(made, c.fewest) << c.what;
+        EXPECT_LE(made, c.most) << c.what;
+        DestroyAppWindow();
+    }
+    SetFramePause(0);
+}
+
 TEST_F(LoopTest, FramePauseIsTheFrameDelayOfTheFpsLimitPreference) {
     TempDir dir;
     WriteBytes(dir / "Settings.ini", "[Main]\r\nResolutionX=800\r\nResolutionY=600\r\nFPSLimit=50\r\n");
