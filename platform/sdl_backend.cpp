@@ -668,7 +668,8 @@ private:
     enum class eCanvasPresent { kNo, kCopied, kShown };
 
     SDL_Texture* MakeCanvas() {
-        SDL_Texture* canvas = SDL_CreateTexture(renderer_, SDL_PIXELFORMAT_ARGB8888, SDL_TEXTUREACCESS_TARGET, width_, height_);
+        SDL_Texture* canvas =
+            SDL_CreateTexture(renderer_, SDL_PIXELFORMAT_ARGB8888, SDL_TEXTUREACCESS_TARGET, width_, height_);
         if (canvas) {
             SDL_SetTextureScaleMode(canvas, SDL_ScaleModeNearest);
             SDL_SetTextureBlendMode(canvas, SDL_BLENDMODE_NONE);

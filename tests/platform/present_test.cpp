@@ -261,7 +261,8 @@ TEST_F(PresentTest, BlinkingBetweenTwoPicturesShowsEachFrameAsDrawnWhole) {
         const std::vector<uint32_t> shown = window();
         ASSERT_EQ(shown.size(), references[k].size());
         size_t differing = 0;
-        for (size_t p = 0; p < shown.size(); ++p) differing += (shown[p] | 0xFF000000u) != (references[k][p] | 0xFF000000u);
+        for (size_t p = 0; p < shown.size(); ++p)
+            differing += (shown[p] | 0xFF000000u) != (references[k][p] | 0xFF000000u);
         EXPECT_EQ(differing, 0u) << step.what;
         EXPECT_TRUE(Near(Pixel(step.counterX + 5, 160), step.counter)) << step.what;
         EXPECT_TRUE(Near(Pixel(25, 25), step.on ? 0xFFFF0000 : 0xFF202020)) << step.what;
