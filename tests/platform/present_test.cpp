@@ -260,9 +260,11 @@ TEST_F(PresentTest, BlinkingBetweenTwoPicturesShowsEachFrameAsDrawnWhole) {
         EXPECT_TRUE(Frame(scene(step.on, step.counterX, step.counter))) << step.what;
         const std::vector<uint32_t> shown = window();
         ASSERT_EQ(shown.size(), references[k].size());
+        // Drawn in parts, the stretched ground may round a few levels apart along a part's edge, where its
+        // filtering blends two colours; anything left behind or missing differs by far more.
         size_t differing = 0;
         for (size_t p = 0; p < shown.size(); ++p)
-            differing += (shown[p] | 0xFF000000u) != (references[k][p] | 0xFF000000u);
+            differing += !Near(shown[p] | 0xFF000000u, references[k][p] | 0xFF000000u, 12);
         EXPECT_EQ(differing, 0u) << step.what;
         EXPECT_TRUE(Near(Pixel(step.counterX + 5, 160), step.counter)) << step.what;
         EXPECT_TRUE(Near(Pixel(25, 25), step.on ? 0xFFFF0000 : 0xFF202020)) << step.what;
