@@ -315,11 +315,14 @@ double gNextFrameAt = -1.0;
 int gUnchangedFrames = 0;
 // The animation step of the last frame made.
 uint32_t gLastAnimationStep = 0;
-// The last frame made in a new step was shown: something animates.
+// The last frame made in a new step was shown and was not merely the frame before last again: something
+// animates beyond markers blinking between two states.
 bool gAnimating = false;
 // After a second of those the game is at rest: the loop looks again just after each animation step (the
-// blinking markers show it), and while something animates also half a step later (any other change is then
-// still seen within 50 ms), or as soon as input arrives, instead of making frames that would show nothing.
+// blinking markers show it, and any other change is seen within a step), and while something else animates
+// also half a step later, or as soon as input arrives, instead of making frames that would show nothing.
+// A blink that only alternates needs no look between its steps: a change since shows at the next step,
+// where it makes a frame unlike the one before last, and the looks between steps resume.
 constexpr int kFramesBeforeRest = 60;
 constexpr uint32_t kRestLookAfterStepMs = 1;
 
@@ -372,13 +375,14 @@ void RenderStep(bool pacing) {
     if (FrameRenderCallback render = gCallbacks.frameRender) render(time, gElapsed);
     if (cRenderBackend* backend = CurrentBackend(); backend && gWindow) {
         const uint64_t presents = backend->stats.presents;
+        const uint64_t repeats = backend->stats.repeatedFrames;
         backend->Present();
         // A frame shown in the first pass of an animation step may show only that step: it keeps the loop at
         // rest; one shown later in a step changed something else.
         const bool newStep = step != gLastAnimationStep;
         const bool shown = backend->stats.presents != presents;
         gLastAnimationStep = step;
-        if (newStep) gAnimating = shown;
+        if (newStep) gAnimating = shown && backend->stats.repeatedFrames == repeats;
         gUnchangedFrames = shown && !newStep ? 0 : gUnchangedFrames + 1;
         if (FILE* log = FrameLog(); log && backend->stats.presents != presents) {
             std::fprintf(log, "%lld\n", static_cast<long long>(GlobalTime() * 1e6));

@@ -55,6 +55,7 @@ struct sRenderStats {
     uint64_t unchangedFrames = 0;  // frames the same as the one on the screen: not drawn, not shown
     uint64_t batches = 0;          // calls of the renderer itself (draws of the same texture joined)
     uint64_t partialFrames = 0;    // frames shown by drawing only where they differ from the last
+    uint64_t repeatedFrames = 0;   // frames equal to the one before last, shown from its kept picture
 };
 
 class cRenderBackend {

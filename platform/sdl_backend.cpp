@@ -176,6 +176,7 @@ public:
 
     ~cSdlBackend() override {
         if (canvas_) SDL_DestroyTexture(canvas_);
+        if (spare_) SDL_DestroyTexture(spare_);
     }
 
     int Width() const override { return width_; }
@@ -268,7 +269,7 @@ public:
             const eCanvasPresent through = PresentThroughCanvas();
             if (through == eCanvasPresent::kNo) {
                 DrawPending();
-                canvasHoldsShown_ = false;
+                canvasHoldsShown_ = spareHoldsPrevious_ = false;
             }
             if (through != eCanvasPresent::kShown) {
                 SDL_RenderPresent(renderer_);
@@ -277,6 +278,7 @@ public:
             ++stats.presents;
             shownTextureChanges_ = textureChanges_;
         }
+        if (!same) std::swap(previous_, shown_);
         std::swap(frame_, shown_);
         frame_.Clear();
         drawn_ = 0;
@@ -597,16 +599,16 @@ private:
     static constexpr size_t kMostChangedAreas = 256;
     static constexpr int kMostChangedShare = 4;  // at most a quarter of the window
 
-    // Where the frame differs from the one shown, as rectangles; false when it differs in its commands or
+    // Where the frame differs from an earlier one, as rectangles; false when it differs in its commands or
     // too widely (it is then drawn whole).
-    bool ChangedAreas(std::vector<SDL_Rect>& areas) const {
+    bool ChangedAreas(std::vector<SDL_Rect>& areas, const sFrame& earlier) const {
         areas.clear();
-        if (frame_.commands.size() != shown_.commands.size() || frame_.runs != shown_.runs ||
-            frame_.vertices.size() != shown_.vertices.size())
+        if (frame_.commands.size() != earlier.commands.size() || frame_.runs != earlier.runs ||
+            frame_.vertices.size() != earlier.vertices.size())
             return false;
         for (size_t k = 0; k < frame_.commands.size(); ++k) {
             const sCommand& a = frame_.commands[k];
-            const sCommand& b = shown_.commands[k];
+            const sCommand& b = earlier.commands[k];
             if (a.kind != b.kind || a.blend != b.blend || a.texture != b.texture || a.firstRun != b.firstRun ||
                 a.lastRun != b.lastRun || a.quadCount != b.quadCount || a.colour != b.colour || a.clipOn != b.clipOn ||
                 !std::equal(a.clip, a.clip + 4, b.clip))
@@ -619,7 +621,7 @@ private:
         double summed = 0.0;
         for (size_t q = 0; q + 3 < frame_.vertices.size(); q += 4) {
             const SDL_Vertex* now = &frame_.vertices[q];
-            const SDL_Vertex* was = &shown_.vertices[q];
+            const SDL_Vertex* was = &earlier.vertices[q];
             if (std::memcmp(now, was, 4 * sizeof(SDL_Vertex)) == 0) continue;
             summed += std::abs(static_cast<double>(now[2].position.x - now[0].position.x) *
                                static_cast<double>(now[2].position.y - now[0].position.y));
@@ -627,7 +629,7 @@ private:
         }
         for (size_t q = 0; q + 3 < frame_.vertices.size(); q += 4) {
             const SDL_Vertex* now = &frame_.vertices[q];
-            const SDL_Vertex* was = &shown_.vertices[q];
+            const SDL_Vertex* was = &earlier.vertices[q];
             if (std::memcmp(now, was, 4 * sizeof(SDL_Vertex)) == 0) continue;
             float box[4] = {now[0].position.x, now[0].position.y, now[0].position.x, now[0].position.y};
             for (const SDL_Vertex* corner : {now, was})
@@ -665,47 +667,66 @@ private:
 
     enum class eCanvasPresent { kNo, kCopied, kShown };
 
-    // Draws the frame into the kept picture (only its changed areas when the picture holds the frame on the
-    // screen) and copies the picture to the back buffer: kCopied, to be presented. Where the window can be
-    // shown in parts and the back buffer still holds the frame on the screen, only the changed areas are
-    // copied and shown: kShown. kNo (nothing drawn) when the frame is to be drawn straight to the back buffer.
+    SDL_Texture* MakeCanvas() {
+        SDL_Texture* canvas =
+            SDL_CreateTexture(renderer_, SDL_PIXELFORMAT_ARGB8888, SDL_TEXTUREACCESS_TARGET, width_, height_);
+        if (canvas) {
+            SDL_SetTextureScaleMode(canvas, SDL_ScaleModeNearest);
+            SDL_SetTextureBlendMode(canvas, SDL_BLENDMODE_NONE);
+        }
+        return canvas;
+    }
+
+    // Draws the frame into a kept picture and copies that to the back buffer: kCopied, to be presented. Two
+    // pictures are kept, of the frame on the screen and of the one before it: markers that blink between two
+    // states make the frame before last again, which is then shown from its picture with nothing drawn. A
+    // frame near either picture is drawn into the other one only where it differs (from the frame before last,
+    // else from a copy of the one on the screen). Where the window can be shown in parts and the back buffer
+    // still holds the frame on the screen, only the changed areas are copied and shown: kShown. kNo (nothing
+    // drawn) when the frame is to be drawn straight to the back buffer.
     eCanvasPresent PresentThroughCanvas() {
         if (canvasFailed_ || redraw_ || drewPart_ || lostCommands_ || frame_.intoTexture || shown_.intoTexture ||
             textureChanges_ != shownTextureChanges_ || frame_.commands.empty() ||
-            frame_.commands.front().kind != sCommand::kClear || !ChangedAreas(changed_))
+            frame_.commands.front().kind != sCommand::kClear || !ChangedAreas(changed_, shown_))
             return eCanvasPresent::kNo;
         if (!canvas_) {
-            canvas_ = SDL_CreateTexture(renderer_, SDL_PIXELFORMAT_ARGB8888, SDL_TEXTUREACCESS_TARGET, width_, height_);
-            if (!canvas_) {
+            canvas_ = MakeCanvas();
+            spare_ = MakeCanvas();
+            if (!canvas_ || !spare_) {
                 canvasFailed_ = true;
                 return eCanvasPresent::kNo;
             }
-            SDL_SetTextureScaleMode(canvas_, SDL_ScaleModeNearest);
-            canvasHoldsShown_ = false;
+            canvasHoldsShown_ = spareHoldsPrevious_ = false;
             presenter_ = MakeSubPresenter(renderer_);
             int w = 0, h = 0;
             if (SDL_Window* window = SDL_RenderGetWindow(renderer_)) SDL_GetWindowSizeInPixels(window, &w, &h);
             if (w != width_ || h != height_) presenter_.reset();  // scaled to the window: shown whole
         }
-        if (SDL_SetRenderTarget(renderer_, canvas_) != 0) {
+        if (SDL_SetRenderTarget(renderer_, spare_) != 0) {
             canvasFailed_ = true;
             SDL_SetRenderTarget(renderer_, nullptr);
             return eCanvasPresent::kNo;
         }
-        const bool inParts = canvasHoldsShown_;
-        if (!inParts) {
-            DrawPending();
-        } else {
+        if (spareHoldsPrevious_ && ChangedAreas(fromPrevious_, previous_)) {
+            for (const SDL_Rect& area : fromPrevious_) Redraw(area);
+            ++(fromPrevious_.empty() ? stats.repeatedFrames : stats.partialFrames);
+        } else if (canvasHoldsShown_) {
+            SDL_RenderSetClipRect(renderer_, nullptr);
+            SDL_RenderCopy(renderer_, canvas_, nullptr, nullptr);
             for (const SDL_Rect& area : changed_) Redraw(area);
-            drawn_ = frame_.commands.size();
             ++stats.partialFrames;
+        } else {
+            DrawPending();
         }
+        drawn_ = frame_.commands.size();
         SDL_SetRenderTarget(renderer_, nullptr);
         SDL_RenderSetClipRect(renderer_, nullptr);
-        SDL_SetTextureBlendMode(canvas_, SDL_BLENDMODE_NONE);
+        // The picture of the frame on the screen becomes that of the frame before last.
+        std::swap(canvas_, spare_);
+        spareHoldsPrevious_ = canvasHoldsShown_;
         canvasHoldsShown_ = true;
-        if (presenter_ && inParts && backHoldsShown_) {
-            for (const SDL_Rect& area : changed_) SDL_RenderCopy(renderer_, canvas_, &area, &area);
+        if (presenter_ && backHoldsShown_) {
+            CopyAreas(canvas_, changed_);
             SDL_RenderFlush(renderer_);
             presenter_->Show(changed_);
             return eCanvasPresent::kShown;
@@ -718,6 +739,26 @@ private:
             return eCanvasPresent::kShown;
         }
         return eCanvasPresent::kCopied;
+    }
+
+    // The areas of a picture of the whole window onto the same places of the back buffer, in one call (the
+    // renderer pays per call).
+    void CopyAreas(SDL_Texture* picture, const std::vector<SDL_Rect>& areas) {
+        if (areas.empty()) return;
+        gathered_.clear();
+        const float w = static_cast<float>(width_), h = static_cast<float>(height_);
+        for (const SDL_Rect& r : areas) {
+            const float x0 = static_cast<float>(r.x), y0 = static_cast<float>(r.y);
+            const float x1 = static_cast<float>(r.x + r.w), y1 = static_cast<float>(r.y + r.h);
+            const SDL_Color white{255, 255, 255, 255};
+            gathered_.push_back({{x0, y0}, white, {x0 / w, y0 / h}});
+            gathered_.push_back({{x1, y0}, white, {x1 / w, y0 / h}});
+            gathered_.push_back({{x1, y1}, white, {x1 / w, y1 / h}});
+            gathered_.push_back({{x0, y1}, white, {x0 / w, y1 / h}});
+        }
+        const int count = static_cast<int>(areas.size());
+        EnsureIndices(count);
+        SDL_RenderGeometry(renderer_, picture, gathered_.data(), count * 4, indices_.data(), count * 6);
     }
 
     // The frame's commands inside the area only: a clear fills it, each draw is clipped to it.
@@ -824,6 +865,7 @@ private:
 
     sFrame frame_;        // the frame being made
     sFrame shown_;        // the frame on the screen
+    sFrame previous_;     // the frame shown before it
     size_t drawn_ = 0;    // of frame_'s commands, those already handed to the renderer
     bool drewPart_ = false;  // some of frame_ went to the renderer (read back, a texture changed under it)
     bool redraw_ = true;     // the window needs a frame whatever it holds
@@ -843,8 +885,11 @@ private:
     bool backHoldsShown_ = false;     // the back buffer holds the frame on the screen (nothing swapped since)
     SDL_Texture* canvas_ = nullptr;   // the picture of the whole window
     bool canvasHoldsShown_ = false;   // it holds the frame on the screen
+    SDL_Texture* spare_ = nullptr;    // the other picture,
+    bool spareHoldsPrevious_ = false;  // which holds the frame before last
     bool canvasFailed_ = false;       // no target textures here: every frame is drawn whole
-    std::vector<SDL_Rect> changed_;
+    std::vector<SDL_Rect> changed_;      // where the frame differs from the one on the screen
+    std::vector<SDL_Rect> fromPrevious_;  // and from the one before it
     std::vector<SDL_Vertex> vertices_;
     std::vector<SDL_Vertex> gathered_;
     std::vector<std::vector<SDL_Vertex>> perAtlas_;

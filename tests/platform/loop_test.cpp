@@ -1,5 +1,6 @@
 // The main loop: callback order, device events at start and exit, pacing sleeps, the pausable timer.
 #include <gtest/gtest.h>
+#include <algorithm>
 
 #include <chrono>
 #include <cmath>
@@ -194,6 +195,57 @@ TEST_F(LoopTest, FramesShowingOnlyTheAnimationStepsLetTheLoopRest) {
         EXPECT_EQ(sleepsBefore[80] == sleepsBefore[75], c.rests) << c.what;
         DestroyAppWindow();
     }
+}
+
+// At rest, markers that only alternate between two pictures need one look per animation step: each step's
+// frame is the one before last again. Any other animation (here a third state) keeps the looks between steps,
+// so that a change within a step still shows soon. On the real clock, a second well into the rest.
+TEST_F(LoopTest, AtRestATwoStateBlinkIsLookedAtOncePerStep) {
+    SetSleepFunction(nullptr);
+    SetClockSource(nullptr);
+    const struct {
+        const char* what;
+        uint32_t states;
+        int fewest, most;  // frames made in the quietest measured second
+    } cases[] = {{"two states", 2, 7, 14}, {"three states", 3, 16, 26}};
+    // The quietest of three seconds at rest: a frame that lands on a step's edge may wake the loop for a
+    // second now and then, which says nothing of how often the loop looks at rest.
+    constexpr int kSeconds = 3;
+    for (const auto& c : cases) {
+        int frames = 0;
+        double startedAt = -1.0, secondFrom = 0.0;
+        int framesAtSecond = -1;
+        std::vector<int> made;
+        SetFrameRenderCallback([&](double, float) {
+            ++frames;
+            const double t = GlobalTime();
+            if (startedAt < 0.0) startedAt = t;
+            if (BeginScene() != S_OK) return;
+            ClearScene(kOpaqueBlack);
+            FillQuad({0, 0, 200, 100}, 0xFF406080);
+            const uint32_t phase = (TickMs() / kAnimationStepMs) % c.states;
+            FillQuad({10, 10, 20, 20}, phase == 0 ? 0xFFFF0000 : phase == 1 ? 0xFF00FF00 : 0xFF0000FF);
+            EndScene();
+            if (framesAtSecond < 0 && t - startedAt >= 2.0) {
+                framesAtSecond = frames;
+                secondFrom = t;
+            } else if (framesAtSecond >= 0 && t - secondFrom >= 1.0) {
+                made.push_back(frames - framesAtSecond);
+                framesAtSecond = frames;
+                secondFrom = t;
+                if (static_cast<int>(made.size()) == kSeconds) CloseAppWindow();
+            }
+        });
+        ASSERT_EQ(CreateAppWindow(L"loop", 200, 100, false), S_OK);
+        SetFramePause(1000 / 60);
+        RunMainLoop();
+        ASSERT_EQ(static_cast<int>(made.size()), kSeconds) << c.what;
+        const int quietest = *std::min_element(made.begin(), made.end());
+        EXPECT_GE(quietest, c.fewest) << c.what;
+        EXPECT_LE(quietest, c.most) << c.what;
+        DestroyAppWindow();
+    }
+    SetFramePause(0);
 }
 
 TEST_F(LoopTest, FramePauseIsTheFrameDelayOfTheFpsLimitPreference) {

@@ -171,25 +171,29 @@ TEST_F(PresentTest, AFrameChangedInSmallPlacesIsDrawnOnlyThere) {
         ArgbColour second;
         int shift;
         bool shown;
-        uint64_t partial;  // frames drawn only where they changed
+        uint64_t partial;   // frames drawn only where they changed
+        uint64_t repeated;  // frames shown again from a kept picture, nothing drawn
     } steps[] = {
-        {"the first frame", 0xFF00FF00, 0, true, 0},
-        {"the same", 0xFF00FF00, 0, false, 0},
-        {"the marker blinks: the picture is kept whole first", 0xFF0000FF, 0, true, 0},
-        {"it blinks back", 0xFF00FF00, 0, true, 1},
-        {"and again", 0xFF0000FF, 0, true, 1},
-        {"a marker moves", 0xFF0000FF, 4, true, 1},
-        {"the whole view moves", 0xFF0000FF, 0, true, 0},
+        {"the first frame", 0xFF00FF00, 0, true, 0, 0},
+        {"the same", 0xFF00FF00, 0, false, 0, 0},
+        {"the marker blinks: the picture is kept whole first", 0xFF0000FF, 0, true, 0, 0},
+        {"it blinks back", 0xFF00FF00, 0, true, 1, 0},
+        {"and again: the frame before last", 0xFF0000FF, 0, true, 0, 1},
+        {"and back", 0xFF00FF00, 0, true, 0, 1},
+        {"a marker moves between two blinks", 0xFF0000FF, 4, true, 1, 0},
+        {"the whole view moves", 0xFF0000FF, 0, true, 0, 0},
     };
     ArgbColour second = 0;
     for (const auto& step : steps) {
         const uint64_t before = RenderStats().partialFrames;
+        const uint64_t repeatedBefore = RenderStats().repeatedFrames;
         if (step.what == std::string("the whole view moves")) {
             EXPECT_TRUE(Frame([&] { DrawTexture(ground, nullptr, {10, 10, kWidth + 10, kHeight + 10}, kOpaqueWhite, false); }));
             continue;
         }
         EXPECT_EQ(Frame(scene(step.second, step.shift)), step.shown) << step.what;
         EXPECT_EQ(RenderStats().partialFrames - before, step.partial) << step.what;
+        EXPECT_EQ(RenderStats().repeatedFrames - repeatedBefore, step.repeated) << step.what;
         second = step.second;
         // The window holds the whole frame.
         EXPECT_TRUE(Near(Pixel(25 + step.shift, 25), 0xFFFF0000)) << step.what;
@@ -201,6 +205,72 @@ TEST_F(PresentTest, AFrameChangedInSmallPlacesIsDrawnOnlyThere) {
         EXPECT_TRUE(Near(veiled, 0xFF000000u | (((second & 0xFEFEFEu) >> 1) + 0x7F7F7Fu), 4))
             << step.what << std::hex << " " << veiled;
     }
+    ReleaseTexture(ground);
+}
+
+// Markers blinking between two states while other things change now and then: each frame, whether shown
+// from a kept picture, drawn in parts into one or drawn whole, leaves the window exactly as the same frame
+// drawn whole, and a change made between two blinks shows in the next frame.
+TEST_F(PresentTest, BlinkingBetweenTwoPicturesShowsEachFrameAsDrawnWhole) {
+    const TextureId ground = QuarterTexture(64, 64, 0xFF806040, 0xFF408060, 0xFF604080, 0xFF808080);
+    ASSERT_NE(ground, 0u);
+    // The ground, markers that blink (on or off), a counter that may move, a veil over one marker.
+    auto scene = [&](bool on, int counterX, ArgbColour counter) {
+        return [=] {
+            DrawTexture(ground, nullptr, {0, 0, kWidth, kHeight}, kOpaqueWhite, false);
+            for (int x = 20; x < 300; x += 60) FillQuad({x, 20, x + 12, 32}, on ? 0xFFFF0000 : 0xFF202020);
+            FillQuad({counterX, 150, counterX + 30, 180}, counter);
+            FillQuad({70, 10, 100, 40}, 0x80FFFFFF);
+        };
+    };
+    auto window = [] {
+        std::vector<uint32_t> pixels;
+        EXPECT_TRUE(ReadPixels({0, 0, kWidth, kHeight}, pixels));
+        return pixels;
+    };
+    const struct {
+        const char* what;
+        bool on;
+        int counterX;
+        ArgbColour counter;
+    } steps[] = {
+        {"first", true, 100, 0xFF0000FF},
+        {"blink", false, 100, 0xFF0000FF},
+        {"blink back", true, 100, 0xFF0000FF},
+        {"blink again", false, 100, 0xFF0000FF},
+        {"the counter moves with the blink", true, 140, 0xFF0000FF},
+        {"blink after the move", false, 140, 0xFF0000FF},
+        {"blink back after the move", true, 140, 0xFF0000FF},
+        {"the counter changes colour between blinks", true, 140, 0xFF00FFFF},
+        {"blink after the colour", false, 140, 0xFF00FFFF},
+        {"and back", true, 140, 0xFF00FFFF},
+        {"and again", false, 140, 0xFF00FFFF},
+    };
+    // Each frame drawn whole first, as the reference.
+    std::vector<std::vector<uint32_t>> references;
+    for (const auto& step : steps) {
+        CurrentBackend()->RedrawNextFrame();
+        EXPECT_TRUE(Frame(scene(step.on, step.counterX, step.counter))) << step.what;
+        references.push_back(window());
+    }
+    CurrentBackend()->RedrawNextFrame();
+    const uint64_t repeatedBefore = RenderStats().repeatedFrames;
+    for (size_t k = 0; k < std::size(steps); ++k) {
+        const auto& step = steps[k];
+        EXPECT_TRUE(Frame(scene(step.on, step.counterX, step.counter))) << step.what;
+        const std::vector<uint32_t> shown = window();
+        ASSERT_EQ(shown.size(), references[k].size());
+        // Drawn in parts, the stretched ground may round a few levels apart along a part's edge, where its
+        // filtering blends two colours; anything left behind or missing differs by far more.
+        size_t differing = 0;
+        for (size_t p = 0; p < shown.size(); ++p)
+            differing += !Near(shown[p] | 0xFF000000u, references[k][p] | 0xFF000000u, 12);
+        EXPECT_EQ(differing, 0u) << step.what;
+        EXPECT_TRUE(Near(Pixel(step.counterX + 5, 160), step.counter)) << step.what;
+        EXPECT_TRUE(Near(Pixel(25, 25), step.on ? 0xFFFF0000 : 0xFF202020)) << step.what;
+    }
+    // "blink again", "blink back after the move", "and back" and "and again" were the frame before last.
+    EXPECT_EQ(RenderStats().repeatedFrames - repeatedBefore, 4u);
     ReleaseTexture(ground);
 }
 
