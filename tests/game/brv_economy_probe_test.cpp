@@ -10,13 +10,6 @@
 
 namespace {
 
-std::vector<std::string> Lines(const std::string& text) {
-    std::vector<std::string> lines;
-    std::istringstream in(text);
-    for (std::string line; std::getline(in, line);) lines.push_back(line);
-    return lines;
-}
-
 sToolRun Probe(const std::string& arguments) { return RunBrv("probe data/scenarios/Europe1939 " + arguments, BRV_GAME_DIR); }
 
 bool Has(const sToolRun& run, const std::string& line) {

@@ -8,33 +8,10 @@
 #include <string>
 #include <vector>
 
+#include "europe_probe.h"
 #include "test_support.h"
 
-namespace {
-
-std::vector<std::string> Lines(const std::string& text) {
-    std::vector<std::string> lines;
-    std::istringstream in(text);
-    for (std::string line; std::getline(in, line);) lines.push_back(line);
-    return lines;
-}
-
-bool Built() { return std::filesystem::exists(std::string(BRV_TOOLS_DIR) + "/brv"); }
-
-sToolRun Probe(const std::string& arguments) { return RunBrv("probe data/scenarios/Europe1939 " + arguments, BRV_GAME_DIR); }
-
-std::string Value(const std::string& text, const std::string& key) {
-    for (const std::string& line : Lines(text))
-        if (line.rfind(key + "=", 0) == 0) return line.substr(key.size() + 1);
-    return {};
-}
-
-int Field(const std::string& line, const std::string& key) {
-    const size_t at = line.find(" " + key + "=");
-    return at == std::string::npos ? -1 : std::atoi(line.c_str() + at + key.size() + 2);
-}
-
-}  // namespace
+using namespace europe_probe;
 
 TEST(BrvStrikes, ATacticalBomberStrikesPolishInfantry) {
     if (!Built()) GTEST_SKIP() << "brv is not built";

@@ -6,6 +6,7 @@
 #include <fstream>
 #include <iterator>
 #include <random>
+#include <sstream>
 #include <sys/wait.h>
 #include <unistd.h>
 
@@ -142,4 +143,11 @@ std::string TestData(const std::string& relative) { return std::string(BRV_TEST_
 // window tests' system libraries (SDL's video drivers, fontconfig's cache, X11) likewise keep theirs.
 extern "C" const char* __lsan_default_suppressions() {
     return "leak:libdbus-1.so\nleak:libSDL2\nleak:libfontconfig\nleak:libX11\n";
+}
+
+std::vector<std::string> Lines(const std::string& text) {
+    std::vector<std::string> lines;
+    std::istringstream in(text);
+    for (std::string line; std::getline(in, line);) lines.push_back(line);
+    return lines;
 }

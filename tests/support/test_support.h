@@ -81,6 +81,8 @@ struct sToolRun {
 // Runs the built brv with the arguments as they stand (quoting is the caller's), headless, with empty
 // standard input; in `folder` when one is given.
 sToolRun RunBrv(const std::string& arguments, const std::string& folder = "");
+// The lines of a tool's output, without their ends.
+std::vector<std::string> Lines(const std::string& text);
 
 std::string ReadBytes(const std::string& path);
 void WriteBytes(const std::string& path, const std::string& bytes);
