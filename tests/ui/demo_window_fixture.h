@@ -131,9 +131,14 @@ protected:
         }
         return done();
     }
-    // A sea battle met at the end of an impulse opens its screen for the human side: a test waiting past the
-    // impulse lets it play itself out and closes it, through the screen's own keys.
-    static void PlaySeaBattleOut() {
+    // A sea battle met at the end of an impulse opens its screen for the human side, and its opening stage a
+    // message box: a test waiting past the impulse closes the box, lets the battle play itself out and closes
+    // the screen, through their own keys.
+    void PlaySeaBattleOut() {
+        if (game_ && game_->GetState() == kGameSeaBattles && dynamic_cast<cDialogTekstowy*>(gTopDialog)) {
+            Key("Return");
+            return;
+        }
         auto* screen = dynamic_cast<cSeaBattleMenu*>(gCurrentMenu);
         if (!screen) return;
         auto usable = [&](int id) {
