@@ -497,6 +497,8 @@ void LoadMapSkin(const std::wstring& name) {
         gTextureSlots[14].Load((folder + L"\\terrain.png").c_str(), kTextureFile, mips);
         gTextureSlots[15].Load((folder + L"\\others.png").c_str(), kTextureFile, mips);
         gTextureSlots[16].Load((folder + L"\\eyecandies.png").c_str(), kTextureFile, mips);
+        // The hexes' pictures fill a fraction of their cells.
+        for (int slot : {14, 15, 16}) SetTrimTransparentEdges(gTextureSlots[slot].texture, true);
         if (gSkinGameHooks.loadEyecandies) gSkinGameHooks.loadEyecandies(name);
         ResetSpriteDepths();
         ReadSpriteDepths(ResolvePath(folder + L"\\sprites_depth.csv"));

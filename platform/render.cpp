@@ -9,6 +9,7 @@
 
 #include "kit/console.h"
 #include "kit/paths.h"
+#include "platform/opaque_bounds.h"
 #include "platform/png_io.h"
 #include "platform/render_internal.h"
 #include "platform/thread_check.h"
@@ -32,6 +33,10 @@ struct sTextureRecord {
     bool lost = false;
     // A picture loaded while nothing could draw it: only its header was read; decoded when first drawn.
     std::string undecodedFile;
+    // A file's picture: where it is not wholly transparent, and whether sprites drawn from it leave out their
+    // transparent edges.
+    std::shared_ptr<cOpaqueBounds> opaque;
+    bool trim = false;
 };
 
 std::mutex gTextureMutex;
@@ -56,6 +61,7 @@ void SyncBacking(sTextureRecord& record) {
             record.lost = true;
             return;
         }
+        record.opaque = cOpaqueBounds::Of(image.pixels.data(), image.width, image.height);
         record.pixels = std::move(image.pixels);
         record.dirty = true;
     }
@@ -174,8 +180,14 @@ TextureId LoadTexture(std::wstring_view path) {
         return AddRecord(std::move(record));
     }
     sArgbImage image;
-    if (!LoadPngFile(file, image)) return 0;
-    return CreateTextureFromPixels(image.width, image.height, image.pixels.data(), image.width);
+    if (!LoadPngFile(file, image) || image.width <= 0 || image.height <= 0) return 0;
+    auto record = std::make_unique<sTextureRecord>();
+    record->width = image.width;
+    record->height = image.height;
+    record->opaque = cOpaqueBounds::Of(image.pixels.data(), image.width, image.height);
+    record->pixels = std::move(image.pixels);
+    record->dirty = true;
+    return AddRecord(std::move(record));
 }
 
 TextureId CreateTextureFromPixels(int width, int height, const uint32_t* pixels, int pitch) {
@@ -257,6 +269,11 @@ bool GetTextureSize(TextureId texture, int* width, int* height) {
     if (width) *width = it->second->width;
     if (height) *height = it->second->height;
     return true;
+}
+
+void SetTrimTransparentEdges(TextureId texture, bool trim) {
+    std::lock_guard lock(gTextureMutex);
+    if (auto it = gTextures.find(texture); it != gTextures.end()) it->second->trim = trim;
 }
 
 bool IsTextureAlive(TextureId texture) {
@@ -415,9 +432,16 @@ HRESULT cSprite::Draw(TextureId texture, const sRect* source, const float* centr
     if (!size) {
         sSizeCache& slot = sizeCache_[sizeCacheNext_];
         sizeCacheNext_ = (sizeCacheNext_ + 1) % sizeCache_.size();
-        if (!GetTextureSize(texture, &slot.width, &slot.height)) {
-            slot = {};
-            return E_INVALIDARG;
+        {
+            std::lock_guard lock(gTextureMutex);
+            auto it = gTextures.find(texture);
+            if (it == gTextures.end()) {
+                slot = {};
+                return E_INVALIDARG;
+            }
+            slot.width = it->second->width;
+            slot.height = it->second->height;
+            slot.trim = it->second->trim ? it->second->opaque : nullptr;
         }
         slot.id = texture;
         size = &slot;
@@ -434,9 +458,26 @@ HRESULT cSprite::Draw(TextureId texture, const sRect* source, const float* centr
     float depth = position ? position[2] : 0.0f;
     if ((flags_ & (kSortDepthBackToFront | kSortDepthFrontToBack)) && !(depth >= 0.0f && depth <= 1.0f))
         return S_OK;
-    float w = sr - sl, h = sb - st;
     float x0 = px - cx, y0 = py - cy;
-    sItem item;
+    // The record tells what was asked, whatever is left out of the picture.
+    const sRect asked{int(sl), int(st), int(sr), int(sb)};
+    if (recorder_)
+        recorder_->push_back({texture, asked, transform_.Apply(x0, y0),
+                              transform_.Apply(x0 + (sr - sl), y0 + (sb - st)), depth, colour});
+    if (size->trim && (flags_ & kAlphaBlend) && gBackend && gBackend->TrimsTransparentEdges()) {
+        const sRect kept = Trimmed(*size, texture, asked);
+        if (kept.IsEmpty()) return S_OK;
+        x0 += float(kept.left) - sl;
+        y0 += float(kept.top) - st;
+        sl = float(kept.left);
+        st = float(kept.top);
+        sr = float(kept.right);
+        sb = float(kept.bottom);
+    }
+    float w = sr - sl, h = sb - st;
+    // Made in place: an item built aside and copied in is read back before its parts are stored, a stall that
+    // costs more than the rest of a draw (a map draws tens of thousands a frame).
+    sItem& item = items_.emplace_back();
     item.texture = texture;
     item.depth = depth;
     const float lx[4] = {x0, x0 + w, x0 + w, x0};
@@ -447,12 +488,21 @@ HRESULT cSprite::Draw(TextureId texture, const sRect* source, const float* centr
         sPointF p = transform_.Apply(lx[i], ly[i]);
         item.corners[i] = {p.x, p.y, u[i], v[i], colour};
     }
-    items_.push_back(item);
-    if (recorder_)
-        recorder_->push_back({texture, sRect{int(sl), int(st), int(sr), int(sb)},
-                              sPointF{item.corners[0].x, item.corners[0].y},
-                              sPointF{item.corners[2].x, item.corners[2].y}, depth, colour});
     return S_OK;
+}
+
+sRect cSprite::Trimmed(const sSizeCache& size, TextureId texture, const sRect& source) {
+    constexpr size_t kSlots = 1024;
+    if (trimmed_.empty()) trimmed_.resize(kSlots);
+    const uint64_t h = (uint64_t(texture) * 0x9E3779B97F4A7C15ull) ^
+                       (uint64_t(uint32_t(source.left)) * 0xC2B2AE3D27D4EB4Full) ^ (uint64_t(uint32_t(source.top)) << 20) ^
+                       (uint64_t(uint32_t(source.right)) << 40) ^ uint64_t(uint32_t(source.bottom)) * 0x165667B19E3779F9ull;
+    sTrimmed& slot = trimmed_[(h * 0xFF51AFD7ED558CCDull >> 32) % kSlots];
+    if (slot.texture != texture || slot.source != source) {
+        // A texel's margin: a filtered sample beside the picture reads it.
+        slot = {texture, source, size.trim->Trim(source, 1)};
+    }
+    return slot.kept;
 }
 
 HRESULT cSprite::Flush() {

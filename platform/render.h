@@ -3,6 +3,7 @@
 
 #include <array>
 #include <cstdint>
+#include <memory>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -37,6 +38,9 @@ bool IsTextureAlive(TextureId texture);
 int LiveTextureCount();
 // Linear (default) or nearest-pixel sampling.
 void SetTextureFiltering(TextureId texture, bool linear);
+// Images of a file's texture drawn blended through a sprite batch leave out their wholly transparent edges:
+// the same pixels, without blending nothing over the screen (a software rasteriser pays for every pixel).
+void SetTrimTransparentEdges(TextureId texture, bool trim);
 
 // The pixels of a blank texture for writing: its rows of `*pitch` pixels, the old content kept.
 // null for a texture that is not lockable. Unlock hands the new pixels to the drawing.
@@ -71,6 +75,8 @@ bool ReadPixels(const sRect& rect, std::vector<uint32_t>& out);
 // Saves the back buffer (or a part of it) as PNG.
 bool SaveBackBufferPng(const std::string& path);
 sRenderStats& RenderStats();
+
+class cOpaqueBounds;
 
 // ---- Sprite batch ---------------------------------------------------------------------------------------
 // Collects images between Begin and End (or Flush) and draws them in call order, or sorted by depth.
@@ -143,9 +149,19 @@ private:
         TextureId id = 0;
         int width = 0;
         int height = 0;
+        std::shared_ptr<cOpaqueBounds> trim;  // when its images leave out their transparent edges
     };
     std::array<sSizeCache, 4> sizeCache_{};
     size_t sizeCacheNext_ = 0;
+    // What was kept of the images last trimmed, by texture and source (a map draws a few hundred cells
+    // thousands of times a frame); texture handles are never reused, so an entry never goes stale.
+    struct sTrimmed {
+        TextureId texture = 0;
+        sRect source;
+        sRect kept;
+    };
+    std::vector<sTrimmed> trimmed_;
+    sRect Trimmed(const sSizeCache& size, TextureId texture, const sRect& source);
 };
 
 // ---- Lines ----------------------------------------------------------------------------------------------

@@ -51,6 +51,8 @@ struct sRenderStats {
     uint64_t drawCalls = 0;
     uint64_t glyphHits = 0;
     uint64_t glyphMisses = 0;
+    uint64_t lineHits = 0;    // lines of text drawn from their kept pictures
+    uint64_t lineMisses = 0;  // and made
     uint64_t presents = 0;         // frames shown
     uint64_t unchangedFrames = 0;  // frames the same as the one on the screen: not drawn, not shown
     uint64_t batches = 0;          // calls of the renderer itself (draws of the same texture joined)
@@ -94,6 +96,12 @@ public:
     // One line of text with its pen starting at (x, y), the top of the line.
     virtual void DrawTextLine(FontId font, cFontFace& face, int x, int y, std::wstring_view text,
                               ArgbColour colour) = 0;
+    // Whether a sprite may leave out its transparent edges: the rasteriser maps every pixel of a quad to the
+    // same texels whatever the quad's extent (a GPU rasteriser does; the software renderer rounds a scaled
+    // upright quad to whole pixels, and would shift what is left).
+    virtual bool TrimsTransparentEdges() const { return false; }
+    // Lines of text kept as one picture each (on by default) or drawn glyph by glyph: the same pixels.
+    virtual void KeepTextLines(bool keep) { (void)keep; }
     // The back buffer's pixels inside the rectangle; false when this backend has none.
     virtual bool ReadPixels(const sRect& rect, std::vector<uint32_t>& out) = 0;
 
@@ -140,7 +148,10 @@ public:
     bool ReadPixels(const sRect& rect, std::vector<uint32_t>& out) override;
     std::unique_ptr<cFontFace> OpenFace(std::wstring_view face, int height, int weight) override;
 
+    bool TrimsTransparentEdges() const override { return trims; }
+
     std::vector<sDrawOp> ops;
+    bool trims = false;
     int liveTextures = 0;
     int uploads = 0;
     bool failBeginScene = false;

@@ -1,8 +1,16 @@
 // Drawing on the real renderer (offscreen driver): sprites, depth order, scissor, fills, lines, lockable textures.
 #include <gtest/gtest.h>
 
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <cstdio>
+#include <cstdlib>
+
+#include "kit/text_codec.h"
 #include "platform/png_io.h"
 #include "platform/render_backend.h"
+#include "platform/test_events.h"
 #include "platform_fixture.h"
 #include "test_support.h"
 
@@ -129,6 +137,22 @@ TEST_F(DrawTest, DiscardingDeeperImagesAndThoseOffTheAreaKeepsTheRest) {
     ReleaseTexture(green);
 }
 
+// Two 40 x 40 cells: a disc of opaque and half-transparent pixels in the first, nothing in the second.
+constexpr sRect kDiscCell{0, 0, 40, 40}, kEmptyCell{40, 0, 80, 40};
+std::string SaveCells(const TempDir& dir) {
+    sArgbImage image;
+    image.width = 80;
+    image.height = 40;
+    image.pixels.assign(80 * 40, 0x00FFFFFFu);
+    for (int y = 0; y < 40; ++y)
+        for (int x = 0; x < 40; ++x) {
+            const int d = (x - 22) * (x - 22) + (y - 17) * (y - 17);
+            if (d < 81) image.pixels[size_t(y) * 80 + x] = d < 40 ? 0xFFE0A020u : 0x8020A0E0u;
+        }
+    EXPECT_TRUE(SavePngFile(dir / "cells.png", image));
+    return dir / "cells.png";
+}
+
 TEST_F(DrawTest, ScissorClipsEveryKindOfDrawing) {
     TextureId white = SolidTexture(4, 4, kWhite);
     SetScissor({50, 50, 100, 100});
@@ -240,6 +264,100 @@ TEST_F(DrawTest, PngFilesLoadAtTheirOwnSizeAndFailuresGiveNoTexture) {
 }  // namespace
 
 namespace {
+
+// On the GPU renderer (Mesa's under Xvfb), a file's picture drawn blended with its transparent edges left out
+// gives the same pixels as drawn whole, scaled and at fractions of a pixel, filtered or not; drawn unblended
+// it is drawn whole. (The software renderer blits an upright quad scaled by whole-pixel rounding: there a
+// trimmed image may land a texel over.) The GL driver keeps buffers for the process's life, so the window is
+// made in a child process, which leaves without the leak check.
+TEST(TrimmedImages, GiveTheSamePixelsOnTheGpuRenderer) {
+    const char* display = std::getenv("DISPLAY");
+    if (!display || !*display) GTEST_SKIP() << "no X display";
+    TempDir dir;
+    const std::string file = SaveCells(dir);
+    const pid_t child = fork();
+    ASSERT_GE(child, 0);
+    if (child == 0) {
+        ClearAppCallbacks();
+        if (!UseVideoDriver("x11")) _exit(2);
+        constexpr int kWide = 360, kHigh = 120;
+        if (CreateAppWindow(L"Brinevale test", kWide, kHigh, false) != S_OK) _exit(2);
+        const TextureId cells = LoadTexture(DecodeUtf8(file));
+        const TextureId back = QuarterTexture(8, 8, kRed, kGreen, kBlue, kWhite);
+        auto draw = [&](bool trim, bool linear, uint32_t flags) {
+            SetTrimTransparentEdges(cells, trim);
+            SetTextureFiltering(cells, linear);
+            std::vector<uint32_t> out;
+            if (BeginScene() != S_OK) return out;
+            ClearScene(kBlack);
+            DrawTexture(back, nullptr, {0, 0, kWide, kHigh});
+            cSprite sprite;
+            sprite.Begin(flags);
+            for (int k = 0; k < 6; ++k) {
+                const float scale = 0.3717f + 0.2913f * float(k);
+                sprite.SetTransform(sTransform2D::Scaling(scale, scale) *
+                                    sTransform2D::Translation(7.31f + 53.17f * float(k), 11.63f));
+                sprite.Draw(cells, &kDiscCell, 0.0f, 0.0f, 0.5f, 0xFFC0FFC0u);
+                sprite.Draw(cells, &kEmptyCell, 0.0f, 50.0f, 0.5f, kWhite);
+            }
+            sprite.End();
+            if (!ReadPixels({0, 0, kWide, kHigh}, out)) out.clear();
+            EndScene();
+            return out;
+        };
+        int failures = 0;
+        if (!CurrentBackend() || !CurrentBackend()->TrimsTransparentEdges())
+            ++failures, std::fprintf(stderr, "the GPU renderer should leave transparent edges out\n");
+        for (bool linear : {true, false}) {
+            const std::vector<uint32_t> whole = draw(false, linear, cSprite::kAlphaBlend);
+            const char* filter = linear ? "linear" : "nearest";
+            if (whole.empty() || draw(true, linear, cSprite::kAlphaBlend) != whole)
+                ++failures, std::fprintf(stderr, "%s, blended: trimmed pixels differ\n", filter);
+            if (draw(true, linear, 0) != draw(false, linear, 0))
+                ++failures, std::fprintf(stderr, "%s, unblended: pixels differ\n", filter);
+            if (draw(true, linear, 0) == whole)
+                ++failures, std::fprintf(stderr, "%s: unblended, the transparent edges should cover\n", filter);
+        }
+        _exit(failures == 0 ? 0 : 1);
+    }
+    int status = 0;
+    ASSERT_EQ(waitpid(child, &status, 0), child);
+    ASSERT_TRUE(WIFEXITED(status));
+    if (WEXITSTATUS(status) == 2) GTEST_SKIP() << "no X11 window";
+    EXPECT_EQ(WEXITSTATUS(status), 0) << "see the lines above";
+}
+
+// What reaches the backend of a trimmed image is its kept part only, and nothing of a wholly transparent one;
+// the record tells what was asked.
+TEST(TrimmedImages, ReachTheBackendAsTheirKeptPart) {
+    cRecordingBackend& recorder = UseRecordingBackend(64, 64);
+    recorder.trims = true;
+    TempDir dir;
+    const TextureId loaded = LoadTexture(DecodeUtf8(SaveCells(dir)));
+    SetTrimTransparentEdges(loaded, true);
+    std::vector<cSprite::sRecord> records;
+    cSprite sprite;
+    sprite.SetRecorder(&records);
+    sprite.Begin(cSprite::kAlphaBlend);
+    sprite.Draw(loaded, &kDiscCell, 100.0f, 200.0f, 0.5f, kWhite);
+    sprite.Draw(loaded, &kEmptyCell, 100.0f, 200.0f, 0.5f, kWhite);
+    sprite.End();
+    const auto quads = recorder.Quads();
+    ASSERT_EQ(quads.size(), 1u);
+    // The ring spans 14..30 across and 9..25 down; a texel more each way.
+    EXPECT_FLOAT_EQ(quads[0].corners[0].x, 113.0f);
+    EXPECT_FLOAT_EQ(quads[0].corners[0].y, 208.0f);
+    EXPECT_FLOAT_EQ(quads[0].corners[2].x, 132.0f);
+    EXPECT_FLOAT_EQ(quads[0].corners[2].y, 227.0f);
+    EXPECT_FLOAT_EQ(quads[0].corners[0].u, 13.0f);
+    EXPECT_FLOAT_EQ(quads[0].corners[2].v, 27.0f);
+    ASSERT_EQ(records.size(), 2u);
+    EXPECT_EQ(records[0].source, kDiscCell);
+    EXPECT_EQ(records[0].topLeft, (sPointF{100.0f, 200.0f}));
+    EXPECT_EQ(records[0].bottomRight, (sPointF{140.0f, 240.0f}));
+    ReleaseTexture(loaded);
+    DropBackend();
+}
 
 // With nothing to draw on (a headless tool), a picture costs its header only: its pixels are decoded the first
 // time it is drawn. A body that does not decode shows then, as a texture that draws nothing.
