@@ -95,7 +95,7 @@ void MapScreenAt(benchmark::State& state, int width, int height) {
         ClearScene(kOpaqueBlack);
         const sMapFrameCounts counts = DrawMapScreen(map, true);
         sprites = counts.sprites;
-        tiles += counts.tilesDrawn;
+        tiles += counts.tilesDrawn + counts.tilesAhead;
         std::vector<uint32_t> corner;
         ReadPixels({0, 0, 1, 1}, corner);  // waits for the renderer to finish the frame
         EndScene();

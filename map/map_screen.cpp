@@ -2,6 +2,7 @@
 #include "map/map_screen.h"
 
 #include <algorithm>
+#include <array>
 #include <cmath>
 #include <cstring>
 #include <vector>
@@ -22,6 +23,8 @@ constexpr int kTile = 256;
 // texture each costs a software rasteriser a change of state per tile.
 constexpr int kSheetTiles = 8;  // a sheet is this many tiles across and down
 constexpr int kSheetSize = kSheetTiles * kTile;
+// Tiles drawn before they are copied to their sheets together (a column of tiles at 1920 x 1080 and more).
+constexpr size_t kScratches = 12;
 
 struct sTile {
     int sheet = 0;  // which sheet, and where in it
@@ -36,7 +39,8 @@ struct sTile {
 struct sCache {
     bool use = true;
     std::vector<TextureId> sheets;
-    TextureId scratch = 0;  // where a tile is drawn before it goes to its sheet
+    std::array<TextureId, kScratches> scratches{};  // where tiles are drawn before they go to their sheets
+    std::vector<size_t> missing;                     // this frame's tiles to draw (indices into `tiles`)
     std::vector<sTile> tiles;
     float zoom = 0.0f;
     uint64_t backend = 0;  // the backend the tiles were drawn under
@@ -48,6 +52,9 @@ struct sCache {
     int lastGrid[6] = {0, 0, 0, 0, 0, 0};
     float lastPlace[3] = {0.0f, 0.0f, 0.0f};
     std::vector<uint64_t> lastKeys;
+    // Where the last frame's view stood (to tell which way it moves).
+    float viewZoom = 0.0f;
+    float viewX = 0.0f, viewY = 0.0f;
 };
 sCache gCache;
 
@@ -65,8 +72,10 @@ uint64_t FloatBits(float f) {
 void ReleaseTiles() {
     for (TextureId sheet : gCache.sheets) ReleaseTexture(sheet);
     gCache.sheets.clear();
-    ReleaseTexture(gCache.scratch);
-    gCache.scratch = 0;
+    for (TextureId& scratch : gCache.scratches) {
+        ReleaseTexture(scratch);
+        scratch = 0;
+    }
     gCache.tiles.clear();
 }
 
@@ -147,11 +156,97 @@ std::vector<uint64_t> TileKeys(const sTileGrid& grid, const std::vector<cSprite:
     return keys;
 }
 
+// Draws the layers behind the units into the tiles listed in `missing`. Each is drawn in a scratch texture
+// of a tile's size, then copied to its place in a sheet: the rasteriser places an image at a fraction of a
+// pixel the same in every tile, which it would not at every place of a sheet. The scratches are many, so that
+// the tiles that came into view are drawn one after another and copied together: each change of target makes
+// a software rasteriser finish what went before, and a scratch drawn again must wait for its last copy.
+bool DrawMissingTiles(float exactX, float exactY, float unitDepth) {
+    const std::vector<size_t>& missing = gCache.missing;
+    for (size_t first = 0; first < missing.size(); first += kScratches) {
+        const size_t count = std::min(kScratches, missing.size() - first);
+        for (size_t k = 0; k < count; ++k) {
+            const sTile& tile = gCache.tiles[missing[first + k]];
+            TextureId& scratch = gCache.scratches[k];
+            if (!scratch) scratch = CreateTargetTexture(kTile, kTile);
+            if (!scratch || !SetRenderTarget(scratch)) return false;
+            // Over opaque black, as the layers are drawn over the cleared screen.
+            ClearScene(kOpaqueBlack);
+            // The tile holds the map at its own pixels, whatever fraction of a pixel the view stood at when it
+            // was drawn: tiles drawn in different frames meet without a seam.
+            const float areaX = static_cast<float>(tile.column * kTile) + exactX;
+            const float areaY = static_cast<float>(tile.row * kTile) + exactY;
+            const float area[4] = {areaX - 1.0f, areaY - 1.0f, areaX + kTile + 1.0f, areaY + kTile + 1.0f};
+            gSprite->DrawDeeperThan(unitDepth, area, -areaX, -areaY);
+        }
+        // Into each sheet once.
+        for (size_t k = 0; k < count; ++k) {
+            const int sheet = gCache.tiles[missing[first + k]].sheet;
+            bool earlier = false;
+            for (size_t j = 0; j < k; ++j) earlier = earlier || gCache.tiles[missing[first + j]].sheet == sheet;
+            if (earlier) continue;
+            if (!SetRenderTarget(gCache.sheets[static_cast<size_t>(sheet)])) return false;
+            for (size_t j = k; j < count; ++j) {
+                const sTile& tile = gCache.tiles[missing[first + j]];
+                if (tile.sheet != sheet) continue;
+                DrawTexture(gCache.scratches[j], nullptr,
+                            sRect{tile.slotX, tile.slotY, tile.slotX + kTile, tile.slotY + kTile}, kOpaqueWhite,
+                            false);
+            }
+        }
+        SetRenderTarget(0);
+    }
+    return true;
+}
+
+// The tile at (column, row) holding the images of `key`: the one cached, else a place for it (the one that
+// held another picture there, the one unseen the longest once the cache is full, or a new one), listed in
+// `missing` to be drawn. Null when no sheet can be made.
+sTile* TileFor(int column, int row, uint64_t key, size_t capacity, bool& fromCache) {
+    sTile* tile = nullptr;
+    sTile* sameSpot = nullptr;
+    for (sTile& t : gCache.tiles) {
+        if (t.column != column || t.row != row) continue;
+        if (t.key == key) tile = &t;
+        else sameSpot = &t;
+    }
+    fromCache = tile != nullptr;
+    if (!tile) {
+        tile = sameSpot;
+        if (!tile && gCache.tiles.size() >= capacity) {
+            // The tile unseen the longest (never one shown this frame).
+            for (sTile& t : gCache.tiles)
+                if (t.lastUsed != gCache.frame && (!tile || t.lastUsed < tile->lastUsed)) tile = &t;
+        }
+        if (!tile) {
+            // The next free place in the sheets, a new sheet when they are full.
+            const int index = static_cast<int>(gCache.tiles.size());
+            const int sheet = index / (kSheetTiles * kSheetTiles), slot = index % (kSheetTiles * kSheetTiles);
+            if (sheet >= static_cast<int>(gCache.sheets.size())) {
+                const TextureId texture = CreateTargetTexture(kSheetSize, kSheetSize);
+                if (!texture) return nullptr;
+                gCache.sheets.push_back(texture);
+            }
+            gCache.tiles.push_back({sheet, (slot % kSheetTiles) * kTile, (slot / kSheetTiles) * kTile, column, row, 0, 0});
+            tile = &gCache.tiles.back();
+        }
+        tile->column = column;
+        tile->row = row;
+        tile->key = key;
+        gCache.missing.push_back(static_cast<size_t>(tile - gCache.tiles.data()));
+    }
+    tile->lastUsed = gCache.frame;
+    return tile;
+}
+
 // Draws the layers behind the units from the tiles, drawing into a tile first what it lacks; the batch loses
-// those layers and the images that lie wholly off the screen. False (and nothing drawn) when the backend has
-// no target textures.
-bool DrawStillLayersFromTiles(const sTileGrid& grid, const std::vector<cSprite::sRecord>& records, float unitDepth,
-                              int width, int height, bool& allFromCache, int& tilesDrawn) {
+// those layers and the images that lie wholly off the screen. `ahead` is the screen's grid with the tiles
+// the moving view comes to next; a few of those are drawn each frame, so that a scroll meets them ready
+// instead of drawing a whole row of tiles in one frame. False (and nothing drawn) when the backend has no
+// target textures.
+bool DrawStillLayersFromTiles(const sTileGrid& grid, const sTileGrid& ahead, int aheadBudget,
+                              const std::vector<cSprite::sRecord>& records, float unitDepth, int width, int height,
+                              sMapFrameCounts& counts) {
     const float zoom = grid.zoom;
     if (gCache.zoom != zoom) {
         ReleaseTiles();
@@ -160,12 +255,9 @@ bool DrawStillLayersFromTiles(const sTileGrid& grid, const std::vector<cSprite::
     ++gCache.frame;
     const float exactX = grid.exactX, exactY = grid.exactY;
     const int offsetX = grid.offsetX, offsetY = grid.offsetY;
-    const int firstColumn = grid.firstColumn, lastColumn = grid.lastColumn, firstRow = grid.firstRow,
-              lastRow = grid.lastRow;
-    const int columns = grid.Columns(), rows = grid.Rows();
-    if (columns <= 0 || rows <= 0) return false;
+    if (grid.Columns() <= 0 || grid.Rows() <= 0) return false;
     // The keys of the last frame, where it showed the same images at the same place.
-    const int gridNow[6] = {offsetX, offsetY, firstColumn, lastColumn, firstRow, lastRow};
+    const int gridNow[6] = {offsetX, offsetY, ahead.firstColumn, ahead.lastColumn, ahead.firstRow, ahead.lastRow};
     const float placeNow[3] = {zoom, exactX, exactY};
     bool same = !gCache.lastKeys.empty() && std::equal(gridNow, gridNow + 6, gCache.lastGrid) &&
                 std::memcmp(placeNow, gCache.lastPlace, sizeof placeNow) == 0;
@@ -187,91 +279,89 @@ bool DrawStillLayersFromTiles(const sTileGrid& grid, const std::vector<cSprite::
             if (r.depth > unitDepth) gCache.lastStill.push_back(r);
         std::copy(gridNow, gridNow + 6, gCache.lastGrid);
         std::copy(placeNow, placeNow + 3, gCache.lastPlace);
-        gCache.lastKeys = TileKeys(grid, gCache.lastStill);
+        gCache.lastKeys = TileKeys(ahead, gCache.lastStill);
     }
     const std::vector<uint64_t>& keys = gCache.lastKeys;
+    const auto keyAt = [&](int column, int row) {
+        return keys[static_cast<size_t>(row - ahead.firstRow) * static_cast<size_t>(ahead.Columns()) +
+                    static_cast<size_t>(column - ahead.firstColumn)];
+    };
     // Enough tiles for two screens; the ones longest unseen go first.
-    const size_t capacity = static_cast<size_t>(columns) * static_cast<size_t>(rows) * 2;
-    allFromCache = true;
-    for (int row = firstRow; row <= lastRow; ++row)
-        for (int column = firstColumn; column <= lastColumn; ++column) {
-            const uint64_t key = keys[static_cast<size_t>(row - firstRow) * static_cast<size_t>(columns) +
-                                      static_cast<size_t>(column - firstColumn)];
-            sTile* tile = nullptr;
-            sTile* sameSpot = nullptr;
-            for (sTile& t : gCache.tiles) {
-                if (t.column != column || t.row != row) continue;
-                if (t.key == key) tile = &t;
-                else sameSpot = &t;
+    const size_t capacity = static_cast<size_t>(ahead.Columns()) * static_cast<size_t>(ahead.Rows()) * 2;
+    bool allFromCache = true;
+    gCache.missing.clear();
+    for (int row = grid.firstRow; row <= grid.lastRow; ++row)
+        for (int column = grid.firstColumn; column <= grid.lastColumn; ++column) {
+            bool fromCache = false;
+            if (!TileFor(column, row, keyAt(column, row), capacity, fromCache)) {
+                gCache.noTargets = true;
+                ReleaseTiles();
+                return false;
             }
-            if (!tile) {
-                allFromCache = false;
-                tile = sameSpot;
-                if (!tile && gCache.tiles.size() >= capacity) {
-                    // The tile unseen the longest (never one shown this frame).
-                    for (sTile& t : gCache.tiles)
-                        if (t.lastUsed != gCache.frame && (!tile || t.lastUsed < tile->lastUsed)) tile = &t;
-                }
-                if (!tile) {
-                    // The next free place in the sheets, a new sheet when they are full.
-                    const int index = static_cast<int>(gCache.tiles.size());
-                    const int sheet = index / (kSheetTiles * kSheetTiles), slot = index % (kSheetTiles * kSheetTiles);
-                    if (sheet >= static_cast<int>(gCache.sheets.size())) {
-                        const TextureId texture = CreateTargetTexture(kSheetSize, kSheetSize);
-                        if (!texture) {
-                            gCache.noTargets = true;
-                            ReleaseTiles();
-                            return false;
-                        }
-                        gCache.sheets.push_back(texture);
-                    }
-                    gCache.tiles.push_back({sheet, (slot % kSheetTiles) * kTile, (slot / kSheetTiles) * kTile, column, row, 0, 0});
-                    tile = &gCache.tiles.back();
-                }
-                tile->column = column;
-                tile->row = row;
-                tile->key = key;
-                // The tile holds the map at its own pixels, whatever fraction of a pixel the view stood at when
-                // it was drawn: tiles drawn in different frames meet without a seam.
-                const float intoX = -static_cast<float>(column * kTile) - exactX;
-                const float intoY = -static_cast<float>(row * kTile) - exactY;
-                // Drawn in a texture of a tile's size, then copied to its place: the rasteriser places an image
-                // at a fraction of a pixel the same in every tile, which it would not at every place of a sheet.
-                if (!gCache.scratch) gCache.scratch = CreateTargetTexture(kTile, kTile);
-                if (!gCache.scratch || !SetRenderTarget(gCache.scratch)) {
-                    gCache.noTargets = true;
-                    ReleaseTiles();
-                    return false;
-                }
-                // Over opaque black, as the layers are drawn over the cleared screen.
-                ClearScene(kOpaqueBlack);
-                const float areaX = static_cast<float>(column * kTile) + exactX;
-                const float areaY = static_cast<float>(row * kTile) + exactY;
-                const float area[4] = {areaX - 1.0f, areaY - 1.0f, areaX + kTile + 1.0f, areaY + kTile + 1.0f};
-                gSprite->DrawDeeperThan(unitDepth, area, intoX, intoY);
-                if (!SetRenderTarget(gCache.sheets[static_cast<size_t>(tile->sheet)])) {
-                    gCache.noTargets = true;
-                    ReleaseTiles();
-                    return false;
-                }
-                DrawTexture(gCache.scratch, nullptr,
-                            sRect{tile->slotX, tile->slotY, tile->slotX + kTile, tile->slotY + kTile}, kOpaqueWhite,
-                            false);
-                SetRenderTarget(0);
-                ++tilesDrawn;
-            }
-            tile->lastUsed = gCache.frame;
+            allFromCache = allFromCache && fromCache;
         }
+    counts.tilesDrawn = static_cast<int>(gCache.missing.size());
+    // The tiles ahead, as many as the budget allows; those already drawn are kept from being given away.
+    for (int row = ahead.firstRow; row <= ahead.lastRow; ++row)
+        for (int column = ahead.firstColumn; column <= ahead.lastColumn; ++column) {
+            if (column >= grid.firstColumn && column <= grid.lastColumn && row >= grid.firstRow && row <= grid.lastRow)
+                continue;
+            bool fromCache = false;
+            const size_t before = gCache.missing.size();
+            if (aheadBudget <= 0) {
+                for (sTile& t : gCache.tiles)
+                    if (t.column == column && t.row == row && t.key == keyAt(column, row)) t.lastUsed = gCache.frame;
+                continue;
+            }
+            if (!TileFor(column, row, keyAt(column, row), capacity, fromCache)) {
+                gCache.noTargets = true;
+                ReleaseTiles();
+                return false;
+            }
+            if (gCache.missing.size() > before) --aheadBudget;
+        }
+    counts.tilesAhead = static_cast<int>(gCache.missing.size()) - counts.tilesDrawn;
+    if (!DrawMissingTiles(exactX, exactY, unitDepth)) {
+        gCache.noTargets = true;
+        ReleaseTiles();
+        return false;
+    }
     const float screen[4] = {0.0f, 0.0f, static_cast<float>(width), static_cast<float>(height)};
     gSprite->DiscardDeeperThan(unitDepth, screen);
     for (const sTile& tile : gCache.tiles) {
-        if (tile.lastUsed != gCache.frame) continue;
+        if (tile.lastUsed != gCache.frame || tile.column < grid.firstColumn || tile.column > grid.lastColumn ||
+            tile.row < grid.firstRow || tile.row > grid.lastRow)
+            continue;
         const int x = tile.column * kTile + offsetX, y = tile.row * kTile + offsetY;
         const sRect source{tile.slotX, tile.slotY, tile.slotX + kTile, tile.slotY + kTile};
         DrawTexture(gCache.sheets[static_cast<size_t>(tile.sheet)], &source, sRect{x, y, x + kTile, y + kTile},
                     kOpaqueWhite, false);
     }
+    counts.fromCache = allFromCache;
     return true;
+}
+
+// The screen's grid and the row or column of tiles the view moves toward (by how it moved since the last
+// frame), with how many of those to draw this frame: enough to have them ready by the time the view reaches
+// them, half as many again for an uneven pace, and at least one.
+sTileGrid GridAhead(const sTileGrid& grid, int& budget) {
+    sTileGrid ahead = grid;
+    budget = 0;
+    const bool sameZoom = gCache.viewZoom == grid.zoom;
+    const float dx = grid.exactX - gCache.viewX, dy = grid.exactY - gCache.viewY;
+    gCache.viewZoom = grid.zoom;
+    gCache.viewX = grid.exactX;
+    gCache.viewY = grid.exactY;
+    if (!sameZoom) return ahead;
+    // The map moving left shows what lies to its right.
+    if (dx < 0.0f) ++ahead.lastColumn;
+    if (dx > 0.0f) --ahead.firstColumn;
+    if (dy < 0.0f) ++ahead.lastRow;
+    if (dy > 0.0f) --ahead.firstRow;
+    const float perFrame = (std::fabs(dx) * static_cast<float>(grid.Rows() + 1) +
+                            std::fabs(dy) * static_cast<float>(grid.Columns() + 1)) / static_cast<float>(kTile);
+    if (dx != 0.0f || dy != 0.0f) budget = std::max(1, static_cast<int>(std::ceil(perFrame * 1.5f)));
+    return ahead;
 }
 
 // Whether this frame draws the layers behind the units through tiles: the cache on and a backend that can draw
@@ -319,23 +409,22 @@ sMapFrameCounts DrawMapScreen(cMap& map, bool minimap) {
         const bool tiles = TilesInUse();
         const int width = BackBufferWidth(), height = BackBufferHeight();
         const sTileGrid grid = TileGridOnScreen(map, width, height);
+        int aheadBudget = 0;
+        const sTileGrid ahead = tiles ? GridAhead(grid, aheadBudget) : grid;
         if (tiles && width > 0 && height > 0 && grid.Columns() > 0 && grid.Rows() > 0) {
             // A pixel more each way, as a tile takes in the images that reach a pixel beyond it.
-            const float margins[4] = {static_cast<float>(-grid.firstColumn * kTile - grid.offsetX + 1),
-                                      static_cast<float>(-grid.firstRow * kTile - grid.offsetY + 1),
-                                      static_cast<float>((grid.lastColumn + 1) * kTile + grid.offsetX - width + 1),
-                                      static_cast<float>((grid.lastRow + 1) * kTile + grid.offsetY - height + 1)};
+            const float margins[4] = {static_cast<float>(-ahead.firstColumn * kTile - ahead.offsetX + 1),
+                                      static_cast<float>(-ahead.firstRow * kTile - ahead.offsetY + 1),
+                                      static_cast<float>((ahead.lastColumn + 1) * kTile + ahead.offsetX - width + 1),
+                                      static_cast<float>((ahead.lastRow + 1) * kTile + ahead.offsetY - height + 1)};
             map.Render(margins);
         } else {
             map.Render(0.0f);
         }
         gSprite->SetRecorder(nullptr);
         const float unitDepth = LayerDepth(LAYER_UNIT);
-        if (tiles && width > 0 && height > 0) {
-            bool allFromCache = false;
-            if (DrawStillLayersFromTiles(grid, records, unitDepth, width, height, allFromCache, counts.tilesDrawn))
-                counts.fromCache = allFromCache;
-        }
+        if (tiles && width > 0 && height > 0)
+            DrawStillLayersFromTiles(grid, ahead, aheadBudget, records, unitDepth, width, height, counts);
         gSprite->End();
     }
     gSprite->SetRecorder(nullptr);

@@ -327,6 +327,41 @@ TEST_F(MapScreenXvfbTest, ScrollingMovesTheTilesAndDrawsTheNewOnes) {
     }
 }
 
+// A scroll a few pixels a frame finds the tiles coming into view drawn in the frames before, a few a frame, and
+// the picture is still the one every image gives.
+TEST_F(MapScreenXvfbTest, AScrollFindsItsTilesDrawnAhead) {
+    cMap& map = *game->map;
+    SetMapAnimationFrameForTests(2);
+    for (const float zoom : {1.0f, 0.5f}) {
+        SCOPED_TRACE(zoom);
+        SelectCityAppearanceForZoom(zoom);
+        SelectUnitAppearanceForZoom(zoom);
+        DropMapScreenCache();
+        const float x = 83.0f * 30, y = 98.0f * 50;
+        map.ShowAt(zoom, x, y);
+        Frame("map_before_scroll.png");
+        int visibleDrawn = 0, aheadDrawn = 0, mostAhead = 0;
+        constexpr int kFrames = 90;
+        for (int k = 1; k <= kFrames; ++k) {
+            map.SetCameraPosition(x + 12.0f / zoom * k, y + 5.0f / zoom * k);
+            const sMapFrameCounts counts = Frame("map_scrolling.png");
+            // Once the first row and column ahead are drawn (a tile a frame), the screen finds every tile ready.
+            if (k > 30) visibleDrawn += counts.tilesDrawn;
+            aheadDrawn += counts.tilesAhead;
+            mostAhead = std::max(mostAhead, counts.tilesAhead);
+        }
+        // 1080 pixels across, 450 down: four columns and a row or two of tiles came into view.
+        EXPECT_EQ(visibleDrawn, 0);
+        EXPECT_GE(aheadDrawn, 4 * 2);
+        EXPECT_LE(mostAhead, 2);
+        // The frame fresh tiles give there (at zoom 1 the one every image gives).
+        const std::vector<uint32_t> scrolled = pixels;
+        DropMapScreenCache();
+        Frame("map_scrolled_fresh_tiles.png");
+        EXPECT_LE(Differing(scrolled, pixels), zoom == 1.0f ? 0 : 500);
+    }
+}
+
 }  // namespace
 
 // A change behind the units made while the view stands elsewhere shows at once: on the screen now, and on
