@@ -71,7 +71,7 @@ void BM_SpritesPerFrameDepthSorted(benchmark::State& state) { SpriteFrames(state
 BENCHMARK(BM_SpritesPerFrame)->Arg(1000)->Arg(4000)->Unit(benchmark::kMillisecond)->UseRealTime();
 BENCHMARK(BM_SpritesPerFrameDepthSorted)->Arg(1000)->Arg(4000)->Unit(benchmark::kMillisecond)->UseRealTime();
 
-// The same 40 lines of text every frame: after the first frame every glyph comes from the cache.
+// The same 40 lines of text every frame: after the first frame every line comes from its kept picture.
 void BM_SameTextEachFrame(benchmark::State& state) {
     if (!OpenWindow()) {
         state.SkipWithError("no window");
@@ -82,6 +82,7 @@ void BM_SameTextEachFrame(benchmark::State& state) {
                                L"Research: radar 3/5, jet engines 1/5", L"Impulse 2, March 1941 - Axis turn"};
     sRenderStats& stats = RenderStats();
     uint64_t hits = stats.glyphHits, misses = stats.glyphMisses;
+    const uint64_t lineHits = stats.lineHits, lineMisses = stats.lineMisses;
     for (auto _ : state) {
         BeginScene();
         ClearScene(kOpaqueBlack);
@@ -94,6 +95,8 @@ void BM_SameTextEachFrame(benchmark::State& state) {
     state.counters["glyphHitRate"] = h + m > 0 ? h / (h + m) : 0.0;
     state.counters["glyphMisses"] = m;
     state.counters["glyphs"] = benchmark::Counter(h + m, benchmark::Counter::kIsRate);
+    const double lh = double(stats.lineHits - lineHits), lm = double(stats.lineMisses - lineMisses);
+    state.counters["lineHitRate"] = lh + lm > 0 ? lh / (lh + lm) : 0.0;
 }
 BENCHMARK(BM_SameTextEachFrame)->Unit(benchmark::kMillisecond)->UseRealTime();
 

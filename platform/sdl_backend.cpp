@@ -5,6 +5,7 @@
 #include <fontconfig/fontconfig.h>
 
 #include <algorithm>
+#include <climits>
 #include <cmath>
 #include <cstring>
 #include <mutex>
@@ -61,10 +62,12 @@ bool MatchFont(std::wstring_view face, int weight, sFontMatch& out) {
     return ok;
 }
 
+uint64_t gFaceSerial = 0;  // main thread
+
 // A TrueType face: cell height tuned to the asked height, glyphs cached in atlas textures.
 class cTtfFace : public cFontFace {
 public:
-    cTtfFace(TTF_Font* font, int height) : font_(font), height_(height) {}
+    cTtfFace(TTF_Font* font, int height) : font_(font), height_(height), serial_(++gFaceSerial) {}
     ~cTtfFace() override {
         for (SDL_Texture* atlas : atlases_) SDL_DestroyTexture(atlas);
         TTF_CloseFont(font_);
@@ -91,7 +94,11 @@ public:
         bool rendered = false;
         int atlas = -1;  // -1: nothing to draw
         SDL_Rect rect{};
+        std::vector<uint8_t> alpha;  // rect.w x rect.h, for whole lines made on the CPU
     };
+
+    // Never the same for two faces, as an address may be.
+    uint64_t Serial() const { return serial_; }
 
     sGlyph& Glyph(wchar_t c) {
         auto it = glyphs_.find(c);
@@ -123,6 +130,12 @@ public:
                                 : SDL_ConvertSurfaceFormat(surface, SDL_PIXELFORMAT_ARGB8888, 0);
         if (argb && argb->w > 0 && argb->h > 0 && Place(renderer, argb->w, argb->h, glyph)) {
             SDL_UpdateTexture(atlases_[glyph.atlas], &glyph.rect, argb->pixels, argb->pitch);
+            glyph.alpha.resize(size_t(argb->w) * size_t(argb->h));
+            for (int y = 0; y < argb->h; ++y) {
+                const auto* row = reinterpret_cast<const uint32_t*>(static_cast<const uint8_t*>(argb->pixels) +
+                                                                    ptrdiff_t(y) * argb->pitch);
+                for (int x = 0; x < argb->w; ++x) glyph.alpha[size_t(y) * size_t(argb->w) + size_t(x)] = uint8_t(row[x] >> 24);
+            }
         }
         if (argb && argb != surface) SDL_FreeSurface(argb);
         SDL_FreeSurface(surface);
@@ -162,6 +175,7 @@ private:
 
     TTF_Font* font_;
     int height_;
+    uint64_t serial_;
     std::unordered_map<wchar_t, sGlyph> glyphs_;
     std::unordered_map<uint64_t, int> kerning_;
     std::vector<SDL_Texture*> atlases_;
@@ -172,11 +186,14 @@ class cSdlBackend : public cRenderBackend {
 public:
     cSdlBackend(SDL_Renderer* renderer, int width, int height) : renderer_(renderer), width_(width), height_(height) {
         if (!TTF_WasInit()) TTF_Init();
+        SDL_RendererInfo info{};
+        exactQuads_ = SDL_GetRendererInfo(renderer, &info) == 0 && info.name && std::strcmp(info.name, "software") != 0;
     }
 
     ~cSdlBackend() override {
         if (canvas_) SDL_DestroyTexture(canvas_);
         if (spare_) SDL_DestroyTexture(spare_);
+        for (SDL_Texture* atlas : lineAtlases_) SDL_DestroyTexture(atlas);
     }
 
     int Width() const override { return width_; }
@@ -292,6 +309,10 @@ public:
 
     void RedrawNextFrame() override { redraw_ = true; }
 
+    bool TrimsTransparentEdges() const override { return exactQuads_; }
+
+    void KeepTextLines(bool keep) override { keepLines_ = keep; }
+
     void Clear(ArgbColour colour) override {
         BRV_ASSERT_MAIN_THREAD("SDL_RenderClear");
         sCommand command;
@@ -345,6 +366,18 @@ public:
         auto* ttf = dynamic_cast<cTtfFace*>(&face);
         if (!ttf) return;
         SDL_Color c = ToSdl(colour);
+        // Glyphs covering a pixel together give it their coverage joined, which a translucent tint then scales:
+        // one by one each would be scaled first. Such lines are drawn glyph by glyph.
+        if (const sTextLine* line = Line(*ttf, text); line && !(line->overlapping && c.a != 255)) {
+            if (line->atlas < 0) return;  // nothing but blanks
+            const float l = float(x + line->left), t = float(y), r = l + float(line->rect.w), b = t + float(line->rect.h);
+            const float k = 1.0f / float(kLineAtlasWidth), kv = 1.0f / float(kLineAtlasHeight);
+            const float u0 = float(line->rect.x) * k, v0 = float(line->rect.y) * kv;
+            const float u1 = float(line->rect.x + line->rect.w) * k, v1 = float(line->rect.y + line->rect.h) * kv;
+            vertices_ = {{{l, t}, c, {u0, v0}}, {{r, t}, c, {u1, v0}}, {{r, b}, c, {u1, v1}}, {{l, b}, c, {u0, v1}}};
+            Submit(lineAtlases_[size_t(line->atlas)], 1, true);
+            return;
+        }
         int pen = x;
         wchar_t previous = 0;
         // One batch per atlas; nearly always one.
@@ -417,6 +450,123 @@ public:
     }
 
 private:
+    // ---- Whole lines of text ----------------------------------------------------------------------------
+    // A line of text is kept as one picture, made on the CPU from its glyphs: a label is then one quad where
+    // its glyphs were one each (a software rasteriser pays for setting up every triangle, and the map shows
+    // hundreds of labels). The pictures are white with the glyphs' coverage joined as each glyph over the
+    // others, so a line tinted and blended gives the pixels its glyphs give one by one (to the rounding of
+    // the pixels two glyphs share).
+    static constexpr int kLineAtlasWidth = 2048;
+    static constexpr int kLineAtlasHeight = 1024;
+    static constexpr size_t kMostLineAtlases = 2;
+    static constexpr int kTallestLine = 128;
+    struct sTextLine {
+        int atlas = -1;  // -1: nothing to draw
+        SDL_Rect rect{};
+        int left = 0;  // where its picture starts, from the pen's start
+        bool overlapping = false;  // glyphs cover some pixels together
+    };
+    struct sLineKeyHash {
+        using is_transparent = void;
+        size_t operator()(std::wstring_view text) const { return std::hash<std::wstring_view>()(text); }
+        size_t operator()(const std::wstring& text) const { return std::hash<std::wstring_view>()(text); }
+    };
+    // Lines by face and text.
+    using LineMap = std::unordered_map<std::wstring, sTextLine, sLineKeyHash, std::equal_to<>>;
+
+    // The kept line, made now when new; null when it cannot be kept (too wide or too tall).
+    const sTextLine* Line(cTtfFace& face, std::wstring_view text) {
+        if (!keepLines_) return nullptr;
+        LineMap& lines = lines_[face.Serial()];
+        if (auto it = lines.find(text); it != lines.end()) {
+            ++stats.lineHits;
+            return &it->second;
+        }
+        ++stats.lineMisses;
+        // Where each glyph's picture lies, from the pen's start.
+        placed_.clear();
+        int pen = 0, left = INT_MAX, right = INT_MIN, height = 0;
+        wchar_t previous = 0;
+        for (wchar_t ch : text) {
+            if (previous) pen += face.Kerning(previous, ch);
+            const cTtfFace::sGlyph& glyph = face.RenderedGlyph(renderer_, ch, stats);
+            if (glyph.atlas >= 0 && !glyph.alpha.empty()) {
+                const int l = pen + std::min(glyph.minX, 0);
+                placed_.push_back({l, &glyph});
+                left = std::min(left, l);
+                right = std::max(right, l + glyph.rect.w);
+                height = std::max(height, glyph.rect.h);
+            }
+            pen += glyph.advance;
+            previous = ch;
+        }
+        sTextLine line;
+        if (!placed_.empty()) {
+            const int width = right - left;
+            if (width > kLineAtlasWidth || height > kTallestLine || !PlaceLine(width, height, line)) return nullptr;
+            line.left = left;
+            std::vector<uint8_t>& cover = lineCover_;
+            cover.assign(size_t(width) * size_t(height), 0);
+            for (const auto& [at, glyph] : placed_)
+                for (int y = 0; y < glyph->rect.h; ++y)
+                    for (int x = 0; x < glyph->rect.w; ++x) {
+                        const unsigned a = glyph->alpha[size_t(y) * size_t(glyph->rect.w) + size_t(x)];
+                        uint8_t& to = cover[size_t(y) * size_t(width) + size_t(at - left + x)];
+                        line.overlapping = line.overlapping || (to && a);
+                        to = uint8_t(to + a - (to * a + 127) / 255);
+                    }
+            linePixels_.resize(cover.size());
+            for (size_t k = 0; k < cover.size(); ++k) linePixels_[k] = uint32_t(cover[k]) << 24 | 0xFFFFFFu;
+            SDL_UpdateTexture(lineAtlases_[size_t(line.atlas)], &line.rect, linePixels_.data(), width * 4);
+        }
+        return &(lines_[face.Serial()][std::wstring(text)] = line);
+    }
+
+    // A place for a line's picture: shelves across the atlases; when all are full, every line is forgotten and
+    // the atlases filled again.
+    bool PlaceLine(int w, int h, sTextLine& line) {
+        if (lineAtlases_.empty() || linePenX_ + w > kLineAtlasWidth) {
+            linePenX_ = 0;
+            linePenY_ += lineRowHeight_;
+            lineRowHeight_ = 0;
+        }
+        if (lineAtlases_.empty() || linePenY_ + h > kLineAtlasHeight) {
+            if (!lineAtlases_.empty() && lineAtlas_ + 1 < lineAtlases_.size()) {
+                ++lineAtlas_;  // filled again after all were forgotten
+            } else if (lineAtlases_.size() < kMostLineAtlases) {
+                SDL_Texture* atlas = SDL_CreateTexture(renderer_, SDL_PIXELFORMAT_ARGB8888, SDL_TEXTUREACCESS_STATIC,
+                                                       kLineAtlasWidth, kLineAtlasHeight);
+                if (!atlas) return false;
+                SDL_SetTextureBlendMode(atlas, SDL_BLENDMODE_BLEND);
+                SDL_SetTextureScaleMode(atlas, SDL_ScaleModeNearest);
+                lineAtlases_.push_back(atlas);
+                lineAtlas_ = lineAtlases_.size() - 1;
+            } else {
+                // Every picture drawn from the old contents is drawn first, and no kept frame stands for the
+                // new contents.
+                DrawPending();
+                ++textureChanges_;
+                lines_.clear();
+                lineAtlas_ = 0;
+            }
+            linePenX_ = linePenY_ = lineRowHeight_ = 0;
+        }
+        line.atlas = static_cast<int>(lineAtlas_);
+        line.rect = {linePenX_, linePenY_, w, h};
+        linePenX_ += w + 1;
+        lineRowHeight_ = std::max(lineRowHeight_, h + 1);
+        return true;
+    }
+
+    bool keepLines_ = true;
+    std::unordered_map<uint64_t, LineMap> lines_;  // by face serial
+    std::vector<SDL_Texture*> lineAtlases_;
+    size_t lineAtlas_ = 0;  // the one being filled
+    int linePenX_ = 0, linePenY_ = 0, lineRowHeight_ = 0;
+    std::vector<std::pair<int, const cTtfFace::sGlyph*>> placed_;
+    std::vector<uint8_t> lineCover_;
+    std::vector<uint32_t> linePixels_;
+
     // One drawing command of the frame, kept until the frame is shown (or found equal to the last).
     static constexpr uint32_t kNoRun = 0xFFFFFFFFu;
     // A run of quads in the frame's vertices; a command's runs are chained in drawing order.
@@ -863,6 +1013,7 @@ private:
         ++stats.batches;
     }
 
+    bool exactQuads_ = false;  // not the software renderer (see TrimsTransparentEdges)
     sFrame frame_;        // the frame being made
     sFrame shown_;        // the frame on the screen
     sFrame previous_;     // the frame shown before it

@@ -170,6 +170,86 @@ TEST(FontLookup, FaceNamesResolveThroughFontconfigToInstalledFonts) {
 // The real font on the real renderer: every lit pixel lies inside the measured rectangle, line by line.
 class RealTextTest : public WindowTest {};
 
+// Pixels the same but for a few that two glyphs share, a few levels apart (the order of rounding).
+testing::AssertionResult SameToRounding(const std::vector<uint32_t>& a, const std::vector<uint32_t>& b,
+                                        int mostDiffering = 40) {
+    if (a.size() != b.size() || a.empty()) return testing::AssertionFailure() << "sizes " << a.size() << ", " << b.size();
+    int differing = 0, worst = 0;
+    for (size_t i = 0; i < a.size(); ++i) {
+        if (a[i] == b[i]) continue;
+        ++differing;
+        for (int shift = 0; shift < 24; shift += 8)
+            worst = std::max(worst, std::abs(int((a[i] >> shift) & 255) - int((b[i] >> shift) & 255)));
+    }
+    if (differing <= mostDiffering && worst <= 3) return testing::AssertionSuccess();
+    return testing::AssertionFailure() << differing << " pixels differ, by up to " << worst;
+}
+
+// A line kept as one picture gives the pixels its glyphs give one by one: kerned pairs, small and bold faces,
+// a translucent tint over colours, a clip through a line; made the first time, taken from the cache after.
+TEST_F(RealTextTest, KeptLinesGiveThePixelsOfTheirGlyphs) {
+    const FontId fonts[] = {CreateFont(L"Arial", 6, 400), CreateFont(L"Arial", 11, 400), CreateFont(L"Arial", 15, 700)};
+    const wchar_t* texts[] = {L"AVATAR To WAy", L"\u0141\u00f3d\u017a 12 3/5", L"fjord ff fi", L"   ", L"x"};
+    const TextureId back = QuarterTexture(8, 8, 0xFF204060, 0xFFC08020, 0xFF10A010, 0xFFFFFFFF);
+    auto draw = [&](bool keep) {
+        CurrentBackend()->KeepTextLines(keep);
+        std::vector<uint32_t> pixels;
+        if (BeginScene() != S_OK) return pixels;
+        ClearScene(0xFF000000);
+        DrawTexture(back, nullptr, {0, 0, kWidth, kHeight});
+        int y = 3;
+        for (FontId font : fonts)
+            for (const wchar_t* text : texts) {
+                DrawText(font, text, -1, {5, y, 300, y + 20}, DT_NOCLIP, 0xFFFFFFFF);
+                DrawText(font, text, -1, {150, y, 300, y + 20}, DT_NOCLIP, 0x80FF8040);
+                y += 15;
+            }
+        SetScissor({0, 0, 40, kHeight});
+        DrawText(fonts[2], texts[0], -1, {20, 225, 300, 240}, DT_NOCLIP, 0xFF40FF40);
+        ClearScissor();
+        EXPECT_TRUE(ReadPixels({0, 0, kWidth, kHeight}, pixels));
+        EndScene();
+        CurrentBackend()->Present();
+        return pixels;
+    };
+    const std::vector<uint32_t> glyphs = draw(false);
+    const uint64_t made = RenderStats().lineMisses;
+    EXPECT_TRUE(SameToRounding(draw(true), glyphs)) << "made";
+    EXPECT_GT(RenderStats().lineMisses, made);
+    const uint64_t hits = RenderStats().lineHits, misses = RenderStats().lineMisses;
+    EXPECT_TRUE(SameToRounding(draw(true), glyphs)) << "kept";
+    EXPECT_EQ(RenderStats().lineMisses, misses);
+    EXPECT_GT(RenderStats().lineHits, hits);
+    ReleaseTexture(back);
+}
+
+// More lines than their pictures hold: the kept ones are forgotten and made again, and every line drawn in the
+// frame before and after still shows its own glyphs.
+TEST_F(RealTextTest, KeptLinesOutgrowingTheirPicturesStartAfresh) {
+    const FontId font = CreateFont(L"Arial", 15, 400);
+    auto draw = [&](bool keep) {
+        CurrentBackend()->KeepTextLines(keep);
+        std::vector<uint32_t> pixels;
+        if (BeginScene() != S_OK) return pixels;
+        ClearScene(0xFF000000);
+        for (int k = 0; k < 320; ++k) {
+            const std::wstring text = std::to_wstring(k) + L" " + std::wstring(70, L'W');
+            const int x = -(k * 37) % 900, y = (k % 16) * 15;
+            DrawText(font, text, -1, {x, y, x + 2000, y + 15}, DT_NOCLIP, 0xFF000000u | (0x10203u * (k % 80)));
+        }
+        EXPECT_TRUE(ReadPixels({0, 0, kWidth, kHeight}, pixels));
+        EndScene();
+        CurrentBackend()->Present();
+        return pixels;
+    };
+    // The W's share many pixels: a few levels apart each.
+    const std::vector<uint32_t> glyphs = draw(false);
+    EXPECT_TRUE(SameToRounding(draw(true), glyphs, kWidth * kHeight / 20));
+    const uint64_t misses = RenderStats().lineMisses;
+    EXPECT_TRUE(SameToRounding(draw(true), glyphs, kWidth * kHeight / 20));
+    EXPECT_GT(RenderStats().lineMisses, misses) << "the first lines were forgotten";
+}
+
 TEST_F(RealTextTest, DrawnPixelsStayInsideTheMeasuredLines) {
     FontId arial = CreateFont(L"Arial", 15, 700);
     const wchar_t* text = L"The quick brown fox jumps over the lazy dog";
