@@ -325,11 +325,18 @@ bool gAnimating = false;
 // where it makes a frame unlike the one before last, and the looks between steps resume.
 constexpr int kFramesBeforeRest = 60;
 constexpr uint32_t kRestLookAfterStepMs = 1;
+// When the last frame shown is older than this, nothing on the screen animates, not even a blink: the looks at
+// rest come every other step, so that a still screen costs half as much (a far view of the whole map makes
+// every look dear), and a change without input (the worker's news, a hint's timer) shows within two steps.
+constexpr double kStillAfterSeconds = 1.0;
+double gLastShownAt = 0.0;
 
 void SleepUntilNextFrame() {
     if (gUnchangedFrames >= kFramesBeforeRest && gWindow) {
-        // Looks just after each step, and while something animates half a step later too.
-        const uint32_t every = gAnimating ? kAnimationStepMs / 2 : kAnimationStepMs;
+        // Looks just after each step, and while something animates half a step later too; on a still screen
+        // after every other step.
+        const bool still = GlobalTime() - gLastShownAt > kStillAfterSeconds;
+        const uint32_t every = gAnimating ? kAnimationStepMs / 2 : still ? 2 * kAnimationStepMs : kAnimationStepMs;
         const uint32_t into = (TickMs() + every - kRestLookAfterStepMs) % every;
         const int wait = static_cast<int>(every - into);
         if (SDL_WaitEventTimeout(nullptr, wait) == 1) gUnchangedFrames = 0;
@@ -384,6 +391,7 @@ void RenderStep(bool pacing) {
         gLastAnimationStep = step;
         if (newStep) gAnimating = shown && backend->stats.repeatedFrames == repeats;
         gUnchangedFrames = shown && !newStep ? 0 : gUnchangedFrames + 1;
+        if (shown) gLastShownAt = GlobalTime();
         if (FILE* log = FrameLog(); log && backend->stats.presents != presents) {
             std::fprintf(log, "%lld\n", static_cast<long long>(GlobalTime() * 1e6));
             std::fflush(log);
@@ -501,6 +509,7 @@ HRESULT CreateAppWindow(std::wstring_view title, int width, int height, bool ful
     gTimerStart = -1.0;
     gNextFrameAt = -1.0;
     gUnchangedFrames = 0;
+    gLastShownAt = GlobalTime();
     gLastFrameTime = AppTime();
     for (auto& key : gKeys) key = 0;
     if (DeviceCreatedCallback created = gCallbacks.created) {

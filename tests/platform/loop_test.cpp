@@ -137,7 +137,7 @@ TEST_F(LoopTest, WhilePausedOrInactiveAPassSleepsLonger) {
     SetFramePause(0);
 }
 
-TEST_F(LoopTest, AfterASecondOfUnchangedFramesTheLoopRestsUntilInputOrTheNextAnimationStep) {
+TEST_F(LoopTest, AfterASecondOfUnchangedFramesTheLoopRestsUntilInputOrAnAnimationStep) {
     int frames = 0;
     std::vector<size_t> sleepsBefore(70, 0);  // pacing sleeps so far, by frame
     std::vector<std::chrono::steady_clock::time_point> at(70);
@@ -148,8 +148,9 @@ TEST_F(LoopTest, AfterASecondOfUnchangedFramesTheLoopRestsUntilInputOrTheNextAni
         if (BeginScene() != S_OK) return;
         ClearScene(kOpaqueBlack);  // the same picture every frame: shown once (twice with the window's exposure)
         EndScene();
-        // 10 ms past a look: nothing animates, so the looks at rest wait for the clock's next step, 90 ms.
-        if (frames == 63) now = std::ceil(now * 10.0) / 10.0 + 0.011;
+        // A second later, 10 ms past a look: nothing has been shown for a second, so the looks at rest wait
+        // for the clock's step after next, 190 ms.
+        if (frames == 63) now = std::ceil((now + 1.0) * 5.0) / 5.0 + 0.011;
         if (frames == 66) PushSdlWindowEvent("focus_gained");  // input: frames at the full rate again
         if (frames == 68) CloseAppWindow();
     });
@@ -158,10 +159,10 @@ TEST_F(LoopTest, AfterASecondOfUnchangedFramesTheLoopRestsUntilInputOrTheNextAni
     RunMainLoop();
     ASSERT_EQ(frames, 68);
     EXPECT_EQ(sleepsBefore[60], 59u) << "the pacing sleeps of the first second";
-    // At rest: no pacing sleeps, a look every 100 ms waiting for input.
+    // At rest: no pacing sleeps, a look every other step waiting for input.
     EXPECT_EQ(sleepsBefore[66], sleepsBefore[64]);
-    // Two looks of about 90 ms each, far beyond two frame periods; the timed wait may end a little early.
-    EXPECT_GE(std::chrono::duration<double>(at[66] - at[64]).count(), 0.15);
+    // Two looks of about 190 ms each; the timed wait may end a little early.
+    EXPECT_GE(std::chrono::duration<double>(at[66] - at[64]).count(), 0.35);
     EXPECT_GT(sleepsBefore[68], sleepsBefore[66]) << "the input brought the pacing back";
     SetFramePause(0);
 }
