@@ -358,9 +358,20 @@ sTileGrid GridAhead(const sTileGrid& grid, int& budget) {
     if (dx > 0.0f) --ahead.firstColumn;
     if (dy < 0.0f) ++ahead.lastRow;
     if (dy > 0.0f) --ahead.firstRow;
+    // Where every tile ahead has been drawn, the frame takes in no more images than the screen's: a tile that
+    // changed meanwhile is drawn again when it comes into view.
+    bool allThere = true;
+    for (int row = ahead.firstRow; row <= ahead.lastRow && allThere; ++row)
+        for (int column = ahead.firstColumn; column <= ahead.lastColumn && allThere; ++column) {
+            if (column >= grid.firstColumn && column <= grid.lastColumn && row >= grid.firstRow && row <= grid.lastRow)
+                continue;
+            allThere = std::any_of(gCache.tiles.begin(), gCache.tiles.end(),
+                                   [&](const sTile& t) { return t.column == column && t.row == row; });
+        }
+    if (allThere) return grid;
     const float perFrame = (std::fabs(dx) * static_cast<float>(grid.Rows() + 1) +
                             std::fabs(dy) * static_cast<float>(grid.Columns() + 1)) / static_cast<float>(kTile);
-    if (dx != 0.0f || dy != 0.0f) budget = std::max(1, static_cast<int>(std::ceil(perFrame * 1.5f)));
+    budget = std::max(1, static_cast<int>(std::ceil(perFrame * 1.5f)));
     return ahead;
 }
 
