@@ -441,7 +441,8 @@ HRESULT cSprite::Draw(TextureId texture, const sRect* source, const float* centr
             }
             slot.width = it->second->width;
             slot.height = it->second->height;
-            slot.trim = it->second->trim ? it->second->opaque : nullptr;
+            const bool trims = it->second->trim && gBackend && gBackend->TrimsTransparentEdges();
+            slot.trim = trims ? it->second->opaque : nullptr;
         }
         slot.id = texture;
         size = &slot;
@@ -464,7 +465,7 @@ HRESULT cSprite::Draw(TextureId texture, const sRect* source, const float* centr
     if (recorder_)
         recorder_->push_back({texture, asked, transform_.Apply(x0, y0),
                               transform_.Apply(x0 + (sr - sl), y0 + (sb - st)), depth, colour});
-    if (size->trim && (flags_ & kAlphaBlend) && gBackend && gBackend->TrimsTransparentEdges()) {
+    if (size->trim && (flags_ & kAlphaBlend)) {
         const sRect kept = Trimmed(*size, texture, asked);
         if (kept.IsEmpty()) return S_OK;
         x0 += float(kept.left) - sl;
