@@ -90,6 +90,9 @@ struct sTileGrid {
     int firstColumn = 0, lastColumn = -1, firstRow = 0, lastRow = -1;
     int Columns() const { return lastColumn - firstColumn + 1; }
     int Rows() const { return lastRow - firstRow + 1; }
+    bool Holds(int column, int row) const {
+        return column >= firstColumn && column <= lastColumn && row >= firstRow && row <= lastRow;
+    }
 };
 
 sTileGrid TileGridOnScreen(const cMap& map, int width, int height) {
@@ -304,7 +307,7 @@ bool DrawStillLayersFromTiles(const sTileGrid& grid, const sTileGrid& ahead, int
     // The tiles ahead, as many as the budget allows; those already drawn are kept from being given away.
     for (int row = ahead.firstRow; row <= ahead.lastRow; ++row)
         for (int column = ahead.firstColumn; column <= ahead.lastColumn; ++column) {
-            if (column >= grid.firstColumn && column <= grid.lastColumn && row >= grid.firstRow && row <= grid.lastRow)
+            if (grid.Holds(column, row))
                 continue;
             bool fromCache = false;
             const size_t before = gCache.missing.size();
@@ -329,9 +332,7 @@ bool DrawStillLayersFromTiles(const sTileGrid& grid, const sTileGrid& ahead, int
     const float screen[4] = {0.0f, 0.0f, static_cast<float>(width), static_cast<float>(height)};
     gSprite->DiscardDeeperThan(unitDepth, screen);
     for (const sTile& tile : gCache.tiles) {
-        if (tile.lastUsed != gCache.frame || tile.column < grid.firstColumn || tile.column > grid.lastColumn ||
-            tile.row < grid.firstRow || tile.row > grid.lastRow)
-            continue;
+        if (tile.lastUsed != gCache.frame || !grid.Holds(tile.column, tile.row)) continue;
         const int x = tile.column * kTile + offsetX, y = tile.row * kTile + offsetY;
         const sRect source{tile.slotX, tile.slotY, tile.slotX + kTile, tile.slotY + kTile};
         DrawTexture(gCache.sheets[static_cast<size_t>(tile.sheet)], &source, sRect{x, y, x + kTile, y + kTile},
@@ -363,7 +364,7 @@ sTileGrid GridAhead(const sTileGrid& grid, int& budget) {
     bool allThere = true;
     for (int row = ahead.firstRow; row <= ahead.lastRow && allThere; ++row)
         for (int column = ahead.firstColumn; column <= ahead.lastColumn && allThere; ++column) {
-            if (column >= grid.firstColumn && column <= grid.lastColumn && row >= grid.firstRow && row <= grid.lastRow)
+            if (grid.Holds(column, row))
                 continue;
             allThere = std::any_of(gCache.tiles.begin(), gCache.tiles.end(),
                                    [&](const sTile& t) { return t.column == column && t.row == row; });
