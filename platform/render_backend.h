@@ -53,6 +53,8 @@ struct sRenderStats {
     uint64_t glyphMisses = 0;
     uint64_t lineHits = 0;    // lines of text drawn from their kept pictures
     uint64_t lineMisses = 0;  // and made
+    uint64_t stretchHits = 0;  // images drawn from their kept stretched pictures (software renderer)
+    uint64_t stretchMade = 0;  // and stretched into them
     uint64_t presents = 0;         // frames shown
     uint64_t unchangedFrames = 0;  // frames the same as the one on the screen: not drawn, not shown
     uint64_t batches = 0;          // calls of the renderer itself (draws of the same texture joined)
@@ -102,6 +104,9 @@ public:
     virtual bool TrimsTransparentEdges() const { return false; }
     // Lines of text kept as one picture each (on by default) or drawn glyph by glyph: the same pixels.
     virtual void KeepTextLines(bool keep) { (void)keep; }
+    // On the software renderer, filtered images drawn at another size kept stretched at that size (on by
+    // default) or stretched by the renderer at each draw: the same pixels.
+    virtual void KeepStretchedImages(bool keep) { (void)keep; }
     // The back buffer's pixels inside the rectangle; false when this backend has none.
     virtual bool ReadPixels(const sRect& rect, std::vector<uint32_t>& out) = 0;
 

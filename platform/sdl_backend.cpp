@@ -14,6 +14,7 @@
 
 #include "kit/console.h"
 #include "kit/text_codec.h"
+#include "platform/sdl_prescaled.h"
 #include "platform/sub_present.h"
 #include "platform/text.h"
 #include "platform/thread_check.h"
@@ -188,6 +189,7 @@ public:
         if (!TTF_WasInit()) TTF_Init();
         SDL_RendererInfo info{};
         exactQuads_ = SDL_GetRendererInfo(renderer, &info) == 0 && info.name && std::strcmp(info.name, "software") != 0;
+        if (!exactQuads_) prescaled_ = std::make_unique<cSdlPrescaled>(renderer, stats);
     }
 
     ~cSdlBackend() override {
@@ -219,6 +221,7 @@ public:
         // What was drawn with the old pixels earlier in this frame is drawn before they change.
         DrawPending();
         ++textureChanges_;
+        if (prescaled_) prescaled_->Forget(static_cast<SDL_Texture*>(backing));
         SDL_UpdateTexture(static_cast<SDL_Texture*>(backing), nullptr, pixels, width * 4);
     }
 
@@ -226,6 +229,7 @@ public:
         BRV_ASSERT_MAIN_THREAD("SDL_DestroyTexture");
         DrawPending();
         ++textureChanges_;
+        if (prescaled_) prescaled_->Forget(static_cast<SDL_Texture*>(backing));
         SDL_DestroyTexture(static_cast<SDL_Texture*>(backing));
     }
 
@@ -233,6 +237,7 @@ public:
         BRV_ASSERT_MAIN_THREAD("SDL_SetTextureScaleMode");
         DrawPending();
         ++textureChanges_;
+        if (prescaled_) prescaled_->Forget(static_cast<SDL_Texture*>(backing));
         SDL_SetTextureScaleMode(static_cast<SDL_Texture*>(backing), linear ? SDL_ScaleModeLinear : SDL_ScaleModeNearest);
     }
 
@@ -312,6 +317,8 @@ public:
     bool TrimsTransparentEdges() const override { return exactQuads_; }
 
     void KeepTextLines(bool keep) override { keepLines_ = keep; }
+
+    void KeepStretchedImages(bool keep) override { keepStretched_ = keep; }
 
     void Clear(ArgbColour colour) override {
         BRV_ASSERT_MAIN_THREAD("SDL_RenderClear");
@@ -964,7 +971,7 @@ private:
         const int count = static_cast<int>(gathered_.size() / 4);
         EnsureIndices(count);
         SetBlend(command);
-        SDL_RenderGeometry(renderer_, command.texture, gathered_.data(), count * 4, indices_.data(), count * 6);
+        RenderQuads(command.texture, gathered_.data(), count);
         ++stats.batches;
     }
 
@@ -1009,11 +1016,20 @@ private:
             }
             vertices = gathered_.data();
         }
-        SDL_RenderGeometry(renderer_, command.texture, vertices, count * 4, indices_.data(), count * 6);
+        RenderQuads(command.texture, vertices, count);
         ++stats.batches;
     }
 
+    void RenderQuads(SDL_Texture* texture, const SDL_Vertex* vertices, int count) {
+        if (prescaled_ && keepStretched_)
+            prescaled_->Draw(texture, vertices, count, indices_.data());
+        else
+            SDL_RenderGeometry(renderer_, texture, vertices, count * 4, indices_.data(), count * 6);
+    }
+
     bool exactQuads_ = false;  // not the software renderer (see TrimsTransparentEdges)
+    std::unique_ptr<cSdlPrescaled> prescaled_;  // the software renderer's stretched images
+    bool keepStretched_ = true;
     sFrame frame_;        // the frame being made
     sFrame shown_;        // the frame on the screen
     sFrame previous_;     // the frame shown before it

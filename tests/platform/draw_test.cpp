@@ -261,6 +261,129 @@ TEST_F(DrawTest, PngFilesLoadAtTheirOwnSizeAndFailuresGiveNoTexture) {
     EXPECT_EQ(Pixel(5, 5), kBlack);
 }
 
+// On the software renderer, filtered images drawn at another size are stretched once and kept at that size. The
+// pixels are those the renderer gives stretching them at each draw: many scales and fractions of a pixel, tints,
+// images over the edges, into a texture, among images drawn at their own size and unfiltered ones. A second
+// frame draws them from what was kept.
+class StretchTest : public WindowTest {};
+
+TEST_F(StretchTest, KeptImagesGiveThePixelsOfStretchingAtEachDraw) {
+    TempDir dir;
+    const TextureId cells = LoadTexture(DecodeUtf8(SaveCells(dir)));
+    const TextureId sharp = LoadTexture(DecodeUtf8(SaveCells(dir)));
+    SetTextureFiltering(sharp, false);
+    const TextureId back = QuarterTexture(8, 8, kRed, kGreen, kBlue, kWhite);
+    const TextureId target = CreateTargetTexture(100, 80);
+    ASSERT_NE(target, 0u);
+    const auto images = [&](float x, float y) {
+        cSprite sprite;
+        sprite.Begin(cSprite::kAlphaBlend);
+        for (int k = 0; k < 9; ++k) {
+            const float scale = 0.3717f + 0.2913f * float(k);
+            const uint32_t tint = k % 3 == 0 ? kWhite : k % 3 == 1 ? 0xFFC0FFC0u : 0x80FFFFFFu;
+            sprite.SetTransform(sTransform2D::Scaling(scale, scale) *
+                                sTransform2D::Translation(x + 31.17f * float(k), y + 7.63f * float(k % 4)));
+            sprite.Draw(k == 4 ? sharp : cells, &kDiscCell, 0.0f, 0.0f, 0.5f, tint);
+        }
+        sprite.SetTransform(sTransform2D::Translation(x + 40.0f, y + 50.0f));
+        sprite.Draw(cells, &kDiscCell, 0.0f, 0.0f, 0.5f, kWhite);  // its own size
+        sprite.SetTransform(sTransform2D::Scaling(1.7f, 1.3f) * sTransform2D::Translation(x - 23.4f, y + 61.8f));
+        sprite.Draw(cells, &kDiscCell, 0.0f, 0.0f, 0.5f, kWhite);  // over the left edge
+        sprite.SetTransform(sTransform2D::Scaling(2.1f, 2.1f) * sTransform2D::Translation(x + 280.5f, y + 190.2f));
+        sprite.Draw(cells, &kDiscCell, 0.0f, 0.0f, 0.5f, kWhite);  // over the bottom right corner
+        sprite.End();
+    };
+    const auto draw = [&](bool keep) {
+        CurrentBackend()->KeepStretchedImages(keep);
+        std::vector<uint32_t> pixels;
+        if (BeginScene() != S_OK) return pixels;
+        EXPECT_TRUE(SetRenderTarget(target));
+        ClearScene(0xFF203040);
+        images(-30.0f, -20.0f);
+        SetRenderTarget(0);
+        ClearScene(kBlack);
+        DrawTexture(back, nullptr, {0, 0, kWidth, kHeight});
+        images(0.0f, 0.0f);
+        DrawTexture(target, nullptr, {210, 150, 310, 230});
+        EXPECT_TRUE(ReadPixels({0, 0, kWidth, kHeight}, pixels));
+        EndScene();
+        CurrentBackend()->Present();
+        return pixels;
+    };
+    const std::vector<uint32_t> stretched = draw(false);
+    ASSERT_FALSE(stretched.empty());
+    const uint64_t made = RenderStats().stretchMade;
+    EXPECT_EQ(draw(true), stretched) << "made";
+    EXPECT_GT(RenderStats().stretchMade, made);
+    const uint64_t hits = RenderStats().stretchHits, madeBefore = RenderStats().stretchMade;
+    EXPECT_EQ(draw(true), stretched) << "kept";
+    EXPECT_EQ(RenderStats().stretchMade, madeBefore);
+    EXPECT_GT(RenderStats().stretchHits, hits);
+    for (TextureId texture : {cells, sharp, back, target}) ReleaseTexture(texture);
+}
+
+// More stretched images in a frame than the atlas holds: those without room are stretched at their draw, the
+// atlas starts afresh, and every frame still gives the renderer's own pixels.
+TEST_F(StretchTest, KeptImagesOutgrowingTheirAtlasStartAfresh) {
+    TempDir dir;
+    const TextureId cells = LoadTexture(DecodeUtf8(SaveCells(dir)));
+    const auto draw = [&](bool keep) {
+        CurrentBackend()->KeepStretchedImages(keep);
+        std::vector<uint32_t> pixels;
+        if (BeginScene() != S_OK) return pixels;
+        ClearScene(kBlack);
+        cSprite sprite;
+        sprite.Begin(cSprite::kAlphaBlend);
+        for (int k = 0; k < 40; ++k) {
+            const float scale = 7.5f + 0.1f * float(k);  // 300 to 456 pixels across, each its own size
+            sprite.SetTransform(sTransform2D::Scaling(scale, scale) *
+                                sTransform2D::Translation(-float(k * 37 % 250), -float(k * 53 % 200)));
+            sprite.Draw(cells, &kDiscCell, 0.0f, 0.0f, 0.5f, 0xFF000000u | (0x030507u * uint32_t(k)));
+        }
+        sprite.End();
+        EXPECT_TRUE(ReadPixels({0, 0, kWidth, kHeight}, pixels));
+        EndScene();
+        CurrentBackend()->Present();
+        return pixels;
+    };
+    const std::vector<uint32_t> stretched = draw(false);
+    ASSERT_FALSE(stretched.empty());
+    EXPECT_EQ(draw(true), stretched) << "first";
+    const uint64_t made = RenderStats().stretchMade;
+    EXPECT_EQ(draw(true), stretched) << "after starting afresh";
+    EXPECT_GT(RenderStats().stretchMade, made) << "the first images were forgotten";
+    ReleaseTexture(cells);
+}
+
+// A picture whose pixels change is stretched again.
+TEST_F(StretchTest, ChangedPicturesAreStretchedAgain) {
+    const TextureId texture = CreateBlankTexture(8, 8);
+    ASSERT_NE(texture, 0u);
+    const auto fill = [&](uint32_t colour) {
+        int pitch = 0;
+        uint32_t* pixels = LockTexture(texture, &pitch);
+        ASSERT_NE(pixels, nullptr);
+        for (int y = 0; y < 8; ++y)
+            for (int x = 0; x < 8; ++x) pixels[y * pitch + x] = colour;
+        UnlockTexture(texture);
+    };
+    const auto centre = [&] {
+        EXPECT_EQ(BeginScene(), S_OK);
+        ClearScene(kBlack);
+        DrawTexture(texture, nullptr, {10, 10, 50, 50});
+        const uint32_t pixel = Pixel(30, 30);
+        EndScene();
+        CurrentBackend()->Present();
+        return pixel;
+    };
+    fill(kRed);
+    EXPECT_EQ(centre(), kRed);
+    EXPECT_EQ(centre(), kRed);
+    fill(kGreen);
+    EXPECT_EQ(centre(), kGreen);
+    ReleaseTexture(texture);
+}
+
 }  // namespace
 
 namespace {
