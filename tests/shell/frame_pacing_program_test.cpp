@@ -219,8 +219,8 @@ TEST_P(FramePacingProgram, AtRestNothingIsPresentedAndScrollingKeepsThePeriod) {
             const int now = static_cast<int>(t / 2.0) % 2;
             if (now == phase) return;
             phase = now;
-            Input(now == 0 ? "release Left Up" : "release Right Down");
-            Input(now == 0 ? "hold Right Down" : "hold Left Up");
+            // In one go: a moment with no key held would stop the view, and count as a slow frame.
+            Input(now == 0 ? "turn Left,Up Right,Down" : "turn Right,Down Left,Up");
         });
         Input("release Left Up Right Down");
         std::this_thread::sleep_for(500ms);

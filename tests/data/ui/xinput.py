@@ -7,6 +7,8 @@
 #   xinput.py close <title>           asks the window to close, as a window manager's close button does
 #   xinput.py wheel <x> <y> <notches> turns the wheel there: positive notches down (towards the player), negative up
 #   xinput.py hold <keysym>...        presses the keys and keeps them down; release <keysym>... lets them go
+#   xinput.py turn <keys> <keys>      lets the first keys go and holds the second (comma separated) at once: the
+#                                     program never sees a moment with neither held
 import ctypes
 import sys
 
@@ -119,6 +121,11 @@ def main():
         for name in sys.argv[2:]:
             code = x11.XKeysymToKeycode(display, x11.XStringToKeysym(name.encode()))
             xtst.XTestFakeKeyEvent(display, code, 1 if command == "hold" else 0, 0)
+    elif command == "turn":
+        for names, down in ((sys.argv[2], 0), (sys.argv[3], 1)):
+            for name in names.split(","):
+                code = x11.XKeysymToKeycode(display, x11.XStringToKeysym(name.encode()))
+                xtst.XTestFakeKeyEvent(display, code, down, 0)
     elif command == "key":
         # One or more keys, each pressed and released in turn.
         for name in sys.argv[2:]:
