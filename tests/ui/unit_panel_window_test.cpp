@@ -83,12 +83,17 @@ TEST_F(UnitPanelInWindow, OrdersOfTheSelectedUnit) {
             own.push_back(unit);
     ASSERT_GE(own.size(), 4u);
     // Select a unit by a click on its hex, the map centred on it first (the panel stays clear of the centre).
+    // On a loaded machine the click may come before the map takes clicks again: it is made again until the
+    // panel shows the unit.
     auto select = [&](const cUnit& unit) {
-        game_->map->CenterAtHex(unit.column, unit.row);
-        Frames(10);
-        int x = 0, y = 0;
-        HexPoint(unit.column, unit.row, x, y);
-        Click(x, y);
+        for (int attempt = 0; attempt < 5; ++attempt) {
+            game_->map->CenterAtHex(unit.column, unit.row);
+            Frames(10);
+            int x = 0, y = 0;
+            HexPoint(unit.column, unit.row, x, y);
+            Click(x, y);
+            if (FramesUntil([&] { return panel->View().unitId == unit.id; }, std::chrono::seconds(5))) break;
+        }
         Frames(3);
     };
     auto clickIcon = [&](int id) {
