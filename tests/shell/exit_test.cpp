@@ -61,11 +61,23 @@ protected:
             Input("key Shift_L");
         });
     }
+    // The main menu's controls fade in, and on a loaded machine a click may still come before they take it: the
+    // start button is clicked again until the list opens.
     static bool ToList(cProgram& program) {
         if (!ThroughIntro(program, kMainMenu)) return false;
-        std::this_thread::sleep_for(1500ms);  // the controls fade in
-        return Click(kStartButton) && program.WaitForLine(L"----- SinglePlayer Menu -----", 60s, [] {}) &&
-               (std::this_thread::sleep_for(1s), true);
+        for (int attempt = 0; attempt < 3 && !program.HasExited(); ++attempt) {
+            std::this_thread::sleep_for(1500ms);
+            if (Click(kStartButton) && program.WaitForLine(L"----- SinglePlayer Menu -----", 20s, [] {}))
+                return std::this_thread::sleep_for(1s), true;
+        }
+        return false;
+    }
+    // The program's last log lines, to tell where a way stopped.
+    static std::string LastLines(cProgram& program) {
+        const std::vector<std::wstring> log = program.Log();
+        std::string text;
+        for (size_t k = log.size() > 8 ? log.size() - 8 : 0; k < log.size(); ++k) text += "\n  " + EncodeUtf8(log[k]);
+        return text;
     }
     static bool ToSettings(cProgram& program) {
         return ToList(program) && Click(kListStart) &&
@@ -122,7 +134,7 @@ TEST_F(ExitTest, ClosingTheWindowAnywhereEndsWithZero) {
         cGameCopy game(false, GameUnderTest());
         cProgram program(game, way.demo ? std::vector<std::string>{"--demo"} : std::vector<std::string>{});
         ASSERT_TRUE(program.Started());
-        ASSERT_TRUE(way.reach(program)) << "not reached";
+        ASSERT_TRUE(way.reach(program)) << "not reached; the log ends:" << LastLines(program);
         EXPECT_EQ(CloseAndWait(program), 0);
         EXPECT_TRUE(InOrder(program.Log(), {L"Device lost", L"Device destroy end"}));
     }
@@ -143,7 +155,7 @@ TEST_F(ExitTest, AScenarioFolderWithoutItsTablesEndsWithOneAndItsLoadErrorLast) 
             fs::copy_file(GameUnderTest() / "data" / "scenarios" / "Europe1939" / name, scenarios / "AIncomplete" / name);
         cProgram program(game);
         ASSERT_TRUE(program.Started());
-        ASSERT_TRUE(ToList(program));
+        ASSERT_TRUE(ToList(program)) << "the log ends:" << LastLines(program);
         ASSERT_TRUE(Click(kListStart));
         // The message box that tells the player why the load failed is answered with its OK.
         int code = -1;
