@@ -6,6 +6,7 @@
 
 #include <cstdio>
 #include <cstdlib>
+#include <functional>
 
 #include "kit/text_codec.h"
 #include "platform/png_io.h"
@@ -265,7 +266,21 @@ TEST_F(DrawTest, PngFilesLoadAtTheirOwnSizeAndFailuresGiveNoTexture) {
 // pixels are those the renderer gives stretching them at each draw: many scales and fractions of a pixel, tints,
 // images over the edges, into a texture, among images drawn at their own size and unfiltered ones. A second
 // frame draws them from what was kept.
-class StretchTest : public WindowTest {};
+class StretchTest : public WindowTest {
+protected:
+    // One frame over black, its images stretched at each draw or kept; its pixels.
+    static std::vector<uint32_t> Frame(bool keep, const std::function<void()>& draw) {
+        CurrentBackend()->KeepStretchedImages(keep);
+        std::vector<uint32_t> pixels;
+        if (BeginScene() != S_OK) return pixels;
+        ClearScene(kBlack);
+        draw();
+        EXPECT_TRUE(ReadPixels({0, 0, kWidth, kHeight}, pixels));
+        EndScene();
+        CurrentBackend()->Present();
+        return pixels;
+    }
+};
 
 TEST_F(StretchTest, KeptImagesGiveThePixelsOfStretchingAtEachDraw) {
     TempDir dir;
@@ -294,21 +309,15 @@ TEST_F(StretchTest, KeptImagesGiveThePixelsOfStretchingAtEachDraw) {
         sprite.End();
     };
     const auto draw = [&](bool keep) {
-        CurrentBackend()->KeepStretchedImages(keep);
-        std::vector<uint32_t> pixels;
-        if (BeginScene() != S_OK) return pixels;
-        EXPECT_TRUE(SetRenderTarget(target));
-        ClearScene(0xFF203040);
-        images(-30.0f, -20.0f);
-        SetRenderTarget(0);
-        ClearScene(kBlack);
-        DrawTexture(back, nullptr, {0, 0, kWidth, kHeight});
-        images(0.0f, 0.0f);
-        DrawTexture(target, nullptr, {210, 150, 310, 230});
-        EXPECT_TRUE(ReadPixels({0, 0, kWidth, kHeight}, pixels));
-        EndScene();
-        CurrentBackend()->Present();
-        return pixels;
+        return Frame(keep, [&] {
+            EXPECT_TRUE(SetRenderTarget(target));
+            ClearScene(0xFF203040);
+            images(-30.0f, -20.0f);
+            SetRenderTarget(0);
+            DrawTexture(back, nullptr, {0, 0, kWidth, kHeight});
+            images(0.0f, 0.0f);
+            DrawTexture(target, nullptr, {210, 150, 310, 230});
+        });
     };
     const std::vector<uint32_t> stretched = draw(false);
     ASSERT_FALSE(stretched.empty());
@@ -328,23 +337,17 @@ TEST_F(StretchTest, KeptImagesOutgrowingTheirAtlasStartAfresh) {
     TempDir dir;
     const TextureId cells = LoadTexture(DecodeUtf8(SaveCells(dir)));
     const auto draw = [&](bool keep) {
-        CurrentBackend()->KeepStretchedImages(keep);
-        std::vector<uint32_t> pixels;
-        if (BeginScene() != S_OK) return pixels;
-        ClearScene(kBlack);
-        cSprite sprite;
-        sprite.Begin(cSprite::kAlphaBlend);
-        for (int k = 0; k < 40; ++k) {
-            const float scale = 7.5f + 0.1f * float(k);  // 300 to 456 pixels across, each its own size
-            sprite.SetTransform(sTransform2D::Scaling(scale, scale) *
-                                sTransform2D::Translation(-float(k * 37 % 250), -float(k * 53 % 200)));
-            sprite.Draw(cells, &kDiscCell, 0.0f, 0.0f, 0.5f, 0xFF000000u | (0x030507u * uint32_t(k)));
-        }
-        sprite.End();
-        EXPECT_TRUE(ReadPixels({0, 0, kWidth, kHeight}, pixels));
-        EndScene();
-        CurrentBackend()->Present();
-        return pixels;
+        return Frame(keep, [&] {
+            cSprite sprite;
+            sprite.Begin(cSprite::kAlphaBlend);
+            for (int k = 0; k < 40; ++k) {
+                const float scale = 7.5f + 0.1f * float(k);  // 300 to 456 pixels across, each its own size
+                sprite.SetTransform(sTransform2D::Scaling(scale, scale) *
+                                    sTransform2D::Translation(-float(k * 37 % 250), -float(k * 53 % 200)));
+                sprite.Draw(cells, &kDiscCell, 0.0f, 0.0f, 0.5f, 0xFF000000u | (0x030507u * uint32_t(k)));
+            }
+            sprite.End();
+        });
     };
     const std::vector<uint32_t> stretched = draw(false);
     ASSERT_FALSE(stretched.empty());
