@@ -15,6 +15,7 @@
 #include "kit/console.h"
 #include "kit/text_codec.h"
 #include "platform/sdl_prescaled.h"
+#include "platform/shelf_packer.h"
 #include "platform/sub_present.h"
 #include "platform/text.h"
 #include "platform/thread_check.h"
@@ -151,12 +152,8 @@ private:
     // Shelf packing into 1024 x 1024 atlases.
     bool Place(SDL_Renderer* renderer, int w, int h, sGlyph& glyph) {
         if (w > kAtlasSize || h > kAtlasSize) return false;
-        if (atlases_.empty() || penX_ + w > kAtlasSize) {
-            penX_ = 0;
-            penY_ += rowHeight_;
-            rowHeight_ = 0;
-        }
-        if (atlases_.empty() || penY_ + h > kAtlasSize) {
+        int x = 0, y = 0;
+        if (atlases_.empty() || !shelves_.Place(w, h, x, y)) {
             SDL_Texture* atlas =
                 SDL_CreateTexture(renderer, SDL_PIXELFORMAT_ARGB8888, SDL_TEXTUREACCESS_STATIC, kAtlasSize, kAtlasSize);
             if (!atlas) return false;
@@ -165,12 +162,11 @@ private:
             std::vector<Uint32> clear(size_t(kAtlasSize) * kAtlasSize, 0);
             SDL_UpdateTexture(atlas, nullptr, clear.data(), kAtlasSize * 4);
             atlases_.push_back(atlas);
-            penX_ = penY_ = rowHeight_ = 0;
+            shelves_.Reset();
+            shelves_.Place(w, h, x, y);
         }
         glyph.atlas = static_cast<int>(atlases_.size()) - 1;
-        glyph.rect = {penX_, penY_, w, h};
-        penX_ += w + 1;
-        rowHeight_ = std::max(rowHeight_, h + 1);
+        glyph.rect = {x, y, w, h};
         return true;
     }
 
@@ -180,7 +176,7 @@ private:
     std::unordered_map<wchar_t, sGlyph> glyphs_;
     std::unordered_map<uint64_t, int> kerning_;
     std::vector<SDL_Texture*> atlases_;
-    int penX_ = 0, penY_ = 0, rowHeight_ = 0;
+    sShelfPacker shelves_{kAtlasSize, kAtlasSize, 1};
 };
 
 class cSdlBackend : public cRenderBackend {
@@ -532,12 +528,8 @@ private:
     // A place for a line's picture: shelves across the atlases; when all are full, every line is forgotten and
     // the atlases filled again.
     bool PlaceLine(int w, int h, sTextLine& line) {
-        if (lineAtlases_.empty() || linePenX_ + w > kLineAtlasWidth) {
-            linePenX_ = 0;
-            linePenY_ += lineRowHeight_;
-            lineRowHeight_ = 0;
-        }
-        if (lineAtlases_.empty() || linePenY_ + h > kLineAtlasHeight) {
+        int x = 0, y = 0;
+        if (lineAtlases_.empty() || !lineShelves_.Place(w, h, x, y)) {
             if (!lineAtlases_.empty() && lineAtlas_ + 1 < lineAtlases_.size()) {
                 ++lineAtlas_;  // filled again after all were forgotten
             } else if (lineAtlases_.size() < kMostLineAtlases) {
@@ -556,12 +548,11 @@ private:
                 lines_.clear();
                 lineAtlas_ = 0;
             }
-            linePenX_ = linePenY_ = lineRowHeight_ = 0;
+            lineShelves_.Reset();
+            lineShelves_.Place(w, h, x, y);
         }
         line.atlas = static_cast<int>(lineAtlas_);
-        line.rect = {linePenX_, linePenY_, w, h};
-        linePenX_ += w + 1;
-        lineRowHeight_ = std::max(lineRowHeight_, h + 1);
+        line.rect = {x, y, w, h};
         return true;
     }
 
@@ -569,7 +560,7 @@ private:
     std::unordered_map<uint64_t, LineMap> lines_;  // by face serial
     std::vector<SDL_Texture*> lineAtlases_;
     size_t lineAtlas_ = 0;  // the one being filled
-    int linePenX_ = 0, linePenY_ = 0, lineRowHeight_ = 0;
+    sShelfPacker lineShelves_{kLineAtlasWidth, kLineAtlasHeight, 1};
     std::vector<std::pair<int, const cTtfFace::sGlyph*>> placed_;
     std::vector<uint8_t> lineCover_;
     std::vector<uint32_t> linePixels_;

@@ -1,7 +1,6 @@
 // Scaled images kept at their drawn size for SDL's software renderer.
 #include "platform/sdl_prescaled.h"
 
-#include <algorithm>
 #include <cmath>
 #include <cstring>
 
@@ -24,14 +23,14 @@ void cSdlPrescaled::Forget(SDL_Texture* texture) {
 
 // Only filtered pictures from files: a target's pixels change without our knowing, and a nearest copy SDL
 // scales and blends in one pass already.
-bool cSdlPrescaled::Eligible(SDL_Texture* texture) const {
+bool cSdlPrescaled::Eligible(SDL_Texture* texture, int& width, int& height) const {
     if (!texture || atlasFailed_) return false;
     Uint32 format = 0;
     int access = 0;
     SDL_ScaleMode mode = SDL_ScaleModeNearest;
     float scaleX = 0.0f, scaleY = 0.0f;
     SDL_RenderGetScale(renderer_, &scaleX, &scaleY);
-    return SDL_QueryTexture(texture, &format, &access, nullptr, nullptr) == 0 &&
+    return SDL_QueryTexture(texture, &format, &access, &width, &height) == 0 &&
            access != SDL_TEXTUREACCESS_TARGET && format == SDL_PIXELFORMAT_ARGB8888 &&
            SDL_GetTextureScaleMode(texture, &mode) == 0 && mode == SDL_ScaleModeLinear && scaleX == 1.0f &&
            scaleY == 1.0f;
@@ -40,7 +39,8 @@ bool cSdlPrescaled::Eligible(SDL_Texture* texture) const {
 // Reads the quad as SDL's software renderer does: an upright rectangle of one colour becomes a copy of the
 // source rectangle its corners' coordinates give (cut to whole texels), to the rectangle its corners give (cut
 // to whole pixels). False where SDL would not stretch it that way.
-bool cSdlPrescaled::Prepare(SDL_Texture* texture, const SDL_Vertex* v, sQuad& out, std::vector<sKey>& toStretch) {
+bool cSdlPrescaled::Prepare(SDL_Texture* texture, int textureWidth, int textureHeight, const SDL_Vertex* v,
+                            sQuad& out, std::vector<sKey>& toStretch) {
     out = sQuad{};
     if (v[0].position.x != v[3].position.x || v[1].position.x != v[2].position.x ||
         v[0].position.y != v[1].position.y || v[2].position.y != v[3].position.y)
@@ -52,8 +52,6 @@ bool cSdlPrescaled::Prepare(SDL_Texture* texture, const SDL_Vertex* v, sQuad& ou
         return false;
     for (int k = 1; k < 4; ++k)
         if (std::memcmp(&v[k].color, &v[0].color, sizeof(SDL_Color)) != 0) return false;
-    int textureWidth = 0, textureHeight = 0;
-    SDL_QueryTexture(texture, nullptr, nullptr, &textureWidth, &textureHeight);
     const float u0 = v[0].tex_coord.x, v0 = v[0].tex_coord.y, u1 = v[2].tex_coord.x, v1 = v[2].tex_coord.y;
     if (!(u0 >= 0.0f && v0 >= 0.0f && u1 <= 1.0f && v1 <= 1.0f)) return false;
     const int sx = static_cast<int>(u0 * static_cast<float>(textureWidth));
@@ -68,7 +66,7 @@ bool cSdlPrescaled::Prepare(SDL_Texture* texture, const SDL_Vertex* v, sQuad& ou
     auto found = places_.find(key);
     if (found == places_.end()) {
         sPlace place;
-        if (!Allocate(width, height, place)) {
+        if (!shelves_.Place(width, height, place.x, place.y)) {
             outOfRoom_ = true;
             return false;
         }
@@ -85,23 +83,9 @@ bool cSdlPrescaled::Prepare(SDL_Texture* texture, const SDL_Vertex* v, sQuad& ou
     return true;
 }
 
-// Rows of images, each as high as its highest.
-bool cSdlPrescaled::Allocate(int width, int height, sPlace& place) {
-    if (penX_ + width > kAtlasSize) {
-        penX_ = 0;
-        penY_ += rowHeight_;
-        rowHeight_ = 0;
-    }
-    if (penY_ + height > kAtlasSize) return false;
-    place = {penX_, penY_};
-    penX_ += width;
-    rowHeight_ = std::max(rowHeight_, height);
-    return true;
-}
-
 void cSdlPrescaled::Reset() {
     places_.clear();
-    penX_ = penY_ = rowHeight_ = 0;
+    shelves_.Reset();
 }
 
 // Each image stretched into its place, unblended and untinted, as SDL stretches it before blending.
@@ -171,14 +155,16 @@ void cSdlPrescaled::Emit(SDL_Texture* texture, const SDL_Vertex* vertices, int f
 
 void cSdlPrescaled::Draw(SDL_Texture* texture, const SDL_Vertex* vertices, int quads, const int* indices) {
     if (quads <= 0) return;
-    if (!Eligible(texture)) {
+    int textureWidth = 0, textureHeight = 0;
+    if (!Eligible(texture, textureWidth, textureHeight)) {
         SDL_RenderGeometry(renderer_, texture, vertices, quads * 4, indices, quads * 6);
         return;
     }
     quads_.resize(size_t(quads));
     toStretch_.clear();
     outOfRoom_ = false;
-    for (int q = 0; q < quads; ++q) Prepare(texture, vertices + size_t(q) * 4, quads_[size_t(q)], toStretch_);
+    for (int q = 0; q < quads; ++q)
+        Prepare(texture, textureWidth, textureHeight, vertices + size_t(q) * 4, quads_[size_t(q)], toStretch_);
     if (!toStretch_.empty()) Stretch(toStretch_);
     if (atlasFailed_) {
         SDL_RenderGeometry(renderer_, texture, vertices, quads * 4, indices, quads * 6);

@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "platform/render_backend.h"
+#include "platform/shelf_packer.h"
 
 // SDL's software renderer draws a filtered image at another size by stretching it into a new surface and
 // blending that, every time. The map draws the same few hundred images at the same sizes frame after frame, so
@@ -48,9 +49,9 @@ private:
         int left = 0, top = 0, width = 0, height = 0;
     };
 
-    bool Eligible(SDL_Texture* texture) const;
-    bool Prepare(SDL_Texture* texture, const SDL_Vertex* quad, sQuad& out, std::vector<sKey>& toStretch);
-    bool Allocate(int width, int height, sPlace& place);
+    bool Eligible(SDL_Texture* texture, int& width, int& height) const;
+    bool Prepare(SDL_Texture* texture, int textureWidth, int textureHeight, const SDL_Vertex* quad, sQuad& out,
+                 std::vector<sKey>& toStretch);
     void Reset();
     void Stretch(const std::vector<sKey>& keys);
     void Emit(SDL_Texture* texture, const SDL_Vertex* vertices, int first, int end, bool fromAtlas, const int* indices);
@@ -61,7 +62,7 @@ private:
     bool atlasFailed_ = false;
     bool outOfRoom_ = false;
     std::unordered_map<sKey, sPlace, sKeyHash> places_;
-    int penX_ = 0, penY_ = 0, rowHeight_ = 0;
+    sShelfPacker shelves_{kAtlasSize, kAtlasSize, 0};
     std::vector<sQuad> quads_;
     std::vector<sKey> toStretch_;
     std::vector<SDL_Vertex> out_;
