@@ -240,7 +240,10 @@ bool cJednostkaMorska::Intercept(cUnit* interceptor, sCombatResult* result) {
     result->kind = kCombatInterception;
     Log(Format(L"%s tries to intercept %s", interceptor->GetName(), GetName()));
 
-    const int column = std::clamp((WarshipLevel(GetOwnerCountry()) + hitPoints) - (interceptorLevel + interceptorStrength), -4, 4);
+    // The interceptor reads the tables as an air fight's attacker, as against an air unit: the stronger side
+    // loses less.
+    const int ownPower = WarshipLevel(GetOwnerCountry()) + hitPoints;
+    const int column = std::clamp((interceptorLevel + interceptorStrength) - ownPower, -4, 4);
     const int die = draws.Range(1, 6);
     const cScenarioConstants& table = OwnerConstants();
     float f = static_cast<float>(table.Int(kSlotInterceptAttackerLoss + 9 * die + column));

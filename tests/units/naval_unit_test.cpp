@@ -244,10 +244,11 @@ protected:
         fighter = world.AddAir(2, 7, 3, kFighter);
         fighter->SetStrength(5);
     }
-    // Die 3 at column +4 (3 + 10 against 1 + 5): the interceptor's and the carrier's losses.
+    // Die 3 at column -4 (the fighter's 1 + 5 against the carrier's 3 + 10): the interceptor's and the
+    // carrier's losses.
     void Table(int interceptorLoss, int carrierLoss) {
-        world.ConstantsOf(1).SetInt(kSlotInterceptAttackerLoss + 27 + 4, interceptorLoss);
-        world.ConstantsOf(1).SetInt(kSlotInterceptDefenderLoss + 27 + 4, carrierLoss);
+        world.ConstantsOf(1).SetInt(kSlotInterceptAttackerLoss + 27 - 4, interceptorLoss);
+        world.ConstantsOf(1).SetInt(kSlotInterceptDefenderLoss + 27 - 4, carrierLoss);
     }
     cJednostkaMorska* carrier = nullptr;
     cJednostkaLotnicza* fighter = nullptr;
@@ -293,6 +294,43 @@ TEST_F(NavalInterceptionTest, OutcomesInTheirOrder) {
     }
     EXPECT_FLOAT_EQ(world.relations.GetLosses(1, 2), 6.0f);
     EXPECT_FLOAT_EQ(world.relations.GetLosses(2, 1), 10.0f);
+}
+
+// The shipped tables, the carrier's owner at warship level 3 and no least hit points: the column is the
+// interceptor's level and strength minus the carrier's, so that the stronger side loses less (read the other
+// way round, a full-strength fighter never turned a carrier back and lost the more).
+TEST_F(NavalInterceptionTest, TheStrongerSideLosesLess) {
+    const struct {
+        int fighterStrength, fighterLevel, carrierHp, die;
+        int fighterLoss, carrierLoss;  // attacker-loss and defender-loss tables at the column
+        bool turnedBack;
+    } cases[] = {
+        {10, 2, 5, 1, 0, 3, true},   // 12 - 8 -> +4
+        {10, 2, 5, 6, 1, 5, true},   // +4: the carrier's group is shot down
+        {4, 1, 10, 6, 4, 1, false},  // 5 - 13 -> -4: the fighter falls
+        {8, 1, 6, 3, 1, 2, true},    // 9 - 9 -> 0
+        {8, 1, 7, 5, 3, 2, false},   // 9 - 10 -> -1
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(testing::Message() << c.fighterStrength << " " << c.carrierHp << " die " << c.die);
+        cNavalWorld fresh;
+        fresh.ConstantsOf(1).SetFloat(kSlotMinimumHpPercent, 0.0f);
+        cJednostkaMorska* ship = fresh.AddShip(fresh.AddFleet(1, 3), kAircraftCarrier);
+        ship->maxHitPoints = 10;
+        ship->hitPoints = c.carrierHp;
+        cJednostkaLotnicza* air = fresh.AddAir(2, 7, 3, kFighter);
+        air->SetStrength(c.fighterStrength);
+        air->level = c.fighterLevel;
+        sCombatResult r;
+        D draws{D::Die(c.die)};
+        cNavalDrawsScope scope(draws);
+        EXPECT_EQ(ship->Intercept(air, &r), c.turnedBack);
+        EXPECT_EQ(r.interceptionSucceeded, c.turnedBack);
+        EXPECT_EQ(ship->hitPoints, c.carrierHp - c.carrierLoss);
+        EXPECT_FLOAT_EQ(r.attackerLosses, static_cast<float>(c.carrierLoss));
+        EXPECT_FLOAT_EQ(r.defenderLosses, static_cast<float>(c.fighterLoss));
+        EXPECT_EQ(r.defenderKilled, c.fighterStrength <= c.fighterLoss);
+    }
 }
 
 TEST_F(NavalInterceptionTest, AFighterLostInTheInterceptionIsKilledAndFails) {
