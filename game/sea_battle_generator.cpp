@@ -84,10 +84,8 @@ struct sGenerator {
         battle.SetUp(gLists.sideA, gLists.sideB);
         if (observer) observer->Starting(battle);
         Log(text);
-        std::set<int> owners;
-        for (const Side* side : {&gLists.sideA, &gLists.sideB})
-            for (const cJednostkaMorska* ship : *side) owners.insert(ship->owner);
-        for (int owner : owners) game.AddReport(kReportSeaBattles, owner, text);
+        // Every country reads where the fleets met, not only the owners of the ships.
+        for (const auto& country : game.countries) game.AddReport(kReportSeaBattles, country->id, text);
         battle.Resolve();
         if (observer) observer->Fought(battle);
         counts.retreated += battle.retreatedCount;
