@@ -147,7 +147,8 @@ constexpr sColumn<Air> kAirTable[] = {
     IntColumn<Air, &Air::row>(L"Hex Y", -1, kMaxHexIndex),
     {L"Type", eCell::kInt, INT_MIN, INT_MAX, [](const Air& u) { return double(u.GetType()); }},
     IntColumn<Air, &Air::level>(L"Level (1-5)", 1, 5),
-    {L"Strength", eCell::kInt, 0, kMaxStrength, [](const Air& u) { return double(u.GetStrength()); },
+    // An air unit below strength 1 is shot down and leaves the game at once: no file holds one.
+    {L"Strength", eCell::kInt, 1, kMaxStrength, [](const Air& u) { return double(u.GetStrength()); },
      [](Air& u, double v) { u.SetStrength(int(v)); }},
     {L"Commander ID (-1 = no commander assigned)", eCell::kInt, INT_MIN, kMaxObjectId,
      [](const Air& u) { return double(CommanderIdOf(u)); }},

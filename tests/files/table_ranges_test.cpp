@@ -48,7 +48,10 @@ TEST(TableRanges, ANumberOutsideItsColumnsRangeEndsTheLoadNamingFileLineAndField
         // The harbour's row: the columns it keeps are checked, the others are not read.
         {"land_units.csv", 4, 27, "-2", L"land_units.csv line 7, field mulberry remaining time (months)"},
         {"land_units.csv", 4, 24, "60", L""},
-        {"air_units.csv", 0, 7, "2147483647", L"air_units.csv line 4, field Strength: 2147483647 is outside 0 to 1000"},
+        {"air_units.csv", 0, 7, "2147483647", L"air_units.csv line 4, field Strength: 2147483647 is outside 1 to 1000"},
+        // Strength 0 is an aircraft shot down, which the game removes at once: no table may bring one back.
+        {"air_units.csv", 0, 7, "0", L"air_units.csv line 4, field Strength: 0 is outside 1 to 1000"},
+        {"air_units.csv", 0, 7, "1", L""},
         {"air_units.csv", 0, 16, "51", L"field Supply: 51 is outside 0 to 50"},
         {"naval_units.csv", 0, 5, "-1", L"naval_units.csv line 4, field HP: -1 is outside 0 to 1000"},
         {"naval_units.csv", 0, 6, "0", L"naval_units.csv line 4, field Max HP: 0 is outside 1 to 1000"},
@@ -69,6 +72,8 @@ TEST(TableRanges, ANumberOutsideItsColumnsRangeEndsTheLoadNamingFileLineAndField
         {"countries.csv", 0, 63, "1e30", L"field Unit upkeep cost modifier (column 64)"},
     };
     for (const sFieldCase& c : cases) ExpectLoads(c);
+    // A scenario's table is checked the same way.
+    ExpectLoads({"air_units.csv", 0, 7, "0", L"air_units.csv line 4, field Strength: 0 is outside 1 to 1000"}, false);
 }
 
 TEST(TableRanges, TheComputersFleetColumnsHoldAnOrderANodeAndAHexOnTheMap) {
