@@ -64,7 +64,7 @@ void cAiThread::Body(std::stop_token stop) {
     try {
         while (!stop.stop_requested()) {
             if (game_.GetState() == kGameComputerTurn) {
-                PlayComputerTurns();
+                PlayComputerTurns(stop);
                 game_.HandOverToCurrentCountry();
             } else if (game_.TakeEventCheckRequest()) {
                 // Taken before the pass: a request made during the check is kept for the next one.
@@ -90,6 +90,13 @@ void cAiThread::IdleWait(std::stop_token stop) {
     });
 }
 
+void cAiThread::HoldUntilStopped(std::stop_token stop) {
+    std::unique_lock lock(wakeMutex_);
+    wake_.wait(lock, stop, [] { return false; });
+    lock.unlock();
+    ThrowIfStopRequested();
+}
+
 void cAiThread::RunTurnOf(cCountry& country) {
     if (runTurn) {
         runTurn(country);
@@ -107,7 +114,7 @@ void cAiThread::CheckEvents() {
     game_.PassOnEventsChecked();
 }
 
-void cAiThread::PlayComputerTurns() {
+void cAiThread::PlayComputerTurns(std::stop_token stop) {
     Log(L"==== STARTING AI THREAD =====");
     for (;;) {
         // A stop ends the loop between countries.
@@ -135,6 +142,7 @@ void cAiThread::PlayComputerTurns() {
             game_.CloseImpulse();
             impulsesEnded_.fetch_add(1);
             if (afterImpulseEnd) afterImpulseEnd();
+            if (holdAfterImpulseEnd && holdAfterImpulseEnd()) HoldUntilStopped(stop);
         }
         cCountry* current = game_.controller.GetCurrentCountry();
         if (game_.gameOver.load() || !current || current->humanControlled) return;

@@ -48,11 +48,16 @@ public:
     // Observers of each end of impulse, just before it and just after it (on the worker, lock not held).
     std::function<void()> beforeImpulseEnd;
     std::function<void()> afterImpulseEnd;
+    // Asked after each end of impulse: true keeps the worker there until it is stopped, so that nothing of the
+    // next impulse is played (a save made then holds whole impulses only).
+    std::function<bool()> holdAfterImpulseEnd;
 
 private:
     void Body(std::stop_token stop);
     void IdleWait(std::stop_token stop);
-    void PlayComputerTurns();
+    // Waits until the stop request, then unwinds as every cancellation point does.
+    void HoldUntilStopped(std::stop_token stop);
+    void PlayComputerTurns(std::stop_token stop);
     void RunTurnOf(cCountry& country);
     void CheckEvents();
 

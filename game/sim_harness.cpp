@@ -62,6 +62,10 @@ cSimHarness::cSimHarness(cGame& game, uint32_t seed, std::vector<int> idleHumans
     worker.onTurnPlayed = [this](cCountry& country) { OnTurnPlayed(country.id); };
     worker.beforeImpulseEnd = [this] { BeforeImpulseEnd(); };
     worker.afterImpulseEnd = [this] { AfterImpulseEnd(); };
+    worker.holdAfterImpulseEnd = [this] {
+        std::lock_guard lock(mutex_);
+        return holdAfter_ > 0 && static_cast<int>(records_.size()) >= holdAfter_;
+    };
 }
 
 cSimHarness::~cSimHarness() {
@@ -70,11 +74,17 @@ cSimHarness::~cSimHarness() {
     worker.onTurnPlayed = nullptr;
     worker.beforeImpulseEnd = nullptr;
     worker.afterImpulseEnd = nullptr;
+    worker.holdAfterImpulseEnd = nullptr;
     SetSleepFunction(nullptr);
 }
 
 void cSimHarness::AssignPlayers() {
     for (auto& country : game_.countries) country->humanControlled = idleHumans_.contains(country->id);
+}
+
+void cSimHarness::HoldAfter(int impulses) {
+    std::lock_guard lock(mutex_);
+    holdAfter_ = impulses;
 }
 
 void cSimHarness::Start() {

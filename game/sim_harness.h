@@ -73,6 +73,9 @@ public:
 
     // Every country but the idle humans becomes computer-controlled; the idle ones human.
     void AssignPlayers();
+    // The worker stops short of the impulse after `impulses` ended under this harness and waits there until it
+    // is stopped: the game is left between two impulses, where a save holds no turn half played. Before Start.
+    void HoldAfter(int impulses);
     // Seeds the worker, starts it and the game.
     void Start();
     // One frame of the main thread: a computer unit's move takes its next animation step (the game's own),
@@ -116,6 +119,7 @@ private:
     std::vector<sImpulseRecord> records_;
     sImpulseRecord current_;
     int impulsesLeftBefore_ = 0;
+    int holdAfter_ = 0;  // 0: never
     int dialogsAtStart_ = 0;
     int eventsAtStart_ = 0;
     double wallStart_ = 0.0;

@@ -3,11 +3,10 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
-#include <condition_variable>
-#include <mutex>
 #include <filesystem>
 #include <map>
 #include <set>
+#include <sstream>
 #include <string>
 #include <vector>
 
@@ -18,6 +17,7 @@
 #include "kit/format.h"
 #include "kit/text_codec.h"
 #include "map/cities.h"
+#include "save_test_support.h"
 #include "scenario_fixture.h"
 #include "units/commander.h"
 #include "units/fleet.h"
@@ -248,38 +248,15 @@ TEST_F(EuropeGame, AGameSavedAfterTenComputerImpulsesLoadsWithEveryUnitAsItWas) 
         // The United Kingdom idles; everyone else is the computer's.
         cSimHarness harness(*game, 1939, {1});
         harness.AssignPlayers();
-        // The worker waits right after the tenth end of impulse, before any unit moves again, while the game
-        // is looked at and saved.
-        std::mutex mutex;
-        std::condition_variable changed;
-        bool reached = false;
-        bool released = false;
-        int ended = 0;
-        cAiThread& worker = game->AiThread();
-        worker.afterImpulseEnd = [&, recordImpulse = worker.afterImpulseEnd] {
-            recordImpulse();
-            std::unique_lock lock(mutex);
-            if (++ended != 10) return;
-            reached = true;
-            changed.notify_all();
-            changed.wait(lock, [&] { return released; });
-        };
+        // The worker holds right after the tenth end of impulse, before any unit moves again, while the game is
+        // looked at and saved.
+        harness.HoldAfter(10);
         harness.Start();
         ASSERT_GE(harness.RunImpulses(10), 10);
-        {
-            std::unique_lock lock(mutex);
-            changed.wait(lock, [&] { return reached; });
-        }
         EXPECT_FALSE(game->gameOver.load());
         before = unitsOf(*game);
         const bool saved = game->Saves().SaveToFolder(L"data\\save\\After").Saved();
-        {
-            std::lock_guard lock(mutex);
-            released = true;
-        }
-        changed.notify_all();
         harness.Stop();
-        worker.afterImpulseEnd = nullptr;
         ASSERT_TRUE(saved);
     }
     // The test means something only when some unit gets a commander's bonus.
@@ -303,6 +280,66 @@ TEST_F(EuropeGame, AGameSavedAfterTenComputerImpulsesLoadsWithEveryUnitAsItWas) 
     }
     EXPECT_EQ(differing, 0);
     DeleteCurrentGame();
+}
+
+// The program saves at a human's turn only: the save dialog while the player's turn is on, the autosave and the
+// play-by-e-mail hand-over as it ends. The computer's turns before it are whole, so that two games played with
+// one seed save the same bytes (the saves' clock set), and no country has played half a turn in them.
+TEST_F(EuropeGame, TheProgramsSavesHoldNoHalfPlayedTurn) {
+    // The United Kingdom (1) and France (2) at two machines; the computer plays the rest.
+    auto play = [](uint32_t seed) {
+        LoadNewScenario({kEurope, 0}, std::make_unique<cHarnessHost>());
+        cGame* game = CurrentGame();
+        EXPECT_NE(game, nullptr);
+        std::map<std::string, std::string> files;
+        if (!game) return files;
+        game->saveSettingsOnEnd = false;
+        game->Saves().clock = sLocalTime{2041, 3, 4, 5, 6};
+        game->info.pbem = true;
+        game->info.pbemGameName = L"Mail";
+        game->info.pbemPlayers = {{1, L"Ann", L"ann@example.org"}, {2, L"Bob", L"bob@example.org"}};
+        {
+            cSimHarness harness(*game, seed, {});
+            harness.AssignPlayers();
+            for (int id : {1, 2}) {
+                game->CountryById(id)->humanControlled = true;
+                game->CountryById(id)->pbemPlayer = id;
+            }
+            harness.HoldAfter(1);
+            harness.Start();
+            // The run stops where the United Kingdom has to act.
+            EXPECT_EQ(harness.RunImpulses(1), 0);
+            EXPECT_EQ(game->GetState(), kGamePlayerTurn);
+            EXPECT_EQ(game->controller.GetCurrentCountry(), game->CountryById(1));
+            EXPECT_TRUE(game->Saves().Save(L"Dialog", false).Saved());
+            game->EndHumanTurn();
+            harness.Stop();
+        }
+        for (const char* folder : {"data/save/Dialog", "data/save/autosave", "data/pbem/Mail"})
+            for (const auto& [name, bytes] : Snapshot(folder)) files[std::string(folder) + "/" + name] = bytes;
+        DeleteCurrentGame();
+        return files;
+    };
+    const std::map<std::string, std::string> first = play(11);
+    EXPECT_EQ(first.size(), 3u * 24u);
+    // The two countries before the United Kingdom in the order have played their turns, France none.
+    const std::string countries = first.at("data/save/Dialog/countries.csv");
+    std::map<int, std::string> finished;
+    std::istringstream lines(countries);
+    for (std::string line; std::getline(lines, line);) {
+        if (line.empty() || line[0] == '#') continue;
+        std::vector<std::string> f;
+        std::istringstream fields(line);
+        for (std::string field; std::getline(fields, field, ';');) f.push_back(field);
+        if (f.size() > 12) finished[std::stoi(f[0])] = f[12];  // "Finished turn?"
+    }
+    EXPECT_EQ(finished[1], "0");
+    EXPECT_EQ(finished[2], "0");
+    EXPECT_EQ(finished[4], "1");
+    EXPECT_EQ(finished[5], "1");
+    const std::map<std::string, std::string> second = play(11);
+    ASSERT_EQ(second.size(), first.size());
+    for (const auto& [name, bytes] : first) EXPECT_TRUE(bytes == second.at(name)) << name;
 }
 
 }  // namespace

@@ -299,6 +299,8 @@ int RunSim(const Arguments& args) {
         if (cCountry* seat = human > 0 ? game.CountryById(static_cast<int>(human)) : nullptr) seat->humanControlled = true;
         game.AiThread().runTurn = [&aiTurns](cCountry& country) { aiTurns.Play(country); };
         if (autoplay) harness.playHumanTurn = [&aiTurns](cCountry& country) { aiTurns.Play(country); };
+        // Nothing of the impulse after the last is played: the game stops (and --save-to saves it) between two.
+        harness.HoldAfter(static_cast<int>(impulses));
         harness.Start();
         harness.RunImpulses(static_cast<int>(impulses));
         harness.Stop();
@@ -334,7 +336,7 @@ int RunSim(const Arguments& args) {
             cpuTotal += record.cpuMs;
         }
     }
-    // The worker may have begun the impulse after the last one counted before it stopped: its turns are left out.
+    // Only the impulses counted: a run that stopped at a human's turn leaves the rest of that impulse out.
     for (const auto& [impulse, line] : aiTurns.lines)
         if (impulse <= lastTurn) std::printf("%s\n", line.c_str());
     if (aiStats)
