@@ -61,6 +61,18 @@ void PointsChanged() {
 
 void SetCountryPointsListener(void (*listener)()) { gPointsListener = listener; }
 
+double ShownPoints(double points) {
+    if (std::isnan(points)) return 0.0;
+    // Far beyond any fraction a double still holds, and a hundredfold could overflow.
+    if (std::fabs(points) >= 1e15) return points;
+    return std::round(points * 100.0) / 100.0;
+}
+
+int ShownWholePoints(double points) {
+    constexpr double kLimit = 2147483647.0;
+    return static_cast<int>(std::clamp(std::round(ShownPoints(points)), -kLimit, kLimit));
+}
+
 void cCountry::ChangeDiplomaticPoints(int n) {
     diplomaticPoints += n;
     PointsChanged();

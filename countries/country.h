@@ -200,3 +200,10 @@ uint32_t ParseCountryColor(std::wstring_view text);
 
 // Called after each of the point changes above (the game refreshes its information panel); null: nobody.
 void SetCountryPointsListener(void (*listener)());
+
+// Production points (and prices in them) as every screen shows them, so that no two screens disagree: rounded
+// to the hundredth, the finest any screen shows. A price of 3.00000005 taken from 10 leaves 6.99999995, which
+// reads 7 everywhere. NaN shows as 0.
+double ShownPoints(double points);
+// The same for the screens without decimals: rounded half away from zero, within +-2147483647.
+int ShownWholePoints(double points);

@@ -102,8 +102,9 @@ void ProductionReport(cCountry& country, cGame& game, std::wstring& title, std::
                   L"Share from annexed cities: %.1f PP\n\nTotal production: %.1f PP\n\n\nModifiers:\n"
                   L"Civil Order: %.1f%%\nWar Economy: %.1f%%\nDifficulty level: %.1f%%\n\nTotal modifier: "
                   L"%.1f%%\n\n\nCollected: %.1f PP",
-                  resources, own, occupied, annexed, shared, total, civilOrder, static_cast<double>(country.warEconomy),
-                  difficultyPercent, modifier * 100.0, collected);
+                  ShownPoints(resources), ShownPoints(own), ShownPoints(occupied), ShownPoints(annexed),
+                  ShownPoints(shared), ShownPoints(total), civilOrder, static_cast<double>(country.warEconomy),
+                  difficultyPercent, modifier * 100.0, ShownPoints(collected));
 }
 
 void UnitUpkeep(cCountry& country, cGame& game, std::wstring* title, std::wstring* body) {
@@ -137,9 +138,9 @@ void UnitUpkeep(cCountry& country, cGame& game, std::wstring* title, std::wstrin
     if (!title || !body) return;
     *title = Format(Text("unit_upkeep_summary_for_%s"), country.name);
     *body = Format(Text("total_units'_strength:_%.2f"), totalStrength) +
-            Format(Text("total_upkeep:_%.2f"), totalUpkeep) +
-            Format(Text("pp_after_upkeep_substraction:_%.2f"), before - totalUpkeep) +
-            Format(Text("current_pp:_%.2f"), country.productionPoints);
+            Format(Text("total_upkeep:_%.2f"), ShownPoints(totalUpkeep)) +
+            Format(Text("pp_after_upkeep_substraction:_%.2f"), ShownPoints(before - totalUpkeep)) +
+            Format(Text("current_pp:_%.2f"), ShownPoints(country.productionPoints));
 }
 
 void ResearchReport(cCountry& country, std::wstring& title, std::wstring& body) {

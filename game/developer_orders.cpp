@@ -30,14 +30,6 @@ int ReadTypedNumber(std::wstring_view text) {
     return static_cast<int>(negative ? -value : value);
 }
 
-int ShownPoints(double points) {
-    if (std::isnan(points)) return 0;
-    const double cut = std::trunc(points);
-    if (cut >= static_cast<double>(kLimit)) return static_cast<int>(kLimit);
-    if (cut <= -static_cast<double>(kLimit)) return static_cast<int>(-kLimit);
-    return static_cast<int>(cut);
-}
-
 void ReportToAllCountries(cGame& game, std::wstring_view text) {
     GameLockGuard lock(__FILE__, __LINE__);
     for (int id = 1; id <= game.countries.Count(); ++id) game.AddReport(kReportCheating, id, text);
@@ -45,7 +37,7 @@ void ReportToAllCountries(cGame& game, std::wstring_view text) {
 
 void DeveloperSetProductionPoints(cGame& game, cCountry& country, int value) {
     GameLockGuard lock(__FILE__, __LINE__);
-    const int old = ShownPoints(country.productionPoints);
+    const int old = ShownWholePoints(country.productionPoints);
     ReportToAllCountries(game, Format(L"%s PP changed from %d to %d (%d added)", country.name, old, value,
                                       int64_t{value} - old));
     country.ChangeProductionPoints(static_cast<double>(value) - country.productionPoints);

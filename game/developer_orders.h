@@ -23,8 +23,6 @@ void DeveloperSetDiplomaticPoints(cGame& game, cCountry& country, int value);
 // Human or computer control from the country's next turn on, with "<name> controller changed to Human|AI";
 // false (nothing reported) when it already is.
 bool DeveloperSetController(cGame& game, cCountry& country, bool human);
-// The production points as the tool's box shows them: truncated toward zero, within the 32-bit range.
-int ShownPoints(double points);
 // Fires the scripted event of the ID at once and handles it as the end of an impulse handles a fired one (its
 // dialog for a human's visible event opened without waiting, else the computer's choice), then reports
 // "Fired event <ID>" to every country. False, nothing reported, when no event has the ID.

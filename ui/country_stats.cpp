@@ -56,8 +56,8 @@ void FillGeneral(CDXUTListBox& list, const cCountry& country) {
 void FillResources(CDXUTListBox& list, const cCountry& country) {
     // The points' names are long, their values short.
     list.SetColumns(gStringBase.LookupText("scenario_settings_country_stats_resources_columns"), {61, 39});
-    AddRow(list,
-           Format(L"%s;%.0f", gStringBase.LookupText("country_stats_production_points"), country.productionPoints));
+    AddRow(list, Format(L"%s;%i", gStringBase.LookupText("country_stats_production_points"),
+                        ShownWholePoints(country.productionPoints)));
     // The value's format comes from the string base: the checked formatter gives it back whole on a mismatch.
     std::wstring points = Format(gStringBase.LookupText("country_stats_diplomacy_points_value"),
                                  country.diplomaticPoints, country.diplomaticGrowth);

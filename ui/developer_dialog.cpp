@@ -71,7 +71,7 @@ void cDialogCheatow::Refresh() {
     bool human = false;
     if (selectedCountry_) {
         GameLockGuard lock(__FILE__, __LINE__);
-        production = ShownPoints(selectedCountry_->productionPoints);
+        production = ShownWholePoints(selectedCountry_->productionPoints);
         diplomacy = selectedCountry_->diplomaticPoints;
         human = selectedCountry_->humanControlled;
     }

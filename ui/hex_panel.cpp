@@ -173,7 +173,8 @@ void cHexPanel::Refresh() {
         case eHarbourRefusal::kNoCountry:
         case eHarbourRefusal::kNotFriendly: hint = gStringBase.LookupText("hexpanel_mulberry_hint_not_friendly_hex"); break;
         case eHarbourRefusal::kTooFewPoints:
-            hint = Format(gStringBase.LookupText("hexpanel_mulberry_hint_not_enough_pp"), HarbourPrice(*game));
+            hint = Format(gStringBase.LookupText("hexpanel_mulberry_hint_not_enough_pp"),
+                          ShownPoints(HarbourPrice(*game)));
             break;
     }
     harbour->SetHint(hint.c_str());

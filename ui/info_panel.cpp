@@ -193,7 +193,7 @@ void cInfoPanel::Refresh() {
     SetControlText(kCountryName, country->name);
     if (!country->humanControlled) return;
     const std::wstring ratio = gStringBase.LookupText("%i/%i");
-    SetControlText(kProductionPoints, Format(L"%.0f", country->productionPoints));
+    SetControlText(kProductionPoints, Format(L"%i", ShownWholePoints(country->productionPoints)));
     SetControlText(kDiplomaticPoints, Format(L"%i", country->diplomaticPoints));
     SetControlText(kStrategicMoves, Format(ratio, country->strategicMovementPoints, country->strategicMovementMax));
     SetControlText(kSeaTransport, Format(L"%i", country->seaTransportPoints));

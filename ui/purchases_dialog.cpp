@@ -131,7 +131,7 @@ void cDialogZakupow::FillList(int tab) {
     if (!list) return;
     list->Clear();
     auto price = [this](int item, int level) {
-        return Format(L"%.2f", prices_[static_cast<size_t>(item)][static_cast<size_t>(level - 1)]);
+        return Format(L"%.2f", ShownPoints(prices_[static_cast<size_t>(item)][static_cast<size_t>(level - 1)]));
     };
     switch (tab_) {
         case kTabLand:
@@ -221,8 +221,9 @@ void cDialogZakupow::UpdateSelection() {
     }
 
     const double pp = country ? country->productionPoints : 0.0;
-    if (auto* box = Find<CDXUTEditBox>(*this, kCost)) box->SetText(Format(Text("%.2f_pp"), price_).c_str());
-    if (auto* box = Find<CDXUTEditBox>(*this, kAvailable)) box->SetText(Format(Text("%.2f_pp"), pp).c_str());
+    const double shownPrice = ShownPoints(price_), shownPoints = ShownPoints(pp);
+    if (auto* box = Find<CDXUTEditBox>(*this, kCost)) box->SetText(Format(Text("%.2f_pp"), shownPrice).c_str());
+    if (auto* box = Find<CDXUTEditBox>(*this, kAvailable)) box->SetText(Format(Text("%.2f_pp"), shownPoints).c_str());
 
     refusal_ = game && country ? CheckPurchase(*country, *game, item, selectedLevel_) : ePurchaseRefusal::kUnknownItem;
     if (CDXUTControl* buy = FindControlById(kBuy)) {
@@ -232,7 +233,7 @@ void cDialogZakupow::UpdateSelection() {
             case ePurchaseRefusal::kBadLevel:
             case ePurchaseRefusal::kAboveTechLevel: buy->SetHint(Text("purchase_buy_hint_above_tech_level")); break;
             case ePurchaseRefusal::kNotEnoughPP:
-                buy->SetHint(Format(Text("purchase_buy_hint_not_enough_pp"), price_, price_ - pp).c_str());
+                buy->SetHint(Format(Text("purchase_buy_hint_not_enough_pp"), shownPrice, ShownPoints(price_ - pp)).c_str());
                 break;
             case ePurchaseRefusal::kUnknownItem:
             case ePurchaseRefusal::kNoPrice: buy->SetHint(Text("purchase_buy_hint_no_price")); break;

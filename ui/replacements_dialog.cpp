@@ -79,9 +79,9 @@ void cDialogUzupelnien::UpdateValues() {
     if (unit) {
         setText(kStrength, ReplacementStrengthAfter(*unit, points));
         const cCountry* owner = unit->GetOwnerCountry();
-        setText(kPoints, Format(Text("%.2f_pp"), owner ? owner->productionPoints : 0.0));
+        setText(kPoints, Format(Text("%.2f_pp"), ShownPoints(owner ? owner->productionPoints : 0.0)));
     }
-    setText(kCost, Format(Text("%.2f_pp"), static_cast<double>(costPerPoint_) * points));
+    setText(kCost, Format(Text("%.2f_pp"), ShownPoints(static_cast<double>(costPerPoint_) * points)));
 }
 
 void cDialogUzupelnien::OnGuiEvent(unsigned event, int controlId, CDXUTControl* control) {

@@ -94,12 +94,14 @@ void cDialogResearchu::Refresh() {
         const int t = kTechnologies[j];
         const size_t i = static_cast<size_t>(t);
         const double price = ResearchPrice(*country, t);
+        // The texts' "%.0f" gets the whole points every screen shows.
+        const double shownPrice = ShownWholePoints(price);
         if (auto* box = static_cast<CDXUTEditBox*>(FindControl(kLevelBase + j, DXUT_CONTROL_EDITBOX)))
             box->SetText(Format(L"%i", country->techLevel[i]).c_str());
         if (auto* box = static_cast<CDXUTEditBox*>(FindControl(kProgressBase + j, DXUT_CONTROL_EDITBOX)))
             box->SetText(Format(L"%i/%i", country->researchProgress[i], ResearchPointsNeeded(*country, t)).c_str());
         if (auto* box = static_cast<CDXUTEditBox*>(FindControl(kPriceBase + j, DXUT_CONTROL_EDITBOX)))
-            box->SetText(Format(Text("%.0f_pp"), price).c_str());
+            box->SetText(Format(Text("%.0f_pp"), shownPrice).c_str());
         const int investments = country->researchInvestment[i];
         if (auto* picture = static_cast<CDXUTImage*>(FindControl(kPictureBase + j, DXUT_CONTROL_IMAGE))) {
             const int shown = investments < 0 ? 0 : investments > 3 ? 3 : investments;
@@ -118,7 +120,7 @@ void cDialogResearchu::Refresh() {
             case eResearchRefusal::kMaxInvestment: button->SetHint(Text("research_invest_hint_max_investment")); break;
             case eResearchRefusal::kNoPrice:
             case eResearchRefusal::kNotEnoughPP:
-                button->SetHint(Format(Text("research_invest_hint_not_enough_pp"), price).c_str());
+                button->SetHint(Format(Text("research_invest_hint_not_enough_pp"), shownPrice).c_str());
                 break;
         }
     }

@@ -74,9 +74,6 @@ TEST(TypedNumbers, SignAndLeadingDigitsSaturatingAtThe32BitRange) {
                  {L"2147483648", 2147483647},         {L"99999999999999999999", 2147483647},
                  {L"-2147483648", -2147483647},       {L"-99999999999999999999", -2147483647}};
     for (const auto& c : cases) EXPECT_EQ(ReadTypedNumber(c.text), c.value) << std::string(c.text, c.text + wcslen(c.text));
-    EXPECT_EQ(ShownPoints(100.7), 100);
-    EXPECT_EQ(ShownPoints(-3.9), -3);
-    EXPECT_EQ(ShownPoints(1e12), 2147483647);
 }
 
 TEST_F(DeveloperTool, ItListsTheCountriesThatTakeTurnsAndSelectsTheCurrentOneWithoutAnEventToTheDialogOnTop) {

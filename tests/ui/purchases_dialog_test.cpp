@@ -19,7 +19,11 @@
 #include "platform/thread_check.h"
 #include "platform/win_defs.h"
 #include "test_support.h"
+#include "ui/country_stats.h"
+#include "ui/developer_dialog.h"
 #include "ui/dialog_stack.h"
+#include "ui/game_panels.h"
+#include "ui/info_panel.h"
 #include "ui/purchases_dialog.h"
 #include "units/unit.h"
 
@@ -213,4 +217,37 @@ TEST_F(PurchasesDialog, BuyingPutsTheUnitInThePoolAndRepricesThePoints) {
     dialog->OnKeyboard(VK_ESCAPE, true, false);
     DestroyRetiredDialogs();
     EXPECT_EQ(gTopDialog, nullptr);
+}
+
+// A movement point priced in floats: 30 held x 0.1 cost 3.0000000447 and leave 6.9999999553 of 10 points. Every
+// screen that shows them rounds them alike (the developer tool read 6 where the others read 7).
+TEST_F(PurchasesDialog, AfterBuyingAMovementPointEveryScreenShowsThePointsAlike) {
+    cCountry& c = Country();
+    c.constants.SetFloat(842, 0.0f);
+    c.constants.SetFloat(845, 0.1f);
+    c.strategicMovementMax = 30;
+    c.productionPoints = 10.0;
+    CreateGamePanels();
+    auto* dialog = new cDialogZakupow();
+    OpenDialog(dialog, 0);
+    Tab(*dialog, 3);
+    dialog->OnKeyboard(VK_RETURN, true, false);
+    ASSERT_EQ(c.strategicMovementMax, 31);
+    ASSERT_LT(c.productionPoints, 7.0);
+    EXPECT_EQ(Box(*dialog, cDialogZakupow::kAvailable), L"7.00 PP");
+    EXPECT_EQ(Box(*dialog, cDialogZakupow::kCost), L"3.10 PP");
+    RefreshInfoPanel();
+    EXPECT_EQ(InfoPanel()->ControlText(cInfoPanel::kProductionPoints), L"7");
+    auto* developer = new cDialogCheatow();
+    OpenDialog(developer, 0);
+    EXPECT_EQ(Box(*developer, cDialogCheatow::kProduction), L"7");
+    CDXUTDialog page;
+    page.CreateLayoutListBox(221, 0);
+    auto* rows = dynamic_cast<CDXUTListBox*>(page.FindControlById(221));
+    ASSERT_NE(rows, nullptr);
+    FillCountryStatsPage(rows, *game, c, kStatsResources);
+    EXPECT_EQ(rows->GetItem(0)->Cell(1), L"7");
+    CloseTopDialogs(-1);
+    DestroyRetiredDialogs();
+    DestroyGamePanels();
 }

@@ -11,6 +11,8 @@
 #include "gui/dxut_edit_box.h"
 #include "gui/dxut_frame.h"
 #include "ui/developer_dialog.h"
+#include "ui/dialog_stack.h"
+#include "ui/purchases_dialog.h"
 #include "ui/info_panel.h"
 #include "ui/reports_dialog.h"
 
@@ -130,4 +132,36 @@ TEST_F(ReportsInWindow, TheDeveloperToolTypesPointsSwitchesAControllerAndFindsNo
     Key("Return");
     ClickControl(cDialogCheatow::kClose);
     EXPECT_EQ(FindOpenDialog(cDialogCheatow::kLayoutId), nullptr);
+}
+
+// A strategic movement point bought with P, the other tab and Enter leaves points priced in floats (6.99999995
+// of 10 in the demo): the purchases, the information bar and the developer tool show them alike.
+TEST_F(ReportsInWindow, AMovementPointBoughtLeavesThePointsShownAlike) {
+    ToPlayersTurn();
+    cCountry& player = *game_->controller.GetCurrentCountry();
+    Key("P");
+    auto* purchases = dynamic_cast<cDialogZakupow*>(FindOpenDialog(cDialogZakupow::kLayoutId));
+    ASSERT_NE(purchases, nullptr);
+    auto* tabs = Top<CDXUTTabFrame>(cDialogZakupow::kTabs);
+    ASSERT_NE(tabs, nullptr);
+    tabs->SelectTab(3, false);
+    purchases->OnGuiEvent(0, cDialogZakupow::kTabs, tabs);
+    const int held = player.strategicMovementMax;
+    Key("Return");
+    Frames(3);
+    ASSERT_EQ(player.strategicMovementMax, held + 1) << "a movement point was bought";
+    Capture("points_purchases.png");
+    const std::wstring whole = std::to_wstring(ShownWholePoints(player.productionPoints));
+    EXPECT_EQ(std::wstring(Top<CDXUTEditBox>(cDialogZakupow::kAvailable)->GetText()),
+              Format(L"%.2f PP", ShownPoints(player.productionPoints)));
+    Key("Escape");
+    Key("F12");
+    ASSERT_NE(FindOpenDialog(cDialogCheatow::kLayoutId), nullptr);
+    Frames(3);
+    Capture("points_developer_tool.png");
+    EXPECT_EQ(std::wstring(Top<CDXUTEditBox>(cDialogCheatow::kProduction)->GetText()), whole);
+    auto* bar = dynamic_cast<CDXUTStatic*>(gInfoPanel->FindControlById(cInfoPanel::kProductionPoints));
+    ASSERT_NE(bar, nullptr);
+    EXPECT_EQ(std::wstring(bar->GetText()), whole);
+    Key("Escape");
 }
