@@ -4,7 +4,6 @@
 #include <cstdlib>
 #include <filesystem>
 #include <map>
-#include <sstream>
 #include <string>
 #include <vector>
 #include <thread>
@@ -105,19 +104,17 @@ TEST(BrvSave, SimSavesTheGameItPlayed) {
 }
 
 // Two runs of Europe 1939 with one seed save one game, byte for byte but the wall-clock time of Info.ini: the
-// save is made between two impulses, with nothing of the next one played (the worker had played part of it,
-// so that a country played its turn twice after loading). The idle human's autosaves match too.
+// save is made between two impulses, and no country has begun a turn of the next one (the worker used to start
+// it before it was stopped, so that a country played its turn twice after loading). The idle human's autosaves
+// match too.
 TEST(BrvSave, SimSavesBetweenTwoImpulsesAndOneSeedSavesOneGame) {
     if (!BrvBuilt()) GTEST_SKIP() << "brv is not built";
     std::map<std::string, std::string> saves[2], autosaves[2];
     for (int run = 0; run < 2; ++run) {
         GameFolder folder;
         const std::string scenario = "data/scenarios/Europe1939";
-        folder.MakeFolder(scenario);
-        fs::copy(fs::path(BRV_GAME_DIR) / scenario, folder.Path(scenario), fs::copy_options::recursive);
-        fs::copy_file(fs::path(BRV_GAME_DIR) / "lang_ENG.db", folder.Path("lang_ENG.db"));
-        folder.MakeFolder("data/save");
-        const std::string arguments = " --impulses 2 --seed 11 --idle-human 1 --save-to data/save/Sim";
+        PutEurope(folder);
+        const std::string arguments = " --impulses 2 --seed 11 --idle-human 1 --save-to data/save/Sim --log log.txt";
         const sToolRun sim = RunBrv("sim " + scenario + arguments, folder.Path(""));
         ASSERT_EQ(sim.code, 0) << sim.err;
         saves[run] = Snapshot(folder.Path("data/save/Sim"));
@@ -129,17 +126,19 @@ TEST(BrvSave, SimSavesBetweenTwoImpulsesAndOneSeedSavesOneGame) {
             ASSERT_NE(date, std::string::npos) << info;
             info.erase(date, info.find('\n', date + 1) - date);
         }
+        // No country began its turn after the second impulse's end (the log is UTF-16LE).
+        auto wide = [](const std::string& text) {
+            std::string bytes;
+            for (char c : text) bytes += {c, '\0'};
+            return bytes;
+        };
+        const std::string log = folder.Read("log.txt");
+        const size_t end = log.rfind(wide("Koniec impulsu wykonany"));
+        ASSERT_NE(end, std::string::npos);
+        EXPECT_EQ(log.find(wide("is making its moves"), end), std::string::npos);
         // The third impulse is next, and no country has played in it.
         EXPECT_NE(saves[run].at("Info.ini").find("Turn = 3"), std::string::npos) << saves[run].at("Info.ini");
-        std::istringstream lines(saves[run].at("countries.csv"));
-        for (std::string line; std::getline(lines, line);) {
-            if (line.empty() || line[0] == '#') continue;
-            std::vector<std::string> f;
-            std::istringstream fields(line);
-            for (std::string field; std::getline(fields, field, ';');) f.push_back(field);
-            // Field 13: "Finished turn?".
-            if (f.size() > 12) EXPECT_EQ(f[12], "0") << line;
-        }
+        for (const auto& [id, f] : CountryRows(saves[run].at("countries.csv"))) EXPECT_EQ(f[12], "0") << id;
     }
     for (const auto& [name, bytes] : saves[0]) EXPECT_TRUE(bytes == saves[1].at(name)) << name;
     for (const auto& [name, bytes] : autosaves[0]) EXPECT_TRUE(bytes == autosaves[1].at(name)) << "autosave " << name;

@@ -8,6 +8,7 @@
 #include <utility>
 
 #include "game_fixture.h"
+#include "save_test_support.h"
 #include "scenario_fixture.h"
 #include "test_support.h"
 
@@ -198,25 +199,15 @@ TEST(BrvTool, SimWithAHumanStopsAtItsTurn) {
     // A save goes only into the saves' folder: a game folder of the test's own, beside the demo scenario.
     GameFolder folder;
     const std::string scenario = "data/scenarios/Europe1939";
-    folder.MakeFolder(scenario);
-    fs::copy(fs::path(BRV_GAME_DIR) / scenario, folder.Path(scenario), fs::copy_options::recursive);
-    fs::copy_file(fs::path(BRV_GAME_DIR) / "lang_ENG.db", folder.Path("lang_ENG.db"));
-    folder.MakeFolder("data/save");
+    PutEurope(folder);
     const std::string save = folder.Path("data/save/turn");
     const sToolRun run = RunBrv("sim " + scenario + " --impulses 1 --human 1 --seed 7 --save-to data/save/turn",
                                 folder.Path(""));
     ASSERT_EQ(run.code, 0) << run.err;
     EXPECT_NE(run.out.find("summary impulses=0 "), std::string::npos) << run.out;
-    // countries.csv: ID;IsActive?;Name;...; field 13 "Finished turn?", field 14 "Human controlled?".
+    // countries.csv: field 13 "Finished turn?", field 14 "Human controlled?".
     std::map<int, std::pair<std::string, std::string>> seats;
-    std::istringstream lines(ReadBytes(save + "/countries.csv"));
-    for (std::string line; std::getline(lines, line);) {
-        if (line.empty() || line[0] == '#') continue;
-        std::vector<std::string> f;
-        std::istringstream fields(line);
-        for (std::string field; std::getline(fields, field, ';');) f.push_back(field);
-        if (f.size() > 13) seats[std::stoi(f[0])] = {f[12], f[13]};
-    }
+    for (const auto& [id, f] : CountryRows(ReadBytes(save + "/countries.csv"))) seats[id] = {f[12], f[13]};
     const std::map<int, std::pair<std::string, std::string>> expected = {
         {1, {"0", "1"}}, {2, {"0", "0"}}, {4, {"1", "0"}}, {5, {"1", "0"}}};
     for (const auto& [id, seat] : expected) EXPECT_EQ(seats[id], seat) << "country " << id;

@@ -6,7 +6,6 @@
 #include <filesystem>
 #include <map>
 #include <set>
-#include <sstream>
 #include <string>
 #include <vector>
 
@@ -323,16 +322,8 @@ TEST_F(EuropeGame, TheProgramsSavesHoldNoHalfPlayedTurn) {
     const std::map<std::string, std::string> first = play(11);
     EXPECT_EQ(first.size(), 3u * 24u);
     // The two countries before the United Kingdom in the order have played their turns, France none.
-    const std::string countries = first.at("data/save/Dialog/countries.csv");
     std::map<int, std::string> finished;
-    std::istringstream lines(countries);
-    for (std::string line; std::getline(lines, line);) {
-        if (line.empty() || line[0] == '#') continue;
-        std::vector<std::string> f;
-        std::istringstream fields(line);
-        for (std::string field; std::getline(fields, field, ';');) f.push_back(field);
-        if (f.size() > 12) finished[std::stoi(f[0])] = f[12];  // "Finished turn?"
-    }
+    for (const auto& [id, f] : CountryRows(first.at("data/save/Dialog/countries.csv"))) finished[id] = f[12];
     EXPECT_EQ(finished[1], "0");
     EXPECT_EQ(finished[2], "0");
     EXPECT_EQ(finished[4], "1");

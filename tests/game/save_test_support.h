@@ -3,11 +3,13 @@
 
 #include <filesystem>
 #include <map>
+#include <sstream>
 #include <string>
 #include <vector>
 
 #include "framework/string_base.h"
 #include "kit/md5.h"
+#include "game_test_support.h"
 #include "test_support.h"
 
 // Gives the keys these texts in the string base for the rest of the process (only keys whose text the
@@ -39,6 +41,32 @@ inline std::map<std::string, std::string> Snapshot(const std::string& folder) {
         if (entry.is_regular_file())
             files[std::filesystem::relative(entry.path(), folder).string()] = ReadBytes(entry.path().string());
     return files;
+}
+
+// The rows of a saved countries.csv by country ID, each split into its fields (field 13, index 12, is
+// "Finished turn?", field 14 "Human controlled?").
+inline std::map<int, std::vector<std::string>> CountryRows(const std::string& countriesCsv) {
+    std::map<int, std::vector<std::string>> rows;
+    std::istringstream lines(countriesCsv);
+    for (std::string line; std::getline(lines, line);) {
+        if (line.empty() || line[0] == '#') continue;
+        std::vector<std::string> fields;
+        std::istringstream split(line);
+        for (std::string field; std::getline(split, field, ';');) fields.push_back(field);
+        if (fields.size() > 13) rows[std::stoi(fields[0])] = std::move(fields);
+    }
+    return rows;
+}
+
+// The built demo scenario and the English texts copied into a game folder of a test's own, with an empty
+// saves' folder: the saves stay out of the build's game folder.
+inline void PutEurope(const GameFolder& folder) {
+    const std::string scenario = "data/scenarios/Europe1939";
+    folder.MakeFolder(scenario);
+    std::filesystem::copy(std::filesystem::path(BRV_GAME_DIR) / scenario, folder.Path(scenario),
+                          std::filesystem::copy_options::recursive);
+    std::filesystem::copy_file(std::filesystem::path(BRV_GAME_DIR) / "lang_ENG.db", folder.Path("lang_ENG.db"));
+    folder.MakeFolder("data/save");
 }
 
 // The names in the folder, sorted.
