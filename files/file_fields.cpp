@@ -1,6 +1,7 @@
 // Shared pieces of the scenario table readers.
 #include "files/file_fields.h"
 
+#include <cmath>
 
 #include "countries/country_list.h"
 #include "countries/scenario_constants.h"
@@ -19,6 +20,88 @@ int FieldInt(std::wstring_view text) {
 }
 
 float FieldFloat(std::wstring_view text) { return NarrowToFloat(ParseConstFloat(EncodeCp1252(text.substr(0, 400)))); }
+
+namespace {
+
+bool Blank(wchar_t c) { return c == L' ' || c == L'\t' || c == L'\r' || c == L'\n'; }
+
+std::wstring_view Trimmed(std::wstring_view text) {
+    while (!text.empty() && Blank(text.front())) text.remove_prefix(1);
+    while (!text.empty() && Blank(text.back())) text.remove_suffix(1);
+    return text;
+}
+
+bool Digit(wchar_t c) { return c >= L'0' && c <= L'9'; }
+
+// Skips a run of digits; their number.
+size_t Digits(std::wstring_view text, size_t& i) {
+    const size_t start = i;
+    while (i < text.size() && Digit(text[i])) ++i;
+    return i - start;
+}
+
+}  // namespace
+
+std::optional<int> StrictInt(std::wstring_view text) {
+    text = Trimmed(text);
+    size_t i = 0;
+    const bool negative = !text.empty() && text[0] == L'-';
+    if (!text.empty() && (text[0] == L'-' || text[0] == L'+')) ++i;
+    const size_t start = i;
+    if (Digits(text, i) == 0 || i != text.size()) return std::nullopt;
+    long long value = 0;
+    for (size_t k = start; k < text.size(); ++k) {
+        value = value * 10 + (text[k] - L'0');
+        if (value > 1LL + INT_MAX) return std::nullopt;
+    }
+    if (negative) value = -value;
+    if (value < INT_MIN || value > INT_MAX) return std::nullopt;
+    return static_cast<int>(value);
+}
+
+std::optional<double> StrictReal(std::wstring_view text) {
+    text = Trimmed(text);
+    size_t i = 0;
+    if (!text.empty() && (text[0] == L'-' || text[0] == L'+')) ++i;
+    size_t digits = Digits(text, i);
+    if (i < text.size() && text[i] == L'.') {
+        ++i;
+        digits += Digits(text, i);
+    }
+    if (digits == 0) return std::nullopt;
+    if (i < text.size() && (text[i] == L'e' || text[i] == L'E')) {
+        ++i;
+        if (i < text.size() && (text[i] == L'-' || text[i] == L'+')) ++i;
+        if (Digits(text, i) == 0) return std::nullopt;
+    }
+    if (i != text.size() || text.size() > 400) return std::nullopt;
+    const double value = ParseConstFloat(EncodeCp1252(text));
+    if (!std::isfinite(value)) return std::nullopt;
+    return value;
+}
+
+void NotANumber(std::wstring_view path, long long line, std::wstring_view field, std::wstring_view text, bool whole) {
+    if (Trimmed(text).empty()) LoadError(path, line, field, L"the field is empty");
+    std::wstring shown(text.substr(0, 40));
+    LoadError(path, line, field, Format(whole ? L"\"%s\" is not a whole number" : L"\"%s\" is not a number", shown));
+}
+
+int RequireInt(std::wstring_view text, std::wstring_view path, long long line, std::wstring_view field, int min,
+               int max) {
+    const std::optional<int> value = StrictInt(text);
+    if (!value) NotANumber(path, line, field, text, true);
+    if (*value < min || *value > max) LoadError(path, line, field, Format(L"%i is outside %i to %i", *value, min, max));
+    return *value;
+}
+
+double RequireReal(std::wstring_view text, std::wstring_view path, long long line, std::wstring_view field, double min,
+                   double max) {
+    const std::optional<double> value = StrictReal(text);
+    if (!value) NotANumber(path, line, field, text, false);
+    if (!(*value >= min && *value <= max))
+        LoadError(path, line, field, Format(L"%f is outside %f to %f", *value, min, max));
+    return *value;
+}
 
 void LoadError(std::wstring_view path, long long line, std::wstring_view field, std::wstring_view problem) {
     FatalExit(Format(L"ERROR: %s line %i, field %s: %s", std::wstring(path), static_cast<int>(line), std::wstring(field),

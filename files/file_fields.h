@@ -2,7 +2,9 @@
 // file, line and field.
 #pragma once
 
+#include <climits>
 #include <map>
+#include <optional>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -18,6 +20,21 @@ int FieldInt(std::wstring_view text);
 float FieldFloat(std::wstring_view text);
 // A flag: any integer but 0.
 inline bool FieldFlag(std::wstring_view text) { return FieldInt(text) != 0; }
+
+// The saved tables' rule: the whole field (blanks at either end aside) is the number, or there is none. A
+// whole number is decimal digits with an optional sign and fits an int; a real is decimal with an optional
+// fraction and exponent ("1e30", "nan", "inf", "12abc" and an empty field are not whole numbers).
+std::optional<int> StrictInt(std::wstring_view text);
+std::optional<double> StrictReal(std::wstring_view text);
+// The same, ending the load naming file, line and field when the field is no number or lies outside
+// [min, max].
+int RequireInt(std::wstring_view text, std::wstring_view path, long long line, std::wstring_view field,
+               int min = INT_MIN, int max = INT_MAX);
+double RequireReal(std::wstring_view text, std::wstring_view path, long long line, std::wstring_view field,
+                   double min, double max);
+// Ends the load: the field's text is not the number the column needs.
+[[noreturn]] void NotANumber(std::wstring_view path, long long line, std::wstring_view field, std::wstring_view text,
+                             bool whole);
 
 // Ends the load (code 1) with "ERROR: <file> line <n>, field <field>: <problem>".
 [[noreturn]] void LoadError(std::wstring_view path, long long line, std::wstring_view field, std::wstring_view problem);

@@ -11,6 +11,7 @@
 #include "files/country_files.h"
 #include "files/file_fields.h"
 #include "files/game_folders.h"
+#include "files/save_set.h"
 #include "game/game_players.h"
 #include "kit/console.h"
 #include "kit/fatal.h"
@@ -109,6 +110,8 @@ cGame::cGame(std::unique_ptr<cGameHost> host, std::wstring_view pattern, int mod
 void cGame::Load() {
     SetProgress(5);
     gameOver = false;
+    // A save cut short or missing a file is refused before any of it is read.
+    RequireWholeSaveSet(folderPattern);
     info = LoadInfoIni(folderPattern);
 
     SetProgress(10);
