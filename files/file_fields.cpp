@@ -8,9 +8,11 @@
 #include "kit/csv_reader.h"
 #include "kit/fatal.h"
 #include "kit/format.h"
+#include "kit/line_file.h"
 #include "kit/paths.h"
 #include "kit/text_codec.h"
 #include "map/hex_map.h"
+#include "map/map_builder.h"
 
 #include "kit/poison.h"
 
@@ -42,22 +44,7 @@ size_t Digits(std::wstring_view text, size_t& i) {
 
 }  // namespace
 
-std::optional<int> StrictInt(std::wstring_view text) {
-    text = Trimmed(text);
-    size_t i = 0;
-    const bool negative = !text.empty() && text[0] == L'-';
-    if (!text.empty() && (text[0] == L'-' || text[0] == L'+')) ++i;
-    const size_t start = i;
-    if (Digits(text, i) == 0 || i != text.size()) return std::nullopt;
-    long long value = 0;
-    for (size_t k = start; k < text.size(); ++k) {
-        value = value * 10 + (text[k] - L'0');
-        if (value > 1LL + INT_MAX) return std::nullopt;
-    }
-    if (negative) value = -value;
-    if (value < INT_MIN || value > INT_MAX) return std::nullopt;
-    return static_cast<int>(value);
-}
+std::optional<int> StrictInt(std::wstring_view text) { return ParseTableInt(Trimmed(text)); }
 
 std::optional<double> StrictReal(std::wstring_view text) {
     text = Trimmed(text);
@@ -127,8 +114,31 @@ void RequireNewId(std::map<int, long long>& seen, int id, std::wstring_view path
         LoadError(path, line, L"ID", Format(L"ID %i is given twice, first at line %i", id, static_cast<int>(at->second)));
 }
 
+bool NextRow(cCsvReader& reader, std::wstring_view path, size_t needed, size_t most) {
+    while (!reader.AtEnd()) {
+        const size_t count = static_cast<size_t>(reader.ReadRecord(true));
+        const auto& fields = reader.Fields();
+        if (count == 0 || (count == 1 && Trimmed(fields[0]).empty())) continue;
+        if (count < needed)
+            LoadError(path, RowLine(reader), Format(L"%i", static_cast<int>(count) + 1),
+                      Format(L"the row has %i fields, %i needed", static_cast<int>(count), static_cast<int>(needed)));
+        for (size_t i = most; i < count; ++i)
+            if (!Trimmed(fields[i]).empty())
+                LoadError(path, RowLine(reader), Format(L"%i", static_cast<int>(i) + 1),
+                          Format(L"the row has more than %i fields", static_cast<int>(most)));
+        return true;
+    }
+    return false;
+}
+
+long long RowLine(const cCsvReader& reader) { return static_cast<long long>(reader.RecordCount()); }
+
 void RequireHeader(const cCsvReader& reader, std::wstring_view path) {
     if (!reader.BeginsWithComment()) LoadError(path, 1, L"header", L"the saved table does not begin with its header line");
+}
+
+void RequireHeaderLine(const cLineFile& file, std::wstring_view path) {
+    if (!file.BeginsWithComment()) LoadError(path, 1, L"header", L"the saved table does not begin with its header line");
 }
 
 bool ReadGameFile(const std::wstring& path, std::string& bytes) {

@@ -11,6 +11,7 @@
 
 class cCountryList;
 class cCsvReader;
+class cLineFile;
 class cMap;
 
 // Decimal integer: leading blanks, an optional sign, digits up to the first other character; 0 when there
@@ -49,9 +50,20 @@ void RequireHex(const cMap& map, int column, int row, bool offMapAllowed, std::w
 // A row whose ID an earlier row of the file has ends the load naming both lines; `seen` keeps each ID's line.
 void RequireNewId(std::map<int, long long>& seen, int id, std::wstring_view path, long long line);
 
+// The next data row of a table, its empty fields kept in their columns; false at the end of the data.
+// Comment lines and empty lines are passed over. A row of fewer than `needed` fields, or with a field that
+// is not empty past the first `most`, ends the load naming the file and the line: a row cut short or shifted
+// is never skipped or read into the wrong columns.
+bool NextRow(cCsvReader& reader, std::wstring_view path, size_t needed, size_t most);
+// The line of the row read last.
+long long RowLine(const cCsvReader& reader);
+
 // A saved game's tables always begin with their header line: one that does not (an empty file, one cut at
 // the front) ends the load with a line naming the file. Scenario tables are read without it.
 void RequireHeader(const cCsvReader& reader, std::wstring_view path);
+
+// The same for a line file: its first line begins with '#'.
+void RequireHeaderLine(const cLineFile& file, std::wstring_view path);
 
 // The whole file as bytes, the path through the resolver; false when it cannot be read.
 bool ReadGameFile(const std::wstring& path, std::string& bytes);

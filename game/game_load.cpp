@@ -151,7 +151,7 @@ void cGame::Load() {
     SetProgress(45);
     computerPlayers.clear();
     for (int i = 0; i < countries.Count(); ++i) computerPlayers.push_back(MakeComputerPlayer());
-    relations.Load(folderPattern, countries.Count());
+    LoadRelations(folderPattern, countries.Count(), relations, startMode == kStartSavedGame);
     controller.viewingCountry = nullptr;
 
     SetProgress(50);
@@ -334,6 +334,12 @@ void cGame::CheckFleetIntegrity() {
                              ship->GetName(), ship->fleetIdReference),
                       1);
     }
+    // A fleet holds at least one ship: one without any lost its ships' rows.
+    for (const cFleet* fleet : fleets)
+        if (fleet->ships.empty())
+            FatalExit(Format(L"ERROR: %s holds no ship of fleet %s (ID=%i) of fleets.csv",
+                             PatternFile(folderPattern, L"naval_units.csv"), fleet->GetName(), fleet->id),
+                      1);
 }
 
 void cGame::AssignNextFreeIds() {
