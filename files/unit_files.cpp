@@ -442,10 +442,8 @@ void LoadUnitNames(std::wstring_view folderPattern, cCountryList& countries, std
             target->SetUnitTypeName(slot - 1, f[i].empty() ? defaultName : f[i]);
         }
     }
-    // The save keeps the scenario's file whole, every unit type's row.
+    // The save keeps the scenario's file as it is, with the rows it has: an empty one lost its header too.
     if (savedGame && !haveHeader) LoadError(path, 1, L"header", L"the saved table does not begin with its header line");
-    for (int slot = 1; savedGame && slot <= cCountry::kUnitTypeNameSlots; ++slot)
-        if (!slots.contains(slot)) FatalExit(Format(L"ERROR: %s has no row for unit type %i", path, slot), 1);
 }
 
 bool WriteLandUnits(std::wstring_view folder, const sUnitLists& units) {

@@ -47,7 +47,7 @@ void LoadFleets(std::wstring_view folderPattern, const cCountryList& countries, 
                 bool savedGame = false, const cMap* map = nullptr);
 // Sets the countries' unit-type names and keeps the file's bytes for the next save. Fatal (code 1): a missing
 // file, a unit type or header country that is no whole number, a unit type outside 1 to 17 or given twice; in
-// a saved game a file without its header line (first field empty) or without a unit type's row.
+// a saved game a file without its header line (first field empty).
 void LoadUnitNames(std::wstring_view folderPattern, cCountryList& countries, std::string& fileBytes,
                    bool savedGame = false);
 

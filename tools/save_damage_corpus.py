@@ -2,7 +2,7 @@
 """Damaged copies of one saved game, each loaded with `brv load --saved`: how many are refused naming the
 damaged file, accepted rightly, accepted wrongly and crashed.
 
-usage: save_damage_corpus.py <game folder> <save folder below it> [--seed S] [--keep]
+usage: save_damage_corpus.py <game folder> <save folder below it> [--seed S] [--brv PATH]
 
 Every file of the save is cut short (at random bytes and after a line), emptied, removed, has bytes changed,
 gets extreme numbers in its number fields, and loses or gains a field; the same runs again on a copy without
@@ -21,8 +21,11 @@ EXTREMES = ["1e30", "nan", "2147483647", "-2147483648", "99999999999", "12abc", 
 BINARY = {"map.brv", "reports.dat"}
 
 
+BRV = None
+
+
 def run_load(game, folder):
-    brv = os.path.abspath(os.path.join(game, "..", "tools", "brv"))
+    brv = BRV or os.path.abspath(os.path.join(game, "..", "tools", "brv"))
     proc = subprocess.run([brv, "load", "--saved", "--units", folder], cwd=game, capture_output=True, timeout=600)
     return proc.returncode, proc.stdout.decode("utf-8", "replace"), proc.stderr.decode("utf-8", "replace")
 
@@ -83,6 +86,9 @@ def main():
     seed = 1939
     if "--seed" in args:
         seed = int(args[args.index("--seed") + 1])
+    if "--brv" in args:
+        global BRV
+        BRV = os.path.abspath(args[args.index("--brv") + 1])
     game, save = args[0], args[1]
     rng = random.Random(seed)
     base_dir = os.path.join(game, save)

@@ -77,7 +77,7 @@ TEST_F(DamagedEuropeSave, WithoutAManifestEachReaderRefusesItsFileCutShortOrEmpt
                              "reports.dat", "map.brv", "Info.ini"})
         cases.push_back({std::string(file) + " emptied, no manifest", Both(WithoutManifest(), Emptied(file)), file});
     for (const char* file : {"relations.csv", "losses.csv", "topography.csv", "cities_supply_info.csv",
-                             "cities_convoy_info.csv", "ai_data.csv", "unit_names.csv"})
+                             "cities_convoy_info.csv", "ai_data.csv"})
         cases.push_back({std::string(file) + " cut after a line, no manifest",
                          Both(WithoutManifest(), CutAtLineEnd(file, 0.5)), file});
     for (const char* file : {"land_units.csv", "air_units.csv", "commanders.csv", "convoys.csv", "countries.csv",
