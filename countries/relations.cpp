@@ -5,7 +5,6 @@
 
 #include "countries/scenario_constants.h"
 #include "kit/console.h"
-#include "kit/csv_reader.h"
 #include "kit/fatal.h"
 #include "kit/format.h"
 #include "framework/string_base.h"
@@ -18,14 +17,6 @@ namespace {
 constexpr std::wstring_view kCheckingRelations = L"ERROR: Country ID parameter was 0 while checking relations";
 
 std::wstring Text(const char* key) { return gStringBase.LookupText(key); }
-
-// The folder a pattern names: the pattern without its final separator and "%s".
-std::wstring FolderOf(std::wstring_view pattern) {
-    std::wstring folder(pattern);
-    if (folder.size() >= 2 && folder.compare(folder.size() - 2, 2, L"%s") == 0) folder.resize(folder.size() - 2);
-    if (!folder.empty() && (folder.back() == L'\\' || folder.back() == L'/')) folder.pop_back();
-    return folder;
-}
 
 }  // namespace
 
@@ -95,49 +86,3 @@ float cRelationsMatrix::GetLossShare(int a, int b) const {
     return shares_[Index(a, b)];
 }
 
-void cRelationsMatrix::Load(std::wstring_view folderPattern, int count) {
-    Reset(count);
-    ReadFile(folderPattern, L"relations.csv", false);
-    ReadFile(folderPattern, L"losses.csv", true);
-}
-
-void cRelationsMatrix::ReadFile(std::wstring_view folderPattern, std::wstring_view fileName, bool losses) {
-    std::wstring path = Format(folderPattern, fileName);
-    Log(L"Loading %s", path);
-    cCsvReader reader(path);
-    // The fatal line names the file: a player sees it in the message box.
-    if (!reader.IsOpened()) FatalExit(Format(L"Blad otwarcia pliku! (nie istnieje?) %s", path), 1);
-    Log(L"Otwarcie OK");
-
-    for (;;) {
-        uint64_t before = reader.RecordCount();
-        int fieldCount = reader.ReadRecord(true);
-        if (reader.RecordCount() == before) break;  // the end of the data
-        if (fieldCount == 0) continue;               // a '#' comment
-        const std::vector<std::wstring>& fields = reader.Fields();
-        size_t length = fields.size() - 1;  // the separators
-        std::vector<std::string> tokens;    // empty fields do not count
-        for (const std::wstring& field : fields) {
-            length += field.size();
-            if (!field.empty()) tokens.push_back(EncodeCp1252(field));
-        }
-        // A line of at most two characters with its line end is skipped, and so is one of nothing but ';'.
-        if (length <= 1 || tokens.empty()) continue;
-        int row = ParseConstInt(tokens[0]);
-        if (!Valid(row)) {
-            if (!losses)
-                Log(L"Error in file %s\\relations.csv line no. %i", FolderOf(folderPattern),
-                    static_cast<int>(reader.RecordCount()));
-            FatalExit(Format(L"%s (%s line no. %i)", Text("wrong_country_id"), path,
-                             static_cast<int>(reader.RecordCount())),
-                      1);
-        }
-        for (int k = 1; k <= count_ && static_cast<size_t>(k + 1) < tokens.size(); ++k) {
-            sCell& cell = cells_[Index(row, k)];
-            if (losses)
-                cell.losses = NarrowToFloat(ParseConstFloat(tokens[k + 1]));
-            else
-                cell.war = ParseConstInt(tokens[k + 1]) != 0 ? 1 : 0;
-        }
-    }
-}

@@ -9,9 +9,6 @@ class cRelationsMatrix {
 public:
     // (Re)sizes the matrix for `count` countries, every cell at peace and without losses; the shares 0.
     void Reset(int count);
-    // Reset, then relations.csv and losses.csv from the folder pattern (a format with one %s for the file
-    // name). A missing file or a row naming no country ends the program.
-    void Load(std::wstring_view folderPattern, int count);
 
     int Count() const { return count_; }
 
@@ -43,7 +40,6 @@ private:
     // Ends the program unless both IDs name countries; for ID 0 with the text of the operation's key (the
     // relations line without one). The text is looked up only when it is needed.
     void RequireIds(int a, int b, const char* zeroKey) const;
-    void ReadFile(std::wstring_view folderPattern, std::wstring_view fileName, bool losses);
 
     int count_ = 0;
     std::vector<sCell> cells_;

@@ -1,6 +1,7 @@
 // ai_data.csv: keyword lines per country, applied token by token.
 #include "files/ai_data_file.h"
 
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -8,6 +9,7 @@
 #include "framework/string_base.h"
 #include "files/file_fields.h"
 #include "files/game_folders.h"
+#include "files/table_columns.h"
 #include "files/table_writer.h"
 #include "kit/console.h"
 #include "kit/fatal.h"
@@ -87,6 +89,12 @@ constexpr sKeyName kKeys[] = {
 };
 static_assert(std::size(kKeys) == 27);
 
+std::wstring KeyName(eKey key) {
+    for (const sKeyName& k : kKeys)
+        if (key == k.key) return k.name;
+    return L"?";
+}
+
 eKey KeyOf(std::wstring_view word) {
     for (const sKeyName& k : kKeys)
         if (word == k.name) return k.key;
@@ -111,7 +119,7 @@ public:
             if (key == eKey::Unknown)
                 FatalExit(Format(L"ERROR: line %i in ai_data.csv has incorrect variable name (%s)!", line_, token), 1);
             if (key == eKey::Country) {
-                currentId_ = FieldInt(token);
+                currentId_ = Int(token, tokens[0]);
                 current = countries_.ById(currentId_);
                 haveCountry_ = true;
                 continue;
@@ -132,6 +140,11 @@ public:
     int CurrentId() const { return currentId_; }
 
 private:
+    // A whole number of the file; the counts and preferences the computer adds stay far inside int.
+    int Int(const std::wstring& token, std::wstring_view field) const {
+        return RequireInt(token, path_, line_, field, -kMaxCount, kMaxCount);
+    }
+
     cCity* CityAt(int column, int row) const {
         return map_.IsInside(column, row) ? map_.GetHex(column, row).city : nullptr;
     }
@@ -139,10 +152,10 @@ private:
     // Every two tokens are a hex; its city is appended.
     void AddCity(std::vector<cCity*>& list, int position, const std::wstring& token, bool port) {
         if (position % 2 == 0) {
-            pending_[0] = FieldInt(token);
+            pending_[0] = Int(token, L"city hex X");
             return;
         }
-        const int column = pending_[0], row = FieldInt(token);
+        const int column = pending_[0], row = Int(token, L"city hex Y");
         cCity* city = CityAt(column, row);
         if (!city)
             FatalExit(Format(L"ERROR (ai_data.csv, line %i): There is no city at coords (%i,%i)", line_, column, row), 1);
@@ -153,7 +166,12 @@ private:
     }
 
     void ApplyValue(eKey key, int position, const std::wstring& token, sCountryAiData& ai) {
-        const int value = FieldInt(token);
+        // The reals of the file are read as such; every other value is a whole number.
+        const bool real = key == eKey::MinRatioToPatchFront || key == eKey::ShoreBombardmentSingleUse ||
+                          (key == eKey::NewUnitPurchaseData && position % 2 == 1);
+        const std::wstring field = Format(L"%s value %i", KeyName(key), position - 1);
+        const int value = real ? 0 : Int(token, field);
+        const float number = real ? NarrowToFloat(RequireReal(token, path_, line_, field, -kMaxReal, kMaxReal)) : 0.0f;
         switch (key) {
             case eKey::MakesSeaInvasions: ai.makesSeaInvasions = value != 0; break;
             case eKey::TransportsUnitsToFrontsBySea: ai.transportsUnitsToFrontsBySea = value != 0; break;
@@ -165,7 +183,7 @@ private:
             case eKey::MaxUnitCountOnFront: ai.maxUnitCountOnFront = value; break;
             case eKey::MaxCoveringUnitDistance: ai.maxCoveringUnitDistance = value; break;
             case eKey::MaxSafeMoveCost: ai.maxSafeMoveCost = value; break;
-            case eKey::MinRatioToPatchFront: ai.minRatioToPatchFront = FieldFloat(token); break;
+            case eKey::MinRatioToPatchFront: ai.minRatioToPatchFront = number; break;
             case eKey::DesiredLandForcesStructure: SetWrapped(ai.desiredLandForcesStructure, position, value); break;
             case eKey::DesiredTechLevels: SetWrapped(ai.desiredTechLevels, position, value); break;
             case eKey::NewUnitPurchasePreferences: SetWrapped(ai.newUnitPurchasePreferences, position, value); break;
@@ -181,13 +199,13 @@ private:
                     if (position % 2 == 0)
                         entry.count = value;
                     else
-                        entry.ratio = FieldFloat(token);
+                        entry.ratio = number;
                 }
                 break;
             case eKey::ShoreBombardmentSingleUse:
                 if (position == 2 || position == 3)
                     ai.shoreBombardmentSingleUse[static_cast<size_t>(position - 2)] =
-                        NarrowToFloat(static_cast<double>(FieldFloat(token)) * 0.01);
+                        NarrowToFloat(static_cast<double>(number) * 0.01);
                 break;
             case eKey::CountriesToPress: ai.countriesToPress.push_back(value); break;
             case eKey::PurchaseQueue:
@@ -223,26 +241,36 @@ private:
 
 }  // namespace
 
-void LoadAiData(std::wstring_view folderPattern, const cMap& map, cCountryList& countries) {
+void LoadAiData(std::wstring_view folderPattern, const cMap& map, cCountryList& countries, bool savedGame) {
     const std::wstring path = PatternFile(folderPattern, L"ai_data.csv");
     Log(L"Otwieram plik z danymi AI ze sciezki...");
     Log(path);
     cLineFile file;
     if (!file.Load(path)) FatalExit(L"Blad otwarcia pliku! (nie istnieje?)", 1);
     Log(L"Otwarcie OK");
+    if (savedGame) RequireHeaderLine(file, path);
     cCountry* current = nullptr;
     bool haveCountry = false;
     int currentId = 0;
+    std::vector<bool> seen(static_cast<size_t>(countries.Count()) + 1, false);
     while (file.Next()) {
-        if (file.IsComment()) continue;
-        const std::vector<std::wstring> tokens = file.Fields(false);
-        if (tokens.empty()) continue;
+        if (file.IsComment() || TrimBlanks(file.Line()).empty()) continue;
+        // Empty fields keep their places: a value left out is an error, not a shift of the rest.
+        std::vector<std::wstring> tokens = file.Fields(true);
+        if (tokens.size() > 1 && TrimBlanks(tokens.back()).empty()) tokens.pop_back();
+        if (KeyOf(tokens[0]) == eKey::Country && tokens.size() > 1) {
+            const std::optional<int> id = StrictInt(tokens[1]);
+            if (id && *id >= 1 && *id <= countries.Count()) seen[static_cast<size_t>(*id)] = true;
+        }
         cLineReader reader(map, countries, path, static_cast<int>(file.LineNumber()));
         reader.SetCountryState(haveCountry, currentId);
         reader.Apply(KeyOf(tokens[0]), tokens, current);
         haveCountry = reader.HaveCountry();
         currentId = reader.CurrentId();
     }
+    // The save writes every country's part: one that lacks a part was cut short.
+    for (int id = 1; savedGame && id <= countries.Count(); ++id)
+        if (!seen[static_cast<size_t>(id)]) FatalExit(Format(L"ERROR: %s has no Country line for country %i", path, id), 1);
 }
 
 namespace {

@@ -1,7 +1,9 @@
 // The auto-events list and auto_events.csv.
 #include "files/auto_events.h"
 
+#include <climits>
 #include <cstdio>
+#include <map>
 
 #include "framework/string_base.h"
 #include "files/file_fields.h"
@@ -56,29 +58,26 @@ bool cAutoEventsRepository::ReadFile(const std::wstring& path) {
     if (!file.Load(path)) return false;
     Log(L"Otwarcie OK");
     entries_.clear();
+    std::map<int, long long> seen;
     // The reader's buffer holds a line of up to 499 characters; the rest of a longer line is dropped.
     while (file.Next(kMaxLineLength - 1)) {
-        const int lineNumber = static_cast<int>(file.LineNumber());
-        if (file.IsComment()) continue;
-        const std::vector<std::wstring> values = file.Fields(false);
-        if (values.empty()) {
-            Log(gStringBase.LookupText("empty_line..."));
-            continue;
-        }
-        if (values.size() > 2)
-            FatalExit(Format(gStringBase.LookupText("error:_cannot_handle_word_from_column_%i_for_auto_events_repository."),
-                             3),
-                      1);
-        sEntry entry{FieldInt(values[0]), 0};
-        if (values.size() == 2)
-            entry.optionId = FieldInt(values[1]);
-        else
-            Log(L"WARNING: %s line %i gives event %i no option; it takes option 0", path, lineNumber, entry.eventId);
+        const long long lineNumber = file.LineNumber();
+        if (file.IsComment() || TrimBlanks(file.Line()).empty()) continue;
+        std::vector<std::wstring> values = file.Fields(true);
+        if (values.size() == 3 && TrimBlanks(values[2]).empty()) values.pop_back();
+        if (values.size() != 2)
+            LoadError(path, lineNumber, L"event;option",
+                      Format(L"the line has %i fields, 2 needed", static_cast<int>(values.size())));
+        sEntry entry{RequireInt(values[0], path, lineNumber, L"event"),
+                     RequireInt(values[1], path, lineNumber, L"option")};
+        // The list keeps one option per event: a second line would be dropped without a word.
+        RequireNewId(seen, entry.eventId, path, lineNumber);
         entries_.push_back(entry);
     }
     return true;
 }
 
 void cAutoEventsRepository::Load(std::wstring_view folderPattern) {
-    if (!ReadFile(PatternFile(folderPattern, kFileName))) FatalExit(L"Blad otwarcia pliku! (nie istnie?)", 1);
+    const std::wstring path = PatternFile(folderPattern, kFileName);
+    if (!ReadFile(path)) FatalExit(Format(L"ERROR: %s cannot be opened (is it missing?)", path), 1);
 }

@@ -28,8 +28,9 @@ public:
     // (logged) when it cannot be written whole.
     bool SaveAutoEvents(std::wstring_view folder) const;
     bool WriteFile(const std::wstring& path) const;
-    // Reads "auto_events.csv" through the saved game's folder pattern. A file that cannot be opened or a
-    // line of more than two values ends the program (code 1).
+    // Reads "auto_events.csv" through the saved game's folder pattern (a UTF-8 byte-order mark in front is
+    // passed over). A file that cannot be opened, a line that is not two whole numbers, and an event given
+    // twice end the load (code 1) naming the file and line.
     void Load(std::wstring_view folderPattern);
     // The reading of Load on the file at the path; false when it cannot be opened (nothing changed).
     bool ReadFile(const std::wstring& path);

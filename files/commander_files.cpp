@@ -47,8 +47,7 @@ void LoadCommanders(std::wstring_view folderPattern, const cCountryList& countri
     units.commanders.clear();
     std::map<int, long long> ids;
     std::vector<double> numbers;
-    while (!reader.AtEnd()) {
-        if (reader.ReadRecord(false) < kCommanderColumns) continue;
+    while (NextRow(reader, path, kCommanderColumns, kCommanderColumns)) {
         const long long line = static_cast<long long>(reader.RecordCount());
         auto commander = std::make_unique<sCommander>();
         ReadColumns(kCommanderTable, reader.Fields(), *commander, path, line, numbers);

@@ -4,6 +4,7 @@
 #include <algorithm>
 #include <climits>
 #include <array>
+#include <map>
 #include <string>
 #include <variant>
 #include <vector>
@@ -125,26 +126,19 @@ struct Overload : Ts... {
 // Reads one field; a number outside its column's range ends the load naming the column.
 void ReadField(cCountry& country, const sCountryColumn& column, const std::wstring& text, std::wstring_view path,
                int line, std::wstring_view name) {
-    std::string narrow = EncodeCp1252(text);
-    auto check = [&](double value) {
-        if (!CellInRange(value, column.min, column.max))
-            CellOutOfRange(path, line, name, std::holds_alternative<int*>(column.field) ? eCell::kInt : eCell::kFloat,
-                           value, column.min, column.max);
+    // Every number is the whole field and lies in its column's range.
+    auto number = [&](eCell kind) {
+        const std::optional<double> value = CellNumber(kind, text);
+        if (!value) CellNotNumber(path, line, name, kind, text);
+        if (kind != eCell::kFlag && !CellInRange(*value, column.min, column.max))
+            CellOutOfRange(path, line, name, kind, *value, column.min, column.max);
+        return *value;
     };
     const Field& field = column.field;
-    std::visit(Overload{[&](int* v) {
-                            *v = ParseConstInt(narrow);
-                            check(*v);
-                        },
-                        [&](bool* v) { *v = ParseConstInt(narrow) != 0; },
-                        [&](float* v) {
-                            *v = NarrowToFloat(ParseConstFloat(narrow));
-                            check(*v);
-                        },
-                        [&](double* v) {
-                            *v = ParseConstFloat(narrow);
-                            check(*v);
-                        },
+    std::visit(Overload{[&](int* v) { *v = static_cast<int>(number(eCell::kInt)); },
+                        [&](bool* v) { *v = number(eCell::kFlag) != 0; },
+                        [&](float* v) { *v = NarrowToFloat(number(eCell::kFloat)); },
+                        [&](double* v) { *v = number(eCell::kFloat); },
                         [&](uint32_t* v) { *v = ParseCountryColor(text); },
                         [&](sName) { country.SetName(text); },
                         [&](sSkin) { country.SetSkinName(text); }},
@@ -179,23 +173,16 @@ void LoadCountries(std::wstring_view folderPattern, std::wstring_view scenarioNa
     if (savedGame) RequireHeader(reader, path);
 
     countries.Clear();
-    for (;;) {
-        uint64_t before = reader.RecordCount();
-        int fieldCount = reader.ReadRecord(false);
-        if (reader.RecordCount() == before) break;  // the end of the data
-        if (fieldCount == 0) continue;               // a comment or an empty line
+    // A save writes every column, the skin name too; a scenario may leave the skin out.
+    while (NextRow(reader, path, savedGame ? kCountryColumns : kCountryColumnsNeeded, kCountryColumns)) {
         const std::vector<std::wstring>& fields = reader.Fields();
+        const int fieldCount = static_cast<int>(fields.size());
         int line = static_cast<int>(reader.RecordCount());
-        if (fieldCount < kCountryColumnsNeeded) {
-            Log(L"WARNING: wrong tokens (columns/values) amount (%i) in %s at line %i (counting from 1)", fieldCount, path,
-                line);
-            continue;
-        }
         for (int i = 0; i < kCountryColumnsNeeded; ++i) ReadField(record, columns[i], fields[i], path, line, names[i]);
         record.socialUnrest = std::clamp(record.socialUnrest, 0.0f, 100.0f);
         record.researchInvestment[kTechLandDoctrine] = -1;
         record.researchProgress[kTechLandDoctrine] = -1;
-        if (fieldCount >= kCountryColumns)
+        if (fieldCount >= kCountryColumns && !TrimBlanks(fields[kCountryColumns - 1]).empty())
             ReadField(record, columns[kCountryColumns - 1], fields[kCountryColumns - 1], path, line,
                       names[kCountryColumns - 1]);
 
@@ -237,6 +224,47 @@ bool MatrixCovers(const cCountryList& countries, const cRelationsMatrix& relatio
 }
 
 }  // namespace
+
+namespace {
+
+// One of the two matrix files: the row of each country, in any order, each ID once.
+template <class Apply>
+void ReadMatrixFile(const std::wstring& path, int count, bool savedGame, std::wstring_view valueField, Apply apply) {
+    Log(L"Loading %s", path);
+    cCsvReader reader(path);
+    if (!reader.IsOpened()) FatalExit(Format(L"ERROR: %s cannot be opened (is it missing?)", path), 1);
+    Log(L"Otwarcie OK");
+    if (savedGame) RequireHeader(reader, path);
+    const size_t fields = static_cast<size_t>(count) + 2;
+    std::map<int, long long> seen;
+    while (NextRow(reader, path, fields, fields)) {
+        const auto& f = reader.Fields();
+        const long long line = RowLine(reader);
+        const int a = RequireInt(f[0], path, line, L"Country ID", 1, count);
+        RequireNewId(seen, a, path, line);
+        for (int b = 1; b <= count; ++b)
+            apply(a, b, f[static_cast<size_t>(b) + 1], line, Format(L"%s %i", std::wstring(valueField), b));
+    }
+    for (int a = 1; a <= count; ++a)
+        if (!seen.contains(a)) FatalExit(Format(L"ERROR: %s has no row for country %i", path, a), 1);
+}
+
+}  // namespace
+
+void LoadRelations(std::wstring_view folderPattern, int count, cRelationsMatrix& relations, bool savedGame) {
+    relations.Reset(count);
+    const std::wstring relationsPath = PatternFile(folderPattern, L"relations.csv");
+    ReadMatrixFile(relationsPath, count, savedGame, L"war with country",
+                   [&](int a, int b, const std::wstring& text, long long line, const std::wstring& field) {
+                       const bool war = RequireInt(text, relationsPath, line, field, 0, 1) != 0;
+                       if (a != b) relations.SetWar(a, b, war);
+                   });
+    const std::wstring lossesPath = PatternFile(folderPattern, L"losses.csv");
+    ReadMatrixFile(lossesPath, count, savedGame, L"losses dealt to country",
+                   [&](int a, int b, const std::wstring& text, long long line, const std::wstring& field) {
+                       relations.AddLosses(a, b, NarrowToFloat(RequireReal(text, lossesPath, line, field, 0.0, kMaxReal)));
+                   });
+}
 
 bool WriteRelations(std::wstring_view folder, const cCountryList& countries, const cRelationsMatrix& relations) {
     cTableWriter out;

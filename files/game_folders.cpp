@@ -4,11 +4,13 @@
 #include <algorithm>
 #include <ctime>
 #include <filesystem>
+#include <optional>
 #include <string>
 
 #include "countries/scenario_constants.h"
 #include "framework/string_base.h"
 #include "framework/version.h"
+#include "files/file_fields.h"
 #include "files/table_writer.h"
 #include "kit/console.h"
 #include "kit/fatal.h"
@@ -53,8 +55,11 @@ constexpr double kLargestVersion = 1000.0;
 // load ends naming the file and the key.
 int BoundedInteger(cIniFile& ini, const char* key, int defaultValue, int lowest, int highest,
                    std::wstring_view file) {
-    const int value = ini.GetInteger(key, defaultValue);
-    if (value < lowest || value > highest)
+    // The whole value is the number: "1e30" or "nan" is none, where the leading digits would make one.
+    const std::optional<int> read =
+        ini.Entries().contains(key) ? StrictInt(ini.GetString(key, L"")) : std::optional<int>(defaultValue);
+    const int value = read.value_or(lowest - 1);
+    if (!read || value < lowest || value > highest)
         FatalExit(Format(L"ERROR: %s: %S must be a number from %i to %i", file, key, lowest, highest), 1);
     return value;
 }
@@ -179,7 +184,7 @@ sGameInfo LoadInfoIni(std::wstring_view folderPattern) {
     }
     info.pbemEventsByAI = ini.GetBoolean("Save/PBEMEventsByAI", false);
 
-    const double version = ParseConstFloat(ini.GetNarrowString("Save/GameVersion", "1.0"));
+    const double version = StrictReal(ini.GetString("Save/GameVersion", L"1.0")).value_or(-1.0);
     if (!(version >= 0.0 && version <= kLargestVersion))
         FatalExit(Format(L"ERROR: %s: Save/GameVersion must be a number from 0 to %i", file,
                          static_cast<int>(kLargestVersion)),

@@ -6,6 +6,7 @@
 #include <climits>
 #include <map>
 #include <memory>
+#include <set>
 #include <string>
 
 #include "countries/country_list.h"
@@ -101,8 +102,7 @@ void LoadCities(std::wstring_view folderPattern, const cMap& map, CityList& citi
     if (savedGame) RequireHeader(reader, path);
     DeleteCities(cities);
     std::vector<double> numbers;
-    while (!reader.AtEnd()) {
-        if (reader.ReadRecord(false) < kCityColumns) continue;
+    while (NextRow(reader, path, kCityColumns, kCityColumns)) {
         const long long line = static_cast<long long>(reader.RecordCount());
         auto city = std::make_unique<cCity>();
         ReadColumns(kCityTable, reader.Fields(), *city, path, line, numbers);
@@ -133,8 +133,7 @@ void LoadConvoys(std::wstring_view folderPattern, const cSeaGraph& graph, const 
     convoys.Resize(countries.Count());
     std::map<int, long long> ids;
     std::vector<double> numbers;
-    while (!reader.AtEnd()) {
-        if (reader.ReadRecord(false) < kConvoyColumns) continue;
+    while (NextRow(reader, path, kConvoyColumns, kConvoyColumns)) {
         const long long line = static_cast<long long>(reader.RecordCount());
         sConvoyRow row;
         ReadColumns(kConvoyTable, reader.Fields(), row, path, line, numbers);
@@ -171,43 +170,53 @@ void LoadConvoys(std::wstring_view folderPattern, const cSeaGraph& graph, const 
     }
 }
 
-void LoadPlayerDefinedPlaces(std::wstring_view folderPattern, cMap& map) {
+void LoadPlayerDefinedPlaces(std::wstring_view folderPattern, cMap& map, bool savedGame) {
     for (int slot = 0; slot < kPlayerDefinedPlaces; ++slot) map.SetPlayerDefinedPlace(slot, -1, -1);
     if (map.GetWidth() == 0) return;
     Log(L"Opening PlayerDefinedPlaces.txt...");
+    const std::wstring path = PatternFile(folderPattern, L"PlayerDefinedPlaces.txt");
     cLineFile file;
-    if (!file.Load(PatternFile(folderPattern, L"PlayerDefinedPlaces.txt"))) {
+    if (!file.Load(path)) {
+        if (savedGame) FatalExit(Format(L"ERROR: %s cannot be opened (is it missing?)", path), 1);
         Log(L"Unable to open PlayerDefinedPlaces.txt");
         return;
     }
     Log(L"Opened. Reading...");
+    if (savedGame) RequireHeaderLine(file, path);
     int slot = 0;
     while (file.Next()) {
         const std::wstring_view line = file.Line();
-        if (line.empty() || file.IsComment()) continue;
-        const size_t semicolon = line.find(L';');
-        if (semicolon == std::wstring::npos || semicolon == 0 || semicolon + 1 == line.size()) continue;
-        map.SetPlayerDefinedPlace(slot, FieldInt(line.substr(0, semicolon)), FieldInt(line.substr(semicolon + 1)));
+        if (TrimBlanks(line).empty() || file.IsComment()) continue;
+        const std::vector<std::wstring> fields = file.Fields(true);
+        if (fields.size() != 2) LoadError(path, file.LineNumber(), L"hexX;hexY", L"the line does not hold two fields");
+        const int column = RequireInt(fields[0], path, file.LineNumber(), L"hexX", -1, kMaxHexIndex);
+        const int row = RequireInt(fields[1], path, file.LineNumber(), L"hexY", -1, kMaxHexIndex);
+        map.SetPlayerDefinedPlace(slot, column, row);
         if (slot < kPlayerDefinedPlaces - 1) ++slot;
     }
 }
 
-void LoadFlags(std::wstring_view folderPattern, std::vector<int>& flags) {
+void LoadFlags(std::wstring_view folderPattern, std::vector<int>& flags, bool savedGame) {
     const std::wstring path = PatternFile(folderPattern, L"flags.txt");
     Log(L"Otwieram plik flag ze sciezka...");
     Log(path);
     cLineFile file;
-    if (!file.Load(path)) FatalExit(L"Blad otwarcia pliku (nie istnieje?)", 1);
+    if (!file.Load(path)) FatalExit(Format(L"ERROR: %s cannot be opened (is it missing?)", path), 1);
     Log(L"Otwarcie OK");
+    // A saved flags file without its header was emptied or cut at the front: the events it lost would fire again.
+    if (savedGame) RequireHeaderLine(file, path);
     flags.assign(kEventFlagCount, 0);
+    std::map<int, long long> seen;
     while (file.Next()) {
         const std::wstring_view line = file.Line();
-        if (line.empty() || file.IsComment()) continue;
-        const size_t semicolon = line.find(L';');
-        if (semicolon == std::wstring::npos || semicolon == 0 || semicolon + 1 == line.size()) continue;
-        const int number = FieldInt(line.substr(0, semicolon));
-        if (number < 0 || number >= kEventFlagCount) continue;
-        flags[static_cast<size_t>(number)] = FieldInt(line.substr(semicolon + 1));
+        if (TrimBlanks(line).empty() || file.IsComment()) continue;
+        std::vector<std::wstring> fields = file.Fields(true);
+        if (fields.size() == 3 && TrimBlanks(fields[2]).empty()) fields.pop_back();
+        if (fields.size() != 2)
+            LoadError(path, file.LineNumber(), L"flag no;flag value", L"the line does not hold two fields");
+        const int number = RequireInt(fields[0], path, file.LineNumber(), L"flag no", 0, kEventFlagCount - 1);
+        RequireNewId(seen, number, path, file.LineNumber());
+        flags[static_cast<size_t>(number)] = RequireInt(fields[1], path, file.LineNumber(), L"flag value");
     }
 }
 
@@ -216,29 +225,31 @@ void LoadTopography(std::wstring_view folderPattern, const cMap& map, cStrategic
     Log(Text("opening_topography_file..."));
     Log(path);
     cLineFile file;
-    if (!file.Load(path)) FatalExit(Text("error_opening_file!_(not_exists?)"), 1);
+    if (!file.Load(path)) FatalExit(Format(L"ERROR: %s cannot be opened (is it missing?)", path), 1);
     Log(Text("open_ok"));
+    RequireHeaderLine(file, path);
     std::vector<std::vector<sTopographyGroup>> groups(static_cast<size_t>(movement.CountryCount()));
     std::vector<bool> touched(groups.size(), false);
     int country = 0;
     while (file.Next()) {
         const long long lineNumber = file.LineNumber();
-        if (file.IsComment()) continue;
-        const std::vector<std::wstring> tokens = file.Fields(false);
-        if (tokens.empty()) continue;
+        if (file.IsComment() || TrimBlanks(file.Line()).empty()) continue;
+        std::vector<std::wstring> tokens = file.Fields(true);
+        if (tokens.size() > 1 && TrimBlanks(tokens.back()).empty()) tokens.pop_back();
         const std::wstring keyword = TrimBlanks(tokens[0]);
-        if (keyword == L"Country") {
-            if (tokens.size() < 2) continue;
-            country = FieldInt(tokens[1]);
-            if (country < 1 || country > movement.CountryCount())
-                LoadError(path, lineNumber, L"Country", Format(L"%i names no country", country));
-            touched[static_cast<size_t>(country - 1)] = true;
-            continue;
-        }
+        const bool isCountry = keyword == L"Country";
         const bool isGroup = keyword == L"New Group";
         const bool isCity = keyword == L"City";
-        if (!isGroup && !isCity) {
-            if (tokens.size() > 1) LoadError(path, lineNumber, L"keyword", Format(L"unknown keyword %s", keyword));
+        if (!isCountry && !isGroup && !isCity) LoadError(path, lineNumber, L"keyword", Format(L"unknown keyword %s", keyword));
+        const size_t wanted = isCountry ? 2 : isGroup ? 1 : 3;
+        if (tokens.size() != wanted)
+            LoadError(path, lineNumber, keyword,
+                      Format(L"the line has %i fields, %i needed", static_cast<int>(tokens.size()), static_cast<int>(wanted)));
+        if (isCountry) {
+            country = RequireInt(tokens[1], path, lineNumber, L"Country", 1, movement.CountryCount());
+            if (touched[static_cast<size_t>(country - 1)])
+                LoadError(path, lineNumber, L"Country", Format(L"country %i is given twice", country));
+            touched[static_cast<size_t>(country - 1)] = true;
             continue;
         }
         if (country == 0) LoadError(path, lineNumber, keyword, L"a line before any Country line");
@@ -247,15 +258,19 @@ void LoadTopography(std::wstring_view folderPattern, const cMap& map, cStrategic
             own.emplace_back();
             continue;
         }
-        if (tokens.size() < 3) continue;
-        const int column = FieldInt(tokens[1]);
-        const int row = FieldInt(tokens[2]);
+        const int column = RequireInt(tokens[1], path, lineNumber, L"City hex X");
+        const int row = RequireInt(tokens[2], path, lineNumber, L"City hex Y");
         RequireHex(map, column, row, false, path, lineNumber, L"City");
         if (own.empty()) LoadError(path, lineNumber, L"City", L"a city before any New Group line");
-        if (cCity* city = map.GetHex(column, row).city) own.back().cities.push_back(city);
+        cCity* city = map.GetHex(column, row).city;
+        if (!city) LoadError(path, lineNumber, L"City", Format(L"no city at (%i, %i)", column, row));
+        own.back().cities.push_back(city);
     }
-    for (size_t i = 0; i < groups.size(); ++i)
-        if (touched[i]) movement.SetCountryTopography(static_cast<int>(i) + 1, groups[i]);
+    // The save writes every country's part, its groups or none.
+    for (size_t i = 0; i < groups.size(); ++i) {
+        if (!touched[i]) FatalExit(Format(L"ERROR: %s has no Country line for country %i", path, static_cast<int>(i) + 1), 1);
+        movement.SetCountryTopography(static_cast<int>(i) + 1, groups[i]);
+    }
 }
 
 void SizeCityTables(const CityList& cities, int countryCount) {
@@ -267,41 +282,47 @@ void SizeCityTables(const CityList& cities, int countryCount) {
 
 namespace {
 
-// One of the two city info files: per line a hex and then one value per entry of the city's table.
+// One of the two city info files: its header, then per city its hex and one value per country.
 template <class Apply>
-void LoadCityInfo(const std::wstring& path, const char* openingKey, const cMap& map, Apply apply) {
+void LoadCityInfo(const std::wstring& path, const char* openingKey, const cMap& map, const CityList& cities,
+                  int countryCount, int lowest, int largest, Apply apply) {
     Log(Text(openingKey));
     Log(path);
-    cLineFile file;
-    if (!file.Load(path)) FatalExit(Text("error_opening_file!_(not_exists?)"), 1);
+    cCsvReader reader;
+    if (!reader.Load(path)) FatalExit(Format(L"ERROR: %s cannot be opened (is it missing?)", path), 1);
     Log(Text("open_ok"));
-    while (file.Next()) {
-        if (file.Line().size() <= 1 || file.IsComment()) continue;
-        const std::vector<std::wstring> tokens = file.Fields(false);
-        if (tokens.size() < 2) continue;
-        const int column = FieldInt(tokens[0]);
-        const int row = FieldInt(tokens[1]);
+    RequireHeader(reader, path);
+    const size_t fields = static_cast<size_t>(countryCount) + 2;
+    std::set<const cCity*> seen;
+    while (NextRow(reader, path, fields, fields)) {
+        const auto& f = reader.Fields();
+        const long long line = RowLine(reader);
+        const int column = RequireInt(f[0], path, line, L"Hex X");
+        const int row = RequireInt(f[1], path, line, L"Hex Y");
         cCity* city = CityAt(map, column, row);
-        for (size_t k = 2; k < tokens.size(); ++k) {
-            if (!city) {
-                Log(Format(std::wstring_view(Text("error_while_loading_%s:_no_city_at_coords_(%d,_%d)")), path, column,
-                           row));
-                continue;
-            }
-            apply(*city, k - 2, FieldInt(tokens[k]));
-        }
+        if (!city) LoadError(path, line, L"Hex X, Hex Y", Format(L"no city at (%i, %i)", column, row));
+        if (!seen.insert(city).second) LoadError(path, line, L"Hex X, Hex Y", Format(L"the city at (%i, %i) is given twice", column, row));
+        for (int k = 0; k < countryCount; ++k)
+            apply(*city, static_cast<size_t>(k),
+                  RequireInt(f[static_cast<size_t>(k) + 2], path, line, Format(L"country %i", k + 1), lowest, largest));
     }
+    for (const cCity* city : cities)
+        if (!seen.contains(city))
+            FatalExit(Format(L"ERROR: %s has no row for the city %s at (%i, %i)", path, city->GetName(), city->column,
+                             city->row),
+                      1);
 }
 
 }  // namespace
 
-void LoadCitiesSupplyAndConvoyInfo(std::wstring_view folderPattern, const cMap& map) {
+void LoadCitiesSupplyAndConvoyInfo(std::wstring_view folderPattern, const cMap& map, const CityList& cities,
+                                   int countryCount) {
     LoadCityInfo(PatternFile(folderPattern, L"cities_supply_info.csv"), "opening_file_with_supply_matrix_for_cities...",
-                 map, [](cCity& city, size_t entry, int value) {
+                 map, cities, countryCount, -kMaxCount, kMaxCount, [](cCity& city, size_t entry, int value) {
                      if (entry < city.supplyTable.size()) city.supplyTable[entry] = value;
                  });
     LoadCityInfo(PatternFile(folderPattern, L"cities_convoy_info.csv"), "opening_file_with_convoy_info_for_cities...",
-                 map, [](cCity& city, size_t entry, int value) {
+                 map, cities, countryCount, 0, 1, [](cCity& city, size_t entry, int value) {
                      if (entry < city.convoyFlags.size()) city.convoyFlags[entry] = value != 0;
                  });
 }

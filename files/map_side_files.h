@@ -30,19 +30,24 @@ void SetCitiesOnHexes(cMap& map, const CityList& cities);
 // earlier row has, a number outside its column's range; in a saved game, a file without its header line.
 void LoadConvoys(std::wstring_view folderPattern, const cSeaGraph& graph, const cMap& map, const cCountryList& countries,
                  cConvoyTable& convoys, bool savedGame = false);
-// Unsets the ten places, then reads them; a missing file leaves them unset.
-void LoadPlayerDefinedPlaces(std::wstring_view folderPattern, cMap& map);
-// Every flag becomes 0, then the file's "N;V" lines set theirs. Fatal: a missing file.
-void LoadFlags(std::wstring_view folderPattern, std::vector<int>& flags);
+// Unsets the ten places, then reads them; a missing file leaves them unset (in a saved game it is fatal, as
+// is a file without its header line). Fatal (code 1): a line that is not two whole numbers from -1 to 32 767.
+void LoadPlayerDefinedPlaces(std::wstring_view folderPattern, cMap& map, bool savedGame = false);
+// Every flag becomes 0, then the file's "N;V" lines set theirs. Fatal (code 1): a missing file, a line that is
+// not two whole numbers (the flag 0 to 39 999), a flag given twice; in a saved game a file without its header.
+void LoadFlags(std::wstring_view folderPattern, std::vector<int>& flags, bool savedGame = false);
 // Saved games: the per-country groups of cities, into the strategic movement object (already sized to the
-// countries). Fatal (code 1): a missing file, an unknown keyword with a value, a line before any Country line
-// or under an ID that names no country, a City line off the map.
+// countries). Fatal (code 1): a missing file or one without its header line, an unknown keyword, a line with
+// the wrong number of fields or a field that is no whole number, a line before any Country line, a country
+// that is no country, given twice or missing, a City line off the map or on a hex without a city.
 void LoadTopography(std::wstring_view folderPattern, const cMap& map, cStrategicMovement& movement);
 // Gives every city per-country supply and convoy tables of the countries' size, all 0.
 void SizeCityTables(const CityList& cities, int countryCount);
-// Saved games: the cities' supply tables and convoy flags (tables sized first). Coordinates naming no city,
-// off the map too, are logged and their values ignored.
-void LoadCitiesSupplyAndConvoyInfo(std::wstring_view folderPattern, const cMap& map);
+// Saved games: the cities' supply tables and convoy flags (tables sized first). Fatal (code 1): a missing
+// file or one without its header line, a row that is not a city's hex and one whole number per country
+// (supply within ±1 000 000, a convoy flag 0 or 1), a city given twice or without its row.
+void LoadCitiesSupplyAndConvoyInfo(std::wstring_view folderPattern, const cMap& map, const CityList& cities,
+                                   int countryCount);
 
 // The writers take the folder; each returns false (logged) when its file cannot be written.
 bool WriteCities(std::wstring_view folder, const CityList& cities);

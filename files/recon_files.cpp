@@ -16,7 +16,7 @@
 
 #include "kit/poison.h"
 
-void LoadAirReconUnits(std::wstring_view folderPattern, const cMap& map, cCountryList& countries) {
+void LoadAirReconUnits(std::wstring_view folderPattern, const cMap& map, cCountryList& countries, bool savedGame) {
     const std::wstring path = PatternFile(folderPattern, L"airrecon_units.csv");
     Log(L"Otwieram plik...");
     Log(path);
@@ -26,28 +26,30 @@ void LoadAirReconUnits(std::wstring_view folderPattern, const cMap& map, cCountr
         return;
     }
     Log(L"Otwarcie OK");
+    if (savedGame) RequireHeaderLine(file, path);
     cCountry* current = nullptr;
     while (file.Next()) {
-        const int lineNumber = static_cast<int>(file.LineNumber());
+        const long long lineNumber = file.LineNumber();
         const std::wstring line = TrimBlanks(file.Line());
         if (line.empty() || line[0] == L'#') continue;
-        const std::vector<std::wstring> fields = cLineFile::SplitAtSemicolons(line, true);
+        std::vector<std::wstring> fields = cLineFile::SplitAtSemicolons(line, true);
+        if (fields.size() == 3 && TrimBlanks(fields[2]).empty()) fields.pop_back();
+        if (fields.size() != 2) LoadError(path, lineNumber, L"hex X;hex Y", L"the line does not hold two fields");
         if (fields[0] == L"Country") {
-            const int id = fields.size() > 1 ? FieldInt(fields[1]) : 0;
+            const int id = RequireInt(fields[1], path, lineNumber, L"Country");
             current = countries.ById(id);
             if (!current) Log(L"WARNING: %s line %i: country ID %i names no country; its units are skipped", path,
-                              lineNumber, id);
+                              static_cast<int>(lineNumber), id);
             continue;
         }
-        if (!current || fields.size() < 2) continue;
-        const int column = FieldInt(fields[0]);
-        const int row = FieldInt(fields[1]);
-        if (!map.IsInside(column, row)) continue;
+        const int column = RequireInt(fields[0], path, lineNumber, L"hex X");
+        const int row = RequireInt(fields[1], path, lineNumber, L"hex Y");
+        if (!current || !map.IsInside(column, row)) continue;
         if (cUnit* unit = map.GetHex(column, row).unit) current->discoveredUnits.push_back(unit);
     }
 }
 
-void LoadAirshipAttacks(std::wstring_view folderPattern, cCountryList& countries) {
+void LoadAirshipAttacks(std::wstring_view folderPattern, cCountryList& countries, bool savedGame) {
     const std::wstring path = PatternFile(folderPattern, L"airship_attacks.csv");
     Log(L"Otwieram plik...");
     cLineFile file;
@@ -56,18 +58,20 @@ void LoadAirshipAttacks(std::wstring_view folderPattern, cCountryList& countries
         return;
     }
     Log(L"Otwarcie OK");
+    if (savedGame) RequireHeaderLine(file, path);
     while (file.Next()) {
-        const int lineNumber = static_cast<int>(file.LineNumber());
+        const long long lineNumber = file.LineNumber();
         const std::wstring line = TrimBlanks(file.Line());
         if (line.empty() || line[0] == L'#') continue;
         const std::vector<std::wstring> fields = cLineFile::SplitAtSemicolons(line, true);
-        const int id = FieldInt(fields[0]);
+        if (fields.size() < 2) LoadError(path, lineNumber, L"report", L"the line holds no report");
+        const int id = RequireInt(fields[0], path, lineNumber, L"Defender country ID");
         cCountry* defender = countries.ById(id);
         if (!defender) {
-            Log(L"WARNING: %s line %i: country ID %i names no country; the report is skipped", path, lineNumber, id);
+            Log(L"WARNING: %s line %i: country ID %i names no country; the report is skipped", path,
+                static_cast<int>(lineNumber), id);
             continue;
         }
-        if (fields.size() < 2) continue;
         defender->airAttackReports.push_back(fields[1]);
     }
 }

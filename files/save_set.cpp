@@ -1,13 +1,29 @@
 // The save set written in the save order.
 #include "files/save_set.h"
 
+#include <climits>
+#include <cstdio>
+#include <set>
+#include <string>
+#include <vector>
+
 #include "countries/country_list.h"
 #include "files/ai_data_file.h"
 #include "files/commander_files.h"
 #include "files/country_files.h"
 #include "files/recon_files.h"
 #include "files/unit_files.h"
+#include "files/file_fields.h"
+#include "files/game_folders.h"
+#include "files/table_writer.h"
 #include "kit/console.h"
+#include "kit/fatal.h"
+#include "kit/format.h"
+#include "kit/helpers.h"
+#include "kit/line_file.h"
+#include "kit/md5.h"
+#include "kit/paths.h"
+#include "kit/text_codec.h"
 #include "map/hex_map.h"
 #include "map/topography.h"
 
@@ -19,33 +35,33 @@ using Sources = sSaveSetSources;
 
 // Each writer reports its own failure in the log; a file that is not whole fails the set.
 constexpr sSaveSetFile kFiles[kSaveSetFileCount] = {
-    {L"PlayerDefinedPlaces.txt", [](std::wstring_view f, const Sources& s) { return WritePlayerDefinedPlaces(f, *s.map); }},
-    {L"ai_data.csv", [](std::wstring_view f, const Sources& s) { return WriteAiData(f, *s.countries); }},
-    {L"air_units.csv", [](std::wstring_view f, const Sources& s) { return WriteAirUnits(f, *s.units); }},
-    {L"cities.csv", [](std::wstring_view f, const Sources& s) { return WriteCities(f, *s.cities); }},
-    {L"sea_nodes.csv", [](std::wstring_view f, const Sources& s) { return WriteSeaNodes(f, *s.seaGraph); }},
-    {L"cities_supply_info.csv",
+    {L"PlayerDefinedPlaces.txt", eSaveFileKind::kText, [](std::wstring_view f, const Sources& s) { return WritePlayerDefinedPlaces(f, *s.map); }},
+    {L"ai_data.csv", eSaveFileKind::kText, [](std::wstring_view f, const Sources& s) { return WriteAiData(f, *s.countries); }},
+    {L"air_units.csv", eSaveFileKind::kText, [](std::wstring_view f, const Sources& s) { return WriteAirUnits(f, *s.units); }},
+    {L"cities.csv", eSaveFileKind::kText, [](std::wstring_view f, const Sources& s) { return WriteCities(f, *s.cities); }},
+    {L"sea_nodes.csv", eSaveFileKind::kText, [](std::wstring_view f, const Sources& s) { return WriteSeaNodes(f, *s.seaGraph); }},
+    {L"cities_supply_info.csv", eSaveFileKind::kText,
      [](std::wstring_view f, const Sources& s) { return WriteCitiesSupplyInfo(f, *s.cities, s.countries->Count()); }},
-    {L"cities_convoy_info.csv",
+    {L"cities_convoy_info.csv", eSaveFileKind::kText,
      [](std::wstring_view f, const Sources& s) { return WriteCitiesConvoyInfo(f, *s.cities, s.countries->Count()); }},
-    {L"commanders.csv", [](std::wstring_view f, const Sources& s) { return WriteCommanders(f, *s.units); }},
-    {L"convoys.csv", [](std::wstring_view f, const Sources& s) { return WriteConvoys(f, *s.seaGraph, *s.convoys); }},
-    {L"countries.csv", [](std::wstring_view f, const Sources& s) { return WriteCountries(f, *s.countries); }},
-    {L"flags.txt", [](std::wstring_view f, const Sources& s) { return WriteFlags(f, *s.eventFlags); }},
-    {L"fleets.csv", [](std::wstring_view f, const Sources& s) { return WriteFleets(f, *s.fleets); }},
-    {L"land_units.csv", [](std::wstring_view f, const Sources& s) { return WriteLandUnits(f, *s.units); }},
-    {L"losses.csv", [](std::wstring_view f, const Sources& s) { return WriteLosses(f, *s.countries, *s.relations); }},
-    {L"map.brv", [](std::wstring_view f, const Sources& s) { return s.map->SaveToFile(f); }},
-    {L"Info.ini", [](std::wstring_view f, const Sources& s) { return !s.info || WriteSaveInfo(f, *s.info, s.savedAt); }},
-    {L"naval_units.csv", [](std::wstring_view f, const Sources& s) { return WriteNavalUnits(f, *s.units); }},
-    {L"relations.csv", [](std::wstring_view f, const Sources& s) { return WriteRelations(f, *s.countries, *s.relations); }},
-    {L"topography.csv",
+    {L"commanders.csv", eSaveFileKind::kText, [](std::wstring_view f, const Sources& s) { return WriteCommanders(f, *s.units); }},
+    {L"convoys.csv", eSaveFileKind::kText, [](std::wstring_view f, const Sources& s) { return WriteConvoys(f, *s.seaGraph, *s.convoys); }},
+    {L"countries.csv", eSaveFileKind::kText, [](std::wstring_view f, const Sources& s) { return WriteCountries(f, *s.countries); }},
+    {L"flags.txt", eSaveFileKind::kText, [](std::wstring_view f, const Sources& s) { return WriteFlags(f, *s.eventFlags); }},
+    {L"fleets.csv", eSaveFileKind::kText, [](std::wstring_view f, const Sources& s) { return WriteFleets(f, *s.fleets); }},
+    {L"land_units.csv", eSaveFileKind::kText, [](std::wstring_view f, const Sources& s) { return WriteLandUnits(f, *s.units); }},
+    {L"losses.csv", eSaveFileKind::kText, [](std::wstring_view f, const Sources& s) { return WriteLosses(f, *s.countries, *s.relations); }},
+    {L"map.brv", eSaveFileKind::kBinary, [](std::wstring_view f, const Sources& s) { return s.map->SaveToFile(f); }},
+    {L"Info.ini", eSaveFileKind::kText, [](std::wstring_view f, const Sources& s) { return !s.info || WriteSaveInfo(f, *s.info, s.savedAt); }},
+    {L"naval_units.csv", eSaveFileKind::kText, [](std::wstring_view f, const Sources& s) { return WriteNavalUnits(f, *s.units); }},
+    {L"relations.csv", eSaveFileKind::kText, [](std::wstring_view f, const Sources& s) { return WriteRelations(f, *s.countries, *s.relations); }},
+    {L"topography.csv", eSaveFileKind::kText,
      [](std::wstring_view f, const Sources& s) { return WriteTopography(f, *s.movement, s.countries->Count()); }},
-    {L"unit_names.csv", [](std::wstring_view f, const Sources& s) { return WriteUnitNames(f, *s.unitNamesBytes); }},
-    {L"airship_attacks.csv", [](std::wstring_view f, const Sources& s) { return WriteAirshipAttacks(f, *s.countries); }},
-    {L"airrecon_units.csv", [](std::wstring_view f, const Sources& s) { return WriteAirReconUnits(f, *s.countries); }},
-    {L"reports.dat", [](std::wstring_view f, const Sources& s) { return s.writeReports && s.writeReports(f); }},
-    {L"auto_events.csv", [](std::wstring_view f, const Sources& s) { return s.writeAutoEvents && s.writeAutoEvents(f); }},
+    {L"unit_names.csv", eSaveFileKind::kText, [](std::wstring_view f, const Sources& s) { return WriteUnitNames(f, *s.unitNamesBytes); }},
+    {L"airship_attacks.csv", eSaveFileKind::kUtf16Text, [](std::wstring_view f, const Sources& s) { return WriteAirshipAttacks(f, *s.countries); }},
+    {L"airrecon_units.csv", eSaveFileKind::kText, [](std::wstring_view f, const Sources& s) { return WriteAirReconUnits(f, *s.countries); }},
+    {L"reports.dat", eSaveFileKind::kBinary, [](std::wstring_view f, const Sources& s) { return s.writeReports && s.writeReports(f); }},
+    {L"auto_events.csv", eSaveFileKind::kText, [](std::wstring_view f, const Sources& s) { return s.writeAutoEvents && s.writeAutoEvents(f); }},
 };
 
 }  // namespace
@@ -59,5 +75,127 @@ bool WriteSaveSet(std::wstring_view folder, const sSaveSetSources& from) {
             return false;
         }
     }
-    return true;
+    return SealSaveSet(folder);
+}
+
+namespace {
+
+std::string EndLineBytes(eSaveFileKind kind, bool lineBreakFirst) {
+    std::wstring text = (lineBreakFirst ? L"\r\n" : L"") + DecodeCp1252(kSaveEndLine) + L"\r\n";
+    return kind == eSaveFileKind::kUtf16Text ? EncodeUtf16le(text) : EncodeCp1252(text);
+}
+
+// The file's last line that holds more than blanks, decoded; empty when there is none.
+std::wstring LastLine(const std::string& bytes, eSaveFileKind kind) {
+    const std::wstring text = kind == eSaveFileKind::kUtf16Text ? DecodeUtf16le(bytes) : DecodeCp1252(bytes);
+    size_t end = text.size();
+    while (end > 0 && (text[end - 1] == L'\r' || text[end - 1] == L'\n' || text[end - 1] == L' ' || text[end - 1] == L'\t'))
+        --end;
+    size_t begin = end;
+    while (begin > 0 && text[begin - 1] != L'\r' && text[begin - 1] != L'\n') --begin;
+    return text.substr(begin, end - begin);
+}
+
+bool HasEndLine(const std::string& bytes, eSaveFileKind kind) { return LastLine(bytes, kind) == DecodeCp1252(kSaveEndLine); }
+
+bool EndsInLineBreak(const std::string& bytes, eSaveFileKind kind) {
+    const size_t unit = kind == eSaveFileKind::kUtf16Text ? 2 : 1;
+    if (bytes.size() < unit) return false;
+    const char last = bytes[bytes.size() - unit];
+    return last == '\n' || last == '\r';
+}
+
+bool AppendBytes(const std::wstring& path, const std::string& bytes) {
+    std::FILE* file = std::fopen(ResolvePath(std::wstring_view(path)).c_str(), "ab");
+    if (!file) return false;
+    bool ok = std::fwrite(bytes.data(), 1, bytes.size(), file) == bytes.size();
+    ok = std::fflush(file) == 0 && ok;
+    return std::fclose(file) == 0 && ok;
+}
+
+[[noreturn]] void RefuseFile(const std::wstring& path, std::wstring_view problem) {
+    FatalExit(Format(L"ERROR: %s %s; the save is not whole and is not loaded", path, std::wstring(problem)), 1);
+}
+
+const sSaveSetFile* SetFileNamed(std::wstring_view name) {
+    for (const sSaveSetFile& file : kFiles)
+        if (name == file.name) return &file;
+    return nullptr;
+}
+
+}  // namespace
+
+bool SealSaveSet(std::wstring_view folder) {
+    std::wstring manifest = L"#Files of this save: name;bytes;MD5 (every text file ends with the line " +
+                            DecodeCp1252(kSaveEndLine) + L")";
+    for (const sSaveSetFile& file : kFiles) {
+        const std::wstring path = FileInFolder(folder, file.name);
+        std::string bytes;
+        // A writer that writes nothing (a set without its Info.ini) leaves nothing to list.
+        if (!FileExists(path)) continue;
+        if (!ReadGameFile(path, bytes)) {
+            Log(L"ERROR: cannot read %s back", path);
+            return false;
+        }
+        if (file.kind != eSaveFileKind::kBinary && !HasEndLine(bytes, file.kind)) {
+            const std::string end = EndLineBytes(file.kind, !bytes.empty() && !EndsInLineBreak(bytes, file.kind));
+            if (!AppendBytes(path, end)) {
+                Log(L"ERROR: writing %s failed", path);
+                return false;
+            }
+            bytes += end;
+        }
+        manifest += Format(L"\n%s;%i;%S", std::wstring(file.name), static_cast<int>(bytes.size()), Md5Hex(bytes));
+    }
+    manifest += L"\n" + DecodeCp1252(kSaveEndLine) + L"\n";
+    cTableWriter out;
+    if (!out.Open(FileInFolder(folder, kSaveManifestName))) return false;
+    out.Write(manifest);
+    return out.Close();
+}
+
+void RequireWholeSaveSet(std::wstring_view folderPattern) {
+    const std::wstring manifestPath = PatternFile(folderPattern, kSaveManifestName);
+    if (!FileExists(manifestPath)) return;
+    std::string manifest;
+    if (!ReadGameFile(manifestPath, manifest)) RefuseFile(manifestPath, L"cannot be read");
+    if (manifest.empty()) RefuseFile(manifestPath, L"is empty");
+    if (!HasEndLine(manifest, eSaveFileKind::kText)) RefuseFile(manifestPath, L"is cut short (its last line is not " + DecodeCp1252(kSaveEndLine) + L")");
+
+    cLineFile lines;
+    if (!lines.Load(manifestPath)) RefuseFile(manifestPath, L"cannot be read");
+    std::set<std::wstring> listed;
+    while (lines.Next()) {
+        if (lines.Line().empty() || lines.IsComment()) continue;
+        const long long line = lines.LineNumber();
+        const std::vector<std::wstring> fields = lines.Fields(true);
+        if (fields.size() != 3) LoadError(manifestPath, line, L"name;bytes;MD5", L"the line does not have three fields");
+        const sSaveSetFile* file = SetFileNamed(fields[0]);
+        if (!file) LoadError(manifestPath, line, L"name", Format(L"%s is no file of a save", fields[0]));
+        if (!listed.insert(fields[0]).second) LoadError(manifestPath, line, L"name", Format(L"%s is listed twice", fields[0]));
+        const int size = RequireInt(fields[1], manifestPath, line, L"bytes", 0, INT_MAX);
+        const std::string digest = EncodeCp1252(fields[2]);
+        if (digest.size() != 32 || digest.find_first_not_of("0123456789abcdef") != std::string::npos)
+            LoadError(manifestPath, line, L"MD5", L"not 32 hexadecimal digits");
+
+        const std::wstring path = PatternFile(folderPattern, file->name);
+        std::string bytes;
+        if (!FileExists(path)) RefuseFile(path, L"is missing (the save's manifest lists it)");
+        if (!ReadGameFile(path, bytes)) RefuseFile(path, L"cannot be read");
+        if (bytes.empty()) RefuseFile(path, L"is empty");
+        const bool same = static_cast<int>(bytes.size()) == size && Md5Hex(bytes) == digest;
+        if (file->kind == eSaveFileKind::kBinary) {
+            // Nobody edits a binary file by hand: any difference is damage.
+            if (static_cast<int>(bytes.size()) < size) RefuseFile(path, Format(L"is cut short (%i of %i bytes)", static_cast<int>(bytes.size()), size));
+            if (!same) RefuseFile(path, L"is damaged (its size or digest differs from the save's manifest)");
+        } else {
+            if (!HasEndLine(bytes, file->kind))
+                RefuseFile(path, L"is cut short (its last line is not " + DecodeCp1252(kSaveEndLine) + L")");
+            if (!same) Log(L"%s differs from the save's manifest: changed after the save", path);
+        }
+    }
+    // A file the manifest leaves out was not written by the save.
+    for (const sSaveSetFile& file : kFiles)
+        if (!listed.contains(file.name) && FileExists(PatternFile(folderPattern, file.name)))
+            Log(L"%s is not in the save's manifest", PatternFile(folderPattern, file.name));
 }

@@ -39,9 +39,14 @@ struct sSaveSetSources {
     std::function<bool(std::wstring_view folder)> writeAutoEvents;
 };
 
-// One file of the save set: its name and its writer.
+// How the load tells that a file of the set is whole: a text file ends with the end line, in its own
+// encoding; a binary file has the size and digest the manifest gives.
+enum class eSaveFileKind : unsigned char { kText, kUtf16Text, kBinary };
+
+// One file of the save set: its name, its kind and its writer.
 struct sSaveSetFile {
     const wchar_t* name;
+    eSaveFileKind kind;
     bool (*write)(std::wstring_view folder, const sSaveSetSources& from);
 };
 constexpr size_t kSaveSetFileCount = 24;
@@ -54,3 +59,20 @@ std::span<const sSaveSetFile, kSaveSetFileCount> SaveSetFiles();
 // Writes the files into the folder (which must exist) in the save order. Stops at the first file that fails
 // and returns false; it never ends the process. Making the whole folder atomic is the save driver's task.
 bool WriteSaveSet(std::wstring_view folder, const sSaveSetSources& from);
+
+// The manifest of a save, written last: one line per file of the set (name;bytes;MD5 digest), closed by
+// the end line as every text file of the set is.
+constexpr std::wstring_view kSaveManifestName = L"manifest.txt";
+constexpr std::string_view kSaveEndLine = "#end";
+
+// Closes the set written into the folder: gives every text file its end line (unless it has one already,
+// as unit_names.csv kept whole from the loaded save has) and writes the manifest. False (logged) on any
+// failure.
+bool SealSaveSet(std::wstring_view folder);
+
+// Run before anything of a folder is read. A folder without a manifest (a scenario, a save of an older
+// program) is left to the readers' own checks. With one, a file of the set that is missing, empty or cut
+// short (a text file without its end line, a binary file whose size or digest differs from the manifest's)
+// ends the load with an ERROR line naming the file. A text file changed by hand but whole keeps its end line
+// and loads; the log notes that it differs from the manifest.
+void RequireWholeSaveSet(std::wstring_view folderPattern);

@@ -6,8 +6,14 @@
 
 #include "kit/poison.h"
 
-double CellNumber(eCell kind, std::wstring_view text) {
-    return kind == eCell::kFloat ? double(FieldFloat(text)) : double(FieldInt(text));
+std::optional<double> CellNumber(eCell kind, std::wstring_view text) {
+    if (kind == eCell::kFloat) return StrictReal(text);
+    const std::optional<int> value = StrictInt(text);
+    return value ? std::optional<double>(*value) : std::nullopt;
+}
+
+void CellNotNumber(std::wstring_view path, long long line, std::wstring_view field, eCell kind, std::wstring_view text) {
+    NotANumber(path, line, field, text, kind != eCell::kFloat);
 }
 
 void CellOutOfRange(std::wstring_view path, long long line, std::wstring_view field, eCell kind, double value,

@@ -3,6 +3,7 @@
 #pragma once
 
 #include <climits>
+#include <optional>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -61,9 +62,12 @@ constexpr int ColumnIndex(const sColumn<T> (&columns)[N], std::wstring_view name
     throw "no such column";
 }
 
-// The value of a number field as the reader takes it: an int field saturated at the int range, a flag as its
-// integer, a float within the float range.
-double CellNumber(eCell kind, std::wstring_view text);
+// The value of a number field: an int or a flag a whole number within int, a float a finite real; none when
+// the field is not such a number (empty, "1e30" in an int column, "nan", trailing text).
+std::optional<double> CellNumber(eCell kind, std::wstring_view text);
+// Ends the load: the field is not the number its column needs.
+[[noreturn]] void CellNotNumber(std::wstring_view path, long long line, std::wstring_view field, eCell kind,
+                                std::wstring_view text);
 // True when the number lies in [min, max] (never for NaN).
 inline bool CellInRange(double value, double min, double max) { return value >= min && value <= max; }
 // Ends the load with the field's name and the range it missed.
@@ -87,7 +91,9 @@ void ReadColumns(const sColumn<T> (&columns)[N], const std::vector<std::wstring>
             if (column.setText) column.setText(object, fields[i]);
             continue;
         }
-        const double value = CellNumber(column.kind, fields[i]);
+        const std::optional<double> number = CellNumber(column.kind, fields[i]);
+        if (!number) CellNotNumber(path, line, column.name, column.kind, fields[i]);
+        const double value = *number;
         if (!CellInRange(value, column.min, column.max))
             CellOutOfRange(path, line, column.name, column.kind, value, column.min, column.max);
         numbers[i] = value;

@@ -263,11 +263,10 @@ void LoadLandUnits(std::wstring_view folderPattern, const cCountryList& countrie
     });
     std::map<int, long long> ids;
     std::vector<double> numbers;
-    while (!reader.AtEnd()) {
-        if (reader.ReadRecord(false) < kLandUnitColumns) continue;
+    while (NextRow(reader, path, kLandUnitColumns, kLandUnitColumns)) {
         const auto& f = reader.Fields();
         const long long line = LineOf(reader);
-        const int type = FieldInt(f[kLandType]);
+        const int type = RequireInt(f[kLandType], path, line, L"Type");
         RequireType(type, kCategoryLand, path, line);
         const bool harbour = type == kArtificialHarbour;
         std::unique_ptr<Land> unit = harbour ? std::make_unique<cMulberry>() : std::make_unique<Land>();
@@ -320,11 +319,10 @@ void LoadAirUnits(std::wstring_view folderPattern, const cCountryList& countries
     std::vector<std::wstring> refused;
     std::map<int, long long> ids;
     std::vector<double> numbers;
-    while (!reader.AtEnd()) {
-        if (reader.ReadRecord(false) < kAirUnitColumns) continue;
+    while (NextRow(reader, path, kAirUnitColumns, kAirUnitColumns)) {
         const auto& f = reader.Fields();
         const long long line = LineOf(reader);
-        const int type = FieldInt(f[kAirType]);
+        const int type = RequireInt(f[kAirType], path, line, L"Type");
         RequireType(type, kCategoryAir, path, line);
         auto unit = std::make_unique<Air>();
         unit->SetType(type);
@@ -362,11 +360,12 @@ void LoadNavalUnits(std::wstring_view folderPattern, const cCountryList& countri
     DeleteList(units.navalPool);
     std::map<int, long long> ids;
     std::vector<double> numbers;
-    while (!reader.AtEnd()) {
-        if (reader.ReadRecord(false) < kNavalUnitColumnsNeeded) continue;
+    // A save writes the last column too; a scenario may leave it out.
+    const size_t needed = kNavalUnitColumnsNeeded + (savedGame ? 1 : 0);
+    while (NextRow(reader, path, needed, kNavalUnitColumnsNeeded + 1)) {
         const auto& f = reader.Fields();
         const long long line = LineOf(reader);
-        const int type = FieldInt(f[kShipType]);
+        const int type = RequireInt(f[kShipType], path, line, L"Type");
         RequireType(type, kCategoryNaval, path, line);
         auto ship = std::make_unique<cJednostkaMorska>();
         ship->SetType(type);
@@ -389,8 +388,7 @@ void LoadFleets(std::wstring_view folderPattern, const cCountryList& countries, 
     fleets.clear();
     std::map<int, long long> ids;
     std::vector<double> numbers;
-    while (!reader.AtEnd()) {
-        if (reader.ReadRecord(false) < kFleetColumns) continue;
+    while (NextRow(reader, path, kFleetColumns, kFleetColumns)) {
         const auto& f = reader.Fields();
         const long long line = LineOf(reader);
         auto fleet = std::make_unique<cFleet>();
@@ -407,29 +405,36 @@ void LoadFleets(std::wstring_view folderPattern, const cCountryList& countries, 
     }
 }
 
-void LoadUnitNames(std::wstring_view folderPattern, cCountryList& countries, std::string& fileBytes) {
+void LoadUnitNames(std::wstring_view folderPattern, cCountryList& countries, std::string& fileBytes, bool savedGame) {
     const std::wstring path = PatternFile(folderPattern, L"unit_names.csv");
     cCsvReader reader;
     OpenTable(reader, path, L"Loading unit names from file...", false);
     fileBytes.clear();
-    if (!ReadGameFile(path, fileBytes)) FatalExit(L"Blad otwarcia pliku! (nie istnieje?)", 1);
+    if (!ReadGameFile(path, fileBytes)) FatalExit(Format(L"ERROR: %s cannot be opened (is it missing?)", path), 1);
 
     std::vector<int> columnCountry;  // by field index; filled from the header
     bool haveHeader = false;
+    std::map<int, long long> slots;
     while (!reader.AtEnd()) {
         if (reader.ReadRecord(true) == 0) continue;
         const auto& f = reader.Fields();
+        const long long line = LineOf(reader);
         if (!haveHeader) {
-            if (!f[0].empty()) continue;
+            // The header's first field is empty; a saved file that begins otherwise lost its front.
+            if (!f[0].empty()) {
+                if (savedGame) LoadError(path, line, L"header", L"the saved table does not begin with its header line");
+                continue;
+            }
             haveHeader = true;
             columnCountry.resize(f.size());
             for (size_t i = 2; i < f.size(); ++i)
-                columnCountry[i] = f[i].empty() ? static_cast<int>(i + 1) - 2 : FieldInt(f[i]);
+                columnCountry[i] = f[i].empty() ? static_cast<int>(i + 1) - 2
+                                                : RequireInt(f[i], path, line, Format(L"column %i", static_cast<int>(i) + 1));
             continue;
         }
-        if (f[0].empty()) continue;
-        const int slot = FieldInt(f[0]);
-        if (slot < 1 || slot > cCountry::kUnitTypeNameSlots) continue;
+        if (f.size() == 1 && TrimBlanks(f[0]).empty()) continue;
+        const int slot = RequireInt(f[0], path, line, L"unit type", 1, cCountry::kUnitTypeNameSlots);
+        RequireNewId(slots, slot, path, line);
         const std::wstring defaultName = f.size() > 1 ? f[1] : std::wstring();
         for (size_t i = 2; i < f.size(); ++i) {
             const int country = i < columnCountry.size() ? columnCountry[i] : static_cast<int>(i + 1) - 2;
@@ -438,6 +443,8 @@ void LoadUnitNames(std::wstring_view folderPattern, cCountryList& countries, std
             target->SetUnitTypeName(slot - 1, f[i].empty() ? defaultName : f[i]);
         }
     }
+    // The save keeps the scenario's file as it is, with the rows it has: an empty one lost its header too.
+    if (savedGame && !haveHeader) LoadError(path, 1, L"header", L"the saved table does not begin with its header line");
 }
 
 bool WriteLandUnits(std::wstring_view folder, const sUnitLists& units) {

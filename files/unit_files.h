@@ -45,8 +45,11 @@ void LoadNavalUnits(std::wstring_view folderPattern, const cCountryList& countri
 // eFleetAiOrder. Each fleet keeps the line it came from for the checks made once the sea graph is loaded.
 void LoadFleets(std::wstring_view folderPattern, const cCountryList& countries, std::vector<cFleet*>& fleets,
                 bool savedGame = false, const cMap* map = nullptr);
-// Sets the countries' unit-type names and keeps the file's bytes for the next save.
-void LoadUnitNames(std::wstring_view folderPattern, cCountryList& countries, std::string& fileBytes);
+// Sets the countries' unit-type names and keeps the file's bytes for the next save. Fatal (code 1): a missing
+// file, a unit type or header country that is no whole number, a unit type outside 1 to 17 or given twice; in
+// a saved game a file without its header line (first field empty).
+void LoadUnitNames(std::wstring_view folderPattern, cCountryList& countries, std::string& fileBytes,
+                   bool savedGame = false);
 
 // The writers take the folder; each returns false (logged) when its file cannot be written.
 bool WriteLandUnits(std::wstring_view folder, const sUnitLists& units);

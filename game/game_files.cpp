@@ -15,8 +15,8 @@
 #include "kit/poison.h"
 
 void cGame::LoadMapSideFiles() {
-    LoadPlayerDefinedPlaces(folderPattern, *map);
-    LoadFlags(folderPattern, eventFlags);
+    LoadPlayerDefinedPlaces(folderPattern, *map, startMode == kStartSavedGame);
+    LoadFlags(folderPattern, eventFlags, startMode == kStartSavedGame);
     LoadCities(folderPattern, *map, cities, startMode == kStartSavedGame);
 }
 
@@ -34,22 +34,26 @@ void cGame::LoadFleetFile() { LoadFleets(folderPattern, countries, fleets, start
 
 void cGame::LoadNavalUnitFile() { LoadNavalUnits(folderPattern, countries, units, startMode == kStartSavedGame); }
 
-void cGame::LoadUnitNameFile() { LoadUnitNames(folderPattern, countries, unitNameFile); }
+void cGame::LoadUnitNameFile() {
+    LoadUnitNames(folderPattern, countries, unitNameFile, startMode == kStartSavedGame);
+}
 
 void cGame::LoadReconFiles() {
-    LoadAirshipAttacks(folderPattern, countries);
-    LoadAirReconUnits(folderPattern, *map, countries);
+    LoadAirshipAttacks(folderPattern, countries, startMode == kStartSavedGame);
+    LoadAirReconUnits(folderPattern, *map, countries, startMode == kStartSavedGame);
 }
 
 void cGame::ResetCitySupplyTables() { SizeCityTables(cities, countries.Count()); }
 
-void cGame::LoadCitySupplyFiles() { LoadCitiesSupplyAndConvoyInfo(folderPattern, *map); }
+void cGame::LoadCitySupplyFiles() {
+    LoadCitiesSupplyAndConvoyInfo(folderPattern, *map, cities, countries.Count());
+}
 
 void cGame::LoadTopographyFile() { LoadTopography(folderPattern, *map, *strategicMovement); }
 
 void cGame::LoadConvoyFile() { LoadConvoys(folderPattern, seaGraph, *map, countries, *convoyTable, startMode == kStartSavedGame); }
 
-void cGame::LoadAiData() { ::LoadAiData(folderPattern, *map, countries); }
+void cGame::LoadAiData() { ::LoadAiData(folderPattern, *map, countries, startMode == kStartSavedGame); }
 
 bool cGame::FillSaveSetSources(sSaveSetSources& from) const {
     from.map = map.get();

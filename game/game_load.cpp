@@ -11,6 +11,7 @@
 #include "files/country_files.h"
 #include "files/file_fields.h"
 #include "files/game_folders.h"
+#include "files/save_set.h"
 #include "game/game_players.h"
 #include "kit/console.h"
 #include "kit/fatal.h"
@@ -109,6 +110,8 @@ cGame::cGame(std::unique_ptr<cGameHost> host, std::wstring_view pattern, int mod
 void cGame::Load() {
     SetProgress(5);
     gameOver = false;
+    // A save cut short or missing a file is refused before any of it is read.
+    RequireWholeSaveSet(folderPattern);
     info = LoadInfoIni(folderPattern);
 
     SetProgress(10);
@@ -148,7 +151,7 @@ void cGame::Load() {
     SetProgress(45);
     computerPlayers.clear();
     for (int i = 0; i < countries.Count(); ++i) computerPlayers.push_back(MakeComputerPlayer());
-    relations.Load(folderPattern, countries.Count());
+    LoadRelations(folderPattern, countries.Count(), relations, startMode == kStartSavedGame);
     controller.viewingCountry = nullptr;
 
     SetProgress(50);
@@ -331,6 +334,12 @@ void cGame::CheckFleetIntegrity() {
                              ship->GetName(), ship->fleetIdReference),
                       1);
     }
+    // A fleet holds at least one ship: one without any lost its ships' rows.
+    for (const cFleet* fleet : fleets)
+        if (fleet->ships.empty())
+            FatalExit(Format(L"ERROR: %s holds no ship of fleet %s (ID=%i) of fleets.csv",
+                             PatternFile(folderPattern, L"naval_units.csv"), fleet->GetName(), fleet->id),
+                      1);
 }
 
 void cGame::AssignNextFreeIds() {

@@ -14,6 +14,6 @@ void cGame::AddReport(sReport report) {
     reportLog.Add(std::move(report), ReportStamp());
 }
 
-void cGame::LoadReportLog() { reportLog.Load(folderPattern); }
+void cGame::LoadReportLog() { reportLog.Load(folderPattern, countries.Count()); }
 
 void cGame::LoadAutoEvents() { autoEvents.Load(folderPattern); }

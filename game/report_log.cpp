@@ -11,6 +11,7 @@
 #include "files/table_writer.h"
 #include "kit/console.h"
 #include "kit/fatal.h"
+#include "kit/format.h"
 #include "kit/paths.h"
 #include "kit/text_codec.h"
 
@@ -95,25 +96,32 @@ std::string cReportLog::Encode(const std::vector<sReport>& reports) {
     return bytes;
 }
 
-std::vector<sReport> cReportLog::Decode(std::string_view bytes, std::wstring_view source) {
+std::vector<sReport> cReportLog::Decode(std::string_view bytes, std::wstring_view source, std::wstring* problem) {
     std::vector<sReport> reports;
-    if (bytes.size() < kMagic.size() || bytes.substr(0, kMagic.size()) != kMagic) return reports;
+    auto stop = [&](const std::wstring& text) {
+        Log(L"WARNING: %s %s", std::wstring(source), text);
+        if (problem) *problem = text;
+    };
+    if (bytes.size() < kMagic.size() || bytes.substr(0, kMagic.size()) != kMagic) {
+        if (problem) *problem = L"does not begin with its mark " + DecodeCp1252(kMagic);
+        return reports;
+    }
     size_t at = kMagic.size();
     if (bytes.size() - at < kFieldBytes) {
-        Log(L"WARNING: %s ends before the number of reports; the log is empty", source);
+        stop(L"ends before the number of reports; the log is empty");
         return reports;
     }
     const int32_t count = GetInt32(bytes, at);
     at += kFieldBytes;
     if (count < 0) {
-        Log(L"WARNING: %s gives %i reports; the log is empty", source, count);
+        stop(Format(L"gives %i reports; the log is empty", count));
         return reports;
     }
     for (int32_t n = 0; n < count; ++n) {
         // Each count is checked against the bytes left, so a damaged file can neither overrun the buffer
         // nor ask for a huge text.
         if (bytes.size() - at < kRecordHeadBytes) {
-            Log(L"WARNING: %s ends within report %i of %i; %i reports loaded", source, n + 1, count, n);
+            stop(Format(L"ends within report %i of %i; %i reports loaded", n + 1, count, n));
             break;
         }
         sReport report;
@@ -124,15 +132,34 @@ std::vector<sReport> cReportLog::Decode(std::string_view bytes, std::wstring_vie
         const int32_t length = GetInt32(bytes, at);
         at += kFieldBytes;
         if (length < 0 || static_cast<uint64_t>(length) * 2 > bytes.size() - at) {
-            Log(L"WARNING: %s: report %i of %i has a text of %i characters beyond the file's end; %i reports "
-                L"loaded", source, n + 1, count, length, n);
+            stop(Format(L"report %i of %i has a text of %i characters beyond the file's end; %i reports loaded", n + 1,
+                        count, length, n));
             break;
         }
         report.text = DecodeUtf16le(bytes.substr(at, static_cast<size_t>(length) * 2));
         at += static_cast<size_t>(length) * 2;
         reports.push_back(std::move(report));
     }
+    if (problem && problem->empty() && at != bytes.size())
+        *problem = Format(L"holds %i bytes after its %i reports", static_cast<int>(bytes.size() - at), count);
     return reports;
+}
+
+std::wstring cReportLog::CheckFields(const sReport& report, int countryCount) {
+    struct sBound {
+        const wchar_t* name;
+        int value;
+        int min;
+        int max;
+    };
+    const sBound bounds[] = {{L"kind", report.kind, 0, kMaxReportKind},  {L"year", report.year, 1, 9999},
+                             {L"month", report.month, 1, 12},            {L"day", report.day, 1, 31},
+                             {L"turn", report.turn, 0, 1000000},         {L"flag", report.flag, 0, 1},
+                             {L"country ID", report.countryId, 1, countryCount}};
+    for (const sBound& b : bounds)
+        if (b.value < b.min || b.value > b.max)
+            return Format(L"%s %i is outside %i to %i", b.name, b.value, b.min, b.max);
+    return {};
 }
 
 bool cReportLog::WriteFile(const std::wstring& path) const {
@@ -152,21 +179,29 @@ bool cReportLog::WriteFile(const std::wstring& path) const {
 
 bool cReportLog::Save(std::wstring_view folder) const { return WriteFile(FileInFolder(folder, kFileName)); }
 
-bool cReportLog::ReadFile(const std::wstring& path) {
+bool cReportLog::ReadFile(const std::wstring& path, int countryCount) {
     std::string bytes;
     if (!ReadWholeFile(ResolvePath(std::wstring_view(path)), bytes)) return false;
     Clear();
     if (bytes.size() >= kMagic.size() && std::string_view(bytes).substr(0, kMagic.size()) == kMagic)
         Log(L"Reports file opened OK");
-    reports_ = Decode(bytes, path);
+    std::wstring problem;
+    reports_ = Decode(bytes, path, countryCount > 0 ? &problem : nullptr);
+    if (!problem.empty()) FatalExit(Format(L"ERROR: %s %s", path, problem), 1);
+    for (size_t i = 0; countryCount > 0 && i < reports_.size(); ++i) {
+        const std::wstring wrong = CheckFields(reports_[i], countryCount);
+        if (!wrong.empty())
+            FatalExit(Format(L"ERROR: %s report %i: %s", path, static_cast<int>(i) + 1, wrong), 1);
+    }
     keys_.clear();
     keys_.reserve(reports_.size());
     for (const sReport& report : reports_) keys_.push_back({report.countryId, report.kind});
     return true;
 }
 
-void cReportLog::Load(std::wstring_view folderPattern) {
-    if (!ReadFile(PatternFile(folderPattern, kFileName))) FatalExit(L"ERROR: Opening reports file for reading", 1);
+void cReportLog::Load(std::wstring_view folderPattern, int countryCount) {
+    const std::wstring path = PatternFile(folderPattern, kFileName);
+    if (!ReadFile(path, countryCount)) FatalExit(Format(L"ERROR: %s cannot be opened (is it missing?)", path), 1);
 }
 
 std::wstring InfoMessageText(std::wstring_view text) {

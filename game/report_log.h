@@ -32,16 +32,26 @@ public:
     // Writes reports.dat into the folder; false (with an ERROR line) when it cannot be written whole.
     bool Save(std::wstring_view folder) const;
     bool WriteFile(const std::wstring& path) const;
-    // Reads "reports.dat" through the saved game's folder pattern. A file that cannot be opened ends the
-    // program (code 1); another magic gives an empty log; a file that ends early keeps the reports before
-    // the break and logs a WARNING.
-    void Load(std::wstring_view folderPattern);
-    // The reading of Load on the file at the path; false when the file cannot be opened (nothing changed).
-    bool ReadFile(const std::wstring& path);
+    // The largest report kind a save may hold (the game writes 0 to 33).
+    static constexpr int kMaxReportKind = 99;
 
-    // The file's bytes for the reports, and the reports of the bytes (the WARNING naming `source`).
+    // Reads "reports.dat" through the saved game's folder pattern into a game of `countryCount` countries.
+    // A file that cannot be opened, does not begin with its mark, ends early or holds bytes after its
+    // reports, or a report whose kind, date, turn, flag or country is out of range ends the load (code 1)
+    // naming the file.
+    void Load(std::wstring_view folderPattern, int countryCount);
+    // The reading of Load on the file at the path; false when the file cannot be opened (nothing changed).
+    // Without a country count (0) nothing is checked: a file that ends early keeps the reports before the
+    // break with a WARNING.
+    bool ReadFile(const std::wstring& path, int countryCount = 0);
+
+    // The file's bytes for the reports, and the reports of the bytes (the WARNING naming `source`). With
+    // `problem`, what keeps the bytes from being a whole log is put there (left empty when they are one).
     static std::string Encode(const std::vector<sReport>& reports);
-    static std::vector<sReport> Decode(std::string_view bytes, std::wstring_view source);
+    static std::vector<sReport> Decode(std::string_view bytes, std::wstring_view source,
+                                       std::wstring* problem = nullptr);
+    // What lies outside its range in the report, empty when nothing does.
+    static std::wstring CheckFields(const sReport& report, int countryCount);
 
     const std::vector<sReport>& Reports() const { return reports_; }
     void Clear() {

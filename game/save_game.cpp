@@ -96,7 +96,7 @@ bool cSaveGame::WriteAll(std::wstring_view folder) {
             return false;
         }
     }
-    return true;
+    return SealSaveSet(folder);
 }
 
 sSaveResult cSaveGame::SaveToFolder(const std::wstring& folder) {

@@ -32,7 +32,10 @@ bool cCsvReader::Load(const std::wstring& path) {
     std::fclose(file);
     // A short read keeps what arrived; records are never cut past it.
     buffer_.resize(got);
-    size_ = got;
+    // A UTF-8 byte-order mark an editor put first is no part of the first field.
+    if (buffer_.size() >= 3 && buffer_[0] == '\xEF' && buffer_[1] == '\xBB' && buffer_[2] == '\xBF')
+        buffer_.erase(buffer_.begin(), buffer_.begin() + 3);
+    size_ = buffer_.size();
     opened_ = got == size;
     return opened_;
 }

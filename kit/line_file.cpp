@@ -14,10 +14,15 @@ bool cLineFile::Load(const std::wstring& path, eText text) {
     line_ = {};
     std::string bytes;
     if (!ReadFileBytes(ResolvePath(std::wstring_view(path)), bytes)) return false;
+    // A byte-order mark an editor put first is no part of the first line.
+    if (text == eText::kCp1252 && bytes.starts_with("\xEF\xBB\xBF")) bytes.erase(0, 3);
+    if (text == eText::kUtf16le && bytes.starts_with("\xFF\xFE")) bytes.erase(0, 2);
     text_ = text == eText::kUtf16le ? DecodeUtf16le(bytes) : DecodeCp1252(bytes);
     lines_ = SplitLines(std::wstring_view(text_));
     return true;
 }
+
+bool cLineFile::BeginsWithComment() const { return !lines_.empty() && lines_[0].starts_with(L'#'); }
 
 bool cLineFile::Next(size_t maxLength) {
     if (next_ >= lines_.size()) {

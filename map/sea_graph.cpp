@@ -76,9 +76,13 @@ void cSeaGraph::LoadSeaNodes(std::wstring_view folderPattern, cMap& map, const s
     nodes_.clear();
 
     while (!reader.AtEnd()) {
-        const int fieldCount = reader.ReadRecord(false);
-        if (fieldCount < 10) continue;
+        // Empty fields keep their columns: a field left out never moves the next one into its place.
+        const int fieldCount = reader.ReadRecord(true);
         const auto& f = reader.Fields();
+        const int line = static_cast<int>(reader.RecordCount());
+        if (fieldCount == 0 || (fieldCount == 1 && f[0].find_first_not_of(L" \t") == std::wstring::npos)) continue;
+        if (fieldCount < 10)
+            FatalExit(Format(L"ERROR: %s line %i: the row has %i fields, 10 needed", path, line, fieldCount), 1);
         const int expected = NodeCount() + 1;
         const std::optional<int> id = ParseTableInt(f[0]);
         if (!id || *id != expected) {
@@ -115,6 +119,11 @@ void cSeaGraph::LoadSeaNodes(std::wstring_view folderPattern, cMap& map, const s
         if (node.name == L"-" && map.IsInside(node.column, node.row)) {
             if (const cCity* city = map.GetHex(node.column, node.row).city) node.name = city->GetName();
         }
+        // The main hex is where the node lies: one off the map leaves the node nowhere.
+        if (!map.IsInside(node.column, node.row))
+            FatalExit(Format(L"ERROR: %s line %i, field Hex X, Hex Y: hex (%i, %i) is not on the map", path, line,
+                             node.column, node.row),
+                      1);
         nodes_.push_back(std::move(node));
         const sWezelGrafuMorz& added = nodes_.back();
         AnchorHex(map, added.column, added.row, added.id, false,
@@ -124,6 +133,8 @@ void cSeaGraph::LoadSeaNodes(std::wstring_view folderPattern, cMap& map, const s
         AnchorHex(map, added.enemyUnitColumn, added.enemyUnitRow, added.id, added.IsPort(),
                   L"WARNING. Enemy unit in sea node %s (ID=%i) is placed outside the map!", added.name);
     }
+
+    if (nodes_.empty()) FatalExit(Format(L"ERROR: %s holds no sea node", path), 1);
 
     // A port needs what its lookup in play needs (cCity::GetSeaNode): a node whose main hex is the city's
     // hex. A node that only shows a ship there would let the load pass and end the game at the first convoy.

@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "countries/relations.h"
+#include "files/country_files.h"
 #include "kit/text_codec.h"
 #include "test_support.h"
 
@@ -34,9 +35,9 @@ const std::string kRelations =
     "#Country ID;Country Name;Relations with all countries [0=peace, 1=war]\r\n"
     "1;Arland;0;1;0;0\r\n"
     "2;Borvia;1;0;0;0\r\n"
-    "3;Cestria;0;;1;1;1\r\n"  // the empty field is skipped: (3,1) peace, (3,2) war, (3,3) set but never true
-    "4\r\n"                   // one character and its line end: skipped
-    "4;Dorn;0;0;1;0;9;9\r\n";  // fields beyond N + 2 are ignored
+    "\r\n"                     // an empty line is passed over
+    "4;Dorn;0;0;1;0\r\n"        // rows in any order
+    "3;Cestria;0;1;1;1\r\n";   // (3,3) set but never true
 const std::string kLosses =
     "#Losses matrix:\r\n"
     "#Country ID;Country Name;Casualties dealt against all countries\r\n"
@@ -147,7 +148,7 @@ TEST(Relations, LoadReadsBothFiles) {
         m.Reset(2);
         m.SetWar(1, 2, true);  // nothing of an earlier game survives a load
         m.AddLosses(2, 2, 5.0f);
-        m.Load(folder.pattern, 4);
+        LoadRelations(folder.pattern, 4, m, true);
         ASSERT_EQ(m.Count(), 4);
         std::vector<std::vector<int>> wars(5, std::vector<int>(5));
         for (int a = 1; a <= 4; ++a)
@@ -167,45 +168,48 @@ TEST(Relations, LoadReadsBothFiles) {
     }
 }
 
-TEST(Relations, LoadEndsTheProgramOnAMissingFileOrARowForNoCountry) {
+// A file that is missing, empty, cut short or holds a field that is no value of its matrix ends the load with
+// a line naming the file (and the line and field where there is one).
+TEST(Relations, LoadRefusesAMatrixFileThatIsNotWhole) {
     struct Case {
         std::string relations;
         std::string losses;
-        std::wstring fatalText;
-        std::wstring where;       // the file and line the fatal line names after its text
-        std::wstring lineBefore;  // the line logged just before, when there is one
+        std::wstring file;
+        std::wstring problem;  // what follows the file's path in the fatal line
     };
+    const std::string header = "#Relations\r\n#Country ID;Country Name;wars\r\n";
     const Case cases[] = {
-        {"", kLosses, L"Blad otwarcia pliku! (nie istnieje?)", L" relations.csv", L""},
-        {kRelations, "", L"Blad otwarcia pliku! (nie istnieje?)", L" losses.csv", L""},
-        {kRelations + "0;Nobody;0;0;0;0\r\n", kLosses, L"wrong_country_id", L" (relations.csv line no. 8)",
-         L"relations.csv line no. 8"},
-        {"#\r\n5;Erlen;0;0;0;0\r\n", kLosses, L"wrong_country_id", L" (relations.csv line no. 2)",
-         L"relations.csv line no. 2"},
-        {kRelations, kLosses + "5;Erlen;0.0;0.0;0.0;0.0;\r\n", L"wrong_country_id", L" (losses.csv line no. 7)", L""},
+        {"", kLosses, L"relations.csv", L" cannot be opened (is it missing?)"},
+        {kRelations, "", L"losses.csv", L" cannot be opened (is it missing?)"},
+        {"#\r\n", kLosses, L"relations.csv", L" has no row for country 1"},
+        {"1;Arland;0;1;0;0\r\n", kLosses, L"relations.csv", L" line 1, field header: the saved table does not begin with its header line"},
+        {kRelations + "0;Nobody;0;0;0;0\r\n", kLosses, L"relations.csv", L" line 8, field Country ID: 0 is outside 1 to 4"},
+        {kRelations + "2;Again;0;0;0;0\r\n", kLosses, L"relations.csv", L" line 8, field ID: ID 2 is given twice, first at line 4"},
+        {header + "1;Arland;0;1;0\r\n", kLosses, L"relations.csv", L" line 3, field 5: the row has 5 fields, 6 needed"},
+        {header + "1;Arland;0;;0;0\r\n", kLosses, L"relations.csv", L" line 3, field war with country 2: the field is empty"},
+        {header + "1;Arland;0;1;0;0;1\r\n", kLosses, L"relations.csv", L" line 3, field 7: the row has more than 6 fields"},
+        {header + "1;Arland;0;2;0;0\r\n", kLosses, L"relations.csv", L" line 3, field war with country 2: 2 is outside 0 to 1"},
+        {kRelations.substr(0, kRelations.rfind("3;")), kLosses, L"relations.csv", L" has no row for country 3"},
+        {kRelations, kLosses.substr(0, kLosses.rfind("4;")), L"losses.csv", L" has no row for country 4"},
+        {kRelations, "#L\r\n#h\r\n1;A;1e30;0;0;0;\r\n", L"losses.csv",
+         L" line 3, field losses dealt to country 1: 1000000000000000019884624838656.000000 is outside 0.000000 to 1000000.000000"},
+        {kRelations, "#L\r\n#h\r\n1;A;nan;0;0;0;\r\n", L"losses.csv",
+         L" line 3, field losses dealt to country 1: \"nan\" is not a number"},
+        {kRelations, "#L\r\n#h\r\n1;A;2147483647;0;0;0;\r\n", L"losses.csv",
+         L" line 3, field losses dealt to country 1: 2147483647.000000 is outside 0.000000 to 1000000.000000"},
     };
     for (const Case& c : cases) {
+        SCOPED_TRACE(EncodeUtf8(c.problem));
         MatrixFolder folder(c.relations, c.losses);
         CapturedLog log;
         FatalAsException fatal;
         cRelationsMatrix m;
-        // The folder's path comes between the text and the file's name.
-        const std::wstring dir = DecodeUtf8(folder.dir.path().string());
-        std::wstring expected = c.where;
-        const size_t name = expected.find_first_not_of(L" (");
-        expected.insert(name, dir + L"/");
         try {
-            m.Load(folder.pattern, 4);
+            LoadRelations(folder.pattern, 4, m, true);
             ADD_FAILURE() << "no fatal exit";
         } catch (const FatalError& e) {
-            EXPECT_EQ(e.line, c.fatalText + expected);
+            EXPECT_EQ(e.line, L"ERROR: " + DecodeUtf8(folder.dir / EncodeUtf8(c.file)) + c.problem);
             EXPECT_EQ(e.code, 1);
-        }
-        if (!c.lineBefore.empty()) {
-            auto lines = log.Lines();
-            ASSERT_GE(lines.size(), 2u);
-            std::wstring before = L"Error in file " + dir + L"\\" + c.lineBefore;
-            EXPECT_EQ(lines[lines.size() - 2], before);
         }
     }
 }
@@ -214,7 +218,7 @@ TEST(Relations, RandomMatrixFilesNeverCrashTheReader) {
     std::mt19937 random(7);
     const std::string alphabet = "0123456789;;;;#.-\r\n\nxy ";
     FatalAsException fatal;
-    int loaded = 0;
+    int loaded = 0, refused = 0;
     for (int round = 0; round < 200; ++round) {
         std::string relations, losses;
         if (round % 2 == 0) {
@@ -223,19 +227,23 @@ TEST(Relations, RandomMatrixFilesNeverCrashTheReader) {
         } else {
             relations = kRelations.substr(0, random() % kRelations.size());
             losses = kLosses;
-            for (int edits = random() % 10; edits > 0; --edits) losses[random() % losses.size()] = static_cast<char>(random() % 256);
+            for (int edits = random() % 3; edits > 0; --edits) losses[random() % losses.size()] = static_cast<char>(random() % 256);
         }
         MatrixFolder folder(relations.empty() ? "#" : relations, losses);
         CapturedLog log;
         cRelationsMatrix m;
         try {
-            m.Load(folder.pattern, 4);
+            LoadRelations(folder.pattern, 4, m);
             ++loaded;
             for (int a = 1; a <= 4; ++a)
                 for (int b = 1; b <= 4; ++b) (void)m.IsAtWar(a, b);
         } catch (const FatalError& e) {
-            EXPECT_TRUE(e.line.starts_with(L"wrong_country_id (")) << EncodeUtf8(e.line);
+            ++refused;
+            EXPECT_TRUE(e.line.starts_with(L"ERROR: ")) << EncodeUtf8(e.line);
+            EXPECT_TRUE(e.line.find(L"relations.csv") != std::wstring::npos || e.line.find(L"losses.csv") != std::wstring::npos)
+                << EncodeUtf8(e.line);
         }
     }
-    EXPECT_GT(loaded, 20);
+    EXPECT_EQ(loaded + refused, 200);
+    EXPECT_GT(refused, 100);
 }

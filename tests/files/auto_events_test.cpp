@@ -44,30 +44,38 @@ TEST(AutoEvents, FilesOfEveryLineEnd) {
         {"LF only", "7;1\n#note\n9;3\n", {{7, 1}, {9, 3}}},
         {"CR only, no last end", "7;1\r9;3", {{7, 1}, {9, 3}}},
         {"empty file", "", {}},
-        {"empty lines skipped", "\r\n7;1\r\n\r\n;;\r\n", {{7, 1}}},
-        {"blanks, signs, trailing text", " 7; -2x\r\n+8;abc\r\n", {{7, -2}, {8, 0}}},
-        {"duplicates kept as read", "7;1\r\n7;2\r\n", {{7, 1}, {7, 2}}},
-        {"one value: option 0", "12\r\n13;\r\n", {{12, 0}, {13, 0}}},
-        {"huge numbers saturate", "99999999999;-99999999999\r\n", {{2147483647, -2147483647 - 1}}},
+        {"empty lines skipped", "\r\n7;1\r\n\r\n \r\n", {{7, 1}}},
+        {"blanks, signs, a trailing separator", " 7; -2\r\n+8;3;\r\n", {{7, -2}, {8, 3}}},
+        {"a UTF-8 byte-order mark in front", "\xEF\xBB\xBF" "1001;1\r\n1002;1\r\n", {{1001, 1}, {1002, 1}}},
+        {"the save's end line", "7;1\r\n#end\r\n", {{7, 1}}},
     };
     for (const auto& c : cases) EXPECT_EQ(LoadText(c.text), c.entries) << c.name;
 }
 
-TEST(AutoEvents, AMissingOptionIsWarnedAbout) {
-    CapturedLog captured;
-    LoadText("12\r\n");
-    EXPECT_TRUE(captured.Contains(L"WARNING"));
-}
-
-TEST(AutoEvents, AThirdValueIsFatal) {
-    FatalAsException fatal;
-    try {
-        LoadText("7;1\r\n8;2;3\r\n");
-        FAIL() << "no fatal exit";
-    } catch (const FatalError& e) {
-        EXPECT_EQ(e.code, 1);
-        EXPECT_EQ(e.line, Format(gStringBase.LookupText(
-                              "error:_cannot_handle_word_from_column_%i_for_auto_events_repository."), 3));
+// A line that is not two whole numbers, and an event given twice, end the load naming file, line and field.
+TEST(AutoEvents, ALineThatIsNotTwoWholeNumbersIsFatal) {
+    const struct {
+        std::string text;
+        std::wstring problem;
+    } cases[] = {
+        {"7;1\r\n8;2;3\r\n", L"line 2, field event;option: the line has 3 fields, 2 needed"},
+        {"12\r\n", L"line 1, field event;option: the line has 1 fields, 2 needed"},
+        {"7;1\r\n;1\r\n", L"line 2, field event: the field is empty"},
+        {"7;abc\r\n", L"line 1, field option: \"abc\" is not a whole number"},
+        {"7;-2x\r\n", L"line 1, field option: \"-2x\" is not a whole number"},
+        {"1e30;1\r\n", L"line 1, field event: \"1e30\" is not a whole number"},
+        {"99999999999;1\r\n", L"line 1, field event: \"99999999999\" is not a whole number"},
+        {"7;1\r\n7;2\r\n", L"line 2, field ID: ID 7 is given twice, first at line 1"},
+    };
+    for (const auto& c : cases) {
+        FatalAsException fatal;
+        try {
+            LoadText(c.text);
+            ADD_FAILURE() << "no fatal exit: " << c.text;
+        } catch (const FatalError& e) {
+            EXPECT_EQ(e.code, 1);
+            EXPECT_EQ(e.line, L"ERROR: data\\save\\A\\auto_events.csv " + c.problem);
+        }
     }
 }
 
@@ -79,7 +87,7 @@ TEST(AutoEvents, MissingFileIsFatal) {
         list.Load(MakeFolderPattern(eGameFolder::kSaves, L"None"));
         FAIL() << "no fatal exit";
     } catch (const FatalError& e) {
-        EXPECT_EQ(e.line, L"Blad otwarcia pliku! (nie istnie?)");
+        EXPECT_EQ(e.line, L"ERROR: data\\save\\None\\auto_events.csv cannot be opened (is it missing?)");
         EXPECT_EQ(e.code, 1);
     }
 }

@@ -37,7 +37,7 @@ struct ThreeCountries {
     void LoadCountriesOnly() { LoadCountries(kPattern, L"Three", global, countries); }
     void Load() {
         LoadCountriesOnly();
-        relations.Load(kPattern, countries.Count());
+        LoadRelations(kPattern, countries.Count(), relations);
     }
     bool WriteAll(const std::wstring& to) {
         return WriteCountries(to, countries) && WriteRelations(to, countries, relations) && WriteLosses(to, countries, relations);
@@ -118,7 +118,7 @@ TEST(CountryFiles, LoadWriteLoadWriteGivesIdenticalFiles) {
     cCountryList reread;
     cRelationsMatrix relations;
     LoadCountries(MakeFolderPattern(eGameFolder::kSaves, L"out"), L"Three", t.global, reread);
-    relations.Load(MakeFolderPattern(eGameFolder::kSaves, L"out"), reread.Count());
+    LoadRelations(MakeFolderPattern(eGameFolder::kSaves, L"out"), reread.Count(), relations);
     ASSERT_EQ(reread.Count(), 3);
     EXPECT_EQ(reread[0].name, L"Ar land");
     EXPECT_EQ(reread[1].name, L"unnamed");

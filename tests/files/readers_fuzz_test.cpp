@@ -77,7 +77,7 @@ TEST(GameReadersFuzz, RelationsAndLosses) {
             std::string other = file == "relations.csv" ? "losses.csv" : "relations.csv";
             folder.Put("data/scenarios/F/" + other, Fixture(other));
             cRelationsMatrix relations;
-            relations.Load(pattern, 3);
+            LoadRelations(pattern, 3, relations);
         });
     }
 }

@@ -59,7 +59,7 @@ TEST(BrvSave, EuropeResavedTwiceIsByteIdentical) {
     sToolRun b = RunBrv("resave" + clock + "data/save/A data/save/B");
     ASSERT_EQ(b.code, 0) << b.err;
     const auto saveA = Snapshot(folder.Path("data/save/A"));
-    EXPECT_EQ(saveA.size(), 24u);
+    EXPECT_EQ(saveA.size(), 25u);  // the set and its manifest
     EXPECT_TRUE(saveA == Snapshot(folder.Path("data/save/B")));
     EXPECT_NE(saveA.at("Info.ini").find("Date = 41.03.04 05:06"), std::string::npos);
     EXPECT_EQ(EntriesOf(folder.Path("data/save")), (std::vector<std::string>{"A", "B"}));
@@ -87,9 +87,9 @@ TEST(BrvSave, SimSavesTheGameItPlayed) {
     sToolRun sim = RunBrv("sim data/scenarios/Fix --impulses 2 --seed 7 --idle-human 1 --save-to data/save/Sim");
     ASSERT_EQ(sim.code, 0) << sim.err;
     EXPECT_TRUE(sim.out.ends_with("\nsaved=data/save/Sim\n")) << sim.out;
-    EXPECT_EQ(Snapshot(fixture.folder.Path("data/save/Sim")).size(), 24u);
+    EXPECT_EQ(Snapshot(fixture.folder.Path("data/save/Sim")).size(), 25u);
     // The idle human's ends of turn autosaved too.
-    EXPECT_EQ(Snapshot(fixture.folder.Path("data/save/autosave")).size(), 24u);
+    EXPECT_EQ(Snapshot(fixture.folder.Path("data/save/autosave")).size(), 25u);
     sToolRun load = RunBrv("load --saved data/save/Sim");
     EXPECT_EQ(load.code, 0) << load.err;
     // The fixture's war ends the game in its first impulse; the save holds the game as that left it.
@@ -176,7 +176,7 @@ TEST(BrvSave, TwoProgramsSavingToOneNameLeaveOneWholeSave) {
             EXPECT_EQ(run.code, 1);
             EXPECT_NE(run.err.find("another program is saving into"), std::string::npos) << run.err;
         }
-        EXPECT_EQ(Snapshot(fixture.folder.Path("data/save/Both")).size(), 24u);
+        EXPECT_EQ(Snapshot(fixture.folder.Path("data/save/Both")).size(), 25u);
         EXPECT_EQ(EntriesOf(fixture.folder.Path("data/save")), (std::vector<std::string>{"Both", "Fix1"}));
     }
 }
@@ -197,5 +197,5 @@ TEST(BrvSave, AFolderThatCannotBeReplacedFailsTheResave) {
     EXPECT_EQ(EntriesOf(fixture.folder.Path("data/save")), (std::vector<std::string>{"Fix1", "Locked"}));
     // Mended, the same resave goes through.
     EXPECT_EQ(RunBrv("resave --new data/scenarios/Fix data/save/Locked").code, 0);
-    EXPECT_EQ(Snapshot(fixture.folder.Path("data/save/Locked")).size(), 24u);
+    EXPECT_EQ(Snapshot(fixture.folder.Path("data/save/Locked")).size(), 25u);
 }

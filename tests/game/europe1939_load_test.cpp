@@ -216,7 +216,7 @@ TEST_F(EuropeGame, ASaveLoadsAndSavesAgainUnchanged) {
         ASSERT_TRUE(game.Save(L"data\\save\\B"));
     }
     const std::vector<std::string> files = FilesOf(folder_.Path("data/save/A"));
-    EXPECT_EQ(files.size(), 24u);  // the tables, map.brv, Info.ini, reports.dat and auto_events.csv
+    EXPECT_EQ(files.size(), 25u);  // the tables, map.brv, Info.ini, reports.dat, auto_events.csv, the manifest
     ASSERT_EQ(files, FilesOf(folder_.Path("data/save/B")));
     for (const std::string& file : files)
         EXPECT_TRUE(folder_.Read("data/save/A/" + file) == folder_.Read("data/save/B/" + file)) << file;

@@ -103,7 +103,7 @@ TEST(HumanTurnEnd, AComputerCountryNextGetsTheTurnAfterTheAutosave) {
     EXPECT_EQ(lines.front(), L"Saving PlayerDefinedPlaces.txt...");
     EXPECT_TRUE(fx.log.Contains(L"---- Game state = 9"));
     EXPECT_FALSE(fx.log.Contains(L"---- Game state = 3")) << "set before the log began again";
-    EXPECT_EQ(fx.SavedFiles("data/save/autosave"), 24u);
+    EXPECT_EQ(fx.SavedFiles("data/save/autosave"), 25u);
 
     EXPECT_EQ(fx.game->GetState(), kGameComputerTurn);
     EXPECT_EQ(fx.game->controller.GetCurrentCountry(), &fx.country(3));
@@ -150,7 +150,7 @@ TEST(HumanTurnEnd, AnotherHumanNextGetsItsViewAndTheNotice) {
         EXPECT_EQ(fx.camera.calls, std::vector<std::wstring>{c.camera});
         EXPECT_TRUE(fx.Called(L"human turn"));
         EXPECT_EQ(fx.calls().back(), L"new turn notice 1");
-        EXPECT_EQ(fx.SavedFiles("data/save/autosave"), 24u);
+        EXPECT_EQ(fx.SavedFiles("data/save/autosave"), 25u);
     }
 }
 
@@ -164,8 +164,8 @@ TEST(HumanTurnEnd, APlayByEmailGameIsHandedToTheNextPlayer) {
     EXPECT_EQ(fx.game->GetState(), kGameEndOfImpulse);
     EXPECT_EQ(fx.game->controller.GetCurrentCountry(), &fx.country(2)) << "nobody moves on at this machine";
     EXPECT_FALSE(fx.Called(L"new turn notice 1"));
-    EXPECT_EQ(fx.SavedFiles("data/pbem/Channel"), 24u);
-    EXPECT_EQ(fx.SavedFiles("data/save/autosave"), 24u);
+    EXPECT_EQ(fx.SavedFiles("data/pbem/Channel"), 25u);
+    EXPECT_EQ(fx.SavedFiles("data/save/autosave"), 25u);
     EXPECT_TRUE(fx.log.Contains(L"Saving PBEM game in data\\pbem\\Channel"));
     // The registry remembers that this machine plays Borvia's player in this game.
     EXPECT_EQ(fx.files.folder.Read("data/pbem/repo.dat").size(), sPbemRepoRecord::kBytes);
@@ -219,7 +219,7 @@ TEST(HumanTurnEnd, AHandOverThatCannotBeSavedSaysSo) {
         EXPECT_EQ(fx.game->GetState(), kGameEndOfImpulse);
         EXPECT_EQ(std::filesystem::exists(fx.files.folder.Path("data/pbem/repo.dat")), c.registered) << c.gameName;
         if (c.currentSpecial) {
-            EXPECT_EQ(fx.SavedFiles("data/pbem/Channel"), 24u);
+            EXPECT_EQ(fx.SavedFiles("data/pbem/Channel"), 25u);
             continue;
         }
         EXPECT_EQ(fx.calls().back(), L"text dialog: pbem_turn_end_title | pbem not saved <" + std::wstring(c.gameName) + L">");

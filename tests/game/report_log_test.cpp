@@ -50,7 +50,7 @@ TEST(ReportLog, GoldenFileReadsAndWritesByteForByte) {
     GameFolder folder;
     folder.Put("data/save/G/reports.dat", kGolden);
     cReportLog log;
-    log.Load(MakeFolderPattern(eGameFolder::kSaves, L"G"));
+    log.Load(MakeFolderPattern(eGameFolder::kSaves, L"G"), 3);
     EXPECT_EQ(log.Reports(), GoldenReports());
 
     folder.MakeFolder("data/save/H");
@@ -59,18 +59,55 @@ TEST(ReportLog, GoldenFileReadsAndWritesByteForByte) {
     EXPECT_EQ(cReportLog::Encode(GoldenReports()), kGolden);
 }
 
-TEST(ReportLog, AnotherMagicGivesAnEmptyLogSilently) {
-    GameFolder folder;
+TEST(ReportLog, AnotherMagicDecodesToAnEmptyLogSilently) {
     CapturedLog captured;
     std::string other = kGolden;
     other[4] = '2';
-    folder.Put("data/save/G/reports.dat", other);
-    cReportLog log;
-    log.Add(sReport{}, {});
-    log.Load(MakeFolderPattern(eGameFolder::kSaves, L"G"));
-    EXPECT_TRUE(log.Reports().empty());
+    EXPECT_TRUE(cReportLog::Decode(other, L"other").empty());
     EXPECT_FALSE(captured.Contains(L"WARNING"));
-    EXPECT_FALSE(captured.Contains(L"Reports file opened OK"));
+}
+
+// A saved game's log that is not whole, or holds a report whose fields are out of range, is refused naming
+// the file: the reports before the damage would load as the whole story.
+TEST(ReportLog, LoadRefusesALogThatIsNotWholeOrOutOfRange) {
+    auto field = [](size_t report, size_t index, int32_t value) {
+        std::string bytes = kGolden;
+        const size_t first = 9 + 32 + 14;
+        bytes.replace((report == 0 ? 9 : first) + 4 * index, 4, Int32(value));
+        return bytes;
+    };
+    const struct {
+        std::string bytes;
+        std::wstring problem;
+    } cases[] = {
+        {"", L"does not begin with its mark BrVv1"},
+        {std::string(kGolden).replace(4, 1, "2"), L"does not begin with its mark BrVv1"},
+        {kGolden.substr(0, 7), L"ends before the number of reports; the log is empty"},
+        {kGolden.substr(0, 9 + 32 + 13), L"report 1 of 2 has a text of 7 characters beyond the file's end; 0 reports loaded"},
+        {kGolden.substr(0, 9 + 32 + 14), L"ends within report 2 of 2; 1 reports loaded"},
+        {kGolden + "x", L"holds 1 bytes after its 2 reports"},
+        {field(0, 0, -1), L"report 1: kind -1 is outside 0 to 99"},
+        {field(0, 1, 0), L"report 1: year 0 is outside 1 to 9999"},
+        {field(1, 2, 13), L"report 2: month 13 is outside 1 to 12"},
+        {field(0, 3, 32), L"report 1: day 32 is outside 1 to 31"},
+        {field(0, 4, 0x7fffffff), L"report 1: turn 2147483647 is outside 0 to 1000000"},
+        {field(0, 5, 7), L"report 1: flag 7 is outside 0 to 1"},
+        {field(1, 6, 4), L"report 2: country ID 4 is outside 1 to 3"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(EncodeUtf8(c.problem));
+        GameFolder folder;
+        FatalAsException fatal;
+        CapturedLog captured;
+        folder.Put("data/save/G/reports.dat", c.bytes);
+        cReportLog log;
+        try {
+            log.Load(MakeFolderPattern(eGameFolder::kSaves, L"G"), 3);
+            ADD_FAILURE() << "loaded";
+        } catch (const FatalError& e) {
+            EXPECT_EQ(e.line, L"ERROR: data\\save\\G\\reports.dat " + c.problem);
+        }
+    }
 }
 
 // A file that ends early keeps the whole reports before the break and says so.
@@ -112,10 +149,10 @@ TEST(ReportLog, MissingFileIsFatalForLoadingAndAFailedSaveIsReported) {
     FatalAsException fatal;
     cReportLog log;
     try {
-        log.Load(MakeFolderPattern(eGameFolder::kSaves, L"None"));
+        log.Load(MakeFolderPattern(eGameFolder::kSaves, L"None"), 3);
         FAIL() << "no fatal exit";
     } catch (const FatalError& e) {
-        EXPECT_EQ(e.line, L"ERROR: Opening reports file for reading");
+        EXPECT_EQ(e.line, L"ERROR: data\\save\\None\\reports.dat cannot be opened (is it missing?)");
         EXPECT_EQ(e.code, 1);
     }
     CapturedLog captured;

@@ -66,7 +66,7 @@ TEST(SaveGame, NamesBecomeOneFolderUnderDataSave) {
         const sSaveResult result = fx.saves().Save(c.name, false);
         EXPECT_TRUE(result.Saved()) << result.reason;
         const auto files = fx.Saved(c.folder);
-        EXPECT_EQ(files.size(), kSaveSetFileCount);
+        EXPECT_EQ(files.size(), kSaveSetFileCount + 1);  // and the manifest
         for (const sSaveSetFile& file : SaveSetFiles()) EXPECT_TRUE(files.contains(EncodeUtf8(file.name))) << file.name;
         EXPECT_TRUE(fx.saves().FolderExists(c.name));
         // The dialog names the game as the player gave it.
@@ -183,7 +183,7 @@ TEST(SaveGame, APlayByEmailSaveOpensNoDialog) {
     const sSaveResult result = fx.saves().SavePbem(L"Channel war");
     ASSERT_TRUE(result.Saved()) << result.reason;
     EXPECT_EQ(result.folder, L"data\\pbem\\Channel war");
-    EXPECT_EQ(fx.Saved("data/pbem/Channel war").size(), kSaveSetFileCount);
+    EXPECT_EQ(fx.Saved("data/pbem/Channel war").size(), kSaveSetFileCount + 1);
     EXPECT_TRUE(fx.calls().empty());
     EXPECT_TRUE(fx.log.Contains(L"Saving PBEM game in data\\pbem\\Channel war"));
     EXPECT_FALSE(fx.saves().FolderExists(L"Channel war")) << "only data/save counts";
@@ -210,7 +210,7 @@ TEST(SaveGame, ASaveLoadedAndSavedAgainIsByteIdentical) {
         ASSERT_TRUE(game->Saves().Save(name, true).Saved());
     }
     const auto a = Snapshot(folder.Path("data/save/A"));
-    EXPECT_EQ(a.size(), kSaveSetFileCount);
+    EXPECT_EQ(a.size(), kSaveSetFileCount + 1);
     const auto b = Snapshot(folder.Path("data/save/B"));
     ASSERT_EQ(a.size(), b.size());
     for (const auto& [file, bytes] : a) EXPECT_TRUE(b.count(file) && b.at(file) == bytes) << file;

@@ -1,0 +1,164 @@
+// One saved game of Europe 1939, made once per test program, and copies of it damaged on purpose: each copy is
+// loaded as the program loads a saved game, and the load either refuses it (the fatal line) or plays it.
+#pragma once
+
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <functional>
+#include <map>
+#include <optional>
+#include <string>
+
+#include "files/save_set.h"
+#include "kit/text_codec.h"
+#include "scenario_fixture.h"
+
+// A damage: given the save's files (name to bytes), changes them; a file set to nullopt is removed.
+using SaveFiles = std::map<std::string, std::optional<std::string>>;
+using SaveDamage = std::function<void(SaveFiles& files)>;
+
+// One row of a table of damaged saves: what is done, and the file a refusal must name (empty: the damaged save
+// loads, as a save edited by hand with legal values does).
+struct sDamagedSaveCase {
+    std::string what;
+    SaveDamage damage;
+    std::string refusedNaming;
+};
+
+class DamagedEuropeSave : public ::testing::Test {
+protected:
+    // The save is made once: the built scenario loaded as a new game and saved as data/save/Base.
+    static void SetUpTestSuite() {
+        const std::filesystem::path game = BRV_GAME_DIR;
+        ASSERT_TRUE(std::filesystem::exists(game / "data/scenarios/Europe1939/map.brv")) << "the scenario is not built";
+        folder_ = new GameFolder;
+        for (const char* dir : {"data/scenarios/Europe1939", "data/gfx/[UnitsSkin]Counters"}) {
+            folder_->MakeFolder(dir);
+            std::filesystem::copy(game / dir, folder_->Path(dir), std::filesystem::copy_options::recursive);
+        }
+        FatalAsException fatal;
+        CapturedLog log;
+        cLoadedGame europe;
+        europe.Load(MakeFolderPattern(eGameFolder::kScenarios, L"Europe1939"), false);
+        ASSERT_TRUE(europe.Save(L"data\\save\\Base"));
+        base_ = new SaveFiles;
+        for (const auto& entry : std::filesystem::directory_iterator(folder_->Path("data/save/Base")))
+            (*base_)[entry.path().filename().string()] = ReadBytes(entry.path().string());
+    }
+    static void TearDownTestSuite() {
+        delete base_;
+        base_ = nullptr;
+        delete folder_;
+        folder_ = nullptr;
+    }
+
+    // The save's file as written.
+    static const std::string& Saved(const std::string& name) { return *base_->at(name); }
+
+    // Writes the damaged copy as data/save/<name> and loads it as a saved game: the fatal line, or nullopt when
+    // the game loaded.
+    static std::optional<std::wstring> LoadDamaged(const std::string& name, const SaveDamage& damage) {
+        SaveFiles files = *base_;
+        damage(files);
+        const std::string dir = "data/save/" + name;
+        std::filesystem::remove_all(folder_->Path(dir));
+        folder_->MakeFolder(dir);
+        for (const auto& [file, bytes] : files)
+            if (bytes) folder_->Put(dir + "/" + file, *bytes);
+        FatalAsException fatal;
+        CapturedLog log;
+        try {
+            cLoadedGame game;
+            game.Load(MakeFolderPattern(eGameFolder::kSaves, DecodeUtf8(name)), true);
+        } catch (const FatalError& error) {
+            std::filesystem::remove_all(folder_->Path(dir));
+            return error.line;
+        }
+        std::filesystem::remove_all(folder_->Path(dir));
+        return std::nullopt;
+    }
+
+    // Runs the table: each case is refused with a line naming its file, or loads when it names none.
+    static void ExpectOutcomes(const std::vector<sDamagedSaveCase>& cases) {
+        int n = 0;
+        for (const sDamagedSaveCase& c : cases) {
+            SCOPED_TRACE(c.what);
+            const std::optional<std::wstring> refusal = LoadDamaged("Damaged" + std::to_string(++n), c.damage);
+            if (c.refusedNaming.empty()) {
+                EXPECT_FALSE(refusal) << EncodeUtf8(refusal.value_or(L""));
+            } else {
+                ASSERT_TRUE(refusal) << "loaded";
+                EXPECT_NE(refusal->find(DecodeUtf8(c.refusedNaming)), std::wstring::npos) << EncodeUtf8(*refusal);
+            }
+        }
+    }
+
+private:
+    static inline GameFolder* folder_ = nullptr;
+    static inline SaveFiles* base_ = nullptr;
+};
+
+// Damages for the tables: the file cut to a share of its bytes, emptied, removed, one byte changed.
+inline SaveDamage CutTo(const std::string& file, double share) {
+    return [file, share](SaveFiles& files) {
+        std::string& bytes = *files.at(file);
+        bytes.resize(static_cast<size_t>(static_cast<double>(bytes.size()) * share));
+    };
+}
+// Cut right after the line break that ends the row at a share of the file: no row is left half.
+inline SaveDamage CutAtLineEnd(const std::string& file, double share) {
+    return [file, share](SaveFiles& files) {
+        std::string& bytes = *files.at(file);
+        size_t at = bytes.find('\n', static_cast<size_t>(static_cast<double>(bytes.size()) * share));
+        // The last line break ends the file: the one before it loses a line (the end line, in a short file).
+        if (at == std::string::npos || at + 1 >= bytes.size()) at = bytes.size() > 1 ? bytes.rfind('\n', bytes.size() - 2) : std::string::npos;
+        bytes.resize(at != std::string::npos ? at + 1 : bytes.size() / 2);
+    };
+}
+inline SaveDamage Emptied(const std::string& file) {
+    return [file](SaveFiles& files) { files.at(file) = std::string(); };
+}
+inline SaveDamage Removed(const std::string& file) {
+    return [file](SaveFiles& files) { files.at(file) = std::nullopt; };
+}
+inline SaveDamage FlippedByte(const std::string& file, double share) {
+    return [file, share](SaveFiles& files) {
+        std::string& bytes = *files.at(file);
+        bytes[static_cast<size_t>(static_cast<double>(bytes.size() - 1) * share)] ^= 0x5A;
+    };
+}
+// The first occurrence of `from` in the file made `to`.
+inline SaveDamage Replaced(const std::string& file, const std::string& from, const std::string& to) {
+    return [file, from, to](SaveFiles& files) {
+        std::string& bytes = *files.at(file);
+        const size_t at = bytes.find(from);
+        ASSERT_NE(at, std::string::npos) << file << " holds no " << from;
+        bytes.replace(at, from.size(), to);
+    };
+}
+// Two damages in a row (a save without its manifest, as an older program wrote, and then a damage).
+inline SaveDamage Both(SaveDamage first, SaveDamage second) {
+    return [first, second](SaveFiles& files) {
+        first(files);
+        second(files);
+    };
+}
+inline SaveDamage WithoutManifest() { return Removed(EncodeUtf8(kSaveManifestName)); }
+// Field `field` (from 0) of the file's first data row set to `value`.
+inline SaveDamage WithFirstRowField(const std::string& file, int field, const std::string& value) {
+    return [file, field, value](SaveFiles& files) { files.at(file) = WithField(*files.at(file), 0, field, value); };
+}
+
+// Field `field` (from 0) of the row that begins with `rowStart` set to `value`.
+inline SaveDamage WithRowField(const std::string& file, const std::string& rowStart, int field, const std::string& value) {
+    return [file, rowStart, field, value](SaveFiles& files) {
+        std::string& bytes = *files.at(file);
+        const size_t row = bytes.find("\n" + rowStart);
+        ASSERT_NE(row, std::string::npos) << file << " has no row " << rowStart;
+        size_t begin = row + 1;
+        for (int k = 0; k < field; ++k) begin = bytes.find(';', begin) + 1;
+        const size_t end = bytes.find_first_of(";\r\n", begin);
+        bytes.replace(begin, end - begin, value);
+    };
+}
