@@ -19,7 +19,8 @@ Then the course of the war, each happening as impulse:date: every war begun (who
 alliance's entry or an event brought it) and every entry into an alliance; Warsaw's fall; Germany's first
 assault on each country neutral at the start; Paris's fall, France's armistice (its peace with Germany) and
 its surrender; whether Germany landed in Great Britain (or took a city there) before France fell; and the
-great powers' cities every 20 impulses. Last, a table of the goals over all seeds.
+great powers' cities every 20 impulses. Last, a table of the goals over all seeds, with the most processor
+time of one seat in one impulse and of one impulse's record.
 """
 import concurrent.futures
 import os
@@ -85,6 +86,7 @@ class Run:
         self.dates = {}  # impulse (turn) -> (year, month, half)
         self.snapshots = {}  # impulse -> country -> the country line's values
         self.cpu = {}
+        self.impulse_cpu = 0.0  # the most processor time of one impulse's harness record, ms
         self.violations = "-"
         self.last = 0
         record = None
@@ -100,6 +102,9 @@ class Run:
                     (self.wars if m[1] == "war" else self.peaces).append(entry)
             elif line.startswith("impulse="):
                 m = RECORD.match(line)
+                cpu = re.search(r" cpu_ms=([\d.]+)", line)
+                if cpu:
+                    self.impulse_cpu = max(self.impulse_cpu, float(cpu[1]))
                 if m:
                     record = int(m[4])
                     self.dates[record] = (int(m[1]), int(m[2]), int(m[3]))
@@ -143,13 +148,11 @@ class Run:
         return max(self.cpu.values()) / 1000 if self.cpu else None
 
     def start_cities(self):
-        start, net = {}, {}
-        lines = sorted(self.ai.items())
-        for (impulse, country), v in lines:
+        start = {}
+        for (impulse, country), v in sorted(self.ai.items()):
             # The first line of a country counts its cities after the changes listed before it.
             before = sum((new == country) - (old == country) for (i, _, _, old, new) in self.changes if i < impulse)
             start.setdefault(country, int(v["cities"]) - before)
-        del net
         return start
 
     def cities(self, country, impulse, start=None):
@@ -325,11 +328,13 @@ def goals(run):
         "refused": (run.refused() == 0, run.refused()),
         "violations": (run.violations == "0", run.violations),
         "cpu_ms_max": (cpu is not None and cpu <= 250, f"{cpu:.0f}" if cpu is not None else "-"),
+        "impulse_cpu_ms_max": (run.impulse_cpu <= 250, f"{run.impulse_cpu:.0f}"),
     }
 
 
-# Goal -> (how many seeds of ten must meet it, or at most how many may show it).
-NEEDED = {"warsaw<=6": 8, "de_neutral_1940": 7, "de_soviets_1941": 7, "italy_1940": 7, "paris_1941": 6}
+# The goals over ten seeds: how many must meet each ("<=": how many at most may show it).
+GOALS = "goals of ten: warsaw<=6>=8 de_neutral_1940>=7 de_soviets_1941>=7 italy_1940>=7 paris_1941>=6 " \
+        "britain_first<=2 refused, violations, cpu_ms_max (a seat's most in an impulse, 250 at most) in all"
 
 
 def table(seeds, runs):
@@ -340,6 +345,7 @@ def table(seeds, runs):
         out.append(f"{seed} " + " ".join(str(g[k][1]) for k in keys))
     met = {k: sum(1 for _, g in rows if g[k][0]) for k in keys}
     out.append("met " + " ".join(f"{k}={met[k]}/{len(rows)}" for k in keys))
+    out.append(GOALS)
     return out
 
 

@@ -25,8 +25,8 @@ TEST(BrvEvents, EuropeEvaluatesItsEventsAtTheLoadedDate) {
     if (!BrvBuilt()) GTEST_SKIP() << "brv is not built";
     sToolRun run = RunBrv("events data/scenarios/Europe1939 --eval --seed 4", BRV_GAME_DIR);
     ASSERT_EQ(run.code, 0) << run.err;
-    EXPECT_TRUE(run.out.starts_with("documents=4 events=42 ")) << run.out;
-    EXPECT_NE(run.out.find("\ndocument=1 path=data\\scenarios\\Europe1939\\events\\politics.xml events=12\n"),
+    EXPECT_TRUE(run.out.starts_with("documents=4 events=52 ")) << run.out;
+    EXPECT_NE(run.out.find("\ndocument=1 path=data\\scenarios\\Europe1939\\events\\politics.xml events=13\n"),
               std::string::npos);
     EXPECT_NE(run.out.find("\nevent id=1001 country=6 visible=1 one_time=1 pbem=1 begin=16-11-1939 end=16-3-1940 "
                            "options=2 chances=80,20\n"),

@@ -64,9 +64,9 @@ std::string RunLines(int landingImpulse) {
 TEST(EuropeStrength, TellsTheCourseOfTheWarAndTheGoals) {
     const sCase cases[] = {
         {"landing before the armistice", 4, "britain_invaded 4:1940-06-1 before_france_fell=yes",
-         "7 1 2:1940-04-1 - 3:1940-05-1 4:1940-06-1 yes 0 0 300"},
+         "7 1 2:1940-04-1 - 3:1940-05-1 4:1940-06-1 yes 0 0 300 1"},
         {"landing after the armistice", 6, "britain_invaded 6:1942-01-1 before_france_fell=no",
-         "7 1 2:1940-04-1 - 3:1940-05-1 4:1940-06-1 no 0 0 300"},
+         "7 1 2:1940-04-1 - 3:1940-05-1 4:1940-06-1 no 0 0 300 1"},
     };
     for (const sCase& c : cases) {
         SCOPED_TRACE(c.name);
