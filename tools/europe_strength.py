@@ -89,12 +89,16 @@ class Run:
         self.impulse_cpu = 0.0  # the most processor time of one impulse's harness record, ms
         self.violations = "-"
         self.last = 0
+        self.start = {}  # country -> its cities before the first change
+        net = {}
         record = None
         for line in out.splitlines():
             if line.startswith("city "):
                 m = CITY.match(line)
                 if m:
                     self.changes.append((int(m[1]), m[4], (int(m[2]), int(m[3])), int(m[5]), int(m[6])))
+                    net[int(m[5])] = net.get(int(m[5]), 0) - 1
+                    net[int(m[6])] = net.get(int(m[6]), 0) + 1
             elif line.startswith("war ") or line.startswith("peace "):
                 m = WAR.match(line)
                 if m:
@@ -116,6 +120,8 @@ class Run:
             elif line.startswith("ai "):
                 v = dict(PAIR.findall(line))
                 self.ai[(int(v["impulse"]), int(v["country"]))] = v
+                # The first line of a country counts its cities after the changes listed before it.
+                self.start.setdefault(int(v["country"]), int(v["cities"]) - net.get(int(v["country"]), 0))
             elif line.startswith("time "):
                 v = dict(PAIR.findall(line))
                 seat = (int(v["impulse"]), int(v["country"]))
@@ -148,12 +154,7 @@ class Run:
         return max(self.cpu.values()) / 1000 if self.cpu else None
 
     def start_cities(self):
-        start = {}
-        for (impulse, country), v in sorted(self.ai.items()):
-            # The first line of a country counts its cities after the changes listed before it.
-            before = sum((new == country) - (old == country) for (i, _, _, old, new) in self.changes if i < impulse)
-            start.setdefault(country, int(v["cities"]) - before)
-        return start
+        return self.start
 
     def cities(self, country, impulse, start=None):
         start = self.start_cities() if start is None else start
