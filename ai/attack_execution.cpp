@@ -255,6 +255,7 @@ bool sAttackPlan::ExecuteAttack(cCountryAI& ai, int minColumn) {
     game.controller.SetAssaultPlan(assault);
     if (shown) game.Host().SleepDelay("Delay/AICombatBefore", 1000);
     if (game.controller.assaultPlan) {
+        const int defender = target->owner;
         sCombatResult result;
         bool fought = false;
         {
@@ -269,6 +270,8 @@ bool sAttackPlan::ExecuteAttack(cCountryAI& ai, int minColumn) {
         }
         ++ai.executionChanges;
         ++ai.turnCounts.attacks;
+        std::vector<int>& owners = ai.turnCounts.attackedOwners;
+        if (std::find(owners.begin(), owners.end(), defender) == owners.end()) owners.push_back(defender);
         if (shown) ai.ShowCombatResult(result);
     }
     return finish();

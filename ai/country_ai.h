@@ -43,6 +43,7 @@ struct sAiTurnCounts {
     int transfers = 0;  // strategic transfers made
     int captures = 0;   // empty enemy cities walked into
     int attacks = 0;    // assaults fought
+    std::vector<int> attackedOwners;  // the owners of the units those assaults fought, each once
     int rebases = 0;        // air units flown to another base
     int airfights = 0;      // air fights fought
     int interceptions = 0;  // of its fighters, met by an enemy interceptor

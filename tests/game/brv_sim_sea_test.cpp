@@ -1,5 +1,5 @@
-// brv sim on the demo: the computer's sea operations are counted, and Germany, at war from the start and
-// making sea invasions, picks an enemy port to invade once its fronts are few enough.
+// brv sim on the demo: the computer's sea operations are counted, and Germany, at war from the start, plans no
+// landing while France stands (the scenario gives it sea invasions only once France has fallen).
 #include <gtest/gtest.h>
 
 #include <cstdlib>
@@ -18,7 +18,7 @@ int Value(const std::string& line, const std::string& key) {
 
 }  // namespace
 
-TEST(BrvSimSea, GermanyChoosesAnInvasionTargetOncePolandsFrontCloses) {
+TEST(BrvSimSea, GermanyPlansNoLandingWhileFranceStands) {
     if (!std::filesystem::exists(std::string(BRV_TOOLS_DIR) + "/brv")) GTEST_SKIP() << "brv is not built";
     TempDir dir;
     const sToolRun run = RunBrv("sim data/scenarios/Europe1939 --impulses 6 --seed 2 --idle-human 22 --check --ai-stats "
@@ -36,7 +36,8 @@ TEST(BrvSimSea, GermanyChoosesAnInvasionTargetOncePolandsFrontCloses) {
         EXPECT_EQ(Value(line, "refused"), 0) << line;
         for (const char* key : {"invasion_units", "transports", "unloaded"}) EXPECT_GE(Value(line, key), 0) << line;
         if (Value(line, "country") != 4) continue;
-        if (Value(line, "invasion_target") > 0) ++germany;
+        ++germany;
+        EXPECT_EQ(Value(line, "invasion_target"), -1) << line;
     }
     EXPECT_GT(lines, 0);
     EXPECT_GT(germany, 0);

@@ -84,6 +84,41 @@ struct sAiTurns {
         lookedAt = game.info.turn;
     }
 
+    // --verbose: which pairs of countries were at war at the last look. A war begun or ended since is one
+    // "war ..." line in the impulse of the look that found it, with the country whose turn had just been
+    // played (0 when the change came between turns: events, surrenders, the impulse's end).
+    bool wars = false;
+    std::vector<bool> atWar;
+
+    bool PairAtWar(int a, int b) const { return game.relations.IsAtWar(a, b); }
+
+    void StartWatchingWars() {
+        wars = true;
+        const int n = game.countries.Count();
+        atWar.assign(static_cast<size_t>((n + 1) * (n + 1)), false);
+        for (int a = 1; a <= n; ++a)
+            for (int b = a + 1; b <= n; ++b) atWar[static_cast<size_t>(a * (n + 1) + b)] = PairAtWar(a, b);
+    }
+
+    void WatchWars(int during) {
+        if (!wars) return;
+        GameLockGuard gameLock(__FILE__, __LINE__);
+        const int n = game.countries.Count();
+        if (atWar.size() != static_cast<size_t>((n + 1) * (n + 1))) return;
+        std::lock_guard lock(mutex);
+        for (int a = 1; a <= n; ++a)
+            for (int b = a + 1; b <= n; ++b) {
+                const bool now = PairAtWar(a, b);
+                const size_t at = static_cast<size_t>(a * (n + 1) + b);
+                if (now == atWar[at]) continue;
+                atWar[at] = now;
+                lines.emplace_back(game.info.turn, std::string(now ? "war" : "peace") +
+                                                       " impulse=" + std::to_string(game.info.turn) +
+                                                       " a=" + std::to_string(a) + " b=" + std::to_string(b) +
+                                                       " during=" + std::to_string(during));
+            }
+    }
+
     void Play(cCountry& country) {
         const size_t index = static_cast<size_t>(country.id) - 1;
         if (country.id < 1 || index >= game.computerPlayers.size() || !game.computerPlayers[index])
@@ -92,10 +127,12 @@ struct sAiTurns {
         auto& ai = static_cast<cCountryAI&>(*game.computerPlayers[index]);
         ai.checkAfterEachStep = check;
         WatchCities();
+        WatchWars(0);
         const long long start = ThreadCpuMicroseconds();
         ai.RunTurn();
         const long long cpu = ThreadCpuMicroseconds() - start;
         WatchCities();
+        WatchWars(country.id);
         if (!stats) return;
         sAiTurnStats counted;
         int impulse = 0;
@@ -130,6 +167,9 @@ struct sAiTurns {
         const sAiTurnCounts& d = ai.turnCounts;
         std::snprintf(diplomacy, sizeof diplomacy, " delays=%i hastenings=%i pressures=%i declarations=%i staged=%i ready=%i",
                       d.delays, d.hastenings, d.pressures, d.declarations, d.staged, d.ready);
+        // The owners of the units its assaults fought, each once ("-" for none).
+        std::string attacked;
+        for (int owner : d.attackedOwners) attacked += (attacked.empty() ? "" : ",") + std::to_string(owner);
         // Convoys: how many the country keeps after its turn and how many its turn planned.
         int convoyCount = 0;
         {
@@ -170,7 +210,8 @@ struct sAiTurns {
                       d.fleetMoves, d.patrols, d.escorts, d.carrierStrikes, invasionTarget, d.invasionUnits, d.landings,
                       d.harbours, d.transports, d.unloaded);
         std::lock_guard lock(mutex);
-        lines.emplace_back(impulse, std::string(line) + operations + strikes + convoys + diplomacy + economy + sea);
+        lines.emplace_back(impulse, std::string(line) + operations + strikes + convoys + diplomacy + " attacked=" +
+                                        (attacked.empty() ? "-" : attacked) + economy + sea);
         lines.emplace_back(impulse, time);
     }
 
@@ -191,10 +232,12 @@ struct sAiTurns {
 // player plays the idle humans' turns too (they stay human seats). --check: the invariants after every step
 // of the computer player; a broken one is an ERROR line of the log and exit code 3. --ai-stats: two lines per
 // computer turn, "ai ..." (with its fronts at the last assessment and the turn's transfers, captures,
-// assaults and refused orders) and "time ...", and one "sea ..." line per impulse (the sea-battle generator's
+// assaults, the owners of the units they fought and refused orders) and "time ...", and one "sea ..." line per impulse (the sea-battle generator's
 // checks, battles, surprise attacks, ships sunk and ships retreated). --cities: one "city ..." line per change
 // of a city's controller, in the impulse it happened (a turn's captures, or the impulse's end: surrenders,
-// annexations, events), with the city's hex, name and the controllers before and after.
+// annexations, events), with the city's hex, name and the controllers before and after. With --verbose, one
+// "war ..." or "peace ..." line per pair of countries whose war began or ended, with the country whose turn
+// it came in (0 between turns).
 int RunSim(const Arguments& args) {
     std::string folder;
     std::string logFile;
@@ -291,6 +334,10 @@ int RunSim(const Arguments& args) {
         GameLockGuard lock(__FILE__, __LINE__);
         aiTurns.StartWatchingCities();
     }
+    if (verbose) {
+        GameLockGuard lock(__FILE__, __LINE__);
+        aiTurns.StartWatchingWars();
+    }
     {
         cSimHarness harness(game, seedValue, idleHumans);
         harness.AssignPlayers();
@@ -307,6 +354,7 @@ int RunSim(const Arguments& args) {
         game.AiThread().runTurn = nullptr;
         // The last impulse's end, when no turn looked after it.
         aiTurns.WatchCities();
+        aiTurns.WatchWars(0);
         if (PendingFatalExitCode() != 0) {
             std::fflush(stdout);
             return kExitFatalData;
