@@ -89,9 +89,10 @@ bool cCountryAI::IsSeaNodeSafe(int nodeId) { return JudgeSeaNode(nodeId).safe; }
 void cCountryAI::FleetActions() {
     cGame& game = AiGame();
     if (!country || !game.map) return;
+    // A carrier sunk by the defence of its own strike takes its fleet with it: the fleets are listed after.
+    CarrierStrikes();
     std::vector<cFleet*> fleets;
     ListOwnFleets(fleets);
-    CarrierStrikes();
 
     bool invasion = false;
     int invasionNode = -1;

@@ -203,7 +203,15 @@ eClickEnd ReconClick(sHexClick& c) {
         } else {
             AirReconOfSeaZone(c, c.hex.seaNode, false);
         }
-        Reselect(c, LivingAirUnit(c.game, flyerId));
+        cUnit* flyer = LivingAirUnit(c.game, flyerId);
+        if (!flyer) {
+            // Shot down: the click ends here (the later steps would act for the freed unit); the clicked hex
+            // stays selected, as after an air fight.
+            c.previous = nullptr;
+            c.game.Host().RefreshUnitPanel();
+            return eClickEnd::kDone;
+        }
+        Reselect(c, flyer);
     } else if (!c.previous && c.dialogUnit) {
         if (!c.hex.IsWater()) {
             c.orders.NavalReconOfHex(*c.dialogUnit, c.hex);

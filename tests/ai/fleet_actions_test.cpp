@@ -477,3 +477,25 @@ TEST(FleetAi, FleetActionsSendEscortsWithAnInvasionAndLandWhenSafe) {
     EXPECT_NE(free->aiOrder, FLEET_AI_ESCORT);
     EXPECT_EQ(g.ai.turnCounts.refused, 0);
 }
+
+// A carrier sunk by the defence of the city it strikes takes its one-ship fleet with it; the rest of the fleet
+// turn reads only the fleets that are left, and a second fleet still gets its patrol.
+TEST(FleetAi, ACarrierSunkByItsOwnStrikeLeavesTheFleetTurnToTheFleetsLeft) {
+    sCarrierGame g;
+    g.Rank({0, 0, 0, 0, 0, 0, 0, 9, 0});
+    // The city's guns take more than the carrier's hit points.
+    for (int slot = 311 + 9 - 4; slot <= 311 + 9 * 6 + 4; ++slot) g->CountryById(1)->constants.SetInt(slot, 10);
+    cFleet* other = g.Fleet(1, 1, 2);
+    g.Ship(other, kCruiser);
+    g.ai.country->aiData.seaZonesToPatrol = {{2, 0}};
+    const int carrierId = g.carrier->id;
+    g.ai.FleetActions();
+    EXPECT_EQ(g.ai.turnCounts.carrierStrikes, 1);
+    EXPECT_EQ(g.FleetWithId(1), nullptr);
+    EXPECT_TRUE(std::none_of(g->units.navalUnits.begin(), g->units.navalUnits.end(),
+                             [&](const cJednostkaMorska* ship) { return ship->id == carrierId; }));
+    ASSERT_EQ(g.FleetWithId(2), other);
+    EXPECT_EQ(other->aiOrder, FLEET_AI_PATROL);
+    EXPECT_EQ(other->node, 2);
+    EXPECT_EQ(g.ai.turnCounts.refused, 0);
+}

@@ -75,10 +75,21 @@ public:
     cUnit* DialogUnit() override { return dialogUnit; }
     bool DialogHasFleet() override { return true; }
     bool ConvoyDialogOpen() override { return true; }
-    bool AirReconOfHex(cUnit&, sHex&) override { return Note(L"air recon hex", true); }
-    void AirReconOfSeaZone(cUnit&, int node, bool afterHexRecon) override {
+    bool AirReconOfHex(cUnit& flyer, sHex&) override {
+        Note(L"air recon hex");
+        // The order removes a flyer shot down.
+        if (shootDownFlyer) flyer.Kill();
+        return !shootDownFlyer;
+    }
+    void AirReconOfSeaZone(cUnit& flyer, int node, bool afterHexRecon) override {
         Note(L"air recon zone " + std::to_wstring(node) + (afterHexRecon ? L" after hex" : L""));
         if (interceptOverSea) interceptOverSea->interceptionFought = true;
+        if (shootDownFlyer) flyer.Kill();
+    }
+    // The plan reads the unit it is built from.
+    bool CreateAssaultPlan(cUnit& previous, sHex&) override {
+        assaultPlanFrom.push_back(previous.id);
+        return false;
     }
     bool BombardHex(cUnit&, sHex&) override {
         Note(L"bombard");
@@ -108,6 +119,8 @@ public:
     std::vector<std::wstring> calls;
     cUnit* dialogUnit = nullptr;
     bool shootDownAttacker = false;
+    bool shootDownFlyer = false;
+    std::vector<int> assaultPlanFrom;  // the units plans were asked from
     sCombatResult* interceptOverSea = nullptr;  // the record a flight over a sea zone fills with a fight
 };
 
@@ -506,6 +519,42 @@ TEST_F(MapInput, AirReconnaissanceOfPortsAndSeaZones) {
     portHex.city = nullptr;
     orders.interceptOverSea = nullptr;
     plane->Kill();
+}
+
+// A reconnaissance whose flyer is shot down, over land or over a sea zone, ends the click there: no later
+// step (the assault plan) acts for the freed unit, and the clicked hex stays selected. A flyer that lives
+// leaves the click to the later steps.
+TEST_F(MapInput, AReconnaissanceThatLosesItsFlyerEndsTheClick) {
+    sHex& water = game->map->GetHex(3, 3);
+    water.terrain = TERRAIN_WATER;
+    water.seaNode = 2;
+    const struct {
+        const char* name;
+        int column, row, mark;
+        bool shotDown;
+    } cases[] = {
+        {"over land, shot down", 5, 3, 256, true},
+        {"over a sea zone, shot down", 3, 3, 0x4000, true},
+        {"over land, back home", 5, 3, 256, false},
+    };
+    for (const auto& c : cases) {
+        cJednostkaLotnicza* plane = game.AddAir(1, 4, 3, 80);
+        game->map->GetHex(4, 3).unit = plane;
+        orders.shootDownFlyer = c.shotDown;
+        orders.assaultPlanFrom.clear();
+        game->controller.SelectHex(4, 3);
+        game->controller.mode = kModeRecon;
+        game->map->GetHex(c.column, c.row).SetHighlight(*game->map, c.mark, -1);
+        game->ClickHex(c.column, c.row);
+        EXPECT_EQ(orders.assaultPlanFrom, c.shotDown ? std::vector<int>{} : std::vector<int>{80}) << c.name;
+        EXPECT_EQ(game->controller.mode, kModeNone) << c.name;
+        ASSERT_NE(game->controller.selectedHex, nullptr) << c.name;
+        EXPECT_EQ(game->controller.selectedHex, &game->map->GetHex(c.shotDown ? c.column : 4, c.shotDown ? c.row : 3))
+            << c.name;
+        EXPECT_EQ(game->map->GetHex(4, 3).unit, c.shotDown ? nullptr : plane) << c.name;
+        if (!c.shotDown) plane->Kill();
+    }
+    orders.shootDownFlyer = false;
 }
 
 TEST_F(MapInput, DelayZeroMovesOneHexPerFrame) {
