@@ -37,10 +37,14 @@ bool sGameDate::IsAfter(const cScenarioConstants& constants, int day, int m, int
     return !IsSameDay(constants, day, m, y) && !IsBefore(constants, day, m, y);
 }
 
-std::wstring sGameDate::Format(const cScenarioConstants& constants) const {
+std::wstring FormatCalendarDay(int day, int month, int year) {
     std::wstring monthName;
     if (month >= 1 && month <= 12) monthName = gStringBase.LookupText(kMonthKeys[month - 1]);
-    return ::Format(L"%i", FirstDay(constants)) + L"-" + monthName + L"-" + ::Format(L"%i", year);
+    return Format(L"%i", day) + L"-" + monthName + L"-" + Format(L"%i", year);
+}
+
+std::wstring sGameDate::Format(const cScenarioConstants& constants) const {
+    return FormatCalendarDay(FirstDay(constants), month, year);
 }
 
 void sGameDate::Advance(const cScenarioConstants& constants) {

@@ -26,5 +26,8 @@ struct sGameDate {
     friend bool operator==(const sGameDate&, const sGameDate&) = default;
 };
 
+// The calendar's text of a day: "<day>-<month's name>-<year>", the one way the game writes a date.
+std::wstring FormatCalendarDay(int day, int month, int year);
+
 // The first day of impulse `impulse` of a month of `impulses` impulses (fewer than 1 counts as 1).
 int FirstDayOfImpulse(int impulse, int impulses);

@@ -9,6 +9,7 @@
 #include "framework/gui_layout.h"
 #include "framework/hint.h"
 #include "framework/preferences.h"
+#include "framework/string_base.h"
 #include "game/map_input.h"
 #include "game/move_order.h"
 #include "game/order_seam.h"
@@ -162,8 +163,11 @@ void cGame::OnPanelCommand(unsigned, int controlId, CDXUTControl*) {
             host_->OpenPauseMenu();
             break;
         case 343:
-            // Not even the question under a pause: its answer could not be carried out.
-            if (TurnEndRefusal() != eTurnEndRefusal::kNone) break;
+            // Not even the question under a pause: its answer could not be carried out. The player is told why.
+            if (TurnEndRefusal() != eTurnEndRefusal::kNone) {
+                host_->PostInfoMessage(gStringBase.LookupText("end_turn_refused_paused"));
+                break;
+            }
             if (gSkipEndTurnConfirmation) EndHumanTurn();
             else host_->ToggleDialog(controlId);
             break;
@@ -208,7 +212,11 @@ void cGame::AnimateUnitMove(uint32_t nowMs) {
 
 void cGame::FrameMove(double time, float elapsed) {
     const eGameState state = GetState();
-    if ((state == kGamePlayerTurn || state == kGamePlayerUnitMoving) && map && host_->MayScrollMap()) {
+    const bool playersTurn = state == kGamePlayerTurn || state == kGamePlayerUnitMoving;
+    // The status line tells the mode from the first frame of the turn, also while the pointer rests on the
+    // new-turn notice or a panel: what the computer's turn left there is not the player's.
+    if (playersTurn) PostStatusBarHint(controller.mode);
+    if (playersTurn && map && host_->MayScrollMap()) {
         const int x = gHint.mouseX, y = gHint.mouseY;
         if (x >= 0 && x < gResolutionX && y >= 0 && y < gResolutionY) {
             // The scrolling frame: its four numbers are the left, top, right and bottom edges.
@@ -224,7 +232,6 @@ void cGame::FrameMove(double time, float elapsed) {
             else if (y <= frame.top || (gScrollKeys & 2)) dy = -1000.0 * (time - lastScrollTimeY_) / zoom;
             if (dx != 0 || dy != 0) map->ScrollBy(static_cast<float>(dx), static_cast<float>(dy), 1.0f);
         }
-        PostStatusBarHint(controller.mode);
     }
     lastScrollTimeX_ = lastScrollTimeY_ = time;
     if (map) map->UpdateCamera(elapsed, gHint, gCtrlDown);

@@ -29,6 +29,10 @@ bool RefuseName(std::wstring_view name, sSaveResult& result) {
     return true;
 }
 
+// A save folder's name has room for kSaveNameLength characters; a longer one is refused rather than cut, so
+// that two long names never share one folder.
+bool IsTooLong(std::wstring_view name) { return TrimSaveName(name).size() > cSaveGame::kSaveNameLength; }
+
 // A save goes into one folder directly inside data\save or data\pbem: never one of those folders
 // themselves (a "." or a trailing separator must not make data\save a save), nothing above or beside them.
 bool IsSaveTarget(const std::wstring& folder) {
@@ -61,7 +65,8 @@ std::wstring TrimSaveName(std::wstring_view name) {
 
 bool IsAcceptableSaveName(std::wstring_view name) { return !TrimSaveName(name).empty() && IsSafeComponent(name); }
 
-// The folder a save of the name goes to: "data\save\" and the trimmed name, cut to 64 characters.
+// The folder a save of the name goes to: "data\save\" and the trimmed name, cut to 64 characters (Save refuses
+// a name that would be cut).
 std::wstring cSaveGame::SaveFolderOf(std::wstring_view name) {
     std::wstring folder = L"data\\save\\" + TrimSaveName(name);
     if (folder.size() > kSavePathLength) folder.resize(kSavePathLength);
@@ -71,7 +76,7 @@ std::wstring cSaveGame::SaveFolderOf(std::wstring_view name) {
 bool cSaveGame::FolderExists(std::wstring_view name) const {
     // The same folder a save of the name would write, so that asking before overwriting asks about it.
     const std::wstring folder = SaveFolderOf(name);
-    if (!IsAcceptableSaveName(std::wstring_view(folder).substr(kSaveRootLength))) return false;
+    if (IsTooLong(name) || !IsAcceptableSaveName(std::wstring_view(folder).substr(kSaveRootLength))) return false;
     std::error_code error;
     return std::filesystem::is_directory(ResolvePath(std::wstring_view(folder)), error);
 }
@@ -130,14 +135,24 @@ sSaveResult cSaveGame::Save(std::wstring_view name, bool silent) {
     const std::wstring folder = SaveFolderOf(name);
     sSaveResult result;
     result.folder = folder;
-    if (!RefuseName(std::wstring_view(folder).substr(kSaveRootLength), result)) result = SaveToFolder(folder);
+    const bool tooLong = IsTooLong(name);
+    if (tooLong) {
+        result.outcome = eSaveOutcome::kNameRefused;
+        result.reason = Format(L"\"%s\" is longer than %i characters", TrimSaveName(name),
+                               static_cast<int>(kSaveNameLength));
+        Log(L"ERROR: %s", result.reason);
+    } else if (!RefuseName(std::wstring_view(folder).substr(kSaveRootLength), result)) {
+        result = SaveToFolder(folder);
+    }
 
     // The dialog tells the player; the autosave tells only a failure, on the status line.
     if (silent && result.Saved()) return result;
     const char* key = result.outcome == eSaveOutcome::kSaved         ? "save_game_successfull"
+                      : tooLong                                      ? "save_game_name_too_long"
                       : result.outcome == eSaveOutcome::kNameRefused ? "save_game_name_refused"
                                                                      : "save_game_failed";
-    const std::wstring text = Format(gStringBase.LookupText(key), name);
+    const std::wstring text = tooLong ? Format(gStringBase.LookupText(key), static_cast<int>(kSaveNameLength), name)
+                                      : Format(gStringBase.LookupText(key), name);
     if (silent)
         game_.Host().PostInfoMessage(InfoMessageText(text));
     else

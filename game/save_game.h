@@ -29,18 +29,20 @@ public:
     // The longest folder path of a save: "data\save\" and at most 54 characters of the name.
     static constexpr size_t kSavePathLength = 64;
     static constexpr size_t kSaveRootLength = 10;  // "data\save\"
+    static constexpr size_t kSaveNameLength = kSavePathLength - kSaveRootLength;
 
     explicit cSaveGame(cGame& game) : game_(game) {}
 
-    // Saves into data\save\<name>\: the name trimmed, the path cut to 64 characters. Unless silent, a text
-    // dialog tells the player that the game was saved (under the name as given) or why not; a silent save
-    // (the autosave) tells a failure on the status line. A refused name writes nothing.
+    // Saves into data\save\<name>\ with the name trimmed. Unless silent, a text dialog tells the player that
+    // the game was saved (under the name as given) or why not; a silent save (the autosave) tells a failure on
+    // the status line. A refused name writes nothing; a name longer than kSaveNameLength is refused too, since
+    // cutting it could land on another save.
     sSaveResult Save(std::wstring_view name, bool silent);
     // Saves into data\pbem\<name>\ with the name as given, after the log line "Saving PBEM game in %s". No
     // dialog: the hand-over shows the outcome.
     sSaveResult SavePbem(std::wstring_view name);
-    // Whether the folder a save of the name would write (data\save\<trimmed name>, cut as Save cuts it)
-    // exists.
+    // Whether the folder a save of the name would write (data\save\<trimmed name>) exists; false for a name
+    // Save refuses.
     bool FolderExists(std::wstring_view name) const;
     // "data\save\" and the trimmed name, cut to kSavePathLength characters.
     static std::wstring SaveFolderOf(std::wstring_view name);

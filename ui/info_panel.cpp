@@ -184,14 +184,19 @@ void cInfoPanel::Refresh() {
     auto* game = dynamic_cast<cGame*>(gGame);
     if (!game) return;
     GameLockGuard lock(__FILE__, __LINE__);
-    const cCountry* country = game->controller.GetCurrentCountry();
+    const cCountry* country = BarCountry(game->controller);
     if (!country) return;
     if (auto* flag = static_cast<CDXUTImage*>(FindControl(kFlag, DXUT_CONTROL_IMAGE))) {
         flag->Show(true);
         flag->SetTexture(country->GetFlagTexture());
     }
     SetControlText(kCountryName, country->name);
-    if (!country->humanControlled) return;
+    // Name, flag and figures are always one country's: a computer country's figures are not the player's to
+    // read, so they show as dashes rather than as the last human's.
+    if (!country->humanControlled) {
+        for (const sValue& value : kValues) SetControlText(value.id, L"-");
+        return;
+    }
     const std::wstring ratio = gStringBase.LookupText("%i/%i");
     SetControlText(kProductionPoints, Format(L"%i", ShownWholePoints(country->productionPoints)));
     SetControlText(kDiplomaticPoints, Format(L"%i", country->diplomaticPoints));
@@ -199,6 +204,15 @@ void cInfoPanel::Refresh() {
     SetControlText(kSeaTransport, Format(L"%i", country->seaTransportPoints));
     SetControlText(kSeaInvasion, Format(ratio, country->amphibiousInvasionPoints, country->amphibiousInvasionMax));
     SetControlText(kNuclearBombs, Format(L"%i", country->nuclearBombs));
+}
+
+const cCountry* cInfoPanel::BarCountry(const cPlayerController& controller) {
+    const cCountry* moving = controller.GetCurrentCountry();
+    // While the computer moves, the bar stays the human player's, whose dialogs (events, convoy results) open
+    // under it; the status line says who is moving.
+    const cCountry* viewing = controller.viewingCountry;
+    if (moving && !moving->humanControlled && viewing && viewing->humanControlled) return viewing;
+    return moving;
 }
 
 cInfoPanel* InfoPanel() { return dynamic_cast<cInfoPanel*>(gInfoPanel); }

@@ -10,7 +10,9 @@
 
 #include "ui/panel.h"
 
+class cCountry;
 class cGame;
+class cPlayerController;
 
 class cInfoPanel : public cPanel {
 public:
@@ -57,8 +59,11 @@ public:
     void UnlockForHumanTurn();
     // The status line; from the worker's states it takes the game lock.
     void SetStatusLine(std::wstring_view text);
-    // The flag and name of the current country, and its points when a human plays it. Under the game lock.
+    // The flag, name and points of the bar's country (dashes for a computer country's points). Under the game lock.
     void Refresh();
+    // The country whose name, flag and figures the bar shows: the one that moves, or while a computer country
+    // moves, the human who last played here (the mover itself when no human has yet).
+    static const cCountry* BarCountry(const cPlayerController& controller);
     // A toggle's hint says when its panel does not exist yet.
     void RefreshToggleHints();
     // The text keys the panel looks up from its tables (the English-text check reads them).

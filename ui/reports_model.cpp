@@ -4,6 +4,7 @@
 #include <algorithm>
 
 #include "countries/country.h"
+#include "files/game_date.h"
 #include "framework/string_base.h"
 #include "game/game.h"
 #include "gui/dxut_list_box.h"
@@ -19,6 +20,11 @@
 namespace {
 
 const wchar_t* Text(const char* key) { return gStringBase.LookupText(key); }
+
+// A report's day as the calendar writes it, with the turn it came in: on one line, or on two in a tall row.
+std::wstring ReportDateText(const sReport& report, const char* key = "reports_date_turn") {
+    return Format(std::wstring_view(Text(key)), FormatCalendarDay(report.day, report.month, report.year), report.turn);
+}
 
 constexpr sReportKindRow kStatisticsRows[] = {
     {"reports_general_summary", kReportPageStatistics},
@@ -102,8 +108,7 @@ void FillLostShips(CDXUTListBox& list, cGame& game, const cCountry& country) {
     game.reportLog.Filter(reports, country.id, kReportShipsLost);
     // The report's own ';'-separated parts fill the leading cells.
     for (const sReport& report : reports)
-        list.AddRow(Format(L"%s;%i-%i-%i\nTurn %i", report.text, report.day, report.month, report.year, report.turn).c_str(),
-                    0);
+        list.AddRow((report.text + L";" + ReportDateText(report, "reports_date_turn_tall")).c_str(), 0);
 }
 
 void FillCities(CDXUTListBox& list, cGame& game, int tab, const cCountry& country) {
@@ -246,7 +251,7 @@ sReportLogView ViewReport(const std::vector<sReport>& reports, int index) {
     view.sliderEnabled = view.count > 1;
     view.countText = Format(Text("reports_count"), view.index + 1, view.count);
     const sReport& report = reports[static_cast<size_t>(view.index)];
-    view.dateText = Format(L"%i/%i/%i - turn %i", report.day, report.month, report.year, report.turn);
+    view.dateText = ReportDateText(report);
     view.text = report.text;
     return view;
 }

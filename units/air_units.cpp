@@ -591,13 +591,11 @@ void cJednostkaLotnicza::AirFight(sCombatResult& result, cUnit& attacker, cComba
     sReport report;
     report.kind = kReportAirFightAttack;
     report.countryId = attacker.owner;
-    report.text = Format(L"Air combat\n\n%s attacked %s (%s).\n\nAttacker losses: %.2f\nDefender losses: %.2f",
-                         attacker.GetName(), GetName(), NameOf(defenderOwner), aLoss, dLoss);
+    report.text = Text("report_air_combat_attacker", attacker.GetName(), GetName(), NameOf(defenderOwner), aLoss, dLoss);
     world.AddReport(report);
     report.kind = kReportAirFightDefence;
     report.countryId = owner;
-    report.text = Format(L"Air combar\n\n%s was attacked by %s (%s).\n\nAttacker losses: %.2f\nDefender losses: %.2f",
-                         GetName(), attacker.GetName(), NameOf(attackerOwner), aLoss, dLoss);
+    report.text = Text("report_air_combat_defender", GetName(), attacker.GetName(), NameOf(attackerOwner), aLoss, dLoss);
     world.AddReport(report);
 
     if (strength_ < 0.1) {

@@ -43,7 +43,7 @@ TEST(BrvAir, AnAirFightPrintsBothSidesAndTheReports) {
     ASSERT_EQ(reports.size(), 2u) << run.out;
     EXPECT_EQ(Value(run.out, "interceptor"), "none");
     EXPECT_EQ(reports[0].rfind("report kind=2 country=4 text=Air combat\\n\\nGermany Fighter 3 attacked Poland Tactical Bomber 1", 0), 0u);
-    EXPECT_EQ(reports[1].rfind("report kind=3 country=3 text=Air combar", 0), 0u);
+    EXPECT_EQ(reports[1].rfind("report kind=3 country=3 text=Air combat", 0), 0u);
     // The same seed, the same fight.
     EXPECT_EQ(Probe("airfight air:3 air:11 --seed 4").out, run.out);
     // A bomber does not fight in the air; an unknown unit is bad usage.

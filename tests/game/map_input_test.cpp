@@ -9,6 +9,7 @@
 
 #include "framework/hint.h"
 #include "framework/preferences.h"
+#include "framework/string_base.h"
 #include "game/map_input.h"
 #include "game/move_order.h"
 #include "game/order_seam.h"
@@ -328,7 +329,9 @@ TEST(PausedGame, HoldsTheTurnAndNoComputerMoveWaitsForItsFrames) {
         gSkipEndTurnConfirmation = skipQuestion;
         game.host->calls.clear();
         game->OnPanelCommand(0x101, 343, nullptr);
-        EXPECT_TRUE(game.host->calls.empty()) << skipQuestion;
+        // Refused aloud: the status line says why nothing happens.
+        EXPECT_EQ(game.host->calls, std::vector<std::wstring>{std::wstring(L"info message: ") +
+                                                            gStringBase.LookupText("end_turn_refused_paused")}) << skipQuestion;
         EXPECT_EQ(game->GetState(), kGamePaused) << skipQuestion;
     }
     game->EndHumanTurn();  // the question's Yes, had it been open before the pause

@@ -57,7 +57,7 @@ TEST(SaveGame, NamesBecomeOneFolderUnderDataSave) {
     } cases[] = {
         {L"  My game  ", "data/save/My game"},
         {L"\tTabbed\r\n", "data/save/Tabbed"},
-        {sixty, "data/save/" + EncodeUtf8(sixty.substr(0, 54))},
+        {sixty.substr(0, 54), "data/save/" + EncodeUtf8(sixty.substr(0, 54))},
         {L"100% sure", "data/save/100% sure"},
     };
     for (const auto& c : cases) {
@@ -86,6 +86,19 @@ TEST(SaveGame, NamesBecomeOneFolderUnderDataSave) {
         }
         EXPECT_FALSE(fx.saves().FolderExists(name));
         EXPECT_EQ(fx.saves().SavePbem(name).outcome, eSaveOutcome::kNameRefused);
+    }
+    EXPECT_EQ(EntriesOf(fx.folder.Path("data/save")).size(), std::size(cases));
+
+    // A name past the folder's room is refused, never cut onto another save that shares its first characters.
+    const std::wstring longer = sixty + std::wstring(140, L'x');
+    for (const std::wstring& name : {sixty, longer}) {
+        for (bool silent : {false, true}) {
+            fx.calls().clear();
+            EXPECT_EQ(fx.saves().Save(name, silent).outcome, eSaveOutcome::kNameRefused);
+            EXPECT_EQ(fx.calls(), std::vector<std::wstring>{(silent ? L"info message: " : L"text dialog: save_game | ") +
+                                                            std::wstring(L"longer than 54 <") + name + L">"});
+        }
+        EXPECT_FALSE(fx.saves().FolderExists(name)) << "no question about overwriting the save of the first 54";
     }
     EXPECT_EQ(EntriesOf(fx.folder.Path("data/save")).size(), std::size(cases));
     EXPECT_FALSE(fs::exists(fx.folder.Path("data/pbem")));

@@ -87,10 +87,10 @@ TEST_F(ReportsTest, AReportIsShownWithItsCountDateAndTextAndNoReportShowsTheEmpt
         const wchar_t *countText, *date, *text;
     } cases[] = {
         {0, -1, -1, false, L"No reports", L"-", L""},
-        {1, -1, 0, false, L"Report 1 of 1", L"1/9/1939 - turn 10", L"text 0"},
-        {3, -1, 2, true, L"Report 3 of 3", L"3/9/1939 - turn 12", L"text 2"},  // the newest
-        {3, 0, 0, true, L"Report 1 of 3", L"1/9/1939 - turn 10", L"text 0"},
-        {3, 9, 2, true, L"Report 3 of 3", L"3/9/1939 - turn 12", L"text 2"},
+        {1, -1, 0, false, L"Report 1 of 1", L"1-September-1939, turn 10", L"text 0"},
+        {3, -1, 2, true, L"Report 3 of 3", L"3-September-1939, turn 12", L"text 2"},  // the newest
+        {3, 0, 0, true, L"Report 1 of 3", L"1-September-1939, turn 10", L"text 0"},
+        {3, 9, 2, true, L"Report 3 of 3", L"3-September-1939, turn 12", L"text 2"},
     };
     for (const auto& c : cases) {
         const std::vector<sReport> some(reports.begin(), reports.begin() + static_cast<long>(c.count));
@@ -152,10 +152,10 @@ TEST_F(ReportsTest, TheLostShipsPageSplitsTheReportsOwnCellsAndAddsItsDateAndTur
     AddReport(33, 1, L"Glorious;Carrier", 7);
     CDXUTListBox list;
     FillReportList(list, *game, kReportPageLostShips, 0, game->countries.ById(1));
-    const std::wstring date = std::to_wstring(game->info.date.FirstDay(game->constants)) + L"-" +
-                              std::to_wstring(game->info.date.month) + L"-" + std::to_wstring(game->info.date.year);
-    EXPECT_EQ(Rows(list), (std::vector<std::wstring>{L"Hood;Battleship;" + date + L"\nTurn 3",
-                                                     L"Glorious;Carrier;" + date + L"\nTurn 7"}));
+    // The calendar's own text of the day.
+    const std::wstring date = game->info.date.Format(game->constants);
+    EXPECT_EQ(Rows(list), (std::vector<std::wstring>{L"Hood;Battleship;" + date + L"\nturn 3",
+                                                     L"Glorious;Carrier;" + date + L"\nturn 7"}));
     EXPECT_EQ(list.GetListStyle(), CDXUTListBox::kTallRows);
     EXPECT_EQ(ReportPageTabs(kReportPageLostShips), (std::vector<std::wstring>{L"Naval units"}));
     EXPECT_EQ(ReportPageTabs(kReportPageLog).size(), 0u);

@@ -178,7 +178,7 @@ TEST_F(AirUnits, AnAirFightTakesBothLossesAndWritesBothReports) {
                                             attacker->GetName(), defender->GetName()));
     EXPECT_EQ(world.reports[1].kind, kReportAirFightDefence);
     EXPECT_EQ(world.reports[1].countryId, 2);
-    EXPECT_EQ(world.reports[1].text.rfind(L"Air combar\n\n", 0), 0u);
+    EXPECT_EQ(world.reports[1].text.rfind(L"Air combat\n\n", 0), 0u) << "one heading, spelt right, for both sides";
 }
 
 TEST_F(AirUnits, AnAirFightKillsTheDefenderAndFlagsTheAttacker) {
