@@ -21,6 +21,12 @@ public:
 private:
     CDXUTDialog* dialog_;
 };
+
+// The hint box shows this control's hint.
+bool IsHinted(const CDXUTControl* control) {
+    auto& hooks = GuiFramework();
+    return hooks.hoveredControl && hooks.setHoveredControl && hooks.hoveredControl() == control;
+}
 }  // namespace
 
 CDXUTControl::CDXUTControl(CDXUTDialog* dialog) : dialog_(dialog) {}
@@ -30,9 +36,7 @@ CDXUTControl::~CDXUTControl() {
     // The toolkit-wide pointers must never outlive the control.
     auto& state = GuiToolkitState();
     if (state.focused == this) state.focused = nullptr;
-    auto& hooks = GuiFramework();
-    if (hooks.hoveredControl && hooks.hoveredControl() == this && hooks.setHoveredControl)
-        hooks.setHoveredControl(nullptr, false);
+    if (IsHinted(this)) GuiFramework().setHoveredControl(nullptr, false);
 }
 
 void CDXUTControl::ResetState() {
@@ -65,11 +69,20 @@ bool CDXUTControl::MoveControl(int dx, int dy) {
     return false;
 }
 
+void CDXUTControl::Show(bool show) {
+    visible_ = show;
+    if (!show && IsHinted(this)) GuiFramework().setHoveredControl(nullptr, false);
+}
+
 void CDXUTControl::SetHint(const wchar_t* text) {
+    const bool same = text ? hint_ && *hint_ == text : !hint_;
+    if (same) return;
     if (text)
         hint_ = std::make_unique<std::wstring>(text);
     else
         hint_.reset();
+    // The hint shown under a resting mouse follows at once (a click that disables the button changes its reason).
+    if (IsHinted(this)) GuiFramework().setHoveredControl(this, true);
 }
 
 sGuiElement* CDXUTControl::GetElement(int index) {

@@ -34,7 +34,8 @@ public:
     virtual bool HitTest(int x, int y) { return boundingBox_.Contains(x, y); }
     virtual void Enable(bool enable) { enabled_ = enable; }
     virtual bool IsEnabled() { return enabled_; }
-    virtual void Show(bool show) { visible_ = show; }
+    // Hiding the control under a resting mouse takes its hint away.
+    virtual void Show(bool show);
     virtual bool IsVisible() { return visible_; }
     // The normal-state font colour of element 0.
     virtual void SetTextColour(uint32_t argb);

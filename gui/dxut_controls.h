@@ -34,6 +34,8 @@ public:
     bool HandleKeyInput(unsigned msg, WPARAM wParam, LPARAM lParam) override;
     bool HandleMouseInput(unsigned msg, int x, int y, WPARAM wParam, LPARAM lParam) override;
     bool AcceptsFocus() override { return visible_ && enabled_; }
+    // Disabled too: the mouse rests on it and its hint says why it refuses; its input handlers take nothing.
+    bool HitTest(int x, int y) override { return boundingBox_.Contains(x, y); }
     void PressHotkey() override;
     void ResetState() override;
     bool IsPressed() const { return pressed_; }

@@ -54,8 +54,10 @@ struct sTextOverflow {
     std::wstring text;
     int width = 0, height = 0;  // the text's
     int roomWidth = 0, roomHeight = 0;
+    bool cut = false;  // drawn shortened with an ellipsis (a long name), not over its frame's edge
 };
-// Starts (or stops) keeping the overflows that DrawElementText meets; the kept ones are handed over once.
+// Starts (or stops) keeping the overflows that DrawElementText meets, the texts it cuts with an ellipsis among
+// them; the kept ones are handed over once.
 void RecordTextOverflows(bool on);
 std::vector<sTextOverflow> TakeTextOverflows();
 // The longest beginning of a single line that fits the width with an ellipsis after it (the whole line when it

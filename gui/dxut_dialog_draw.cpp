@@ -294,9 +294,9 @@ bool sRecordOverflows = false;
 std::vector<sTextOverflow> sOverflows;
 constexpr size_t kMaxOverflowsKept = 64;
 
-void NoteOverflow(std::wstring_view text, const sRect& bounds, const sRect& room) {
+void NoteOverflow(std::wstring_view text, const sRect& bounds, const sRect& room, bool cut = false) {
     if (!sRecordOverflows || sOverflows.size() >= kMaxOverflowsKept) return;
-    sOverflows.push_back({std::wstring(text), bounds.Width(), bounds.Height(), room.Width(), room.Height()});
+    sOverflows.push_back({std::wstring(text), bounds.Width(), bounds.Height(), room.Width(), room.Height(), cut});
 }
 }  // namespace
 
@@ -363,8 +363,7 @@ HRESULT CDXUTDialog::DrawElementText(const wchar_t* text, sGuiElement* element, 
         if (!(format & DT_WORDBREAK) && whole.find_first_of(L"\r\n") == std::wstring_view::npos) {
             const int width = TextWidth(node->font, whole);
             if (width > screen.Width()) {
-                if (!(format & DT_END_ELLIPSIS))
-                    NoteOverflow(whole, {0, 0, width, FontHeight(node->font)}, screen);
+                NoteOverflow(whole, {0, 0, width, FontHeight(node->font)}, screen, (format & DT_END_ELLIPSIS) != 0);
                 // A text that may leave its rectangle is drawn whole, unless it asks for the cut.
                 if (!(format & DT_NOCLIP) || (format & DT_END_ELLIPSIS)) {
                     cut = CutWithEllipsis(node->font, whole, screen.Width());

@@ -1,6 +1,7 @@
 // The camera: scroll and zoom requests, the right-button drag, and the frame step that moves the view.
 #include "map/camera.h"
 
+#include <algorithm>
 #include <atomic>
 #include <cmath>
 #include <cstdlib>
@@ -12,6 +13,7 @@
 #include "kit/format.h"
 #include "kit/game_lock.h"
 #include "map/hex_map.h"
+#include "map/map_draw.h"
 #include "platform/render.h"
 
 #include "kit/poison.h"
@@ -151,7 +153,12 @@ void cMap::Zoom(int steps, int mouseX, int mouseY) {
     if (g.zoomLevel < 0.0f) g.zoomLevel = 0.0f;
     if (g.zoomLevel > 1.0f) g.zoomLevel = 1.0f;
     const float screenWidth = static_cast<float>(g.screenWidth);
-    const float mapWidth = 83.0f * static_cast<float>(width_);
+    // Fully out, the screen shows the hexes' whole width, or less where the map is too flat to fill the
+    // screen's height at that zoom.
+    float mapWidth = FilledRight(width_) - kFilledLeft;
+    if (g.screenHeight > 0)
+        mapWidth = std::min(mapWidth, (FilledBottom(height_) - kFilledTop) * screenWidth /
+                                          static_cast<float>(g.screenHeight));
     const float denominator = screenWidth + (mapWidth - screenWidth) * g.zoomLevel;
     if (denominator > 0.0f) g.requestedZoom = screenWidth / denominator;
     const eGameState state = GameState();
@@ -276,15 +283,13 @@ void cMap::ApplyZoomToView() {
     view_.visibleRows = static_cast<int>(1.0f / zoom * static_cast<float>(view_.baseVisibleRows) + 2.0f);
     const float halfScreenWidth = static_cast<float>(gMapGlobals.screenWidth) / (2.0f * zoom);
     const float halfScreenHeight = static_cast<float>(gMapGlobals.screenHeight) / (2.0f * zoom);
-    // The view may show five hexes beyond each edge of the map.
-    view_.cameraMaxX = static_cast<int>(static_cast<float>(width_ + 5) * 83.0f - halfScreenWidth);
-    view_.cameraMaxY = static_cast<int>(static_cast<float>(height_ + 5) * 98.0f - halfScreenHeight);
-    view_.cameraMinX = static_cast<int>(halfScreenWidth - 415.0f);
-    view_.cameraMinY = static_cast<int>(halfScreenHeight - 490.0f);
-    // A map smaller than the screen stays centred on that axis; so does one the screen shows whole (the
-    // farthest zoom), whose margins would be a black band beside it.
-    if (view_.cameraMaxX < view_.cameraMinX || 2.0f * halfScreenWidth + 1.0f >= static_cast<float>(width_) * 83.0f)
-        view_.cameraMaxX = view_.cameraMinX = (view_.cameraMaxX + view_.cameraMinX) / 2;
+    // The view keeps within the hexes: beyond them is only black.
+    view_.cameraMinX = static_cast<int>(std::ceil(kFilledLeft + halfScreenWidth));
+    view_.cameraMaxX = static_cast<int>(std::floor(FilledRight(width_) - halfScreenWidth));
+    view_.cameraMinY = static_cast<int>(std::ceil(kFilledTop + halfScreenHeight));
+    view_.cameraMaxY = static_cast<int>(std::floor(FilledBottom(height_) - halfScreenHeight));
+    // A map smaller than the screen (or just as large) stays centred on that axis.
+    if (view_.cameraMaxX < view_.cameraMinX) view_.cameraMaxX = view_.cameraMinX = (view_.cameraMaxX + view_.cameraMinX) / 2;
     if (view_.cameraMaxY < view_.cameraMinY) view_.cameraMaxY = view_.cameraMinY = (view_.cameraMaxY + view_.cameraMinY) / 2;
     view_.viewTransform = {zoom, 0, 0, 0, 0, zoom, 0, 0, 0, 0, 1, 0, 0, 0, 0, 1};
     SelectUnitAppearanceForZoom(zoom);

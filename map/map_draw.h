@@ -62,6 +62,14 @@ constexpr sRect AtlasCell(int column, int row) {
 }
 constexpr int kAtlasCell = 166;
 
+// Where the hexes cover the map without a gap, in map pixels. A hex is 110.7 wide and 98 high in the middle of
+// its picture (kAtlasCell), the even columns 49 lower: outside these lines lie the notches between the outer hexes
+// and then nothing but black.
+inline constexpr float kFilledLeft = 83.0f - 27.67f;  // column 0's upper and lower edges begin
+inline constexpr float kFilledTop = 83.0f;            // the tops of the even columns
+constexpr float FilledRight(int width) { return 83.0f * static_cast<float>(width) + 27.67f; }
+constexpr float FilledBottom(int height) { return 98.0f * static_cast<float>(height) + 34.0f; }
+
 // What the drawing of the map asks of the game: countries, units and the player's orders. The game
 // implements it while it exists; tests install a fake.
 class cMapDrawServices {

@@ -290,7 +290,7 @@ cDialogWynikuKonwojow::cDialogWynikuKonwojow(int countryId)
     CreateLayoutStatic(kListTitle, Text("convoys_result_list"));
     CDXUTListBox* list = CreateLayoutListBox(kList, 0);
     if (list) {
-        list->SetColumns(Text("convoys_result_list_columns"), {20, 20, 20, 6, 7, 7, 20});
+        list->SetColumns(Text("convoys_result_list_columns"), {22, 22, 20, 6, 6, 6, 18});
         list->SetCellsCut(true);
     }
     CreateLayoutStatic(kDetailsTitle, Text("convoys_result_details"));

@@ -106,7 +106,7 @@ cDialogFlot::cDialogFlot(int seaNode)
     if (CDXUTStatic* hint = CreateLayoutStatic(kShipsHint, Text("fleets_units_list_hint")))
         hint->textFormat = DT_RIGHT | DT_VCENTER | DT_NOCLIP;
     if (CDXUTListBox* list = CreateLayoutListBox(kShips, CDXUTListBox::kMultiSelection)) {
-        list->SetColumns(Text("fleets_list_units_columns"), {29, 20, 15, 23, 3, 10});
+        list->SetColumns(Text("fleets_list_units_columns"), {37, 16, 12, 22, 3, 10});
         list->SetColumnSortTypes({1, 4, 5, 1, 1, 1});
         list->SetCellsCut(true);
     }

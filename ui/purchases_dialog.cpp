@@ -150,7 +150,7 @@ void cDialogZakupow::FillList(int tab) {
             break;
         }
         case kTabNaval:
-            list->SetColumns(Text("purchase_list_naval_columns"), {40, 10, 10});
+            list->SetColumns(Text("purchase_list_naval_columns"), {60, 20, 20});
             for (int item = kItemFirstNaval; item <= kItemLastNaval; ++item) {
                 const std::wstring row = Format(L"%s;%i;", GetUnitSubtypeNameKey(PurchaseItemUnitType(item)),
                                                 country ? PurchaseDelivery(*country, item) : 0) +
@@ -159,7 +159,7 @@ void cDialogZakupow::FillList(int tab) {
             }
             break;
         default:
-            list->SetColumns(Text("purchase_list_others_columns"), {40, 10});
+            list->SetColumns(Text("purchase_list_others_columns"), {75, 25});
             for (int item = kItemStrategicMovement; item <= kItemAmphibious; ++item) {
                 const std::wstring row =
                     std::wstring(Text(kPointKeys[item - kItemStrategicMovement])) + L";" + price(item, 1);

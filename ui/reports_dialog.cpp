@@ -15,6 +15,7 @@
 #include "gui/dxut_list_box.h"
 #include "gui/dxut_memo.h"
 #include "gui/dxut_slider.h"
+#include "gui/gui_resources.h"
 #include "kit/game_lock.h"
 #include "map/cities.h"
 #include "platform/win_defs.h"
@@ -26,6 +27,8 @@
 namespace {
 
 const wchar_t* Text(const char* key) { return gStringBase.LookupText(key); }
+
+constexpr int kPageFontSlot = 20;  // past the slots the layout's fonts take
 
 template <class T>
 T* Find(CDXUTDialog& dialog, int id) {
@@ -54,7 +57,16 @@ cDialogStatystyk::cDialogStatystyk()
     CreateLayoutSlider(kSlider, 0, 0, 0);
     CreateLabelledValueBox(this, kDate, L"", Text("reports_date_hint"), kDateLabel, Text("reports_date"));
     CreateLayoutTabFrame(kPageTabs);
-    CreateLayoutListBox(kPage, 0);
+    // The pages' tables are wide (the cities page has eight columns): their rows take the font a fifth smaller.
+    if (CDXUTListBox* page = CreateLayoutListBox(kPage, 0)) {
+        const sGuiElement* element = page->GetElement(0);
+        const sGuiFontNode* font = element ? GetGuiResources().GetFontNode(FontSlotNode(element->fontSlot)) : nullptr;
+        if (font) {
+            BindFont(kPageFontSlot, font->face, font->height * 4 / 5, font->weight);
+            for (sGuiElement& each : page->Elements()) each.fontSlot = kPageFontSlot;
+            page->RecalcRects();
+        }
+    }
     CreateLayoutButton(kExit, Text("reports_exit"), Text("reports_exit_hint"));
 
     FillReportTypeList(0);

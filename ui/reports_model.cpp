@@ -116,7 +116,7 @@ void FillCities(CDXUTListBox& list, cGame& game, int tab, const cCountry& countr
     static const char* const kColumns[] = {"reports_cities_tab_controlled_columns", "reports_cities_tab_owned_columns",
                                            "reports_cities_tab_all_columns"};
     list.SetListStyle(tab == 2 ? CDXUTListBox::kTallRows : 0);
-    list.SetColumns(Text(kColumns[tab]), {20, 20, 18, 5, 7, 8, 12, 10});
+    list.SetColumns(Text(kColumns[tab]), {19, 20, 19, 5, 7, 8, 12, 10});
     list.SetColumnSortTypes({LIST_SORT_TEXT, LIST_SORT_TEXT, LIST_SORT_TEXT, LIST_SORT_LEADING_INT, LIST_SORT_DECIMAL,
                              LIST_SORT_LEADING_INT, LIST_SORT_LEADING_INT, LIST_SORT_PRODUCT});
     const cMap& map = *game.map;

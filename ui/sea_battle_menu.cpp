@@ -36,10 +36,10 @@
 namespace {
 
 constexpr int kCells = cSeaBattleMenu::kGridSize * cSeaBattleMenu::kGridSize;
-constexpr int kGridWidth = cSeaBattleMenu::kGridSize * cSeaBattleMenu::kCellWidth;    // 2573
-constexpr int kGridHeight = cSeaBattleMenu::kGridSize * cSeaBattleMenu::kCellHeight;  // 3038
+// The grid's cells are the map's hexes: the part they fill without a gap.
+constexpr float kGridFilledWidth = FilledRight(cSeaBattleMenu::kGridSize) - kFilledLeft;    // 2545
+constexpr float kGridFilledHeight = FilledBottom(cSeaBattleMenu::kGridSize) - kFilledTop;  // 2989
 constexpr int kMiddleColumn = 15;
-constexpr int kMinimumViewTarget = 83;
 constexpr float kScreenZoom = 0.4f;
 
 // Buttons the letter keys stand for.
@@ -133,12 +133,13 @@ cSeaBattleMenu::cSeaBattleMenu(cSeaBattle& battle) : battle_(&battle) {
 
     savedMapZoom_ = gMapGlobals.currentZoom;
     savedTargetZoom_ = gMapGlobals.requestedZoom;
-    gMapGlobals.currentZoom = gMapGlobals.requestedZoom = kScreenZoom;
+    gMapGlobals.currentZoom = gMapGlobals.requestedZoom = std::max(kScreenZoom, MinimumZoom());
     PlaceShips();
     // The battle's ships wear the appearance of full size, however far the grid is zoomed out.
     gMapGlobals.currentZoom = 1.0f;
     SelectUnitAppearanceForZoom(1.0f);
-    gMapGlobals.currentZoom = kScreenZoom;
+    gMapGlobals.currentZoom = gMapGlobals.requestedZoom = std::max(kScreenZoom, MinimumZoom());
+    KeepViewOnGrid();
     battle.view = this;
     SetVisible(true);
 }
@@ -316,7 +317,23 @@ void cSeaBattleMenu::OnKeyboard(unsigned key, bool keyDown, bool) {
 // ---- The pointer ---------------------------------------------------------------------------------------------
 
 float cSeaBattleMenu::MinimumZoom() {
-    return std::min(ScreenWidth() / static_cast<float>(kGridWidth), ScreenHeight() / static_cast<float>(kGridHeight));
+    return std::max(ScreenWidth() / kGridFilledWidth, ScreenHeight() / kGridFilledHeight);
+}
+
+void cSeaBattleMenu::KeepViewOnGrid() {
+    const float zoom = CurrentZoom();
+    const float halfWidth = ScreenWidth() / (2.0f * zoom), halfHeight = ScreenHeight() / (2.0f * zoom);
+    viewMinX_ = static_cast<int>(std::ceil(kFilledLeft + halfWidth));
+    viewMaxX_ = static_cast<int>(std::floor(FilledRight(kGridSize) - halfWidth));
+    viewMinY_ = static_cast<int>(std::ceil(kFilledTop + halfHeight));
+    viewMaxY_ = static_cast<int>(std::floor(FilledBottom(kGridSize) - halfHeight));
+    // A screen wider or taller than the grid at this zoom keeps it in the middle.
+    if (viewMaxX_ < viewMinX_) viewMinX_ = viewMaxX_ = (viewMinX_ + viewMaxX_) / 2;
+    if (viewMaxY_ < viewMinY_) viewMinY_ = viewMaxY_ = (viewMinY_ + viewMaxY_) / 2;
+    viewX_ = std::clamp(viewX_, viewMinX_, viewMaxX_);
+    viewY_ = std::clamp(viewY_, viewMinY_, viewMaxY_);
+    viewTargetX_ = std::clamp(viewTargetX_, viewMinX_, viewMaxX_);
+    viewTargetY_ = std::clamp(viewTargetY_, viewMinY_, viewMaxY_);
 }
 
 bool cSeaBattleMenu::PickCell(int x, int y, int& column, int& row) const {
@@ -503,8 +520,8 @@ void cSeaBattleMenu::OnFrameMove(double time, float elapsed) {
         if (y >= bottomEdge || (gScrollKeys & 8)) dy = (time - lastScrollTimeY_) * 1000.0;
         else if (y <= topEdge || (gScrollKeys & 2)) dy = -(time - lastScrollTimeY_) * 1000.0;
         if (dx != 0.0 || dy != 0.0) {
-            viewY_ = std::clamp(viewY_ + static_cast<int>(dy), 0, viewMaxY_);
-            viewX_ = std::clamp(viewX_ + static_cast<int>(dx), 0, viewMaxX_);
+            viewY_ = std::clamp(viewY_ + static_cast<int>(dy), viewMinY_, viewMaxY_);
+            viewX_ = std::clamp(viewX_ + static_cast<int>(dx), viewMinX_, viewMaxX_);
             ScrollBy(static_cast<int>(dx), static_cast<int>(dy), 2.0f);
         }
     }
@@ -513,8 +530,8 @@ void cSeaBattleMenu::OnFrameMove(double time, float elapsed) {
 }
 
 void cSeaBattleMenu::ScrollBy(int dx, int dy, float factor) {
-    viewTargetX_ = std::max(kMinimumViewTarget, std::min(viewTargetX_ + dx, viewMaxX_));
-    viewTargetY_ = std::max(kMinimumViewTarget, std::min(viewTargetY_ + dy, viewMaxY_));
+    viewTargetX_ = std::clamp(viewTargetX_ + dx, viewMinX_, viewMaxX_);
+    viewTargetY_ = std::clamp(viewTargetY_ + dy, viewMinY_, viewMaxY_);
     velocityX_ = static_cast<float>(viewTargetX_ - viewX_) * factor;
     velocityY_ = static_cast<float>(viewTargetY_ - viewY_) * factor;
     if (velocityX_ > 0.0f && velocityX_ < 0.1f) velocityX_ = 0.1f;
@@ -530,32 +547,35 @@ void cSeaBattleMenu::UpdateCamera(float elapsed) {
     else if (d < -step) gMapGlobals.currentZoom += step;
     else if (d != 0.0f) gMapGlobals.currentZoom = gMapGlobals.requestedZoom;
     const float zoom = CurrentZoom();
+    // The box follows the zoom, and every way of moving keeps to it.
+    KeepViewOnGrid();
     if (gHint.rightDragging) {
         velocityX_ = velocityY_ = 0.0f;
         viewX_ = viewTargetX_ - static_cast<int>(static_cast<float>(gHint.rightDragX) / zoom);
         viewY_ = viewTargetY_ - static_cast<int>(static_cast<float>(gHint.rightDragY) / zoom);
-        return;
-    }
-    if (gHint.rightReleased) {
+    } else if (gHint.rightReleased) {
         velocityX_ = velocityY_ = 0.0f;
         viewTargetX_ = viewX_ = viewTargetX_ - static_cast<int>(static_cast<float>(gHint.rightDragX) / zoom);
         viewTargetY_ = viewY_ = viewTargetY_ - static_cast<int>(static_cast<float>(gHint.rightDragY) / zoom);
         gHint.rightReleased = false;
-        return;
+        KeepViewOnGrid();
+    } else {
+        auto approach = [elapsed](int& view, int target, float& velocity) {
+            if (view == target) return;
+            const float stepBy = elapsed * velocity;
+            const float remaining = static_cast<float>(target - view);
+            if ((remaining >= 0.0f) == (stepBy >= 0.0f) && std::fabs(remaining) < std::fabs(stepBy)) {
+                view = target;
+                velocity = 0.0f;
+            } else {
+                view += static_cast<int>(stepBy);
+            }
+        };
+        approach(viewX_, viewTargetX_, velocityX_);
+        approach(viewY_, viewTargetY_, velocityY_);
     }
-    auto approach = [elapsed](int& view, int target, float& velocity) {
-        if (view == target) return;
-        const float stepBy = elapsed * velocity;
-        const float remaining = static_cast<float>(target - view);
-        if ((remaining >= 0.0f) == (stepBy >= 0.0f) && std::fabs(remaining) < std::fabs(stepBy)) {
-            view = target;
-            velocity = 0.0f;
-        } else {
-            view += static_cast<int>(stepBy);
-        }
-    };
-    approach(viewX_, viewTargetX_, velocityX_);
-    approach(viewY_, viewTargetY_, velocityY_);
+    viewX_ = std::clamp(viewX_, viewMinX_, viewMaxX_);
+    viewY_ = std::clamp(viewY_, viewMinY_, viewMaxY_);
 }
 
 void cSeaBattleMenu::DrawGrid() {

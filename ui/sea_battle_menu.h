@@ -71,11 +71,14 @@ public:
     int ViewY() const { return viewY_; }
     int ViewTargetX() const { return viewTargetX_; }
     int ViewTargetY() const { return viewTargetY_; }
+    // The box the view keeps to at the current zoom, so that the screen shows only the grid.
+    int ViewMinX() const { return viewMinX_; }
+    int ViewMinY() const { return viewMinY_; }
     int ViewMaxX() const { return viewMaxX_; }
     int ViewMaxY() const { return viewMaxY_; }
     SeaBattleSelection Selection() const { return selection_; }
     float SavedMapZoom() const { return savedMapZoom_; }
-    // The smallest zoom the wheel reaches: the whole grid on the screen.
+    // The smallest zoom the wheel reaches: the grid fills the screen, its whole width or height shown.
     static float MinimumZoom();
     void ScrollBy(int dx, int dy, float factor);
     void UpdateCamera(float elapsed);
@@ -103,8 +106,10 @@ private:
     float savedMapZoom_ = 1.0f;
     float savedTargetZoom_ = 1.0f;
     float velocityX_ = 0.0f, velocityY_ = 0.0f;
-    int viewX_ = 1245, viewTargetX_ = 1245, viewMaxX_ = 2490;
-    int viewY_ = 1470, viewTargetY_ = 1470, viewMaxY_ = 2940;
+    // The box at the current zoom and the view kept in it.
+    void KeepViewOnGrid();
+    int viewX_ = 1245, viewTargetX_ = 1245, viewMinX_ = 1245, viewMaxX_ = 1245;
+    int viewY_ = 1470, viewTargetY_ = 1470, viewMinY_ = 1470, viewMaxY_ = 1470;
     // A negative time: no frame yet (the first frame scrolls nothing).
     double lastScrollTimeX_ = -1.0, lastScrollTimeY_ = -1.0;
 };

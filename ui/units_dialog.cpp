@@ -55,8 +55,8 @@ sColumns Columns(int category, eManagerMode mode) {
                 {1, 1, 3, 1}};
     }
     if (category == kCategoryNaval)
-        return {"units_mgr_list_naval_onmap_columns", {20, 12, 18, 25, 23, 2}, {1, 6, 1, 1, 1, 1}};
-    std::vector<int> widths{28, 20, 4, 8, 19, 3};
+        return {"units_mgr_list_naval_onmap_columns", {27, 11, 16, 24, 20, 2}, {1, 6, 1, 1, 1, 1}};
+    std::vector<int> widths{32, 15, 4, 7, 22, 4};
     widths.insert(widths.end(), flags.begin(), flags.end());
     std::vector<int> sorts{1, 6, 3, 3, 1, 3};
     sorts.insert(sorts.end(), 8, 1);

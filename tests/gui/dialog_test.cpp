@@ -1,6 +1,8 @@
 // The dialog: event delivery, focus and Tab, hotkeys, hover and hints, dragging, the caption, creation, deletion.
 #include <gtest/gtest.h>
 
+#include <tuple>
+
 #include "framework/gui_layout.h"
 #include "framework/hint.h"
 #include "gui_fixture.h"
@@ -192,6 +194,48 @@ TEST_F(DialogTest, TheFrameworkHintShowsTheHoveredControlsText) {
     EXPECT_EQ(gHint.HoveredControl(), button);
     EXPECT_EQ(gHint.text, L"orders_hint");
     Mouse(dialog, WM_MOUSEMOVE, 100, 100);
+    EXPECT_EQ(gHint.HoveredControl(), nullptr);
+    EXPECT_TRUE(gHint.text.empty());
+    dialog.DeleteAllControls();
+}
+
+// A refusal reaches the player: the disabled button under the mouse shows its hint and takes no click; its hint
+// follows what the owner sets while the mouse rests; hiding it takes the hint away.
+TEST_F(DialogTest, ADisabledButtonShowsItsHintAndTheHintFollowsItsState) {
+    ResetGuiFrameworkHooks();  // the real hint
+    gHint.Init(20, 20, 0, nullptr);
+    CDXUTDialog dialog;
+    Watch(dialog);
+    CDXUTButton* down;
+    CDXUTCheckBox* box;
+    dialog.CreateButton(1, L"Down", 0, 0, 40, 20, 0, false, &down);
+    dialog.CreateCheckBox(2, L"Raiders", 0, 30, 80, 20, false, 0, false, &box);
+    down->SetHint(L"Let this convoy sail after the one below it.");
+    box->SetHint(L"No fleet selected.");
+    down->Enable(false);
+    box->Enable(false);
+
+    for (const auto& [y, control, hint] : {std::tuple{10, static_cast<CDXUTControl*>(down), L"Let this convoy sail after the one below it."},
+                                          std::tuple{40, static_cast<CDXUTControl*>(box), L"No fleet selected."}}) {
+        Mouse(dialog, WM_MOUSEMOVE, 10, y);
+        EXPECT_EQ(dialog.GetMouseOverControl(), control);
+        EXPECT_EQ(gHint.HoveredControl(), control);
+        EXPECT_EQ(gHint.text, hint);
+        Click(dialog, 10, y);
+        EXPECT_TRUE(events.empty()) << "a disabled control takes no click";
+        EXPECT_EQ(GuiToolkitState().focused, nullptr);
+    }
+
+    Mouse(dialog, WM_MOUSEMOVE, 10, 10);
+    down->Enable(true);
+    down->SetHint(L"This convoy already sails last.");
+    EXPECT_EQ(gHint.text, L"This convoy already sails last.") << "no mouse move needed";
+    down->SetHint(nullptr);
+    EXPECT_TRUE(gHint.text.empty());
+    down->SetHint(L"Back again.");
+    box->SetHint(L"Not under the mouse.");
+    EXPECT_EQ(gHint.text, L"Back again.");
+    down->Show(false);
     EXPECT_EQ(gHint.HoveredControl(), nullptr);
     EXPECT_TRUE(gHint.text.empty());
     dialog.DeleteAllControls();

@@ -374,11 +374,11 @@ TEST_F(CameraTest, ZoomStepsAreCoarseFromThreeQuartersOut) {
     EXPECT_FLOAT_EQ(gMapGlobals.requestedZoom, 1);
     map.Zoom(-100, 0, 0);
     EXPECT_FLOAT_EQ(gMapGlobals.zoomLevel, 1);
-    // Fully out, the map's width fills the screen.
-    EXPECT_FLOAT_EQ(gMapGlobals.requestedZoom, 1024.0f / (83.0f * 40.0f));
+    // Fully out, the hexes' width fills the screen: 40 x 83 + 27.67 - 55.33 = 3292.34 map pixels.
+    EXPECT_NEAR(gMapGlobals.requestedZoom, 1024.0f / 3292.34f, 1e-5f);
     gMapGlobals.zoomLevel = 0.5f;
     map.Zoom(0, 0, 0);
-    EXPECT_FLOAT_EQ(gMapGlobals.requestedZoom, 1024.0f / (1024.0f + (3320.0f - 1024.0f) * 0.5f));
+    EXPECT_NEAR(gMapGlobals.requestedZoom, 1024.0f / (1024.0f + (3292.34f - 1024.0f) * 0.5f), 1e-5f);
 }
 
 // Zooming about the mouse keeps the point under it in the player's turn; in other states the shift is dropped.
@@ -432,11 +432,12 @@ TEST_F(CameraTest, AZoomChangeDerivesTheBoxTheVisibleHexesAndTheTransform) {
     gMapGlobals.currentZoom = 1.0f;
     gMapGlobals.requestedZoom = 0.5f;
     map.UpdateCamera(k50Fps, tracker, false);
-    // Screen 1024 x 768 at zoom 0.5: half a screen is 1024 x 768 map pixels.
-    EXPECT_EQ(View().cameraMaxX, 45 * 83 - 1024);
-    EXPECT_EQ(View().cameraMinX, 1024 - 415);
-    EXPECT_EQ(View().cameraMaxY, 35 * 98 - 768);
-    EXPECT_EQ(View().cameraMinY, 768 - 490);
+    // Screen 1024 x 768 at zoom 0.5: half a screen is 1024 x 768 map pixels. The hexes fill the map from
+    // 83 - 27.67 to 40 x 83 + 27.67 across and from 83 to 30 x 98 + 34 down.
+    EXPECT_EQ(View().cameraMinX, 1080);  // 55.33 + 1024, up
+    EXPECT_EQ(View().cameraMaxX, 2323);  // 3347.67 - 1024, down
+    EXPECT_EQ(View().cameraMinY, 851);   // 83 + 768
+    EXPECT_EQ(View().cameraMaxY, 2206);  // 2974 - 768
     EXPECT_EQ(View().visibleColumns, static_cast<int>(2.0f * static_cast<float>(View().baseVisibleColumns) + 2.0f));
     EXPECT_EQ(View().visibleRows, static_cast<int>(2.0f * static_cast<float>(View().baseVisibleRows) + 2.0f));
     EXPECT_EQ(View().baseVisibleColumns, static_cast<int>(1024 / 41.5 + 2));
@@ -451,9 +452,8 @@ TEST_F(CameraTest, ANarrowMapCannotScrollSideways) {
     gMapGlobals.currentZoom = 1.0f;
     gMapGlobals.requestedZoom = 0.5f;
     map.UpdateCamera(k50Fps, tracker, false);
-    const int maxX = 10 * 83 - 1024;
-    const int minX = 1024 - 415;
-    ASSERT_LT(maxX, minX);
+    const int maxX = -582;  // 5 x 83 + 27.67 - 1024, down
+    const int minX = 1080;  // 55.33 + 1024, up
     EXPECT_EQ(View().cameraMinX, (maxX + minX) / 2);
     EXPECT_EQ(View().cameraMaxX, View().cameraMinX);
     map.SetCameraPosition(0, 1000);
@@ -463,8 +463,8 @@ TEST_F(CameraTest, ANarrowMapCannotScrollSideways) {
     EXPECT_FLOAT_EQ(View().cameraX, static_cast<float>(View().cameraMinX));
 }
 
-// Zoomed fully out from a view near either edge, or about the mouse at a corner, at both screen sizes: the map
-// fills the screen's width, with no black beside it (the camera keeps to the box the new zoom gives).
+// Zoomed fully out from a view near either edge, or about the mouse at a corner, at both screen sizes: the hexes
+// fill the screen's width, with no black beside them (the camera keeps to the box the new zoom gives).
 TEST_F(CameraTest, TheFarthestZoomShowsNoBlackBesideTheMap) {
     const struct {
         int screenWidth, screenHeight;
@@ -482,14 +482,69 @@ TEST_F(CameraTest, TheFarthestZoomShowsNoBlackBesideTheMap) {
         services.state = kGamePlayerTurn;
         map.Zoom(-100, c.mouseX, c.mouseY);
         for (int frame = 0; frame < 200; ++frame) map.UpdateCamera(k50Fps, tracker, false);
-        ASSERT_FLOAT_EQ(gMapGlobals.currentZoom, static_cast<float>(c.screenWidth) / (83.0f * 40.0f));
+        // The hexes' filled width: 40 x 83 + 27.67 - 55.33 = 3292.34 (the map is wide: its height does not bind).
+        ASSERT_NEAR(gMapGlobals.currentZoom, static_cast<float>(c.screenWidth) / 3292.34f, 1e-5f);
         float left = 0, top = 0, right = 0, y = 0;
         map.HexScreenPosition(0, 0, left, top);
         map.HexScreenPosition(39, 0, right, y);
         const float zoom = gMapGlobals.currentZoom;
-        EXPECT_LE(left * zoom, 0.5f) << "black left of the map";
-        EXPECT_GE((right + 166.0f) * zoom, static_cast<float>(c.screenWidth) - 0.5f) << "black right of the map";
+        // Within a pixel: the hexes are drawn at whole map pixels.
+        EXPECT_LE((left + 55.33f) * zoom, 1.0f) << "black left of the map";
+        EXPECT_GE((right + 110.67f) * zoom, static_cast<float>(c.screenWidth) - 1.0f) << "black right of the map";
     }
+}
+
+// At zooms from the nearest to near the farthest, at both screen sizes, a scroll or a drag against each edge of the map stops where the screen's
+// edge meets the hexes' edge: the black band of up to five hexes beyond the map is gone.
+TEST_F(CameraTest, TheViewStopsAtTheHexesEdgeOnEverySide) {
+    const struct {
+        float dx, dy;
+    } pushes[] = {{-100000, 0}, {100000, 0}, {0, -100000}, {0, 100000}, {-100000, -100000}, {100000, 100000}};
+    for (auto [width, height] : {std::pair{1280, 720}, std::pair{1920, 1080}})
+        for (float zoom : {1.0f, 0.75f, 0.6f}) {  // the farthest is 0.58 at 1920 x 1080
+            gMapGlobals.screenWidth = width;
+            gMapGlobals.screenHeight = height;
+            map.ShowAt(zoom, 1600.0f, 1400.0f);
+            for (const auto& push : pushes)
+                for (bool drag : {false, true}) {
+                    SCOPED_TRACE(testing::Message() << width << "x" << height << " zoom " << zoom << " push " << push.dx
+                                                    << "," << push.dy << (drag ? " dragged" : " scrolled"));
+                    map.SetCameraPosition(1600.0f, 1400.0f);
+                    if (drag) {
+                        tracker.rightDragging = true;
+                        tracker.rightDragX = static_cast<int>(-push.dx);
+                        tracker.rightDragY = static_cast<int>(-push.dy);
+                        map.UpdateCamera(k50Fps, tracker, false);
+                        tracker.rightDragging = false;
+                        tracker.rightDragX = tracker.rightDragY = 0;
+                    } else {
+                        map.ScrollBy(push.dx, push.dy, 1.0f);
+                        ASSERT_GT(FramesToArrive(k50Fps), 0);
+                    }
+                    // The screen's corners in map pixels (hex (0, 0)'s picture begins at the map's origin).
+                    float originX = 0, originY = 0;
+                    map.HexScreenPosition(0, 0, originX, originY);
+                    originY -= 49.0f;  // column 0 stands half a hex lower
+                    const float left = -originX, top = -originY;
+                    const float right = left + static_cast<float>(width) / zoom;
+                    const float bottom = top + static_cast<float>(height) / zoom;
+                    EXPECT_GE(left, 55.33f - 1.0f);
+                    EXPECT_GE(top, 83.0f - 1.0f);
+                    EXPECT_LE(right, 40 * 83 + 27.67f + 1.0f);
+                    EXPECT_LE(bottom, 30 * 98 + 34.0f + 1.0f);
+                    // And it reaches the edge it was pushed to.
+                    if (push.dx < 0) {
+                        EXPECT_LE(left, 55.33f + 2.0f);
+                    } else if (push.dx > 0) {
+                        EXPECT_GE(right, 40 * 83 + 27.67f - 2.0f);
+                    }
+                    if (push.dy < 0) {
+                        EXPECT_LE(top, 83.0f + 2.0f);
+                    } else if (push.dy > 0) {
+                        EXPECT_GE(bottom, 30 * 98 + 34.0f - 2.0f);
+                    }
+                }
+        }
 }
 
 TEST_F(CameraTest, TheViewOutlineFollowsTheCentreOnTheMinimap) {

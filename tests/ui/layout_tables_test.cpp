@@ -18,6 +18,14 @@
 #include <vector>
 
 #include "dialog_fixture.h"
+#include "scenario_fixture.h"
+#include "game/units_manager_model.h"
+#include "gui/dxut_combo_box.h"
+#include "ui/game_start.h"
+#include "map/cities.h"
+#include "kit/format.h"
+#include "units/convoy.h"
+#include "units/fleet.h"
 #include "gui/dxut_controls.h"
 #include "gui/dxut_list_box.h"
 #include "platform/app.h"
@@ -142,6 +150,9 @@ std::shared_ptr<CDXUTDialog> StatisticsPage(int page) {
 // scenario's names and its number.
 const std::wstring kLongSaveName = L"Operation_Barbarossa_second_attempt_with_the_northern_armies";
 const std::wstring kLongUnitName = L"Germany Infanterie-Division (mot.) 117 (Grossdeutschland)";
+
+// Names the player types may be cut with an ellipsis; nothing else may.
+bool IsPlayersText(const std::wstring& text) { return text == kLongSaveName || text == kLongUnitName; }
 
 // The diplomacy panel with the longest values the game shows and one group of its buttons.
 std::shared_ptr<CDXUTDialog> DiplomacyPanelSample(bool own) {
@@ -405,8 +416,9 @@ TEST(LayoutTableRows, EveryIdOnce) {
     }
 }
 
-TEST_F(LayoutTables, EveryScreenAndDialogFitsEveryShippedTable) {
-    // The shipped tables, data/GUI_<width>x<height>.csv, with their screen sizes.
+namespace {
+// The shipped tables, data/GUI_<width>x<height>.csv, with their screen sizes.
+std::vector<std::tuple<fs::path, int, int>> ShippedTables() {
     std::vector<std::tuple<fs::path, int, int>> tables;
     for (const auto& entry : fs::directory_iterator(fs::path(BRV_SOURCE_DIR) / "data")) {
         const std::string file = entry.path().filename().string();
@@ -415,13 +427,24 @@ TEST_F(LayoutTables, EveryScreenAndDialogFitsEveryShippedTable) {
         if (std::sscanf(file.c_str(), "GUI_%dx%d%7s", &width, &height, tail) == 3 && std::string(tail) == ".csv")
             tables.emplace_back(entry.path(), width, height);
     }
+    return tables;
+}
+
+// The table in use, at its screen size, with its fonts.
+void UseTable(const fs::path& table, int width, int height) {
+    gResolutionX = width;
+    gResolutionY = height;
+    GuiLayout::Load(table.wstring());
+    CreateLayoutFonts();
+}
+}  // namespace
+
+TEST_F(LayoutTables, EveryScreenAndDialogFitsEveryShippedTable) {
+    const auto tables = ShippedTables();
     ASSERT_FALSE(tables.empty());
     for (const auto& [table, width, height] : tables) {
         const std::string file = table.filename().string();
-        gResolutionX = width;
-        gResolutionY = height;
-        GuiLayout::Load(table.wstring());
-        CreateLayoutFonts();
+        UseTable(table, width, height);
         for (const sBuilt& built : ScreensAndDialogs()) {
             SCOPED_TRACE(file + ": " + built.name);
             std::shared_ptr<CDXUTDialog> dialog = built.build();
@@ -431,8 +454,10 @@ TEST_F(LayoutTables, EveryScreenAndDialogFitsEveryShippedTable) {
             dialog->Draw(10.0f);  // long enough for every colour to have blended in
             EndScene();
             for (const sTextOverflow& cut : TakeTextOverflows())
-                ADD_FAILURE() << "a text leaves its frame: \"" << EncodeUtf8(cut.text) << "\" is " << cut.width << "x"
-                              << cut.height << " in " << cut.roomWidth << "x" << cut.roomHeight;
+                if (!cut.cut || !IsPlayersText(cut.text))
+                    ADD_FAILURE() << (cut.cut ? "a text is cut: \"" : "a text leaves its frame: \"") << EncodeUtf8(cut.text)
+                                  << "\" is " << cut.width << "x" << cut.height << " in " << cut.roomWidth << "x"
+                                  << cut.roomHeight;
             RecordTextOverflows(false);
             std::set<int> ids;
             std::vector<CDXUTControl*> inputs;
@@ -476,6 +501,170 @@ TEST_F(LayoutTables, EveryScreenAndDialogFitsEveryShippedTable) {
         }
     }
     // The program's own table back for the tests that follow.
+    GuiLayout::Load((fs::path(BRV_SOURCE_DIR) / "data" / "GUI_1280x720.csv").wstring());
+}
+
+namespace {
+
+// The dialog drawn once for each page of its lists' rows and each item of its combo boxes, so that every row
+// and item is drawn: the texts cut or leaving their frames.
+std::vector<sTextOverflow> DrawEveryRow(CDXUTDialog& dialog) {
+    std::vector<CDXUTListBox*> lists;
+    std::vector<CDXUTComboBox*> combos;
+    int pages = 1;
+    for (int k = 0; k < dialog.ControlCount(); ++k) {
+        CDXUTControl* control = dialog.GetControl(k);
+        if (!control->IsVisible()) continue;
+        if (auto* list = dynamic_cast<CDXUTListBox*>(control)) {
+            lists.push_back(list);
+            const int page = std::max(1, list->ScrollBar().GetPageSize());
+            pages = std::max(pages, (list->GetSize() + page - 1) / page);
+        } else if (auto* combo = dynamic_cast<CDXUTComboBox*>(control)) {
+            combos.push_back(combo);
+            pages = std::max(pages, combo->GetNumItems());
+        }
+    }
+    RecordTextOverflows(true);
+    std::vector<sTextOverflow> found;
+    for (int page = 0; page < pages; ++page) {
+        for (CDXUTListBox* list : lists) list->ScrollBar().SetTrackPos(page * std::max(1, list->ScrollBar().GetPageSize()));
+        for (CDXUTComboBox* combo : combos)
+            if (page < combo->GetNumItems()) combo->SelectIndex(page);
+        BeginScene();
+        dialog.Draw(10.0f);
+        EndScene();
+        for (sTextOverflow& cut : TakeTextOverflows()) found.push_back(std::move(cut));
+    }
+    RecordTextOverflows(false);
+    return found;
+}
+
+// Europe 1939's longest name of a kind.
+template <class Names>
+std::wstring Longest(const Names& names) {
+    std::wstring longest;
+    for (const std::wstring& name : names)
+        if (name.size() > longest.size()) longest = name;
+    return longest;
+}
+
+}  // namespace
+
+// Europe 1939 loaded as a new game and its names in every list the game fills: the units manager of every
+// country, both modes, every category; the reports window's kinds, pages and tabs; the purchases' tabs; the
+// convoys and their results; the fleets; the diplomacy panel with the longest country names. At each shipped
+// table no row is cut or leaves its column, so that each row can be read and told from the others.
+TEST_F(LayoutTables, EveryListShowsEuropesNamesWhole) {
+    cLoadedGame europe;
+    europe.Load(kDemoScenarioPattern, false);
+    cGame& game = *europe;
+    std::vector<std::wstring> countryNames, nodeNames;
+    for (const auto& country : game.countries) countryNames.push_back(country->name);
+    const std::wstring longestCountry = Longest(countryNames);
+    ASSERT_GE(longestCountry.size(), 14u);  // "United Kingdom"
+
+    const eManagerMode savedMode = gUnitsListMode;
+    for (const auto& [table, width, height] : ShippedTables()) {
+        UseTable(table, width, height);
+        std::set<std::string> failures;  // each once, however many countries show it
+        auto check = [&](CDXUTDialog& dialog, const std::string& what) {
+            for (const sTextOverflow& cut : DrawEveryRow(dialog))
+                failures.insert(table.filename().string() + ": " + what + (cut.cut ? ": cut \"" : ": leaves its frame \"") +
+                                EncodeUtf8(cut.text) + "\" (" + std::to_string(cut.width) + " in " +
+                                std::to_string(cut.roomWidth) + ")");
+        };
+        for (const auto& owned : game.countries) {
+            cCountry* country = &*owned;
+            game.SetCurrentCountry(country);
+            for (eManagerMode mode : {eManagerMode::kOnMap, eManagerMode::kToDeploy}) {
+                gUnitsListMode = mode;
+                cDialogJednostek units(country->id);
+                for (int tab = 0; tab < 3; ++tab) {
+                    if (auto* tabs = dynamic_cast<CDXUTTabFrame*>(units.FindControlById(cDialogJednostek::kCategoryTabs)))
+                        tabs->SelectTab(tab, false);
+                    units.OnGuiEvent(0, cDialogJednostek::kCategoryTabs, nullptr);
+                    check(units, "units manager");
+                }
+            }
+            if (game.convoyTable && game.convoyTable->ConvoysOf(country->id) &&
+                !game.convoyTable->ConvoysOf(country->id)->empty()) {
+                cDialogKonwojow convoys;
+                check(convoys, "convoys");
+                // The results of every convoy, each with the longest cargo and result texts.
+                std::vector<sConvoyResult>* results = game.convoyTable->ResultsOf(country->id);
+                ASSERT_NE(results, nullptr);
+                for (const sConvoy& convoy : *game.convoyTable->ConvoysOf(country->id)) {
+                    sConvoyResult result;
+                    result.from = convoy.departure ? convoy.departure->GetName() : L"";
+                    result.to = convoy.destination ? convoy.destination->GetName() : L"";
+                    result.cargo = Format(gStringBase.LookupText("supply_for_%i_units"), 12);
+                    result.stpNeeded = result.stpUsed = result.stpLost = 120;
+                    result.status = gStringBase.LookupText("partial_success");
+                    results->push_back(result);
+                    result.cargo = Format(gStringBase.LookupText("resources_(%i_pp)"), 100);
+                    result.status = gStringBase.LookupText("failure");
+                    results->push_back(result);
+                }
+                cDialogWynikuKonwojow outcome(country->id);
+                check(outcome, "convoy results");
+                results->clear();
+            }
+            std::set<int> fleetNodes;
+            for (const cFleet* fleet : game.fleets)
+                if (fleet->owner == country->id) fleetNodes.insert(fleet->node);
+            for (int node : fleetNodes) {
+                cDialogFlot fleets(node);
+                if (auto* list = dynamic_cast<CDXUTListBox*>(fleets.FindControlById(cDialogFlot::kFleets))) {
+                    for (int row = 0; row < list->GetSize(); ++row) list->GetItem(row)->selected = true;
+                    list->SelectItem(0, false);
+                    fleets.OnGuiEvent(EVENT_LISTBOX_SELECTION, cDialogFlot::kFleets, list);
+                }
+                check(fleets, "fleets");
+            }
+        }
+        game.SetCurrentCountry(&**game.countries.begin());
+        {
+            cDialogZakupow purchases;
+            for (int tab = 0; tab < cDialogZakupow::kTabCount; ++tab) {
+                if (auto* tabs = dynamic_cast<CDXUTTabFrame*>(purchases.FindControlById(cDialogZakupow::kTabs)))
+                    tabs->SelectTab(tab, false);
+                purchases.OnGuiEvent(0, cDialogZakupow::kTabs, nullptr);
+                check(purchases, "purchases");
+            }
+        }
+        {
+            cDialogStatystyk reports;
+            for (int mainTab = 0; mainTab < 2; ++mainTab) {
+                reports.FillReportTypeList(mainTab);
+                auto* kinds = dynamic_cast<CDXUTListBox*>(reports.FindControlById(cDialogStatystyk::kKinds));
+                ASSERT_NE(kinds, nullptr);
+                for (int row = 0; row < kinds->GetSize(); ++row) {
+                    kinds->SelectItem(row, false);
+                    reports.OnGuiEvent(EVENT_LISTBOX_SELECTION, cDialogStatystyk::kKinds, kinds);
+                    auto* tabs = dynamic_cast<CDXUTTabFrame*>(reports.FindControlById(cDialogStatystyk::kPageTabs));
+                    const int pageTabs = tabs && tabs->IsVisible() ? tabs->GetTabCount() : 1;
+                    for (int tab = 0; tab < pageTabs; ++tab) {
+                        if (tabs && tabs->IsVisible()) {
+                            tabs->SelectTab(tab, false);
+                            reports.OnGuiEvent(0, cDialogStatystyk::kPageTabs, tabs);
+                        }
+                        check(reports, "reports");
+                    }
+                }
+            }
+        }
+        for (bool own : {false, true}) {
+            auto panel = DiplomacyPanelSample(own);
+            static_cast<cDiplomacyPanel*>(panel.get())->SetControlText(kDiplomacyPanelValueIds[0], longestCountry.c_str());
+            if (auto* list = dynamic_cast<CDXUTListBox*>(panel->FindControlById(kDiplomacyPanelWarList))) {
+                list->Clear();
+                for (const std::wstring& name : countryNames) list->AddRow(name.c_str(), 0);
+            }
+            check(*panel, "diplomacy panel");
+        }
+        for (const std::string& failure : failures) ADD_FAILURE() << failure;
+    }
+    gUnitsListMode = savedMode;
     GuiLayout::Load((fs::path(BRV_SOURCE_DIR) / "data" / "GUI_1280x720.csv").wstring());
 }
 

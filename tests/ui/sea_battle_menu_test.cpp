@@ -147,48 +147,75 @@ TEST_F(SeaBattleScreen, EveryCellOnTheScreenPicksItself) {
     EXPECT_EQ(std::make_pair(c, r), std::make_pair(-1, -1));
 }
 
-// The wheel zooms between the whole grid on the screen and full size: at 1024 x 768 the floor is 768 / 3038.
-TEST_F(SeaBattleScreen, TheWheelStopsAtTheWholeGridAndAtFullSize) {
+// The wheel zooms between the grid filling the screen and full size: at 1024 x 768 the floor is the grid's
+// filled width, 31 x 83 - 2 x 13.7 = 2545 pixels, on the screen's 1024.
+TEST_F(SeaBattleScreen, TheWheelStopsWhereTheGridFillsTheScreenAndAtFullSize) {
     gResolutionX = 1024;
     gResolutionY = 768;
     Open({kBattleship}, {kCruiser});
-    EXPECT_FLOAT_EQ(gMapGlobals.requestedZoom, 0.4f);
-    EXPECT_NEAR(Menu::MinimumZoom(), 0.2528f, 0.0001f);
+    EXPECT_NEAR(Menu::MinimumZoom(), 1024.0f / 2545.0f, 0.0001f);
+    EXPECT_FLOAT_EQ(gMapGlobals.requestedZoom, Menu::MinimumZoom()) << "opened as far out as the grid allows";
     screen->OnMouse(false, false, false, false, false, -100000, 500, 400);
     EXPECT_FLOAT_EQ(gMapGlobals.requestedZoom, Menu::MinimumZoom());
-    for (int frame = 0; frame < 10; ++frame) screen->UpdateCamera(0.1f);
-    EXPECT_FLOAT_EQ(gMapGlobals.currentZoom, Menu::MinimumZoom()) << "eased to the target";
     screen->OnMouse(false, false, false, false, false, 100000, 500, 400);
     EXPECT_FLOAT_EQ(gMapGlobals.requestedZoom, 1.0f);
+    for (int frame = 0; frame < 20; ++frame) screen->UpdateCamera(0.1f);
+    EXPECT_FLOAT_EQ(gMapGlobals.currentZoom, 1.0f) << "eased to the target";
 }
 
-// The view's targets never go below 83 nor beyond the grid; edge scrolling keeps the view on the grid.
-TEST_F(SeaBattleScreen, TheViewStaysOnTheGrid) {
-    Open({kBattleship}, {kCruiser});
-    screen->ScrollBy(-100000, -100000, 2.0f);
-    EXPECT_EQ(screen->ViewTargetX(), 83);
-    EXPECT_EQ(screen->ViewTargetY(), 83);
-    screen->ScrollBy(100000, 100000, 2.0f);
-    EXPECT_EQ(screen->ViewTargetX(), screen->ViewMaxX());
-    EXPECT_EQ(screen->ViewTargetY(), screen->ViewMaxY());
-    const struct {
-        int x, y;
-        int viewX, viewY;  // where the view ends up
-    } corners[] = {{0, 0, 83, 83}, {1279, 719, 2490, 2940}, {0, 719, 83, 2940}};
-    for (const auto& corner : corners) {
-        gHint.mouseX = corner.x;
-        gHint.mouseY = corner.y;
-        double time = 0.0;
-        for (int frame = 0; frame < 60; ++frame) {
-            time += 0.25;
-            screen->OnFrameMove(time, 0.25f);
-            EXPECT_GE(screen->ViewX(), 0);
-            EXPECT_LE(screen->ViewX(), screen->ViewMaxX());
-            EXPECT_GE(screen->ViewY(), 0);
-            EXPECT_LE(screen->ViewY(), screen->ViewMaxY());
+// Wherever it is scrolled or dragged, at the farthest zoom and at full size, at both screen sizes, the screen
+// shows only the grid: its rim lies within the part the hexes fill without a gap (a hex is 110.7 wide and 98
+// high in the middle of its 166-pixel cell, the even columns 49 lower), none on the black beside the grid.
+TEST_F(SeaBattleScreen, TheViewShowsOnlyTheGrid) {
+    for (auto [width, height] : {std::pair{1280, 720}, std::pair{1920, 1080}}) {
+        gResolutionX = width;
+        gResolutionY = height;
+        Open({kBattleship}, {kCruiser});
+        for (float zoom : {Menu::MinimumZoom(), 0.9f, 1.0f}) {
+            gMapGlobals.requestedZoom = zoom;
+            for (int frame = 0; frame < 20; ++frame) screen->UpdateCamera(0.1f);
+            ASSERT_FLOAT_EQ(gMapGlobals.currentZoom, zoom);
+            // Edge scrolling into each corner, then a drag far past the other.
+            const struct {
+                int x, y, dragX, dragY;
+            } moves[] = {{0, 0, -5000, -5000}, {width - 1, height - 1, 5000, 5000}, {0, height - 1, -5000, 5000}};
+            for (const auto& move : moves) {
+                SCOPED_TRACE(testing::Message() << width << "x" << height << " zoom " << zoom << " towards "
+                                                << move.x << "," << move.y);
+                auto rimOnTheGrid = [&]() -> ::testing::AssertionResult {
+                    // Where the grid's origin lies on the screen, as it is drawn (whole grid pixels).
+                    const float zoom = gMapGlobals.currentZoom;
+                    const int x0 = static_cast<int>(width / (2.0f * zoom) - static_cast<float>(screen->ViewX()));
+                    const int y0 = static_cast<int>(height / (2.0f * zoom) - static_cast<float>(screen->ViewY()));
+                    const float left = -x0, top = -y0, right = left + width / zoom, bottom = top + height / zoom;
+                    if (left >= 55.33f - 1.0f && top >= 83.0f - 1.0f && right <= 31 * 83 + 27.67f + 1.0f &&
+                        bottom <= 31 * 98 + 34.0f + 1.0f)
+                        return ::testing::AssertionSuccess();
+                    return ::testing::AssertionFailure() << "at zoom " << zoom << " the screen shows " << left << ","
+                                                         << top << " to " << right << "," << bottom;
+                };
+                gHint.mouseX = move.x;
+                gHint.mouseY = move.y;
+                double time = 0.0;
+                for (int frame = 0; frame < 60; ++frame) {
+                    time += 0.25;
+                    screen->OnFrameMove(time, 0.25f);
+                }
+                EXPECT_TRUE(rimOnTheGrid()) << "scrolled";
+                gHint.mouseX = gHint.mouseY = -1;
+                gHint.rightDragging = true;
+                gHint.rightDragX = move.dragX;
+                gHint.rightDragY = move.dragY;
+                screen->UpdateCamera(0.02f);
+                EXPECT_TRUE(rimOnTheGrid()) << "dragging";
+                gHint.rightDragging = false;
+                gHint.rightReleased = true;
+                screen->UpdateCamera(0.02f);
+                EXPECT_TRUE(rimOnTheGrid()) << "dropped";
+                EXPECT_EQ(screen->ViewTargetX(), screen->ViewX());
+                gHint.rightDragX = gHint.rightDragY = 0;
+            }
         }
-        EXPECT_EQ(screen->ViewTargetX(), corner.viewX);
-        EXPECT_EQ(screen->ViewTargetY(), corner.viewY);
     }
 }
 

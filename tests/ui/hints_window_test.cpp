@@ -1,0 +1,87 @@
+// The hints of refusing buttons in a real window under Xvfb over the demo game: the mouse rests on research's
+// Invest while it invests until the button refuses; the hint box then gives the reason at once, and the
+// disabled button takes no more clicks. BRV_SCREENSHOT_DIR keeps the picture.
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <chrono>
+#include <string>
+
+#include "countries/country.h"
+#include "demo_window_fixture.h"
+#include "framework/hint.h"
+#include "framework/string_base.h"
+#include "ui/dialog_stack.h"
+#include "ui/new_turn_notice.h"
+#include "ui/research_dialog.h"
+
+namespace {
+
+using namespace demo_window;
+
+class HintsInWindow : public DemoInWindow {};
+
+}  // namespace
+
+TEST_F(HintsInWindow, TheMouseRestingOnInvestReadsWhyItRefuses) {
+    ASSERT_TRUE(FramesUntil([&] { return PlayersTurn(); }, std::chrono::seconds(240))) << "the player's turn came";
+    Frames(30);
+    if (FindOpenDialog(cDialogNowejTury::kLayoutId)) Click(200, 200);
+    cCountry* player = game_->controller.GetCurrentCountry();
+    ASSERT_NE(player, nullptr);
+    player->productionPoints = std::max(player->productionPoints, 5000.0);
+    Key("T");
+    Frames(20);
+    auto* dialog = dynamic_cast<cDialogResearchu*>(FindOpenDialog(cDialogResearchu::kLayoutId));
+    ASSERT_NE(dialog, nullptr);
+
+    // The first technology whose Invest takes orders; the mouse goes there once and stays.
+    CDXUTControl* invest = nullptr;
+    size_t technology = 0;
+    for (int row = 0; row < cDialogResearchu::kRows && !invest; ++row) {
+        CDXUTControl* button = dialog->FindControlById(cDialogResearchu::kInvestBase + row);
+        if (button && button->IsEnabled()) {
+            invest = button;
+            technology = static_cast<size_t>(cDialogResearchu::kTechnologies[row]);
+        }
+    }
+    ASSERT_NE(invest, nullptr) << "an Invest button takes orders";
+    const int x = invest->GetX() + invest->GetWidth() / 2, y = invest->GetY() + invest->GetHeight() / 2;
+    PushSdlMouseMotion(x, y);
+    Frames(5);
+    ASSERT_EQ(gHint.HoveredControl(), invest);
+    EXPECT_EQ(gHint.text, gStringBase.LookupText("research_invest_hint"));
+
+    // Clicks without a move of the mouse until the button refuses.
+    for (int click = 0; click < 5 && invest->IsEnabled(); ++click) {
+        PushSdlMouseButton(1, true, 1, x, y);
+        Frames(2);
+        PushSdlMouseButton(1, false, 1, x, y);
+        Frames(3);
+    }
+    ASSERT_FALSE(invest->IsEnabled()) << "three investments fill the row";
+    EXPECT_EQ(player->researchInvestment[technology], 3);
+    EXPECT_EQ(gHint.HoveredControl(), invest) << "the disabled button still holds the mouse";
+    EXPECT_EQ(gHint.text, gStringBase.LookupText("research_invest_hint_max_investment")) << "the reason, at once";
+
+    // A click on the refusing button does nothing; the hint box is drawn once its delay has passed.
+    const double pp = player->productionPoints;
+    PushSdlMouseButton(1, true, 1, x, y);
+    Frames(2);
+    PushSdlMouseButton(1, false, 1, x, y);
+    Frames(3);
+    EXPECT_EQ(player->researchInvestment[technology], 3);
+    EXPECT_EQ(player->productionPoints, pp);
+    EXPECT_EQ(FindOpenDialog(cDialogResearchu::kLayoutId), dialog);
+    const auto shown = std::chrono::steady_clock::now() + std::chrono::milliseconds(gHint.delay + 200);
+    while (std::chrono::steady_clock::now() < shown) Frames(1);
+    EXPECT_GE(gHint.hoverTime, gHint.delay);
+    EXPECT_EQ(gHint.text, gStringBase.LookupText("research_invest_hint_max_investment"));
+    Capture("research_invest_refused_hint.png");
+    // The box stands beside the cursor: the skin's hint face differs from the dialog's under it.
+    int differing = 0;
+    for (int dx = 30; dx < 150; dx += 10)
+        if (ColourDistance(At(std::min(x + dx, kWidth - 1), std::min(y + 30, kHeight - 1)), kFrameFace) > 24) ++differing;
+    EXPECT_GT(differing, 3) << "the hint box is on the screen";
+    Key("Escape");
+}
