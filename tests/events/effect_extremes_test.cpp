@@ -10,6 +10,7 @@
 #include <vector>
 
 #include "events/event_methods.h"
+#include "kit/format.h"
 #include "kit/helpers.h"
 #include "kit/text_codec.h"
 #include "map/cities.h"
@@ -180,4 +181,43 @@ TEST(EffectExtremes, NothingAnEffectStoresLiesBeyondWhatASaveHoldsAndTheGameLoad
         check("the loaded game after " + value);
     }
     EXPECT_EQ(failures, 0);
+}
+
+// The invariant check (brv sim --check) reports a value the save's reader would refuse, with the reader's range.
+TEST(EffectExtremes, TheInvariantCheckKnowsTheReadersRanges) {
+    EuropeGame e;
+    cGame& g = e.G();
+    cCountry& germany = *g.countries.ById(4);
+    cJednostkaMorska& repaired = *g.units.navalUnits.at(0);
+    cJednostkaMorska& huge = *g.units.navalUnits.at(1);
+    cJednostkaLadowa& unit = *g.units.landUnits.front();
+    germany.productionPoints = 2e6;
+    germany.diplomaticPoints = -1'000'001;
+    germany.warEconomy = std::numeric_limits<float>::infinity();
+    germany.allianceEntry = 101;
+    repaired.hitPoints = repaired.maxHitPoints + 1;
+    huge.hitPoints = 5000;
+    unit.eventsEffect = 2'000'000;
+    g.units.commanders.front()->skill = 1'000'001;
+    g.cities.front()->supply = -1'000'001;
+    const std::wstring reported[] = {
+        L"country 4: PPs (column 22) is 2e+06, outside -1e+06 to 1e+06",
+        L"country 4: DPs (column 23) is -1000001, outside -1000000 to 1000000",
+        L"country 4: WarEconomy(%) (column 49) is inf",
+        L"country 4: Alliance entry (column 11) is 101, outside 0 to 100",
+        Format(L"ship %i has %i of %i hit points", repaired.id, repaired.hitPoints, repaired.maxHitPoints),
+        Format(L"ship %i: HP is 5000, outside 0 to 1000", huge.id),
+        Format(L"land unit %i: EventsEffect is 2000000, outside -1000000 to 1000000", unit.id),
+        L": Skill is 1000001, outside -1000000 to 1000000",
+        L": Supply is -1000001, outside -1000000 to 1000000",
+    };
+    const std::vector<std::wstring> broken = e.Broken();
+    for (const std::wstring& fragment : reported) {
+        const bool found = std::any_of(broken.begin(), broken.end(),
+                                       [&](const std::wstring& line) { return line.find(fragment) != std::wstring::npos; });
+        EXPECT_TRUE(found) << EncodeUtf8(fragment);
+    }
+    // The save those values make does not load: the check saw what the reader refuses.
+    ASSERT_TRUE(e.game.Save(L"data\\save\\Spoilt"));
+    EXPECT_THROW(e.game.Load(MakeFolderPattern(eGameFolder::kSaves, L"Spoilt"), true), FatalError);
 }
