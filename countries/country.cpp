@@ -6,6 +6,7 @@
 #include <cmath>
 
 #include "countries/relations.h"
+#include "kit/stored_ranges.h"
 #include "map/cities.h"
 #include "map/hex_map.h"
 
@@ -73,28 +74,38 @@ int ShownWholePoints(double points) {
     return static_cast<int>(std::clamp(std::round(ShownPoints(points)), -kLimit, kLimit));
 }
 
+namespace {
+
+// A count plus a change, held within what a save holds (no overflow on the way).
+int AddCount(int value, int change) {
+    return static_cast<int>(std::clamp<long long>(static_cast<long long>(value) + change, -kMaxCount, kMaxCount));
+}
+
+}  // namespace
+
 void cCountry::ChangeDiplomaticPoints(int n) {
-    diplomaticPoints += n;
+    diplomaticPoints = AddCount(diplomaticPoints, n);
     PointsChanged();
 }
 
 void cCountry::ChangeProductionPoints(double n) {
-    productionPoints += n;
+    // No number changes nothing: a NaN would stay for good.
+    if (!std::isnan(n)) productionPoints = std::clamp(productionPoints + n, -kMaxReal, kMaxReal);
     PointsChanged();
 }
 
 void cCountry::ChangeSMP(int n) {
-    strategicMovementPoints += n;
+    strategicMovementPoints = AddCount(strategicMovementPoints, n);
     PointsChanged();
 }
 
 void cCountry::ChangeSTP(int n) {
-    seaTransportPoints += n;
+    seaTransportPoints = AddCount(seaTransportPoints, n);
     PointsChanged();
 }
 
 void cCountry::ChangeAIP(int n) {
-    amphibiousInvasionPoints += n;
+    amphibiousInvasionPoints = AddCount(amphibiousInvasionPoints, n);
     PointsChanged();
 }
 

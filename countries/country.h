@@ -103,7 +103,7 @@ public:
     // The orientation after a successful coup staged by the other country.
     void ShiftOrientationToward(const cCountry& other);
 
-    // --- Point changes: no bounds; each tells the points listener (SetCountryPointsListener) ---
+    // --- Point changes: kept within what a save holds (NaN ignored); each tells the points listener ---
     void ChangeDiplomaticPoints(int n);
     void ChangeProductionPoints(double n);
     void ChangeSMP(int n);

@@ -29,6 +29,12 @@ std::wstring sConditionGroup::Describe(std::wstring& indent) const {
     return text + L"\n";
 }
 
+std::wstring sEventEffect::Place() const {
+    std::wstring text = Format(L"effect %s at line %i", method, line);
+    if (IsGivenInt(eventId)) text += Format(L" of event %i", eventId);
+    return text;
+}
+
 std::wstring sEventEffect::Describe() const {
     std::wstring text = method + L"(";
     bool any = false;
@@ -95,7 +101,7 @@ std::wstring cEventManager::DescribeDocument(const TiXmlDocument& document, cons
             ++count;
         });
     } catch (const sEventFileError& error) {
-        FatalExit(error.message, 1);
+        FatalExit(Format(L"%s: %s", DecodeCp1252(EventDocumentPath(document)), error.message), 1);
     }
     if (events) *events = count;
     return text;

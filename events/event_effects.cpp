@@ -8,6 +8,7 @@
 
 #include "countries/country.h"
 #include "countries/diplomacy.h"
+#include "events/event_conditions.h"
 #include "events/event_manager.h"
 #include "events/event_methods.h"
 #include "events/world_effects.h"
@@ -18,6 +19,7 @@
 #include "kit/console.h"
 #include "kit/format.h"
 #include "kit/game_lock.h"
+#include "kit/stored_ranges.h"
 #include "map/hex_map.h"
 #include "units/convoy.h"
 
@@ -32,18 +34,12 @@ struct sEffectRun {
     const sEventEffect& effect;
 
     // The integer of a parameter: truncated toward zero, saturating at the 32-bit range.
-    int Int(int k) const {
-        const double value = effect.param[static_cast<size_t>(k)];
-        if (!(value == value)) return 0;
-        if (value >= 2147483647.0) return 2147483647;
-        if (value <= -2147483648.0) return -2147483647 - 1;
-        return static_cast<int>(value);
-    }
+    int Int(int k) const { return TruncateEventParam(effect.param[static_cast<size_t>(k)]); }
     double Real(int k) const { return effect.param[static_cast<size_t>(k)]; }
     float Float(int k) const { return static_cast<float>(Real(k)); }
 
     void Refuse(int k) const {
-        Log(L"ERROR: effect %s at line %i: parameter %i out of range; skipped", effect.method, effect.line, k);
+        Log(L"ERROR: %s: parameter %i out of range; skipped", effect.Place(), k);
     }
     // The country of parameter k; null (refused with an ERROR) outside 1..countries.
     cCountry* Country(int k) const {
@@ -115,7 +111,7 @@ void ChangeDoctrineMonths(sEffectRun& run, cCountry& country) {
         if (change < 0)
             months = std::max(months + change, 0);
         else if (months >= 1)
-            months += change;
+            months = std::min(months + change, kMaxCount);
     }
     // The box of a new level waits for the player: its text joins the messages shown after the option.
     RaiseLandDoctrine(country, run.game, &run.manager.messages);
@@ -157,6 +153,11 @@ Handler OnTechnology(std::function<void(cCountry&, size_t, int)> body) {
     };
 }
 
+// A real field plus a change, held within what a save holds.
+float AddReal(float value, double change) {
+    return static_cast<float>(std::clamp(static_cast<double>(value) + change, -kMaxReal, kMaxReal));
+}
+
 int AddSaturated(int a, int b) {
     return static_cast<int>(std::clamp<long long>(static_cast<long long>(a) + b, -2147483647LL - 1, 2147483647LL));
 }
@@ -187,7 +188,8 @@ const std::unordered_map<std::wstring_view, Handler>& CountryHandlers() {
          })},
         {L"Country.SetAllianceEntry",
          OnCountry([](sEffectRun& r, cCountry& c) {
-             c.allianceEntry = r.Int(1);
+             // Held within 0-100 like every other entry: a save holds no other.
+             c.allianceEntry = std::clamp(r.Int(1), 0, 100);
              if (c.allianceEntry >= 100) JoinLeanedAlliance(r, c);
          })},
         {L"Country.ChangeSocialUnrest", OnCountry([](sEffectRun& r, cCountry& c) { c.ChangeSocialUnrest(r.Float(1)); })},
@@ -196,7 +198,7 @@ const std::unordered_map<std::wstring_view, Handler>& CountryHandlers() {
              const float value = r.Float(1);
              c.socialUnrest = value <= 0.0f ? 0.0f : (value >= 100.0f ? 100.0f : value);
          })},
-        {L"Country.ChangeWarEconomy", OnCountry([](sEffectRun& r, cCountry& c) { c.warEconomy += r.Float(1); })},
+        {L"Country.ChangeWarEconomy", OnCountry([](sEffectRun& r, cCountry& c) { c.warEconomy = AddReal(c.warEconomy, r.Real(1)); })},
         {L"Country.SetWarEconomy", OnCountry([](sEffectRun& r, cCountry& c) { c.warEconomy = r.Float(1); })},
         {L"Country.DeclareWarOnCountry", DeclareWarFromEvent},
         {L"Country.MakePeace", OnCountry([](sEffectRun& r, cCountry& c) { MakePeace(c, r.game, r.Int(1) == 1); })},
@@ -218,16 +220,22 @@ const std::unordered_map<std::wstring_view, Handler>& CountryHandlers() {
              c.ChangeSMP(r.Int(1));
              if (c.strategicMovementPoints < 0) c.strategicMovementPoints = 0;
          })},
-        {L"Country.SetTechLevel", OnTechnology([](cCountry& c, size_t k, int v) { c.techLevel[k] = v; })},
-        {L"Country.ChangeTechLevel", OnTechnology([](cCountry& c, size_t k, int v) { c.techLevel[k] = AddSaturated(c.techLevel[k], v); })},
+        {L"Country.SetTechLevel",
+         [](sEffectRun& r) {
+             // A level beyond every table's is no level.
+             if (r.Int(2) < 0 || r.Int(2) > kMaxTechLevel) return r.Refuse(2);
+             OnTechnology([](cCountry& c, size_t k, int v) { c.techLevel[k] = v; })(r);
+         }},
+        {L"Country.ChangeTechLevel",
+         OnTechnology([](cCountry& c, size_t k, int v) { c.techLevel[k] = std::clamp(AddSaturated(c.techLevel[k], v), 0, kMaxTechLevel); })},
         {L"Country.SetTechResearchProgress", OnTechnology([](cCountry& c, size_t k, int v) { c.researchProgress[k] = v; })},
         {L"Country.ChangeTechResearchProgress",
-         OnTechnology([](cCountry& c, size_t k, int v) { c.researchProgress[k] = std::max(AddSaturated(c.researchProgress[k], v), 0); })},
+         OnTechnology([](cCountry& c, size_t k, int v) { c.researchProgress[k] = std::clamp(AddSaturated(c.researchProgress[k], v), 0, kMaxCount); })},
         {L"Country.SetTechInvestment", OnTechnology([](cCountry& c, size_t k, int v) { c.researchInvestment[k] = v; })},
         {L"Country.ChangeTechInvestment",
          OnTechnology([](cCountry& c, size_t k, int v) { c.researchInvestment[k] = std::clamp(AddSaturated(c.researchInvestment[k], v), 0, 3); })},
         {L"Country.ChangeMonthsToReachWarfareDoctrineLevel", OnCountry(ChangeDoctrineMonths)},
-        {L"Country.ChangeUpkeepCost", OnCountry([](sEffectRun& r, cCountry& c) { c.upkeepModifier += r.Float(1); })},
+        {L"Country.ChangeUpkeepCost", OnCountry([](sEffectRun& r, cCountry& c) { c.upkeepModifier = AddReal(c.upkeepModifier, r.Real(1)); })},
         {L"Country.SetUpkeepCost", OnCountry([](sEffectRun& r, cCountry& c) { c.upkeepModifier = r.Float(1); })},
         {L"Country.SetWinterBattle", OnCountry([](sEffectRun& r, cCountry& c) { c.winterBattle = r.Float(1); })},
         {L"Country.SetWinterMove", OnCountry([](sEffectRun& r, cCountry& c) { c.winterMove = r.Float(1); })},
@@ -236,6 +244,7 @@ const std::unordered_map<std::wstring_view, Handler>& CountryHandlers() {
         {L"Country.AddConvoy",
          OnCountry([](sEffectRun& r, cCountry& c) {
              if (r.Int(1) != kConvoySupplies && r.Int(1) != kConvoyProduction) return r.Refuse(1);
+             if (r.Int(2) < 0) return r.Refuse(2);  // a convoy carries nothing or more
              cCity* from = r.CityAt(3);
              cCity* to = r.CityAt(5);
              if (!from || !to || !r.game.convoyTable) return;
@@ -272,6 +281,8 @@ void cEventManager::ExecuteEffect(const sEventEffect& effect, cGame& game) {
             const auto& handlers = CountryHandlers();
             const auto found = handlers.find(std::wstring_view(method->name));
             if (found == handlers.end()) return;
+            // An absurd value (no number, beyond what a save holds) refuses the effect, as in the other families.
+            if (!EffectParamsSensible(*method, effect)) return;
             sEffectRun run{*this, game, effect};
             found->second(run);
             return;

@@ -3,6 +3,7 @@
 
 #include <tinyxml.h>
 
+#include <algorithm>
 #include <charconv>
 #include <cmath>
 #include <cstring>
@@ -66,14 +67,67 @@ bool StartsElementName(unsigned char c) {
     return (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z') || c == '_' || c >= 0x80;
 }
 
-}  // namespace
+// White space as the parser skips it between top-level nodes.
+bool IsBlank(unsigned char c) { return c == ' ' || (c >= '\t' && c <= '\r'); }
 
-int FindDeepNesting(std::string_view bytes, int limit) {
-    int depth = 0;
-    size_t i = 0;
+// A document type declaration from its "<!DOCTYPE": where it ends (past its '>') and where its internal
+// subset declares an entity (npos when it declares none). Quoted texts and comments may hold '>' and ']'.
+struct sDoctype {
+    size_t end = 0;
+    size_t entity = std::string_view::npos;
+};
+
+sDoctype ScanDoctype(std::string_view bytes, size_t open) {
+    sDoctype doctype;
+    bool subset = false;
+    size_t i = open + 9;
+    while (i < bytes.size()) {
+        const char c = bytes[i];
+        std::string_view rest = bytes.substr(i);
+        if (c == '"' || c == '\'') {
+            i = SkipPast(bytes, i + 1, std::string_view(&bytes[i], 1));
+        } else if (subset && rest.starts_with("<!--")) {
+            i = SkipPast(bytes, i + 4, "-->");
+        } else if (subset && rest.starts_with("<?")) {
+            i = SkipPast(bytes, i + 2, "?>");
+        } else if (subset && rest.starts_with("<!ENTITY")) {
+            if (doctype.entity == std::string_view::npos) doctype.entity = i;
+            i += 8;
+        } else if (c == '[') {
+            subset = true;
+            ++i;
+        } else if (c == ']') {
+            subset = false;
+            ++i;
+        } else if (c == '>' && !subset) {
+            doctype.end = i + 1;
+            return doctype;
+        } else {
+            ++i;
+        }
+    }
+    doctype.end = bytes.size();
+    return doctype;
+}
+
+enum class eMarkup { kStartTag, kEndTag, kText, kDoctype };
+
+// Walks the markup as the parser reads it (comments, CDATA, declarations and processing instructions
+// skipped) and hands `visit` each start tag, end tag, document type declaration and the first character
+// of each run of text that is not blank, with its offset; `visit` returns false to stop the walk.
+template <class Visit>
+void WalkMarkup(std::string_view bytes, Visit&& visit) {
+    size_t i = bytes.starts_with("\xEF\xBB\xBF") ? 3 : 0;  // the parser skips a UTF-8 byte order mark
     while (i < bytes.size()) {
         if (bytes[i] != '<') {
-            ++i;
+            const size_t text = i;
+            bool blank = true;
+            for (; i < bytes.size() && bytes[i] != '<'; ++i) blank = blank && IsBlank(static_cast<unsigned char>(bytes[i]));
+            if (!blank) {
+                size_t first = text;
+                while (IsBlank(static_cast<unsigned char>(bytes[first]))) ++first;
+                if (!visit(eMarkup::kText, first, false)) return;
+            }
             continue;
         }
         const size_t open = i;
@@ -84,9 +138,12 @@ int FindDeepNesting(std::string_view bytes, int limit) {
             i = SkipPast(bytes, i + 9, "]]>");
         } else if (rest.starts_with("<?")) {
             i = SkipPast(bytes, i + 2, "?>");
+        } else if (rest.starts_with("<!DOCTYPE")) {
+            i = ScanDoctype(bytes, i).end;
+            if (!visit(eMarkup::kDoctype, open, false)) return;
         } else if (rest.starts_with("</")) {
             i = SkipPast(bytes, i + 2, ">");
-            if (depth > 0) --depth;
+            if (!visit(eMarkup::kEndTag, open, false)) return;
         } else if (rest.size() > 1 && StartsElementName(static_cast<unsigned char>(rest[1]))) {
             // An element's start tag: to its '>', quoted attribute values skipped whole.
             size_t j = i + 1;
@@ -104,33 +161,96 @@ int FindDeepNesting(std::string_view bytes, int limit) {
                 }
             }
             i = j < bytes.size() ? j + 1 : bytes.size();
-            if (!selfClosing && ++depth > limit) return LineAt(bytes, open);
+            if (!visit(eMarkup::kStartTag, open, selfClosing)) return;
         } else {
             i = SkipPast(bytes, i + 1, ">");
         }
     }
-    return 0;
+}
+
+}  // namespace
+
+int FindDeepNesting(std::string_view bytes, int limit) {
+    int depth = 0;
+    int line = 0;
+    WalkMarkup(bytes, [&](eMarkup kind, size_t position, bool selfClosing) {
+        if (kind == eMarkup::kEndTag && depth > 0) --depth;
+        if (kind == eMarkup::kStartTag && !selfClosing && ++depth > limit) {
+            line = LineAt(bytes, position);
+            return false;
+        }
+        return true;
+    });
+    return line;
+}
+
+int FindStrayContent(std::string_view bytes, std::wstring& what) {
+    int depth = 0;
+    bool rootSeen = false;
+    int line = 0;
+    WalkMarkup(bytes, [&](eMarkup kind, size_t position, bool selfClosing) {
+        if (kind == eMarkup::kEndTag && depth > 0) --depth;
+        if (depth > 0) {
+            if (kind == eMarkup::kStartTag && !selfClosing) ++depth;
+            return true;
+        }
+        if (kind == eMarkup::kText) {
+            what = L"text outside the root element";
+        } else if (kind == eMarkup::kStartTag && rootSeen) {
+            what = L"a second root element";
+        } else if (kind == eMarkup::kDoctype && rootSeen) {
+            what = L"a document type declaration after the root element";
+        } else {
+            if (kind == eMarkup::kStartTag) {
+                rootSeen = true;
+                if (!selfClosing) ++depth;
+            }
+            return true;
+        }
+        line = LineAt(bytes, position);
+        return false;
+    });
+    return line;
+}
+
+std::wstring EventFilePlace(std::string_view listedPath, int line) {
+    const std::wstring path = DecodeCp1252(listedPath);
+    return line > 0 ? Format(L"%s, line %i", path, line) : path;
 }
 
 EventDocumentPtr ParseEventDocument(const std::string& listedPath, const std::string& bytes, sEventFileError& error) {
     const std::wstring fileLine = Format(L"ERROR initializing events from file %s. Exiting...", DecodeCp1252(listedPath));
+    auto fail = [&](int line, std::wstring detail) {
+        error = {line, fileLine, std::move(detail)};
+        return nullptr;
+    };
     // Bytes after a NUL would be silently dropped by the parser: that file is not well-formed either.
-    if (bytes.find('\0') != std::string::npos) {
-        error = {0, fileLine};
-        return nullptr;
-    }
+    if (size_t nul = bytes.find('\0'); nul != std::string::npos) return fail(LineAt(bytes, nul), L"a NUL byte");
     // The parser and every walk after it recurse once per level: a deep file is refused before either.
-    if (int line = FindDeepNesting(bytes)) {
-        Log(L"ERROR: elements nest deeper than %i levels at line %i", kEventMaxNesting, line);
-        error = {line, fileLine};
-        return nullptr;
+    if (int line = FindDeepNesting(bytes))
+        return fail(line, Format(L"elements nest deeper than %i levels", kEventMaxNesting));
+    // The parser stops without a word at the first text outside the root element: all after it would be lost.
+    std::wstring stray;
+    if (int line = FindStrayContent(bytes, stray)) return fail(line, stray);
+    // The parser reads a document type declaration only up to its first '>': it gets blanks instead (line
+    // ends kept, so that every line stays where it was). Entities it declares could not be expanded.
+    std::string text = bytes;
+    size_t open = std::string::npos;
+    WalkMarkup(bytes, [&](eMarkup kind, size_t position, bool) {
+        if (kind == eMarkup::kDoctype) open = position;
+        return kind != eMarkup::kDoctype;
+    });
+    if (open != std::string::npos) {
+        const sDoctype doctype = ScanDoctype(text, open);
+        if (doctype.entity != std::string_view::npos)
+            return fail(LineAt(bytes, doctype.entity), L"the document type declares entities, which event files may not use");
+        for (size_t i = open; i < doctype.end; ++i)
+            if (text[i] != '\r' && text[i] != '\n') text[i] = ' ';
     }
     EventDocumentPtr document(new TiXmlDocument(listedPath.c_str()));
-    document->Parse(bytes.c_str(), nullptr, TIXML_DEFAULT_ENCODING);
-    if (document->Error()) {
-        error = {document->ErrorRow(), fileLine};
-        return nullptr;
-    }
+    document->Parse(text.c_str(), nullptr, TIXML_DEFAULT_ENCODING);
+    if (document->Error())
+        return fail(std::max(document->ErrorRow(), 1), DecodeCp1252(document->ErrorDesc() ? document->ErrorDesc() : "not well-formed"));
     return document;
 }
 
@@ -189,7 +309,7 @@ void ReadOperand(const TiXmlElement& element, sEventOperand& operand) {
     ReadParams(element, operand.param);
 }
 
-[[noreturn]] void Fail(int line, std::wstring message) { throw sEventFileError{line, std::move(message)}; }
+[[noreturn]] void Fail(int line, std::wstring message) { throw sEventFileError{line, std::move(message), {}}; }
 
 int RequiredInt(const TiXmlElement& element, const char* attribute, const wchar_t* elementName) {
     std::optional<int> value = IntAttribute(element, attribute);
@@ -229,6 +349,8 @@ void ReadOption(const TiXmlElement& element, sEventOption& option) {
 
 sEventExpression ReadEventExpression(const TiXmlElement& element) {
     sEventExpression expression;
+    // A part that is missing is told at the expression's own line.
+    expression.left.line = expression.right.line = expression.op.line = element.Row();
     for (const TiXmlElement* child = element.FirstChildElement(); child; child = child->NextSiblingElement()) {
         if (Named(*child, "leftOperand")) {
             ReadOperand(*child, expression.left);
@@ -307,6 +429,8 @@ void ReadDocumentEvents(const TiXmlDocument& document, int countryCount, bool lo
                 }
             }
         }
+        for (sEventOption& option : event.options)
+            for (sEventEffect& effect : option.effects) effect.eventId = event.eventID;
         take(std::move(event));
     }
 }

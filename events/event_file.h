@@ -17,11 +17,16 @@ class TiXmlNode;
 // Elements may nest at most this deep; deeper files are refused before any recursive walk.
 constexpr int kEventMaxNesting = 100;
 
-// A fault of an event file: the element's line (0 for the whole file) and the log line that ends the load.
+// A fault of an event file: the element's line (0 for the whole file), the log line that ends the load and,
+// for a file that does not parse, what is wrong at that line.
 struct sEventFileError {
     int line = 0;
     std::wstring message;
+    std::wstring detail;
 };
+
+// "<path>, line <n>" (the path alone for line 0): how every fault of an event file names its place.
+std::wstring EventFilePlace(std::string_view listedPath, int line);
 
 // An integer attribute as TinyXML's integer query reads it (leading white space, a sign, digits; what
 // follows is ignored), but a value outside the int range counts as not given.
@@ -38,8 +43,14 @@ struct sDeleteEventDocument {
 };
 using EventDocumentPtr = std::unique_ptr<TiXmlDocument, sDeleteEventDocument>;
 
-// Parses a file's bytes into a document whose value is `listedPath`; on a fault fills `error` (the line
-// of a too deep element or of the parser's error) and returns null.
+// The line of the first text or element outside the file's one root element (where the parser would stop
+// without a word), or 0 when there is none; `what` says which.
+int FindStrayContent(std::string_view bytes, std::wstring& what);
+
+// Parses a file's bytes into a document whose value is `listedPath`; on a fault fills `error` (the line of
+// a too deep element, of stray content or of the parser's error, and what is wrong there) and returns null.
+// A document type declaration is skipped, its internal subset too; one that declares entities is refused,
+// since the parser cannot expand them.
 EventDocumentPtr ParseEventDocument(const std::string& listedPath, const std::string& bytes, sEventFileError& error);
 // The document's value (the path as listed).
 std::string EventDocumentPath(const TiXmlDocument& document);

@@ -61,7 +61,10 @@ void cEventManager::InitFromFiles(std::string_view scenarioName) {
         if (!ReadFileBytes(ResolvePath(std::string_view(listed)), bytes)) FatalExit(failure, 1);
         sEventFileError error;
         EventDocumentPtr document = ParseEventDocument(listed, bytes, error);
-        if (!document) FatalExit(error.message, 1);
+        if (!document) {
+            Log(L"ERROR: event file %s: %s", EventFilePlace(listed, error.line), error.detail);
+            FatalExit(error.message, 1);
+        }
         documents_.push_back(std::move(document));
     }
 }
@@ -69,32 +72,47 @@ void cEventManager::InitFromFiles(std::string_view scenarioName) {
 void cEventManager::Validate() {
     expressions_.clear();
     effects_.clear();
+    // The checks' lines give an element's line; each is told with the file it belongs to.
+    auto inFile = [](const std::string& path) {
+        return [place = DecodeCp1252(path)](const std::wstring& line) { Log(L"%s: %s", place, line); };
+    };
     Log(L"Validation of events XML file. Searching for expressions...");
-    for (const EventDocumentPtr& document : documents_) CollectEventExpressions(*document, expressions_);
-    for (sEventExpression& expression : expressions_) {
-        if (!ValidateExpression(expression))
-            FatalExit(L"CRITICAL: Expression was incorrect. Terminating program. See errors above.", 1);
-        expression.left.known = FindOperandMethod(expression.left.method) != nullptr;
-        expression.right.known = FindOperandMethod(expression.right.method) != nullptr;
+    for (const EventDocumentPtr& document : documents_) {
+        const size_t first = expressions_.size();
+        CollectEventExpressions(*document, expressions_);
+        for (size_t k = first; k < expressions_.size(); ++k) {
+            sEventExpression& expression = expressions_[k];
+            if (!ValidateExpression(expression, inFile(EventDocumentPath(*document))))
+                FatalExit(L"CRITICAL: Expression was incorrect. Terminating program. See errors above.", 1);
+            expression.left.known = FindOperandMethod(expression.left.method) != nullptr;
+            expression.right.known = FindOperandMethod(expression.right.method) != nullptr;
+        }
     }
     Log(L"Validation of events XML file. Searching for effects...");
-    for (const EventDocumentPtr& document : documents_) CollectEventEffects(*document, effects_);
-    for (sEventEffect& effect : effects_)
-        if (!ValidateEffect(effect))
-            FatalExit(Format(L"CRITICAL: Effect at line %i is not correct. See error messages above. Exiting...", effect.line),
-                      1);
+    for (const EventDocumentPtr& document : documents_) {
+        const size_t first = effects_.size();
+        CollectEventEffects(*document, effects_);
+        for (size_t k = first; k < effects_.size(); ++k)
+            if (!ValidateEffect(effects_[k], inFile(EventDocumentPath(*document))))
+                FatalExit(Format(L"CRITICAL: Effect at line %i is not correct. See error messages above. Exiting...",
+                                 effects_[k].line),
+                          1);
+    }
 }
 
 void cEventManager::LoadEventsFromDocument(const TiXmlDocument& document, int countryCount, int& highestId,
                                            int& lowestId) {
     try {
         ReadDocumentEvents(document, countryCount, true, [&](sEvent&& event) {
+            // The first ID outside the bits' range is the one the load's end names.
+            if ((event.eventID < 0 || event.eventID > kEventMaxId) && badIdPlace_.empty())
+                badIdPlace_ = EventFilePlace(EventDocumentPath(document), event.line);
             if (event.eventID > highestId) highestId = event.eventID;
             if (event.eventID < lowestId) lowestId = event.eventID;
             events_.push_back(std::move(event));
         });
     } catch (const sEventFileError& error) {
-        FatalExit(error.message, 1);
+        FatalExit(Format(L"%s: %s", DecodeCp1252(EventDocumentPath(document)), error.message), 1);
     }
 }
 
@@ -106,17 +124,22 @@ void cEventManager::LoadAll(int countryCount) {
     eventsPerDocument_.clear();
     int highestId = -1;
     int lowestId = 0;
+    badIdPlace_.clear();
     for (const EventDocumentPtr& document : documents_) {
         const size_t before = events_.size();
         LoadEventsFromDocument(*document, countryCount, highestId, lowestId);
         eventsPerDocument_.push_back(static_cast<int>(events_.size() - before));
+        // A listed file that holds no event is most likely a mistake: said, not refused.
+        if (events_.size() == before) Log(L"WARNING: event file %s holds no events", DecodeCp1252(EventDocumentPath(*document)));
     }
     Log(L"Reserving memory for event bool vector... Max no. of events is %d, event with ID higher than %d will crash...",
         kEventMaxId, kEventMaxId);
     // An ID below 0 would index the bits from before their start: refused like one above the maximum.
     const int badId = lowestId < 0 ? lowestId : highestId;
-    if (lowestId < 0 || (highestId != -1 && highestId > kEventMaxId))
+    if (lowestId < 0 || (highestId != -1 && highestId > kEventMaxId)) {
+        Log(L"ERROR: event file %s: an event ID outside 0-%i", badIdPlace_, kEventMaxId);
         FatalExit(Format(L"ERROR: maxID = %d (have to be >= 0 && <= %d", badId, kEventMaxId), 1);
+    }
     checkedEvents_.assign(static_cast<size_t>(highestId + 1), false);
     Log(L"*****************************");
     Log(L"*  FINISHED LOADING EVENTS  *");

@@ -27,8 +27,9 @@ public:
     // Logs "Initializing XML events file" and reads data\scenarios\<scenario>\event_files.txt: every line
     // that is not empty and does not begin with ';' names one XML file, relative to the game folder, parsed
     // into a document. No index: a scenario without events. A listed file that lies outside data\, cannot
-    // be read, is not well-formed or nests deeper than 100 elements logs "ERROR initializing events from
-    // file %s. Exiting..." and ends the program with code 1. The scenario name must be a plain folder name
+    // be read, is not well-formed or nests deeper than 100 elements logs a line naming the file, the line
+    // and the fault, then "ERROR initializing events from file %s. Exiting...", and ends the program with
+    // code 1. The scenario name must be a plain folder name
     // (checked where it is read).
     void InitFromFiles(std::string_view scenarioName) override;
     // Checks every expression and every effect of the documents, at any depth, inside an event or not;
@@ -108,6 +109,7 @@ private:
     std::vector<sEventEffect> effects_;
     std::vector<sEvent> events_;
     std::vector<int> eventsPerDocument_;
+    std::wstring badIdPlace_;  // the file and line of the first event ID outside 0..40000 that LoadAll met
 };
 
 // Whether this version carries the effect out (the country effects); the others log a WARNING or, for the

@@ -73,10 +73,13 @@ struct sConditionGroup {
 struct sEventEffect {
     bool known = false;  // the validator found the method in the effect table
     int line = kEventUnsetInt;
+    int eventId = kEventUnsetInt;  // the event whose option holds it (unset outside an event)
     std::wstring method;
     sEventParams param = UnsetEventParams();
     std::array<std::wstring, kEventParamStringCount> paramString;
     std::wstring Describe() const;
+    // How a refusal names it: "effect <method> at line <n>", with " of event <id>" when it has one.
+    std::wstring Place() const;
 };
 
 struct sEventOption {

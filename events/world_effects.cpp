@@ -21,6 +21,7 @@
 #include "kit/console.h"
 #include "kit/format.h"
 #include "kit/helpers.h"
+#include "kit/stored_ranges.h"
 #include "map/camera.h"
 #include "map/cities.h"
 #include "map/hex_map.h"
@@ -39,16 +40,12 @@ constexpr int kSlotFullSupply = 381;         // row 48
 constexpr int kSlotShipHitPoints = 732;      // row 73, + ship type 40-45
 constexpr int kSlotHarbourPrice = 1128;      // row 135, value 1
 constexpr int kMaxLandStrength = 100;        // per cent
-constexpr int kMaxAirStrength = 1000;        // the air units' file bound
-constexpr int kMaxShipHitPoints = 1000;      // the ships' file bound
 constexpr int kPartisanTries = 30;
 constexpr int kPartisanRadius = 5;
 constexpr int kLandingOrder = 2;             // a fleet's computer order: invade
 constexpr int kMinPortSize = 1;
 constexpr int kMaxPortSize = 9;  // the largest the sea-node file and the port pictures hold
 constexpr int kTurnOrderGroups = 4;
-// Every value an effect stores is one the game's files take back: their bound of counts, points and factors.
-constexpr double kMaxStoredValue = 1000000.0;
 
 // One running effect: its record, the game and the helpers every handler shares.
 struct sRun {
@@ -63,10 +60,10 @@ struct sRun {
     sHex& Hex(int index) const { return game.map->GetHex(Int(index), Int(index + 1)); }
     cCountry& Country(int index) const { return *game.countries.ById(Int(index)); }
 
-    // One ERROR line naming the effect and its line; the handler then returns it (false).
+    // One ERROR line naming the effect, its line and event; the handler then returns it (false).
     template <class... Args>
     bool Refuse(std::wstring_view reason, const Args&... args) const {
-        Log(L"ERROR: effect %s at line %i: %s", effect.method, effect.line, Format(reason, args...));
+        Log(L"ERROR: %s: %s", effect.Place(), Format(reason, args...));
         return false;
     }
 };
@@ -83,6 +80,33 @@ bool IsAreaMethod(std::wstring_view method) {
            method == L"New.EndMudArea" || method == L"Area.ChangeEffectivityOfAllUnits";
 }
 
+}  // namespace
+
+bool IsSensibleValue(const sEventMethod& row, double value) {
+    if (std::wstring_view(row.name) == L"Unit.Remove") return !std::isnan(value);
+    return std::fabs(value) <= kMaxReal;  // false for NaN
+}
+
+std::wstring DescribeParam(double value) { return Format(L"%g", value); }
+
+bool EffectParamsSensible(const sEventMethod& row, const sEventEffect& effect) {
+    auto refuse = [&](const std::wstring& reason) {
+        Log(L"ERROR: %s: %s", effect.Place(), reason);
+        return false;
+    };
+    // The table's required parameters: a record not checked by the loader may lack them.
+    for (int k = 0; k < row.params && k < kEventParamCount; ++k)
+        if (!IsGivenReal(effect.param[static_cast<size_t>(k)])) return refuse(Format(L"param%i is not given", k));
+    for (int k = 0; k < row.KindCount() && k < kEventParamCount; ++k) {
+        const double value = effect.param[static_cast<size_t>(k)];
+        if (row.Kind(k) == eEventParamKind::kValue && IsGivenReal(value) && !IsSensibleValue(row, value))
+            return refuse(Format(L"param%i lies outside -1000000 to 1000000 (%s)", k, DescribeParam(value)));
+    }
+    return true;
+}
+
+namespace {
+
 // Every parameter the method's row gives a kind: it must name what the kind says. The first that does not
 // refuses the effect.
 bool ParamsInRange(const sEventMethod& row, sRun& run) {
@@ -93,11 +117,7 @@ bool ParamsInRange(const sEventMethod& row, sRun& run) {
         const int value = run.Int(k);
         const bool given = run.Given(k);
         switch (kind) {
-            case eEventParamKind::kValue:
-                // Unit.Remove names unit IDs, which go higher; it stores nothing.
-                if (given && std::fabs(run.Real(k)) > kMaxStoredValue && run.effect.method != L"Unit.Remove")
-                    return run.Refuse(L"param%i lies outside -1000000 to 1000000 (%i)", k, value);
-                break;
+            case eEventParamKind::kValue:  // EffectParamsSensible's
             case eEventParamKind::kRow:
             case eEventParamKind::kFlag:
             case eEventParamKind::kCommander:
@@ -315,7 +335,7 @@ bool SetCityProductionPoints(sRun& run) {
 bool ChangeCityProductionPoints(sRun& run) {
     if (cCity* city = run.Hex(0).city)
         city->productionPoints = static_cast<float>(
-            std::clamp(static_cast<double>(city->productionPoints) + run.Real(2), -kMaxStoredValue, kMaxStoredValue));
+            std::clamp(static_cast<double>(city->productionPoints) + run.Real(2), -kMaxReal, kMaxReal));
     return true;
 }
 bool SetCityOwnSupply(sRun& run) {
@@ -324,7 +344,7 @@ bool SetCityOwnSupply(sRun& run) {
 }
 bool ChangeCityOwnSupply(sRun& run) {
     if (cCity* city = run.Hex(0).city)
-        city->supply = std::clamp(TruncToInt(static_cast<double>(city->supply) + run.Real(2)), 0, TruncToInt(kMaxStoredValue));
+        city->supply = std::clamp(TruncToInt(static_cast<double>(city->supply) + run.Real(2)), 0, kMaxCount);
     return true;
 }
 bool SetCityType(sRun& run) {
@@ -480,7 +500,7 @@ bool FirePartisans(sRun& run) {
 // p0 owner, p1, p2 hex or -1, -1, p3 type, p4 level, p5 strength. A hex that cannot take it sends it to the pool.
 bool AddAirUnit(sRun& run) {
     const int strength = run.Int(5);
-    if (strength < 1 || strength > kMaxAirStrength) return run.Refuse(L"strength %i lies outside 1-1000", strength);
+    if (strength < 1 || strength > kMaxStrength) return run.Refuse(L"strength %i lies outside 1-%i", strength, kMaxStrength);
     auto* unit = new cJednostkaLotnicza;
     unit->owner = run.Int(0);
     unit->SetName(run.Name());
@@ -640,7 +660,7 @@ bool SeaNodeAddNavalUnit(sRun& run) {
         Log(L"ERROR: param%i for effect at line %i is not defined!", 3, run.effect.line);
     else
         ship->hitPoints = std::min(run.Int(3), ship->maxHitPoints);
-    ship->hitPoints = std::min(ship->hitPoints, kMaxShipHitPoints);
+    ship->hitPoints = std::min(ship->hitPoints, kMaxStrength);
     game.units.navalPool.push_back(ship);
     const int nodeId = run.Int(0);
     sWezelGrafuMorz& node = game.seaGraph.Node(nodeId);
@@ -763,8 +783,7 @@ bool SetFreezeLevelOfFrozen(sRun& run) {
 }
 // The events' share of a unit's effectiveness, held within what the unit files take.
 void AddEventsEffect(cJednostkaLadowa& unit, int amount) {
-    const int bound = TruncToInt(kMaxStoredValue);
-    unit.eventsEffect = std::clamp(unit.eventsEffect + amount, -bound, bound);
+    unit.eventsEffect = std::clamp(unit.eventsEffect + amount, -kMaxPercent, kMaxPercent);
 }
 // The turn-order group of the unit's owner: 1 Axis, 2 Allies, 3 Comintern, 4 the others.
 int GroupOf(cGame& game, const cUnit& unit) {
@@ -803,12 +822,15 @@ bool DamageShipsInZone(sRun& run) {
     cGame& game = run.game;
     const int zoneId = run.Int(1);
     const double low = run.Real(2), high = run.Real(3);
-    if (!std::isfinite(low) || !std::isfinite(high)) return run.Refuse(L"the shares are no numbers");
+    // A share beyond the whole is no share; a negative one repairs, up to the ship's maximum.
+    if (!(std::fabs(low) <= 1.0) || !(std::fabs(high) <= 1.0))
+        return run.Refuse(L"the shares %s and %s lie outside -1 to 1", DescribeParam(low), DescribeParam(high));
     std::vector<cJednostkaMorska*> sunk;
     for (cJednostkaMorska* ship : game.units.navalUnits) {
         if (!ship->fleet || ship->fleet->node != zoneId) continue;
         const double share = static_cast<double>(RandomUnit()) * (high - low) + low;
-        ship->hitPoints -= TruncToInt(share * static_cast<double>(ship->hitPoints));
+        const int before = ship->hitPoints;
+        ship->hitPoints = std::min(before - TruncToInt(share * static_cast<double>(before)), std::max(before, ship->maxHitPoints));
         if (ship->hitPoints <= 0) sunk.push_back(ship);
     }
     sWezelGrafuMorz& zone = game.seaGraph.Node(zoneId);
@@ -924,9 +946,7 @@ bool RunWorldEffect(cGame& game, const sEventEffect& effect) {
     const auto found = Handlers().find(effect.method);
     if (found == Handlers().end()) return false;
     sRun run{game, effect};
-    // The table's required parameters: a record not checked by the loader may lack them.
-    for (int k = 0; k < row->params && k < kEventParamCount; ++k)
-        if (!run.Given(k)) return run.Refuse(L"param%i is not given", k);
+    if (!EffectParamsSensible(*row, effect)) return false;
     for (int k = 0; k < row->texts && k < kEventParamStringCount; ++k)
         if (effect.paramString[static_cast<size_t>(k)].empty()) return run.Refuse(L"paramString%i is empty", k);
     if (!ParamsInRange(*row, run)) return false;

@@ -58,6 +58,11 @@ void LoadCommanders(std::wstring_view folderPattern, const cCountryList& countri
     }
 }
 
+void CheckCommanderRanges(const sUnitLists& units, std::vector<std::wstring>& lines) {
+    for (const sCommander* c : units.commanders)
+        if (c) CheckColumnRanges(kCommanderTable, *c, Format(L"commander %i", c->id), lines);
+}
+
 bool WriteCommanders(std::wstring_view folder, const sUnitLists& units) {
     cTableWriter out;
     if (!out.Open(FileInFolder(folder, L"commanders.csv"))) return false;

@@ -1,7 +1,9 @@
 // commanders.csv: the commanders' reader and writer.
 #pragma once
 
+#include <string>
 #include <string_view>
+#include <vector>
 
 class cCountryList;
 struct sUnitLists;
@@ -15,3 +17,5 @@ void LoadCommanders(std::wstring_view folderPattern, const cCountryList& countri
                     bool savedGame = false);
 // Writes commanders.csv into the folder; false (logged) when it cannot be written.
 bool WriteCommanders(std::wstring_view folder, const sUnitLists& units);
+// The invariant check's part of commanders.csv: one line for each value outside the reader's range.
+void CheckCommanderRanges(const sUnitLists& units, std::vector<std::wstring>& lines);

@@ -53,10 +53,6 @@ struct sCountryColumn {
     double max = INT_MAX;
 };
 
-// The consts table gives the highest level of each technology, a handful; its rows are read by level.
-constexpr int kMaxTechLevel = 100;
-// The points the rules add to every month: bounded so that a long game's sums stay inside int.
-constexpr int kMaxGrowth = 10'000;
 
 // The 70 columns of a row, in file order.
 std::vector<sCountryColumn> Columns(cCountry& c) {
@@ -197,6 +193,32 @@ void LoadCountries(std::wstring_view folderPattern, std::wstring_view scenarioNa
         if (!record.constants.Load(scenarioName, true)) record.constants = global;
         if (!countries.AppendCopyOf(record)) FatalExit(Format(L"ERROR: no memory left for country %s", record.name), 1);
         Log(L"Added country %s (ID: %i, AllianceID: %i)", record.name, record.id, record.alliance);
+    }
+}
+
+void CheckCountryRanges(const cCountryList& countries, std::vector<std::wstring>& lines) {
+    const std::vector<std::wstring> names = ColumnNames();
+    for (const auto& country : countries) {
+        // The column table points into a record; a copy keeps the game's country untouched.
+        cCountry record = *country;
+        const std::vector<sCountryColumn> columns = Columns(record);
+        for (size_t i = 0; i < columns.size() && i < names.size(); ++i) {
+            const sCountryColumn& column = columns[i];
+            double value = 0.0;
+            eCell kind = eCell::kFloat;
+            if (int* const* v = std::get_if<int*>(&column.field)) {
+                value = **v;
+                kind = eCell::kInt;
+            } else if (float* const* f = std::get_if<float*>(&column.field)) {
+                value = **f;
+            } else if (double* const* d = std::get_if<double*>(&column.field)) {
+                value = **d;
+            } else {
+                continue;  // flags, colours and names take any value
+            }
+            if (!CellInRange(value, column.min, column.max))
+                lines.push_back(OutOfRangeLine(Format(L"country %i", record.id), names[i], kind, value, column.min, column.max));
+        }
     }
 }
 

@@ -1,7 +1,9 @@
 // countries.csv, relations.csv and losses.csv: the countries reader and the three writers of the save set.
 #pragma once
 
+#include <string>
 #include <string_view>
+#include <vector>
 
 class cCountryList;
 class cRelationsMatrix;
@@ -30,5 +32,8 @@ void LoadRelations(std::wstring_view folderPattern, int count, cRelationsMatrix&
 // The writers take the folder without a trailing separator. Each logs its lines and returns false when
 // the file cannot be written; none ends the process.
 bool WriteCountries(std::wstring_view folder, const cCountryList& countries);
+// The invariant check's part of countries.csv: one line for each value of a country that a save would hold and
+// its reader refuse (the reader's own column ranges).
+void CheckCountryRanges(const cCountryList& countries, std::vector<std::wstring>& lines);
 bool WriteRelations(std::wstring_view folder, const cCountryList& countries, const cRelationsMatrix& relations);
 bool WriteLosses(std::wstring_view folder, const cCountryList& countries, const cRelationsMatrix& relations);

@@ -42,8 +42,6 @@ cCity* PortOfNode(const cSeaGraph& graph, const cMap& map, int id) {
     return CityAt(map, node.column, node.row);
 }
 
-// The rules add every city's victory points up per side: a bound that keeps the sum inside int.
-constexpr int kMaxVictoryPoints = 10'000;
 
 constexpr sColumn<cCity> kCityTable[] = {
     {L"Name", eCell::kText, 0, 0, nullptr, nullptr, [](const cCity& c) { return std::wstring(c.GetName()); },
@@ -325,6 +323,13 @@ void LoadCitiesSupplyAndConvoyInfo(std::wstring_view folderPattern, const cMap& 
                  map, cities, countryCount, 0, 1, [](cCity& city, size_t entry, int value) {
                      if (entry < city.convoyFlags.size()) city.convoyFlags[entry] = value != 0;
                  });
+}
+
+void CheckCityAndConvoyRanges(const CityList& cities, const cConvoyTable* convoys, std::vector<std::wstring>& lines) {
+    for (const cCity* c : cities) CheckColumnRanges(kCityTable, *c, Format(L"city %s", c->GetName()), lines);
+    if (!convoys) return;
+    for (const auto& country : convoys->AllConvoys())
+        for (const sConvoy& c : country) CheckColumnRanges(kConvoyTable, sConvoyRow{c, 0, 0}, Format(L"convoy %i", c.id), lines);
 }
 
 bool WriteCities(std::wstring_view folder, const CityList& cities) {

@@ -2,6 +2,7 @@
 // info files: readers and writers of the tables that describe places on the map.
 #pragma once
 
+#include <string>
 #include <string_view>
 #include <vector>
 
@@ -48,6 +49,9 @@ void SizeCityTables(const CityList& cities, int countryCount);
 // (supply within ±1 000 000, a convoy flag 0 or 1), a city given twice or without its row.
 void LoadCitiesSupplyAndConvoyInfo(std::wstring_view folderPattern, const cMap& map, const CityList& cities,
                                    int countryCount);
+
+// The invariant check's part of cities.csv and convoys.csv: one line for each value outside the readers' ranges.
+void CheckCityAndConvoyRanges(const CityList& cities, const cConvoyTable* convoys, std::vector<std::wstring>& lines);
 
 // The writers take the folder; each returns false (logged) when its file cannot be written.
 bool WriteCities(std::wstring_view folder, const CityList& cities);

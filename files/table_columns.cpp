@@ -24,6 +24,14 @@ void CellOutOfRange(std::wstring_view path, long long line, std::wstring_view fi
               Format(L"%i is outside %i to %i", static_cast<int>(value), static_cast<int>(min), static_cast<int>(max)));
 }
 
+std::wstring OutOfRangeLine(std::wstring_view what, std::wstring_view field, eCell kind, double value, double min,
+                            double max) {
+    if (kind == eCell::kFloat)
+        return Format(L"%s: %s is %g, outside %g to %g", what, field, value, min, max);
+    return Format(L"%s: %s is %i, outside %i to %i", what, field, static_cast<int>(value), static_cast<int>(min),
+                  static_cast<int>(max));
+}
+
 std::wstring FormatCell(eCell kind, double number, const std::wstring& text) {
     switch (kind) {
         case eCell::kText: return TableName(text);

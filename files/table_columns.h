@@ -9,15 +9,7 @@
 #include <vector>
 
 #include "files/table_writer.h"
-
-// The ranges the columns share. Bounds with no rule of their own keep every sum the rules make with the value
-// (a month's growth, an ID plus one, a countdown's step) far inside int.
-constexpr int kMaxObjectId = 9'999'999;   // unit, fleet, commander, convoy and sea node IDs
-constexpr int kMaxHexIndex = 32'767;      // a map column or row (the map file holds 16 bits)
-constexpr int kMaxSupply = 50;            // the supply step tables have 51 entries
-constexpr int kMaxCount = 1'000'000;      // turns, months, points and other counts the rules add to
-constexpr int kMaxActionPoints = 1'000;   // far above any consts table's, far below an overflow
-constexpr double kMaxReal = 1'000'000.0;  // reals: factors, fractions, production points
+#include "kit/stored_ranges.h"
 
 enum class eCell : unsigned char { kInt, kFlag, kFloat, kText };
 
@@ -98,6 +90,24 @@ void ReadColumns(const sColumn<T> (&columns)[N], const std::vector<std::wstring>
             CellOutOfRange(path, line, column.name, column.kind, value, column.min, column.max);
         numbers[i] = value;
         if (column.set) column.set(object, value);
+    }
+}
+
+// The line the invariant check gives a value that a save would hold and its reader refuse:
+// "<what>: <field> is <value>, outside <min> to <max>".
+std::wstring OutOfRangeLine(std::wstring_view what, std::wstring_view field, eCell kind, double value, double min,
+                            double max);
+
+// The object's number columns checked against their ranges as the reader checks what the writer writes;
+// one OutOfRangeLine for each outside.
+template <class T, size_t N>
+void CheckColumnRanges(const sColumn<T> (&columns)[N], const T& object, std::wstring_view what,
+                       std::vector<std::wstring>& lines) {
+    for (const sColumn<T>& column : columns) {
+        if (column.kind == eCell::kText || !column.get) continue;
+        const double value = column.get(object);
+        if (!CellInRange(value, column.min, column.max))
+            lines.push_back(OutOfRangeLine(what, column.name, column.kind, value, column.min, column.max));
     }
 }
 

@@ -65,10 +65,6 @@ void DeleteList(std::vector<T*>& list) {
 
 // The columns the artificial harbour keeps; the rest is decided by its own rules.
 constexpr int kHarbourKeeps = 1;
-// Strength points and hit points: a consts table's maximum is a few dozen.
-constexpr int kMaxStrength = 1'000;
-// The per-cent fields the events add to.
-constexpr int kMaxPercent = 1'000'000;
 
 using Land = cJednostkaLadowa;
 using Air = cJednostkaLotnicza;
@@ -491,6 +487,22 @@ bool WriteFleets(std::wstring_view folder, const std::vector<cFleet*>& fleets) {
     out.Write(HeaderLine(kFleetTable, false));
     for (const cFleet* fleet : fleets) out.Write(FormatRow(kFleetTable, *fleet, true));
     return out.Close();
+}
+
+void CheckUnitRanges(const sUnitLists& units, const std::vector<cFleet*>& fleets, std::vector<std::wstring>& lines) {
+    auto what = [](const wchar_t* kind, int id) { return Format(L"%s %i", kind, id); };
+    for (const auto* list : {&units.landUnits, &units.landUnitsOnTransports, &units.landUnitsOnAmphibious})
+        for (const Land* unit : *list) CheckColumnRanges(kLandTable, *unit, what(L"land unit", unit->id), lines);
+    for (const Air* unit : units.airUnits) CheckColumnRanges(kAirTable, *unit, what(L"air unit", unit->id), lines);
+    for (const cJednostka* unit : units.landAirPool) {
+        if (unit->GetCategory() == kCategoryLand)
+            CheckColumnRanges(kLandTable, static_cast<const Land&>(*unit), what(L"land unit", unit->id), lines);
+        else if (unit->GetCategory() == kCategoryAir)
+            CheckColumnRanges(kAirTable, static_cast<const Air&>(*unit), what(L"air unit", unit->id), lines);
+    }
+    for (cJednostkaMorska* ship : units.navalUnits) CheckColumnRanges(kShipTable, sShipRow{ship, false}, what(L"ship", ship->id), lines);
+    for (cJednostkaMorska* ship : units.navalPool) CheckColumnRanges(kShipTable, sShipRow{ship, true}, what(L"ship", ship->id), lines);
+    for (const cFleet* fleet : fleets) CheckColumnRanges(kFleetTable, *fleet, what(L"fleet", fleet->id), lines);
 }
 
 bool WriteUnitNames(std::wstring_view folder, const std::string& fileBytes) {

@@ -57,3 +57,7 @@ bool WriteAirUnits(std::wstring_view folder, const sUnitLists& units);
 bool WriteNavalUnits(std::wstring_view folder, const sUnitLists& units);
 bool WriteFleets(std::wstring_view folder, const std::vector<cFleet*>& fleets);
 bool WriteUnitNames(std::wstring_view folder, const std::string& fileBytes);
+
+// The invariant check's part of the unit tables: one line for each value of a unit, ship or fleet that a
+// save would hold and its reader refuse (the readers' own column ranges).
+void CheckUnitRanges(const sUnitLists& units, const std::vector<cFleet*>& fleets, std::vector<std::wstring>& lines);

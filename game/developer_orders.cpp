@@ -12,6 +12,7 @@
 #include "kit/console.h"
 #include "kit/format.h"
 #include "kit/game_lock.h"
+#include "kit/stored_ranges.h"
 
 #include "kit/poison.h"
 
@@ -41,8 +42,8 @@ void DeveloperSetProductionPoints(cGame& game, cCountry& country, int value) {
     ReportToAllCountries(game, Format(L"%s PP changed from %d to %d (%d added)", country.name, old, value,
                                       int64_t{value} - old));
     country.ChangeProductionPoints(static_cast<double>(value) - country.productionPoints);
-    // The difference of two doubles may round: the typed value stands.
-    country.productionPoints = value;
+    // The difference of two doubles may round: the typed value stands, when a save can hold it.
+    if (std::fabs(static_cast<double>(value)) <= kMaxReal) country.productionPoints = value;
 }
 
 void DeveloperSetDiplomaticPoints(cGame& game, cCountry& country, int value) {

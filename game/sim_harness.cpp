@@ -9,6 +9,10 @@
 #include <unordered_set>
 
 #include "countries/country.h"
+#include "files/commander_files.h"
+#include "files/country_files.h"
+#include "files/map_side_files.h"
+#include "files/unit_files.h"
 #include "framework/hint.h"
 #include "game/game.h"
 #include "game/map_input.h"
@@ -335,7 +339,15 @@ std::vector<std::wstring> cSimHarness::CheckInvariants() const {
     for (const cUnit* unit : u.navalPool) ownerActive(unit);
     CheckShips(lines);
     CheckIdsAndCargo(lines);
+    CheckStoredRanges(lines);
     return lines;
+}
+
+void cSimHarness::CheckStoredRanges(std::vector<std::wstring>& lines) const {
+    CheckCountryRanges(game_.countries, lines);
+    CheckUnitRanges(game_.units, game_.fleets, lines);
+    CheckCommanderRanges(game_.units, lines);
+    CheckCityAndConvoyRanges(game_.cities, game_.convoyTable.get(), lines);
 }
 
 void cSimHarness::CheckIdsAndCargo(std::vector<std::wstring>& lines) const {
@@ -415,6 +427,11 @@ void cSimHarness::CheckShips(std::vector<std::wstring>& lines) const {
         const int count = listed.count(ship) ? listed.at(ship) : 0;
         if (count != 1) lines.push_back(Format(L"ship %i is listed by %i fleets", ship->id, count));
     }
+    // Nothing repairs a ship beyond its maximum.
+    for (const auto* list : {&u.navalUnits, &u.navalPool})
+        for (const cJednostkaMorska* ship : *list)
+            if (ship->hitPoints > ship->maxHitPoints)
+                lines.push_back(Format(L"ship %i has %i of %i hit points", ship->id, ship->hitPoints, ship->maxHitPoints));
     for (const auto& [ship, count] : listed)
         if (!alive.contains(ship)) lines.push_back(Format(L"a fleet lists a ship that is not on the map (%i times)", count));
     // A node shows only ships that are alive and lie in it.

@@ -93,6 +93,9 @@ public:
     std::vector<sImpulseRecord> Records() const;
     // The invariants of the game between two steps; each broken one is one line. Call under the lock.
     std::vector<std::wstring> CheckInvariants() const;
+    // Its part of the values a save holds: every number of the countries, units, ships, fleets, commanders,
+    // cities and convoys within the range its table's reader accepts; appended to the lines.
+    void CheckStoredRanges(std::vector<std::wstring>& lines) const;
     // The fleets' and ships' part of it, appended to the lines.
     void CheckShips(std::vector<std::wstring>& lines) const;
     // IDs unique in every kind (fleets and commanders too) and below each kind's next free ID; every unit

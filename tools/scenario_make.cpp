@@ -1534,8 +1534,7 @@ void ReadEventFiles(const std::string& source, const std::string& scenario, cons
         EventDocumentPtr document =
             ParseEventDocument("data\\scenarios\\" + scenario + "\\events\\" + name, entry.bytes, error);
         if (!document) {
-            problems.Add(file + ":" + std::to_string(error.line), "is not well-formed XML, or nests deeper than " +
-                                                                      std::to_string(kEventMaxNesting) + " elements");
+            problems.Add(file + ":" + std::to_string(error.line), Narrow(error.detail));
             continue;
         }
         auto at = [&](int elementLine) { return file + ":" + std::to_string(elementLine); };
@@ -1557,8 +1556,11 @@ void ReadEventFiles(const std::string& source, const std::string& scenario, cons
                 CheckEffectPlaces(effect, at(effect.line), world, problems);
             }
         }
+        int eventCount = -1;  // not counted when the file's events do not read
         try {
+            eventCount = 0;
             ReadDocumentEvents(*document, world.countryCount, false, [&](sEvent&& event) {
+                ++eventCount;
                 const std::string where = at(event.line);
                 if (event.eventID < 0 || event.eventID > kEventMaxId)
                     problems.Add(where, "event ID " + std::to_string(event.eventID) + " lies outside 0-40000");
@@ -1585,8 +1587,10 @@ void ReadEventFiles(const std::string& source, const std::string& scenario, cons
                     problems.Add(where, "the options' chances must be 0 or more and add up to more than 0");
             });
         } catch (const sEventFileError& fault) {
+            eventCount = -1;
             problems.Add(at(fault.line), Narrow(fault.message));
         }
+        if (eventCount == 0) std::fprintf(stderr, "%s: WARNING: holds no events\n", file.c_str());
         out.push_back(std::move(entry));
     }
 }

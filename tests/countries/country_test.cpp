@@ -1,7 +1,8 @@
 // The country record: construction, the copy that hands the textures over, the discovered units, the list of
-// countries, colours.
+// countries, colours, the bounded point changes.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <limits>
 #include <map>
 #include <type_traits>
@@ -175,4 +176,40 @@ TEST(Country, ColoursAreUnsigned32Bit) {
         {L"1FFFFFFFF", 0xFFFFFFFFu}, {L"", 0u},                 {L"zz", 0u},                 {L" 12g4", 0x12u},
     };
     for (const auto& [text, value] : cases) EXPECT_EQ(ParseCountryColor(text), value) << text;
+}
+
+// The point changes of the rules, the events and the purchases: whatever they add, the points stay within what
+// a save holds, without overflowing on the way; a change that is no number changes nothing.
+TEST(Country, PointChangesStayWithinWhatASaveHolds) {
+    using Change = void (cCountry::*)(int);
+    const std::pair<Change, int cCountry::*> counts[] = {
+        {&cCountry::ChangeDiplomaticPoints, &cCountry::diplomaticPoints},
+        {&cCountry::ChangeSMP, &cCountry::strategicMovementPoints},
+        {&cCountry::ChangeSTP, &cCountry::seaTransportPoints},
+        {&cCountry::ChangeAIP, &cCountry::amphibiousInvasionPoints},
+    };
+    const struct {
+        int start, change;
+    } cases[] = {{8, 2147483647}, {-8, -2147483647 - 1}, {999'999, 2}, {8, -3}, {1'000'000, 2147483647}};
+    for (const auto& [change, field] : counts)
+        for (const auto& c : cases) {
+            cCountry country;
+            country.*field = c.start;
+            (country.*change)(c.change);
+            (country.*change)(c.change);
+            const int twice = std::clamp(c.start + 2 * static_cast<long long>(c.change), -1'000'000LL, 1'000'000LL);
+            EXPECT_EQ(country.*field, twice) << c.start << " + 2 x " << c.change;
+        }
+    const struct {
+        double start, change, result;
+    } reals[] = {
+        {8.0, 1e300, 1e6}, {8.0, -1e300, -1e6}, {8.0, std::numeric_limits<double>::infinity(), 1e6},
+        {8.0, std::numeric_limits<double>::quiet_NaN(), 8.0}, {8.0, 2.5, 10.5},
+    };
+    for (const auto& c : reals) {
+        cCountry country;
+        country.productionPoints = c.start;
+        country.ChangeProductionPoints(c.change);
+        EXPECT_EQ(country.productionPoints, c.result) << c.change;
+    }
 }

@@ -106,6 +106,24 @@ TEST(BrvEvents, BadUsageAndBadFiles) {
     sToolRun fatal = RunBrv("events data/scenarios/Fix");
     EXPECT_EQ(fatal.code, 1);
     EXPECT_TRUE(fatal.err.ends_with("ERROR: maxID = 40001 (have to be >= 0 && <= 40000\n")) << fatal.err;
+    // Every fault of an event file names the file and the line: the parser's, the checks' and the reader's.
+    const struct {
+        const char* data;
+        const char* named;
+    } faults[] = {
+        {"events/max_id.xml", "ERROR: event file data\\scenarios\\Fix\\events\\Describe.XML, line 4: an event ID outside 0-40000"},
+        {"events/not_well_formed.xml", "ERROR: event file data\\scenarios\\Fix\\events\\Describe.XML, line 4: Error reading end tag."},
+        {"events/effect_missing_param.xml",
+         "data\\scenarios\\Fix\\events\\Describe.XML: ERROR: param1 for effect at line 7 is not defined!"},
+        {"events/no_event_id.xml",
+         "data\\scenarios\\Fix\\events\\Describe.XML: ERROR: <event> at line 3 has no eventID attribute or it's not an integer!"},
+    };
+    for (const auto& c : faults) {
+        fixture.folder.Put("data/scenarios/Fix/events/Describe.XML", ReadBytes(TestData(c.data)));
+        sToolRun run = RunBrv("events data/scenarios/Fix");
+        EXPECT_EQ(run.code, 1) << c.data;
+        EXPECT_NE(run.err.find(c.named), std::string::npos) << c.data << "\n" << run.err;
+    }
 }
 
 TEST(BrvEvents, FiringAnEventShowsWhatItsOptionChanged) {

@@ -8,6 +8,7 @@
 #include "events/event_file.h"
 #include "events/event_manager.h"
 #include "framework/string_base.h"
+#include "kit/text_codec.h"
 #include "game_test_support.h"
 
 namespace {
@@ -93,43 +94,43 @@ TEST(EventFiles, EveryMalformedFileEndsTheLoadWithItsLineAndCodeOne) {
         const wchar_t* fatal;
         const wchar_t* logged;  // a line logged before it, when not null
     } cases[] = {
-        {"no_event_id.xml", L"ERROR: <event> at line 3 has no eventID attribute or it's not an integer!", nullptr},
-        {"no_country_id.xml", L"ERROR: <event> at line 3 has no countryID attribute or it's not an integer!", nullptr},
-        {"no_visible.xml", L"ERROR: <event> at line 3 has no visibleByPlayer attribute or it's not an integer!", nullptr},
-        {"no_one_time.xml", L"ERROR: <event> at line 4 has no oneTimeChecking attribute or it's not an integer!", nullptr},
-        {"begin_date_no_year.xml", L"ERROR: <beginDate> at line 5 has no 'year' attribute or it's not an integer!", nullptr},
-        {"begin_date_no_day.xml", L"ERROR: <beginDate> at line 4 has no 'day' attribute or it's not an integer!", nullptr},
-        {"end_date_no_month.xml", L"ERROR: <endDate> at line 5 has no 'month' attribute or it's not an integer!", nullptr},
-        {"id_above_int.xml", L"ERROR: <event> at line 3 has no eventID attribute or it's not an integer!", nullptr},
-        {"max_id.xml", L"ERROR: maxID = 40001 (have to be >= 0 && <= 40000", L"Loading event id=40001 at line 4"},
-        {"negative_id.xml", L"ERROR: maxID = -1 (have to be >= 0 && <= 40000", L"Loading event id=-1 at line 4"},
+        {"no_event_id.xml", L"data\\scenarios\\S\\no_event_id.xml: ERROR: <event> at line 3 has no eventID attribute or it's not an integer!", nullptr},
+        {"no_country_id.xml", L"data\\scenarios\\S\\no_country_id.xml: ERROR: <event> at line 3 has no countryID attribute or it's not an integer!", nullptr},
+        {"no_visible.xml", L"data\\scenarios\\S\\no_visible.xml: ERROR: <event> at line 3 has no visibleByPlayer attribute or it's not an integer!", nullptr},
+        {"no_one_time.xml", L"data\\scenarios\\S\\no_one_time.xml: ERROR: <event> at line 4 has no oneTimeChecking attribute or it's not an integer!", nullptr},
+        {"begin_date_no_year.xml", L"data\\scenarios\\S\\begin_date_no_year.xml: ERROR: <beginDate> at line 5 has no 'year' attribute or it's not an integer!", nullptr},
+        {"begin_date_no_day.xml", L"data\\scenarios\\S\\begin_date_no_day.xml: ERROR: <beginDate> at line 4 has no 'day' attribute or it's not an integer!", nullptr},
+        {"end_date_no_month.xml", L"data\\scenarios\\S\\end_date_no_month.xml: ERROR: <endDate> at line 5 has no 'month' attribute or it's not an integer!", nullptr},
+        {"id_above_int.xml", L"data\\scenarios\\S\\id_above_int.xml: ERROR: <event> at line 3 has no eventID attribute or it's not an integer!", nullptr},
+        {"max_id.xml", L"ERROR: maxID = 40001 (have to be >= 0 && <= 40000", L"ERROR: event file data\\scenarios\\S\\max_id.xml, line 4: an event ID outside 0-40000"},
+        {"negative_id.xml", L"ERROR: maxID = -1 (have to be >= 0 && <= 40000", L"ERROR: event file data\\scenarios\\S\\negative_id.xml, line 4: an event ID outside 0-40000"},
         {"unknown_country.xml",
-         L"ERROR: <event> at line 5 has countryID 4, which names no country of the game!", nullptr},
-        {"zero_country.xml", L"ERROR: <event> at line 3 has countryID 0, which names no country of the game!", nullptr},
+         L"data\\scenarios\\S\\unknown_country.xml: ERROR: <event> at line 5 has countryID 4, which names no country of the game!", nullptr},
+        {"zero_country.xml", L"data\\scenarios\\S\\zero_country.xml: ERROR: <event> at line 3 has countryID 0, which names no country of the game!", nullptr},
         {"not_well_formed.xml", L"ERROR initializing events from file data\\scenarios\\S\\not_well_formed.xml. Exiting...",
-         nullptr},
+         L"ERROR: event file data\\scenarios\\S\\not_well_formed.xml, line 4: Error reading end tag."},
         {"operand_without_param.xml", L"CRITICAL: Expression was incorrect. Terminating program. See errors above.",
-         L"ERROR: param 0 for operand at line 7 must be defined!"},
+         L"data\\scenarios\\S\\operand_without_param.xml: ERROR: param 0 for operand at line 7 must be defined!"},
         {"operator_capital.xml", L"CRITICAL: Expression was incorrect. Terminating program. See errors above.",
-         L"ERROR: attribute 'value' of <operator> at line 8 has incorrect value (Equals)"},
+         L"data\\scenarios\\S\\operator_capital.xml: ERROR: attribute 'value' of <operator> at line 8 has incorrect value (Equals)"},
         {"operand_both.xml", L"CRITICAL: Expression was incorrect. Terminating program. See errors above.",
-         L"nERROR: operand element at line 7 has both 'method' and 'constValue' attributes defined. Only one of them can "
+         L"data\\scenarios\\S\\operand_both.xml: nERROR: operand element at line 7 has both 'method' and 'constValue' attributes defined. Only one of them can "
          L"be defined"},
         {"operand_empty_method.xml", L"CRITICAL: Expression was incorrect. Terminating program. See errors above.",
-         L"ERROR: operand element at line 7 has neither 'method' nor 'constValue' attribute. It must have one of them "
+         L"data\\scenarios\\S\\operand_empty_method.xml: ERROR: operand element at line 7 has neither 'method' nor 'constValue' attribute. It must have one of them "
          L"defined"},
         {"operand_unknown.xml", L"CRITICAL: Expression was incorrect. Terminating program. See errors above.",
-         L"ERROR: operand element at line 15 has unknown method (game.GetCurrentTurn)"},
+         L"data\\scenarios\\S\\operand_unknown.xml: ERROR: operand element at line 15 has unknown method (game.GetCurrentTurn)"},
         {"missing_operator.xml", L"CRITICAL: Expression was incorrect. Terminating program. See errors above.",
-         L"ERROR: attribute 'value' of <operator> at line -2147483647 has incorrect value ()"},
+         L"data\\scenarios\\S\\missing_operator.xml: ERROR: attribute 'value' of <operator> at line 6 has incorrect value ()"},
         {"effect_without_name.xml", L"CRITICAL: Effect at line 7 is not correct. See error messages above. Exiting...",
-         L"ERROR: paramString0 for effect at line 7 is not defined!"},
+         L"data\\scenarios\\S\\effect_without_name.xml: ERROR: paramString0 for effect at line 7 is not defined!"},
         {"effect_missing_param.xml", L"CRITICAL: Effect at line 7 is not correct. See error messages above. Exiting...",
-         L"ERROR: param1 for effect at line 7 is not defined!"},
+         L"data\\scenarios\\S\\effect_missing_param.xml: ERROR: param1 for effect at line 7 is not defined!"},
         {"effect_outside_event.xml", L"CRITICAL: Effect at line 5 is not correct. See error messages above. Exiting...",
-         L"ERROR: Effect at line 5 has unknown method (Country.Explode)!"},
+         L"data\\scenarios\\S\\effect_outside_event.xml: ERROR: Effect at line 5 has unknown method (Country.Explode)!"},
         {"effect_trailing_space.xml", L"CRITICAL: Effect at line 7 is not correct. See error messages above. Exiting...",
-         L"ERROR: Effect at line 7 has unknown method (Country.SetActive )!"},
+         L"data\\scenarios\\S\\effect_trailing_space.xml: ERROR: Effect at line 7 has unknown method (Country.SetActive )!"},
     };
     for (const auto& c : cases) {
         EventScenario s;
@@ -228,6 +229,7 @@ TEST(EventFiles, EmptyIndexesAndDocumentsGiveNoEvents) {
         s.Load();
         EXPECT_EQ(s.manager.DocumentCount(), 1u);
         EXPECT_EQ(s.manager.Events().size(), 0u);
+        EXPECT_TRUE(s.log.Contains(L"WARNING: event file data\\scenarios\\S\\no_root.xml holds no events"));
     }
     {
         EventScenario s;
@@ -261,6 +263,61 @@ TEST(EventFiles, DeepNestingEndsTheLoadWithTheFileLine) {
     } catch (const FatalError& e) {
         EXPECT_EQ(e.code, 1);
         EXPECT_EQ(e.line, L"ERROR initializing events from file data\\scenarios\\S\\deep.xml. Exiting...");
-        EXPECT_TRUE(s.log.Contains(L"ERROR: elements nest deeper than 100 levels at line 1"));
+        EXPECT_TRUE(s.log.Contains(L"ERROR: event file data\\scenarios\\S\\deep.xml, line 1: elements nest deeper than 100 levels"));
     }
+}
+
+TEST(EventFiles, AFileThatDoesNotReadWholeIsNamedWithItsLineAndWhatIsWrong) {
+    const std::string event = Event("eventID=\"1\" " + kPlain);
+    const struct {
+        const char* name;
+        std::string text;
+        const wchar_t* fault;  // the file's place and what is wrong there
+    } cases[] = {
+        // The parser would stop at the first ']' and read no event at all.
+        {"entities.xml", "<?xml version=\"1.0\"?>\n<!DOCTYPE events [<!ENTITY boom \"BOOM\">]>\n<events>\n" + event + "</events>\n",
+         L"entities.xml, line 2: the document type declares entities, which event files may not use"},
+        {"after.xml", Events(event) + "\nBOOM\n", L"after.xml, line 6: text outside the root element"},
+        {"before.xml", "<?xml version=\"1.0\"?>\nx<events>\n" + event + "</events>\n", L"before.xml, line 2: text outside the root element"},
+        {"second.xml", Events(event) + "<events>\n" + event + "</events>\n", L"second.xml, line 5: a second root element"},
+        {"unclosed.xml", "<?xml version=\"1.0\"?>\n<events>\n\n<event eventID=\"1\n", L"unclosed.xml, line 4: Error parsing Element."},
+        {"nul.xml", Events(event) + std::string(1, '\0'), L"nul.xml, line 5: a NUL byte"},
+    };
+    for (const auto& c : cases) {
+        EventScenario s;
+        s.List({{c.name, c.text}});
+        try {
+            s.Load();
+            ADD_FAILURE() << c.name << " loaded";
+        } catch (const FatalError& e) {
+            EXPECT_EQ(e.code, 1) << c.name;
+            EXPECT_EQ(e.line, L"ERROR initializing events from file data\\scenarios\\S\\" + DecodeUtf8(c.name) + L". Exiting...");
+            EXPECT_TRUE(s.log.Contains(std::wstring(L"ERROR: event file data\\scenarios\\S\\") + c.fault)) << c.name;
+        }
+    }
+}
+
+TEST(EventFiles, ADocumentTypeIsSkippedWholeAndTheEventsReadWithTheirLines) {
+    EventScenario s;
+    const std::string doctype =
+        "<?xml version=\"1.0\"?>\n<!DOCTYPE events SYSTEM \"events.dtd\" [\n  <!ELEMENT events (event*)>\n"
+        "  <!-- a comment with ]> inside -->\n  <!ATTLIST event eventID CDATA \">]\">\n]>\n<events>\n";
+    s.List({{"a.xml", doctype + Event("eventID=\"5\" " + kPlain) + Event("eventID=\"6\" " + kPlain) + "</events>\n"}});
+    s.Load();
+    ASSERT_EQ(s.manager.Events().size(), 2u);
+    EXPECT_EQ(s.manager.Events()[0].eventID, 5);
+    EXPECT_EQ(s.manager.Events()[0].line, 8);
+    EXPECT_EQ(s.manager.Events()[1].line, 9);
+}
+
+TEST(EventFiles, AListedFileWithoutEventsIsNamedInAWarning) {
+    EventScenario s;
+    s.List({{"declaration.xml", "<?xml version=\"1.0\" encoding=\"UTF-8\"?>\n"},
+            {"empty_root.xml", Events("")},
+            {"full.xml", Events(Event("eventID=\"1\" " + kPlain))}});
+    s.Load();
+    EXPECT_EQ(s.manager.EventsPerDocument(), (std::vector<int>{0, 0, 1}));
+    EXPECT_TRUE(s.log.Contains(L"WARNING: event file data\\scenarios\\S\\declaration.xml holds no events"));
+    EXPECT_TRUE(s.log.Contains(L"WARNING: event file data\\scenarios\\S\\empty_root.xml holds no events"));
+    EXPECT_FALSE(s.log.Contains(L"full.xml holds no events"));
 }

@@ -105,7 +105,11 @@ TEST(ScenarioEvents, AProblemNamesTheFileAndLineAndNothingIsWritten) {
          "ERROR: Effect at line 38 has unknown method (Country.DeclareWar)!"},
         {"<beginDate day=\"16\" month=\"11\" year=\"1939\"/>", "<beginDate day=\"16\" year=\"1939\"/>",
          "ERROR: <beginDate> at line 12 has no 'month' attribute or it's not an integer!"},
-        {"</title>", "</titl>", "events/politics.xml:"},
+        {"</title>", "</titl>", "events/politics.xml:9: Error reading end tag."},
+        // The parser would stop at the declaration's first ']' and read no event.
+        {"<?xml version=\"1.0\" encoding=\"UTF-8\"?>\n",
+         "<?xml version=\"1.0\" encoding=\"UTF-8\"?>\n<!DOCTYPE events [<!ENTITY boom \"BOOM\">]>\n",
+         "events/politics.xml:2: the document type declares entities, which event files may not use"},
     };
     for (const sCase& c : cases) {
         sWorkspace work;
@@ -149,6 +153,17 @@ TEST(ScenarioEvents, AProblemNamesTheFileAndLineAndNothingIsWritten) {
     const sRun run = work.Run();
     EXPECT_EQ(run.code, 1);
     EXPECT_NE(run.output.find("events/missing.xml: cannot be read"), std::string::npos) << run.output;
+}
+
+TEST(ScenarioEvents, AListedFileWithoutEventsIsWarnedOfAndStillCopied) {
+    sWorkspace work;
+    WriteBytes((work.source / "events" / "empty.xml").string(), "<?xml version=\"1.0\" encoding=\"UTF-8\"?>\n");
+    work.Replace("events/files.txt", "forces.xml", "forces.xml\nempty.xml");
+    const sRun run = work.Run();
+    EXPECT_EQ(run.code, 0) << run.output;
+    EXPECT_NE(run.output.find("events/empty.xml: WARNING: holds no events"), std::string::npos) << run.output;
+    EXPECT_EQ(run.output.find("politics.xml: WARNING"), std::string::npos) << run.output;
+    EXPECT_TRUE(fs::exists(work.target / "events" / "empty.xml"));
 }
 
 // The authoring check reads outside input: mutated values, cuts and deep nesting end in a clean answer.

@@ -1,0 +1,223 @@
+// Every effect of every family fired with extreme parameters on Europe 1939: whatever it is given, nothing it
+// stores lies outside what a save holds, an absurd value is refused with a line naming the effect, its line and
+// its event, and the saved game loads again.
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <cmath>
+#include <limits>
+#include <string>
+#include <vector>
+
+#include "events/event_methods.h"
+#include "kit/format.h"
+#include "kit/helpers.h"
+#include "kit/text_codec.h"
+#include "map/cities.h"
+#include "map/sea_graph.h"
+#include "tests/events/europe_game.h"
+#include "units/commander.h"
+#include "units/fleet.h"
+
+namespace {
+
+constexpr double kNaN = std::numeric_limits<double>::quiet_NaN();
+constexpr double kInfinity = std::numeric_limits<double>::infinity();
+constexpr int kEventId = 9999;
+
+// What the parameters not under test name: real things of Europe 1939, so that every effect has something to act on.
+struct sLegal {
+    int countries[2] = {4, 1};  // Germany, the United Kingdom
+    int unitHex[2] = {0, 0};    // a hex a land unit holds
+    int freeHex[2] = {0, 0};    // a land hex no unit holds
+    int portCity[2] = {0, 0};
+    int beach[2] = {0, 0};
+    int seaZone = 0;            // where ships are
+    int port = 0;
+    int commander = 0;
+
+    explicit sLegal(cGame& g) {
+        const cJednostkaLadowa* unit = g.units.landUnits.front();
+        unitHex[0] = unit->column;
+        unitHex[1] = unit->row;
+        for (const sHex& hex : g.map->Hexes()) {
+            if (hex.IsWater() || hex.unit) continue;
+            if (freeHex[0] == 0) {
+                freeHex[0] = hex.column;
+                freeHex[1] = hex.row;
+            }
+            if (hex.beach && beach[0] == 0) {
+                beach[0] = hex.column;
+                beach[1] = hex.row;
+            }
+        }
+        for (const cCity* city : g.cities)
+            if (city->IsPort() && g.seaGraph.FindNodeByMainHex(city->column, city->row) != -1) {
+                portCity[0] = city->column;
+                portCity[1] = city->row;
+                break;
+            }
+        for (const cFleet* fleet : g.fleets)
+            if (g.seaGraph.IsValidId(fleet->node) && !g.seaGraph.Node(fleet->node).IsPort()) {
+                seaZone = fleet->node;
+                break;
+            }
+        for (const sWezelGrafuMorz& node : g.seaGraph.Nodes())
+            if (node.IsPort()) {
+                port = node.id;
+                break;
+            }
+        commander = g.units.commanders.front()->id;
+    }
+
+    // The method's parameters, each naming what its kind asks for.
+    sEventEffect Effect(const sEventMethod& row) const {
+        sEventEffect effect;
+        effect.method = row.name;
+        effect.line = 100 + static_cast<int>(&row - EffectMethods().data());
+        effect.eventId = kEventId;
+        effect.paramString[0] = L"Extreme";
+        int countriesUsed = 0, hexesUsed = 0;
+        const int* lastHex = unitHex;
+        for (int k = 0; k < std::max(row.params, row.KindCount()) && k < kEventParamCount; ++k) {
+            double& p = effect.param[static_cast<size_t>(k)];
+            switch (row.Kind(k)) {
+                case eEventParamKind::kCountry: p = countries[std::min(countriesUsed++, 1)]; break;
+                case eEventParamKind::kHex:
+                    lastHex = hexesUsed++ == 0 ? unitHex : freeHex;
+                    p = lastHex[0];
+                    break;
+                case eEventParamKind::kHexOrReserve:
+                    lastHex = freeHex;
+                    p = lastHex[0];
+                    break;
+                case eEventParamKind::kCity:
+                    lastHex = portCity;
+                    p = lastHex[0];
+                    break;
+                case eEventParamKind::kBeach:
+                    lastHex = beach;
+                    p = lastHex[0];
+                    break;
+                case eEventParamKind::kRow: p = lastHex[1]; break;
+                case eEventParamKind::kSeaNode:
+                case eEventParamKind::kSeaZone: p = seaZone; break;
+                case eEventParamKind::kPort: p = port; break;
+                case eEventParamKind::kCommander: p = commander; break;
+                case eEventParamKind::kTechnology: p = 1; break;
+                case eEventParamKind::kFlag: p = 7; break;
+                case eEventParamKind::kUnitType:
+                case eEventParamKind::kLandType: p = 0; break;
+                case eEventParamKind::kAirType: p = 20; break;
+                case eEventParamKind::kShipType: p = 44; break;  // a cargo ship carries troops
+                case eEventParamKind::kLevel:
+                case eEventParamKind::kPosition:
+                case eEventParamKind::kValue: p = 1; break;
+            }
+        }
+        return effect;
+    }
+};
+
+std::string Name(const sEventMethod& row) { return EncodeUtf8(row.name); }
+
+}  // namespace
+
+TEST(EffectExtremes, NothingAnEffectStoresLiesBeyondWhatASaveHoldsAndTheGameLoadsAgain) {
+    EuropeGame e;
+    SeedRandom(62);
+    const sLegal legal(e.G());
+    ASSERT_NE(legal.seaZone, 0);
+    ASSERT_NE(legal.port, 0);
+    ASSERT_NE(legal.portCity[0], 0);
+    // ±1e300, ±2^31, not a number, the infinities, negative shares and counts, the edges of what a save holds.
+    const double extremes[] = {1e300,  -1e300, 2147483648.0, -2147483648.0, 2147483647.0, kNaN,      kInfinity,
+                               -kInfinity, -1.0, -0.5,         -1e6,          1e6,          1000000.5, -3.0};
+    int failures = 0;
+    auto check = [&](const std::string& what) {
+        std::vector<std::wstring> lines;
+        {
+            cSimHarness harness(e.G(), 1, {});
+            GameLockGuard lock(__FILE__, __LINE__);
+            harness.CheckStoredRanges(lines);
+        }
+        if (!lines.empty() && failures++ < 20) ADD_FAILURE() << what << ": " << EncodeUtf8(lines.front());
+    };
+    for (const double x : extremes) {
+        const std::string value = std::to_string(x);
+        for (const sEventMethod& row : EffectMethods()) {
+            // Every value parameter at once, then each parameter of any kind alone.
+            sEventEffect all = legal.Effect(row);
+            bool anyValue = false;
+            for (int k = 0; k < row.KindCount() && k < kEventParamCount; ++k)
+                if (row.Kind(k) == eEventParamKind::kValue) {
+                    all.param[static_cast<size_t>(k)] = x;
+                    anyValue = true;
+                }
+            if (anyValue) {
+                e.Manager().ExecuteEffect(all, e.G());
+                check(Name(row) + " with every value " + value);
+                // Not a number is absurd anywhere: refused with the effect's place.
+                if (std::isnan(x) && row.family != eEffectFamily::kNoHandler) {
+                    EXPECT_TRUE(e.log.Contains(L"ERROR: " + all.Place() + L": param")) << Name(row);
+                }
+            }
+            for (int k = 0; k < std::max(row.params, row.KindCount()) && k < kEventParamCount; ++k) {
+                sEventEffect one = legal.Effect(row);
+                one.param[static_cast<size_t>(k)] = x;
+                e.Manager().ExecuteEffect(one, e.G());
+                check(Name(row) + " with param" + std::to_string(k) + " " + value);
+            }
+        }
+        ASSERT_LT(failures, 20) << "more failures left out";
+        EXPECT_EQ(e.Broken(), std::vector<std::wstring>{}) << value;
+        // The save holds all of it and loads again.
+        ASSERT_TRUE(e.game.Save(L"data\\save\\Extremes")) << value;
+        try {
+            e.game.Load(MakeFolderPattern(eGameFolder::kSaves, L"Extremes"), true);
+        } catch (const FatalError& error) {
+            FAIL() << "the save after " << value << " does not load: " << EncodeUtf8(error.line);
+        }
+        check("the loaded game after " + value);
+    }
+    EXPECT_EQ(failures, 0);
+}
+
+// The invariant check (brv sim --check) reports a value the save's reader would refuse, with the reader's range.
+TEST(EffectExtremes, TheInvariantCheckKnowsTheReadersRanges) {
+    EuropeGame e;
+    cGame& g = e.G();
+    cCountry& germany = *g.countries.ById(4);
+    cJednostkaMorska& repaired = *g.units.navalUnits.at(0);
+    cJednostkaMorska& huge = *g.units.navalUnits.at(1);
+    cJednostkaLadowa& unit = *g.units.landUnits.front();
+    germany.productionPoints = 2e6;
+    germany.diplomaticPoints = -1'000'001;
+    germany.warEconomy = std::numeric_limits<float>::infinity();
+    germany.allianceEntry = 101;
+    repaired.hitPoints = repaired.maxHitPoints + 1;
+    huge.hitPoints = 5000;
+    unit.eventsEffect = 2'000'000;
+    g.units.commanders.front()->skill = 1'000'001;
+    g.cities.front()->supply = -1'000'001;
+    const std::wstring reported[] = {
+        L"country 4: PPs (column 22) is 2e+06, outside -1e+06 to 1e+06",
+        L"country 4: DPs (column 23) is -1000001, outside -1000000 to 1000000",
+        L"country 4: WarEconomy(%) (column 49) is inf",
+        L"country 4: Alliance entry (column 11) is 101, outside 0 to 100",
+        Format(L"ship %i has %i of %i hit points", repaired.id, repaired.hitPoints, repaired.maxHitPoints),
+        Format(L"ship %i: HP is 5000, outside 0 to 1000", huge.id),
+        Format(L"land unit %i: EventsEffect is 2000000, outside -1000000 to 1000000", unit.id),
+        L": Skill is 1000001, outside -1000000 to 1000000",
+        L": Supply is -1000001, outside -1000000 to 1000000",
+    };
+    const std::vector<std::wstring> broken = e.Broken();
+    for (const std::wstring& fragment : reported) {
+        const bool found = std::any_of(broken.begin(), broken.end(),
+                                       [&](const std::wstring& line) { return line.find(fragment) != std::wstring::npos; });
+        EXPECT_TRUE(found) << EncodeUtf8(fragment);
+    }
+    // The save those values make does not load: the check saw what the reader refuses.
+    ASSERT_TRUE(e.game.Save(L"data\\save\\Spoilt"));
+    EXPECT_THROW(e.game.Load(MakeFolderPattern(eGameFolder::kSaves, L"Spoilt"), true), FatalError);
+}
