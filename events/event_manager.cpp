@@ -6,6 +6,7 @@
 
 #include "events/event_methods.h"
 #include "events/event_validation.h"
+#include "framework/string_base.h"
 #include "kit/console.h"
 #include "kit/fatal.h"
 #include "kit/format.h"
@@ -73,7 +74,7 @@ void cEventManager::Validate() {
     for (const EventDocumentPtr& document : documents_) CollectEventExpressions(*document, expressions_);
     for (sEventExpression& expression : expressions_) {
         if (!ValidateExpression(expression))
-            FatalExit(L"CRITICAL: Expression was incorrect. Terminating program. See errors above.", 1);
+            FatalExit(gStringBase.LookupText("critical:_incorrect_event_expression"), 1);
         expression.left.known = FindOperandMethod(expression.left.method) != nullptr;
         expression.right.known = FindOperandMethod(expression.right.method) != nullptr;
     }
@@ -81,8 +82,7 @@ void cEventManager::Validate() {
     for (const EventDocumentPtr& document : documents_) CollectEventEffects(*document, effects_);
     for (sEventEffect& effect : effects_)
         if (!ValidateEffect(effect))
-            FatalExit(Format(L"CRITICAL: Effect at line %i is not correct. See error messages above. Exiting...", effect.line),
-                      1);
+            FatalExit(Format(gStringBase.LookupText("critical:_incorrect_event_effect_at_line_%i"), effect.line), 1);
 }
 
 void cEventManager::LoadEventsFromDocument(const TiXmlDocument& document, int countryCount, int& highestId,
@@ -116,7 +116,7 @@ void cEventManager::LoadAll(int countryCount) {
     // An ID below 0 would index the bits from before their start: refused like one above the maximum.
     const int badId = lowestId < 0 ? lowestId : highestId;
     if (lowestId < 0 || (highestId != -1 && highestId > kEventMaxId))
-        FatalExit(Format(L"ERROR: maxID = %d (have to be >= 0 && <= %d", badId, kEventMaxId), 1);
+        FatalExit(Format(gStringBase.LookupText("error:_event_id_%i_outside_0_to_%i"), badId, kEventMaxId), 1);
     checkedEvents_.assign(static_cast<size_t>(highestId + 1), false);
     Log(L"*****************************");
     Log(L"*  FINISHED LOADING EVENTS  *");

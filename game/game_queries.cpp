@@ -4,6 +4,7 @@
 #include <algorithm>
 
 #include "countries/country.h"
+#include "framework/string_base.h"
 #include "kit/console.h"
 #include "kit/fatal.h"
 #include "kit/format.h"
@@ -107,7 +108,7 @@ int cGame::CountAllianceVictoryPoints(int alliance) {
     for (const cCity* city : cities) {
         const cCountry* controller = countries.ById(city->GetController(*map));
         if (!controller)
-            FatalExit(Format(L"City %s is not controlled by any country (controller id = 0)! (Counting alliance VPs)",
+            FatalExit(Format(gStringBase.LookupText("city_%s_has_no_controller_counting_alliance_vps"),
                              city->GetName()),
                       1);
         if (controller->alliance != kAllianceNeutral && LeaderCode(controller->alliance) == LeaderCode(alliance))
@@ -121,8 +122,7 @@ int cGame::CountCountryVictoryPoints(int countryId) {
     for (const cCity* city : cities) {
         const int controller = city->GetController(*map);
         if (!countries.ById(controller))
-            FatalExit(Format(L"ERROR: City %s is not controlled by any country (controller id = 0)! (Counting "
-                             L"country VPs)",
+            FatalExit(Format(gStringBase.LookupText("city_%s_has_no_controller_counting_country_vps"),
                              city->GetName()),
                       1);
         if (controller == countryId) sum += city->victoryPoints;
@@ -145,7 +145,7 @@ int cGame::CountCountryScore(int countryId) {
     for (const cCity* city : cities) {
         const int controller = city->GetController(*map);
         if (!countries.ById(controller))
-            FatalExit(Format(L"City %s is not controlled by any country (controller id = 0)! (Counting country VPs)",
+            FatalExit(Format(gStringBase.LookupText("city_%s_has_no_controller_counting_country_vps"),
                              city->GetName()),
                       1);
         if (controller == countryId) sum += static_cast<float>(city->victoryPoints) + city->productionPoints;
