@@ -265,6 +265,12 @@ void SeaBattleShipLeaves(const cJednostkaMorska& ship) {
     if (cSeaBattle* battle = CurrentSeaBattle()) battle->ForgetShip(ship);
 }
 
+// The sea battles of the impulse; the generator sets state 3 again when every battle is over.
+void cGame::StartSeaBattleGeneration() {
+    host_->PostInfoMessage(Key("please_wait"));
+    seaBattleCounts.push_back(GenerateSeaBattles(*this));
+}
+
 sSeaBattleCounts GenerateSeaBattles(cGame& game, cSeaBattleObserver* observer, int onlyZone) {
     Log(Key("sea_battles_generator_thread_started"));
     sGenerator generator{game, observer, {}};
