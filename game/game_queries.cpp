@@ -102,15 +102,23 @@ void cGame::RevokeSupplySourcesOfCountry(int countryId) {
     }
 }
 
+namespace {
+
+// The country that controls the city; a city held by none ends the program with the key's line.
+const cCountry& CityController(const cCountryList& countries, const cMap& map, const cCity& city, const char* key) {
+    const cCountry* controller = countries.ById(city.GetController(map));
+    if (!controller) FatalExit(Format(gStringBase.LookupText(key), city.GetName()), 1);
+    return *controller;
+}
+
+}  // namespace
+
 int cGame::CountAllianceVictoryPoints(int alliance) {
     if (alliance < 1 || alliance > 6) return -1;
     int sum = 0;
     for (const cCity* city : cities) {
-        const cCountry* controller = countries.ById(city->GetController(*map));
-        if (!controller)
-            FatalExit(Format(gStringBase.LookupText("city_%s_has_no_controller_counting_alliance_vps"),
-                             city->GetName()),
-                      1);
+        const cCountry* controller =
+            &CityController(countries, *map, *city, "city_%s_has_no_controller_counting_alliance_vps");
         if (controller->alliance != kAllianceNeutral && LeaderCode(controller->alliance) == LeaderCode(alliance))
             sum += city->victoryPoints;
     }
@@ -120,11 +128,7 @@ int cGame::CountAllianceVictoryPoints(int alliance) {
 int cGame::CountCountryVictoryPoints(int countryId) {
     int sum = 0;
     for (const cCity* city : cities) {
-        const int controller = city->GetController(*map);
-        if (!countries.ById(controller))
-            FatalExit(Format(gStringBase.LookupText("city_%s_has_no_controller_counting_country_vps"),
-                             city->GetName()),
-                      1);
+        const int controller = CityController(countries, *map, *city, "city_%s_has_no_controller_counting_country_vps").id;
         if (controller == countryId) sum += city->victoryPoints;
     }
     return sum;
@@ -143,11 +147,7 @@ int cGame::CountCountryScore(int countryId) {
         for (const cJednostkaMorska* ship : *list)
             if (ship->owner == countryId) sum += static_cast<float>(ship->hitPoints);
     for (const cCity* city : cities) {
-        const int controller = city->GetController(*map);
-        if (!countries.ById(controller))
-            FatalExit(Format(gStringBase.LookupText("city_%s_has_no_controller_counting_country_vps"),
-                             city->GetName()),
-                      1);
+        const int controller = CityController(countries, *map, *city, "city_%s_has_no_controller_counting_country_vps").id;
         if (controller == countryId) sum += static_cast<float>(city->victoryPoints) + city->productionPoints;
     }
     return TruncToInt(sum);
