@@ -210,7 +210,9 @@ double EvaluateOperand(const sEventOperand& operand, cGame& game) {
     if (IsGivenReal(operand.constValue)) return operand.constValue;
     const sEventMethod* row = FindOperandMethod(operand.method);
     if (!row)
-        FatalExit(Format(gStringBase.LookupText("critical:_unknown_operand_%s_at_line_%i"), operand.method, operand.line), 1);
+        FatalExit(Format(gStringBase.LookupText("critical:_could_not_resolve_operand_at_line_%i_method_%s"), operand.line,
+                         operand.method),
+                  1);
     if (!ParamsInRange(*row, operand, game))
         return static_cast<eOperand>(row->operand) == eOperand::CityGetOwnSupply ? -1.0 : 0.0;
     return MethodValue(*row, operand, game);

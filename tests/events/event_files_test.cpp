@@ -9,6 +9,7 @@
 #include "events/event_manager.h"
 #include "framework/string_base.h"
 #include "game_test_support.h"
+#include "shipped_english.h"
 
 namespace {
 
@@ -88,6 +89,7 @@ TEST(EventAttributes, NestingIsMeasuredBeforeParsing) {
 }
 
 TEST(EventFiles, EveryMalformedFileEndsTheLoadWithItsLineAndCodeOne) {
+    LoadShippedEnglish();
     const struct {
         const char* file;
         const wchar_t* fatal;
