@@ -219,6 +219,16 @@ TEST(EnglishTexts, FormatsTakeTheArgumentsTheCodeGives) {
         {"diplomacy_change_orientation_of_country", {L"Italy"}},
         {"units_mgr_units_list_for_country_%s", {L"Germany"}},
         {"units_mgr_units_list_avail_in_%i_turns", {2}},
+        {"hex_check_sea_hex_%i_%i_holds_a_unit", {2, 3}},
+        {"hex_check_hex_%i_%i_holds_%s_of_%s_placed_at_%i_%i", {5, 2, L"Stray Corps", L"Borvia", 4, 0}},
+        {"unknown_unit_type_%i_for_%s_id_%i", {7, L"Guards", 3}},
+        {"raiders_activity_in_%s", {L"North Sea"}},
+        {"developer_event_%i_not_found", {1000}},
+        {"fleets_cargo_commander_%s", {L"Rommel"}},
+        {"fleets_cargo_%s_strength_%.2f_level_%d_%s", {L"Arland Infantry 1", 7.5, 2, L"no commander"}},
+        {"reports_lost_ship_row_%s_%i_%i_%i_turn_%i", {L"Hood;Battleship", 1, 9, 1939, 3}},
+        {"critical:_could_not_resolve_operand_at_line_%i_method_%s", {4, L"Game.GetTurn"}},
+        {"loading_gui_coordinates_from_%s_failed", {L"data\\GUI_800x600.csv"}},
     };
     for (const auto& format : kFormats) {
         ASSERT_TRUE(english.contains(format.key)) << format.key;
