@@ -8,6 +8,7 @@
 
 #include "countries/country.h"
 #include "framework/preferences.h"
+#include "framework/string_base.h"
 #include "game/air_strikes.h"
 #include "game/game.h"
 #include "game/move_order.h"
@@ -45,7 +46,7 @@ int DelayMilliseconds(std::string_view key) {
 
 cGame& AiGame() {
     cGame* game = CurrentGame();
-    if (!game) FatalExit(L"ERROR: the computer player runs without a game", 1);
+    if (!game) FatalExit(gStringBase.LookupText("error:_computer_player_without_a_game"), 1);
     return *game;
 }
 

@@ -167,8 +167,7 @@ public:
     // closed; with that delay 0 no dialog opens.
     void ShowCombatResult(const sCombatResult& result);
 
-    // --- The steps of the turn, in the order of the driver's tables. The ones other parts of the
-    // computer opponent fill log their entry ("AI step <name> pending") and change nothing yet ---
+    // --- The steps of the turn, in the order of the driver's tables ---
     void ResetCityAttackFlags();
     void ConductDiplomacy();
     void PurchaseUnits();

@@ -5,6 +5,7 @@
 
 #include "ai/operation_queries.h"
 #include "countries/country.h"
+#include "framework/string_base.h"
 #include "game/airborne_orders.h"
 #include "game/game.h"
 #include "game/invasion_orders.h"
@@ -97,7 +98,7 @@ void cCountryAI::ParatroopActions() {
                     }
         }
         if (target) {
-            const std::wstring title = Format(L"Paratroop drop - %s", target->GetName().substr(0, 150));
+            const std::wstring title = Format(gStringBase.LookupText("airborne_assault_title_unit%s"), target->GetName().substr(0, 150));
             sParadrop drop;
             cCombatDraws draws;
             std::wstring refusal;

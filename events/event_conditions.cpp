@@ -5,6 +5,7 @@
 #include "files/game_date.h"
 #include "events/event_methods.h"
 #include "events/event_validation.h"
+#include "framework/string_base.h"
 #include "game/game.h"
 #include "game/game_host.h"
 #include "kit/console.h"
@@ -180,7 +181,8 @@ double MethodValue(const sEventMethod& row, const sEventOperand& operand, cGame&
         case eOperand::CountryGetUnitCount: return CountUnits(game, arg(0), arg(1));
         case eOperand::CountryWyswietlZajebisteOkienko:
             // Conditions run on the worker without the game lock; the host shows the box where boxes are shown.
-            game.Host().ShowMessageBox(L"Zajebiste okienko", L"daraiarar", cGameHost::eMessageIcon::kInformation);
+            game.Host().ShowMessageBox(gStringBase.LookupText("event_debug_box_title"), gStringBase.LookupText("event_debug_box_text"),
+                                       cGameHost::eMessageIcon::kInformation);
             return 666.0;
         case eOperand::FlagGetValue: return game.eventFlags[static_cast<size_t>(arg(0))];
         case eOperand::CommanderGetLevel: return game.units.FindCommander(arg(0))->skill;
@@ -208,7 +210,9 @@ double EvaluateOperand(const sEventOperand& operand, cGame& game) {
     if (IsGivenReal(operand.constValue)) return operand.constValue;
     const sEventMethod* row = FindOperandMethod(operand.method);
     if (!row)
-        FatalExit(Format(L"CRICITAL: Could not resolve operand at line %i! Method=%s unknown?", operand.line, operand.method), 1);
+        FatalExit(Format(gStringBase.LookupText("critical:_could_not_resolve_operand_at_line_%i_method_%s"), operand.line,
+                         operand.method),
+                  1);
     if (!ParamsInRange(*row, operand, game))
         return static_cast<eOperand>(row->operand) == eOperand::CityGetOwnSupply ? -1.0 : 0.0;
     return MethodValue(*row, operand, game);
@@ -216,7 +220,7 @@ double EvaluateOperand(const sEventOperand& operand, cGame& game) {
 
 bool sEventExpression::Evaluate(cGame& game) const {
     if (!ValidateExpression(*this))
-        FatalExit(L"CRITICAL: Expression was incorrect. Terminating program. See errors above.", 1);
+        FatalExit(gStringBase.LookupText("critical:_incorrect_event_expression"), 1);
     Log(L"Expression OK, starting resolving it...");
     const double a = EvaluateOperand(left, game);
     const double b = EvaluateOperand(right, game);

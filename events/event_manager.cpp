@@ -6,6 +6,7 @@
 
 #include "events/event_methods.h"
 #include "events/event_validation.h"
+#include "framework/string_base.h"
 #include "kit/console.h"
 #include "kit/fatal.h"
 #include "kit/format.h"
@@ -77,6 +78,7 @@ void cEventManager::Validate() {
         return [place = DecodeCp1252(path)](const std::wstring& line) { Log(L"%s: %s", place, line); };
     };
     Log(L"Validation of events XML file. Searching for expressions...");
+<<<<<<< HEAD
     for (const EventDocumentPtr& document : documents_) {
         const size_t first = expressions_.size();
         CollectEventExpressions(*document, expressions_);
@@ -98,6 +100,20 @@ void cEventManager::Validate() {
                                  effects_[k].line),
                           1);
     }
+=======
+    for (const EventDocumentPtr& document : documents_) CollectEventExpressions(*document, expressions_);
+    for (sEventExpression& expression : expressions_) {
+        if (!ValidateExpression(expression))
+            FatalExit(gStringBase.LookupText("critical:_incorrect_event_expression"), 1);
+        expression.left.known = FindOperandMethod(expression.left.method) != nullptr;
+        expression.right.known = FindOperandMethod(expression.right.method) != nullptr;
+    }
+    Log(L"Validation of events XML file. Searching for effects...");
+    for (const EventDocumentPtr& document : documents_) CollectEventEffects(*document, effects_);
+    for (sEventEffect& effect : effects_)
+        if (!ValidateEffect(effect))
+            FatalExit(Format(gStringBase.LookupText("critical:_incorrect_event_effect_at_line_%i"), effect.line), 1);
+>>>>>>> fix64b
 }
 
 void cEventManager::LoadEventsFromDocument(const TiXmlDocument& document, int countryCount, int& highestId,
@@ -136,10 +152,15 @@ void cEventManager::LoadAll(int countryCount) {
         kEventMaxId, kEventMaxId);
     // An ID below 0 would index the bits from before their start: refused like one above the maximum.
     const int badId = lowestId < 0 ? lowestId : highestId;
+<<<<<<< HEAD
     if (lowestId < 0 || (highestId != -1 && highestId > kEventMaxId)) {
         Log(L"ERROR: event file %s: an event ID outside 0-%i", badIdPlace_, kEventMaxId);
         FatalExit(Format(L"ERROR: maxID = %d (have to be >= 0 && <= %d", badId, kEventMaxId), 1);
     }
+=======
+    if (lowestId < 0 || (highestId != -1 && highestId > kEventMaxId))
+        FatalExit(Format(gStringBase.LookupText("error:_event_id_%i_outside_0_to_%i"), badId, kEventMaxId), 1);
+>>>>>>> fix64b
     checkedEvents_.assign(static_cast<size_t>(highestId + 1), false);
     Log(L"*****************************");
     Log(L"*  FINISHED LOADING EVENTS  *");

@@ -13,6 +13,7 @@
 #include "files/game_folders.h"
 #include "files/table_columns.h"
 #include "files/table_writer.h"
+#include "framework/string_base.h"
 #include "kit/console.h"
 #include "kit/csv_reader.h"
 #include "kit/fatal.h"
@@ -343,8 +344,8 @@ void LoadAirUnits(std::wstring_view folderPattern, const cCountryList& countries
     Log(L"Invalid entries from air_units.csv:");
     for (const std::wstring& text : refused) Log(text);
     if (warningBox)
-        warningBox(L"air_units.csv", L"There where invalid entries in air_units.csv, see ConsoleOut for details. This "
-                                     L"does not break the game, click OK to continue");
+        warningBox(gStringBase.LookupText("air_units_invalid_entries_title"),
+                   gStringBase.LookupText("air_units_invalid_entries"));
 }
 
 void LoadNavalUnits(std::wstring_view folderPattern, const cCountryList& countries, sUnitLists& units,

@@ -6,6 +6,7 @@
 #include <map>
 #include <mutex>
 
+#include "framework/string_base.h"
 #include "kit/console.h"
 #include "kit/fatal.h"
 #include "kit/ini_file.h"
@@ -113,7 +114,7 @@ void GuiLayout::Load() { Load(LayoutFileName(gResolutionX, gResolutionY)); }
 void GuiLayout::Load(const std::wstring& fileName) {
     std::string bytes;
     if (!ReadFileBytes(ResolvePath(std::wstring_view(fileName)), bytes))
-        FatalExit(Format(L"Loading GUI coordinates from \"%s\"... FAILED", fileName), 1);
+        FatalExit(Format(gStringBase.LookupText("loading_gui_coordinates_from_%s_failed"), fileName), 1);
 
     for (int id = 0; id < 1000; ++id) table_[static_cast<size_t>(id)] = {-1, -1, -1, -1};
 

@@ -104,7 +104,7 @@ void cAiThread::RunTurnOf(cCountry& country) {
     }
     const size_t index = static_cast<size_t>(country.id) - 1;
     if (country.id < 1 || index >= game_.computerPlayers.size() || !game_.computerPlayers[index])
-        FatalExit(Format(L"No computer player for country %i", country.id), 1);
+        FatalExit(Format(gStringBase.LookupText("error:_no_computer_player_for_country_%i"), country.id), 1);
     game_.computerPlayers[index]->RunTurn();
 }
 

@@ -146,7 +146,7 @@ public:
     cCountry* FindAllianceLeader(int alliance);
     bool HasActiveHumanCountry() const;
 
-    // --- Calls into what later parts of the game fill; each does nothing yet ---
+    // --- The events' choices and the ships that the computer's naval operations gather or lose ---
     // A new game remembers for every event the option of the highest computer chance (the first among
     // equals); an event without options keeps the option of the event before it (0 for the first).
     void InitAutoEventChoices();
@@ -177,8 +177,7 @@ public:
     // The new leader for a leader code (4-6): the active member of most political strength, the later in
     // the vector among equals; null when the alliance has no active member left.
     cCountry* DetermineNewAllianceLeader(int allianceCode);
-    // The seams of the end of the impulse into what later parts of the game fill (end_of_impulse_seams.cpp):
-    // the sea battles of the impulse and the report log.
+    // The sea battles of the impulse (sea_battle_generator.cpp) and a report for one country (game_reports.cpp).
     void StartSeaBattleGeneration();
     // The records of the sea battles of a play-by-e-mail game, for the other players (no file holds them).
     std::vector<sSeaBattleRecord> seaBattleRecords;
@@ -340,7 +339,7 @@ public:
     int FindNodeByMainHex(int column, int row) const override { return seaGraph.FindNodeByMainHex(column, row); }
     // Each fleet in the node, in list order, leaves through FleetLeaveEnemyPort.
     void FleetsLeaveEnemyPort(int nodeId) override;
-    // One fleet leaves an enemy-held port for a neighbouring node (comes with the fleets: nothing yet).
+    // One fleet leaves an enemy-held port for a neighbouring node.
     // A fleet without a sea zone to leave to stays, with an ERROR line (fleet_port.cpp).
     void FleetLeaveEnemyPort(cFleet& fleet);
     // --- cMapDrawServices (game_map_draw.cpp) ---

@@ -312,7 +312,7 @@ void cGame::ValidateHexOwners() {
             }
         }
     if (logged)
-        host_->ShowMessageBox(L"Invalid ctr ids on hexes", L"Logged invalid controllers/owners/orig owners of hexes",
+        host_->ShowMessageBox(gStringBase.LookupText("invalid_hex_holders_title"), gStringBase.LookupText("invalid_hex_holders"),
                               cGameHost::eMessageIcon::kInformation);
     RequireActiveHolders(*map, countries, units);
 }

@@ -3,6 +3,7 @@
 #include "game/game.h"
 
 #include "countries/country.h"
+#include "files/country_colours.h"
 #include "framework/preferences.h"
 #include "framework/skins.h"
 #include "framework/sprite_text.h"
@@ -32,12 +33,21 @@ void cGame::InstallMapDrawing() {
     else
         SetCountryTextureReleaser([](TextureHandle handle) { ReleaseTexture(handle); });
     gSkinGameHooks.loadEyecandies = [this](const std::wstring&) { LoadMapDecorations(); };
+    // A units skin chosen during the game brings each country's own unit sheet and the skin's colours.
+    gSkinGameHooks.loadCountryUnitSheets = [this] {
+        for (const auto& country : countries) country->LoadUnitSkin(gUnitsSkin);
+    };
+    gSkinGameHooks.reloadCountryColours = [this](const std::wstring& unitsSkinFolder) {
+        ReloadCountryColours(folderPattern, unitsSkinFolder, countries);
+    };
 }
 
 void cGame::RemoveMapDrawing() {
     if (MapDrawServices() == this) SetMapDrawServices(previousDrawServices_ == this ? nullptr : previousDrawServices_);
     previousDrawServices_ = nullptr;
     gSkinGameHooks.loadEyecandies = nullptr;
+    gSkinGameHooks.loadCountryUnitSheets = nullptr;
+    gSkinGameHooks.reloadCountryColours = nullptr;
 }
 
 ArgbColour cGame::CountryColour(int countryId) const {

@@ -4,6 +4,7 @@
 #include <algorithm>
 
 #include "countries/country.h"
+#include "framework/string_base.h"
 #include "kit/console.h"
 #include "kit/fatal.h"
 #include "kit/format.h"
@@ -101,15 +102,23 @@ void cGame::RevokeSupplySourcesOfCountry(int countryId) {
     }
 }
 
+namespace {
+
+// The country that controls the city; a city held by none ends the program with the key's line.
+const cCountry& CityController(const cCountryList& countries, const cMap& map, const cCity& city, const char* key) {
+    const cCountry* controller = countries.ById(city.GetController(map));
+    if (!controller) FatalExit(Format(gStringBase.LookupText(key), city.GetName()), 1);
+    return *controller;
+}
+
+}  // namespace
+
 int cGame::CountAllianceVictoryPoints(int alliance) {
     if (alliance < 1 || alliance > 6) return -1;
     int sum = 0;
     for (const cCity* city : cities) {
-        const cCountry* controller = countries.ById(city->GetController(*map));
-        if (!controller)
-            FatalExit(Format(L"City %s is not controlled by any country (controller id = 0)! (Counting alliance VPs)",
-                             city->GetName()),
-                      1);
+        const cCountry* controller =
+            &CityController(countries, *map, *city, "city_%s_has_no_controller_counting_alliance_vps");
         if (controller->alliance != kAllianceNeutral && LeaderCode(controller->alliance) == LeaderCode(alliance))
             sum += city->victoryPoints;
     }
@@ -119,12 +128,7 @@ int cGame::CountAllianceVictoryPoints(int alliance) {
 int cGame::CountCountryVictoryPoints(int countryId) {
     int sum = 0;
     for (const cCity* city : cities) {
-        const int controller = city->GetController(*map);
-        if (!countries.ById(controller))
-            FatalExit(Format(L"ERROR: City %s is not controlled by any country (controller id = 0)! (Counting "
-                             L"country VPs)",
-                             city->GetName()),
-                      1);
+        const int controller = CityController(countries, *map, *city, "city_%s_has_no_controller_counting_country_vps").id;
         if (controller == countryId) sum += city->victoryPoints;
     }
     return sum;
@@ -143,11 +147,7 @@ int cGame::CountCountryScore(int countryId) {
         for (const cJednostkaMorska* ship : *list)
             if (ship->owner == countryId) sum += static_cast<float>(ship->hitPoints);
     for (const cCity* city : cities) {
-        const int controller = city->GetController(*map);
-        if (!countries.ById(controller))
-            FatalExit(Format(L"City %s is not controlled by any country (controller id = 0)! (Counting country VPs)",
-                             city->GetName()),
-                      1);
+        const int controller = CityController(countries, *map, *city, "city_%s_has_no_controller_counting_country_vps").id;
         if (controller == countryId) sum += static_cast<float>(city->victoryPoints) + city->productionPoints;
     }
     return TruncToInt(sum);

@@ -14,6 +14,14 @@ void cGame::AddReport(sReport report) {
     reportLog.Add(std::move(report), ReportStamp());
 }
 
+void cGame::AddReport(int kind, int countryId, std::wstring_view text) {
+    sReport report;
+    report.kind = kind;
+    report.countryId = countryId;
+    report.text = text;
+    AddReport(report);
+}
+
 void cGame::LoadReportLog() { reportLog.Load(folderPattern, countries.Count()); }
 
 void cGame::LoadAutoEvents() { autoEvents.Load(folderPattern); }

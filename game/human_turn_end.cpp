@@ -54,20 +54,24 @@ void cGame::CheckHexOccupancy() {
             const sHex& hex = map->GetHex(column, row);
             const cUnit* unit = hex.unit;
             if (!unit) continue;
-            std::wstring text;
+            std::wstring text, shown;
             if (hex.IsWater()) {
                 text = Format(L"DBGINF: sea hex (%d, %d) is occupied by unit", column, row);
+                shown = Format(gStringBase.LookupText("hex_check_sea_hex_%i_%i_holds_a_unit"), column, row);
             } else if (unit->column != column || unit->row != row) {
                 const cCountry* owner = CountryById(unit->owner);
                 text = Format(L"DBGINF: hex (%d, %d) is occupied by unit %s owned by %s which location field is "
                               L"different: (%d, %d)",
                               column, row, unit->GetName(), owner ? owner->name : std::wstring(L"nobody"), unit->column,
                               unit->row);
+                shown = Format(gStringBase.LookupText("hex_check_hex_%i_%i_holds_%s_of_%s_placed_at_%i_%i"), column, row,
+                               unit->GetName(), owner ? owner->name : std::wstring(L"-"), unit->column, unit->row);
             } else {
                 continue;
             }
+            // The log keeps its own line; the player reads the string base's.
             Log(text);
-            host_->ShowMessageBox(L"DBG WARNING", text, cGameHost::eMessageIcon::kWarning);
+            host_->ShowMessageBox(gStringBase.LookupText("hex_check_title"), shown, cGameHost::eMessageIcon::kWarning);
         }
     }
 }

@@ -239,7 +239,7 @@ struct sGenerator {
             ++counts.surprise;
             const int node = ship->fleet ? ship->fleet->node : -1;
             const std::wstring nodeName = game.seaGraph.IsValidId(node) ? game.seaGraph.Node(node).name : std::wstring();
-            const std::wstring report = L"Raiders activity - " + nodeName + L"\n\n" + attack;
+            const std::wstring report = Format(Key("raiders_activity_in_%s"), nodeName) + L"\n\n" + attack;
             game.AddReport(kReportRaids, ship->owner, report);
             const cCountry* owner = ship->GetOwnerCountry();
             const int current = game.CurrentCountryId();
@@ -247,7 +247,7 @@ struct sGenerator {
                 Log(L"Bede pokazywal raport o raiderach komunikujacy:");
                 Log(attack);
                 Log(report);
-                game.Host().ShowMessageBox(L"Raiders", attack, cGameHost::eMessageIcon::kInformation);
+                game.Host().ShowMessageBox(Key("raiders_title"), attack, cGameHost::eMessageIcon::kInformation);
             }
         }
         const std::vector<cJednostkaMorska*> after = game.units.navalUnits;
@@ -261,6 +261,12 @@ struct sGenerator {
 void SeaBattleShipLeaves(const cJednostkaMorska& ship) {
     for (Side* list : {&gLists.sideA, &gLists.sideB, &gLists.raiders}) std::erase(*list, &ship);
     if (cSeaBattle* battle = CurrentSeaBattle()) battle->ForgetShip(ship);
+}
+
+// The sea battles of the impulse; the generator sets state 3 again when every battle is over.
+void cGame::StartSeaBattleGeneration() {
+    host_->PostInfoMessage(Key("please_wait"));
+    seaBattleCounts.push_back(GenerateSeaBattles(*this));
 }
 
 sSeaBattleCounts GenerateSeaBattles(cGame& game, cSeaBattleObserver* observer, int onlyZone) {

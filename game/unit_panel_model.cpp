@@ -148,7 +148,6 @@ std::vector<std::string> UnitPanelTextKeys() {
         "unitpanel_no_unit_selected",
         "unitpanel_not_owned_unit",
         "unitpanel_nuclear_icon_hint_not_strategic_bomber",
-        "unitpanel_order_not_yet",
         "unitpanel_owner",
         "unitpanel_owner_hint",
         "unitpanel_recon_icon_hint_not_air_unit",

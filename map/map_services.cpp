@@ -3,6 +3,7 @@
 
 #include <atomic>
 
+#include "framework/string_base.h"
 #include "kit/fatal.h"
 
 #include "kit/poison.h"
@@ -15,6 +16,6 @@ const cMapServices* SetMapServices(const cMapServices* services) { return gServi
 
 const cMapServices& MapServices() {
     const cMapServices* services = gServices.load();
-    if (!services) FatalExit(L"ERROR: Country rules asked for before the countries were loaded", 1);
+    if (!services) FatalExit(gStringBase.LookupText("error:_country_rules_before_the_countries"), 1);
     return *services;
 }

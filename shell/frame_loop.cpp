@@ -229,16 +229,6 @@ void OnDialogGuiEvent(unsigned event, int controlId, CDXUTControl* control) {
     OnTopDialogGuiEvent(event, controlId, control);
 }
 
-void OnPanelGuiEvent(unsigned event, int controlId, CDXUTControl* control) {
-    cCallbackScope scope;
-    for (cPanel* panel : {gUnitPanel, gHexPanel, gAttackPanel, gDiplomacyPanel})
-        if (panel) panel->OnGuiEvent(event, controlId, control);
-}
-
-void OnGameGuiEvent(unsigned event, int controlId, CDXUTControl* control) {
-    cCallbackScope scope;
-    if (gGame) gGame->OnPanelCommand(event, controlId, control);
-}
 
 // ---- Window messages --------------------------------------------------------------------------------------
 

@@ -38,12 +38,10 @@ void InstallFrameRunner();
 // Every screen made from now on installs the screen callbacks and sends its GUI events to OnMenuGuiEvent.
 void InstallScreenWiring();
 
-// GUI-event callbacks: of the current screen, of every in-game dialog (to the top dialog only), of the
-// side panels (each sees every event) and of the information bar and minimap (to the game).
+// GUI-event callbacks: of the current screen and of every in-game dialog (to the top dialog only). The
+// panels' own are in ui/panel.h.
 void OnMenuGuiEvent(unsigned event, int controlId, CDXUTControl* control);
 void OnDialogGuiEvent(unsigned event, int controlId, CDXUTControl* control);
-void OnPanelGuiEvent(unsigned event, int controlId, CDXUTControl* control);
-void OnGameGuiEvent(unsigned event, int controlId, CDXUTControl* control);
 
 // Offers a window message to the top dialog, else the current screen, else (in a game past loading) the
 // panels; stops at the first that takes it. Always 0.

@@ -96,6 +96,8 @@ void StartUpBeforeWindow() {
     if (!LoadUnicodeLayer()) RefuseWithoutUnicodeLayer();
     SeedRandom(static_cast<uint32_t>(std::time(nullptr)));
     Settings::Load();
+    // Before the layout: a fatal error from here on shows the string base's text, not its key.
+    gStringBase.Load("lang_LANGID.db", true);
     ChooseScreenWithLayout();
     GuiLayout::Load();
     gCurrentMenu = nullptr;
@@ -127,7 +129,6 @@ void StartUpWindowAndIntro() {
     InitSounds();
     gMusicManager = CreateObject<MusicManager>();
     RunIntro();
-    gStringBase.Load("lang_LANGID.db", true);
 }
 
 void ShutDown(bool afterFatalError) {

@@ -93,7 +93,7 @@ void cAttackPanel::UpdateAttackOdds() {
         SetControlText(kAttack, Format(L"%.2f", strength));
         SetControlText(kAttackMod, Format(L"%.0f%%", modifiers * 100.0));
         const std::wstring factors =
-            Format(L"Armour: %.0f%%\nDirections: %.0f%%\nWeather: %.0f%%\nFortification: %.0f%%",
+            Format(Text("attack_panel_att_factors"),
                    plan->ArmourFactor() * 100.0, plan->DirectionsFactor() * 100.0, plan->AttackWeatherFactor() * 100.0,
                    plan->FortificationFactor() * 100.0);
         if (CDXUTControl* mod = FindControlById(kAttackMod)) mod->SetHint(factors.c_str());
@@ -112,7 +112,7 @@ void cAttackPanel::UpdateAttackOdds() {
         SetControlText(kDefence, Format(L"%.2f", strength));
         SetControlText(kDefenceMod, Format(L"%.0f%%", modifiers * 100.0));
         const std::wstring factors =
-            Format(L"Terrain: %.0f%%\nCity: %.0f%%\nWeather: %.0f%%\nEntrenchment: %.0f%%", plan->TerrainFactor() * 100.0,
+            Format(Text("attack_panel_def_factors"), plan->TerrainFactor() * 100.0,
                    plan->CityFactor() * 100.0, plan->DefenceWeatherFactor() * 100.0, plan->EntrenchmentFactor() * 100.0);
         if (CDXUTControl* mod = FindControlById(kDefenceMod)) mod->SetHint(factors.c_str());
         SetControlText(kDefenceEffective, Format(L"%.2f", strength * modifiers));

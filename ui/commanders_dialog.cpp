@@ -24,7 +24,7 @@ const wchar_t* Text(const char* key) { return gStringBase.LookupText(key); }
 cGame* Game() { return dynamic_cast<cGame*>(gGame); }
 
 int CheckedCategory(cUnit* unit) {
-    if (!unit) FatalExit(L"Critical error: cannot create commander assignment dialog - unit is NULL. Exiting.", 1);
+    if (!unit) FatalExit(gStringBase.LookupText("critical_error:_commanders_dialog_without_a_unit"), 1);
     return unit->GetCategory();
 }
 

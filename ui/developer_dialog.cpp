@@ -5,6 +5,7 @@
 
 #include "countries/country.h"
 #include "framework/gui_layout.h"
+#include "framework/string_base.h"
 #include "game/developer_orders.h"
 #include "game/game.h"
 #include "gui/dxut_controls.h"
@@ -28,24 +29,26 @@ T* Find(CDXUTDialog& dialog, int id) {
 
 cGame* Game() { return dynamic_cast<cGame*>(gGame); }
 
+const wchar_t* Text(const char* key) { return gStringBase.LookupText(key); }
+
 }  // namespace
 
 cDialogCheatow::cDialogCheatow()
     : cDialog(kLayoutId, GuiLayout::Get(kLayoutId).x, GuiLayout::Get(kLayoutId).y, GuiLayout::Get(kLayoutId).width,
               GuiLayout::Get(kLayoutId).height) {
-    if (CDXUTStatic* title = CreateLayoutStatic(kTitle, L"Developer tools")) {
+    if (CDXUTStatic* title = CreateLayoutStatic(kTitle, Text("developer_title"))) {
         title->SetTextElement(1);
         title->textFormat = DT_CENTER | DT_VCENTER | DT_NOCLIP;
     }
     CDXUTListBox* list = CreateLayoutListBox(kCountries, 0);
-    CreateLayoutStatic(kControllerLabel, L"Controlled by");
-    CreateLayoutRadioButton(kAi, 1, L"AI", L"AI controlled", true);
-    CreateLayoutRadioButton(kHuman, 1, L"Human", L"Human controlled", false);
-    CreateLayoutEditBox(kProduction, L"", L"Production points");
-    CreateLayoutEditBox(kDiplomacy, L"", L"Diplomacy points");
-    CreateLayoutEditBox(kEventId, L"", L"Event ID to fire");
-    CreateLayoutButton(kFire, L"Fire", L"Fire event with given ID");
-    CreateLayoutButton(kClose, L"Close", L"Close this dialog");
+    CreateLayoutStatic(kControllerLabel, Text("developer_controlled_by"));
+    CreateLayoutRadioButton(kAi, 1, Text("developer_ai"), Text("developer_ai_hint"), true);
+    CreateLayoutRadioButton(kHuman, 1, Text("developer_human"), Text("developer_human_hint"), false);
+    CreateLayoutEditBox(kProduction, L"", Text("developer_production_hint"));
+    CreateLayoutEditBox(kDiplomacy, L"", Text("developer_diplomacy_hint"));
+    CreateLayoutEditBox(kEventId, L"", Text("developer_event_id_hint"));
+    CreateLayoutButton(kFire, Text("developer_fire"), Text("developer_fire_hint"));
+    CreateLayoutButton(kClose, Text("developer_close"), Text("developer_close_hint"));
 
     cGame* game = Game();
     int selectedRow = -1;
@@ -114,7 +117,7 @@ void cDialogCheatow::OnGuiEvent(unsigned, int controlId, CDXUTControl* control) 
             if (!game) return;
             if (!DeveloperFireEvent(*game, gEventIdToFire)) {
                 GameLockGuard lock(__FILE__, __LINE__);
-                OpenDialog(new cDialogTekstowy(Format(L"Event %d was not found.", gEventIdToFire), L"Developer tools"), 0);
+                OpenDialog(new cDialogTekstowy(Format(Text("developer_event_%i_not_found"), gEventIdToFire), Text("developer_title")), 0);
             }
             return;
         case kClose:

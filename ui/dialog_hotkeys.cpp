@@ -1,4 +1,4 @@
-// The hotkeys dialog. Its rows are fixed English texts: they name keys, which no translation changes.
+// The hotkeys dialog: every key of the map screen, one row each, from the string base.
 #include "ui/dialog_hotkeys.h"
 
 #include "framework/string_base.h"
@@ -10,27 +10,12 @@
 #include "kit/poison.h"
 
 namespace {
-constexpr const wchar_t* kRows[cDialogSkrotowKlawiszowych::kRowCount] = {
-    L"F1|Preferences",
-    L"F2|Show/hide grid",
-    L"F3|Show/hide weather",
-    L"F4|Show/hide city names",
-    // F5 toggles the unit names (F8 the action points left).
-    L"F5|Show/hide unit names",
-    L"F6|Change border draw mode",
-    L"F7|Change hex ownership draw mode",
-    L"Esc|Save/Menu Options",
-    L"+|Zoom in",
-    L"-|Zoom out",
-    L"Arrows|Move view",
-    L"P|Open purchase window",
-    L"C|Open convoys manager",
-    L"T|Open research window",
-    L"R|Open reports window",
-    L"U|Open unit manager",
-    L"Q|End turn",
-    L"I|Open hotkey window",
-    L"Tab|Show next active unit",
+// Each row is "key|what it does", looked up by these keys.
+constexpr const char* kRows[cDialogSkrotowKlawiszowych::kRowCount] = {
+    "hotkey_f1", "hotkey_f2", "hotkey_f3", "hotkey_f4", "hotkey_f5", "hotkey_f6", "hotkey_f7", "hotkey_f8",
+    "hotkey_f12", "hotkey_escape", "hotkey_plus", "hotkey_minus", "hotkey_arrows", "hotkey_p", "hotkey_c",
+    "hotkey_t", "hotkey_r", "hotkey_u", "hotkey_q", "hotkey_i", "hotkey_tab", "hotkey_a", "hotkey_d", "hotkey_h",
+    "hotkey_space", "hotkey_digits", "hotkey_ctrl_digits",
 };
 constexpr unsigned kEnter = 13, kEscape = 27;
 }  // namespace
@@ -38,8 +23,8 @@ constexpr unsigned kEnter = 13, kEscape = 27;
 cDialogSkrotowKlawiszowych::cDialogSkrotowKlawiszowych()
     : cDialog(kDialog, DialogRect(kDialog).x, DialogRect(kDialog).y, DialogRect(kDialog).width,
               DialogRect(kDialog).height) {
-    CreateLayoutStatic(kTitle, L"Hotkeys");
-    if (CDXUTListBox* list = CreateLayoutListBox(kList, 0)) list->SetColumns(L"Hotkey|Description", {20, 80});
+    CreateLayoutStatic(kTitle, gStringBase.LookupText("hotkeys_title"));
+    if (CDXUTListBox* list = CreateLayoutListBox(kList, 0)) list->SetColumns(gStringBase.LookupText("hotkeys_columns"), {20, 80});
     CreateLayoutButton(kExit, gStringBase.LookupText("exit"), gStringBase.LookupText("return_to_map"));
     FillHotkeyList();
     SetVisible(true);
@@ -49,7 +34,7 @@ void cDialogSkrotowKlawiszowych::FillHotkeyList() {
     auto* list = static_cast<CDXUTListBox*>(FindControl(kList, DXUT_CONTROL_LISTBOX));
     if (!list) return;
     list->Clear();
-    for (const wchar_t* row : kRows) list->AddRow(row, 0);
+    for (const char* row : kRows) list->AddRow(gStringBase.LookupText(row), 0);
 }
 
 void cDialogSkrotowKlawiszowych::OnGuiEvent(unsigned, int controlId, CDXUTControl*) {

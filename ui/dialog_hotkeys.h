@@ -11,7 +11,7 @@ public:
         kList = 672,    // key | what it does
         kExit = 673,    // closes the dialog
     };
-    static constexpr int kRowCount = 19;
+    static constexpr int kRowCount = 27;
 
     cDialogSkrotowKlawiszowych();
     void FillHotkeyList();

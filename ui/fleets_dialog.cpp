@@ -331,8 +331,8 @@ void cDialogFlot::BuildFleetCommands() {
     if (one && first.carriedUnit) {
         const cJednostkaLadowa& land = *first.carriedUnit;
         const std::wstring commander =
-            land.commander ? Format(L"commander: %s", land.commander->name) : std::wstring(L"no commander");
-        cargoText = Format(L"%s (strength: %.2f, level %d, %s)", land.GetName(), static_cast<double>(land.CurrentStrength()),
+            land.commander ? Format(Text("fleets_cargo_commander_%s"), land.commander->name) : std::wstring(Text("fleets_cargo_no_commander"));
+        cargoText = Format(Text("fleets_cargo_%s_strength_%.2f_level_%d_%s"), land.GetName(), static_cast<double>(land.CurrentStrength()),
                            land.level, commander);
     } else if (!one) {
         cargoText = passengers.empty() ? std::wstring(Text("fleets_transported_none")) : passengers;

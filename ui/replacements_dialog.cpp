@@ -25,7 +25,7 @@ const wchar_t* Text(const char* key) { return gStringBase.LookupText(key); }
 
 int CheckedCategory(cJednostka* unit) {
     if (!unit) {
-        FatalExit(L"Critical error: cannot create replacements dialog - unit is NULL. Exiting.", 1);
+        FatalExit(gStringBase.LookupText("critical_error:_replacements_dialog_without_a_unit"), 1);
     }
     return unit ? unit->GetCategory() : -1;
 }

@@ -33,9 +33,6 @@
 
 namespace {
 
-constexpr const wchar_t* kNewPbemName = L"New pbem";
-constexpr const wchar_t* kNewPlayerName = L"new player name";
-constexpr const wchar_t* kExampleAddress = L"player@example.com";
 // Characters no folder name may hold.
 constexpr const wchar_t* kNameExcludedChars = L"\\/:*?<>;#&|";
 
@@ -156,7 +153,7 @@ cScenarioSettingsMenu::cScenarioSettingsMenu(int startMode) {
     CreateLayoutCheckBox(kPbemGame, gStringBase.LookupText("scenario_settings_pbem_game"),
                          gStringBase.LookupText("scenario_settings_pbem_game_hint"), pbem);
     std::wstring pbemName =
-        startMode_ == kStartSavedGame && game ? game->info.pbemGameName : std::wstring(kNewPbemName);
+        startMode_ == kStartSavedGame && game ? game->info.pbemGameName : std::wstring(gStringBase.LookupText("scenario_settings_new_pbem_name"));
     CreateLabelledValueBox(this, kPbemName, pbemName.c_str(),
                            gStringBase.LookupText("scenario_settings_pbem_game_name_hint"), kPbemNameLabel,
                            gStringBase.LookupText("scenario_settings_pbem_game_name"));
@@ -399,8 +396,8 @@ void cScenarioSettingsMenu::SelectPbemPlayer() {
     if (!player) selectedPlayer_ = 0;
     auto* name = Find<CDXUTEditBox>(*this, kPlayerName);
     auto* email = Find<CDXUTEditBox>(*this, kPlayerEmail);
-    if (name) name->SetText(player ? player->name.c_str() : kNewPlayerName);
-    if (email) email->SetText(player ? player->email.c_str() : kExampleAddress);
+    if (name) name->SetText(player ? player->name.c_str() : gStringBase.LookupText("scenario_settings_new_player_name"));
+    if (email) email->SetText(player ? player->email.c_str() : gStringBase.LookupText("scenario_settings_example_address"));
     EnableControlById(kRemovePlayer, player != nullptr);
 }
 

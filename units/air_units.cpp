@@ -649,10 +649,10 @@ void cJednostkaLotnicza::AirReconOfSeaZone(int seaNode, sCombatResult& result, c
     if (seaNode <= 0) return;
     cUnitWorld& world = RequireUnitWorld();
     cSeaGraph* graph = world.NavalGraph();
-    if (!graph) FatalExit(Format(L"ERROR. Sea node ID=%i asked for, but there is no sea graph", seaNode), 1);
+    if (!graph) FatalExit(Format(gStringBase.LookupText("error:_sea_node_%i_asked_for_without_a_sea_graph"), seaNode), 1);
     sWezelGrafuMorz& node = graph->Node(seaNode);  // ends the program for a node the graph lacks
     if (!world.Countries().ById(owner))
-        FatalExit(Format(L"ERROR. %s flies for country ID=%i, which is not in the game", GetName(), owner), 1);
+        FatalExit(Format(gStringBase.LookupText("error:_%s_flies_for_country_%i_not_in_the_game"), GetName(), owner), 1);
     // The second flight of a port's reconnaissance has no point left to spend; the count never goes below 0.
     if (actionPoints_ > 0) AddActionPoints(-1);
     airReconDone = true;

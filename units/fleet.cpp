@@ -45,7 +45,7 @@ const cScenarioConstants& FleetConstants(cUnitWorld& world, int countryId) {
 
 cSeaGraph& RequireGraph(cUnitWorld& world) {
     cSeaGraph* graph = world.NavalGraph();
-    if (!graph) FatalExit(L"ERROR: A fleet needs the sea graph");
+    if (!graph) FatalExit(gStringBase.LookupText("error:_a_fleet_needs_the_sea_graph"));
     return *graph;
 }
 

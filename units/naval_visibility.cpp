@@ -7,6 +7,7 @@
 #include "countries/country_list.h"
 #include "countries/relations.h"
 #include "countries/scenario_constants.h"
+#include "framework/string_base.h"
 #include "kit/console.h"
 #include "kit/fatal.h"
 #include "kit/format.h"
@@ -77,7 +78,7 @@ void Gather(cUnitWorld& world, const sWezelGrafuMorz& node, int viewer, std::vec
 int ShipCountColumn(const cJednostkaMorska& ship, int nodeId) {
     const int column = ship.GetType() - kAircraftCarrier;
     if (column < 0 || column >= kShipTypes)
-        FatalExit(Format(L"ERROR: Unknown naval unit type (%i) while calculating ships for node id=%i", ship.GetType(), nodeId), 1);
+        FatalExit(Format(gStringBase.LookupText("error:_unknown_naval_unit_type_%i_in_sea_node_%i"), ship.GetType(), nodeId), 1);
     return column;
 }
 

@@ -74,7 +74,8 @@ void cUnit::SetType(int type) {
     if (category < 0) {
         const std::wstring text = Format(L"DBGINF: Unknown unit type (%d) for unit %s (ID=%d)", type, name_, id);
         if (cUnitWorld* world = UnitWorld())
-            world->ShowWarningBox(L"DBG WARNING", text);
+            world->ShowWarningBox(gStringBase.LookupText("unknown_unit_type_title"),
+                                  Format(gStringBase.LookupText("unknown_unit_type_%i_for_%s_id_%i"), type, name_, id));
         else
             Log(L"WARNING: %s", text);
         return;

@@ -1,7 +1,4 @@
 // The unit panel's checks of land and air units: whether each order is possible now, and the text that says why.
-//
-// Orders whose rules arrive later (air strikes) answer no with one text until then; the panel's handlers for
-// them are built and call the later rules.
 #include "units/unit.h"
 
 #include "countries/country.h"

@@ -321,7 +321,7 @@ bool cUnit::DeployNearCity(int targetColumn, int targetRow) {
         }
     }
     if (!city)
-        FatalExit(Format(L"Error while deploying unit: cant find appropriate city near (%i,%i)", targetColumn,
+        FatalExit(Format(gStringBase.LookupText("error:_no_city_to_deploy_near_%i_%i"), targetColumn,
                          targetRow),
                   1);
 
@@ -404,7 +404,7 @@ void cUnit::Detach(bool searchLandList) {
         else if (ship.GetType() == kAmphibiousShip)
             EraseAll(units.landUnitsOnAmphibious, land);
         else
-            FatalExit(L"Data integrity error. Trying to kill unit loaded into non-transport.", 1);
+            FatalExit(gStringBase.LookupText("data_integrity_error:_killing_a_unit_aboard_a_ship_that_carries_none"), 1);
         // The ship must not keep carrying a unit that no longer exists.
         if (ship.carriedUnit == land) ship.carriedUnit = nullptr;
         return;

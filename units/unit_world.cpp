@@ -3,6 +3,7 @@
 
 #include <atomic>
 
+#include "framework/string_base.h"
 #include "kit/fatal.h"
 #include "units/commander.h"
 #include "units/report.h"
@@ -28,7 +29,7 @@ cUnitWorld* UnitWorld() { return gUnitWorld.load(); }
 
 cUnitWorld& RequireUnitWorld() {
     cUnitWorld* world = gUnitWorld.load();
-    if (!world) FatalExit(L"ERROR: Unit rules asked for while no game exists", 1);
+    if (!world) FatalExit(gStringBase.LookupText("error:_unit_rules_without_a_game"), 1);
     return *world;
 }
 

@@ -263,6 +263,7 @@ TEST(EventOperands, TheDebugOperandShowsItsBoxThroughTheHostWithoutTheLockAndGiv
 }
 
 TEST(EventOperands, ConstantsWinAndUnknownMethodsEndTheProgram) {
+    LoadEnglishTexts();
     ConditionGame g;
     sEventOperand constant;
     constant.constValue = 5;
@@ -275,7 +276,7 @@ TEST(EventOperands, ConstantsWinAndUnknownMethodsEndTheProgram) {
         EvaluateOperand(unknown, *g);
         ADD_FAILURE() << "evaluated";
     } catch (const FatalError& e) {
-        EXPECT_EQ(e.line, L"CRICITAL: Could not resolve operand at line 4! Method=Game.GetTurn unknown?");
+        EXPECT_EQ(e.line, L"CRITICAL: Could not resolve operand at line 4! Method=Game.GetTurn unknown?");
         EXPECT_EQ(e.code, 1);
     }
 }

@@ -10,6 +10,7 @@
 #include "framework/string_base.h"
 #include "kit/text_codec.h"
 #include "game_test_support.h"
+#include "shipped_english.h"
 
 namespace {
 
@@ -89,6 +90,7 @@ TEST(EventAttributes, NestingIsMeasuredBeforeParsing) {
 }
 
 TEST(EventFiles, EveryMalformedFileEndsTheLoadWithItsLineAndCodeOne) {
+    LoadShippedEnglish();
     const struct {
         const char* file;
         const wchar_t* fatal;

@@ -9,6 +9,7 @@
 #include "framework/gui_layout.h"
 #include "framework/preferences.h"
 #include "kit/text_codec.h"
+#include "shipped_english.h"
 #include "test_support.h"
 
 namespace {
@@ -177,6 +178,7 @@ TEST(GuiLayout, IconGridOfTheSkin) {
 }
 
 TEST(GuiLayout, MissingFileEndsTheProgram) {
+    LoadShippedEnglish();
     FatalAsException fatal;
     CapturedLog log;
     gResolutionX = 123;

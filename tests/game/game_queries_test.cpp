@@ -163,6 +163,7 @@ TEST(GameLoadSteps, AssignNextFreeIds) {
 }
 
 TEST(GameLoadSteps, ValidateHexOwnersShowsOneBoxAndSkipsWater) {
+    LoadEnglishTexts();
     sCodeGame game;
     CapturedLog log;
     game->map->GetHex(0, 0).controller = 0;
@@ -173,8 +174,9 @@ TEST(GameLoadSteps, ValidateHexOwnersShowsOneBoxAndSkipsWater) {
     water.controller = 0;
     water.owner = 7;
     game->ValidateHexOwners();
-    EXPECT_EQ(game.host->calls, (std::vector<std::wstring>{L"message box: Invalid ctr ids on hexes | Logged invalid "
-                                                           L"controllers/owners/orig owners of hexes"}));
+    EXPECT_EQ(game.host->calls,
+              (std::vector<std::wstring>{L"message box: Invalid hex owners | Some hexes name a controller, owner or "
+                                         L"original owner that is not a country; ConsoleOut.txt lists them."}));
     EXPECT_TRUE(log.Contains(L"ERR: Hex (0, 0) ma nieprawidlowego posiadacza (0)"));
     EXPECT_TRUE(log.Contains(L"ERR: Hex (1, 0) ma nieprawidlowego wlasciciela (4)"));
     EXPECT_TRUE(log.Contains(L"ERR: Hex (2, 0) ma nieprawidlowego wlasciciela pierwotnego (9)"));
@@ -262,6 +264,7 @@ TEST(GameQueries, StartMusicFallsBackToPlaylistMinusOne) {
 }
 
 TEST(GameQueries, VictoryPointsAndScores) {
+    LoadEnglishTexts();
     sCodeGame game;
     AddCity(*game, L"Arlheim", 0, 0, 3, 2.5f);
     AddCity(*game, L"Borg", 4, 0, 5, 1.0f);
@@ -285,7 +288,7 @@ TEST(GameQueries, VictoryPointsAndScores) {
 
     game->map->GetHex(4, 0).controller = 0;
     EXPECT_EQ(FatalLine([&] { game->CountCountryVictoryPoints(1); }),
-              L"ERROR: City Borg is not controlled by any country (controller id = 0)! (Counting country VPs)");
+              L"City Borg is not controlled by any country (controller id = 0)! (Counting country VPs)");
     EXPECT_EQ(FatalLine([&] { game->CountAllianceVictoryPoints(1); }),
               L"City Borg is not controlled by any country (controller id = 0)! (Counting alliance VPs)");
     EXPECT_EQ(FatalLine([&] { game->CountCountryScore(2); }),

@@ -230,6 +230,7 @@ TEST(HumanTurnEnd, AHandOverThatCannotBeSavedSaysSo) {
 }
 
 TEST(HumanTurnEnd, AUnitOffItsHexShowsOneWarningEachEndOfTurn) {
+    LoadEnglishTexts();
     sTurnFixture fx;
     auto* sailor = new cJednostkaLadowa;
     sailor->id = 1;
@@ -254,11 +255,10 @@ TEST(HumanTurnEnd, AUnitOffItsHexShowsOneWarningEachEndOfTurn) {
         fx.game->EndHumanTurn();
         std::vector<std::wstring> boxes;
         for (const auto& call : fx.calls())
-            if (call.rfind(L"message box: DBG WARNING | ", 0) == 0) boxes.push_back(call.substr(27));
+            if (call.rfind(L"message box: Map check | ", 0) == 0) boxes.push_back(call.substr(25));
         EXPECT_EQ(boxes, (std::vector<std::wstring>{
-                             L"DBGINF: hex (5, 2) is occupied by unit Stray Corps owned by Borvia which location field "
-                             L"is different: (4, 0)",
-                             L"DBGINF: sea hex (2, 3) is occupied by unit"}));
+                             L"The hex (5, 2) holds Stray Corps of Borvia, whose own position is (4, 0).",
+                             L"The sea hex (2, 3) holds a land unit."}));
     }
     fx.game->map->GetHex(5, 2).unit = nullptr;
 }

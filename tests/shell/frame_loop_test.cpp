@@ -239,12 +239,12 @@ TEST_F(FrameLoop, GuiEventsReachTheirReceivers) {
     gUnitPanel = new cNamedPanel(351, "unit");
     gAttackPanel = new cNamedPanel(451, "attack");
     gDiplomacyPanel = new cNamedPanel(601, "diplomacy");
-    OnPanelGuiEvent(0x101, 42, nullptr);
+    OnSidePanelEvent(0x101, 42, nullptr);
     EXPECT_EQ(gCalls, (std::vector<std::string>{"unit event 42", "attack event 42", "diplomacy event 42"}));
 
     gCalls.clear();
     OnDialogGuiEvent(0x101, 5, nullptr);
-    OnGameGuiEvent(0x101, 6, nullptr);
+    OnPanelCommandEvent(0x101, 6, nullptr);
     OnMenuGuiEvent(0x101, 7, nullptr);
     EXPECT_TRUE(gCalls.empty()) << "no top dialog, no game, no screen: nobody";
 
@@ -255,7 +255,7 @@ TEST_F(FrameLoop, GuiEventsReachTheirReceivers) {
     gGame = new cFakeGame(kGamePlayerTurn);
     gCurrentMenu = new cFakeMenu();
     OnDialogGuiEvent(0x101, 5, nullptr);
-    OnGameGuiEvent(0x101, 6, nullptr);
+    OnPanelCommandEvent(0x101, 6, nullptr);
     OnMenuGuiEvent(0x101, 7, nullptr);
     top->SetVisible(false);
     OnDialogGuiEvent(0x101, 8, nullptr);

@@ -10,6 +10,8 @@
 #include "shell/startup.h"
 #include "platform/app.h"
 #include "platform/unicode_layer.h"
+#include "framework/string_base.h"
+#include "kit/md5.h"
 #include "test_support.h"
 
 namespace fs = std::filesystem;
@@ -76,6 +78,9 @@ TEST_F(StartUp, WithoutTheUnicodeLayerItWritesErrorTxtAndFails) {
 
 TEST_F(StartUp, WithoutTheLayoutFileItEndsWithItsFailedLine) {
     WriteSettings(800, 600);
+    // The game folder's string base is read before the layout: the line is its English text, not the key.
+    fs::copy_file(fs::path(BRV_GAME_DIR) / "lang_ENG.db", "lang_ENG.db");
+    cStringBase::SetExpectedDigest(Md5Hex(ReadBytes("lang_ENG.db")));
     CapturedLog log;
     FatalAsException fatal;
     try {

@@ -10,10 +10,13 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include "framework/string_base.h"
 #include "kit/console.h"
+#include "kit/md5.h"
 #include "kit/text_codec.h"
 #include "platform/thread_check.h"
 #include "shell/player_makers.h"
+#include "shipped_english.h"
 
 namespace {
 // Every test program plays its games with the real computer opponent and events.
@@ -109,6 +112,15 @@ sToolRun RunBrv(const std::string& arguments, const std::string& folder) {
                " >" + (dir / "out") + " 2>" + (dir / "err") + " </dev/null";
     const int status = std::system(command.c_str());
     return {WIFEXITED(status) ? WEXITSTATUS(status) : -1, ReadBytes(dir / "out"), ReadBytes(dir / "err")};
+}
+
+void LoadShippedEnglish() {
+    static bool loaded = false;
+    if (loaded) return;
+    const std::string db = ReadBytes(std::string(BRV_GAME_DIR) + "/lang_ENG.db");
+    cStringBase::SetExpectedDigest(Md5Hex(db));
+    ASSERT_TRUE(gStringBase.Load(std::string(BRV_GAME_DIR) + "/lang_LANGID.db", true));
+    loaded = true;
 }
 
 std::string ReadBytes(const std::string& path) {

@@ -66,7 +66,7 @@ protected:
             const std::string name = entry.path().filename().string();
             if (name == "data" || name == "lang_ENG.db") fs::create_symlink(entry.path(), dir_.path() / name);
         }
-        std::string settings = ReadBytes(std::string(BRV_GAME_DIR) + "/data/Settings.ini");
+        std::string settings = ReadBytes(std::string(BRV_SOURCE_DIR) + "/data/Settings.ini");
         for (const char* key : {"AICombatAfter", "AICombatBefore", "AICombatResult", "AIDeployAfter", "AIDeployBefore",
                                 "AIMoveAfter", "AIMoveBefore", "AIMoveBetween", "AIReplacementAfter",
                                 "AIReplacementBefore", "HumanCombatResult"}) {

@@ -17,20 +17,13 @@
 #include "kit/md5.h"
 #include "platform/render_backend.h"
 #include "platform/thread_check.h"
+#include "shipped_english.h"
 #include "test_support.h"
 #include "ui/dialog.h"
 #include "ui/dialog_stack.h"
 #include "ui/main_thread_jobs.h"
 
-// The shipped English texts (the built game folder's string base), loaded once for the process.
-inline void LoadShippedEnglish() {
-    static bool loaded = false;
-    if (loaded) return;
-    const std::string db = ReadBytes(std::string(BRV_GAME_DIR) + "/lang_ENG.db");
-    cStringBase::SetExpectedDigest(Md5Hex(db));
-    ASSERT_TRUE(gStringBase.Load(std::string(BRV_GAME_DIR) + "/lang_LANGID.db", true));
-    loaded = true;
-}
+
 
 inline std::wstring LayoutPath(const char* name) {
     const std::string path = std::string(BRV_SOURCE_DIR) + "/data/" + name;

@@ -1,11 +1,14 @@
 // Every text key the interface looks up has an English text, and each English text used as a format takes
 // the arguments the code gives it. Keys the code holds in tables (not written beside a lookup) are listed
-// in kKeysHeldInTables; formats in kFormats.
+// in kKeysHeldInTables; formats in kFormats. No message box, dialog control or fatal error line is given a
+// text of its own instead of the string base's.
 #include <gtest/gtest.h>
 
 #include <algorithm>
 #include <filesystem>
 #include <map>
+#include <cctype>
+#include <cstring>
 #include <string>
 #include <vector>
 
@@ -50,7 +53,7 @@ std::vector<std::string> LookedUpKeys() {
                 }
         }
     };
-    for (const char* folder : {"ui", "shell"}) collect(folder, {"LookupText(\""});
+    for (const char* folder : {"ui", "shell"}) collect(folder, {"LookupText(\"", "Text(\""});
     for (const char* folder : {"map", "countries", "units", "files", "game", "ai", "events"})
         collect(folder, {"LookupText(\"", "Key(\"", "Answer(text, \""});
     return keys;
@@ -216,6 +219,16 @@ TEST(EnglishTexts, FormatsTakeTheArgumentsTheCodeGives) {
         {"diplomacy_change_orientation_of_country", {L"Italy"}},
         {"units_mgr_units_list_for_country_%s", {L"Germany"}},
         {"units_mgr_units_list_avail_in_%i_turns", {2}},
+        {"hex_check_sea_hex_%i_%i_holds_a_unit", {2, 3}},
+        {"hex_check_hex_%i_%i_holds_%s_of_%s_placed_at_%i_%i", {5, 2, L"Stray Corps", L"Borvia", 4, 0}},
+        {"unknown_unit_type_%i_for_%s_id_%i", {7, L"Guards", 3}},
+        {"raiders_activity_in_%s", {L"North Sea"}},
+        {"developer_event_%i_not_found", {1000}},
+        {"fleets_cargo_commander_%s", {L"Rommel"}},
+        {"fleets_cargo_%s_strength_%.2f_level_%d_%s", {L"Arland Infantry 1", 7.5, 2, L"no commander"}},
+        {"reports_lost_ship_row_%s_%i_%i_%i_turn_%i", {L"Hood;Battleship", 1, 9, 1939, 3}},
+        {"critical:_could_not_resolve_operand_at_line_%i_method_%s", {4, L"Game.GetTurn"}},
+        {"loading_gui_coordinates_from_%s_failed", {L"data\\GUI_800x600.csv"}},
     };
     for (const auto& format : kFormats) {
         ASSERT_TRUE(english.contains(format.key)) << format.key;
@@ -224,4 +237,142 @@ TEST(EnglishTexts, FormatsTakeTheArgumentsTheCodeGives) {
         EXPECT_TRUE(ok) << format.key;
         EXPECT_EQ(shown.find(L'%'), std::wstring::npos) << format.key;
     }
+}
+
+namespace {
+
+// The calls whose texts a person reads: message boxes, text dialogs, the controls' texts and hints, the
+// status line, and the fatal error's line (the last line of the log and of `brv`).
+const char* const kShownTextCalls[] = {
+    "ShowMessageBox", "OpenTextDialog", "warningBox", "ShowWarningBox", "OpenScreenMessageBox", "cDialogTekstowy",
+    "CreateLayoutStatic", "CreateLayoutButton", "CreateLayoutRadioButton", "CreateLayoutCheckBox",
+    "CreateLayoutEditBox", "CreateLabelledValueBox", "SetColumns", "SetHint", "SetText", "SetControlText", "AddRow",
+    "AddItem", "PostInfoMessage", "ShowStatusLine", "FatalExit"};
+
+// The load's fatal lines about the scenario and save tables are reworded, naming the file, together with the
+// save reader; their files are left out of the fatal lines' check until then.
+const char* const kLoadErrorFiles[] = {
+    "map/cities.cpp", "map/city_graph.cpp", "map/hex_map.cpp", "map/load_checks.cpp", "map/map_file.cpp",
+    "map/sea_graph.cpp", "countries/relations.cpp", "countries/scenario_constants.cpp", "units/unit_transport.cpp",
+    "game/game_load.cpp", "game/pbem_registry.cpp", "game/report_log.cpp", "files/"};
+
+bool IsLoadErrorFile(const std::string& relative) {
+    return std::any_of(std::begin(kLoadErrorFiles), std::end(kLoadErrorFiles),
+                       [&](const char* file) { return relative.starts_with(file); });
+}
+
+// The text between the call's parentheses; string and character literals may hold parentheses.
+std::string CallArguments(const std::string& source, size_t open) {
+    int depth = 0;
+    for (size_t at = open; at < source.size(); ++at) {
+        const char c = source[at];
+        if (c == '"' || c == '\'') {
+            for (++at; at < source.size() && source[at] != c; ++at)
+                if (source[at] == '\\') ++at;
+        } else if (c == '(') {
+            ++depth;
+        } else if (c == ')' && --depth == 0) {
+            return source.substr(open + 1, at - open - 1);
+        }
+    }
+    return {};
+}
+
+bool IsIdentifierChar(char c) { return std::isalnum(static_cast<unsigned char>(c)) || c == '_'; }
+
+// A wide literal that holds words once its format placeholders and escapes are taken out.
+bool HoldsWords(const std::string& literal) {
+    int run = 0;
+    for (size_t at = 0; at < literal.size(); ++at) {
+        const char c = literal[at];
+        if (c == '\\') {
+            ++at;
+            run = 0;
+        } else if (c == '%') {
+            // Flags, width, precision, a length letter, then the conversion.
+            for (++at; at < literal.size() && std::strchr("-+ #0123456789.", literal[at]); ++at) {
+            }
+            if (at < literal.size() && literal[at] == 'l') ++at;
+            run = 0;
+        } else if (std::isalpha(static_cast<unsigned char>(c))) {
+            if (++run == 2) return true;
+        } else {
+            run = 0;
+        }
+    }
+    return false;
+}
+
+// The texts of the literals that start with `opening` (L" or a lookup's call), not part of a longer name.
+std::vector<std::string> Literals(const std::string& text, const std::string& opening) {
+    std::vector<std::string> found;
+    for (size_t at = text.find(opening); at != std::string::npos; at = text.find(opening, at + 1)) {
+        if (at > 0 && IsIdentifierChar(text[at - 1])) continue;
+        std::string literal;
+        for (size_t c = at + opening.size(); c < text.size() && text[c] != '"'; ++c) {
+            if (text[c] == '\\' && c + 1 < text.size()) literal += text[c++];
+            literal += text[c];
+        }
+        found.push_back(literal);
+    }
+    return found;
+}
+
+// Every place where a shown text is a literal of its own or a key without an English text.
+std::vector<std::string> ShownTextFaults(const std::map<std::string, std::wstring>& english) {
+    std::vector<std::string> faults;
+    for (const char* folder : {"kit", "platform", "framework", "map", "countries", "units", "files", "game", "ai",
+                               "events", "gui", "ui", "shell", "tools/brv"}) {
+        for (const auto& entry : fs::directory_iterator(fs::path(BRV_SOURCE_DIR) / folder)) {
+            const std::string name = entry.path().filename().string();
+            if (!name.ends_with(".cpp") && !name.ends_with(".h")) continue;
+            const std::string relative = std::string(folder) + "/" + name;
+            const std::string source = ReadBytes(entry.path().string());
+            for (const std::string call : kShownTextCalls) {
+                if (call == "FatalExit" && IsLoadErrorFile(relative)) continue;
+                for (size_t at = source.find(call + "("); at != std::string::npos; at = source.find(call + "(", at + 1)) {
+                    if (at > 0 && IsIdentifierChar(source[at - 1])) continue;
+                    const std::string arguments = CallArguments(source, at + call.size());
+                    const std::string where =
+                        relative + ":" + std::to_string(std::count(source.begin(), source.begin() + long(at), '\n') + 1) +
+                        " " + call + ": ";
+                    for (const std::string& literal : Literals(arguments, "L\""))
+                        if (HoldsWords(literal)) faults.push_back(where + "a text of its own: " + literal);
+                    std::vector<std::string> keys;
+                    for (const char* lookup : {"LookupText(\"", "Text(\"", "Key(\""})
+                        for (const std::string& key : Literals(arguments, lookup)) keys.push_back(key);
+                    for (const std::string& key : keys) {
+                        const auto text = english.find(key);
+                        const bool ownText = std::find(std::begin(kKeysThatAreTheirText), std::end(kKeysThatAreTheirText),
+                                                       key) != std::end(kKeysThatAreTheirText);
+                        if (text == english.end() || (!ownText && text->second == std::wstring(key.begin(), key.end())))
+                            faults.push_back(where + "a raw key: " + key);
+                    }
+                }
+            }
+        }
+    }
+    return faults;
+}
+
+}  // namespace
+
+TEST(EnglishTexts, ShownTextsComeFromTheStringBase) {
+    const std::vector<std::string> faults = ShownTextFaults(English());
+    std::string list;
+    for (const std::string& fault : faults) list += fault + "\n";
+    EXPECT_TRUE(faults.empty()) << list;
+}
+
+TEST(EnglishTexts, TheShownTextsCheckFindsLiteralsAndRawKeys) {
+    const struct {
+        const char* literal;
+        bool words;
+    } kLiterals[] = {
+        {"", false}, {"-", false}, {"%i : 1", false}, {"%.0f%%", false}, {"#%02X%02X%02X", false},
+        {"%s;%i-%i-%i\\n", false}, {"DBG WARNING", true}, {"Turn %i", true}, {"Blad otwarcia pliku!", true},
+        {"%s (strength: %.2f)", true},
+    };
+    for (const auto& literal : kLiterals) EXPECT_EQ(HoldsWords(literal.literal), literal.words) << literal.literal;
+    EXPECT_EQ(CallArguments("Box(Format(L\"(%i)\", n), Text(\"k\")) + 1", 3), "Format(L\"(%i)\", n), Text(\"k\")");
 }

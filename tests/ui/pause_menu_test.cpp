@@ -124,7 +124,11 @@ TEST_F(PauseMenu, AbortFreesTheGameBeforeTheListAndExitEndsTheProgram) {
     EXPECT_EQ(gGame, nullptr);
 }
 
-TEST_F(PauseMenu, HotkeysListNineteenRowsAndCloseByButtonEnterOrEscape) {
+TEST_F(PauseMenu, HotkeysListEveryKeyOfTheMapAndCloseByButtonEnterOrEscape) {
+    // Every key the map screen answers (game/game_frame.cpp), by the name the list gives it.
+    const std::vector<std::wstring> kKeys = {L"F1", L"F2", L"F3", L"F4", L"F5", L"F6", L"F7", L"F8", L"F12",
+                                             L"Esc", L"+", L"-", L"Arrows", L"P", L"C", L"T", L"R", L"U", L"Q",
+                                             L"I", L"Tab", L"A", L"D", L"H", L"Space", L"0-9", L"Ctrl+0-9"};
     for (unsigned key : {0u, unsigned{VK_RETURN}, unsigned{VK_ESCAPE}}) {
         SCOPED_TRACE(key);
         auto* below = new cNamedDialog(501);
@@ -133,12 +137,16 @@ TEST_F(PauseMenu, HotkeysListNineteenRowsAndCloseByButtonEnterOrEscape) {
         OpenDialog(hotkeys, 0);
         auto* list = dynamic_cast<CDXUTListBox*>(hotkeys->FindControlById(cDialogSkrotowKlawiszowych::kList));
         ASSERT_NE(list, nullptr);
-        ASSERT_EQ(list->GetSize(), 19);
+        ASSERT_EQ(list->GetSize(), static_cast<int>(kKeys.size()));
+        for (int row = 0; row < list->GetSize(); ++row) {
+            ASSERT_EQ(list->GetItem(row)->cells.size(), 2u) << row;
+            EXPECT_EQ(list->GetItem(row)->cells[0], kKeys[static_cast<size_t>(row)]);
+        }
         EXPECT_EQ(list->GetItem(0)->cells, (std::vector<std::wstring>{L"F1", L"Preferences"}));
         EXPECT_EQ(list->GetItem(4)->cells, (std::vector<std::wstring>{L"F5", L"Show/hide unit names"}));
-        EXPECT_EQ(list->GetItem(18)->cells, (std::vector<std::wstring>{L"Tab", L"Show next active unit"}));
+        EXPECT_EQ(list->GetItem(20)->cells, (std::vector<std::wstring>{L"Tab", L"Show next active unit"}));
         hotkeys->FillHotkeyList();
-        EXPECT_EQ(list->GetSize(), 19) << "filled anew, not appended";
+        EXPECT_EQ(list->GetSize(), static_cast<int>(kKeys.size())) << "filled anew, not appended";
         if (key == 0) hotkeys->OnGuiEvent(EVENT_BUTTON_CLICKED, cDialogSkrotowKlawiszowych::kExit, nullptr);
         else hotkeys->OnKeyboard(key, true, false);
         EXPECT_EQ(gTopDialog, below);

@@ -105,6 +105,7 @@ TEST(UnitNames, NinetyNineCharactersAreKept) {
 }
 
 TEST(UnitTypes, SetTypeStoresTheCategoryAndRefusesUnknownTypes) {
+    LoadShippedStrings();
     cTestWorld world;
     cJednostkaLadowa unit;
     unit.SetName(L"Guards");
@@ -120,9 +121,8 @@ TEST(UnitTypes, SetTypeStoresTheCategoryAndRefusesUnknownTypes) {
     EXPECT_EQ(unit.GetType(), kMechanized);
     EXPECT_EQ(unit.GetCategory(), kCategoryLand);
     ASSERT_EQ(world.boxes.size(), 1u);
-    EXPECT_EQ(world.boxes[0].first, L"DBG WARNING");
-    EXPECT_EQ(world.boxes[0].second,
-              L"DBGINF: Unknown unit type (7) for unit Guards (ID=" + std::to_wstring(unit.id) + L")");
+    EXPECT_EQ(world.boxes[0].first, L"Unit check");
+    EXPECT_EQ(world.boxes[0].second, L"Unknown unit type (7) for the unit Guards (ID=" + std::to_wstring(unit.id) + L").");
 }
 
 TEST(UnitConstruction, DefaultsOfEachKind) {

@@ -88,6 +88,7 @@ TEST(Deployment, HalfSupplyAndConvoyTestsOnlyAtWar) {
 }
 
 TEST(Deployment, NoCityEndsTheGameWithItsLine) {
+    LoadShippedStrings();
     cTestWorld world;
     world.War(1, 2);
     world.AddCity(2, 2, CITY_REGULAR, 3);  // too weak at war
@@ -98,7 +99,7 @@ TEST(Deployment, NoCityEndsTheGameWithItsLine) {
         unit->DeployNearCity(kTargetColumn, kTargetRow);
         FAIL() << "deployed without a city";
     } catch (const FatalError& error) {
-        EXPECT_EQ(error.line, L"Error while deploying unit: cant find appropriate city near (2,3)");
+        EXPECT_EQ(error.line, L"Error while deploying unit: can't find an appropriate city near (2,3)");
         EXPECT_EQ(error.code, 1);
     }
     EXPECT_TRUE(world.ChangedHexes(before).empty());
@@ -327,6 +328,7 @@ TEST(OnePlace, KillFromEveryPlace) {
 }
 
 TEST(OnePlace, KillAboardAShipThatIsNoTransportEndsTheGame) {
+    LoadShippedStrings();
     cTestWorld world;
     cJednostkaLadowa* unit = world.AddAboard(1, kCargoShip);
     unit->transporter->SetType(kCruiser);

@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "tools/brv/brv_common.h"
+#include "framework/string_base.h"
 #include "kit/console.h"
 #include "kit/fatal.h"
 #include "kit/text_codec.h"
@@ -122,7 +123,7 @@ struct sAiTurns {
     void Play(cCountry& country) {
         const size_t index = static_cast<size_t>(country.id) - 1;
         if (country.id < 1 || index >= game.computerPlayers.size() || !game.computerPlayers[index])
-            FatalExit(Format(L"No computer player for country %i", country.id), 1);
+            FatalExit(Format(gStringBase.LookupText("error:_no_computer_player_for_country_%i"), country.id), 1);
         // brv installs the real computer opponent (InstallGamePlayers).
         auto& ai = static_cast<cCountryAI&>(*game.computerPlayers[index]);
         ai.checkAfterEachStep = check;
