@@ -78,14 +78,13 @@ void cEventManager::Validate() {
         return [place = DecodeCp1252(path)](const std::wstring& line) { Log(L"%s: %s", place, line); };
     };
     Log(L"Validation of events XML file. Searching for expressions...");
-<<<<<<< HEAD
     for (const EventDocumentPtr& document : documents_) {
         const size_t first = expressions_.size();
         CollectEventExpressions(*document, expressions_);
         for (size_t k = first; k < expressions_.size(); ++k) {
             sEventExpression& expression = expressions_[k];
             if (!ValidateExpression(expression, inFile(EventDocumentPath(*document))))
-                FatalExit(L"CRITICAL: Expression was incorrect. Terminating program. See errors above.", 1);
+                FatalExit(gStringBase.LookupText("critical:_incorrect_event_expression"), 1);
             expression.left.known = FindOperandMethod(expression.left.method) != nullptr;
             expression.right.known = FindOperandMethod(expression.right.method) != nullptr;
         }
@@ -96,24 +95,9 @@ void cEventManager::Validate() {
         CollectEventEffects(*document, effects_);
         for (size_t k = first; k < effects_.size(); ++k)
             if (!ValidateEffect(effects_[k], inFile(EventDocumentPath(*document))))
-                FatalExit(Format(L"CRITICAL: Effect at line %i is not correct. See error messages above. Exiting...",
-                                 effects_[k].line),
+                FatalExit(Format(gStringBase.LookupText("critical:_incorrect_event_effect_at_line_%i"), effects_[k].line),
                           1);
     }
-=======
-    for (const EventDocumentPtr& document : documents_) CollectEventExpressions(*document, expressions_);
-    for (sEventExpression& expression : expressions_) {
-        if (!ValidateExpression(expression))
-            FatalExit(gStringBase.LookupText("critical:_incorrect_event_expression"), 1);
-        expression.left.known = FindOperandMethod(expression.left.method) != nullptr;
-        expression.right.known = FindOperandMethod(expression.right.method) != nullptr;
-    }
-    Log(L"Validation of events XML file. Searching for effects...");
-    for (const EventDocumentPtr& document : documents_) CollectEventEffects(*document, effects_);
-    for (sEventEffect& effect : effects_)
-        if (!ValidateEffect(effect))
-            FatalExit(Format(gStringBase.LookupText("critical:_incorrect_event_effect_at_line_%i"), effect.line), 1);
->>>>>>> fix64b
 }
 
 void cEventManager::LoadEventsFromDocument(const TiXmlDocument& document, int countryCount, int& highestId,
@@ -152,15 +136,10 @@ void cEventManager::LoadAll(int countryCount) {
         kEventMaxId, kEventMaxId);
     // An ID below 0 would index the bits from before their start: refused like one above the maximum.
     const int badId = lowestId < 0 ? lowestId : highestId;
-<<<<<<< HEAD
     if (lowestId < 0 || (highestId != -1 && highestId > kEventMaxId)) {
         Log(L"ERROR: event file %s: an event ID outside 0-%i", badIdPlace_, kEventMaxId);
-        FatalExit(Format(L"ERROR: maxID = %d (have to be >= 0 && <= %d", badId, kEventMaxId), 1);
-    }
-=======
-    if (lowestId < 0 || (highestId != -1 && highestId > kEventMaxId))
         FatalExit(Format(gStringBase.LookupText("error:_event_id_%i_outside_0_to_%i"), badId, kEventMaxId), 1);
->>>>>>> fix64b
+    }
     checkedEvents_.assign(static_cast<size_t>(highestId + 1), false);
     Log(L"*****************************");
     Log(L"*  FINISHED LOADING EVENTS  *");

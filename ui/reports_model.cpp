@@ -108,13 +108,7 @@ void FillLostShips(CDXUTListBox& list, cGame& game, const cCountry& country) {
     game.reportLog.Filter(reports, country.id, kReportShipsLost);
     // The report's own ';'-separated parts fill the leading cells.
     for (const sReport& report : reports)
-<<<<<<< HEAD
         list.AddRow((report.text + L";" + ReportDateText(report, "reports_date_turn_tall")).c_str(), 0);
-=======
-        list.AddRow(Format(Text("reports_lost_ship_row_%s_%i_%i_%i_turn_%i"), report.text, report.day, report.month, report.year,
-                           report.turn).c_str(),
-                    0);
->>>>>>> fix64b
 }
 
 void FillCities(CDXUTListBox& list, cGame& game, int tab, const cCountry& country) {

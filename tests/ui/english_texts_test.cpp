@@ -226,7 +226,9 @@ TEST(EnglishTexts, FormatsTakeTheArgumentsTheCodeGives) {
         {"developer_event_%i_not_found", {1000}},
         {"fleets_cargo_commander_%s", {L"Rommel"}},
         {"fleets_cargo_%s_strength_%.2f_level_%d_%s", {L"Arland Infantry 1", 7.5, 2, L"no commander"}},
-        {"reports_lost_ship_row_%s_%i_%i_%i_turn_%i", {L"Hood;Battleship", 1, 9, 1939, 3}},
+        {"reports_date_turn", {L"1-September-1939", 3}},
+        {"reports_date_turn_tall", {L"1-September-1939", 3}},
+        {"save_game_name_too_long", {54, L"A long name"}},
         {"critical:_could_not_resolve_operand_at_line_%i_method_%s", {4, L"Game.GetTurn"}},
         {"loading_gui_coordinates_from_%s_failed", {L"data\\GUI_800x600.csv"}},
     };
