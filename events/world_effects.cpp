@@ -80,14 +80,17 @@ bool IsAreaMethod(std::wstring_view method) {
            method == L"New.EndMudArea" || method == L"Area.ChangeEffectivityOfAllUnits";
 }
 
-}  // namespace
-
+// Whether a value parameter (kind '.') of the method is one an effect may take: a number within what a save
+// holds. Unit.Remove's parameters name units, whose IDs go higher: any number.
 bool IsSensibleValue(const sEventMethod& row, double value) {
     if (std::wstring_view(row.name) == L"Unit.Remove") return !std::isnan(value);
     return std::fabs(value) <= kMaxReal;  // false for NaN
 }
 
+// A parameter as a refusal shows it ("1e+300", "nan", "-inf").
 std::wstring DescribeParam(double value) { return Format(L"%g", value); }
+
+}  // namespace
 
 bool EffectParamsSensible(const sEventMethod& row, const sEventEffect& effect) {
     auto refuse = [&](const std::wstring& reason) {

@@ -2,8 +2,6 @@
 // units, ships, harbours and commanders, and the removal, freezing and transfer of units.
 #pragma once
 
-#include <string>
-
 #include "events/event_records.h"
 
 class cGame;
@@ -19,12 +17,7 @@ bool RunWorldEffect(cGame& game, const sEventEffect& effect);
 // Whether the method is one of the four families above.
 bool IsWorldEffect(const sEventEffect& effect);
 
-// Whether a value parameter (kind '.') of the method is one an effect of any family may take: a number within
-// what a save holds (kMaxReal either way). Unit.Remove's parameters name units, whose IDs go higher: any
-// number. A value outside is absurd: the effect is refused.
-bool IsSensibleValue(const sEventMethod& row, double value);
-// The method's required parameters all given and its values sensible; otherwise one ERROR line naming the
-// effect, its line and event, and false.
+// The method's required parameters all given and each value parameter (kind '.') a number within what a save
+// holds (kMaxReal either way; Unit.Remove's, which name units, any number); otherwise one ERROR line naming
+// the effect, its line and event, and false. Every family's effects are refused so.
 bool EffectParamsSensible(const sEventMethod& row, const sEventEffect& effect);
-// A parameter as a refusal shows it ("1e+300", "nan", "-inf").
-std::wstring DescribeParam(double value);
