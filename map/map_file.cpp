@@ -178,7 +178,7 @@ void cMap::ReadMapFile(std::wstring_view pathPattern, bool forTool, std::wstring
     const size_t headerRead = std::fread(headerBytes, 1, kMapFileHeaderSize, file.get());
     if (headerRead < static_cast<size_t>(kMapFileMagicSize) ||
         std::memcmp(headerBytes, kMapFileMagic, kMapFileMagicSize) != 0)
-        FatalExit(L"ERROR: Wrong map file version", 1);
+        FatalExit(Format(L"ERROR: Map file %s has a wrong version (or is empty)", path), 1);
     if (headerRead < static_cast<size_t>(kMapFileHeaderSize))
         FatalExit(Format(L"ERROR: Map file %s is truncated", path), 1);
     const sMapFileHeader header = DecodeMapFileHeader(headerBytes);

@@ -185,7 +185,7 @@ TEST(Relations, LoadRefusesAMatrixFileThatIsNotWhole) {
         {"1;Arland;0;1;0;0\r\n", kLosses, L"relations.csv", L" line 1, field header: the saved table does not begin with its header line"},
         {kRelations + "0;Nobody;0;0;0;0\r\n", kLosses, L"relations.csv", L" line 8, field Country ID: 0 is outside 1 to 4"},
         {kRelations + "2;Again;0;0;0;0\r\n", kLosses, L"relations.csv", L" line 8, field ID: ID 2 is given twice, first at line 4"},
-        {header + "1;Arland;0;1;0\r\n", kLosses, L"relations.csv", L" line 3, field 5: the row has 5 fields, 6 needed"},
+        {header + "1;Arland;0;1;0\r\n", kLosses, L"relations.csv", L" line 3, field 6: the row has 5 fields, 6 needed"},
         {header + "1;Arland;0;;0;0\r\n", kLosses, L"relations.csv", L" line 3, field war with country 2: the field is empty"},
         {header + "1;Arland;0;1;0;0;1\r\n", kLosses, L"relations.csv", L" line 3, field 7: the row has more than 6 fields"},
         {header + "1;Arland;0;2;0;0\r\n", kLosses, L"relations.csv", L" line 3, field war with country 2: 2 is outside 0 to 1"},

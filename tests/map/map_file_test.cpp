@@ -246,9 +246,9 @@ TEST(MapFile, BadFilesEndTheLoadWithTheirLine) {
     };
     const Case cases[] = {
         {"missing", "", L"Loading from " + path + L"... FAILED"},
-        {"wrong magic", "BrVv2" + valid.substr(5), L"ERROR: Wrong map file version"},
-        {"shorter than the magic", "BrV", L"ERROR: Wrong map file version"},
-        {"empty file", std::string("\0", 0) + "x", L"ERROR: Wrong map file version"},
+        {"wrong magic", "BrVv2" + valid.substr(5), L"ERROR: Map file " + path + L" has a wrong version (or is empty)"},
+        {"shorter than the magic", "BrV", L"ERROR: Map file " + path + L" has a wrong version (or is empty)"},
+        {"empty file", std::string("\0", 0) + "x", L"ERROR: Map file " + path + L" has a wrong version (or is empty)"},
         {"zero width", withSize(0, 2), L"ERROR: Map cannot have 0 heigth or 0 width"},
         {"zero height", withSize(3, 0), L"ERROR: Map cannot have 0 heigth or 0 width"},
         {"oversized", withSize(65535, 65535), L"ERROR: Map size 65535x65535 is larger than 1024x1024"},
