@@ -204,7 +204,11 @@ sGameInfo LoadInfoIni(std::wstring_view folderPattern) {
                   1);
     info.savedVersion = NarrowToFloat(version);
 
-    info.startDayLabel = {BoundedInteger(ini, "Save/GameDay", 1, 1, 31, file), info.date.month, info.date.year};
+    // The label's month and year come back as they were saved (the date's when missing): taken from the date,
+    // a game saved past its first month would save a label other than the one it loaded.
+    info.startDayLabel = {BoundedInteger(ini, "Save/GameDay", 1, 1, 31, file),
+                          BoundedInteger(ini, "Save/GameMonthDisplayed", info.date.month, 0, 12, file),
+                          BoundedInteger(ini, "Save/GameYearDisplayed", info.date.year, 0, kLargestYear, file)};
 
     info.smallUnitSize = SizeIndex(BoundedInteger(ini, "Map/SmallUnitsSize", 1, 1, kLargestUnitSize, file), 0);
     info.largeUnitSize = SizeIndex(BoundedInteger(ini, "Map/LargeUnitsSize", 2, 1, kLargestUnitSize, file), 1);

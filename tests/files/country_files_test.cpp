@@ -190,15 +190,15 @@ TEST(CountryFiles, MissingFilesAreFatal) {
     for (std::string missing : {"countries.csv", "relations.csv", "losses.csv"}) {
         ThreeCountries t;
         std::filesystem::remove(t.folder.Path("data/scenarios/Three/" + missing));
+        CapturedLog log;
         try {
             t.Load();
             ADD_FAILURE() << missing;
         } catch (const FatalError& e) {
-            EXPECT_TRUE(e.line.starts_with(L"Blad otwarcia pliku! (nie istnieje?)")) << EncodeUtf8(e.line);
-            // The matrices' files are named in the line.
-            if (missing != "countries.csv") {
-                EXPECT_TRUE(e.line.ends_with(DecodeUtf8(missing))) << EncodeUtf8(e.line);
-            }
+            // The log keeps its own line; the line the player reads names the file.
+            EXPECT_TRUE(log.Contains(L"Blad otwarcia pliku! (nie istnieje?)"));
+            EXPECT_NE(e.line.find(L"data\\scenarios\\Three\\" + DecodeUtf8(missing)), std::wstring::npos)
+                << EncodeUtf8(e.line);
             EXPECT_EQ(e.code, 1);
         }
     }
