@@ -17,6 +17,7 @@
 #include "kit/text_codec.h"
 #include "map/cities.h"
 #include "map/hex_map.h"
+#include "map/load_errors.h"
 
 #include "kit/poison.h"
 
@@ -246,7 +247,7 @@ void LoadAiData(std::wstring_view folderPattern, const cMap& map, cCountryList& 
     Log(L"Otwieram plik z danymi AI ze sciezki...");
     Log(path);
     cLineFile file;
-    if (!file.Load(path)) FatalExit(L"Blad otwarcia pliku! (nie istnieje?)", 1);
+    if (!file.Load(path)) FileOpenError(path);
     Log(L"Otwarcie OK");
     if (savedGame) RequireHeaderLine(file, path);
     cCountry* current = nullptr;

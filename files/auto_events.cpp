@@ -14,6 +14,7 @@
 #include "kit/line_file.h"
 #include "kit/paths.h"
 #include "kit/text_codec.h"
+#include "map/load_errors.h"
 
 #include "kit/poison.h"
 
@@ -79,5 +80,5 @@ bool cAutoEventsRepository::ReadFile(const std::wstring& path) {
 
 void cAutoEventsRepository::Load(std::wstring_view folderPattern) {
     const std::wstring path = PatternFile(folderPattern, kFileName);
-    if (!ReadFile(path)) FatalExit(Format(L"ERROR: %s cannot be opened (is it missing?)", path), 1);
+    if (!ReadFile(path)) FileOpenError(path, L"Blad otwarcia pliku! (nie istnie?)");
 }

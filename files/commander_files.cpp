@@ -16,6 +16,7 @@
 #include "kit/fatal.h"
 #include "units/commander.h"
 #include "units/unit_world.h"
+#include "map/load_errors.h"
 
 #include "kit/poison.h"
 
@@ -40,7 +41,7 @@ void LoadCommanders(std::wstring_view folderPattern, const cCountryList& countri
     Log(L"Loading commanders from file...");
     Log(path);
     cCsvReader reader(path);
-    if (!reader.IsOpened()) FatalExit(L"Blad otwarcia pliku! (nie istnieje?)", 1);
+    if (!reader.IsOpened()) FileOpenError(path);
     Log(L"Otwarcie OK");
     if (savedGame) RequireHeader(reader, path);
     for (sCommander* commander : units.commanders) delete commander;

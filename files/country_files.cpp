@@ -20,6 +20,7 @@
 #include "kit/csv_reader.h"
 #include "kit/fatal.h"
 #include "kit/text_codec.h"
+#include "map/load_errors.h"
 
 #include "kit/poison.h"
 
@@ -164,7 +165,7 @@ void LoadCountries(std::wstring_view folderPattern, std::wstring_view scenarioNa
     std::wstring path = PatternFile(folderPattern, L"countries.csv");
     Log(L"Loading %s", path);
     cCsvReader reader(path);
-    if (!reader.IsOpened()) FatalExit(L"Blad otwarcia pliku! (nie istnieje?)", 1);
+    if (!reader.IsOpened()) FileOpenError(path);
     Log(L"Otwarcie OK");
     if (savedGame) RequireHeader(reader, path);
 
@@ -254,7 +255,7 @@ template <class Apply>
 void ReadMatrixFile(const std::wstring& path, int count, bool savedGame, std::wstring_view valueField, Apply apply) {
     Log(L"Loading %s", path);
     cCsvReader reader(path);
-    if (!reader.IsOpened()) FatalExit(Format(L"ERROR: %s cannot be opened (is it missing?)", path), 1);
+    if (!reader.IsOpened()) FileOpenError(path);
     Log(L"Otwarcie OK");
     if (savedGame) RequireHeader(reader, path);
     const size_t fields = static_cast<size_t>(count) + 2;

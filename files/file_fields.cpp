@@ -13,6 +13,7 @@
 #include "kit/text_codec.h"
 #include "map/hex_map.h"
 #include "map/map_builder.h"
+#include "map/load_errors.h"
 
 #include "kit/poison.h"
 
@@ -91,9 +92,7 @@ double RequireReal(std::wstring_view text, std::wstring_view path, long long lin
 }
 
 void LoadError(std::wstring_view path, long long line, std::wstring_view field, std::wstring_view problem) {
-    FatalExit(Format(L"ERROR: %s line %i, field %s: %s", std::wstring(path), static_cast<int>(line), std::wstring(field),
-                     std::wstring(problem)),
-              1);
+    TableLoadError(path, line, field, problem);
 }
 
 void RequireCountry(const cCountryList& countries, int id, std::wstring_view path, long long line,

@@ -19,6 +19,7 @@
 #include "kit/ini_file.h"
 #include "kit/paths.h"
 #include "kit/text_codec.h"
+#include "map/load_errors.h"
 
 #include "kit/poison.h"
 
@@ -150,7 +151,13 @@ sGameInfo LoadInfoIni(std::wstring_view folderPattern) {
     sGameInfo info;
     cIniFile ini;
     const std::wstring file = PatternFile(folderPattern, L"Info.ini");
-    ini.Load(file);
+    // A folder that is missing, a file or empty is told as such, not as an Info.ini without a scenario.
+    RequireGameFolder(PatternFolder(folderPattern));
+    if (!ini.Load(file)) FileOpenError(file, {});
+    // A line the reader cannot take would drop its key without a word (`Turn 9` would restart the clock).
+    if (ini.FirstMalformedLine() != 0)
+        LoadError(file, ini.FirstMalformedLine(), DecodeCp1252(ini.MalformedText()),
+                  L"the line is none of [section], key = value and ; comment");
     // Without its scenario nothing of the folder can be read: say so here, not at the first scenario file.
     if (!ini.Entries().contains("Save/ScenarioName"))
         FatalExit(Format(L"ERROR: %s names no scenario (Save/ScenarioName)", file), 1);
@@ -165,7 +172,13 @@ sGameInfo LoadInfoIni(std::wstring_view folderPattern) {
                   1);
 
     info.turn = BoundedInteger(ini, "Save/Turn", 0, 0, kLargestTurn, file);
-    info.impulsesLeft = BoundedInteger(ini, "Duration/Turns", info.turn, 0, kLargestTurn, file) - info.turn;
+    const int lastTurn = BoundedInteger(ini, "Duration/Turns", info.turn, 0, kLargestTurn, file);
+    // A game past its last impulse would end at once, with a negative count of impulses left.
+    if (info.turn > lastTurn)
+        FatalExit(Format(L"ERROR: %s: Save/Turn %i is past the scenario's last impulse (Duration/Turns %i)", file,
+                         info.turn, lastTurn),
+                  1);
+    info.impulsesLeft = lastTurn - info.turn;
 
     info.pbemPlayers.clear();
     info.pbem = ini.Entries().contains("Save/PBEMGameName");
@@ -191,7 +204,11 @@ sGameInfo LoadInfoIni(std::wstring_view folderPattern) {
                   1);
     info.savedVersion = NarrowToFloat(version);
 
-    info.startDayLabel = {BoundedInteger(ini, "Save/GameDay", 1, 1, 31, file), info.date.month, info.date.year};
+    // The label's month and year come back as they were saved (the date's when missing): taken from the date,
+    // a game saved past its first month would save a label other than the one it loaded.
+    info.startDayLabel = {BoundedInteger(ini, "Save/GameDay", 1, 1, 31, file),
+                          BoundedInteger(ini, "Save/GameMonthDisplayed", info.date.month, 0, 12, file),
+                          BoundedInteger(ini, "Save/GameYearDisplayed", info.date.year, 0, kLargestYear, file)};
 
     info.smallUnitSize = SizeIndex(BoundedInteger(ini, "Map/SmallUnitsSize", 1, 1, kLargestUnitSize, file), 0);
     info.largeUnitSize = SizeIndex(BoundedInteger(ini, "Map/LargeUnitsSize", 2, 1, kLargestUnitSize, file), 1);

@@ -25,6 +25,7 @@
 #include "map/sea_graph.h"
 #include "map/topography.h"
 #include "units/convoy.h"
+#include "map/load_errors.h"
 
 #include "kit/poison.h"
 
@@ -93,18 +94,24 @@ void LoadCities(std::wstring_view folderPattern, const cMap& map, CityList& citi
     Log(L"Otwieram plik z miastami ze sciezka...");
     Log(path);
     cCsvReader reader;
-    if (!reader.Load(path)) FatalExit(L"Blad otwarcia pliku! (nie istnieje?)", 1);
+    if (!reader.Load(path)) FileOpenError(path);
     // A table without even its header line lost its content: said here, not at the first city link.
     if (reader.AtEnd()) FatalExit(Format(L"ERROR: %s is empty", path), 1);
     Log(L"Otwarcie OK");
     if (savedGame) RequireHeader(reader, path);
     DeleteCities(cities);
     std::vector<double> numbers;
+    // A hex holds one city: a second row on it would leave the first out of every rule that finds cities by hex.
+    std::map<std::pair<int, int>, long long> hexes;
     while (NextRow(reader, path, kCityColumns, kCityColumns)) {
         const long long line = static_cast<long long>(reader.RecordCount());
         auto city = std::make_unique<cCity>();
         ReadColumns(kCityTable, reader.Fields(), *city, path, line, numbers);
         RequireHex(map, city->column, city->row, false, path, line, L"Hex X, Hex Y");
+        if (auto [at, added] = hexes.emplace(std::pair{city->column, city->row}, line); !added)
+            LoadError(path, line, L"Hex X, Hex Y",
+                      Format(L"hex (%i, %i) already holds the city of line %i", city->column, city->row,
+                             static_cast<int>(at->second)));
         city->nodeIndex = -1;
         Log(L"Added city: %s", city->GetName());
         cities.push_back(city.release());
@@ -124,7 +131,7 @@ void LoadConvoys(std::wstring_view folderPattern, const cSeaGraph& graph, const 
     cCsvReader reader;
     if (!reader.Load(path)) {
         convoys.Resize(0);
-        FatalExit(L"Blad otwarcia pliku! (nie istnieje?)", 1);
+        FileOpenError(path);
     }
     Log(L"Otwarcie OK");
     if (savedGame) RequireHeader(reader, path);
@@ -139,30 +146,31 @@ void LoadConvoys(std::wstring_view folderPattern, const cSeaGraph& graph, const 
         const int from = row.from;
         const int to = row.to;
         if (!graph.IsValidId(from))
-            FatalExit(Format(L"ERROR: Convoy with ID=%i has departure sea node with ID=%i, there's no such sea node!",
-                             convoy.id, from),
-                      1);
+            TableLoadError(Format(L"ERROR: Convoy with ID=%i has departure sea node with ID=%i, there's no such sea node!",
+                                  convoy.id, from),
+                           path, line, L"Departure port ID", Format(L"sea node %i does not exist", from));
         if (!graph.IsValidId(to))
-            FatalExit(Format(L"ERROR: Convoy with ID=%i has destination sea node with ID=%i, there's no such sea node!",
-                             convoy.id, to),
-                      1);
+            TableLoadError(Format(L"ERROR: Convoy with ID=%i has destination sea node with ID=%i, there's no such sea "
+                                  L"node!",
+                                  convoy.id, to),
+                           path, line, L"Destination port ID", Format(L"sea node %i does not exist", to));
         convoy.departure = PortOfNode(graph, map, from);
         if (!convoy.departure || !convoy.departure->IsPort())
-            FatalExit(Format(L"ERROR: Convoy with ID=%i has departure sea node with ID=%i, there's no port city for "
-                             L"this sea node!",
-                             convoy.id, from),
-                      1);
+            TableLoadError(Format(L"ERROR: Convoy with ID=%i has departure sea node with ID=%i, there's no port city "
+                                  L"for this sea node!",
+                                  convoy.id, from),
+                           path, line, L"Departure port ID", Format(L"sea node %i is not the port of a city", from));
         convoy.destination = PortOfNode(graph, map, to);
         if (!convoy.destination || !convoy.destination->IsPort())
-            FatalExit(Format(L"ERROR: Convoy with ID=%i has destination sea node with ID=%i, there's no port city for "
-                             L"this sea node!",
-                             convoy.id, to),
-                      1);
+            TableLoadError(Format(L"ERROR: Convoy with ID=%i has destination sea node with ID=%i, there's no port city "
+                                  L"for this sea node!",
+                                  convoy.id, to),
+                           path, line, L"Destination port ID", Format(L"sea node %i is not the port of a city", to));
         // Every convoy rule indexes per-country tables by the owner.
         if (!countries.ById(convoy.owner))
-            FatalExit(Format(L"ERROR: Convoy with ID=%i has invalid owner ID=%i (%s, line %i)", convoy.id, convoy.owner,
-                             path, static_cast<int>(reader.RecordCount())),
-                      1);
+            TableLoadError(Format(L"ERROR: Convoy with ID=%i has invalid owner ID=%i (%s, line %i)", convoy.id,
+                                  convoy.owner, path, static_cast<int>(line)),
+                           path, line, L"Owner ID", Format(L"%i names no country", convoy.owner));
         RequireNewId(ids, convoy.id, path, line);
         convoys.ConvoysOf(convoy.owner)->push_back(convoy);
     }
@@ -199,7 +207,7 @@ void LoadFlags(std::wstring_view folderPattern, std::vector<int>& flags, bool sa
     Log(L"Otwieram plik flag ze sciezka...");
     Log(path);
     cLineFile file;
-    if (!file.Load(path)) FatalExit(Format(L"ERROR: %s cannot be opened (is it missing?)", path), 1);
+    if (!file.Load(path)) FileOpenError(path, L"Blad otwarcia pliku (nie istnieje?)");
     Log(L"Otwarcie OK");
     // A saved flags file without its header was emptied or cut at the front: the events it lost would fire again.
     if (savedGame) RequireHeaderLine(file, path);
@@ -223,7 +231,7 @@ void LoadTopography(std::wstring_view folderPattern, const cMap& map, cStrategic
     Log(Text("opening_topography_file..."));
     Log(path);
     cLineFile file;
-    if (!file.Load(path)) FatalExit(Format(L"ERROR: %s cannot be opened (is it missing?)", path), 1);
+    if (!file.Load(path)) FileOpenError(path, Text("error_opening_file!_(not_exists?)"));
     Log(Text("open_ok"));
     RequireHeaderLine(file, path);
     std::vector<std::vector<sTopographyGroup>> groups(static_cast<size_t>(movement.CountryCount()));
@@ -287,7 +295,7 @@ void LoadCityInfo(const std::wstring& path, const char* openingKey, const cMap& 
     Log(Text(openingKey));
     Log(path);
     cCsvReader reader;
-    if (!reader.Load(path)) FatalExit(Format(L"ERROR: %s cannot be opened (is it missing?)", path), 1);
+    if (!reader.Load(path)) FileOpenError(path, Text("error_opening_file!_(not_exists?)"));
     Log(Text("open_ok"));
     RequireHeader(reader, path);
     const size_t fields = static_cast<size_t>(countryCount) + 2;

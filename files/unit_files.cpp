@@ -23,6 +23,7 @@
 #include "units/fleet.h"
 #include "units/unit.h"
 #include "units/unit_world.h"
+#include "map/load_errors.h"
 
 #include "kit/poison.h"
 
@@ -32,7 +33,7 @@ namespace {
 void OpenTable(cCsvReader& reader, const std::wstring& path, std::wstring_view announce, bool savedGame) {
     Log(announce);
     Log(path);
-    if (!reader.Load(path)) FatalExit(L"Blad otwarcia pliku! (nie istnieje?)", 1);
+    if (!reader.Load(path)) FileOpenError(path);
     Log(L"Otwarcie OK");
     if (savedGame) RequireHeader(reader, path);
 }
@@ -269,6 +270,7 @@ void LoadLandUnits(std::wstring_view folderPattern, const cCountryList& countrie
         std::unique_ptr<Land> unit = harbour ? std::make_unique<cMulberry>() : std::make_unique<Land>();
         if (!harbour) unit->SetType(type);
         ReadColumns(kLandTable, f, *unit, path, line, numbers, harbour ? kHarbourKeeps : 0);
+        unit->sourceLine = line;
         RequireCountry(countries, unit->owner, path, line, L"Country ID");
         RequireHex(map, unit->column, unit->row, true, path, line, L"Hex X, Hex Y");
         RequireNewId(ids, unit->id, path, line);
@@ -324,6 +326,7 @@ void LoadAirUnits(std::wstring_view folderPattern, const cCountryList& countries
         auto unit = std::make_unique<Air>();
         unit->SetType(type);
         ReadColumns(kAirTable, f, *unit, path, line, numbers);
+        unit->sourceLine = line;
         RequireCountry(countries, unit->owner, path, line, L"Country ID");
         RequireHex(map, unit->column, unit->row, true, path, line, L"Hex X, Hex Y");
         unit->effectiveness = 100;
@@ -368,7 +371,10 @@ void LoadNavalUnits(std::wstring_view folderPattern, const cCountryList& countri
         ship->SetType(type);
         sShipRow row{ship.get(), false};
         ReadColumns(kShipTable, f, row, path, line, numbers);
+        ship->sourceLine = line;
         RequireCountry(countries, ship->owner, path, line, L"Country ID");
+        if (ship->hitPoints > ship->maxHitPoints)
+            LoadError(path, line, L"HP", Format(L"%i is above the ship's Max HP %i", ship->hitPoints, ship->maxHitPoints));
         RequireNewId(ids, ship->id, path, line);
         LinkCommander(units, *ship, int(numbers[kShipCommander]));
         Log(L"Naval unit %s (ID=%i CountryID=%i) added", ship->GetName(), ship->id, ship->owner);
@@ -407,7 +413,7 @@ void LoadUnitNames(std::wstring_view folderPattern, cCountryList& countries, std
     cCsvReader reader;
     OpenTable(reader, path, L"Loading unit names from file...", false);
     fileBytes.clear();
-    if (!ReadGameFile(path, fileBytes)) FatalExit(Format(L"ERROR: %s cannot be opened (is it missing?)", path), 1);
+    if (!ReadGameFile(path, fileBytes)) FileOpenError(path);
 
     std::vector<int> columnCountry;  // by field index; filled from the header
     bool haveHeader = false;
@@ -475,7 +481,11 @@ bool WriteNavalUnits(std::wstring_view folder, const sUnitLists& units) {
     out.Write(L"#Naval units\n");
     out.Write(HeaderLine(kShipTable, false));
     out.Write(L"\n#On map");
-    for (cJednostkaMorska* ship : units.navalUnits) out.Write(FormatRow(kShipTable, sShipRow{ship, false}, false));
+    // In ID order, the order the load sorts them into: a ship deployed from the pool late in a game has a lower
+    // ID than the ships before it, and the save of the loaded game would move its row.
+    std::vector<cJednostkaMorska*> onMap = units.navalUnits;
+    std::stable_sort(onMap.begin(), onMap.end(), [](const cUnit* a, const cUnit* b) { return a->id < b->id; });
+    for (cJednostkaMorska* ship : onMap) out.Write(FormatRow(kShipTable, sShipRow{ship, false}, false));
     out.Write(L"\n#In reserve");
     for (cJednostkaMorska* ship : units.navalPool) out.Write(FormatRow(kShipTable, sShipRow{ship, true}, false));
     return out.Close();

@@ -98,8 +98,12 @@ public:
     // Logs every land hex whose controller, owner or original owner names no country; one message box
     // when any was logged. Loading goes on (ValidateHexReferences ends it later on the same hexes).
     void ValidateHexOwners();
-    // Every ship joins the fleet its fleet ID names; a ship without one ends the load (code 1).
+    // Every ship joins the fleet its fleet ID names; a ship without one, or of another country than its fleet,
+    // ends the load (code 1).
     void CheckFleetIntegrity();
+    // Every land unit that names a ship rides a cargo or amphibious ship on the map, one unit a ship; else the
+    // load ends naming its line of land_units.csv.
+    void RequireCarriers();
     // Sorts the fleets and ships by ID; each counter becomes the largest ID of its kind + 1 (1 when none).
     void AssignNextFreeIds();
     // A new game: every land unit's turns since its last drop become its owner's least pause between two
@@ -113,8 +117,9 @@ public:
     void PlaceCities();
     // Ends the load on a city whose hex has no controller (the first victory-point count would end the game).
     void CheckCityControllers() const;
-    // Every land (air) unit whose column and row are both other than -1 becomes its hex's unit; every
-    // conflict is logged, then the load ends (code 1).
+    // Every land (air) unit whose column and row are both other than -1 becomes its hex's unit; every unit off
+    // the map or on a hex another holds is logged, then the load ends (code 1) naming the first one's line. A
+    // unit at sea without a ship ends the load at once.
     void PlaceLandUnits();
     void PlaceAirUnits();
 
@@ -433,7 +438,7 @@ private:
     void Load();
     void SetProgress(int percent) { host_->SetLoadingProgress(percent); }
     template <class T>
-    void PlaceUnits(const std::vector<T*>& list, const wchar_t* conflictLine);
+    void PlaceUnits(const std::vector<T*>& list, const wchar_t* conflictLine, std::wstring_view fileName);
     void Destroy();
     // The map drawing's services and the skin's decoration hook while the game lives (game_map_draw.cpp).
     void InstallMapDrawing();

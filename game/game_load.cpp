@@ -3,6 +3,9 @@
 
 #include <algorithm>
 #include <climits>
+#include <map>
+#include <optional>
+#include <utility>
 
 #include "countries/country.h"
 #include "framework/preferences.h"
@@ -36,25 +39,28 @@ constexpr int kParadropPauseSlot = 1127;
 
 // The rules hand a country's land and units on when it leaves the game: an inactive country holding either
 // would keep them for good, against every impulse's check. A table that says so is a load error.
-void RequireActiveHolders(const cMap& map, const cCountryList& countries, const sUnitLists& units) {
+// The error names countries.csv, whose active flag contradicts the rest of the save.
+void RequireActiveHolders(const cMap& map, const cCountryList& countries, const sUnitLists& units,
+                          std::wstring_view folderPattern) {
     auto inactive = [&](int id) {
         const cCountry* country = countries.ById(id);
         return country && !country->isActive;
+    };
+    auto fail = [&](int id, const std::wstring& holding) {
+        FatalExit(Format(L"ERROR: %s, field IsActive? of country %i (%s): the country is not active, yet it %s",
+                         PatternFile(folderPattern, L"countries.csv"), id, countries.ById(id)->name, holding),
+                  1);
     };
     for (int column = 0; column < map.GetWidth(); ++column)
         for (int row = 0; row < map.GetHeight(); ++row) {
             const sHex& hex = map.GetHex(column, row);
             if (!hex.IsWater() && inactive(hex.controller))
-                FatalExit(Format(L"ERROR: land hex (%i, %i) is controlled by country %i, which is not active", column,
-                                 row, int{hex.controller}),
-                          1);
+                fail(hex.controller, Format(L"controls land hex (%i, %i) of %s", column, row,
+                                            PatternFile(folderPattern, L"map.brv")));
         }
     auto check = [&](const auto& list) {
         for (const cUnit* unit : list)
-            if (inactive(unit->owner))
-                FatalExit(Format(L"ERROR: unit %s (ID=%i) belongs to country %i, which is not active", unit->GetName(),
-                                 unit->id, unit->owner),
-                          1);
+            if (inactive(unit->owner)) fail(unit->owner, Format(L"owns unit %s (ID=%i)", unit->GetName(), unit->id));
     };
     check(units.landUnits);
     check(units.airUnits);
@@ -197,40 +203,60 @@ void cGame::CheckCityControllers() const {
         const int controller = city->GetController(*map);
         // Counting victory points at the first end of impulse would end the game on such a city.
         if (controller < 1 || controller > countries.Count())
-            FatalExit(Format(L"ERROR: City %s at (%i, %i) lies on a hex without a controller (controller id = %i)",
-                             city->GetName(), city->column, city->row, controller),
+            FatalExit(Format(L"ERROR: %s: City %s at (%i, %i) lies on a hex without a controller (controller id = %i)",
+                             PatternFile(folderPattern, L"map.brv"), city->GetName(), city->column, city->row,
+                             controller),
                       1);
     }
 }
 
+namespace {
+// The ship a unit of the file rides; air units ride none.
+int TransporterIdOf(const cJednostkaLadowa& unit) { return unit.transporterId; }
+int TransporterIdOf(const cJednostkaLotnicza&) { return -1; }
+}  // namespace
+
 template <class T>
-void cGame::PlaceUnits(const std::vector<T*>& list, const wchar_t* conflictLine) {
-    bool failed = false;
+void cGame::PlaceUnits(const std::vector<T*>& list, const wchar_t* conflictLine, std::wstring_view fileName) {
+    const std::wstring path = PatternFile(folderPattern, fileName);
+    // Every conflict is logged; the first is the error the player reads.
+    std::optional<std::pair<long long, std::wstring>> first;
+    auto fail = [&](const cUnit& unit, std::wstring problem) {
+        if (!first) first.emplace(unit.sourceLine, std::move(problem));
+    };
     for (T* unit : list) {
         if (unit->column == -1 && unit->row == -1) continue;
         if (!map->IsInside(unit->column, unit->row)) {
             Log(L"ERROR: Unit %s (ID=%i) stands outside the map at (%i, %i)", unit->GetName(), unit->id,
                 unit->column, unit->row);
-            failed = true;
+            fail(*unit, Format(L"hex (%i, %i) is not on the map", unit->column, unit->row));
             continue;
         }
         sHex& hex = map->GetHex(unit->column, unit->row);
+        // Land and air units stand on land; a land unit at sea is one riding the ship it names.
+        if (hex.IsWater() && TransporterIdOf(*unit) == -1)
+            LoadError(path, unit->sourceLine, L"Hex X, Hex Y",
+                      Format(L"unit %s (ID=%i) stands on the sea hex (%i, %i) and rides no ship", unit->GetName(),
+                             unit->id, unit->column, unit->row));
         if (hex.unit) {
             Log(conflictLine, unit->GetName(), unit->id, unit->column, unit->row, hex.unit->GetName(), hex.unit->id);
-            failed = true;
+            fail(*unit, Format(L"hex (%i, %i) already holds %s (ID=%i, line %i)", unit->column, unit->row,
+                               hex.unit->GetName(), hex.unit->id, static_cast<int>(hex.unit->sourceLine)));
             continue;
         }
         hex.unit = unit;
     }
-    if (failed) FatalExit(L"", 1);
+    if (first) LoadError(path, first->first, L"Hex X, Hex Y", first->second);
 }
 
 void cGame::PlaceLandUnits() {
-    PlaceUnits(units.landUnits, L"ERROR: Trying to place land unit %s (ID=%i) to hex (%i, %i) occupied by %s (ID=%i)");
+    PlaceUnits(units.landUnits, L"ERROR: Trying to place land unit %s (ID=%i) to hex (%i, %i) occupied by %s (ID=%i)",
+               L"land_units.csv");
 }
 
 void cGame::PlaceAirUnits() {
-    PlaceUnits(units.airUnits, L"ERROR: Trying to place air unit %s (ID=%i) to hex (%i, %i) occupied by %s (ID=%i)");
+    PlaceUnits(units.airUnits, L"ERROR: Trying to place air unit %s (ID=%i) to hex (%i, %i) occupied by %s (ID=%i)",
+               L"air_units.csv");
 }
 
 void cGame::InitAfterLoad(std::wstring_view pattern) {
@@ -244,6 +270,7 @@ void cGame::InitAfterLoad(std::wstring_view pattern) {
 
     MoveReserveShipsToProduction();
     CheckFleetIntegrity();
+    RequireCarriers();
     LoadTransportedUnits();
     MoveReserveUnitsToProduction();
 
@@ -253,20 +280,20 @@ void cGame::InitAfterLoad(std::wstring_view pattern) {
     controller.topography.AssignNearestCities(*map, cities);
 
     citiesDiagram.Build(cities);
-    citiesDiagram.LoadCitiesDiagram(info.scenarioName, map.get());
+    citiesDiagram.LoadCitiesDiagram(info.scenarioName, map.get(), PatternFile(folderPattern, L"cities.csv"));
     for (cCity* city : cities)
         if (city->type != CITY_RESOURCES && city->nodeIndex >= 0) city->ComputeHops(citiesDiagram);
 
     seaGraph.LoadSeaNodes(pattern, *map, cities);
     seaGraph.LoadSeaEdges(info.scenarioName, *map);
     // Every hex must name a country of the game and a node of the graph before play reads them.
-    ValidateHexReferences(*map, seaGraph, countries.Count());
+    ValidateHexReferences(*map, seaGraph, countries.Count(), PatternFile(folderPattern, L"map.brv"));
     // A fleet lies in a node of the graph: the counts, the drawing and every move start from it.
     for (const cFleet* fleet : fleets)
         if (!seaGraph.IsValidId(fleet->node))
-            FatalExit(Format(L"ERROR: fleet %s (ID=%i) lies in sea node %i, which does not exist", fleet->GetName(),
-                             fleet->id, fleet->node),
-                      1);
+            LoadError(PatternFile(folderPattern, L"fleets.csv"), fleet->sourceLine, L"Sea node ID",
+                      Format(L"fleet %s (ID=%i) lies in sea node %i, which does not exist", fleet->GetName(), fleet->id,
+                             fleet->node));
     // The computer's destination too, or its fleet would sail for a node that is not there.
     for (const cFleet* fleet : fleets)
         if (fleet->aiDestinationNode != -1 && !seaGraph.IsValidId(fleet->aiDestinationNode))
@@ -314,7 +341,30 @@ void cGame::ValidateHexOwners() {
     if (logged)
         host_->ShowMessageBox(gStringBase.LookupText("invalid_hex_holders_title"), gStringBase.LookupText("invalid_hex_holders"),
                               cGameHost::eMessageIcon::kInformation);
-    RequireActiveHolders(*map, countries, units);
+    RequireActiveHolders(*map, countries, units, folderPattern);
+}
+
+void cGame::RequireCarriers() {
+    const std::wstring path = PatternFile(folderPattern, L"land_units.csv");
+    const wchar_t* field = L"TransporterID (-1=not on transporter)";
+    std::map<int, const cJednostkaLadowa*> carried;  // by ship ID
+    for (const cJednostkaLadowa* unit : units.landUnits) {
+        if (unit->transporterId == -1) continue;
+        const cJednostkaMorska* ship = FindNavalUnitById(unit->transporterId);
+        if (!ship)
+            LoadError(path, unit->sourceLine, field,
+                      Format(L"unit %s (ID=%i) rides ship %i, which is not on the map", unit->GetName(), unit->id,
+                             unit->transporterId));
+        if (ship->GetType() != kCargoShip && ship->GetType() != kAmphibiousShip)
+            LoadError(path, unit->sourceLine, field,
+                      Format(L"unit %s (ID=%i) rides %s (ID=%i), which is neither a cargo nor an amphibious ship",
+                             unit->GetName(), unit->id, ship->GetName(), ship->id));
+        if (auto [at, added] = carried.emplace(ship->id, unit); !added)
+            LoadError(path, unit->sourceLine, field,
+                      Format(L"unit %s (ID=%i) rides %s (ID=%i), which already carries %s (ID=%i, line %i)",
+                             unit->GetName(), unit->id, ship->GetName(), ship->id, at->second->GetName(),
+                             at->second->id, static_cast<int>(at->second->sourceLine)));
+    }
 }
 
 void cGame::CheckFleetIntegrity() {
@@ -322,6 +372,14 @@ void cGame::CheckFleetIntegrity() {
         bool found = false;
         for (cFleet* fleet : fleets) {
             if (fleet->id != ship->fleetIdReference) continue;
+            // Every rule takes a fleet's country for its ships': a ship of another country would fight for it.
+            if (ship->owner != fleet->owner)
+                LoadError(PatternFile(folderPattern, L"naval_units.csv"), ship->sourceLine, L"Country ID",
+                          Format(L"ship %s (ID=%i) belongs to country %i, but its fleet %s (ID=%i, line %i of %s) to "
+                                 L"country %i",
+                                 ship->GetName(), ship->id, ship->owner, fleet->GetName(), fleet->id,
+                                 static_cast<int>(fleet->sourceLine), PatternFile(folderPattern, L"fleets.csv"),
+                                 fleet->owner));
             // A ship listed twice in one fleet would be moved and killed twice.
             if (std::find(fleet->ships.begin(), fleet->ships.end(), ship) == fleet->ships.end())
                 fleet->ships.push_back(ship);
@@ -329,10 +387,13 @@ void cGame::CheckFleetIntegrity() {
             found = true;
             Log(Format(gStringBase.LookupText("%s_belongs_to_fleet_%s"), ship->GetName(), fleet->GetName()));
         }
-        if (!found)
-            FatalExit(Format(L"Data integrity error: %s belongs to fleet id=%i, but no such fleet exists",
-                             ship->GetName(), ship->fleetIdReference),
-                      1);
+        if (!found) {
+            Log(L"Data integrity error: %s belongs to fleet id=%i, but no such fleet exists", ship->GetName(),
+                ship->fleetIdReference);
+            LoadError(PatternFile(folderPattern, L"naval_units.csv"), ship->sourceLine, L"Fleet ID",
+                      Format(L"ship %s (ID=%i) belongs to fleet %i, which %s does not hold", ship->GetName(), ship->id,
+                             ship->fleetIdReference, PatternFile(folderPattern, L"fleets.csv")));
+        }
     }
     // A fleet holds at least one ship: one without any lost its ships' rows.
     for (const cFleet* fleet : fleets)

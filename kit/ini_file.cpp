@@ -52,6 +52,8 @@ bool cIniFile::Load(const std::wstring& fileName) {
     entries_.clear();
     fileName_ = fileName;
     loaded_ = false;
+    malformedLine_ = 0;
+    malformedText_.clear();
     defaultInsertion_ = true;
     Log(L"Loading INI file %s ...", fileName);
     std::string bytes;
@@ -74,7 +76,9 @@ bool cIniFile::Load(const std::wstring& fileName) {
     bool inSection = false;
     std::string pendingComment;
     // CR LF, LF and CR alike end a line.
+    int lineNumber = 0;
     for (std::string_view rawLine : SplitLines(std::string_view(bytes))) {
+        ++lineNumber;
         std::string_view line = Trim(rawLine);
         if (line.empty()) continue;
         if (line[0] == ';' || line[0] == '#') {
@@ -93,6 +97,9 @@ bool cIniFile::Load(const std::wstring& fileName) {
             entries_[fullKey] = sEntry{pendingComment, std::string(Trim(line.substr(equals + 1))), false,
                                        inSection ? section.size() : std::string::npos};
             pendingComment.clear();
+        } else if (malformedLine_ == 0) {
+            malformedLine_ = lineNumber;
+            malformedText_ = line;
         }
     }
     Log(L"Loaded");

@@ -44,6 +44,10 @@ public:
     void SetBoolean(std::string_view key, bool value);
 
     bool IsLoaded() const { return loaded_; }
+    // The number (from 1) of the first line read that is none of empty, comment, section header or
+    // key = value, and that line trimmed; 0 when every line was one of them. Such a line is skipped.
+    int FirstMalformedLine() const { return malformedLine_; }
+    const std::string& MalformedText() const { return malformedText_; }
     const std::wstring& FileName() const { return fileName_; }
     // The whole text Save writes.
     std::string SaveText() const;
@@ -64,6 +68,8 @@ private:
     std::map<std::string, sEntry, std::less<>> entries_;
     std::wstring fileName_;
     bool loaded_ = false;
+    int malformedLine_ = 0;
+    std::string malformedText_;
     bool defaultInsertion_ = true;
 };
 

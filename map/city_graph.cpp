@@ -15,6 +15,7 @@
 #include "map/hex_map.h"
 #include "map/map_builder.h"
 #include "map/map_services.h"
+#include "map/load_errors.h"
 
 #include "kit/poison.h"
 
@@ -61,7 +62,7 @@ bool ParseLinkLine(std::wstring_view line, int (&values)[5]) {
 
 }  // namespace
 
-void cCitiesDiagram::LoadCitiesDiagram(std::wstring_view scenarioName, const cMap* map) {
+void cCitiesDiagram::LoadCitiesDiagram(std::wstring_view scenarioName, const cMap* map, std::wstring_view citiesFile) {
     if (!map) {
         FatalExit(gStringBase.LookupText("error_while_reading_cities_diagram._cannot_retrieve_map_pointer._end."), 1);
     }
@@ -72,7 +73,7 @@ void cCitiesDiagram::LoadCitiesDiagram(std::wstring_view scenarioName, const cMa
     if (!IsSafeComponent(scenarioName) || !file.Load(path)) {
         nodes_.clear();
         index_.clear();
-        FatalExit(L"Blad otwarcia pliku! (nie istnieje?)", 1);
+        FileOpenError(path);
     }
     Log(L"Otwarcie OK");
 
@@ -86,10 +87,19 @@ void cCitiesDiagram::LoadCitiesDiagram(std::wstring_view scenarioName, const cMa
             FatalExit(Format(gStringBase.LookupText("critical_error_at_line_%i._malformed_city_link"), lineNumber), 1);
         const cCity* first = map->IsInside(v[0], v[1]) ? map->GetHex(v[0], v[1]).city : nullptr;
         const cCity* second = map->IsInside(v[2], v[3]) ? map->GetHex(v[2], v[3]).city : nullptr;
-        if (!first || !second)
-            FatalExit(Format(gStringBase.LookupText("critical_error_at_line_%i._no_city_at_given_coordinates"),
-                             lineNumber),
+        if (!first || !second) {
+            // The scenario's graph is fixed; the cities it links are what the damaged table lost.
+            Log(Format(gStringBase.LookupText("critical_error_at_line_%i._no_city_at_given_coordinates"), lineNumber));
+            const std::wstring cities = citiesFile.empty()
+                                            ? Format(L"data\\scenarios\\%s\\cities.csv", scenarioName)
+                                            : std::wstring(citiesFile);
+            const int column = first ? v[2] : v[0];
+            const int row = first ? v[3] : v[1];
+            FatalExit(Format(std::wstring_view(gStringBase.LookupText(
+                                 "load_error:_%s_has_no_city_at_(%i,_%i),_which_line_%i_of_%s_links")),
+                             cities, column, row, lineNumber, path),
                       1);
+        }
         const int target = NodeIndexOf(second);
         if (target < 0)
             FatalExit(Format(gStringBase.LookupText("critical_error._cannot_find_node_index_for_city_%s_(line_%i)"),

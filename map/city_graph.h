@@ -43,7 +43,9 @@ public:
     // One node per city that is not a resources site, in list order; each city learns its node index.
     void Build(const std::vector<cCity*>& cities);
     // Reads data\scenarios\<scenario>\cities_diagram.csv. Bad data ends the program.
-    void LoadCitiesDiagram(std::wstring_view scenarioName, const cMap* map);
+    // `citiesFile` is the table the map's cities came from (the scenario's cities.csv when empty): a link to a
+    // hex without a city is an error of that table, named to the player.
+    void LoadCitiesDiagram(std::wstring_view scenarioName, const cMap* map, std::wstring_view citiesFile = {});
 
     // Whether a chain of cities held by the country or its allies leads from `from` to `to` over type-0
     // links; `chain` then reads from the city after `from` up to `to`.

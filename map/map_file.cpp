@@ -177,8 +177,10 @@ void cMap::ReadMapFile(std::wstring_view pathPattern, bool forTool, std::wstring
     uint8_t headerBytes[kMapFileHeaderSize] = {};
     const size_t headerRead = std::fread(headerBytes, 1, kMapFileHeaderSize, file.get());
     if (headerRead < static_cast<size_t>(kMapFileMagicSize) ||
-        std::memcmp(headerBytes, kMapFileMagic, kMapFileMagicSize) != 0)
-        FatalExit(Format(L"ERROR: Map file %s has a wrong version (or is empty)", path), 1);
+        std::memcmp(headerBytes, kMapFileMagic, kMapFileMagicSize) != 0) {
+        Log(L"ERROR: Wrong map file version");
+        FatalExit(Format(L"ERROR: Map file %s is not a map file of this version", path), 1);
+    }
     if (headerRead < static_cast<size_t>(kMapFileHeaderSize))
         FatalExit(Format(L"ERROR: Map file %s is truncated", path), 1);
     const sMapFileHeader header = DecodeMapFileHeader(headerBytes);
@@ -186,9 +188,12 @@ void cMap::ReadMapFile(std::wstring_view pathPattern, bool forTool, std::wstring
     Log(L"Map size: %ix%i", header.width, header.height);
     Log(L"Loading hexes data...");
     // Every later step expects hexes, so an empty map ends the load as a bad file does.
-    if (header.width == 0 || header.height == 0) FatalExit(L"ERROR: Map cannot have 0 heigth or 0 width", 1);
+    if (header.width == 0 || header.height == 0) {
+        Log(L"ERROR: Map cannot have 0 heigth or 0 width");
+        FatalExit(Format(L"ERROR: Map file %s: the map has no width or no height", path), 1);
+    }
     if (header.width > kMaxMapSide || header.height > kMaxMapSide)
-        FatalExit(Format(L"ERROR: Map size %ix%i is larger than %ix%i", header.width, header.height, kMaxMapSide,
+        FatalExit(Format(L"ERROR: Map file %s: map size %ix%i is larger than %ix%i", path, header.width, header.height, kMaxMapSide,
                          kMaxMapSide),
                   1);
 

@@ -15,6 +15,7 @@
 #include "map/hex_map.h"
 #include "map/map_builder.h"
 #include "map/map_services.h"
+#include "map/load_errors.h"
 
 #include "kit/poison.h"
 
@@ -70,11 +71,15 @@ void cSeaGraph::LoadSeaNodes(std::wstring_view folderPattern, cMap& map, const s
     cCsvReader reader;
     if (!reader.Load(path)) {
         nodes_.clear();
-        FatalExit(L"Blad otwarcia pliku! (nie istnieje?)", 1);
+        FileOpenError(path);
     }
     Log(L"Otwarcie OK");
     nodes_.clear();
 
+    // The log keeps its own line; the player is told the file, the line and the field.
+    auto fail = [&](const std::wstring& logLine, const wchar_t* field, const std::wstring& problem) {
+        TableLoadError(logLine, path, static_cast<long long>(reader.RecordCount()), field, problem);
+    };
     while (!reader.AtEnd()) {
         // Empty fields keep their columns: a field left out never moves the next one into its place.
         const int fieldCount = reader.ReadRecord(true);
@@ -88,14 +93,21 @@ void cSeaGraph::LoadSeaNodes(std::wstring_view folderPattern, cMap& map, const s
         if (!id || *id != expected) {
             // A non-number gets the same line: the ID is not the one the sequence needs. A failure
             // never ends the program with the success code.
-            FatalExit(Format(L"ERROR. Sea node %i has ID=%i (should be equal!)", expected, id.value_or(0)), 1);
+            fail(Format(L"ERROR. Sea node %i has ID=%i (should be equal!)", expected, id.value_or(0)), L"ID",
+                 Format(L"the node in place %i must have ID %i", expected, expected));
         }
         if (expected > kMaxSeaNodes)
-            FatalExit(Format(L"ERROR. Sea node %i: more than %i sea nodes", expected, kMaxSeaNodes), 1);
+            fail(Format(L"ERROR. Sea node %i: more than %i sea nodes", expected, kMaxSeaNodes), L"ID",
+                 Format(L"more than %i sea nodes", kMaxSeaNodes));
+        static constexpr const wchar_t* kNumberFields[8] = {
+            L"Size max", L"Size current", L"Hex X", L"Hex Y", L"Player unit hex X", L"Player unit hex Y",
+            L"Enemy unit hex X", L"Enemy unit hex Y"};
         int numbers[8];
         for (int k = 0; k < 8; ++k) {
             const std::optional<int> value = ParseTableInt(f[static_cast<size_t>(k + 2)]);
-            if (!value) FatalExit(Format(L"ERROR. Sea node %i: field %i is not a whole number", *id, k + 3), 1);
+            if (!value)
+                fail(Format(L"ERROR. Sea node %i: field %i is not a whole number", *id, k + 3), kNumberFields[k],
+                     L"not a whole number");
             numbers[k] = *value;
         }
         sWezelGrafuMorz node;
@@ -103,14 +115,19 @@ void cSeaGraph::LoadSeaNodes(std::wstring_view folderPattern, cMap& map, const s
         node.maxPortSize = numbers[0];
         node.portSize = numbers[1];
         if (node.maxPortSize < 0 || node.maxPortSize > 9 || node.portSize < 0)
-            FatalExit(Format(L"ERROR. Sea node %i: port sizes %i/%i outside 0-9", *id, node.portSize,
-                             node.maxPortSize),
-                      1);
+            fail(Format(L"ERROR. Sea node %i: port sizes %i/%i outside 0-9", *id, node.portSize, node.maxPortSize),
+                 L"Size max, Size current", Format(L"port sizes %i/%i outside 0-9", node.portSize, node.maxPortSize));
         if (node.portSize > node.maxPortSize) node.portSize = node.maxPortSize;
         // The type follows the current size: a port bombed to 0 loads as a sea zone.
         node.type = node.portSize == 0 ? SEA_NODE_ZONE : SEA_NODE_PORT;
         node.column = numbers[2];
         node.row = numbers[3];
+        // A port is the sea approach of the city on its main hex: a sea zone with a port size would be a port
+        // of no city, which every convoy and repair looks up.
+        if (node.portSize > 0 && !(map.IsInside(node.column, node.row) && map.GetHex(node.column, node.row).city))
+            TableLoadError(path, static_cast<long long>(reader.RecordCount()), L"Size current",
+                           Format(L"sea node %i has port size %i, but no city stands on its hex (%i, %i)", node.id,
+                                  node.portSize, node.column, node.row));
         node.ownUnitColumn = numbers[4];
         node.ownUnitRow = numbers[5];
         node.enemyUnitColumn = numbers[6];
@@ -145,7 +162,8 @@ void cSeaGraph::LoadSeaNodes(std::wstring_view folderPattern, cMap& map, const s
         Log(L"ERROR. There is no sea node for port city %s (%i, %i)", city->GetName(), city->column, city->row);
         portWithoutNode = true;
     }
-    if (portWithoutNode) FatalExit(L"ERROR. Sea nodes are missing for the port cities above", 1);
+    if (portWithoutNode)
+        FatalExit(Format(L"ERROR: %s: sea nodes are missing for the port cities above", path), 1);
 }
 
 void cSeaGraph::LoadSeaEdges(std::wstring_view scenarioName, const cMap& map) {
@@ -153,7 +171,7 @@ void cSeaGraph::LoadSeaEdges(std::wstring_view scenarioName, const cMap& map) {
     Log(L"Otwieram plik z lukami akwen\u010f\u017c\u02ddw morskich ze sciezka...");
     Log(path);
     cLineFile file;
-    if (!IsSafeComponent(scenarioName) || !file.Load(path)) FatalExit(L"Blad otwarcia pliku! (nie istnieje?)", 1);
+    if (!IsSafeComponent(scenarioName) || !file.Load(path)) FileOpenError(path);
     Log(L"Otwarcie OK");
 
     while (file.Next(500)) {

@@ -178,6 +178,7 @@ public:
     int spottedLevel = 0;               // 0-6
     int turnsWithoutSupply = 0;
     int availableIn = 0;                // impulses until a unit of a pool can be deployed
+    long long sourceLine = 0;           // the line of its unit file it was loaded from; 0 made in play
 
 protected:
     cUnit(int category, int type) : category_(category), type_(type) {}

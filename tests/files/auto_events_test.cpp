@@ -83,11 +83,13 @@ TEST(AutoEvents, MissingFileIsFatal) {
     GameFolder folder;
     FatalAsException fatal;
     cAutoEventsRepository list;
+    CapturedLog log;
     try {
         list.Load(MakeFolderPattern(eGameFolder::kSaves, L"None"));
         FAIL() << "no fatal exit";
     } catch (const FatalError& e) {
-        EXPECT_EQ(e.line, L"ERROR: data\\save\\None\\auto_events.csv cannot be opened (is it missing?)");
+        EXPECT_TRUE(log.Contains(L"Blad otwarcia pliku! (nie istnie?)"));
+        EXPECT_NE(e.line.find(L"data\\save\\None\\auto_events.csv"), std::wstring::npos) << EncodeUtf8(e.line);
         EXPECT_EQ(e.code, 1);
     }
 }

@@ -152,15 +152,14 @@ TEST(CountryFiles, SocialUnrestIsClampedAndTheSkinFieldIsOptional) {
     EXPECT_EQ(t.countries[0].skinName, L"Winter Skin");
 }
 
-// A row cut short is refused naming file, line and the first missing field: skipped, its country would be lost.
-TEST(CountryFiles, ShortRowsAreRefused) {
+TEST(CountryFiles, ShortRowsAreSkippedWithTheWarning) {
     ThreeCountries t(CountriesCsv({Row(1, "Arland", 69), Row(2, "Short", 68), Row(2, "Borvia", 69)}));
-    try {
-        t.LoadCountriesOnly();
-        ADD_FAILURE() << "loaded";
-    } catch (const FatalError& e) {
-        EXPECT_EQ(e.line, L"ERROR: data\\scenarios\\Three\\countries.csv line 4, field 69: the row has 68 fields, 69 needed");
-    }
+    t.LoadCountriesOnly();
+    ASSERT_EQ(t.countries.Count(), 2);
+    EXPECT_EQ(t.countries[1].name, L"Borvia");
+    EXPECT_TRUE(t.log.Contains(
+        L"WARNING: wrong tokens (columns/values) amount (68) in data\\scenarios\\Three\\countries.csv at line 4 "
+        L"(counting from 1)"));
 }
 
 TEST(CountryFiles, IdsMustRunOneTwoThree) {
@@ -172,8 +171,8 @@ TEST(CountryFiles, IdsMustRunOneTwoThree) {
         {{Row(1, "A", 69), Row(3, "C", 69)}, L"country ID 3 in data\\scenarios\\Three\\countries.csv at line 4"},
         {{Row(1, "A", 69), Row(1, "A", 69)}, L"country ID 1 in data\\scenarios\\Three\\countries.csv at line 4"},
         {{Row(0, "Z", 69)}, L"country ID 0 in"},
-        // A short row is refused before any gap it would leave.
-        {{Row(1, "A", 69), Row(2, "B", 60), Row(3, "C", 69)}, L"countries.csv line 4, field 61: the row has 60 fields, 69 needed"},
+        // A skipped short row does not hide the gap it leaves.
+        {{Row(1, "A", 69), Row(2, "B", 60), Row(3, "C", 69)}, L"country ID 3 in data\\scenarios\\Three\\countries.csv at line 5"},
     };
     for (const auto& c : cases) {
         ThreeCountries t(CountriesCsv(c.rows));
@@ -191,16 +190,15 @@ TEST(CountryFiles, MissingFilesAreFatal) {
     for (std::string missing : {"countries.csv", "relations.csv", "losses.csv"}) {
         ThreeCountries t;
         std::filesystem::remove(t.folder.Path("data/scenarios/Three/" + missing));
+        CapturedLog log;
         try {
             t.Load();
             ADD_FAILURE() << missing;
         } catch (const FatalError& e) {
-            EXPECT_TRUE(e.line.starts_with(missing == "countries.csv" ? L"Blad otwarcia pliku! (nie istnieje?)" : L"ERROR: "))
+            // The log keeps its own line; the line the player reads names the file.
+            EXPECT_TRUE(log.Contains(L"Blad otwarcia pliku! (nie istnieje?)"));
+            EXPECT_NE(e.line.find(L"data\\scenarios\\Three\\" + DecodeUtf8(missing)), std::wstring::npos)
                 << EncodeUtf8(e.line);
-            // The matrices' files are named in the line.
-            if (missing != "countries.csv") {
-                EXPECT_NE(e.line.find(DecodeUtf8(missing)), std::wstring::npos) << EncodeUtf8(e.line);
-            }
             EXPECT_EQ(e.code, 1);
         }
     }

@@ -94,9 +94,9 @@ TEST(GameFolders, InfoIniNumbersOutOfRangeNameTheFileAndKey) {
     }
     // The bounds themselves load.
     const sGameInfo edge = LoadSaveInfo(
-        folder, "[Save]\r\nImpulse = 1000\r\nGameMonth = 12\r\nTurn = 1000000\r\nGameDay = 31\r\n[Duration]\r\nTurns = 0\r\n");
+        folder, "[Save]\r\nImpulse = 1000\r\nGameMonth = 12\r\nTurn = 1000000\r\nGameDay = 31\r\n[Duration]\r\nTurns = 1000000\r\n");
     EXPECT_EQ(edge.date.month, 12);
-    EXPECT_EQ(edge.impulsesLeft, -1000000);
+    EXPECT_EQ(edge.impulsesLeft, 0);
 }
 
 TEST(GameFolders, SaveKeysAtLoad) {
@@ -227,7 +227,7 @@ TEST(GameFolders, SaveInfoKeepsTheScenarioKeysAndReadsBack) {
     EXPECT_EQ(back.pbemGameName, L"by mail");
     ASSERT_EQ(back.pbemPlayers.size(), 8u);  // the ninth is lost
     EXPECT_EQ(back.pbemPlayers[7].email, L"line break");
-    EXPECT_EQ(back.startDayLabel.day, 7);
+    EXPECT_EQ(back.startDayLabel, info.startDayLabel);
     EXPECT_EQ(back.smallUnitSize, 2);
 
     // The saved-game list shows the scenario's name.

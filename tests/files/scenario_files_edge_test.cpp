@@ -167,8 +167,10 @@ TEST(ScenarioFileEdges, AConvoyFromASeaZoneEndsTheLoad) {
     FixtureFolder fx;
     fx.Append("convoys.csv", "\n3;1;0;2;1;5;");
     cLoadedGame game;
-    EXPECT_EQ(FatalLineOf([&] { game.Load(kFixtureScenario, true); }),
-              L"ERROR: Convoy with ID=3 has departure sea node with ID=1, there's no port city for this sea node!");
+    EXPECT_TRUE(FatalLineOf([&] { game.Load(kFixtureScenario, true); })
+                    .ends_with(L"field Departure port ID: sea node 1 is not the port of a city"));
+    EXPECT_TRUE(fx.log.Contains(
+        L"ERROR: Convoy with ID=3 has departure sea node with ID=1, there's no port city for this sea node!"));
 }
 
 // --- Reconnaissance files ---
@@ -259,11 +261,11 @@ TEST(ScenarioFileEdges, BadDataEndsTheLoadNamingFileLineAndField) {
         {"naval type", "naval_units.csv", "\n8;Odd;1;60;1;5;5;-1;0;0;0;0;0;0;0", L"naval_units.csv line"},
         {"naval owner", "naval_units.csv", "\n8;Odd;6;41;1;5;5;-1;0;0;0;0;0;0;0", L"6 names no country"},
         {"fleet twice", "fleets.csv", "\n1;Again;1;1;0;0;0;-1;-1;-1;1;", L"fleets.csv line 5, field ID: ID 1 is given twice, first at line 3"},
-        {"fleet without node", "fleets.csv", "\n9;Adrift;1;-1;0;0;0;-1;-1;-1;1;", L"ERROR: fleet Adrift (ID=9) lies in sea node -1, which does not exist"},
+        {"fleet without node", "fleets.csv", "\n9;Adrift;1;-1;0;0;0;-1;-1;-1;1;", L"fleets.csv line 5, field Sea node ID: fleet Adrift (ID=9) lies in sea node -1, which does not exist"},
         {"fleet past the nodes", "fleets.csv", "\n9;Lost;1;999;0;0;0;-1;-1;-1;1;", L"fleet Lost (ID=9) lies in sea node 999"},
         {"commander owner", "commanders.csv", "\n9;Nobody;7;0;1;1;0;", L"commanders.csv line"},
         {"city off map", "cities.csv", "\nAtlantis;20;1;1;1;1.0;1;0;", L"cities.csv line 10, field Hex X, Hex Y"},
-        {"convoy owner", "convoys.csv", "\n3;9;0;2;3;5;", L"Convoy with ID=3 has invalid owner ID=9"},
+        {"convoy owner", "convoys.csv", "\n3;9;0;2;3;5;", L"field Owner ID: 9 names no country"},
         {"topography off map", "topography.csv", "\nCountry;1;\nNew Group;\nCity;40;40;", L"topography.csv line 16, field City"},
         {"topography no country", "topography.csv", "\nCountry;9;", L"Country: 9 names no country"},
         {"ai before country", "ai_data.csv", "", L"a value before any Country line"},

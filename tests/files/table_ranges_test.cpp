@@ -114,7 +114,7 @@ TEST(TableRanges, ALoadThatWouldLeaveLandOrUnitsForGoodIsALoadError) {
         // Reserve Mech waits in the pool off the map.
         {"land_units.csv", 8, 16, "0", L"land_units.csv line 11, field Hex X, Hex Y: a unit off the map (-1, -1) is neither in reserve nor aboard a ship"},
         // Country 1 controls the fixture's north and has units.
-        {"countries.csv", 0, 1, "0", L"land hex (0, 0) is controlled by country 1, which is not active"},
+        {"countries.csv", 0, 1, "0", L"countries.csv, field IsActive? of country 1 (Northland): the country is not active, yet it controls land hex (0, 0)"},
     };
     for (const sFieldCase& c : cases) ExpectLoads(c);
 }

@@ -25,8 +25,8 @@ TEST(BrvTool, SubcommandsAndExitCodes) {
         {"load --saved", 2, "brv: load: a folder is needed"},
         {"load a b", 2, "brv: load: unexpected argument b"},
         {"load --bogus a", 2, "brv: load: unexpected argument --bogus"},
-        // No Info.ini: no scenario to read, a fatal data error naming the file, its line last.
-        {"load --saved data/save/x", 1, "Info.ini names no scenario (Save/ScenarioName)\n"},
+        // No such folder: a fatal data error naming it, its line last.
+        {"load --saved data/save/x", 1, "data/save/x_does_not_exist\n"},
     };
     for (const auto& c : cases) {
         sToolRun run = RunBrv(c.arguments);
@@ -41,6 +41,50 @@ TEST(BrvTool, SubcommandsAndExitCodes) {
     sToolRun help = RunBrv("--help");
     EXPECT_EQ(help.code, 0);
     EXPECT_NE(help.out.find("brv load [--saved] [--units] <folder>"), std::string::npos);
+}
+
+// A folder that cannot be a game, or a game folder without Info.ini, is named with what is wrong with it; so
+// is Info.ini without a scenario.
+TEST(BrvTool, LoadSaysWhatIsWrongWithTheFolder) {
+    if (!std::filesystem::exists(std::string(BRV_TOOLS_DIR) + "/brv")) GTEST_SKIP() << "brv is not built";
+    sGameFixtureFolder fixture;
+    std::filesystem::copy_file(std::filesystem::path(BRV_GAME_DIR) / "lang_ENG.db", fixture.folder.Path("lang_ENG.db"));
+    fixture.folder.Put("data/save/File", "a file");
+    fixture.folder.MakeFolder("data/save/Empty");
+    fixture.folder.Put("data/save/NoInfo/countries.csv", "#\r\n");
+    fixture.folder.Put("data/save/NoScenario/Info.ini", "[Save]\r\nTurn = 1\r\n");
+    const std::pair<std::string, std::string> cases[] = {
+        {"data/save/Nope", "ERROR: the game folder data/save/Nope does not exist.\n"},
+        {"data/save/File", "ERROR: data/save/File is a file, not a game folder.\n"},
+        {"data/save/Empty", "ERROR: the game folder data/save/Empty is empty.\n"},
+        {"data/save/NoInfo", "ERROR: data/save/NoInfo/Info.ini is missing.\n"},
+        {"data/save/NoScenario", "ERROR: data/save/NoScenario/Info.ini names no scenario (Save/ScenarioName)\n"},
+    };
+    for (const auto& [folder, line] : cases) {
+        const sToolRun run = RunBrv("load --saved " + folder);
+        EXPECT_EQ(run.code, 1) << folder;
+        EXPECT_TRUE(run.err.ends_with(line)) << run.err;
+        EXPECT_TRUE(run.out.empty()) << folder;
+    }
+}
+
+// A run that could not keep its log or its save says so before it starts, instead of losing them.
+TEST(BrvTool, SimRefusesALogItCannotWriteAndAnEmptySaveFolder) {
+    if (!std::filesystem::exists(std::string(BRV_TOOLS_DIR) + "/brv")) GTEST_SKIP() << "brv is not built";
+    sGameFixtureFolder fixture;
+    fixture.folder.Put("data/blocked", "a file where the log's folder should be");
+    const std::pair<std::string, std::string> cases[] = {
+        {"--log data/blocked/sim.log", "brv: sim: the log data/blocked/sim.log cannot be written\n"},
+        {"--log ''", "brv: sim: --log needs a file\n"},
+        {"--save-to ''", "brv: sim: --save-to needs a folder\n"},
+    };
+    for (const auto& [option, text] : cases) {
+        const sToolRun run = RunBrv("sim data/scenarios/Fix --impulses 1 --seed 1 " + option);
+        EXPECT_EQ(run.code, 2) << option;
+        EXPECT_NE(run.err.find(text), std::string::npos) << run.err;
+        EXPECT_TRUE(run.out.empty()) << run.out;
+    }
+    EXPECT_EQ(fixture.folder.Read("data/blocked"), "a file where the log's folder should be");
 }
 
 const std::string kNoUnits = "cities=0\nland=0,0,0,0\nair=0\nnaval=0\nfleets=0\ncommanders=0\nsea_nodes=0\nconvoys=0\n";
@@ -184,7 +228,13 @@ TEST(BrvTool, AFatalErrorPrintsItsTextAndTheProgramLeavesNoLogFile) {
     ASSERT_TRUE(WIFEXITED(status));
     EXPECT_EQ(WEXITSTATUS(status), 1);
     const std::string err = ReadBytes(streams / "err");
-    EXPECT_TRUE(err.ends_with("Critical error at line 2 of the city graph: no city at the given coordinates.\n")) << err;
+    // The log's own line, then the error naming the table whose city the graph does not find.
+    EXPECT_NE(err.find("Critical error at line 2 of the city graph: no city at the given coordinates.\n"),
+              std::string::npos)
+        << err;
+    EXPECT_TRUE(err.ends_with("ERROR: data/scenarios/Europe1939/cities.csv has no city at (0, 0), which line 2 of "
+                              "data\\scenarios\\Europe1939\\cities_diagram.csv links.\n"))
+        << err;
     EXPECT_EQ(err.find("critical_error_at"), std::string::npos) << err;
     EXPECT_NE(err.find("Loaded string base"), std::string::npos) << "the log goes to standard error: " << err;
     EXPECT_FALSE(fs::exists(program.path() / "ConsoleOut.txt"));

@@ -203,6 +203,7 @@ TEST(GameLoad, AScenarioWithoutThePlaceholderCountryIsALoadError) {
 // A damaged save is reported at the file that is damaged (and its line), not at a later file that depends
 // on it.
 TEST(GameLoad, ALoadErrorNamesTheFileItFailedOn) {
+    LoadEnglishTexts();
     const struct {
         const char* file;
         const char* bytes;  // null: the file is removed
@@ -211,7 +212,7 @@ TEST(GameLoad, ALoadErrorNamesTheFileItFailedOn) {
         {"Info.ini", "", L"ERROR: data\\save\\Fix1\\Info.ini names no scenario (Save/ScenarioName)"},
         {"Info.ini", "[Save]\r\nScenarioName = Fix\r\nImpulse = 3\r\nGameMonth = 9\r\nGameYear = 1939\r\n",
          L"ERROR: data\\save\\Fix1\\Info.ini: Save/Impulse 3 is past the 2 impulses of month 9"},
-        {"losses.csv", nullptr, L"Blad otwarcia pliku! (nie istnieje?) data\\save\\Fix1\\losses.csv"},
+        {"losses.csv", nullptr, L"ERROR: data\\save\\Fix1\\losses.csv is missing."},
         {"losses.csv", "#\r\n1;Arland;0;0;0\r\n7;Nowhere;0;0;0\r\n",
          std::wstring(gStringBase.LookupText("wrong_country_id")) + L" (data\\save\\Fix1\\losses.csv line no. 3)"},
         {"cities.csv", "", L"ERROR: data\\save\\Fix1\\cities.csv is empty"},

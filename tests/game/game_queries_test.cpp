@@ -65,7 +65,8 @@ TEST(GameLoadSteps, PlacementConflictsAreAllLoggedThenTheLoadEnds) {
     game.AddLand(1, -1, -1, 9);
     game.AddLand(2, 2, 1, 10);
     game.AddLand(2, 2, 1, 11);
-    EXPECT_EQ(FatalLine([&] { game->PlaceLandUnits(); }), L"");
+    // The first conflict is the error, naming the table, the unit's line and the unit it met.
+    EXPECT_TRUE(FatalLine([&] { game->PlaceLandUnits(); }).ends_with(L"field Hex X, Hex Y: hex (2, 1) already holds Land 7 (ID=7, line 0)"));
     const auto lines = log.Lines();
     EXPECT_NE(std::find(lines.begin(), lines.end(),
                         L"ERROR: Trying to place land unit Land 10 (ID=10) to hex (2, 1) occupied by Land 7 (ID=7)"),
@@ -113,10 +114,12 @@ TEST(GameLoadSteps, CheckFleetIntegrityJoinsShipsAndEndsOnAMissingFleet) {
     for (bool withFleets : {false, true}) {
         sCodeGame game;
         CapturedLog log;
+        game->folderPattern = L"data\\save\\Code\\%s";
         if (withFleets) AddFleet(*game, 1, 4);
         game.AddShip(1, kCruiser, 1, 5);
-        EXPECT_EQ(FatalLine([&] { game->CheckFleetIntegrity(); }),
-                  L"Data integrity error: Ship 1 belongs to fleet id=5, but no such fleet exists");
+        EXPECT_TRUE(FatalLine([&] { game->CheckFleetIntegrity(); })
+                        .ends_with(L"field Fleet ID: ship Ship 1 (ID=1) belongs to fleet 5, which data\\save\\Code\\fleets.csv does not hold"));
+        EXPECT_TRUE(log.Contains(L"Data integrity error: Ship 1 belongs to fleet id=5, but no such fleet exists"));
     }
 }
 
@@ -196,8 +199,8 @@ TEST(GameLoadSteps, ACityOnAHexWithoutAControllerIsALoadError) {
     hex.terrain = TERRAIN_WATER;
     hex.controller = 0;
     AddCity(*game, L"Drowned", 4, 2, 1);
-    EXPECT_EQ(FatalLine([&] { game->CheckCityControllers(); }),
-              L"ERROR: City Drowned at (4, 2) lies on a hex without a controller (controller id = 0)");
+    EXPECT_TRUE(FatalLine([&] { game->CheckCityControllers(); })
+                    .ends_with(L"City Drowned at (4, 2) lies on a hex without a controller (controller id = 0)"));
 }
 
 TEST(GameLoadSteps, ATransporterIdNamingNoShipIsALoadErrorNamingBoth) {

@@ -5,6 +5,7 @@
 #include <functional>
 #include <string>
 
+#include "kit/text_codec.h"
 #include "map/hex_map.h"
 #include "map/load_checks.h"
 #include "map/sea_graph.h"
@@ -42,38 +43,39 @@ struct CheckedWorld {
 TEST(HexReferences, ASoundScenarioPasses) {
     FatalAsException fatal;
     CheckedWorld world;
-    EXPECT_NO_THROW(ValidateHexReferences(world.map, world.graph, kCountries));
+    EXPECT_NO_THROW(ValidateHexReferences(world.map, world.graph, kCountries, L"m.brv"));
     // Water may belong to a country too; land may lie inland (sea node 0).
     world.map.GetHex(0, 1).controller = 3;
     world.map.GetHex(2, 2).seaNode = 0;
-    EXPECT_NO_THROW(ValidateHexReferences(world.map, world.graph, kCountries));
+    EXPECT_NO_THROW(ValidateHexReferences(world.map, world.graph, kCountries, L"m.brv"));
 }
 
 TEST(HexReferences, EachBadIdEndsTheLoadNamingItsHexAndValue) {
     struct sCase {
         const char* what;
         std::function<void(cMap&)> spoil;
-        std::wstring line;
+        std::wstring logLine;  // the log's own line; none for a sea node
+        std::wstring fatal;    // what the player reads after the map file's name
     };
     const sCase cases[] = {
         {"land without a controller", [](cMap& m) { m.GetHex(2, 1).controller = 0; },
-         L"ERR: Hex (2, 1) ma nieprawidlowego posiadacza (0)"},
+         L"ERR: Hex (2, 1) ma nieprawidlowego posiadacza (0)", L"the controller of hex (2, 1) is 0"},
         {"controller beyond the countries", [](cMap& m) { m.GetHex(3, 2).controller = 4; },
-         L"ERR: Hex (3, 2) ma nieprawidlowego posiadacza (4)"},
+         L"ERR: Hex (3, 2) ma nieprawidlowego posiadacza (4)", L"the controller of hex (3, 2) is 4"},
         {"land without an owner", [](cMap& m) { m.GetHex(1, 0).owner = 0; },
-         L"ERR: Hex (1, 0) ma nieprawidlowego wlasciciela (0)"},
+         L"ERR: Hex (1, 0) ma nieprawidlowego wlasciciela (0)", L"the owner of hex (1, 0) is 0"},
         {"owner beyond the countries", [](cMap& m) { m.GetHex(1, 2).owner = 255; },
-         L"ERR: Hex (1, 2) ma nieprawidlowego wlasciciela (255)"},
+         L"ERR: Hex (1, 2) ma nieprawidlowego wlasciciela (255)", L"the owner of hex (1, 2) is 255"},
         {"land without an original owner", [](cMap& m) { m.GetHex(3, 0).originalOwner = 0; },
-         L"ERR: Hex (3, 0) ma nieprawidlowego wlasciciela pierwotnego (0)"},
+         L"ERR: Hex (3, 0) ma nieprawidlowego wlasciciela pierwotnego (0)", L"the original owner of hex (3, 0) is 0"},
         {"original owner beyond the countries", [](cMap& m) { m.GetHex(2, 2).originalOwner = 9; },
-         L"ERR: Hex (2, 2) ma nieprawidlowego wlasciciela pierwotnego (9)"},
+         L"ERR: Hex (2, 2) ma nieprawidlowego wlasciciela pierwotnego (9)", L"the original owner of hex (2, 2) is 9"},
         {"water held by no country of the game", [](cMap& m) { m.GetHex(0, 2).owner = 4; },
-         L"ERR: Hex (0, 2) ma nieprawidlowego wlasciciela (4)"},
+         L"ERR: Hex (0, 2) ma nieprawidlowego wlasciciela (4)", L"the owner of hex (0, 2) is 4"},
         {"water in a node the graph lacks", [](cMap& m) { m.GetHex(0, 1).seaNode = 3; },
-         L"ERR: Hex (0, 1) has sea node 3, but there are 2 sea nodes"},
+         L"", L"hex (0, 1) has sea node 3, but there are 2 sea nodes"},
         {"a coast facing a node the graph lacks", [](cMap& m) { m.GetHex(1, 1).seaNode = 65535; },
-         L"ERR: Hex (1, 1) has sea node 65535, but there are 2 sea nodes"},
+         L"", L"hex (1, 1) has sea node 65535, but there are 2 sea nodes"},
         // Column by column: (1, 2) comes before (2, 0); within a hex the controller comes first.
         {"the first bad hex is named",
          [](cMap& m) {
@@ -81,19 +83,21 @@ TEST(HexReferences, EachBadIdEndsTheLoadNamingItsHexAndValue) {
              m.GetHex(1, 2).seaNode = 7;
              m.GetHex(1, 2).owner = 0;
          },
-         L"ERR: Hex (1, 2) ma nieprawidlowego wlasciciela (0)"},
+         L"ERR: Hex (1, 2) ma nieprawidlowego wlasciciela (0)", L"the owner of hex (1, 2) is 0"},
     };
     FatalAsException fatal;
     for (const sCase& c : cases) {
         SCOPED_TRACE(c.what);
         CheckedWorld world;
+        CapturedLog log;
         c.spoil(world.map);
         try {
-            ValidateHexReferences(world.map, world.graph, kCountries);
+            ValidateHexReferences(world.map, world.graph, kCountries, L"m.brv");
             ADD_FAILURE() << "passed";
         } catch (const FatalError& e) {
             EXPECT_EQ(e.code, 1);
-            EXPECT_EQ(e.line, c.line);
+            EXPECT_TRUE(e.line.starts_with(L"ERROR: m.brv: " + c.fatal)) << EncodeUtf8(e.line);
+            if (!c.logLine.empty()) EXPECT_TRUE(log.Contains(c.logLine));
         }
     }
 }

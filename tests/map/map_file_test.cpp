@@ -246,12 +246,13 @@ TEST(MapFile, BadFilesEndTheLoadWithTheirLine) {
     };
     const Case cases[] = {
         {"missing", "", L"Loading from " + path + L"... FAILED"},
-        {"wrong magic", "BrVv2" + valid.substr(5), L"ERROR: Map file " + path + L" has a wrong version (or is empty)"},
-        {"shorter than the magic", "BrV", L"ERROR: Map file " + path + L" has a wrong version (or is empty)"},
-        {"empty file", std::string("\0", 0) + "x", L"ERROR: Map file " + path + L" has a wrong version (or is empty)"},
-        {"zero width", withSize(0, 2), L"ERROR: Map cannot have 0 heigth or 0 width"},
-        {"zero height", withSize(3, 0), L"ERROR: Map cannot have 0 heigth or 0 width"},
-        {"oversized", withSize(65535, 65535), L"ERROR: Map size 65535x65535 is larger than 1024x1024"},
+        {"wrong magic", "BrVv2" + valid.substr(5), L"ERROR: Map file " + path + L" is not a map file of this version"},
+        {"shorter than the magic", "BrV", L"ERROR: Map file " + path + L" is not a map file of this version"},
+        {"empty file", std::string("\0", 0) + "x", L"ERROR: Map file " + path + L" is not a map file of this version"},
+        {"zero width", withSize(0, 2), L"ERROR: Map file " + path + L": the map has no width or no height"},
+        {"zero height", withSize(3, 0), L"ERROR: Map file " + path + L": the map has no width or no height"},
+        {"oversized", withSize(65535, 65535),
+         L"ERROR: Map file " + path + L": map size 65535x65535 is larger than 1024x1024"},
         {"short header", valid.substr(0, 100), L"ERROR: Map file " + path + L" is truncated"},
         {"short records", valid.substr(0, valid.size() - 1),
          L"ERROR: Map file " + path + L" is truncated (5 of 6 hexes)"},
@@ -318,9 +319,8 @@ TEST(MapFile, FuzzedFilesNeverCrashTheLoader) {
             ++loaded;
         } catch (const FatalError& e) {
             EXPECT_EQ(e.code, 1);
-            const bool known = e.line == L"ERROR: Wrong map file version" ||
-                               e.line == L"ERROR: Map cannot have 0 heigth or 0 width" ||
-                               e.line.starts_with(L"ERROR: Map size ") || e.line.starts_with(L"ERROR: Map file ");
+            // Every line names the file.
+            const bool known = e.line.starts_with(L"ERROR: Map file ");
             EXPECT_TRUE(known) << EncodeUtf8(e.line);
             ++refused;
         }

@@ -7,6 +7,7 @@
 #include <random>
 
 #include "kit/console.h"
+#include "kit/format.h"
 #include "geo_fixtures.h"
 #include "literal_sea_path.h"
 #include "map/sea_graph.h"
@@ -144,22 +145,34 @@ TEST_F(SeaWorld, AnAnchorOffTheMapWarnsAndKeepsTheNode) {
     EXPECT_TRUE(log.Contains(L"WARNING. Enemy unit in sea node South (ID=5) is placed outside the map!"));
 }
 
+// The log keeps its own line; the fatal line names the file, the line and the field.
 TEST_F(SeaWorld, BadNodeFilesEndTheLoadWithCodeOne) {
     struct sCase {
         const char* what;
         std::string rows;
-        std::wstring line;
+        std::wstring logLine;
+        std::wstring fatal;  // after the file's path
     };
     const std::string head = "#header\n1;North;0;0;2;0;2;3;0;3\n2;-;3;3;1;1;0;1;0;2\n3;-;2;7;5;1;6;1;6;2\n";
     const sCase cases[] = {
-        {"gap in the IDs", head + "5;-;1;1;3;2;2;2;4;2\n", L"ERROR. Sea node 4 has ID=5 (should be equal!)"},
-        {"duplicate ID", head + "3;-;1;1;3;2;2;2;4;2\n", L"ERROR. Sea node 4 has ID=3 (should be equal!)"},
-        {"ID not a number", head + "x;-;1;1;3;2;2;2;4;2\n", L"ERROR. Sea node 4 has ID=0 (should be equal!)"},
-        {"size not a number", head + "4;-;one;1;3;2;2;2;4;2\n", L"ERROR. Sea node 4: field 3 is not a whole number"},
-        {"size out of range", head + "4;-;12;1;3;2;2;2;4;2\n", L"ERROR. Sea node 4: port sizes 1/12 outside 0-9"},
-        {"negative size", head + "4;-;2;-1;3;2;2;2;4;2\n", L"ERROR. Sea node 4: port sizes -1/2 outside 0-9"},
+        {"gap in the IDs", head + "5;-;1;1;3;2;2;2;4;2\n", L"ERROR. Sea node 4 has ID=5 (should be equal!)",
+         L" line 5, field ID: the node in place 4 must have ID 4"},
+        {"duplicate ID", head + "3;-;1;1;3;2;2;2;4;2\n", L"ERROR. Sea node 4 has ID=3 (should be equal!)",
+         L" line 5, field ID: the node in place 4 must have ID 4"},
+        {"ID not a number", head + "x;-;1;1;3;2;2;2;4;2\n", L"ERROR. Sea node 4 has ID=0 (should be equal!)",
+         L" line 5, field ID: the node in place 4 must have ID 4"},
+        {"size not a number", head + "4;-;one;1;3;2;2;2;4;2\n", L"ERROR. Sea node 4: field 3 is not a whole number",
+         L" line 5, field Size max: not a whole number"},
+        {"size out of range", head + "4;-;12;1;3;2;2;2;4;2\n", L"ERROR. Sea node 4: port sizes 1/12 outside 0-9",
+         L" line 5, field Size max, Size current: port sizes 1/12 outside 0-9"},
+        {"negative size", head + "4;-;2;-1;3;2;2;2;4;2\n", L"ERROR. Sea node 4: port sizes -1/2 outside 0-9",
+         L" line 5, field Size max, Size current: port sizes -1/2 outside 0-9"},
         // Too few fields: the row is skipped, so the port city on (3, 2) has no node.
-        {"missing fields", head + "4;-;1;1;3;2;2;2;4\n", L"ERROR. Sea nodes are missing for the port cities above"},
+        {"missing fields", head + "4;-;1;1;3;2;2;2;4\n", L"ERROR. There is no sea node for port city",
+         L": sea nodes are missing for the port cities above"},
+        // A port size makes a node a port, and a port is the sea approach of the city on its main hex.
+        {"a port size on a sea zone", head + "4;-;1;1;3;2;2;2;4;2\n5;-;4;4;0;3;0;3;0;3\n", L"",
+         L" line 6, field Size current: sea node 5 has port size 4, but no city stands on its hex (0, 3)"},
     };
     for (const sCase& c : cases) {
         SCOPED_TRACE(c.what);
@@ -171,7 +184,8 @@ TEST_F(SeaWorld, BadNodeFilesEndTheLoadWithCodeOne) {
             ADD_FAILURE() << "loaded";
         } catch (const FatalError& e) {
             EXPECT_EQ(e.code, 1);
-            EXPECT_EQ(e.line, c.line);
+            EXPECT_EQ(e.line, L"ERROR: " + Format(folder.Pattern(), L"sea_nodes.csv") + c.fatal);
+            if (!c.logLine.empty()) EXPECT_TRUE(log.Contains(c.logLine));
         }
     }
 }

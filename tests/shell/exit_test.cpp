@@ -32,8 +32,9 @@ constexpr sSpot kEndTurnYes{450 + 85, 400 + 18};    // end-of-turn question, 705
 
 const std::wstring kMainMenu = L"----- Main Menu -----";
 const std::wstring kEnjoy = L"============== Enjoy your game :)";
-// The line the game logs when a scenario table cannot be opened.
-const std::wstring kLoadError = L"Blad otwarcia pliku! (nie istnieje?)";
+// The line the game logs when a scenario table cannot be opened, and the error the player reads after it.
+const std::wstring kOpenFailed = L"Blad otwarcia pliku! (nie istnieje?)";
+const std::wstring kLoadError = L"ERROR: data\\scenarios\\AIncomplete\\countries.csv is missing.";
 
 // The game folder under test: the Release build's in CI's exit run, else this build's.
 fs::path GameUnderTest() {
@@ -167,6 +168,7 @@ TEST_F(ExitTest, AScenarioFolderWithoutItsTablesEndsWithOneAndItsLoadErrorLast) 
         const std::vector<std::wstring> log = program.Log();
         ASSERT_FALSE(log.empty());
         EXPECT_EQ(EncodeUtf8(log.back()), EncodeUtf8(kLoadError));
+        EXPECT_TRUE(InOrder(log, {kOpenFailed, kLoadError}));
         if (HasFailure()) break;
     }
 }

@@ -179,6 +179,6 @@ TEST_F(Program, ADamagedSaveFromTheListShowsItsErrorInAMessageBoxThenExitsOne) {
     const std::vector<std::wstring> log = program.Log();
     ASSERT_FALSE(log.empty());
     EXPECT_TRUE(program.LogHas(L"The game could not be loaded: ending with code 1"));
-    EXPECT_TRUE(log.back().starts_with(L"Blad otwarcia pliku!")) << EncodeUtf8(log.back());
+    EXPECT_EQ(log.back(), L"ERROR: data\\save\\Broken\\sea_nodes.csv is missing.") << EncodeUtf8(log.back());
     EXPECT_FALSE(program.LogHas(L"-- Loading new scenario done!"));
 }

@@ -288,8 +288,10 @@ int RunSim(const Arguments& args) {
             cities = true;
         } else if (arg == "--save-to" && hasValue && saveTo.empty()) {
             saveTo = args[++i];
+            if (saveTo.empty()) return Usage("sim: --save-to needs a folder");
         } else if (arg == "--log" && hasValue && logFile.empty()) {
             logFile = args[++i];
+            if (logFile.empty()) return Usage("sim: --log needs a file");
         } else if (!arg.empty() && arg[0] != '-' && folder.empty()) {
             folder = arg;
         } else {
@@ -300,7 +302,14 @@ int RunSim(const Arguments& args) {
     for (int id : idleHumans)
         if (id == human) return Usage("sim: --human and --idle-human name the same country");
     if (impulses < 0) return Usage("sim: --impulses N is needed");
-    if (!logFile.empty()) gConsole.OpenAt(logFile);
+    if (!logFile.empty()) {
+        gConsole.OpenAt(logFile);
+        // A run whose log is lost would pass for one that logged nothing.
+        if (!gConsole.IsOpen()) {
+            std::fprintf(stderr, "brv: sim: the log %s cannot be written\n", logFile.c_str());
+            return kExitBadUsage;
+        }
+    }
     const uint32_t seedValue = seed >= 0 ? static_cast<uint32_t>(seed) : TickMs();
     std::printf("seed=%u\n", seedValue);
     std::fflush(stdout);

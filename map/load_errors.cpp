@@ -1,0 +1,53 @@
+// The load's fatal errors about whole files.
+#include "map/load_errors.h"
+
+#include <filesystem>
+#include <string>
+
+#include "framework/string_base.h"
+#include "kit/console.h"
+#include "kit/fatal.h"
+#include "kit/format.h"
+#include "kit/paths.h"
+
+#include "kit/poison.h"
+
+namespace {
+
+[[noreturn]] void FailNaming(const char* key, std::wstring_view path) {
+    FatalExit(Format(std::wstring_view(gStringBase.LookupText(key)), std::wstring(path)), 1);
+}
+
+}  // namespace
+
+void FileOpenError(std::wstring_view path, std::wstring_view logLine) {
+    if (!logLine.empty()) Log(logLine);
+    namespace fs = std::filesystem;
+    std::error_code error;
+    const fs::file_status status = fs::status(ResolvePath(path), error);
+    if (!fs::exists(status)) FailNaming("load_error:_%s_is_missing", path);
+    if (fs::is_directory(status)) FailNaming("load_error:_%s_is_a_folder", path);
+    FailNaming("load_error:_%s_cannot_be_read", path);
+}
+
+void TableLoadError(std::wstring_view path, long long line, std::wstring_view field, std::wstring_view problem) {
+    FatalExit(Format(L"ERROR: %s line %i, field %s: %s", std::wstring(path), static_cast<int>(line), std::wstring(field),
+                     std::wstring(problem)),
+              1);
+}
+
+void TableLoadError(std::wstring_view logLine, std::wstring_view path, long long line, std::wstring_view field,
+                    std::wstring_view problem) {
+    Log(logLine);
+    TableLoadError(path, line, field, problem);
+}
+
+void RequireGameFolder(std::wstring_view folder) {
+    namespace fs = std::filesystem;
+    std::error_code error;
+    const fs::path resolved = ResolvePath(folder);
+    const fs::file_status status = fs::status(resolved, error);
+    if (!fs::exists(status)) FailNaming("load_error:_game_folder_%s_does_not_exist", folder);
+    if (!fs::is_directory(status)) FailNaming("load_error:_%s_is_a_file_not_a_game_folder", folder);
+    if (fs::is_empty(resolved, error)) FailNaming("load_error:_game_folder_%s_is_empty", folder);
+}

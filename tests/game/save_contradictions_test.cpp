@@ -1,0 +1,255 @@
+// Saves of Europe 1939 that contradict themselves or lack a file are refused, each with a line that names the
+// file (and the line and field where there is one); a loaded save saves again byte for byte.
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <memory>
+#include <regex>
+#include <vector>
+
+#include "damaged_europe_save.h"
+#include "save_test_support.h"
+#include "game/report_log.h"
+#include "kit/text_codec.h"
+#include "map/hex_map.h"
+#include "units/fleet.h"
+#include "units/unit.h"
+
+namespace {
+
+// Columns of the saved tables, as their headers name them.
+constexpr int kUnitOwner = 2, kUnitColumn = 3, kUnitRow = 4;
+constexpr int kLandTransporter = 14;
+constexpr int kShipType = 3, kShipHp = 5, kShipMaxHp = 6;
+constexpr int kNodeMaxSize = 2, kNodeSize = 3;
+constexpr int kCountryActive = 1;
+
+class SaveContradictions : public ::testing::Test {
+protected:
+    static void SetUpTestSuite() {
+        LoadEnglishTexts();
+        saves_ = new cEuropeSaves;
+    }
+    static void TearDownTestSuite() {
+        delete saves_;
+        saves_ = nullptr;
+    }
+    static cEuropeSaves* saves_;
+};
+cEuropeSaves* SaveContradictions::saves_ = nullptr;
+
+// The first data row of the table for which `pick` holds.
+int RowWhere(const std::string& table, const std::function<bool(int row)>& pick) {
+    for (int row = 0; row < DataRows(table); ++row)
+        if (pick(row)) return row;
+    ADD_FAILURE() << "no row fits";
+    return 0;
+}
+
+// The line number of a data row: the lines before it are headers and section comments.
+int LineOfRow(const std::string& table, int row) {
+    const std::vector<std::string> lines = TableLines(table);
+    int seen = -1;
+    for (size_t i = 0; i < lines.size(); ++i)
+        if (!lines[i].empty() && lines[i][0] != '#' && ++seen == row) return static_cast<int>(i) + 1;
+    return 0;
+}
+
+// Info.ini with the value of one key of [Save] replaced by `line` whole.
+std::string WithSaveLine(const std::string& ini, const std::string& key, const std::string& line) {
+    std::vector<std::string> lines = TableLines(ini);
+    bool inSave = false;
+    for (std::string& text : lines) {
+        if (!text.empty() && text[0] == '[') inSave = text == "[Save]";
+        if (inSave && text.starts_with(key + " =")) text = line;
+    }
+    return JoinLines(lines);
+}
+
+int IniValue(const std::string& ini, const std::string& key) {
+    std::smatch match;
+    EXPECT_TRUE(std::regex_search(ini, match, std::regex("\n" + key + " = ([0-9]+)")));
+    return std::stoi(match[1]);
+}
+
+TEST_F(SaveContradictions, TheUndamagedSaveLoads) { EXPECT_EQ(cEuropeSaves::LoadLine(cEuropeSaves::Pattern("Base")), L""); }
+
+// Each damage ends the load with a line naming the file and, for a table, the line and field; the fragments
+// are what the line must hold.
+TEST_F(SaveContradictions, AContradictionIsRefusedNamingFileLineAndField) {
+    const cEuropeSaves& s = *saves_;
+    const std::string land = s.Read("land_units.csv"), air = s.Read("air_units.csv");
+    const std::string ships = s.Read("naval_units.csv"), fleets = s.Read("fleets.csv");
+    const std::string nodes = s.Read("sea_nodes.csv"), cities = s.Read("cities.csv");
+    const std::string countries = s.Read("countries.csv"), info = s.Read("Info.ini");
+    const std::string sea[2] = {std::to_string(s.seaColumn), std::to_string(s.seaRow)};
+
+    const int landRow = RowWhere(land, [&](int r) {
+        return FieldText(land, r, kUnitColumn) != "-1" && FieldText(land, r, kLandTransporter) == "-1";
+    });
+    const int airRow = RowWhere(air, [&](int r) { return FieldText(air, r, kUnitColumn) != "-1"; });
+    const std::string firstShipOwner = FieldText(ships, 0, kUnitOwner);
+    const int otherShip = RowWhere(ships, [&](int r) { return FieldText(ships, r, kUnitOwner) != firstShipOwner; });
+    const int otherFleet = RowWhere(fleets, [&](int r) { return FieldText(fleets, r, kUnitOwner) != FieldText(fleets, 0, kUnitOwner); });
+    // A warship: a land unit may ride only cargo (44) and amphibious (45) ships.
+    const int warship = RowWhere(ships, [&](int r) { return std::stoi(FieldText(ships, r, kShipType)) < 44; });
+    const int zone = RowWhere(nodes, [&](int r) {
+        return FieldText(nodes, r, kNodeMaxSize) == "0" && FieldText(nodes, r, kNodeSize) == "0";
+    });
+    const int lastTurn = IniValue(info, "Turns");
+    const std::string landOwner = FieldText(land, landRow, kUnitOwner);
+
+    auto field = [](int row, int column, const std::string& value) {
+        return [=](const std::string& bytes) { return WithField(bytes, row, column, value); };
+    };
+    auto place = [&](int row) {
+        return [=](const std::string& bytes) {
+            return WithField(WithField(bytes, row, kUnitColumn, sea[0]), row, kUnitRow, sea[1]);
+        };
+    };
+    struct sCase {
+        const char* what;
+        std::string file;
+        cEuropeSaves::Edit edit;
+        std::vector<std::string> fragments;
+    };
+    const std::vector<sCase> cases = {
+        {"a land unit on a sea hex, aboard no ship", "land_units.csv", place(landRow),
+         {"land_units.csv line " + std::to_string(LineOfRow(land, landRow)) + ", field Hex X, Hex Y", "sea hex"}},
+        {"an air unit on a sea hex", "air_units.csv", place(airRow),
+         {"air_units.csv line " + std::to_string(LineOfRow(air, airRow)) + ", field Hex X, Hex Y", "sea hex"}},
+        {"a ship of another country than its fleet", "naval_units.csv",
+         field(0, kUnitOwner, FieldText(ships, otherShip, kUnitOwner)),
+         {"naval_units.csv line " + std::to_string(LineOfRow(ships, 0)) + ", field Country ID", "fleets.csv"}},
+        {"a fleet of another country than its ships", "fleets.csv",
+         field(0, kUnitOwner, FieldText(fleets, otherFleet, kUnitOwner)), {"naval_units.csv line", "field Country ID",
+                                                                          "fleets.csv"}},
+        {"a ship's HP above its maximum", "naval_units.csv", field(0, kShipHp, "999"),
+         {"naval_units.csv line " + std::to_string(LineOfRow(ships, 0)) + ", field HP",
+          "999 is above the ship's Max HP " + FieldText(ships, 0, kShipMaxHp)}},
+        {"a port size on a sea zone without a city", "sea_nodes.csv",
+         [&](const std::string& bytes) { return WithField(field(zone, kNodeMaxSize, "3")(bytes), zone, kNodeSize, "3"); },
+         {"sea_nodes.csv line", "field Size current", "no city"}},
+        {"a cities.csv row repeated", "cities.csv",
+         [](const std::string& bytes) {
+             std::vector<std::string> lines = TableLines(bytes);
+             const auto first = std::find_if(lines.begin(), lines.end(), [](const std::string& l) { return l[0] != '#'; });
+             lines.push_back(*first);
+             return JoinLines(lines);
+         },
+         {"cities.csv line " + std::to_string(TableLines(cities).size() + 1) + ", field Hex X, Hex Y", "already holds"}},
+        {"a land unit aboard a warship", "land_units.csv", field(landRow, kLandTransporter, FieldText(ships, warship, 0)),
+         {"land_units.csv line " + std::to_string(LineOfRow(land, landRow)) + ", field TransporterID",
+          "neither a cargo nor an amphibious ship"}},
+        {"a country made inactive that holds land and units", "countries.csv",
+         field(std::stoi(landOwner) - 1, kCountryActive, "0"),
+         {"countries.csv, field IsActive? of country " + landOwner}},
+        {"Info.ini one impulse past the last", "Info.ini",
+         [&](const std::string& bytes) { return WithSaveLine(bytes, "Turn", "Turn = " + std::to_string(lastTurn + 1)); },
+         {"Info.ini: Save/Turn " + std::to_string(lastTurn + 1) + " is past"}},
+        {"Info.ini with a line without '='", "Info.ini",
+         [](const std::string& bytes) { return WithSaveLine(bytes, "Turn", "Turn 9"); },
+         {"Info.ini line ", ", field Turn 9:"}},
+        {"reports.dat with reports after the count", "reports.dat",
+         [](const std::string& bytes) {
+             const std::string report = cReportLog::Encode({sReport{}}).substr(cReportLog::kMagic.size() + 4);
+             std::string damaged = bytes;
+             // The count read 0, whatever followed it.
+             damaged.replace(cReportLog::kMagic.size(), 4, std::string(4, '\0'));
+             return damaged.size() > cReportLog::kMagic.size() + 4 ? damaged : damaged + report;
+         },
+         {"reports.dat, field number of reports", "bytes follow"}},
+    };
+    for (size_t i = 0; i < cases.size(); ++i) {
+        const sCase& c = cases[i];
+        SCOPED_TRACE(c.what);
+        const std::string line = EncodeUtf8(cEuropeSaves::LoadLine(s.Damage("Case" + std::to_string(i), c.file, c.edit)));
+        EXPECT_TRUE(line.starts_with("ERROR: ")) << line;
+        EXPECT_NE(line.find("data\\save\\Case" + std::to_string(i) + "\\"), std::string::npos) << line;
+        for (const std::string& fragment : c.fragments) EXPECT_NE(line.find(fragment), std::string::npos) << line;
+    }
+}
+
+// A file missing, or standing as a folder, or a table the scenario's tables no longer match: the line names the
+// file in English, where the log keeps its own line.
+TEST_F(SaveContradictions, AMissingOrLostFileIsNamed) {
+    const cEuropeSaves& s = *saves_;
+    const std::string cities = s.Read("cities.csv"), land = s.Read("land_units.csv");
+    struct sCase {
+        const char* what;
+        std::function<std::wstring(const std::string& name)> damage;
+        std::string fragment;  // after "ERROR: "
+    };
+    const sCase cases[] = {
+        {"commanders.csv missing", [&](const std::string& n) { return s.Remove(n, "commanders.csv", false); },
+         "data\\save\\@\\commanders.csv is missing"},
+        {"relations.csv a folder", [&](const std::string& n) { return s.Remove(n, "relations.csv", true); },
+         "data\\save\\@\\relations.csv is a folder"},
+        {"topography.csv missing", [&](const std::string& n) { return s.Remove(n, "topography.csv", false); },
+         "data\\save\\@\\topography.csv is missing"},
+        {"cities_supply_info.csv missing", [&](const std::string& n) { return s.Remove(n, "cities_supply_info.csv", false); },
+         "data\\save\\@\\cities_supply_info.csv is missing"},
+        {"ai_data.csv missing", [&](const std::string& n) { return s.Remove(n, "ai_data.csv", false); },
+         "data\\save\\@\\ai_data.csv is missing"},
+        {"a city of the city graph lost from cities.csv",
+         [&](const std::string& n) {
+             return s.Damage(n, "cities.csv", [](const std::string& bytes) {
+                 std::vector<std::string> lines = TableLines(bytes);
+                 // The first city that is neither a port nor a resources site (types 1 and 0 are linked by land).
+                 const auto city = std::find_if(lines.begin(), lines.end(), [](const std::string& l) {
+                     return !l.empty() && l[0] != '#' && (FieldText(l, 0, 3) == "0" || FieldText(l, 0, 3) == "1");
+                 });
+                 lines.erase(city);
+                 return JoinLines(lines);
+             });
+         },
+         "data\\save\\@\\cities.csv has no city at"},
+        {"a hex owned by no country",
+         [&](const std::string& n) {
+             const std::wstring pattern = s.Damage(n, "", nullptr);
+             cMap map(pattern);
+             const int row = RowWhere(land, [&](int r) { return FieldText(land, r, kUnitColumn) != "-1"; });
+             map.GetHex(std::stoi(FieldText(land, row, kUnitColumn)), std::stoi(FieldText(land, row, kUnitRow))).owner = 99;
+             EXPECT_TRUE(map.WriteFile(s.Folder().Path("data/save/" + n + "/map.brv")));
+             return pattern;
+         },
+         "data\\save\\@\\map.brv: the owner of hex ("},
+    };
+    int index = 0;
+    for (const sCase& c : cases) {
+        SCOPED_TRACE(c.what);
+        const std::string name = "Lost" + std::to_string(index++);
+        std::string fragment = "ERROR: " + c.fragment;
+        fragment.replace(fragment.find('@'), 1, name);
+        CapturedLog log;
+        const std::string line = EncodeUtf8(cEuropeSaves::LoadLine(c.damage(name)));
+        EXPECT_TRUE(line.starts_with(fragment)) << line;
+        EXPECT_EQ(line.find("Blad"), std::string::npos) << line;
+        EXPECT_EQ(line.find("load_error"), std::string::npos) << "a raw key: " << line;
+        EXPECT_EQ(line.find("(not_exists?)"), std::string::npos) << "a raw key: " << line;
+    }
+}
+
+// A ship deployed late has a lower ID than the ships listed before it; the save lists the ships as the load
+// orders them, so a loaded save saves again byte for byte.
+TEST_F(SaveContradictions, ALoadedSaveSavesAgainByteForByte) {
+    FatalAsException fatal;
+    {
+        cLoadedGame game;
+        game.Load(cEuropeSaves::Pattern("Base"), true);
+        std::vector<cJednostkaMorska*>& ships = game->units.navalUnits;
+        ASSERT_GT(ships.size(), 2u);
+        std::rotate(ships.begin(), ships.begin() + 1, ships.end());
+        ASSERT_TRUE(game.Save(L"data\\save\\Played"));
+    }
+    cLoadedGame again;
+    again.Load(cEuropeSaves::Pattern("Played"), true);
+    ASSERT_TRUE(again.Save(L"data\\save\\Again"));
+    const GameFolder& folder = saves_->Folder();
+    const auto played = Snapshot(folder.Path("data/save/Played"));
+    ASSERT_EQ(played.size(), 24u);
+    EXPECT_TRUE(played == Snapshot(folder.Path("data/save/Again")));
+    EXPECT_EQ(played.at("naval_units.csv"), folder.Read("data/save/Again/naval_units.csv"));
+}
+
+}  // namespace
