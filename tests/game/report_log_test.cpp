@@ -5,6 +5,7 @@
 
 #include "files/game_folders.h"
 #include "game/report_log.h"
+#include "kit/text_codec.h"
 #include "game_fixture.h"
 #include "game_test_support.h"
 

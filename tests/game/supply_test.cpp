@@ -408,7 +408,7 @@ TEST(Supply, SavedTablesReloadToThePassValues) {
 
     game->ResetCitySupplyTables();
     game->strategicMovement->Init(4);
-    LoadCitiesSupplyAndConvoyInfo(pattern, *game->map);
+    LoadCitiesSupplyAndConvoyInfo(pattern, *game->map, game->cities, game->countries.Count());
     LoadTopography(pattern, *game->map, *game->strategicMovement);
     for (size_t i = 0; i < game->cities.size(); ++i) EXPECT_EQ(game->cities[i]->supplyTable, tables[i]) << i;
     for (int id = 1; id <= 4; ++id) {
