@@ -10,6 +10,7 @@
 #include "gui/dxut_controls.h"
 #include "gui/dxut_edit_box.h"
 #include "gui/dxut_frame.h"
+#include "kit/format.h"
 #include "ui/developer_dialog.h"
 #include "ui/dialog_stack.h"
 #include "ui/purchases_dialog.h"
