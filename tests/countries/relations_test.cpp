@@ -175,12 +175,12 @@ TEST(Relations, LoadRefusesAMatrixFileThatIsNotWhole) {
         std::string relations;
         std::string losses;
         std::wstring file;
-        std::wstring problem;  // what follows the file's path in the fatal line
+        std::wstring problem;  // what follows the file's path in the fatal line; empty: the string base's text
     };
     const std::string header = "#Relations\r\n#Country ID;Country Name;wars\r\n";
     const Case cases[] = {
-        {"", kLosses, L"relations.csv", L" cannot be opened (is it missing?)"},
-        {kRelations, "", L"losses.csv", L" cannot be opened (is it missing?)"},
+        {"", kLosses, L"relations.csv", L""},
+        {kRelations, "", L"losses.csv", L""},
         {"#\r\n", kLosses, L"relations.csv", L" has no row for country 1"},
         {"1;Arland;0;1;0;0\r\n", kLosses, L"relations.csv", L" line 1, field header: the saved table does not begin with its header line"},
         {kRelations + "0;Nobody;0;0;0;0\r\n", kLosses, L"relations.csv", L" line 8, field Country ID: 0 is outside 1 to 4"},
@@ -208,7 +208,11 @@ TEST(Relations, LoadRefusesAMatrixFileThatIsNotWhole) {
             LoadRelations(folder.pattern, 4, m, true);
             ADD_FAILURE() << "no fatal exit";
         } catch (const FatalError& e) {
-            EXPECT_EQ(e.line, L"ERROR: " + DecodeUtf8(folder.dir / EncodeUtf8(c.file)) + c.problem);
+            const std::wstring path = DecodeUtf8(folder.dir / EncodeUtf8(c.file));
+            if (c.problem.empty())
+                EXPECT_NE(e.line.find(path), std::wstring::npos) << EncodeUtf8(e.line);
+            else
+                EXPECT_EQ(e.line, L"ERROR: " + path + c.problem);
             EXPECT_EQ(e.code, 1);
         }
     }

@@ -158,7 +158,7 @@ TEST_F(SaveContradictions, AContradictionIsRefusedNamingFileLineAndField) {
              damaged.replace(cReportLog::kMagic.size(), 4, std::string(4, '\0'));
              return damaged.size() > cReportLog::kMagic.size() + 4 ? damaged : damaged + report;
          },
-         {"reports.dat, field number of reports", "bytes follow"}},
+         {"reports.dat holds ", " bytes after its 0 reports"}},
     };
     for (size_t i = 0; i < cases.size(); ++i) {
         const sCase& c = cases[i];
