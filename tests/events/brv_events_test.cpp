@@ -105,7 +105,10 @@ TEST(BrvEvents, BadUsageAndBadFiles) {
     fixture.folder.Put("data/scenarios/Fix/events/Describe.XML", ReadBytes(TestData("events/max_id.xml")));
     sToolRun fatal = RunBrv("events data/scenarios/Fix");
     EXPECT_EQ(fatal.code, 1);
-    EXPECT_TRUE(fatal.err.ends_with("ERROR: maxID = 40001 (have to be >= 0 && <= 40000\n")) << fatal.err;
+    // The fatal line comes from the string base (this folder has none, so its key shows): the ID and the limit.
+    const std::string last = fatal.err.substr(fatal.err.rfind('\n', fatal.err.size() - 2) + 1);
+    EXPECT_NE(last.find("40001"), std::string::npos) << fatal.err;
+    EXPECT_NE(last.find("40000"), std::string::npos) << fatal.err;
     // Every fault of an event file names the file and the line: the parser's, the checks' and the reader's.
     const struct {
         const char* data;

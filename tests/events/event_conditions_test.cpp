@@ -2,6 +2,8 @@
 // small game built in code.
 #include <gtest/gtest.h>
 
+#include "framework/string_base.h"
+
 #include <thread>
 
 #include "countries/country.h"
@@ -258,7 +260,10 @@ TEST(EventOperands, TheDebugOperandShowsItsBoxThroughTheHostWithoutTheLockAndGiv
     std::thread worker([&] { value = g.Value(L"Country.WyswietlZajebisteOkienko", {0}); });
     worker.join();
     EXPECT_EQ(value, 666);
-    EXPECT_EQ(host->calls, (std::vector<std::wstring>{L"message box: Zajebiste okienko | daraiarar"}));
+    // The box reads the string base's English, not the design's placeholder words.
+    EXPECT_EQ(host->calls, (std::vector<std::wstring>{std::wstring(L"message box: ") +
+                                                      gStringBase.LookupText("event_debug_box_title") + L" | " +
+                                                      gStringBase.LookupText("event_debug_box_text")}));
     EXPECT_EQ(host->locksHeld, (std::vector<int>{0}));
 }
 
@@ -346,7 +351,7 @@ TEST(EventConditions, BothOperandsAreAlwaysComputedAndAnInvalidExpressionEndsThe
         g.Holds("<and>" + Expression("method=\"Flag.GetValue\"", "Equals", "") + "</and>");
         ADD_FAILURE() << "evaluated";
     } catch (const FatalError& e) {
-        EXPECT_EQ(e.line, L"CRITICAL: Expression was incorrect. Terminating program. See errors above.");
+        EXPECT_EQ(e.line, std::wstring(gStringBase.LookupText("critical:_incorrect_event_expression")));
         // All three parts were checked, so every message is there.
         EXPECT_TRUE(g.log.Contains(L"ERROR: param 0 for operand at line 1 must be defined!"));
         EXPECT_TRUE(g.log.Contains(L"ERROR: attribute 'value' of <operator> at line 1 has incorrect value (Equals)"));
