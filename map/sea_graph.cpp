@@ -151,8 +151,6 @@ void cSeaGraph::LoadSeaNodes(std::wstring_view folderPattern, cMap& map, const s
                   L"WARNING. Enemy unit in sea node %s (ID=%i) is placed outside the map!", added.name);
     }
 
-    if (nodes_.empty()) FatalExit(Format(L"ERROR: %s holds no sea node", path), 1);
-
     // A port needs what its lookup in play needs (cCity::GetSeaNode): a node whose main hex is the city's
     // hex. A node that only shows a ship there would let the load pass and end the game at the first convoy.
     bool portWithoutNode = false;
