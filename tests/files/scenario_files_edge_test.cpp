@@ -1,6 +1,8 @@
 // The scenario files' edge cases, the load errors of bad data, and every reader under mutated files.
 #include <gtest/gtest.h>
 
+#include "framework/string_base.h"
+
 #include <functional>
 #include <random>
 
@@ -67,7 +69,9 @@ TEST(ScenarioFileEdges, UnitTablesRowsAndSections) {
     EXPECT_EQ(spare, 1);
     EXPECT_EQ(refused, 0);
     ASSERT_EQ(game.MessageBoxes().size(), 1u);
-    EXPECT_EQ(game.MessageBoxes()[0].substr(0, 15), L"air_units.csv |");
+    // Captioned by the string base's title of the table.
+    EXPECT_TRUE(game.MessageBoxes()[0].starts_with(std::wstring(gStringBase.LookupText("air_units_invalid_entries_title")) + L" |"))
+        << EncodeUtf8(game.MessageBoxes()[0]);
     EXPECT_TRUE(fx.log.Contains(L"Grounded;-1;-1;1"));
     EXPECT_TRUE(fx.log.Contains(L"Parked;5;7;1"));
     EXPECT_EQ(game->units.FindCommander(9)->name, std::wstring(99, L'N'));

@@ -143,7 +143,10 @@ std::vector<std::map<std::string, int>> AiLines(const std::string& out, int coun
             if (space == std::string::npos) space = line.size();
             const std::string pair = line.substr(at, space - at);
             const size_t eq = pair.find('=');
-            if (eq != std::string::npos) values[pair.substr(0, eq)] = std::stoi(pair.substr(eq + 1));
+            // Counts only: a list such as attacked= (the owners fought) is no number.
+            const std::string value = eq == std::string::npos ? std::string() : pair.substr(eq + 1);
+            if (!value.empty() && value.find_first_not_of("-0123456789") == std::string::npos)
+                values[pair.substr(0, eq)] = std::stoi(value);
             at = space + 1;
         }
         if (values["country"] == country) lines.push_back(values);
