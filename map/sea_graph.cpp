@@ -86,8 +86,10 @@ void cSeaGraph::LoadSeaNodes(std::wstring_view folderPattern, cMap& map, const s
         const auto& f = reader.Fields();
         const int line = static_cast<int>(reader.RecordCount());
         if (fieldCount == 0 || (fieldCount == 1 && f[0].find_first_not_of(L" \t") == std::wstring::npos)) continue;
+        // Named as every table names a row cut short: its first missing field.
         if (fieldCount < 10)
-            FatalExit(Format(L"ERROR: %s line %i: the row has %i fields, 10 needed", path, line, fieldCount), 1);
+            TableLoadError(path, line, Format(L"%i", fieldCount + 1),
+                           Format(L"the row has %i fields, 10 needed", fieldCount));
         const int expected = NodeCount() + 1;
         const std::optional<int> id = ParseTableInt(f[0]);
         if (!id || *id != expected) {

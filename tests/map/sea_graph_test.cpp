@@ -6,6 +6,7 @@
 #include <climits>
 #include <random>
 
+#include "framework/string_base.h"
 #include "kit/console.h"
 #include "kit/format.h"
 #include "geo_fixtures.h"
@@ -167,8 +168,12 @@ TEST_F(SeaWorld, BadNodeFilesEndTheLoadWithCodeOne) {
          L" line 5, field Size max, Size current: port sizes 1/12 outside 0-9"},
         {"negative size", head + "4;-;2;-1;3;2;2;2;4;2\n", L"ERROR. Sea node 4: port sizes -1/2 outside 0-9",
          L" line 5, field Size max, Size current: port sizes -1/2 outside 0-9"},
-        // Too few fields: the row is skipped, so the port city on (3, 2) has no node.
-        {"missing fields", head + "4;-;1;1;3;2;2;2;4\n", L"ERROR. There is no sea node for port city",
+        // Too few fields: the row is refused naming its first missing field, not skipped.
+        {"missing fields", head + "4;-;1;1;3;2;2;2;4\n", L"", L" line 5, field 10: the row has 9 fields, 10 needed"},
+        {"an empty field", head + "4;-;1;;3;2;2;2;4;2\n", L"ERROR. Sea node 4: field 4 is not a whole number",
+         L" line 5, field Size current: not a whole number"},
+        // A port city whose row is missing: every such city is logged, then the file is named.
+        {"a port without its node", head, L"ERROR. There is no sea node for port city Midport (3, 2)",
          L": sea nodes are missing for the port cities above"},
         // A port size makes a node a port, and a port is the sea approach of the city on its main hex.
         {"a port size on a sea zone", head + "4;-;1;1;3;2;2;2;4;2\n5;-;4;4;0;3;0;3;0;3\n", L"",
@@ -185,7 +190,9 @@ TEST_F(SeaWorld, BadNodeFilesEndTheLoadWithCodeOne) {
         } catch (const FatalError& e) {
             EXPECT_EQ(e.code, 1);
             EXPECT_EQ(e.line, L"ERROR: " + Format(folder.Pattern(), L"sea_nodes.csv") + c.fatal);
-            if (!c.logLine.empty()) EXPECT_TRUE(log.Contains(c.logLine));
+            if (!c.logLine.empty()) {
+                EXPECT_TRUE(log.Contains(c.logLine));
+            }
         }
     }
 }
@@ -206,11 +213,15 @@ TEST_F(SeaWorld, EveryPortCityWithoutANodeIsListedBeforeTheEnd) {
 }
 
 TEST_F(SeaWorld, MissingFilesAreFatal) {
+    CapturedLog log;
     try {
         graph.LoadSeaNodes(folder.Pattern(), map, cities.List());
         FAIL();
     } catch (const FatalError& e) {
-        EXPECT_EQ(e.line, L"Blad otwarcia pliku! (nie istnieje?)");
+        // The log keeps its own line; the player reads the file named in the string base's English.
+        EXPECT_EQ(e.line, Format(std::wstring_view(gStringBase.LookupText("load_error:_%s_is_missing")),
+                                 Format(folder.Pattern(), L"sea_nodes.csv")));
+        EXPECT_TRUE(log.Contains(L"Blad otwarcia pliku! (nie istnieje?)"));
         EXPECT_EQ(e.code, 1);
     }
     folder.Write("sea_nodes.csv", kNodes);
@@ -519,11 +530,11 @@ TEST(SeaPaths, FixedCasesOfEqualRoutes) {
 }
 
 TEST_F(SeaWorld, APortCityMustBeTheMainHexOfANode) {
-    // Westport's node shows its ships on the city's hex but has its main hex at sea: the port's lookup in
-    // play would find no node, so the load refuses it.
+    // Westport's node, a sea zone now, shows its ships on the city's hex but has its main hex at sea: the
+    // port's lookup in play would find no node, so the load refuses it.
     std::string nodes = kNodes;
     const std::string westport = "2;-;3;3;1;1;0;1;0;2";
-    nodes.replace(nodes.find(westport), westport.size(), "2;West;3;3;0;1;1;1;0;2");
+    nodes.replace(nodes.find(westport), westport.size(), "2;West;0;0;0;1;1;1;0;2");
     folder.Write("sea_nodes.csv", nodes);
     CapturedLog log;
     try {
