@@ -422,12 +422,14 @@ void LoadUnitNames(std::wstring_view folderPattern, cCountryList& countries, std
         if (reader.ReadRecord(true) == 0) continue;
         const auto& f = reader.Fields();
         const long long line = LineOf(reader);
+        if (f.size() == 1 && TrimBlanks(f[0]).empty()) continue;
         if (!haveHeader) {
-            // The header's first field is empty; a saved file that begins otherwise lost its front.
-            if (!f[0].empty()) {
-                if (savedGame) LoadError(path, line, L"header", L"the saved table does not begin with its header line");
-                continue;
-            }
+            // The header's first field is empty. A row before it has no columns to go by; the save copies the
+            // scenario's file as it is, so a scenario's row there would be a save's that lost its front.
+            if (!f[0].empty())
+                LoadError(path, line, L"header",
+                          savedGame ? L"the saved table does not begin with its header line"
+                                    : L"a row before the header line, whose first field is empty");
             haveHeader = true;
             columnCountry.resize(f.size());
             for (size_t i = 2; i < f.size(); ++i)
@@ -435,7 +437,6 @@ void LoadUnitNames(std::wstring_view folderPattern, cCountryList& countries, std
                                                 : RequireInt(f[i], path, line, Format(L"column %i", static_cast<int>(i) + 1));
             continue;
         }
-        if (f.size() == 1 && TrimBlanks(f[0]).empty()) continue;
         const int slot = RequireInt(f[0], path, line, L"unit type", 1, cCountry::kUnitTypeNameSlots);
         RequireNewId(slots, slot, path, line);
         const std::wstring defaultName = f.size() > 1 ? f[1] : std::wstring();
@@ -446,8 +447,10 @@ void LoadUnitNames(std::wstring_view folderPattern, cCountryList& countries, std
             target->SetUnitTypeName(slot - 1, f[i].empty() ? defaultName : f[i]);
         }
     }
-    // The save keeps the scenario's file as it is, with the rows it has: an empty one lost its header too.
-    if (savedGame && !haveHeader) LoadError(path, 1, L"header", L"the saved table does not begin with its header line");
+    // The save keeps the scenario's file as it is, with the rows it has: a scenario's of comments only loads
+    // again as its save, an emptied one lost its header too.
+    if (savedGame && TrimBlanks(DecodeCp1252(fileBytes)).empty())
+        LoadError(path, 1, L"header", L"the saved table does not begin with its header line");
 }
 
 bool WriteLandUnits(std::wstring_view folder, const sUnitLists& units) {
