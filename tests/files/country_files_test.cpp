@@ -152,14 +152,16 @@ TEST(CountryFiles, SocialUnrestIsClampedAndTheSkinFieldIsOptional) {
     EXPECT_EQ(t.countries[0].skinName, L"Winter Skin");
 }
 
-TEST(CountryFiles, ShortRowsAreSkippedWithTheWarning) {
+// A row cut short is refused naming file, line and the first missing field: skipped, its country would be lost.
+TEST(CountryFiles, ShortRowsAreRefused) {
     ThreeCountries t(CountriesCsv({Row(1, "Arland", 69), Row(2, "Short", 68), Row(2, "Borvia", 69)}));
-    t.LoadCountriesOnly();
-    ASSERT_EQ(t.countries.Count(), 2);
-    EXPECT_EQ(t.countries[1].name, L"Borvia");
-    EXPECT_TRUE(t.log.Contains(
-        L"WARNING: wrong tokens (columns/values) amount (68) in data\\scenarios\\Three\\countries.csv at line 4 "
-        L"(counting from 1)"));
+    try {
+        t.LoadCountriesOnly();
+        ADD_FAILURE() << "loaded";
+    } catch (const FatalError& e) {
+        EXPECT_EQ(e.code, 1);
+        EXPECT_EQ(e.line, L"ERROR: data\\scenarios\\Three\\countries.csv line 4, field 69: the row has 68 fields, 69 needed");
+    }
 }
 
 TEST(CountryFiles, IdsMustRunOneTwoThree) {
@@ -171,8 +173,8 @@ TEST(CountryFiles, IdsMustRunOneTwoThree) {
         {{Row(1, "A", 69), Row(3, "C", 69)}, L"country ID 3 in data\\scenarios\\Three\\countries.csv at line 4"},
         {{Row(1, "A", 69), Row(1, "A", 69)}, L"country ID 1 in data\\scenarios\\Three\\countries.csv at line 4"},
         {{Row(0, "Z", 69)}, L"country ID 0 in"},
-        // A skipped short row does not hide the gap it leaves.
-        {{Row(1, "A", 69), Row(2, "B", 60), Row(3, "C", 69)}, L"country ID 3 in data\\scenarios\\Three\\countries.csv at line 5"},
+        // A short row is refused before any gap it would leave.
+        {{Row(1, "A", 69), Row(2, "B", 60), Row(3, "C", 69)}, L"countries.csv line 4, field 61: the row has 60 fields, 69 needed"},
     };
     for (const auto& c : cases) {
         ThreeCountries t(CountriesCsv(c.rows));

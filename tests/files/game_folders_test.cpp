@@ -6,6 +6,7 @@
 #include "framework/string_base.h"
 #include "files/game_folders.h"
 #include "game_test_support.h"
+#include "kit/format.h"
 #include "kit/ini_file.h"
 #include "kit/text_codec.h"
 
@@ -43,15 +44,33 @@ TEST(GameFolders, AnInfoIniWithoutItsScenarioNamesTheFile) {
     GameFolder folder;
     CapturedLog log;
     FatalAsException fatal;
-    for (const char* bytes : std::initializer_list<const char*>{"", "[Save]\r\nTurn = 3\r\n", nullptr}) {
-        if (bytes) folder.Put("data/save/game/Info.ini", bytes);
-        else std::filesystem::remove(folder.Path("data/save/game/Info.ini"));
+    const std::wstring file = L"data\\save\\game\\Info.ini";
+    const std::wstring noScenario = L"ERROR: " + file + L" names no scenario (Save/ScenarioName)";
+    // A missing file is told as such (in the string base's English), and a folder left with nothing as empty.
+    const struct {
+        const char* what;
+        const char* bytes;  // null: no Info.ini
+        bool otherFile;     // the folder holds another file
+        std::wstring line;
+    } cases[] = {
+        {"empty file", "", false, noScenario},
+        {"no scenario key", "[Save]\r\nTurn = 3\r\n", false, noScenario},
+        {"missing file", nullptr, true, Format(gStringBase.LookupText("load_error:_%s_is_missing"), file)},
+        {"empty folder", nullptr, false,
+         Format(gStringBase.LookupText("load_error:_game_folder_%s_is_empty"), std::wstring(L"data\\save\\game"))},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        std::filesystem::remove_all(folder.Path("data/save/game"));
+        folder.MakeFolder("data/save/game");
+        if (c.bytes) folder.Put("data/save/game/Info.ini", c.bytes);
+        if (c.otherFile) folder.Put("data/save/game/countries.csv", "#\r\n");
         try {
             LoadInfoIni(kSavePattern);
             ADD_FAILURE() << "loaded";
         } catch (const FatalError& e) {
             EXPECT_EQ(e.code, 1);
-            EXPECT_EQ(e.line, L"ERROR: data\\save\\game\\Info.ini names no scenario (Save/ScenarioName)");
+            EXPECT_EQ(e.line, c.line);
         }
     }
 }

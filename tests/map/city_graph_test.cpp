@@ -3,7 +3,9 @@
 
 #include <random>
 
+#include "framework/string_base.h"
 #include "kit/console.h"
+#include "kit/format.h"
 #include "geo_fixtures.h"
 #include "map/city_graph.h"
 
@@ -154,16 +156,27 @@ TEST_F(CityGraph, LastLineWithoutLineEndCounts) {
     EXPECT_EQ(a->HopsTo(*b), 2);
 }
 
+// A link to a hex without a city is the city table's loss: the player reads which hex of cities.csv the graph's
+// line links; the log keeps the graph's own line.
+std::wstring NoCity(int column, int row, int line) {
+    return Format(std::wstring_view(gStringBase.LookupText("load_error:_%s_has_no_city_at_(%i,_%i),_which_line_%i_of_%s_links")),
+                  std::wstring(L"data\\scenarios\\test\\cities.csv"), column, row, line,
+                  std::wstring(L"data\\scenarios\\test\\cities_diagram.csv"));
+}
+
 TEST_F(CityGraph, BadLinesGiveTheirErrorWithTheLineNumber) {
     struct sCase {
         const char* what;
         std::string text;
         std::wstring line;
+        std::wstring logLine{};  // empty: the fatal line alone
     };
+    const std::wstring noCity = gStringBase.LookupText("critical_error_at_line_%i._no_city_at_given_coordinates");
     const sCase cases[] = {
-        {"no city", "# c\n\n0;0;1;1;0\n0;1;1;1;0\n", L"critical_error_at_line_4._no_city_at_given_coordinates"},
-        {"off the map", "0;0;9;9;0\n", L"critical_error_at_line_1._no_city_at_given_coordinates"},
-        {"negative hex", "0;0;-1;0;0\n", L"critical_error_at_line_1._no_city_at_given_coordinates"},
+        {"no city", "# c\n\n0;0;1;1;0\n0;1;1;1;0\n", NoCity(0, 1, 4), Format(noCity, 4)},
+        {"off the map", "0;0;9;9;0\n", NoCity(9, 9, 1), Format(noCity, 1)},
+        {"negative hex", "0;0;-1;0;0\n", NoCity(-1, 0, 1), Format(noCity, 1)},
+        {"no city first", "5;1;0;0;0\n", NoCity(5, 1, 1), Format(noCity, 1)},
         {"resources target", "# c\n0;0;3;0;0\n", L"critical_error._cannot_find_node_index_for_city_R_(line_2)"},
         {"missing field", "0;0;1;1\n", L"critical_error_at_line_1._malformed_city_link"},
         {"extra field", "0;0;1;1;0;4\n", L"critical_error_at_line_1._malformed_city_link"},
@@ -172,17 +185,25 @@ TEST_F(CityGraph, BadLinesGiveTheirErrorWithTheLineNumber) {
     };
     for (const sCase& c : cases) {
         SCOPED_TRACE(c.what);
+        CapturedLog log;
         EXPECT_EQ(LoadError(c.text), c.line);
+        if (!c.logLine.empty()) {
+            EXPECT_TRUE(log.Contains(c.logLine));
+        }
     }
     EXPECT_EQ(LoadError("0;0;1;1;0;\n0;0;1;1;0\n"), L"");  // a trailing ';' and a repeated link are fine
 }
 
 TEST_F(CityGraph, MissingFileOrMapIsFatal) {
+    CapturedLog log;
     try {
         diagram.LoadCitiesDiagram(L"elsewhere", &map);
         FAIL();
     } catch (const FatalError& error) {
-        EXPECT_EQ(error.line, L"Blad otwarcia pliku! (nie istnieje?)");
+        // The log keeps its own line; the player reads the file named in the string base's English.
+        EXPECT_EQ(error.line, Format(std::wstring_view(gStringBase.LookupText("load_error:_%s_is_missing")),
+                                     std::wstring(L"data\\scenarios\\elsewhere\\cities_diagram.csv")));
+        EXPECT_TRUE(log.Contains(L"Blad otwarcia pliku! (nie istnieje?)"));
         EXPECT_EQ(error.code, 1);
     }
     EXPECT_THROW(diagram.LoadCitiesDiagram(L"..", &map), FatalError);
