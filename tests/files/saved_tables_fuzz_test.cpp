@@ -29,6 +29,7 @@ const char* const kTables[] = {
     "airrecon_units.csv", "PlayerDefinedPlaces.txt", "ai_data.csv", "auto_events.csv",
 };
 const char* const kValues[] = {"-2147483648", "-1", "0", "2147483647", "1e30"};
+constexpr size_t kMinusOne = 1, kZero = 2, kHuge = 4;  // indexes into kValues
 
 bool IsNumber(const std::string& text) {
     if (text.empty()) return false;
@@ -118,6 +119,8 @@ TEST(SavedTablesFuzz, EveryNumberAtTheExtremesLoadsAndPlaysOrIsALoadError) {
     ASSERT_EQ(plain.impulses, 1);
 
     int runs = 0, refused = 0, played = 0;
+    // By value, in the order of kValues.
+    int runsOf[std::size(kValues)] = {}, refusedOf[std::size(kValues)] = {}, playedOf[std::size(kValues)] = {};
     double slowestMs = plain.impulseMs;
     std::string slowest = "the fixture as it is";
     for (const char* table : kTables) {
@@ -129,7 +132,8 @@ TEST(SavedTablesFuzz, EveryNumberAtTheExtremesLoadsAndPlaysOrIsALoadError) {
             if (row > 0 && row < rows - 1 && std::string(table) != "ai_data.csv") continue;
             for (int field = 0; field < FieldsOfRow(original, row); ++field) {
                 if (!IsNumber(FieldText(original, row, field))) continue;
-                for (const char* value : kValues) {
+                for (size_t v = 0; v < std::size(kValues); ++v) {
+                    const char* value = kValues[v];
                     const std::string trace = std::string(table) + " row " + std::to_string(row) + " field " +
                                               std::to_string(field) + " = " + value;
                     SCOPED_TRACE(trace);
@@ -139,8 +143,15 @@ TEST(SavedTablesFuzz, EveryNumberAtTheExtremesLoadsAndPlaysOrIsALoadError) {
                     // The program's exit would be 0 or 1: a load error, or a fatal error of the impulse.
                     EXPECT_TRUE(outcome.fatalCode == 0 || outcome.fatalCode == 1) << outcome.fatalCode;
                     EXPECT_TRUE(outcome.violations.empty()) << EncodeUtf8(outcome.violations.front());
-                    if (!outcome.loaded) ++refused;
-                    if (outcome.loaded && outcome.fatalCode == 0 && outcome.impulses == 1) ++played;
+                    ++runsOf[v];
+                    if (!outcome.loaded) {
+                        ++refused;
+                        ++refusedOf[v];
+                    }
+                    if (outcome.loaded && outcome.fatalCode == 0 && outcome.impulses == 1) {
+                        ++played;
+                        ++playedOf[v];
+                    }
                     if (outcome.impulseMs > slowestMs) {
                         slowestMs = outcome.impulseMs;
                         slowest = trace;
@@ -152,13 +163,19 @@ TEST(SavedTablesFuzz, EveryNumberAtTheExtremesLoadsAndPlaysOrIsALoadError) {
     }
     std::printf("fuzz runs=%i refused_at_load=%i played=%i slowest_impulse_ms=%.1f (%s)\n", runs, refused, played,
                 slowestMs, slowest.c_str());
+    for (size_t v = 0; v < std::size(kValues); ++v)
+        std::printf("  %s: runs=%i refused_at_load=%i played=%i\n", kValues[v], runsOf[v], refusedOf[v], playedOf[v]);
     RecordProperty("slowest_impulse_ms", static_cast<int>(slowestMs));
-    // Most changes are values a game can hold: the impulse really is played, not only the load.
-    EXPECT_GT(played, runs / 2);
+    // No number column of a saved table holds 1e30: it is no whole number, and above every real's range.
+    EXPECT_EQ(refusedOf[kHuge], runsOf[kHuge]);
+    // Most -1s and 0s are values a game can hold: the impulse really is played, not only the load. The ends of
+    // int lie outside most columns' ranges and are mostly refused.
+    EXPECT_GT(playedOf[kMinusOne] + playedOf[kZero], (runsOf[kMinusOne] + runsOf[kZero]) / 2);
 }
 
 // The computer's purchase data where its checks sit: the queue's kinds, the new units' types and costs and
-// the lottery's weights at INT_MIN, -1, 99 and all zeros. Each loads and plays its impulse.
+// the lottery's weights at the reader's limits (-1 000 000 and 1 000 000), -1, 99 and all zeros. Each loads and
+// plays its impulse; one past a limit is a load error naming the file, the line and the field.
 TEST(SavedTablesFuzz, ThePurchaseDataAtTheirLimitsPlay) {
     GameFolder folder;
     CapturedLog log;
@@ -168,16 +185,20 @@ TEST(SavedTablesFuzz, ThePurchaseDataAtTheirLimitsPlay) {
         const char* line;  // replaces the fixture's line of the same keyword
         const char* with;
     } cases[] = {
-        {"PurchaseQueue;0;4;20", "PurchaseQueue;-2147483648;-1;99;5;6;7"},
+        {"PurchaseQueue;0;4;20", "PurchaseQueue;-1000000;-1;99;5;6;7;1000000"},
         {"PurchaseQueue;0;4;20", "PurchaseQueue;0;0;0;1;1;10"},
-        {"NewUnitPurchaseData;3;0.5;2;0.25;1;0.125", "NewUnitPurchaseData;-2147483648;-1;99;0;-1;-2147483648"},
+        {"NewUnitPurchaseData;3;0.5;2;0.25;1;0.125", "NewUnitPurchaseData;-1000000;-1;99;0;-1;-1000000"},
+        {"NewUnitPurchaseData;3;0.5;2;0.25;1;0.125", "NewUnitPurchaseData;1000000;1000000;99;-1.0;99;-1000000"},
         {"NewUnitPurchaseData;3;0.5;2;0.25;1;0.125", "NewUnitPurchaseData;99;-1.0;99;-1.0;99;-1.0"},
         {"NewUnitPurchasePreferences;1;2;3;4;5;6;7;8;9;10;11;12;13;14",
          "NewUnitPurchasePreferences;0;0;0;0;0;0;0;0;0;0;0;0;0;0"},
         {"NewUnitPurchasePreferences;1;2;3;4;5;6;7;8;9;10;11;12;13;14",
-         "NewUnitPurchasePreferences;-2147483648;-1;99;-1;-2147483648;0;0;0;0;0;0;0;0;-1"},
+         "NewUnitPurchasePreferences;-1000000;-1;99;-1;-1000000;0;0;0;0;0;0;0;0;-1"},
+        {"NewUnitPurchasePreferences;1;2;3;4;5;6;7;8;9;10;11;12;13;14",
+         "NewUnitPurchasePreferences;1000000;0;0;0;0;0;0;0;0;0;0;0;0;1000000"},
         {"DesiredTechLevels;2;2;2;2;2;2;1", "DesiredTechLevels;99;99;99;99;99;99;99"},
-        {"DesiredStrategicMovementPoints;4", "DesiredStrategicMovementPoints;2147483647"},
+        {"DesiredStrategicMovementPoints;4", "DesiredStrategicMovementPoints;1000000"},
+        {"DesiredStrategicMovementPoints;4", "DesiredStrategicMovementPoints;-1000000"},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.with);
@@ -191,5 +212,28 @@ TEST(SavedTablesFuzz, ThePurchaseDataAtTheirLimitsPlay) {
         EXPECT_EQ(outcome.fatalCode, 0) << EncodeUtf8(outcome.fatalLine);
         EXPECT_EQ(outcome.impulses, 1);
         EXPECT_TRUE(outcome.violations.empty()) << EncodeUtf8(outcome.violations.front());
+    }
+    const struct {
+        const char* line;
+        const char* with;
+        const wchar_t* expected;  // after the file's path
+    } refused[] = {
+        {"PurchaseQueue;0;4;20", "PurchaseQueue;-1000001", L" line 21, field PurchaseQueue value 1: -1000001 is outside -1000000 to 1000000"},
+        {"NewUnitPurchaseData;3;0.5;2;0.25;1;0.125", "NewUnitPurchaseData;3;0.5;2;1000001",
+         L" line 22, field NewUnitPurchaseData value 4: 1000001.000000 is outside -1000000.000000 to 1000000.000000"},
+        {"NewUnitPurchasePreferences;1;2;3;4;5;6;7;8;9;10;11;12;13;14", "NewUnitPurchasePreferences;1;-2147483648",
+         L" line 14, field NewUnitPurchasePreferences value 2: -2147483648 is outside -1000000 to 1000000"},
+        {"DesiredStrategicMovementPoints;4", "DesiredStrategicMovementPoints;2147483647",
+         L" line 13, field DesiredStrategicMovementPoints value 1: 2147483647 is outside -1000000 to 1000000"},
+    };
+    for (const auto& c : refused) {
+        SCOPED_TRACE(c.with);
+        std::string text = original;
+        text.replace(text.find(c.line), std::string(c.line).size(), c.with);
+        folder.Put(kScenarioDir + "/ai_data.csv", text);
+        const sOutcome outcome = LoadAndPlay();
+        EXPECT_FALSE(outcome.loaded);
+        EXPECT_EQ(outcome.fatalCode, 1);
+        EXPECT_EQ(outcome.fatalLine, L"ERROR: data\\scenarios\\Fixture\\ai_data.csv" + std::wstring(c.expected));
     }
 }

@@ -41,18 +41,14 @@ const cJednostkaMorska* ShipById(const sUnitLists& units, int id) {
 
 TEST(ScenarioFileEdges, UnitTablesRowsAndSections) {
     FixtureFolder fx;
-    std::string shortRow = LandRow(20, "Short", 1, 0, 0, 0);
-    shortRow.resize(shortRow.rfind(';', shortRow.size() - 2) + 1);  // 32 fields
-    fx.Append("land_units.csv", "\n" + shortRow + "\n" + LandRow(21, "Harbour Two", 3, 0, 4, 60, -1, -1, 0, 3));
-    fx.Append("naval_units.csv", "\n8;Late Fifteen;1;41;1;5;5;-1;0;0;0;0;0;0;9\n9;Plain Fourteen;1;41;1;5;5;-1;0;0;0;0;0;0");
+    fx.Append("land_units.csv", "\n" + LandRow(21, "Harbour Two", 3, 0, 4, 60, -1, -1, 0, 3));
+    fx.Append("naval_units.csv", "\n8;Late Fifteen;1;41;1;5;5;-1;0;0;0;0;0;0;9");
     fx.Append("air_units.csv", "\n10;Grounded;1;-1;-1;20;1;5;1;0;0;0;0;0;0;0;0;0;0;"
                                "\n11;Parked;1;5;7;20;1;5;-1;0;0;0;0;0;0;1;0;0;0;"
                                "\n12;Spare;1;-1;-1;20;1;5;-1;0;0;0;0;0;0;1;0;5;0;");
     fx.Append("commanders.csv", "\n9;" + std::string(120, 'N') + ";2;0;1;1;0;");
     cLoadedGame game;
     game.Load(kFixtureScenario, true);
-    EXPECT_EQ(LandById(game->units, 20), nullptr);
-    EXPECT_FALSE(fx.log.Contains(L"Short"));
     const auto* harbour = dynamic_cast<const cMulberry*>(LandById(game->units, 5));
     ASSERT_NE(harbour, nullptr);
     EXPECT_EQ(harbour->remainingMonths, TruncToInt(game->countries.ById(1)->constants.Float(kSlotHarbourLifetime)));
@@ -61,7 +57,6 @@ TEST(ScenarioFileEdges, UnitTablesRowsAndSections) {
     ASSERT_NE(second, nullptr);
     EXPECT_EQ(second->remainingMonths, 3);
     EXPECT_EQ(ShipById(game->units, 8)->lastTurnInPort, 9);
-    EXPECT_EQ(ShipById(game->units, 9)->lastTurnInPort, 0);
     // Only the reserve row at (-1, -1) is loaded; the two refused rows give one message box.
     int spare = 0, refused = 0;
     for (const cJednostka* u : game->units.landAirPool) spare += u->GetName() == L"Spare";
@@ -77,6 +72,25 @@ TEST(ScenarioFileEdges, UnitTablesRowsAndSections) {
     EXPECT_EQ(game->units.FindCommander(9)->name, std::wstring(99, L'N'));
     // The refused row named commander 1, who still leads his land unit.
     EXPECT_EQ(game->units.FindCommander(1)->unit, game->units.landUnits[0]);
+}
+
+// A scenario may leave out a ship's last column, which a new ship starts at 0; a save always writes it, so a
+// saved row without it was cut short.
+TEST(ScenarioFileEdges, OnlyAScenarioShipMayLeaveOutTheLastTurnInPort) {
+    const std::string plainFourteen = "\n9;Plain Fourteen;1;41;1;5;5;-1;0;0;0;0;0;0";
+    {
+        FixtureFolder fx(false);
+        fx.Append("naval_units.csv", plainFourteen);
+        cLoadedGame game;
+        game.Load(kFixtureScenario, false);
+        ASSERT_NE(ShipById(game->units, 9), nullptr);
+        EXPECT_EQ(ShipById(game->units, 9)->lastTurnInPort, 0);
+    }
+    FixtureFolder fx;
+    fx.Append("naval_units.csv", plainFourteen);
+    cLoadedGame game;
+    EXPECT_EQ(FatalLineOf([&] { game.Load(kFixtureScenario, true); }),
+              L"ERROR: data\\scenarios\\Fixture\\naval_units.csv line 12, field 15: the row has 14 fields, 15 needed");
 }
 
 TEST(ScenarioFileEdges, APoolShipIsWrittenWithoutFleetOrCommander) {
@@ -97,25 +111,60 @@ TEST(ScenarioFileEdges, APoolShipIsWrittenWithoutFleetOrCommander) {
 }
 
 TEST(ScenarioFileEdges, UnitNamesHeaderColumnsAndSlots) {
-    FixtureFolder fx;
-    fx.Replace("unit_names.csv", Crlf("0;Zero;A;B;C;D\n;;1;2;;4\n1;Infantry;Rifles;Grenadiers;;Fusiliers\n"
-                                      "5;Corps;;Panzer Corps;Korps;\n0;Nought;x;x;x;x\n18;Over;y;y;y;y\n17;Last;L1\n"));
-    cLoadedGame game;
-    game.Load(kFixtureScenario, true);
-    auto name = [&](int country, int slot) {
-        const auto& n = game->countries.ById(country)->unitTypeNames[static_cast<size_t>(slot)];
-        return n ? *n : std::wstring(L"-");
+    {
+        FixtureFolder fx;
+        fx.Replace("unit_names.csv", Crlf("# unit type names\n\n;;1;2;;4\n1;Infantry;Rifles;Grenadiers;;Fusiliers\n"
+                                          "5;Corps;;Panzer Corps;Korps;\n17;Last;L1\n"));
+        cLoadedGame game;
+        game.Load(kFixtureScenario, true);
+        auto name = [&](int country, int slot) {
+            const auto& n = game->countries.ById(country)->unitTypeNames[static_cast<size_t>(slot)];
+            return n ? *n : std::wstring(L"-");
+        };
+        EXPECT_EQ(name(1, 0), L"Rifles");
+        EXPECT_EQ(name(2, 0), L"Grenadiers");
+        EXPECT_EQ(name(3, 0), L"Infantry");  // empty header field of the fifth column: country 3; empty name: the default
+        EXPECT_EQ(name(4, 0), L"Fusiliers");
+        EXPECT_EQ(name(1, 4), L"Corps");
+        EXPECT_EQ(name(3, 4), L"Korps");
+        EXPECT_EQ(name(4, 4), L"Corps");
+        EXPECT_EQ(name(1, 16), L"L1");
+        EXPECT_EQ(name(5, 0), L"-");
+        EXPECT_EQ(game->unitNameFile, fx.Read("unit_names.csv"));
+    }
+    // A row before the header, a slot outside 1 to 17 or given twice, a header column that is no number: each
+    // ends the load naming the line and the field, in a scenario as in a save, which copies the scenario's file.
+    const std::string header = ";;1;2;;4\n";
+    const struct {
+        const char* what;
+        std::string text;
+        std::wstring scenario;  // the fatal line's end; empty: the load goes through
+        std::wstring saved;
+    } cases[] = {
+        {"a row before the header", "0;Zero;A;B;C;D\n" + header, L"line 1, field header: a row before the header line, whose first field is empty",
+         L"line 1, field header: the saved table does not begin with its header line"},
+        {"slot 0", header + "0;Nought;x;x;x;x\n", L"line 2, field unit type: 0 is outside 1 to 17", L""},
+        {"slot 18", header + "1;Infantry\n18;Over;y;y;y;y\n", L"line 3, field unit type: 18 is outside 1 to 17", L""},
+        {"a slot twice", header + "5;Corps\n5;Corps\n", L"line 3, field ID: ID 5 is given twice, first at line 2", L""},
+        {"a header column no number", ";;1;x\n", L"line 1, field column 4: \"x\" is not a whole number", L""},
+        // Comments only: no names, and the save's copy loads again. An emptied save lost its header.
+        {"comments only", "# none\n", L"", L""},
+        {"empty", "", L"", L"line 1, field header: the saved table does not begin with its header line"},
     };
-    EXPECT_EQ(name(1, 0), L"Rifles");
-    EXPECT_EQ(name(2, 0), L"Grenadiers");
-    EXPECT_EQ(name(3, 0), L"Infantry");  // empty header field of the fifth column: country 3; empty name: the default
-    EXPECT_EQ(name(4, 0), L"Fusiliers");
-    EXPECT_EQ(name(1, 4), L"Corps");
-    EXPECT_EQ(name(3, 4), L"Korps");
-    EXPECT_EQ(name(4, 4), L"Corps");
-    EXPECT_EQ(name(1, 16), L"L1");
-    EXPECT_EQ(name(5, 0), L"-");
-    EXPECT_EQ(game->unitNameFile, fx.Read("unit_names.csv"));
+    for (const auto& c : cases) {
+        for (bool saved : {false, true}) {
+            SCOPED_TRACE(std::string(c.what) + (saved ? ", saved" : ", scenario"));
+            const std::wstring expected = saved && !c.saved.empty() ? c.saved : c.scenario;
+            FixtureFolder fx(saved);
+            fx.Replace("unit_names.csv", Crlf(c.text));
+            cLoadedGame game;
+            const std::wstring line = FatalLineOf([&] { game.Load(kFixtureScenario, saved); });
+            if (expected.empty())
+                EXPECT_EQ(line, L"");
+            else
+                EXPECT_EQ(line, L"ERROR: data\\scenarios\\Fixture\\unit_names.csv " + expected);
+        }
+    }
 }
 
 TEST(ScenarioFileEdges, TwoUnitsOnOneHexEndTheLoadAfterLoggingBoth) {
@@ -130,41 +179,93 @@ TEST(ScenarioFileEdges, TwoUnitsOnOneHexEndTheLoadAfterLoggingBoth) {
 // --- Map-side files ---
 
 TEST(ScenarioFileEdges, PlacesFlagsAndCityInfo) {
-    FixtureFolder fx;
-    std::string places = "#Player defined places\n";
-    for (int i = 1; i <= 12; ++i) places += std::to_string(i) + ";" + std::to_string(i + 100) + "\n";
-    fx.Replace("PlayerDefinedPlaces.txt", Crlf(places + ";5\n5;\n"));
-    fx.Replace("flags.txt", Crlf("# flag no;flag value\n7;\n7;3;\n40000;1;\n-1;4;\n12;x"));
-    std::string supply = fx.Read("cities_supply_info.csv");
-    fx.Replace("cities_supply_info.csv", supply + Crlf("\n1;1;9;9;9;9;9;9;9;9;\n40;40;1;\n"));
-    cLoadedGame game;
-    game.Load(kFixtureScenario, true);
-    for (int slot = 0; slot < 9; ++slot) EXPECT_EQ(game->map->GetPlayerDefinedPlace(slot), (sHexCoord{slot + 1, slot + 101}));
-    EXPECT_EQ(game->map->GetPlayerDefinedPlace(9), (sHexCoord{12, 112}));
-    int set = 0;
-    for (int v : game->eventFlags) set += v != 0;
-    EXPECT_EQ(set, 1);
-    EXPECT_EQ(game->eventFlags[7], 3);
-    EXPECT_EQ(game->cities[0]->supplyTable, (std::vector<int>(kFixtureCountries, 9)));
-    EXPECT_TRUE(fx.log.Contains(L"(40,_40)") || fx.log.Contains(L"(40, 40)") || fx.log.Contains(L"40"));
+    {
+        FixtureFolder fx;
+        std::string places = "#Player defined places\n";
+        for (int i = 1; i <= 12; ++i) places += std::to_string(i) + ";" + std::to_string(i + 100) + "\n";
+        fx.Replace("PlayerDefinedPlaces.txt", Crlf(places));
+        fx.Replace("flags.txt", Crlf("# flag no;flag value\n7;3;\n12;0\n"));
+        std::string supply = fx.Read("cities_supply_info.csv");
+        supply.replace(supply.find("\r\n1;1;"), 16, "\r\n1;1;9;9;9;9;9;");
+        fx.Replace("cities_supply_info.csv", supply);
+        cLoadedGame game;
+        game.Load(kFixtureScenario, true);
+        // The places past the tenth slot each take the last one.
+        for (int slot = 0; slot < 9; ++slot) EXPECT_EQ(game->map->GetPlayerDefinedPlace(slot), (sHexCoord{slot + 1, slot + 101}));
+        EXPECT_EQ(game->map->GetPlayerDefinedPlace(9), (sHexCoord{12, 112}));
+        int set = 0;
+        for (int v : game->eventFlags) set += v != 0;
+        EXPECT_EQ(set, 1);
+        EXPECT_EQ(game->eventFlags[7], 3);
+        EXPECT_EQ(game->cities[0]->supplyTable, (std::vector<int>(kFixtureCountries, 9)));
 
-    game->eventFlags.assign(kEventFlagCount, 0);
-    ASSERT_TRUE(WriteFlags(L"data\\scenarios\\Fixture", game->eventFlags));
-    EXPECT_EQ(fx.Read("flags.txt"), "# flag no;flag value\r\n");
+        game->eventFlags.assign(kEventFlagCount, 0);
+        ASSERT_TRUE(WriteFlags(L"data\\scenarios\\Fixture", game->eventFlags));
+        EXPECT_EQ(fx.Read("flags.txt"), "# flag no;flag value\r\n");
+    }
+    // An empty field, a number outside its range, a row cut short or too long, a hex without a city, a city
+    // given twice: each is refused naming the file, the line and the field, never skipped.
+    const struct {
+        const char* file;
+        const char* append;
+        std::wstring expected;  // after "ERROR: data\scenarios\Fixture\"
+    } cases[] = {
+        {"PlayerDefinedPlaces.txt", "\n;5", L"PlayerDefinedPlaces.txt line 7, field hexX: the field is empty"},
+        {"PlayerDefinedPlaces.txt", "\n5;", L"PlayerDefinedPlaces.txt line 7, field hexY: the field is empty"},
+        {"PlayerDefinedPlaces.txt", "\n5;40000", L"PlayerDefinedPlaces.txt line 7, field hexY: 40000 is outside -1 to 32767"},
+        {"flags.txt", "\n8;", L"flags.txt line 6, field flag value: the field is empty"},
+        {"flags.txt", "\n40000;1;", L"flags.txt line 6, field flag no: 40000 is outside 0 to 39999"},
+        {"flags.txt", "\n-1;4;", L"flags.txt line 6, field flag no: -1 is outside 0 to 39999"},
+        {"flags.txt", "\n12;x", L"flags.txt line 6, field flag value: \"x\" is not a whole number"},
+        {"flags.txt", "\n7;4;", L"flags.txt line 6, field ID: ID 7 is given twice, first at line 2"},
+        {"cities_supply_info.csv", "\n40;40;1;", L"cities_supply_info.csv line 10, field 5: the row has 4 fields, 7 needed"},
+        {"cities_supply_info.csv", "\n40;40;1;1;1;1;1;", L"cities_supply_info.csv line 10, field Hex X, Hex Y: no city at (40, 40)"},
+        {"cities_supply_info.csv", "\n1;1;9;9;9;9;9;9;9;9;",
+         L"cities_supply_info.csv line 10, field 8: the row has more than 7 fields"},
+        {"cities_supply_info.csv", "\n1;1;9;9;9;9;9;",
+         L"cities_supply_info.csv line 10, field Hex X, Hex Y: the city at (1, 1) is given twice"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(std::string(c.file) + c.append);
+        FixtureFolder fx;
+        fx.Append(c.file, c.append);
+        cLoadedGame game;
+        EXPECT_EQ(FatalLineOf([&] { game.Load(kFixtureScenario, true); }), L"ERROR: data\\scenarios\\Fixture\\" + c.expected);
+    }
 }
 
 TEST(ScenarioFileEdges, TopographyKeywords) {
-    FixtureFolder fx;
-    fx.Append("topography.csv", "\nCountry;3;\nNew Group\nCity;2;5;\nCity;0;0;\nMountains\n");
-    cLoadedGame game;
-    game.Load(kFixtureScenario, true);
-    ASSERT_EQ(game->strategicMovement->CountryGroups(3).size(), 1u);
-    EXPECT_EQ(game->strategicMovement->CountryGroups(3)[0].cities, (std::vector<cCity*>{game->cities[2]}));
-
-    FixtureFolder bad;
-    bad.Append("topography.csv", "\nMountains;1;\n");
-    cLoadedGame other;
-    EXPECT_NE(FatalLineOf([&] { other.Load(kFixtureScenario, true); }).find(L"unknown keyword Mountains"), std::wstring::npos);
+    {
+        FixtureFolder fx;
+        std::string topography = fx.Read("topography.csv");
+        // "New Group" may come without its ';'.
+        topography.replace(topography.find("Country;3;\r\n"), 12, "Country;3;\r\nNew Group\r\nCity;2;5;\r\n");
+        fx.Replace("topography.csv", topography);
+        cLoadedGame game;
+        game.Load(kFixtureScenario, true);
+        ASSERT_EQ(game->strategicMovement->CountryGroups(3).size(), 1u);
+        EXPECT_EQ(game->strategicMovement->CountryGroups(3)[0].cities, (std::vector<cCity*>{game->cities[2]}));
+    }
+    // Appended after the last country's line; each is refused naming the line and the field.
+    const struct {
+        const char* append;
+        std::wstring expected;  // after "topography.csv "
+    } cases[] = {
+        {"\nMountains;1;", L"line 14, field keyword: unknown keyword Mountains"},
+        {"\nMountains", L"line 14, field keyword: unknown keyword Mountains"},
+        {"\nNew Group;\nCity;0;0;", L"line 15, field City: no city at (0, 0)"},
+        {"\nCity;1;1;", L"line 14, field City: a city before any New Group line"},
+        {"\nNew Group;\nCity;1;", L"line 15, field City: the line has 2 fields, 3 needed"},
+        {"\nCountry;3;", L"line 14, field Country: country 3 is given twice"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.append);
+        FixtureFolder fx;
+        fx.Append("topography.csv", c.append);
+        cLoadedGame game;
+        EXPECT_EQ(FatalLineOf([&] { game.Load(kFixtureScenario, true); }),
+                  L"ERROR: data\\scenarios\\Fixture\\topography.csv " + c.expected);
+    }
 }
 
 TEST(ScenarioFileEdges, AConvoyFromASeaZoneEndsTheLoad) {
@@ -182,7 +283,7 @@ TEST(ScenarioFileEdges, AConvoyFromASeaZoneEndsTheLoad) {
 TEST(ScenarioFileEdges, ReconnaissanceFiles) {
     FixtureFolder fx;
     fx.Replace("airship_attacks.csv", EncodeUtf16le(L"#Defender country ID;report\n2;Cut;here;\n9;Nobody;\n  1;Padded  \n"));
-    fx.Append("airrecon_units.csv", "\nCountry;9;\n3;1;\nCountry;x;\n1;2;");
+    fx.Append("airrecon_units.csv", "\nCountry;9;\n3;1;");
     {
         cLoadedGame game;
         game.Load(kFixtureScenario, true);
@@ -198,6 +299,24 @@ TEST(ScenarioFileEdges, ReconnaissanceFiles) {
     const std::string recon = fx.folder.Read("data/save/A/airrecon_units.csv");
     EXPECT_EQ(recon.find("Country;1;"), std::string::npos);
     EXPECT_NE(fx.folder.Read("data/save/A/airship_attacks.csv").find(EncodeUtf16le(L"\n3;Two lines;")), std::string::npos);
+
+    // A country that is no number, or a hex with a field left empty, is refused naming the line and the field.
+    const struct {
+        const char* append;
+        std::wstring expected;
+    } cases[] = {
+        {"\nCountry;x;\n1;2;", L"line 7, field Country: \"x\" is not a whole number"},
+        {"\n3;", L"line 7, field hex Y: the field is empty"},
+        {"\n3;1;4;", L"line 7, field hex X;hex Y: the line does not hold two fields"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.append);
+        FixtureFolder bad;
+        bad.Append("airrecon_units.csv", c.append);
+        cLoadedGame game;
+        EXPECT_EQ(FatalLineOf([&] { game.Load(kFixtureScenario, true); }),
+                  L"ERROR: data\\scenarios\\Fixture\\airrecon_units.csv " + c.expected);
+    }
 }
 
 // --- ai_data.csv ---
@@ -254,8 +373,20 @@ TEST(ScenarioFileEdges, BadDataEndsTheLoadNamingFileLineAndField) {
         const char* file;
         std::string append;     // appended to the fixture's file
         std::wstring expected;  // a fragment of the fatal line
+        const char* alsoFile = nullptr;  // a second file the case appends to
+        std::string alsoAppend{};
     };
+    // A fleet's ship, so that the fleet is not refused for holding none.
+    const char* kAdriftShip = "\n8;Castaway;1;41;9;5;5;-1;0;0;0;0;0;0;0";
+    std::string shortLand = LandRow(40, "Short", 1, 0, 0, 0);
+    shortLand.resize(shortLand.size() - 1);  // 33 fields without the trailing ';'
+    std::string emptyLast = shortLand;
+    emptyLast.resize(emptyLast.rfind(';') + 1);  // the last field left empty
+    shortLand.resize(shortLand.rfind(';'));  // 32 fields
     const sCase cases[] = {
+        // A row cut short is refused, never skipped: its unit would be lost.
+        {"land row short", "land_units.csv", "\n" + shortLand, L"land_units.csv line 12, field 33: the row has 32 fields, 33 needed"},
+        {"land field empty", "land_units.csv", "\n" + emptyLast, L"land_units.csv line 12, field Available in turns: the field is empty"},
         {"land owner", "land_units.csv", "\n" + LandRow(40, "Lost", 9, 0, 0, 0), L"land_units.csv line 12, field Country ID: 9 names no country"},
         {"land type", "land_units.csv", "\n" + LandRow(40, "Odd", 1, 0, 0, 20), L"field Type: 20 is not a type of this file"},
         {"land hex", "land_units.csv", "\n" + LandRow(40, "Far", 1, 30, 2, 0), L"field Hex X, Hex Y: hex (30, 2) is not on the map"},
@@ -265,13 +396,14 @@ TEST(ScenarioFileEdges, BadDataEndsTheLoadNamingFileLineAndField) {
         {"naval type", "naval_units.csv", "\n8;Odd;1;60;1;5;5;-1;0;0;0;0;0;0;0", L"naval_units.csv line"},
         {"naval owner", "naval_units.csv", "\n8;Odd;6;41;1;5;5;-1;0;0;0;0;0;0;0", L"6 names no country"},
         {"fleet twice", "fleets.csv", "\n1;Again;1;1;0;0;0;-1;-1;-1;1;", L"fleets.csv line 5, field ID: ID 1 is given twice, first at line 3"},
-        {"fleet without node", "fleets.csv", "\n9;Adrift;1;-1;0;0;0;-1;-1;-1;1;", L"fleets.csv line 5, field Sea node ID: fleet Adrift (ID=9) lies in sea node -1, which does not exist"},
-        {"fleet past the nodes", "fleets.csv", "\n9;Lost;1;999;0;0;0;-1;-1;-1;1;", L"fleet Lost (ID=9) lies in sea node 999"},
+        {"fleet without node", "fleets.csv", "\n9;Adrift;1;-1;0;0;0;-1;-1;-1;1;", L"fleets.csv line 5, field Sea node ID: fleet Adrift (ID=9) lies in sea node -1, which does not exist", "naval_units.csv", kAdriftShip},
+        {"fleet past the nodes", "fleets.csv", "\n9;Lost;1;999;0;0;0;-1;-1;-1;1;", L"fleet Lost (ID=9) lies in sea node 999", "naval_units.csv", kAdriftShip},
+        {"fleet without ships", "fleets.csv", "\n9;Empty;1;1;0;0;0;-1;-1;-1;1;", L"naval_units.csv holds no ship of fleet Empty (ID=9) of fleets.csv"},
         {"commander owner", "commanders.csv", "\n9;Nobody;7;0;1;1;0;", L"commanders.csv line"},
         {"city off map", "cities.csv", "\nAtlantis;20;1;1;1;1.0;1;0;", L"cities.csv line 10, field Hex X, Hex Y"},
         {"convoy owner", "convoys.csv", "\n3;9;0;2;3;5;", L"field Owner ID: 9 names no country"},
-        {"topography off map", "topography.csv", "\nCountry;1;\nNew Group;\nCity;40;40;", L"topography.csv line 16, field City"},
-        {"topography no country", "topography.csv", "\nCountry;9;", L"Country: 9 names no country"},
+        {"topography off map", "topography.csv", "\nNew Group;\nCity;40;40;", L"topography.csv line 15, field City: hex (40, 40) is not on the map"},
+        {"topography no country", "topography.csv", "\nCountry;9;", L"topography.csv line 14, field Country: 9 is outside 1 to 5"},
         {"ai before country", "ai_data.csv", "", L"a value before any Country line"},
         {"ai unknown country", "ai_data.csv", "Country;9\nMaxSafeMoveCost;3\n", L"Country 9 names no country"},
         {"ai unknown keyword", "ai_data.csv", "Country;1\nFoo;3\n", L"ERROR: line 35 in ai_data.csv has incorrect variable name (3)!"},
@@ -285,17 +417,31 @@ TEST(ScenarioFileEdges, BadDataEndsTheLoadNamingFileLineAndField) {
             fx.Replace("ai_data.csv", Crlf("# ai data\nMaxSafeMoveCost;3\nCountry;1\n"));
         else
             fx.Append(c.file, c.append);
+        if (c.alsoFile) fx.Append(c.alsoFile, c.alsoAppend);
         cLoadedGame game;
         const std::wstring line = FatalLineOf([&] { game.Load(kFixtureScenario, true); });
         EXPECT_NE(line.find(c.expected), std::wstring::npos) << EncodeUtf8(line);
     }
 }
 
+// A hex off the map, even at the ends of int, is a hex without a city: named, never looked up.
 TEST(ScenarioFileEdges, CityInfoOffTheMapCountsAsAHexWithoutACity) {
-    FixtureFolder fx;
-    fx.Append("cities_convoy_info.csv", "\n-5;99999;1;1;\n2147483647;-2147483648;1;");
-    cLoadedGame game;
-    EXPECT_EQ(FatalLineOf([&] { game.Load(kFixtureScenario, true); }), L"");
+    const struct {
+        const char* row;
+        std::wstring expected;
+    } cases[] = {
+        {"\n-5;99999;1;1;0;0;1;", L"line 10, field Hex X, Hex Y: no city at (-5, 99999)"},
+        {"\n2147483647;-2147483648;1;0;0;0;1;", L"line 10, field Hex X, Hex Y: no city at (2147483647, -2147483648)"},
+        {"\n0;0;1;1;1;1;1;", L"line 10, field Hex X, Hex Y: no city at (0, 0)"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.row);
+        FixtureFolder fx;
+        fx.Append("cities_convoy_info.csv", c.row);
+        cLoadedGame game;
+        EXPECT_EQ(FatalLineOf([&] { game.Load(kFixtureScenario, true); }),
+                  L"ERROR: data\\scenarios\\Fixture\\cities_convoy_info.csv " + c.expected);
+    }
 }
 
 // --- Every reader under mutated files ---

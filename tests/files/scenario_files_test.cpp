@@ -60,7 +60,7 @@ TEST(ScenarioFiles, NewGameAndSavedGameRoundTripsAreByteIdentical) {
         }
         EXPECT_EQ(first, second);
         const std::vector<std::string> files = FilesOf(fx.folder.Path("data/save/A"));
-        EXPECT_EQ(files.size(), 24u);  // with reports.dat and auto_events.csv
+        EXPECT_EQ(files.size(), 25u);  // with reports.dat, auto_events.csv and manifest.txt
         EXPECT_EQ(files, FilesOf(fx.folder.Path("data/save/B")));
         for (const std::string& file : files) EXPECT_EQ(fx.Saved("A", file), fx.Saved("B", file)) << file;
     }
@@ -142,7 +142,7 @@ TEST(ScenarioFiles, GoldenBytesOfHeadersAndRows) {
         {"sea_nodes.csv", "#ID;Name (seas only);Size max", "\r\n3;Harbourton;3;3;5;2;6;2;6;2;\r\n"},
         {"convoys.csv", "#Convoys\r\n#ID;Owner ID;Type [0=supplies 1=PP];Value (PP amount);Departure port ID;Destination port ID;\r\n",
          "\r\n1;1;0;5;3;5;\r\n"},
-        {"flags.txt", "# flag no;flag value\r\n7;3;\r\n120;-2;\r\n39999;1;\r\n", ""},
+        {"flags.txt", "# flag no;flag value\r\n7;3;\r\n120;-2;\r\n39999;1;\r\n#end\r\n", ""},
         {"PlayerDefinedPlaces.txt",
          "#Player defined places\r\n#Set using by Ctrl+<num> combination\r\n#Go to using <num> key)\r\n#Format: hexX;hexY\r\n1;2\r\n8;2\r\n-1;-1\r\n",
          ""},
@@ -161,11 +161,14 @@ TEST(ScenarioFiles, GoldenBytesOfHeadersAndRows) {
             EXPECT_NE(bytes.find(c.contains), std::string::npos) << c.file << "\n" << bytes;
         }
     }
-    EXPECT_EQ(fx.Saved("A", "flags.txt"), "# flag no;flag value\r\n7;3;\r\n120;-2;\r\n39999;1;\r\n");
-    EXPECT_EQ(fx.Saved("A", "PlayerDefinedPlaces.txt").size(), std::string("#Player defined places\r\n#Set using by Ctrl+<num> combination\r\n#Go to using <num> key)\r\n#Format: hexX;hexY\r\n").size() + 5 + 5 + 8 * 7);
+    // Every text file of a save ends with the end line, in its own encoding.
+    EXPECT_EQ(fx.Saved("A", "flags.txt"), "# flag no;flag value\r\n7;3;\r\n120;-2;\r\n39999;1;\r\n#end\r\n");
+    EXPECT_EQ(fx.Saved("A", "PlayerDefinedPlaces.txt").size(), std::string("#Player defined places\r\n#Set using by Ctrl+<num> combination\r\n#Go to using <num> key)\r\n#Format: hexX;hexY\r\n").size() + 5 + 5 + 8 * 7 + 6);
+    EXPECT_TRUE(fx.Saved("A", "PlayerDefinedPlaces.txt").ends_with("\r\n-1;-1\r\n#end\r\n"));
     EXPECT_EQ(fx.Saved("A", "airship_attacks.csv"),
-              EncodeUtf16le(L"#Defender country ID;report\n1;Bombers hit Northcap;\n1;Raid on Harbourton;\n2;Strike at Eastport;"));
-    EXPECT_EQ(fx.Saved("A", "unit_names.csv"), FixtureFiles(false)["unit_names.csv"]);
+              EncodeUtf16le(L"#Defender country ID;report\n1;Bombers hit Northcap;\n1;Raid on Harbourton;\n2;Strike at Eastport;\r\n#end\r\n"));
+    // unit_names.csv is the scenario's file as it was, closed by the end line.
+    EXPECT_EQ(fx.Saved("A", "unit_names.csv"), FixtureFiles(false)["unit_names.csv"] + "#end\r\n");
     EXPECT_EQ(fx.Saved("A", "land_units.csv").find("\n\n"), std::string::npos);
 }
 

@@ -55,7 +55,9 @@ TEST(TableRanges, ANumberOutsideItsColumnsRangeEndsTheLoadNamingFileLineAndField
         {"air_units.csv", 0, 16, "51", L"field Supply: 51 is outside 0 to 50"},
         {"naval_units.csv", 0, 5, "-1", L"naval_units.csv line 4, field HP: -1 is outside 0 to 1000"},
         {"naval_units.csv", 0, 6, "0", L"naval_units.csv line 4, field Max HP: 0 is outside 1 to 1000"},
-        {"naval_units.csv", 0, 6, "1", L""},
+        // Max HP 1 is within its range; Vigilant's 9 HP above it contradict it.
+        {"naval_units.csv", 0, 6, "1", L"naval_units.csv line 4, field HP: 9 is above the ship's Max HP 1"},
+        {"naval_units.csv", 0, 6, "9", L""},
         {"fleets.csv", 0, 4, "2", L"fleets.csv line 3, field Formation [0=regular 1=raiders]: 2 is outside 0 to 1"},
         {"commanders.csv", 0, 3, "3", L"commanders.csv line 3, field Type [0=land 1=air 2=naval]"},
         {"convoys.csv", 0, 2, "2", L"convoys.csv line 3, field Type [0=supplies 1=PP]: 2 is outside 0 to 1"},
