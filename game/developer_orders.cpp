@@ -2,7 +2,6 @@
 #include "game/developer_orders.h"
 
 #include <algorithm>
-#include <cmath>
 #include <cstdint>
 #include <cwctype>
 
@@ -36,18 +35,22 @@ void ReportToAllCountries(cGame& game, std::wstring_view text) {
     for (int id = 1; id <= game.countries.Count(); ++id) game.AddReport(kReportCheating, id, text);
 }
 
-void DeveloperSetProductionPoints(cGame& game, cCountry& country, int value) {
+void DeveloperSetProductionPoints(cGame& game, cCountry& country, int typed) {
     GameLockGuard lock(__FILE__, __LINE__);
+    // The points end within what a save holds, and the report names where they end.
+    constexpr int kMostPoints = static_cast<int>(kMaxReal);
+    const int value = std::clamp(typed, -kMostPoints, kMostPoints);
     const int old = ShownWholePoints(country.productionPoints);
     ReportToAllCountries(game, Format(L"%s PP changed from %d to %d (%d added)", country.name, old, value,
                                       int64_t{value} - old));
     country.ChangeProductionPoints(static_cast<double>(value) - country.productionPoints);
-    // The difference of two doubles may round: the typed value stands, when a save can hold it.
-    if (std::fabs(static_cast<double>(value)) <= kMaxReal) country.productionPoints = value;
+    // The difference of two doubles may round: the value stands.
+    country.productionPoints = value;
 }
 
-void DeveloperSetDiplomaticPoints(cGame& game, cCountry& country, int value) {
+void DeveloperSetDiplomaticPoints(cGame& game, cCountry& country, int typed) {
     GameLockGuard lock(__FILE__, __LINE__);
+    const int value = std::clamp(typed, -kMaxCount, kMaxCount);
     const int old = country.diplomaticPoints;
     const int64_t difference = int64_t{value} - old;
     ReportToAllCountries(game, Format(L"%s DP changed from %d to %d (%d added)", country.name, old, value, difference));

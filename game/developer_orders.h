@@ -16,10 +16,11 @@ inline constexpr int kReportCheating = 30;
 int ReadTypedNumber(std::wstring_view text);
 // One cheating report with the text for every country, IDs 1 to the number of countries.
 void ReportToAllCountries(cGame& game, std::wstring_view text);
-// The points become the value through the country's own operations (the information panel follows), with
-// a report "<name> PP changed from <old> to <new> (<difference> added)".
-void DeveloperSetProductionPoints(cGame& game, cCountry& country, int value);
-void DeveloperSetDiplomaticPoints(cGame& game, cCountry& country, int value);
+// The points become the typed value, held within what a save holds (+-kMaxCount), through the country's own
+// operations (the information panel follows), with a report "<name> PP changed from <old> to <new>
+// (<difference> added)" naming the value they end at.
+void DeveloperSetProductionPoints(cGame& game, cCountry& country, int typed);
+void DeveloperSetDiplomaticPoints(cGame& game, cCountry& country, int typed);
 // Human or computer control from the country's next turn on, with "<name> controller changed to Human|AI";
 // false (nothing reported) when it already is.
 bool DeveloperSetController(cGame& game, cCountry& country, bool human);

@@ -123,10 +123,11 @@ TEST_F(DeveloperTool, TypedPointsAreSetAtEveryKeystrokeWithAReportForEveryCountr
     game->countries.ById(1)->productionPoints = 100.7;
     game->countries.ById(1)->diplomaticPoints = 37;
     cDialogCheatow* dialog = Open();
-    EXPECT_EQ(std::wstring(Control<CDXUTEditBox>(dialog, cDialogCheatow::kProduction)->GetText()), L"100");
+    // The box and the report show the points as every screen does: 100.7 reads 101.
+    EXPECT_EQ(std::wstring(Control<CDXUTEditBox>(dialog, cDialogCheatow::kProduction)->GetText()), L"101");
     for (const wchar_t* text : {L"2", L"25", L"250"}) Type(dialog, cDialogCheatow::kProduction, text);
     EXPECT_DOUBLE_EQ(game->countries.ById(1)->productionPoints, 250.0);
-    const std::vector<std::wstring> production = {L"Arland PP changed from 100 to 2 (-98 added)",
+    const std::vector<std::wstring> production = {L"Arland PP changed from 101 to 2 (-99 added)",
                                                   L"Arland PP changed from 2 to 25 (23 added)",
                                                   L"Arland PP changed from 25 to 250 (225 added)"};
     for (int id = 1; id <= game->countries.Count(); ++id) EXPECT_EQ(ReportsOf(id), production) << id;
@@ -137,13 +138,18 @@ TEST_F(DeveloperTool, TypedPointsAreSetAtEveryKeystrokeWithAReportForEveryCountr
     EXPECT_EQ(ReportsOf(5), (std::vector<std::wstring>{L"Arland DP changed from 37 to 3 (-34 added)",
                                                        L"Arland DP changed from 3 to 0 (-3 added)"}));
 
-    // The difference beyond the 32-bit range is reported whole and the points end where they were typed.
+    // A typed value beyond what a save holds ends at its bound, and the report names that bound; a
+    // difference beyond the 32-bit range is reported whole.
     game->reportLog.Clear();
     game->countries.ById(1)->diplomaticPoints = 2147483647;
     Type(dialog, cDialogCheatow::kDiplomacy, L"-99999999999");
-    EXPECT_EQ(game->countries.ById(1)->diplomaticPoints, -2147483647);
+    EXPECT_EQ(game->countries.ById(1)->diplomaticPoints, -1000000);
     EXPECT_EQ(ReportsOf(1),
-              (std::vector<std::wstring>{L"Arland DP changed from 2147483647 to -2147483647 (-4294967294 added)"}));
+              (std::vector<std::wstring>{L"Arland DP changed from 2147483647 to -1000000 (-2148483647 added)"}));
+    game->reportLog.Clear();
+    Type(dialog, cDialogCheatow::kProduction, L"1000001");
+    EXPECT_DOUBLE_EQ(game->countries.ById(1)->productionPoints, 1e6);
+    EXPECT_EQ(ReportsOf(1), (std::vector<std::wstring>{L"Arland PP changed from 250 to 1000000 (999750 added)"}));
 }
 
 TEST_F(DeveloperTool, TheEventIdStaysAcrossDialogsAndAnEventNotFoundIsSaidAndNotReported) {

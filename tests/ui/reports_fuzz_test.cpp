@@ -1,8 +1,9 @@
 // Random logs through every page of the reports window and random text into the developer tool's number
 // boxes (seeded): separators, percent signs, line breaks and 8 KB texts never break a page, and the points
-// always end where the typed text says.
+// always end where the typed text says, within what a save holds.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <random>
 #include <string>
 #include <vector>
@@ -13,6 +14,7 @@
 #include "gui/dxut_frame.h"
 #include "gui/dxut_memo.h"
 #include "gui/dxut_slider.h"
+#include "kit/stored_ranges.h"
 #include "reports_fixture.h"
 #include "ui/developer_dialog.h"
 #include "ui/reports_dialog.h"
@@ -106,8 +108,10 @@ TEST_F(ReportsTest, RandomTextInTheNumberBoxesSetsThePointsItReadsAs) {
         dialog->OnGuiEvent(EVENT_EDITBOX_CHANGE, id, box);
         const int expected = ReadTypedNumber(box->GetText());
         EXPECT_GE(expected, -2147483647);
-        if (id == cDialogCheatow::kProduction) EXPECT_EQ(country.productionPoints, static_cast<double>(expected));
-        else if (id == cDialogCheatow::kDiplomacy) EXPECT_EQ(country.diplomaticPoints, expected);
+        // Points end within what a save holds; the event ID is taken as read.
+        const int points = std::clamp(expected, -kMaxCount, kMaxCount);
+        if (id == cDialogCheatow::kProduction) EXPECT_EQ(country.productionPoints, static_cast<double>(points));
+        else if (id == cDialogCheatow::kDiplomacy) EXPECT_EQ(country.diplomaticPoints, points);
         else EXPECT_EQ(gEventIdToFire, expected);
     }
     gEventIdToFire = 1000;
