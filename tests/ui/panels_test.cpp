@@ -187,14 +187,17 @@ TEST_F(Panels, TheBarShowsAHumansPointsAndKeepsThemForAComputerCountry) {
                   {cInfoPanel::kSeaTransport, L"7"},       {cInfoPanel::kSeaInvasion, L"1/2"},
                   {cInfoPanel::kNuclearBombs, L"0"}};
     for (const auto& v : values) EXPECT_EQ(info->ControlText(v.id), v.text) << v.id;
+    // While a computer country moves, the bar stays the human's who plays here, name and figures alike.
     Country(2)->productionPoints = 99.0;
+    game->controller.viewingCountry = human;
     game->controller.SetCurrentCountry(Country(2), game->countries);
     RefreshInfoPanel();
-    EXPECT_EQ(info->ControlText(cInfoPanel::kCountryName), L"Borvia");
+    for (const auto& v : values) EXPECT_EQ(info->ControlText(v.id), v.text) << v.id;
+    // With no human yet, the computer country's own name shows, and dashes for figures not the player's to read.
+    game->controller.viewingCountry = nullptr;
+    RefreshInfoPanel();
     for (const auto& v : values)
-        if (v.id != cInfoPanel::kCountryName) {
-            EXPECT_EQ(info->ControlText(v.id), v.text) << v.id;
-        }
+        EXPECT_EQ(info->ControlText(v.id), v.id == cInfoPanel::kCountryName ? L"Borvia" : L"-") << v.id;
 }
 
 TEST_F(Panels, KeysPressTheBarsButtons) {
