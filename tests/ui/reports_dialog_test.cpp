@@ -81,10 +81,10 @@ TEST_F(ReportsDialog, ALogKindShowsItsNewestReportAndTheSliderStepsThroughThem) 
         const wchar_t *count, *date, *text;
     } cases[] = {
         {0, -1, false, 0, 0, L"No reports", L"-", L""},
-        {1, -1, false, 0, 0, L"Report 1 of 1", L"1/9/1939 - turn 1", L"report 1"},
-        {3, -1, true, 2, 2, L"Report 3 of 3", L"1/9/1939 - turn 3", L"report 3"},
-        {3, 0, true, 2, 0, L"Report 1 of 3", L"1/9/1939 - turn 1", L"report 1"},
-        {3, 1, true, 2, 1, L"Report 2 of 3", L"1/9/1939 - turn 2", L"report 2"},
+        {1, -1, false, 0, 0, L"Report 1 of 1", L"1-September-1939, turn 1", L"report 1"},
+        {3, -1, true, 2, 2, L"Report 3 of 3", L"1-September-1939, turn 3", L"report 3"},
+        {3, 0, true, 2, 0, L"Report 1 of 3", L"1-September-1939, turn 1", L"report 1"},
+        {3, 1, true, 2, 1, L"Report 2 of 3", L"1-September-1939, turn 2", L"report 2"},
     };
     game->info.date.year = 1939;
     game->info.date.month = 9;
@@ -99,14 +99,15 @@ TEST_F(ReportsDialog, ALogKindShowsItsNewestReportAndTheSliderStepsThroughThem) 
             slider->SetValueAndNotify(c.sliderTo, true, false);
             dialog->OnGuiEvent(0x501, cDialogStatystyk::kSlider, slider);
         }
-        const std::wstring date = std::to_wstring(game->info.date.FirstDay(game->constants)) + L"/9/1939";
+        // The calendar's own text of the game's day (its first day of September 1939).
+        const std::wstring date = game->info.date.Format(game->constants);
         EXPECT_EQ(slider->IsEnabled(), c.enabled) << c.reports;
         EXPECT_EQ(slider->GetMin(), 0);
         EXPECT_EQ(slider->GetMax(), c.max);
         EXPECT_EQ(slider->GetValue(), c.value);
         EXPECT_EQ(std::wstring(Control<CDXUTStatic>(dialog, cDialogStatystyk::kCount)->GetText()), c.count);
         std::wstring expectedDate = c.date;
-        if (expectedDate != L"-") expectedDate.replace(0, expectedDate.find(L" - "), date);
+        if (expectedDate != L"-") expectedDate.replace(0, expectedDate.find(L", "), date);
         EXPECT_EQ(std::wstring(Control<CDXUTEditBox>(dialog, cDialogStatystyk::kDate)->GetText()), expectedDate);
         EXPECT_EQ(std::wstring(Control<CDXUTMemo>(dialog, cDialogStatystyk::kText)->GetText()), c.text);
         EXPECT_FALSE(Shown(dialog, cDialogStatystyk::kPage));
