@@ -117,7 +117,7 @@ cDialogPotwierdzenia* cDialogZapisuGry::MakeOverwriteQuestion(const std::wstring
 
 void cDialogZapisuGry::SaveAs(const std::wstring& name, bool withoutQuestion) {
     if (!withoutQuestion && game_.Saves().FolderExists(name)) {
-        // Name the folder that would be overwritten: the name as trimmed and cut for the save.
+        // Name the folder that would be overwritten: the name as trimmed for the save.
         auto* question = MakeOverwriteQuestion(cSaveGame::SaveFolderOf(name).substr(cSaveGame::kSaveRootLength));
         question->SetOwner(this);
         OpenDialog(question, 0);

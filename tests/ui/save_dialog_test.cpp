@@ -1,5 +1,5 @@
 // The save dialog over a folder table (odd names, broken Info.ini files, leftovers), saving under a new and
-// an existing name, refused names, the cut long name, and the Ctrl quick save.
+// an existing name, refused and too long names, the longest name's question, and the Ctrl quick save.
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -168,7 +168,7 @@ TEST_F(SaveDialog, NewNamesSaveAtOnceExistingOnesAskFirst) {
     EXPECT_EQ(game->GetState(), kGamePaused) << "saving keeps the dialog and the pause";
 }
 
-TEST_F(SaveDialog, RefusedNamesAndTheCutLongName) {
+TEST_F(SaveDialog, RefusedAndTooLongNamesAndTheLongestNamesQuestion) {
     cDialogZapisuGry* dialog = Open();
     for (const std::wstring& name : {std::wstring(L".."), std::wstring(L"a/b"), std::wstring(L"   ")}) {
         calls().clear();
@@ -176,12 +176,21 @@ TEST_F(SaveDialog, RefusedNamesAndTheCutLongName) {
         EXPECT_EQ(gTopDialog, dialog) << "no question for a name the save refuses";
         EXPECT_EQ(calls(), std::vector<std::wstring>{Caption() + L"refused <" + name + L">"});
     }
-    // A long name writes its first 54 characters; a longer name sharing them asks about that folder.
+    // A name of 54 characters saves; a longer one sharing them is refused aloud, never cut onto that save.
     const std::wstring cut(54, L'k');
+    calls().clear();
     SaveAs(dialog, cut);
+    EXPECT_EQ(calls(), std::vector<std::wstring>{Caption() + L"saved as <" + cut + L">"});
+    const auto saved = Snapshot(folder.Path("data/save/" + std::string(54, 'k')));
+    calls().clear();
     SaveAs(dialog, cut + L"-longer");
+    EXPECT_EQ(gTopDialog, dialog) << "no question for a name too long";
+    EXPECT_EQ(calls(), std::vector<std::wstring>{Caption() + L"longer than 54 <" + cut + L"-longer>"});
+    EXPECT_EQ(Snapshot(folder.Path("data/save/" + std::string(54, 'k'))), saved);
+    // Saving under the 54 characters again asks about that folder.
+    SaveAs(dialog, cut);
     auto* question = dynamic_cast<cDialogPotwierdzenia*>(gTopDialog);
-    ASSERT_NE(question, nullptr) << "a long name never overwrites unasked";
+    ASSERT_NE(question, nullptr) << "an existing save is never overwritten unasked";
     auto* text = dynamic_cast<CDXUTStatic*>(question->FindControlById(cDialogPotwierdzenia::kTextId));
     ASSERT_NE(text, nullptr);
     // The question names that folder, cut with an ellipsis where the question is narrower than the name (a
