@@ -6,6 +6,7 @@
 #include <string>
 #include <vector>
 
+#include "../game/game_fixture.h"
 #include "game/game.h"
 #include "game/game_host.h"
 #include "gui/dxut_list_box.h"
@@ -125,6 +126,7 @@ TEST_F(PauseMenu, AbortFreesTheGameBeforeTheListAndExitEndsTheProgram) {
 }
 
 TEST_F(PauseMenu, HotkeysListEveryKeyOfTheMapAndCloseByButtonEnterOrEscape) {
+    LoadEnglishTexts();  // the rows come from the string base
     // Every key the map screen answers (game/game_frame.cpp), by the name the list gives it.
     const std::vector<std::wstring> kKeys = {L"F1", L"F2", L"F3", L"F4", L"F5", L"F6", L"F7", L"F8", L"F12",
                                              L"Esc", L"+", L"-", L"Arrows", L"P", L"C", L"T", L"R", L"U", L"Q",
