@@ -34,7 +34,7 @@ protected:
     cXServer server_;
     // Settings.ini as shipped but without one key: the program must write it back whole.
     static void WriteShortSettings(const cGameCopy& game) {
-        std::string shipped = ReadBytes((kGame / "data" / "Settings.ini").string());
+        std::string shipped = ReadBytes((kGame / "Settings.ini").string());
         std::string shortened = shipped;
         size_t at = shortened.find("ShowSeaZonesBorders = true\r\n");
         ASSERT_NE(at, std::string::npos);
@@ -42,7 +42,7 @@ protected:
         WriteBytes(game.Path("Settings.ini").string(), shortened);
     }
     static void ExpectSettingsWrittenBack(const cGameCopy& game) {
-        EXPECT_EQ(ReadBytes(game.Path("Settings.ini").string()), ReadBytes((kGame / "data" / "Settings.ini").string()));
+        EXPECT_EQ(ReadBytes(game.Path("Settings.ini").string()), ReadBytes((kGame / "Settings.ini").string()));
     }
 };
 
