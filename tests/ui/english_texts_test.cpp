@@ -251,12 +251,13 @@ const char* const kShownTextCalls[] = {
     "CreateLayoutEditBox", "CreateLabelledValueBox", "SetColumns", "SetHint", "SetText", "SetControlText", "AddRow",
     "AddItem", "PostInfoMessage", "ShowStatusLine", "FatalExit"};
 
-// The load's fatal lines about the scenario and save tables are reworded, naming the file, together with the
-// save reader; their files are left out of the fatal lines' check until then.
+// The load's fatal lines about the scenario and save tables name file, line and field in the readers' own
+// English (the frame of those lines is map/load_errors.cpp's table error); their files are left out of the
+// fatal lines' check until those texts move into the string base.
 const char* const kLoadErrorFiles[] = {
     "map/cities.cpp", "map/city_graph.cpp", "map/hex_map.cpp", "map/load_checks.cpp", "map/map_file.cpp",
-    "map/sea_graph.cpp", "countries/relations.cpp", "countries/scenario_constants.cpp", "units/unit_transport.cpp",
-    "game/game_load.cpp", "game/pbem_registry.cpp", "game/report_log.cpp", "files/"};
+    "map/sea_graph.cpp", "map/load_errors.cpp", "countries/relations.cpp", "countries/scenario_constants.cpp",
+    "units/unit_transport.cpp", "game/game_load.cpp", "game/pbem_registry.cpp", "game/report_log.cpp", "files/"};
 
 bool IsLoadErrorFile(const std::string& relative) {
     return std::any_of(std::begin(kLoadErrorFiles), std::end(kLoadErrorFiles),
