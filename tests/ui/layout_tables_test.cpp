@@ -437,6 +437,39 @@ void UseTable(const fs::path& table, int width, int height) {
     GuiLayout::Load(table.wstring());
     CreateLayoutFonts();
 }
+
+// The dialog drawn once for each page of its lists' rows and each item of its combo boxes, so that every row
+// and item is drawn: the texts cut or leaving their frames.
+std::vector<sTextOverflow> DrawEveryRow(CDXUTDialog& dialog) {
+    std::vector<CDXUTListBox*> lists;
+    std::vector<CDXUTComboBox*> combos;
+    int pages = 1;
+    for (int k = 0; k < dialog.ControlCount(); ++k) {
+        CDXUTControl* control = dialog.GetControl(k);
+        if (!control->IsVisible()) continue;
+        if (auto* list = dynamic_cast<CDXUTListBox*>(control)) {
+            lists.push_back(list);
+            const int page = std::max(1, list->ScrollBar().GetPageSize());
+            pages = std::max(pages, (list->GetSize() + page - 1) / page);
+        } else if (auto* combo = dynamic_cast<CDXUTComboBox*>(control)) {
+            combos.push_back(combo);
+            pages = std::max(pages, combo->GetNumItems());
+        }
+    }
+    RecordTextOverflows(true);
+    std::vector<sTextOverflow> found;
+    for (int page = 0; page < pages; ++page) {
+        for (CDXUTListBox* list : lists) list->ScrollBar().SetTrackPos(page * std::max(1, list->ScrollBar().GetPageSize()));
+        for (CDXUTComboBox* combo : combos)
+            if (page < combo->GetNumItems()) combo->SelectIndex(page);
+        BeginScene();
+        dialog.Draw(10.0f);
+        EndScene();
+        for (sTextOverflow& cut : TakeTextOverflows()) found.push_back(std::move(cut));
+    }
+    RecordTextOverflows(false);
+    return found;
+}
 }  // namespace
 
 TEST_F(LayoutTables, EveryScreenAndDialogFitsEveryShippedTable) {
@@ -448,17 +481,13 @@ TEST_F(LayoutTables, EveryScreenAndDialogFitsEveryShippedTable) {
         for (const sBuilt& built : ScreensAndDialogs()) {
             SCOPED_TRACE(file + ": " + built.name);
             std::shared_ptr<CDXUTDialog> dialog = built.build();
-            // Drawn once: no text leaves its frame (cut with an ellipsis only where names may be long).
-            RecordTextOverflows(true);
-            BeginScene();
-            dialog->Draw(10.0f);  // long enough for every colour to have blended in
-            EndScene();
-            for (const sTextOverflow& cut : TakeTextOverflows())
+            // Drawn with every row of its lists and every item of its combo boxes: no text leaves its frame
+            // (cut with an ellipsis only where names may be long).
+            for (const sTextOverflow& cut : DrawEveryRow(*dialog))
                 if (!cut.cut || !IsPlayersText(cut.text))
                     ADD_FAILURE() << (cut.cut ? "a text is cut: \"" : "a text leaves its frame: \"") << EncodeUtf8(cut.text)
                                   << "\" is " << cut.width << "x" << cut.height << " in " << cut.roomWidth << "x"
                                   << cut.roomHeight;
-            RecordTextOverflows(false);
             std::set<int> ids;
             std::vector<CDXUTControl*> inputs;
             for (int k = 0; k < dialog->ControlCount(); ++k) {
@@ -505,39 +534,6 @@ TEST_F(LayoutTables, EveryScreenAndDialogFitsEveryShippedTable) {
 }
 
 namespace {
-
-// The dialog drawn once for each page of its lists' rows and each item of its combo boxes, so that every row
-// and item is drawn: the texts cut or leaving their frames.
-std::vector<sTextOverflow> DrawEveryRow(CDXUTDialog& dialog) {
-    std::vector<CDXUTListBox*> lists;
-    std::vector<CDXUTComboBox*> combos;
-    int pages = 1;
-    for (int k = 0; k < dialog.ControlCount(); ++k) {
-        CDXUTControl* control = dialog.GetControl(k);
-        if (!control->IsVisible()) continue;
-        if (auto* list = dynamic_cast<CDXUTListBox*>(control)) {
-            lists.push_back(list);
-            const int page = std::max(1, list->ScrollBar().GetPageSize());
-            pages = std::max(pages, (list->GetSize() + page - 1) / page);
-        } else if (auto* combo = dynamic_cast<CDXUTComboBox*>(control)) {
-            combos.push_back(combo);
-            pages = std::max(pages, combo->GetNumItems());
-        }
-    }
-    RecordTextOverflows(true);
-    std::vector<sTextOverflow> found;
-    for (int page = 0; page < pages; ++page) {
-        for (CDXUTListBox* list : lists) list->ScrollBar().SetTrackPos(page * std::max(1, list->ScrollBar().GetPageSize()));
-        for (CDXUTComboBox* combo : combos)
-            if (page < combo->GetNumItems()) combo->SelectIndex(page);
-        BeginScene();
-        dialog.Draw(10.0f);
-        EndScene();
-        for (sTextOverflow& cut : TakeTextOverflows()) found.push_back(std::move(cut));
-    }
-    RecordTextOverflows(false);
-    return found;
-}
 
 // Europe 1939's longest name of a kind.
 template <class Names>
