@@ -25,7 +25,6 @@ struct sSpot {
 };
 constexpr sSpot kStartButton{520 + 120, 336 + 23};  // main menu, 71
 constexpr sSpot kListStart{790 + 106, 598 + 22};    // scenario list, 200
-constexpr sSpot kFailureBoxOk{640, 300};            // the failed load's message box, under its one line
 constexpr sSpot kSettingsOk{1040 + 112, 404 + 23};  // settings, 246
 constexpr sSpot kFinishTurn{1010 + 16, 4 + 16};     // information bar, 343
 constexpr sSpot kEndTurnYes{450 + 85, 400 + 18};    // end-of-turn question, 705
@@ -54,6 +53,15 @@ protected:
         sWindow window;
         if (!FindWindow(window)) return false;
         return Input("click " + std::to_string(window.x + spot.x) + " " + std::to_string(window.y + spot.y)) == 0;
+    }
+    // Clicks down the middle of a message box over the loading screen, where its OK is under one to four lines
+    // of text; the rest of the box and of the loading screen take no click. Apart by more than a double click's
+    // time, so that each is a click of its own.
+    static void ClickDownTheMiddle() {
+        for (int y : {305, 340, 375}) {
+            Click({640, y});
+            std::this_thread::sleep_for(600ms);
+        }
     }
     // A key skips each logo of the intro.
     static bool ThroughIntro(cProgram& program, const std::wstring& line) {
@@ -158,11 +166,12 @@ TEST_F(ExitTest, AScenarioFolderWithoutItsTablesEndsWithOneAndItsLoadErrorLast) 
         ASSERT_TRUE(program.Started());
         ASSERT_TRUE(ToList(program)) << "the log ends:" << LastLines(program);
         ASSERT_TRUE(Click(kListStart));
-        // The message box that tells the player why the load failed is answered with its OK.
+        // The message box that tells the player why the load failed is answered with its OK, which sits under
+        // however many lines the error takes: clicks down the box's middle find it.
         int code = -1;
         for (int k = 0; k < 240 && code == -1; ++k) {
             code = program.WaitForExit(1s);
-            if (code == -1) Click(kFailureBoxOk);
+            if (code == -1) ClickDownTheMiddle();
         }
         EXPECT_EQ(code, 1) << "above 128: ended by a signal";
         const std::vector<std::wstring> log = program.Log();

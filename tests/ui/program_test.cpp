@@ -150,12 +150,11 @@ TEST_F(Program, ADamagedSaveFromTheListShowsItsErrorInAMessageBoxThenExitsOne) {
     ASSERT_EQ(click(200, 106), 0);
     ASSERT_TRUE(program.WaitForLine(L"----- Adding scenario: Broken", 30s, [] {}));
     ASSERT_EQ(click(790 + 106, 598 + 22), 0);  // the list's start button
-    // The load stops at the missing table; the error's line is logged and shown.
-    auto failedLine = [&program] {
-        for (const std::wstring& line : program.Log())
-            if (line.starts_with(L"Blad otwarcia pliku!")) return true;
-        return false;
-    };
+    // The load stops before it reads anything: the save's manifest lists the missing table. The error's line is
+    // logged and shown.
+    const std::wstring error = L"ERROR: data\\save\\Broken\\sea_nodes.csv is missing (the save's manifest lists it); "
+                               L"the save is not whole and is not loaded";
+    auto failedLine = [&program, &error] { return program.LogHas(error); };
     for (int k = 0; k < 240 && !failedLine() && !program.HasExited(); ++k) std::this_thread::sleep_for(250ms);
     ASSERT_TRUE(failedLine());
     std::this_thread::sleep_for(1500ms);
@@ -172,13 +171,18 @@ TEST_F(Program, ADamagedSaveFromTheListShowsItsErrorInAMessageBoxThenExitsOne) {
         covered += WallpaperDistance(wallpaper, PixelAt(screen, window.x + x, window.y + 230), x, 230) >= 24;
     EXPECT_GE(covered, 6) << "no message box over the loading screen";
     EXPECT_FALSE(program.LogHas(L"The game could not be loaded: ending with code 1"));
-    // Its OK (under the one line of the error) ends the program with the error's code through the one way out
-    // of a fatal error: the error's line is the log's last.
-    ASSERT_EQ(click(640, 300), 0);
+    // Its OK (under one to four lines of the error: clicks down the box's middle, each more than a double
+    // click's time after the last, find it) ends the program with the error's code through the one way out of
+    // a fatal error: the error's line is the log's last.
+    for (int y : {305, 340, 375}) {
+        if (program.HasExited()) break;
+        click(640, y);
+        std::this_thread::sleep_for(600ms);
+    }
     EXPECT_EQ(program.WaitForExit(60s), 1);
     const std::vector<std::wstring> log = program.Log();
     ASSERT_FALSE(log.empty());
     EXPECT_TRUE(program.LogHas(L"The game could not be loaded: ending with code 1"));
-    EXPECT_EQ(log.back(), L"ERROR: data\\save\\Broken\\sea_nodes.csv is missing.") << EncodeUtf8(log.back());
+    EXPECT_EQ(log.back(), error) << EncodeUtf8(log.back());
     EXPECT_FALSE(program.LogHas(L"-- Loading new scenario done!"));
 }
