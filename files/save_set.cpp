@@ -25,6 +25,7 @@
 #include "kit/paths.h"
 #include "kit/text_codec.h"
 #include "map/hex_map.h"
+#include "map/load_errors.h"
 #include "map/topography.h"
 
 #include "kit/poison.h"
@@ -180,8 +181,9 @@ void RequireWholeSaveSet(std::wstring_view folderPattern) {
 
         const std::wstring path = PatternFile(folderPattern, file->name);
         std::string bytes;
-        if (!FileExists(path)) RefuseFile(path, L"is missing (the save's manifest lists it)");
-        if (!ReadGameFile(path, bytes)) RefuseFile(path, L"cannot be read");
+        // Missing, a folder or unreadable: named as every reader names a file it cannot open.
+        if (!FileExists(path) || !ReadGameFile(path, bytes))
+            FileOpenError(path, Format(L"%s is listed in the save's manifest and cannot be read", path));
         if (bytes.empty()) RefuseFile(path, L"is empty");
         const bool same = static_cast<int>(bytes.size()) == size && Md5Hex(bytes) == digest;
         if (file->kind == eSaveFileKind::kBinary) {

@@ -6,6 +6,7 @@
 #include <string>
 #include <vector>
 
+#include "files/save_set.h"
 #include "framework/string_base.h"
 #include "kit/text_codec.h"
 #include "game_fixture.h"
@@ -25,9 +26,10 @@ public:
             fs::copy(game / dir, folder_.Path(dir), fs::copy_options::recursive);
         }
         FatalAsException fatal;
+        CapturedLog log;
         cLoadedGame base;
         base.Load(MakeFolderPattern(eGameFolder::kScenarios, L"Europe1939"), false);
-        EXPECT_TRUE(base.Save(L"data\\save\\Base"));
+        EXPECT_TRUE(base.Save(L"data\\save\\Base")) << "Europe 1939 does not save";
         // A free sea hex, for units put where they cannot stand.
         const cMap& map = *base->map;
         for (int column = 0; column < map.GetWidth() && seaColumn < 0; ++column)
@@ -47,6 +49,11 @@ public:
         const std::string copy = Copy(name);
         if (!file.empty()) folder_.Put(copy + "/" + file, edit(Read(file)));
         return Pattern(name);
+    }
+    // The copy made by Damage or Remove without its manifest, as a save of an older program: each reader then
+    // holds on its own.
+    void RemoveManifest(const std::string& name) const {
+        std::filesystem::remove(folder_.Path("data/save/" + name + "/" + EncodeUtf8(kSaveManifestName)));
     }
     // The copy without the file; with `asFolder`, a folder stands in its place.
     std::wstring Remove(const std::string& name, const std::string& file, bool asFolder) const {

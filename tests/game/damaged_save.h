@@ -1,5 +1,6 @@
-// One saved game of Europe 1939, made once per test program, and copies of it damaged on purpose: each copy is
-// loaded as the program loads a saved game, and the load either refuses it (the fatal line) or plays it.
+// One saved game of Europe 1939 (cEuropeSaves), made once per test suite, and copies of it damaged on purpose
+// in several files at once: each copy is loaded as the program loads a saved game, and the load either refuses
+// it (the fatal line) or plays it.
 #pragma once
 
 #include <gtest/gtest.h>
@@ -10,9 +11,9 @@
 #include <optional>
 #include <string>
 
+#include "damaged_europe_save.h"
 #include "files/save_set.h"
 #include "kit/text_codec.h"
-#include "scenario_fixture.h"
 
 // A damage: given the save's files (name to bytes), changes them; a file set to nullopt is removed.
 using SaveFiles = std::map<std::string, std::optional<std::string>>;
@@ -30,27 +31,18 @@ class DamagedEuropeSave : public ::testing::Test {
 protected:
     // The save is made once: the built scenario loaded as a new game and saved as data/save/Base.
     static void SetUpTestSuite() {
-        const std::filesystem::path game = BRV_GAME_DIR;
-        ASSERT_TRUE(std::filesystem::exists(game / "data/scenarios/Europe1939/map.brv")) << "the scenario is not built";
-        folder_ = new GameFolder;
-        for (const char* dir : {"data/scenarios/Europe1939", "data/gfx/[UnitsSkin]Counters"}) {
-            folder_->MakeFolder(dir);
-            std::filesystem::copy(game / dir, folder_->Path(dir), std::filesystem::copy_options::recursive);
-        }
-        FatalAsException fatal;
-        CapturedLog log;
-        cLoadedGame europe;
-        europe.Load(MakeFolderPattern(eGameFolder::kScenarios, L"Europe1939"), false);
-        ASSERT_TRUE(europe.Save(L"data\\save\\Base"));
+        ASSERT_TRUE(std::filesystem::exists(std::filesystem::path(BRV_GAME_DIR) / "data/scenarios/Europe1939/map.brv"))
+            << "the scenario is not built";
+        saves_ = new cEuropeSaves;
         base_ = new SaveFiles;
-        for (const auto& entry : std::filesystem::directory_iterator(folder_->Path("data/save/Base")))
+        for (const auto& entry : std::filesystem::directory_iterator(saves_->Folder().Path("data/save/Base")))
             (*base_)[entry.path().filename().string()] = ReadBytes(entry.path().string());
     }
     static void TearDownTestSuite() {
         delete base_;
         base_ = nullptr;
-        delete folder_;
-        folder_ = nullptr;
+        delete saves_;
+        saves_ = nullptr;
     }
 
     // The save's file as written.
@@ -61,22 +53,17 @@ protected:
     static std::optional<std::wstring> LoadDamaged(const std::string& name, const SaveDamage& damage) {
         SaveFiles files = *base_;
         damage(files);
+        const GameFolder& folder = saves_->Folder();
         const std::string dir = "data/save/" + name;
-        std::filesystem::remove_all(folder_->Path(dir));
-        folder_->MakeFolder(dir);
+        std::filesystem::remove_all(folder.Path(dir));
+        folder.MakeFolder(dir);
         for (const auto& [file, bytes] : files)
-            if (bytes) folder_->Put(dir + "/" + file, *bytes);
-        FatalAsException fatal;
+            if (bytes) folder.Put(dir + "/" + file, *bytes);
         CapturedLog log;
-        try {
-            cLoadedGame game;
-            game.Load(MakeFolderPattern(eGameFolder::kSaves, DecodeUtf8(name)), true);
-        } catch (const FatalError& error) {
-            std::filesystem::remove_all(folder_->Path(dir));
-            return error.line;
-        }
-        std::filesystem::remove_all(folder_->Path(dir));
-        return std::nullopt;
+        const std::wstring line = cEuropeSaves::LoadLine(cEuropeSaves::Pattern(name));
+        std::filesystem::remove_all(folder.Path(dir));
+        if (line.empty()) return std::nullopt;
+        return line;
     }
 
     // Runs the table: each case is refused with a line naming its file, or loads when it names none.
@@ -95,7 +82,7 @@ protected:
     }
 
 private:
-    static inline GameFolder* folder_ = nullptr;
+    static inline cEuropeSaves* saves_ = nullptr;
     static inline SaveFiles* base_ = nullptr;
 };
 

@@ -9,6 +9,7 @@
 
 #include "damaged_europe_save.h"
 #include "save_test_support.h"
+#include "files/save_set.h"
 #include "game/report_log.h"
 #include "kit/text_codec.h"
 #include "map/hex_map.h"
@@ -64,6 +65,14 @@ std::string WithSaveLine(const std::string& ini, const std::string& key, const s
         if (inSave && text.starts_with(key + " =")) text = line;
     }
     return JoinLines(lines);
+}
+
+// The index of a table's end line, the last line that holds anything.
+int EndLineIndex(const std::vector<std::string>& lines) {
+    int last = static_cast<int>(lines.size()) - 1;
+    while (last > 0 && lines[last].empty()) --last;
+    EXPECT_EQ(lines[last], kSaveEndLine);
+    return last;
 }
 
 int IniValue(const std::string& ini, const std::string& key) {
@@ -130,14 +139,16 @@ TEST_F(SaveContradictions, AContradictionIsRefusedNamingFileLineAndField) {
         {"a port size on a sea zone without a city", "sea_nodes.csv",
          [&](const std::string& bytes) { return WithField(field(zone, kNodeMaxSize, "3")(bytes), zone, kNodeSize, "3"); },
          {"sea_nodes.csv line", "field Size current", "no city"}},
+        // Repeated as the last row, before the end line that keeps the file whole.
         {"a cities.csv row repeated", "cities.csv",
          [](const std::string& bytes) {
              std::vector<std::string> lines = TableLines(bytes);
              const auto first = std::find_if(lines.begin(), lines.end(), [](const std::string& l) { return l[0] != '#'; });
-             lines.push_back(*first);
+             lines.insert(lines.begin() + EndLineIndex(lines), *first);
              return JoinLines(lines);
          },
-         {"cities.csv line " + std::to_string(TableLines(cities).size() + 1) + ", field Hex X, Hex Y", "already holds"}},
+         {"cities.csv line " + std::to_string(EndLineIndex(TableLines(cities)) + 1) + ", field Hex X, Hex Y",
+          "already holds"}},
         {"a land unit aboard a warship", "land_units.csv", field(landRow, kLandTransporter, FieldText(ships, warship, 0)),
          {"land_units.csv line " + std::to_string(LineOfRow(land, landRow)) + ", field TransporterID",
           "neither a cargo nor an amphibious ship"}},
@@ -150,6 +161,7 @@ TEST_F(SaveContradictions, AContradictionIsRefusedNamingFileLineAndField) {
         {"Info.ini with a line without '='", "Info.ini",
          [](const std::string& bytes) { return WithSaveLine(bytes, "Turn", "Turn 9"); },
          {"Info.ini line ", ", field Turn 9:"}},
+        // A binary file changed is caught by the manifest first: this save is one of an older program.
         {"reports.dat with reports after the count", "reports.dat",
          [](const std::string& bytes) {
              const std::string report = cReportLog::Encode({sReport{}}).substr(cReportLog::kMagic.size() + 4);
@@ -163,7 +175,10 @@ TEST_F(SaveContradictions, AContradictionIsRefusedNamingFileLineAndField) {
     for (size_t i = 0; i < cases.size(); ++i) {
         const sCase& c = cases[i];
         SCOPED_TRACE(c.what);
-        const std::string line = EncodeUtf8(cEuropeSaves::LoadLine(s.Damage("Case" + std::to_string(i), c.file, c.edit)));
+        const std::string name = "Case" + std::to_string(i);
+        const std::wstring pattern = s.Damage(name, c.file, c.edit);
+        if (c.file == "reports.dat") s.RemoveManifest(name);
+        const std::string line = EncodeUtf8(cEuropeSaves::LoadLine(pattern));
         EXPECT_TRUE(line.starts_with("ERROR: ")) << line;
         EXPECT_NE(line.find("data\\save\\Case" + std::to_string(i) + "\\"), std::string::npos) << line;
         for (const std::string& fragment : c.fragments) EXPECT_NE(line.find(fragment), std::string::npos) << line;
@@ -211,6 +226,8 @@ TEST_F(SaveContradictions, AMissingOrLostFileIsNamed) {
              const int row = RowWhere(land, [&](int r) { return FieldText(land, r, kUnitColumn) != "-1"; });
              map.GetHex(std::stoi(FieldText(land, row, kUnitColumn)), std::stoi(FieldText(land, row, kUnitRow))).owner = 99;
              EXPECT_TRUE(map.WriteFile(s.Folder().Path("data/save/" + n + "/map.brv")));
+             // The manifest would refuse the changed map first: this save is one of an older program.
+             s.RemoveManifest(n);
              return pattern;
          },
          "data\\save\\@\\map.brv: the owner of hex ("},
@@ -247,7 +264,7 @@ TEST_F(SaveContradictions, ALoadedSaveSavesAgainByteForByte) {
     ASSERT_TRUE(again.Save(L"data\\save\\Again"));
     const GameFolder& folder = saves_->Folder();
     const auto played = Snapshot(folder.Path("data/save/Played"));
-    ASSERT_EQ(played.size(), 24u);
+    ASSERT_EQ(played.size(), kSaveSetFileCount + 1);  // and the manifest
     EXPECT_TRUE(played == Snapshot(folder.Path("data/save/Again")));
     EXPECT_EQ(played.at("naval_units.csv"), folder.Read("data/save/Again/naval_units.csv"));
 }
