@@ -193,7 +193,9 @@ TEST(BrvEvents, FlagsAndRememberedChoicesSurviveASaveAndALoad) {
     ASSERT_EQ(fired.code, 0) << fired.err;
     EXPECT_NE(fired.out.find("flag=1002 0->1\n"), std::string::npos) << fired.out;
     const std::string autoEvents = ReadBytes(folder.Path("data/save/Fired/auto_events.csv"));
-    EXPECT_EQ(std::count(autoEvents.begin(), autoEvents.end(), '\n'), 52) << autoEvents;
+    // The 52 remembered choices, and the end line that tells the file whole.
+    EXPECT_EQ(std::count(autoEvents.begin(), autoEvents.end(), '\n'), 52 + 1) << autoEvents;
+    EXPECT_TRUE(autoEvents.ends_with("\r\n#end\r\n")) << autoEvents;
     EXPECT_NE(autoEvents.find("1002;1\r\n"), std::string::npos) << autoEvents;
     // Fired again from the saved game, the flag is 1 already: no change of it to print.
     sToolRun again = RunBrv("events --saved data/save/Fired --fire 1002 --option 1");

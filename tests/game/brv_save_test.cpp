@@ -120,7 +120,7 @@ TEST(BrvSave, SimSavesBetweenTwoImpulsesAndOneSeedSavesOneGame) {
         saves[run] = Snapshot(folder.Path("data/save/Sim"));
         autosaves[run] = Snapshot(folder.Path("data/save/autosave"));
         for (auto* files : {&saves[run], &autosaves[run]}) {
-            ASSERT_EQ(files->size(), 24u);
+            ASSERT_EQ(files->size(), 25u);  // the set and its manifest
             std::string& info = files->at("Info.ini");
             const size_t date = info.find("\nDate = ");
             ASSERT_NE(date, std::string::npos) << info;

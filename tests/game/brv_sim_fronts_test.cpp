@@ -70,10 +70,12 @@ void PutWar(const sGameFixtureFolder& fixture, const std::string& name, const st
     std::vector<std::string> folders{"data/scenarios/" + name + "/"};
     if (saved) folders.push_back("data/save/" + name + "1/");
     for (const std::string& dir : folders) {
+        // A saved game takes the fixture's saved tables: its computer's data names every country.
+        const std::string from = dir.starts_with("data/save/") ? "data/save/Fix1/" : "data/scenarios/Fix/";
         for (const char* table : {"relations.csv", "losses.csv", "sea_nodes.csv", "flags.txt", "commanders.csv",
                                   "air_units.csv", "fleets.csv", "naval_units.csv", "unit_names.csv", "convoys.csv",
-                                  "ai_data.csv"})
-            f.Put(dir + table, f.Read(std::string("data/scenarios/Fix/") + table));
+                                  "ai_data.csv", "PlayerDefinedPlaces.txt"})
+            f.Put(dir + table, f.Read(from + table));
         f.Put(dir + "countries.csv", GameCountriesCsv({CountryRow(1, "Arland", 4, 5, true, 0),
                                                        CountryRow(2, "Borvia", 5, 3, false, 100),
                                                        GameCountryRow(3, "Placeholder", 0, -1)}));

@@ -320,7 +320,7 @@ TEST_F(EuropeGame, TheProgramsSavesHoldNoHalfPlayedTurn) {
         return files;
     };
     const std::map<std::string, std::string> first = play(11);
-    EXPECT_EQ(first.size(), 3u * 24u);
+    EXPECT_EQ(first.size(), 3u * 25u);  // each save with its manifest
     // The two countries before the United Kingdom in the order have played their turns, France none.
     std::map<int, std::string> finished;
     for (const auto& [id, f] : CountryRows(first.at("data/save/Dialog/countries.csv"))) finished[id] = f[12];

@@ -64,7 +64,7 @@ inline std::string DefaultCountriesCsv() {
 }
 
 // A game folder holding the scenario "Fix" (three countries, the map above, no cities, units or sea
-// nodes) and the saved game "Fix1" of the same scenario at turn 5.
+// nodes) and the saved game "Fix1" of the same scenario at turn 5 (a save of an older program: no manifest).
 struct sGameFixtureFolder {
     GameFolder folder;
 
@@ -86,11 +86,13 @@ struct sGameFixtureFolder {
             folder.Put(dir + "losses.csv", losses);
             folder.Put(dir + "map.brv", EncodeMapFile(map));
             folder.Put(dir + "sea_nodes.csv", "#ID;Name;Max port size;Port size;X;Y;X1;Y1;X2;Y2\r\n");
-            // The mandatory tables, empty.
+            // The mandatory tables, empty; a saved game holds its places too, and its unit names table begins
+            // with the header row.
             for (const char* table : {"flags.txt", "cities.csv", "commanders.csv", "land_units.csv", "air_units.csv",
-                                      "fleets.csv", "naval_units.csv", "unit_names.csv", "convoys.csv", "ai_data.csv",
-                                      "topography.csv", "cities_supply_info.csv", "cities_convoy_info.csv"})
+                                      "fleets.csv", "naval_units.csv", "convoys.csv", "ai_data.csv", "topography.csv",
+                                      "cities_supply_info.csv", "cities_convoy_info.csv", "PlayerDefinedPlaces.txt"})
                 folder.Put(dir + table, "#\r\n");
+            folder.Put(dir + "unit_names.csv", ";Default name\r\n");
         }
         folder.Put("data/scenarios/Fix/consts.csv", consts);
         folder.Put("data/scenarios/Fix/sea_edges.csv", "#From;To;Gate X;Gate Y\r\n");
@@ -101,6 +103,10 @@ struct sGameFixtureFolder {
         folder.Put("data/save/Fix1/Info.ini",
                    "[Save]\r\nScenarioName = Fix\r\nTurn = 5\r\nImpulse = 2\r\nGameMonth = 10\r\nGameYear = 1939\r\n"
                    "[Duration]\r\nTurns = 100\r\n[Map]\r\nSmallUnitsSize = 2\r\nLargeUnitsSize = 3\r\n");
+        // A save holds every country's part of the computer's data and of the topography, if empty.
+        folder.Put("data/save/Fix1/ai_data.csv", "# ai data\r\nCountry;1\r\nCountry;2\r\nCountry;3\r\n");
+        folder.Put("data/save/Fix1/topography.csv",
+                   "#Topography of terrain at the beginning of turn:\r\nCountry;1;\r\nCountry;2;\r\nCountry;3;\r\n");
         // An empty report log and auto-events list.
         folder.Put("data/save/Fix1/reports.dat", std::string("BrVv1\0\0\0\0", 9));
         folder.Put("data/save/Fix1/auto_events.csv", "");

@@ -214,7 +214,7 @@ TEST(GameLoad, ALoadErrorNamesTheFileItFailedOn) {
          L"ERROR: data\\save\\Fix1\\Info.ini: Save/Impulse 3 is past the 2 impulses of month 9"},
         {"losses.csv", nullptr, L"ERROR: data\\save\\Fix1\\losses.csv is missing."},
         {"losses.csv", "#\r\n1;Arland;0;0;0\r\n7;Nowhere;0;0;0\r\n",
-         std::wstring(gStringBase.LookupText("wrong_country_id")) + L" (data\\save\\Fix1\\losses.csv line no. 3)"},
+         L"ERROR: data\\save\\Fix1\\losses.csv line 3, field Country ID: 7 is outside 1 to 3"},
         {"cities.csv", "", L"ERROR: data\\save\\Fix1\\cities.csv is empty"},
     };
     for (const auto& c : cases) {
