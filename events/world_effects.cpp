@@ -699,6 +699,8 @@ bool AddCommander(sRun& run) {
 cJednostkaLadowa* LandUnitOn(sRun& run) { return dynamic_cast<cJednostkaLadowa*>(run.Hex(0).unit); }
 
 bool TeleportUnit(sRun& run) {
+    // A land or air unit never stands on water: the next load would refuse the save.
+    if (run.Hex(2).IsWater()) return run.Refuse(L"(%i, %i) is a sea hex", run.Int(2), run.Int(3));
     if (cUnit* unit = run.Hex(0).unit) unit->MoveToEmptyHex(run.Int(2), run.Int(3));
     return true;
 }

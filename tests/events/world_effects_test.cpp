@@ -214,6 +214,7 @@ TEST(WorldEffects, ParametersThatNameNothingRefuseTheEffect) {
         {L"SeaNode.AddNavalUnit", {1, 1, 41, 0}, L"hit points 0 are below 1"},
         {L"Commander.AddNew", {8, 1, 1}, L"param0 names no country (8)"},
         {L"Unit.Teleport", {1, 2, 3, 99}, L"param2 and param3 name no hex of the map (3, 99)"},
+        {L"Unit.Teleport", {1, 2, 6, 0}, L"(6, 0) is a sea hex"},
         {L"Country.ChangeEffectivityOfAllUnits", {1, 5, 10}, L"param1 names no group 1-4 (5)"},
         {L"Area.ChangeEffectivityOfAllUnits", {0, 0, 5, 5, 0, 10}, L"param4 names no group 1-4 (0)"},
         {L"Country.DamageRandomShipsInSeaZone", {1, 3, 0.1, 0.2}, L"param1 names no sea zone (3)"},
