@@ -145,9 +145,11 @@ std::vector<std::map<std::string, int>> AiLines(const std::string& out, int coun
             if (space == std::string::npos) space = line.size();
             const std::string pair = line.substr(at, space - at);
             const size_t eq = pair.find('=');
-            // Counts only: a list such as attacked= (the owners fought) is no number.
+            // Counts only: a list such as attacked= (the owners fought, "-" for none) is no number.
             const std::string value = eq == std::string::npos ? std::string() : pair.substr(eq + 1);
-            if (!value.empty() && value.find_first_not_of("-0123456789") == std::string::npos)
+            const bool number = value.find_first_of("0123456789") != std::string::npos &&
+                                value.find_first_not_of("0123456789", value[0] == '-' ? 1 : 0) == std::string::npos;
+            if (number)
                 values[pair.substr(0, eq)] = std::stoi(value);
             at = space + 1;
         }
