@@ -220,7 +220,8 @@ TEST(ReportLog, SavedGameLoadsItsReportsAndSavesThemAgain) {
     fixture.folder.MakeFolder("data/save/Again");
     EXPECT_TRUE(game->WriteSaveFiles(L"data\\save\\Again", sLocalTime{}));
     EXPECT_EQ(fixture.folder.Read("data/save/Again/reports.dat"), kGolden);
-    EXPECT_EQ(fixture.folder.Read("data/save/Again/auto_events.csv"), "4;2\r\n");
+    // The save closes the list with the end line that tells it whole.
+    EXPECT_EQ(fixture.folder.Read("data/save/Again/auto_events.csv"), "4;2\r\n#end\r\n");
     DeleteCurrentGame();
 }
 
