@@ -8,5 +8,5 @@
 
 void cGame::FleetLeaveEnemyPort(cFleet& fleet) {
     // Nowhere to go is a fault of the map's data, not of the game: the fleet stays and play goes on.
-    if (!fleet.LeaveEnemyPort(seaGraph)) Log(L"ERROR: %s cannot retreat to adjacent seazone from captured port!", fleet.GetName());
+    if (!fleet.LeaveEnemyPort()) Log(L"ERROR: %s cannot retreat to adjacent seazone from captured port!", fleet.GetName());
 }

@@ -129,11 +129,13 @@ int cFleet::PortDistance() const {
     return graph.Node(node).HopsToFriendlyPort(graph, owner, world.Map());
 }
 
-bool cFleet::LeaveEnemyPort(const cSeaGraph& graph) {
+bool cFleet::LeaveEnemyPort() {
+    const cSeaGraph& graph = RequireGraph(RequireUnitWorld());
     if (!graph.IsValidId(node)) return false;
     const int zone = graph.AdjacentSeaZone(node);
     if (!graph.IsValidId(zone)) return false;
-    node = zone;
+    // Driven out, not sailed: the fleet keeps its own move of the impulse.
+    ChangeNode(zone);
     Log(L"%s left port which became enemy controlled and moved to %s", GetName(), graph.Node(zone).name);
     return true;
 }
@@ -231,10 +233,14 @@ bool cFleet::MoveToNode(int target) {
 }
 
 void cFleet::MoveTo(int nodeId) {
+    moved = true;
+    ChangeNode(nodeId);
+}
+
+void cFleet::ChangeNode(int nodeId) {
     cSeaGraph& graph = RequireGraph(RequireUnitWorld());
     const int old = node;
     node = nodeId;
-    moved = true;
     if (graph.IsValidId(old)) {
         sWezelGrafuMorz& from = graph.Node(old);
         RemoveFleetFromCounts(from, *this);

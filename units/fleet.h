@@ -6,7 +6,6 @@
 #include <vector>
 
 class cJednostkaMorska;
-class cSeaGraph;
 struct sCommander;
 struct sCombatResult;
 struct sHex;
@@ -47,9 +46,10 @@ public:
     sWezelGrafuMorz& GetSeaNode() const;
     // Hops to the nearest friendly port; 0 without a node.
     int PortDistance() const;
-    // Leaves a port that an enemy has taken for the node's first linked sea zone; false (the fleet stays)
-    // when the node has none.
-    bool LeaveEnemyPort(const cSeaGraph& graph);
+    // Leaves a port that an enemy has taken for the node's first linked sea zone, the views of both nodes
+    // kept in step as a move keeps them; not counted as the fleet's move. False (the fleet stays) when the
+    // node has none.
+    bool LeaveEnemyPort();
 
     // The nodes within the move limit the whole fleet may enter, for the country whose turn it is (the
     // owner when none is): into reachableNodes, without the fleet's own node. Returns their number.
@@ -109,6 +109,8 @@ public:
 
 private:
     void MoveTo(int nodeId);
+    // Puts the fleet in the node: the old node counts and shows none of its ships, the new one sees them.
+    void ChangeNode(int nodeId);
 
     std::wstring name_;
 };

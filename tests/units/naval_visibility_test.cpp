@@ -173,6 +173,42 @@ TEST_F(NavalVisibilityTest, AnOwnFleetLeavingTakesItsShipsOutOfTheCounts) {
     EXPECT_EQ(Node(2).shownOwnUnit, allied->ships[0]);
 }
 
+// A port taken by the enemy sends the fleet to the linked zone: the port shows and counts its ships no more,
+// the zone sees them arrive, and the fleet may still make its own move.
+TEST_F(NavalVisibilityTest, AFleetLeavingATakenPortTakesItsShipsOutOfThePortsView) {
+    own->node = 1;
+    {
+        D draws{{0, 1, 1}};
+        cNavalDrawsScope scope(draws);
+        CalculateNavalVisibility(Node(1), false);
+    }
+    ASSERT_EQ(Node(1).shownOwnUnit, ownSubmarine);
+    // In the zone the first enemy is missed at 60, the second seen at 50; then the shown enemy and own ship.
+    D draws{{0, 100, 60}, {0, 100, 50}, {0, 0, 0}, {0, 2, 1}};
+    cNavalDrawsScope scope(draws);
+    CapturedLog log;
+    ASSERT_TRUE(own->LeaveEnemyPort());
+    EXPECT_TRUE(log.Contains(L"Fleet 1 left port which became enemy controlled and moved to Inner Sea"));
+    EXPECT_EQ(own->node, 2);
+    EXPECT_FALSE(own->moved);
+    EXPECT_EQ(Node(1).shownOwnUnit, nullptr);
+    EXPECT_EQ(Node(1).CountOwnShips(), 0);
+    EXPECT_EQ(Node(2).ownShips, (Counts{0, 1, 0, 1, 0, 0}));
+    EXPECT_EQ(Node(2).shownEnemyUnit, secondEnemy);
+    EXPECT_EQ(Node(2).shownOwnUnit, ownSubmarine);
+    EXPECT_TRUE(draws.queue.empty());
+
+    // A port linked to no zone keeps its fleet, and its view.
+    Node(1).edges.clear();
+    allied->node = 1;
+    Node(1).shownOwnUnit = allied->ships[0];
+    D none{};
+    cNavalDrawsScope rescoped(none);
+    EXPECT_FALSE(allied->LeaveEnemyPort());
+    EXPECT_EQ(allied->node, 1);
+    EXPECT_EQ(Node(1).shownOwnUnit, allied->ships[0]);
+}
+
 TEST_F(NavalVisibilityTest, FleetsInAZoneComeInTheGamesOrder) {
     std::vector<cFleet*> found{enemy};
     GetFleetsInZone(Node(3), found);
