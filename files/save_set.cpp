@@ -5,6 +5,7 @@
 #include <cstdio>
 #include <set>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "countries/country_list.h"
@@ -155,9 +156,35 @@ bool SealSaveSet(std::wstring_view folder) {
     return out.Close();
 }
 
+namespace {
+
+// A folder without its manifest whose text files carry end lines was written by a save of this program: the
+// manifest alone was lost, and each text file still tells whether it is whole.
+void RequireEndLinesWithoutManifest(std::wstring_view folderPattern) {
+    std::vector<std::pair<std::wstring, bool>> texts;
+    bool anyEnds = false;
+    for (const sSaveSetFile& file : kFiles) {
+        if (file.kind == eSaveFileKind::kBinary) continue;
+        const std::wstring path = PatternFile(folderPattern, file.name);
+        std::string bytes;
+        if (!FileExists(path) || !ReadGameFile(path, bytes)) continue;
+        const bool ends = HasEndLine(bytes, file.kind);
+        anyEnds = anyEnds || ends;
+        texts.emplace_back(path, ends);
+    }
+    if (!anyEnds) return;
+    for (const auto& [path, ends] : texts)
+        if (!ends) RefuseFile(path, L"is cut short (its last line is not " + DecodeCp1252(kSaveEndLine) + L")");
+}
+
+}  // namespace
+
 void RequireWholeSaveSet(std::wstring_view folderPattern) {
     const std::wstring manifestPath = PatternFile(folderPattern, kSaveManifestName);
-    if (!FileExists(manifestPath)) return;
+    if (!FileExists(manifestPath)) {
+        RequireEndLinesWithoutManifest(folderPattern);
+        return;
+    }
     std::string manifest;
     if (!ReadGameFile(manifestPath, manifest)) RefuseFile(manifestPath, L"cannot be read");
     if (manifest.empty()) RefuseFile(manifestPath, L"is empty");

@@ -71,7 +71,8 @@ constexpr std::string_view kSaveEndLine = "#end";
 bool SealSaveSet(std::wstring_view folder);
 
 // Run before anything of a folder is read. A folder without a manifest (a scenario, a save of an older
-// program) is left to the readers' own checks. With one, a file of the set that is missing, empty or cut
+// program) is left to the readers' own checks, unless its text files carry end lines: then the manifest alone
+// was lost, and a text file without its end line is refused as cut short. With one, a file of the set that is missing, empty or cut
 // short (a text file without its end line, a binary file whose size or digest differs from the manifest's)
 // ends the load with an ERROR line naming the file. A text file changed by hand but whole keeps its end line
 // and loads; the log notes that it differs from the manifest.

@@ -37,7 +37,7 @@ constexpr sColumn<T> IntColumn(const wchar_t* name, int min, int max, int tag = 
 }
 template <class T, auto Member>
 constexpr sColumn<T> FlagColumn(const wchar_t* name, int tag = 0) {
-    return {name, eCell::kFlag, double(INT_MIN), double(INT_MAX), [](const T& o) { return (o.*Member) ? 1.0 : 0.0; },
+    return {name, eCell::kFlag, 0.0, 1.0, [](const T& o) { return (o.*Member) ? 1.0 : 0.0; },
             [](T& o, double v) { o.*Member = v != 0; }, nullptr, nullptr, tag};
 }
 template <class T, auto Member>

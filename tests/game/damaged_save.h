@@ -131,7 +131,18 @@ inline SaveDamage Both(SaveDamage first, SaveDamage second) {
         second(files);
     };
 }
-inline SaveDamage WithoutManifest() { return Removed(EncodeUtf8(kSaveManifestName)); }
+// A save of an older program: neither a manifest nor end lines.
+inline SaveDamage WithoutManifest() {
+    return [](SaveFiles& files) {
+        files.at(EncodeUtf8(kSaveManifestName)).reset();
+        const std::string ends[] = {"#end\r\n", std::string("#\0e\0n\0d\0\r\0\n\0", 12)};
+        for (auto& [name, bytes] : files)
+            for (const std::string& end : ends)
+                if (bytes && bytes->ends_with(end)) bytes->resize(bytes->size() - end.size());
+    };
+}
+// A save of this program whose manifest alone was lost: its text files keep their end lines.
+inline SaveDamage ManifestLost() { return Removed(EncodeUtf8(kSaveManifestName)); }
 // Field `field` (from 0) of the file's first data row set to `value`.
 inline SaveDamage WithFirstRowField(const std::string& file, int field, const std::string& value) {
     return [file, field, value](SaveFiles& files) { files.at(file) = WithField(*files.at(file), 0, field, value); };

@@ -64,7 +64,24 @@ TEST_F(DamagedEuropeSave, EveryNumberIsCheckedAndAnEmptyFieldKeepsItsColumn) {
         {"Info.ini's month nan", Replaced("Info.ini", "GameMonth = ", "GameMonth = nan"), "Info.ini"},
         {"a place on the map 1e30", Replaced("PlayerDefinedPlaces.txt", "-1;-1", "1e30;-1"), "PlayerDefinedPlaces.txt"},
         {"a unit type name row 99", Replaced("unit_names.csv", "\n1;", "\n99;"), "unit_names.csv"},
+        {"a land unit's attacked flag 2", WithFirstRowField("land_units.csv", 9, "2"), "land_units.csv"},
+        {"an air unit's attacked flag the largest int", WithFirstRowField("air_units.csv", 9, "2147483647"),
+         "air_units.csv"},
+        {"a ship's reserve flag the smallest int", WithFirstRowField("naval_units.csv", 8, "-2147483648"),
+         "naval_units.csv"},
     });
+}
+
+// The manifest lost but the end lines kept: the save is this program's, and each text file still tells whether
+// it is whole, even where its rows end cleanly.
+TEST_F(DamagedEuropeSave, WithTheManifestLostEveryTextFileNeedsItsEndLine) {
+    std::vector<sDamagedSaveCase> cases;
+    for (const char* file : {"land_units.csv", "air_units.csv", "naval_units.csv", "commanders.csv", "convoys.csv",
+                             "airship_attacks.csv"})
+        cases.push_back({std::string(file) + " cut after a line, manifest lost",
+                         Both(ManifestLost(), CutAtLineEnd(file, 0.5)), file});
+    cases.push_back({"the manifest lost, nothing else", ManifestLost(), ""});
+    ExpectOutcomes(cases);
 }
 
 // A save of an older program has no manifest: each reader holds on its own, its header rule and its rows.
