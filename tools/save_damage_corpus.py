@@ -6,7 +6,7 @@ usage: save_damage_corpus.py <game folder> <save folder below it> [--seed S] [--
 
 Every file of the save is cut short (at random bytes and after a line), emptied, removed, has bytes changed,
 gets extreme numbers in its number fields, and loses or gains a field; the same runs again on a copy without
-its manifest (a save of an older program), where each reader must hold on its own. A damaged copy that loads
+its manifest (the manifest alone lost: the text files keep their end lines, which still tell a cut file). A damaged copy that loads
 is accepted rightly when its game equals the undamaged one (`brv load --saved --units` prints the same) or
 the damage only touched text that is no number (a name, a comment); any other load is accepted wrongly.
 """
