@@ -420,7 +420,11 @@ void cSeaBattle::RegularBattle() {
     } else {
         const int damage = shooter->NavalTechnologyRoll() ? 1 : 0;
         target->hitPoints -= damage;
-        if (target->hitPoints > 0) {
+        if (damage == 0) {
+            // The technology roll failed: a hit all the same, which the log says as one.
+            text = Format(Key(planes ? "seabattle_planes_shot_hits_no_damage" : "seabattle_shot_hits_no_damage"), Label(*shooter),
+                          Label(*target));
+        } else if (target->hitPoints > 0) {
             text = Format(Key(planes ? "seabattle_planes_shot_hits" : "seabattle_shot_hits"), Label(*shooter), Label(*target), damage);
         } else {
             target->hitPoints = 0;

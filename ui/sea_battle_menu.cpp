@@ -71,6 +71,13 @@ bool Unarmed(const cJednostkaMorska* ship) {
     return ship && (ship->GetType() == kCargoShip || ship->GetType() == kAmphibiousShip);
 }
 
+std::wstring OwnerName(const cJednostkaMorska* ship) {
+    const cCountry* owner = ship ? ship->GetOwnerCountry() : nullptr;
+    return owner ? owner->name : std::wstring();
+}
+
+std::wstring ShipName(const cJednostkaMorska* ship) { return ship ? ship->GetName() : std::wstring(); }
+
 float ScreenWidth() { return static_cast<float>(gResolutionX); }
 float ScreenHeight() { return static_cast<float>(gResolutionY); }
 
@@ -101,6 +108,8 @@ cSeaBattleMenu::cSeaBattleMenu(cSeaBattle& battle) : battle_(&battle) {
     CreateLabelledValueBox(this, kTimeout, L"-", gStringBase.LookupText("seabattle_next_turn_timeout_hint"), kTimeoutLabel,
                            gStringBase.LookupText("seabattle_next_turn_timeout"));
     CreateLabelledMemo(this, kLog, battle.battleLog.c_str(), nullptr, kLogLabel, gStringBase.LookupText("seabattle_log"));
+    // Clicks act only for the side to move: the line says whose move it is and what to do.
+    if (CDXUTStatic* status = CreateLayoutStatic(kStatus, L"")) status->textFormat = DT_LEFT | DT_TOP | DT_WORDBREAK;
     struct sButton {
         int id;
         const char* text;
@@ -141,6 +150,7 @@ cSeaBattleMenu::cSeaBattleMenu(cSeaBattle& battle) : battle_(&battle) {
     gMapGlobals.currentZoom = gMapGlobals.requestedZoom = std::max(kScreenZoom, MinimumZoom());
     KeepViewOnGrid();
     battle.view = this;
+    ShowStatus();
     SetVisible(true);
 }
 
@@ -244,9 +254,40 @@ void cSeaBattleMenu::ShowTurnsAndLog() {
 void cSeaBattleMenu::ExecuteShot() {
     if (BattleOver()) return;
     battle_->End();
-    // The shot may have sunk the chosen ships: no mark outlives its ship.
+    // The shot may have sunk the chosen ships, and the side to move has changed: no mark or selection
+    // outlives the shot.
     currentCell_ = previousCell_ = nullptr;
+    ClearCellHighlights(kSelectedMark | kReachableMark | kTargetMark);
+    selection_ = kNothingSelected;
+    EnableControlById(kRetreat, false);
     ShowTurnsAndLog();
+}
+
+std::wstring cSeaBattleMenu::StatusText() const {
+    if (BattleOver()) return Text("seabattle_status_over");
+    if (battle_->autoEndRequested) return Text("seabattle_status_auto_end");
+    if (battle_->nextTurnRequested) return Text("seabattle_status_next_turn");
+    const bool leftActs = battle_->sideAToMove;
+    const cJednostkaMorska* shooter = leftActs ? battle_->sideAShip : battle_->sideBShip;
+    const cJednostkaMorska* target = leftActs ? battle_->sideBShip : battle_->sideAShip;
+    const cSeaBattle::Side& moving = leftActs ? battle_->sideA : battle_->sideB;
+    const std::wstring side = OwnerName(shooter ? shooter : moving.empty() ? nullptr : moving.front());
+    if (!(leftActs ? battle_->sideAHuman : battle_->sideBHuman)) return Format(Text("seabattle_status_enemy_move"), side);
+    switch (selection_) {
+        case kOwnShipSelected:
+            return Format(Text("seabattle_status_ship_selected"), ShipName(shooter));
+        case kTargetChosen:
+            return Format(Text("seabattle_status_target_chosen"), ShipName(shooter), ShipName(target));
+        default:
+            return Format(Text("seabattle_status_your_move"), side);
+    }
+}
+
+void cSeaBattleMenu::ShowStatus() {
+    auto* status = dynamic_cast<CDXUTStatic*>(FindControlById(kStatus));
+    if (!status) return;
+    const std::wstring text = StatusText();
+    if (text != status->GetText()) status->SetText(text.c_str());
 }
 
 // ---- Commands ------------------------------------------------------------------------------------------------
@@ -277,7 +318,8 @@ void cSeaBattleMenu::OnGuiEvent(unsigned, int controlId, CDXUTControl*) {
             gMapGlobals.requestedZoom = savedTargetZoom_;
             SelectUnitAppearanceForZoom(savedMapZoom_);
             ReplaceCurrentMenu(this);
-            break;
+            // The battle is the waiting thread's again.
+            return;
         }
         case kNextTurn:
         case kAutoEnd:
@@ -296,6 +338,7 @@ void cSeaBattleMenu::OnGuiEvent(unsigned, int controlId, CDXUTControl*) {
         default:
             break;
     }
+    ShowStatus();
 }
 
 bool cSeaBattleMenu::ButtonUsable(int id) {
@@ -388,9 +431,8 @@ void cSeaBattleMenu::OnMouse(bool left, bool right, bool, bool, bool, int wheelD
         currentCell_ = previousCell_ = nullptr;
         selection_ = kNothingSelected;
     }
-    if (!left || overControl || !commandsIdle) return;
-    if (column < 0) return;
-    ClickCell(column, row);
+    if (left && !overControl && commandsIdle && column >= 0) ClickCell(column, row);
+    ShowStatus();
 }
 
 void cSeaBattleMenu::ClickCell(int column, int row) {
@@ -527,6 +569,7 @@ void cSeaBattleMenu::OnFrameMove(double time, float elapsed) {
     }
     UpdateCamera(elapsed);
     lastScrollTimeX_ = lastScrollTimeY_ = time;
+    ShowStatus();
 }
 
 void cSeaBattleMenu::ScrollBy(int dx, int dy, float factor) {

@@ -27,6 +27,7 @@ public:
         kAutoEnd = 661,           // shots until the battle is over
         kTimeoutLabel = 662,
         kTimeout = 663,           // seconds to the next automatic shot
+        kStatus = 664,            // whose move it is and what the player does next
     };
     // Marks on the grid's cells; the lowest set bit picks the icon drawn.
     enum eCellMark : int {
@@ -60,6 +61,10 @@ public:
     void OnMouse(bool left, bool right, bool middle, bool side1, bool side2, int wheelDelta, int x, int y) override;
     void OnFrameMove(double time, float elapsed) override;
     void OnRender(float elapsed) override;
+
+    // What the status line says now: whose move it is and what to press or click (the screen refreshes it
+    // each frame).
+    std::wstring StatusText() const;
 
     // --- The grid and the camera (public for the tests) ---
     // The cell, or null outside 0..30.
@@ -97,6 +102,7 @@ private:
     // The countdown of a turn command: a shot each time it runs out.
     void RunCountdown(float elapsed, bool untilTurnChanges);
     bool ButtonUsable(int id);
+    void ShowStatus();
 
     cSeaBattle* battle_ = nullptr;
     std::vector<sHex> grid_;  // column + 31 x row

@@ -13,6 +13,8 @@
 #include "game/naval_kill.h"
 #include "game/sea_battle.h"
 #include "game_fixture.h"
+#include "kit/format.h"
+#include "kit/text_codec.h"
 #include "units/assault_plan.h"
 #include "units/commander.h"
 #include "units/fleet.h"
@@ -22,6 +24,9 @@
 namespace {
 
 std::wstring Text(const char* key) { return gStringBase.LookupText(key); }
+
+// A ship as the battle log names it: name and owner.
+std::wstring Label(const cJednostkaMorska& ship) { return ship.GetName() + L" (" + ship.GetOwnerCountry()->name + L")"; }
 
 // Draws taken from a script per range first, then from a rule; every draw is counted by its range.
 struct sSeaDraws : cCombatDraws {
@@ -154,6 +159,8 @@ TEST_F(SeaBattle, EveryTextTakesTheArgumentsTheBattleGives) {
         {"seabattle_planes_shot_misses", {s, s}},
         {"seabattle_shot_hits", {s, s, 1}},
         {"seabattle_planes_shot_hits", {s, s, 1}},
+        {"seabattle_shot_hits_no_damage", {s, s}},
+        {"seabattle_planes_shot_hits_no_damage", {s, s}},
         {"seabattle_shot_destroys", {s, s}},
         {"seabattle_planes_shot_destroys", {s, s}},
         {"seabattle_regular_battle", {s, s, s, s, s}},
@@ -403,6 +410,45 @@ TEST_F(SeaBattle, HitChanceHalvings) {
             EXPECT_EQ(shooter->seaBattleFlags[0], 0);
             target->commander = nullptr;
         }
+}
+
+// A shot that hits but fails its technology roll does no damage, and the log says so rather than "0 HP
+// lost"; one that passes it takes 1 HP. Guns and aircraft alike.
+TEST_F(SeaBattle, AHitWithoutDamageIsLoggedAsOne) {
+    const struct {
+        int shooterType;
+        int technologyDraw;  // below 10 x Navy 2 + 50 passes
+        const char* key;
+        int hpAfter;
+    } cases[] = {
+        {kBattleship, 0, "seabattle_shot_hits", 2},
+        {kBattleship, 100, "seabattle_shot_hits_no_damage", 3},
+        {kAircraftCarrier, 0, "seabattle_planes_shot_hits", 2},
+        {kAircraftCarrier, 100, "seabattle_planes_shot_hits_no_damage", 3},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.key);
+        cJednostkaMorska* shooter = Ship(Fleet(1), c.shooterType, 3);
+        cJednostkaMorska* target = Ship(Fleet(2), kBattleship, 3);
+        target->spottedLevel = 6;
+        target->fleet->active = true;
+        sSeaDraws draws;
+        draws.script[{1, 100}] = {1, 1};              // the turns, then a shot that hits
+        draws.script[{0, 100}] = {c.technologyDraw};  // the technology roll
+        cDrawsScope scope(draws);
+        cSeaBattle battle(*game);
+        battle.SetUp({shooter}, {target});
+        battle.Begin();
+        battle.sideAToMove = true;
+        battle.sideAShip = shooter;
+        battle.sideBShip = target;
+        battle.RegularBattle();
+        EXPECT_EQ(target->hitPoints, c.hpAfter);
+        const std::wstring line = c.hpAfter == 3 ? Format(Text(c.key), Label(*shooter), Label(*target))
+                                                 : Format(Text(c.key), Label(*shooter), Label(*target), 1);
+        EXPECT_NE(battle.battleLog.find(line), std::wstring::npos) << EncodeUtf8(battle.battleLog);
+        EXPECT_EQ(battle.battleLog.find(L"0 HP"), std::wstring::npos);
+    }
 }
 
 TEST_F(SeaBattle, TheLastTurnEndsTheBattle) {

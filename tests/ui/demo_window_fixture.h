@@ -75,6 +75,13 @@ protected:
             ASSERT_NE(at, std::string::npos) << key;
             settings.replace(at, line.size(), std::string(key) + (std::string(key) == "HumanCombatResult" ? " = -1" : " = 0"));
         }
+        // The screen size the test asked for, with its layout table.
+        for (const auto& [key, value] : {std::pair{std::string("ResolutionX = 1280"), "ResolutionX = " + std::to_string(width_)},
+                                         std::pair{std::string("ResolutionY = 720"), "ResolutionY = " + std::to_string(height_)}}) {
+            const size_t at = settings.find(key);
+            ASSERT_NE(at, std::string::npos) << key;
+            settings.replace(at, key.size(), value);
+        }
         WriteBytes(dir_ / "Settings.ini", settings);
         fs::current_path(dir_.path());
         const char* driver = std::getenv("SDL_VIDEODRIVER");
@@ -86,7 +93,7 @@ protected:
         InstallClock();
         StartUpBeforeWindow();
         SeedRandom(1939);
-        ASSERT_EQ(CreateAppWindow(VersionTitle(), kWidth, kHeight, false), S_OK);
+        ASSERT_EQ(CreateAppWindow(VersionTitle(), width_, height_, false), S_OK);
         InitSounds();
         const std::string db = ReadBytes("lang_ENG.db");
         cStringBase::SetExpectedDigest(Md5Hex(db));
@@ -172,13 +179,13 @@ protected:
     void Capture(const char* name) {
         SetFrameRenderCallback([this, name](double time, float elapsed) {
             OnFrameRender(time, elapsed);
-            ASSERT_TRUE(ReadPixels({0, 0, kWidth, kHeight}, pixels_));
+            ASSERT_TRUE(ReadPixels({0, 0, width_, height_}, pixels_));
             if (const char* dir = std::getenv("BRV_SCREENSHOT_DIR")) SaveBackBufferPng(std::string(dir) + "/" + name);
         });
         Frames(1);
         SetFrameRenderCallback(OnFrameRender);
     }
-    uint32_t At(int x, int y) const { return pixels_[size_t(y) * kWidth + x] | 0xFF000000u; }
+    uint32_t At(int x, int y) const { return pixels_[size_t(y) * size_t(width_) + size_t(x)] | 0xFF000000u; }
     // A point inside a dialog's face, beside its left edge, below its top: the skin's face colour.
     void ExpectFace(int x, int y, const char* what) {
         EXPECT_LE(ColourDistance(At(x, y), kFrameFace), 24) << what << " at " << x << "," << y;
@@ -245,6 +252,8 @@ protected:
         });
     }
 
+    // The window's size: a test may set another shipped size before SetUp.
+    int width_ = kWidth, height_ = kHeight;
     TempDir dir_;
     fs::path previousDir_;
     std::string previousDriver_;

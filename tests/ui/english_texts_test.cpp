@@ -159,6 +159,12 @@ TEST(EnglishTexts, FormatsTakeTheArgumentsTheCodeGives) {
     } kFormats[] = {
         {"combat_result_main", {L"text", 1.5f, L"details"}},
         {"combatresult_timeout", {1.5f}},
+        {"seabattle_status_your_move", {L"Arland"}},
+        {"seabattle_status_ship_selected", {L"Arland 1"}},
+        {"seabattle_status_target_chosen", {L"Arland 1", L"Borvia 3"}},
+        {"seabattle_status_enemy_move", {L"Borvia"}},
+        {"seabattle_shot_hits_no_damage", {L"Arland 1 (Arland)", L"Borvia 3 (Borvia)"}},
+        {"seabattle_planes_shot_hits_no_damage", {L"Arland 1 (Arland)", L"Borvia 3 (Borvia)"}},
         {"new_turn_title_country%s", {L"Arland"}},
         {"scenario_duration_%s_to_%s_%i_turns", {L"1 September 1939", L"30 June 1945", 140}},
         {"%02d.%02d.%02d_turn_%i", {1940, 5, 10, 7}},

@@ -58,6 +58,8 @@ struct sBattleOnScreen {
         battle->turnsLeft = 3;
         battle->sideAToMove = true;
         battle->automatic = pbem;
+        battle->sideAHuman = !pbem;
+        battle->sideBHuman = false;
         battle->sideAShip = battle->sideA.empty() ? nullptr : battle->sideA.front();
         battle->sideBShip = battle->sideB.empty() ? nullptr : battle->sideB.front();
     }

@@ -12,6 +12,9 @@
 #include "dialog_fixture.h"
 #include "framework/game_session.h"
 #include "framework/preferences.h"
+#include "framework/string_base.h"
+#include "gui/dxut_controls.h"
+#include "kit/format.h"
 #include "map/hex_map.h"
 #include "sea_battle_fixture.h"
 #include "ui/menu.h"
@@ -65,6 +68,9 @@ protected:
         screen->OnMouse(true, false, false, false, false, 0, x, y);
     }
     void Key(char key) { screen->OnKeyboard(static_cast<unsigned>(key), true, false); }
+    // The status line's text on the screen.
+    std::wstring Status() { return dynamic_cast<CDXUTStatic*>(screen->FindControlById(Menu::kStatus))->GetText(); }
+    static std::wstring Text(const char* key) { return gStringBase.LookupText(key); }
     bool Enabled(int id) { return screen->FindControlById(id)->IsEnabled(); }
     cJednostkaMorska* ShipAt(int column, int row) {
         return dynamic_cast<cJednostkaMorska*>(screen->Cell(column, row)->unit);
@@ -341,4 +347,44 @@ TEST_F(SeaBattleScreen, APlayByEmailBattleTakesNoInput) {
     EXPECT_EQ(screen->Selection(), Menu::kNothingSelected);
     EXPECT_EQ(fight->Shots(), 0);
     EXPECT_FALSE(fight->battle->nextTurnRequested);
+}
+
+// The line under the log says whose move it is and what the player does next: the player's own side to
+// move (a ship selected, a target chosen), the computer's side (whose shot waits for Fire), the commands
+// that play on their own and the end. A shot by Fire leaves no selection or mark behind.
+TEST_F(SeaBattleScreen, TheStatusLineSaysWhoseMoveItIsAndWhatToPress) {
+    Open({kBattleship, kCruiser}, {kCruiser, kCruiser});
+    screen->OnFrameMove(0.0, 0.0f);
+    EXPECT_EQ(Status(), Format(Text("seabattle_status_your_move"), L"Arland"));
+    Click(13, 16);
+    EXPECT_EQ(Status(), Format(Text("seabattle_status_ship_selected"), ShipAt(13, 16)->GetName()));
+    Click(17, 14);
+    EXPECT_EQ(Status(), Format(Text("seabattle_status_target_chosen"), ShipAt(13, 16)->GetName(), ShipAt(17, 14)->GetName()));
+
+    Key('M');
+    EXPECT_EQ(fight->Shots(), 1);
+    ASSERT_FALSE(fight->battle->sideAToMove) << "the right side fires next";
+    EXPECT_EQ(screen->Selection(), Menu::kNothingSelected);
+    EXPECT_TRUE(Marked(Menu::kTargetMark | Menu::kSelectedMark | Menu::kReachableMark).empty());
+    EXPECT_FALSE(Enabled(Menu::kRetreat));
+    EXPECT_EQ(Status(), Format(Text("seabattle_status_enemy_move"), L"Borvia"));
+    // The player's ships wait: a click selects nothing, and the line still says why.
+    Click(13, 14);
+    EXPECT_EQ(screen->Selection(), Menu::kNothingSelected);
+    EXPECT_EQ(Status(), Format(Text("seabattle_status_enemy_move"), L"Borvia"));
+    Key('M');
+    EXPECT_EQ(fight->Shots(), 2);
+    EXPECT_EQ(Status(), Format(Text("seabattle_status_your_move"), L"Arland")) << "the player's side again";
+
+    Key('T');
+    screen->OnFrameMove(0.0, 0.0f);
+    EXPECT_EQ(Status(), Text("seabattle_status_next_turn"));
+    for (int frame = 0; frame < 50 && fight->battle->nextTurnRequested; ++frame) screen->OnFrameMove(0.0, 0.1f);
+    Key('E');
+    screen->OnFrameMove(0.0, 0.0f);
+    EXPECT_TRUE(fight->battle->autoEndRequested);
+    EXPECT_EQ(Status(), Text("seabattle_status_auto_end"));
+    for (int frame = 0; frame < 100 && !fight->battle->over; ++frame) screen->OnFrameMove(0.0, 0.1f);
+    ASSERT_TRUE(fight->battle->over);
+    EXPECT_EQ(Status(), Text("seabattle_status_over"));
 }
