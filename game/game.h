@@ -269,7 +269,7 @@ public:
     // ends the load.
     void LoadReportLog();
     void LoadAutoEvents();
-    // The date and turn a report added now is stamped with.
+    // The calendar's day (game_calendar.h) and the turn a report added now is stamped with.
     sReportStamp ReportStamp() const;
 
     // --- The computer's unit moves (game_computer_move.cpp) ---

@@ -1,12 +1,23 @@
 // The game's report log and auto-events list: stamping, and reading them with a saved game.
 #include "game/game.h"
+#include "game/game_calendar.h"
 
 #include "kit/game_lock.h"
 
 #include "kit/poison.h"
 
+sStartDayLabel CalendarDay(const cGame& game) {
+    const sStartDayLabel& start = game.info.startDayLabel;
+    if (game.info.turn == 1 && start.day > 0) return start;
+    return {game.info.date.FirstDay(game.constants), game.info.date.month, game.info.date.year};
+}
+
 sReportStamp cGame::ReportStamp() const {
-    return {info.date.year, info.date.month, info.date.FirstDay(constants), info.turn};
+    // The calendar's day.
+    sStartDayLabel day = CalendarDay(*this);
+    // A report's month is one of the twelve (the saved log is checked for it).
+    if (day.month < 1 || day.month > 12) day = {info.date.FirstDay(constants), info.date.month, info.date.year};
+    return {day.year, day.month, day.day, info.turn};
 }
 
 void cGame::AddReport(sReport report) {

@@ -4,7 +4,9 @@
 #include "framework/game_session.h"
 #include "framework/string_base.h"
 #include "framework/texture.h"
+#include "files/game_date.h"
 #include "game/game.h"
+#include "game/game_calendar.h"
 #include "gui/dxut_controls.h"
 #include "kit/format.h"
 #include "kit/game_lock.h"
@@ -89,14 +91,11 @@ void cMinimapPanel::OnRender(float elapsed) {
 }
 
 std::wstring cMinimapPanel::DateText(const cGame& game) {
-    const sStartDayLabel& start = game.info.startDayLabel;
-    if (game.info.turn == 1 && start.day > 0) {
-        // A month the calendar does not know shows as its number.
-        if (start.month >= 1 && start.month <= 12)
-            return Format(L"%i-%lS-%i", start.day, gStringBase.LookupText(kMonthKeys[start.month - 1]), start.year);
-        return Format(L"%i-%i-%i", start.day, start.month, start.year);
-    }
-    return game.info.date.Format(game.constants);
+    // The same day the reports are dated with.
+    const sStartDayLabel day = CalendarDay(game);
+    // A month the calendar does not know shows as its number.
+    if (day.month < 1 || day.month > 12) return Format(L"%i-%i-%i", day.day, day.month, day.year);
+    return FormatCalendarDay(day.day, day.month, day.year);
 }
 
 void cMinimapPanel::RefreshDateLabel() {

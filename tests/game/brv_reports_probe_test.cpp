@@ -76,6 +76,13 @@ TEST(BrvReportsProbe, AfterTwoImpulsesGermanyHasItsProductionResearchAndUpkeepRe
         const std::vector<std::string> lines = Lines(run.out);
         EXPECT_TRUE(Has(lines, "count=" + std::to_string(c.count))) << c.kind << "\n" << run.out;
         EXPECT_EQ(CountPrefix(lines, "report="), c.count);
+        // Each report carries the day the calendar showed in its turn: the first turn's is the scenario's
+        // start day, though the load's first refresh moved the game's date on to the impulse after it.
+        for (const std::string& line : lines) {
+            if (line.rfind("report=", 0) != 0) continue;
+            const bool first = line.find(" turn=1 ") != std::string::npos;
+            EXPECT_NE(line.find(first ? " date=1/9/1939 " : " date=1/10/1939 "), std::string::npos) << line;
+        }
     }
     std::filesystem::remove_all(std::string(BRV_GAME_DIR) + "/" + save);
 }
