@@ -387,6 +387,19 @@ TEST_F(NavalSurpriseTest, NoValueNoDrawNoLine) {
     EXPECT_EQ(text, gStringBase.LookupText("wait..."));
 }
 
+// A hit whose technology roll fails does no damage, and the report says so rather than "damaged".
+TEST_F(NavalSurpriseTest, AHitWithoutDamageIsReportedAsOne) {
+    const int hp = target->hitPoints;
+    D draws{{1, 1000, 400}, {1, 1, 1}, {0, 100, 100}, D::Percent(60)};
+    cNavalDrawsScope scope(draws);
+    EXPECT_TRUE(carrier->SurpriseAttack(text));
+    EXPECT_EQ(target->hitPoints, hp);
+    EXPECT_EQ(text, Format(gStringBase.LookupText("aircraft_from_%s_(%s)_detected_and_attacked_%s_(%s)._hit_without_damage."),
+                           carrier->GetName(), std::wstring(L"Northland"), target->GetName(), std::wstring(L"Eastmark")));
+    ASSERT_EQ(world.reports.size(), 1u);
+    EXPECT_EQ(world.reports[0].kind, kReportSeaBattles);
+}
+
 TEST_F(NavalSurpriseTest, ADestroyedTargetIsReportedTwice) {
     // The check passes at 400, the one target is chosen, the roll gives 1 damage, the hit lands at 60 %.
     D draws{{1, 1000, 400}, {1, 1, 1}, {0, 100, 0}, D::Percent(60)};
