@@ -289,6 +289,9 @@ public:
     // tracked for the hint either way).
     void OnGameKeyboard(unsigned key, bool down, bool alt);
     void OnGameMouse(bool left, bool right, bool middle, bool side1, bool side2, int wheelDelta, int x, int y);
+    // A mouse event a dialog's or panel's control took before the game saw it: a press made there is not
+    // the map's, even once the dialog has gone while the button is still held.
+    void OnMouseTakenByControl(bool left);
     // The map screen's keys when no visible dialog takes them.
     void OnKeyboard(unsigned key, bool down, bool alt);
     // Tab: the next land unit of the current country with action points left, after the selected one.
@@ -464,6 +467,10 @@ private:
     std::unique_ptr<cOrderSeam> orders_;
     double lastScrollTimeX_ = 0.0;  // the frame times of the last scrolling, in seconds
     double lastScrollTimeY_ = 0.0;
+    // The left button as the game last saw it, and whether its press began on the map: only such a press
+    // gives the map a click.
+    bool leftSeen_ = false;
+    bool leftPressOnMap_ = false;
 };
 
 // The one game as the rules see it; null while none exists.

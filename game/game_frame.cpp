@@ -64,8 +64,22 @@ void cGame::OnGameKeyboard(unsigned key, bool down, bool alt) {
 
 void cGame::OnGameMouse(bool left, bool right, bool middle, bool side1, bool side2, int wheelDelta, int x, int y) {
     gHint.TrackMouse(left, right, x, y);
-    if (host_->TopDialogTakesMouse(left, right, middle, side1, side2, wheelDelta, x, y)) return;
-    ExecutePlayerAction(left, right, middle, side1, side2, wheelDelta, x, y);
+    const bool pressed = left && !leftSeen_;
+    leftSeen_ = left;
+    if (host_->TopDialogTakesMouse(left, right, middle, side1, side2, wheelDelta, x, y)) {
+        // The dialog has the pointer: the map's hover box goes, and a press made on the dialog stays its own.
+        controller.HoverHex(nullptr);
+        leftPressOnMap_ = false;
+        return;
+    }
+    if (pressed) leftPressOnMap_ = true;
+    else if (!left) leftPressOnMap_ = false;
+    ExecutePlayerAction(left && leftPressOnMap_, right, middle, side1, side2, wheelDelta, x, y);
+}
+
+void cGame::OnMouseTakenByControl(bool left) {
+    leftSeen_ = left;
+    leftPressOnMap_ = false;
 }
 
 void cGame::OnKeyboard(unsigned key, bool down, bool) {
@@ -216,6 +230,9 @@ void cGame::FrameMove(double time, float elapsed) {
     // The status line tells the mode from the first frame of the turn, also while the pointer rests on the
     // new-turn notice or a panel: what the computer's turn left there is not the player's.
     if (playersTurn) PostStatusBarHint(controller.mode);
+    // A dialog over the map has the pointer: the map's hover box (a sea zone's) is not drawn over it, even
+    // when the pointer rests on one of its controls and no mouse event reaches the game.
+    if (host_->DialogShown()) controller.HoverHex(nullptr);
     if (playersTurn && map && host_->MayScrollMap()) {
         const int x = gHint.mouseX, y = gHint.mouseY;
         if (x >= 0 && x < gResolutionX && y >= 0 && y < gResolutionY) {

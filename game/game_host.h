@@ -143,6 +143,8 @@ public:
     // nothing).
     virtual bool TopDialogTakesKey(unsigned /*key*/, bool /*down*/, bool /*alt*/) { return false; }
     virtual bool TopDialogTakesMouse(bool, bool, bool, bool, bool, int, int, int) { return false; }
+    // Whether a dialog is shown over the map (a hidden one, waiting for a map click, is not).
+    virtual bool DialogShown() { return false; }
     // --- Scripted events ---
     // The worker asks the player of the event's country to choose: the dialog is built on the main thread and
     // the call returns the option pressed (1..n) or kEventChoiceSavedAndExit once it has closed. Never called
@@ -202,6 +204,7 @@ public:
     bool ShiftHeld() override { return shiftHeld; }
     bool TopDialogTakesKey(unsigned, bool, bool) override { return dialogOpen; }
     bool TopDialogTakesMouse(bool, bool, bool, bool, bool, int, int, int) override { return dialogOpen; }
+    bool DialogShown() override { return dialogOpen; }
     int ChooseEventOption(const sEventChoiceRequest& request) override;
     void OpenEventDialog(const sEventChoiceRequest& request, std::function<void(int)> chosen) override;
 

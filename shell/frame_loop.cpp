@@ -250,6 +250,9 @@ int64_t MsgProc(uint32_t message, WPARAM wParam, LPARAM lParam, bool* noFurtherP
             }
         }
     }
+    // The game tracks where a press began also when a control took it.
+    if (taken && message >= WM_MOUSEFIRST && message <= WM_MOUSELAST)
+        if (cGame* game = CurrentGame()) game->OnMouseTakenByControl((KeysFromWParam(wParam) & MK_LBUTTON) != 0);
     if (noFurtherProcessing) *noFurtherProcessing = taken;
     return 0;
 }

@@ -1,6 +1,9 @@
 // The information bar.
 #include "ui/info_panel.h"
 
+#include <algorithm>
+#include <iterator>
+
 #include "countries/country.h"
 #include "framework/game_session.h"
 #include "framework/preferences.h"
@@ -59,6 +62,9 @@ struct sValue {
     const char* hint;
 };
 constexpr int kRatioFontSlot = 20;  // past the slots the layout's fonts take
+// The status line's smaller fonts, largest first: a long message takes the largest it fits in whole.
+constexpr int kStatusFontSlots[] = {21, 22, 23, 24, 25};
+constexpr int kStatusFontScale[] = {85, 70, 60, 50, 42};  // percent of the line's own font
 
 constexpr sValue kValues[] = {
     {cInfoPanel::kProductionPoints, "infopanel_production_points_hint"},
@@ -80,8 +86,20 @@ sRect SkinSource(int entry) {
 cInfoPanel::cInfoPanel() : cPanel(-1) {
     const TextureId skin = SkinTexture();
     CreateLayoutImage(kBackground, skin, SkinSource(kBarSourceEntry), nullptr);
-    // A long message breaks into a second line rather than running out of its place.
-    if (CDXUTStatic* status = CreateLayoutStatic(kStatusLine, L"-")) status->textFormat = DT_CENTER | DT_VCENTER | DT_WORDBREAK;
+    // A long message breaks into lines, in a smaller font when it must (FitStatusLine).
+    if (CDXUTStatic* status = CreateLayoutStatic(kStatusLine, L"-")) {
+        status->textFormat = DT_CENTER | DT_VCENTER | DT_WORDBREAK;
+        sGuiElement* element = status->GetElement(0);
+        const sGuiFontNode* font = element ? GetGuiResources().GetFontNode(FontSlotNode(element->fontSlot)) : nullptr;
+        if (element && font) {
+            statusFontSlot_ = element->fontSlot;
+            // Copies: binding a font may move the nodes.
+            const std::wstring face = font->face;
+            const int height = font->height, weight = font->weight;
+            for (size_t k = 0; k < std::size(kStatusFontSlots); ++k)
+                BindFont(kStatusFontSlots[k], face, std::max(8, height * kStatusFontScale[k] / 100), weight);
+        }
+    }
     CreateLayoutImage(kCountryBackground, skin, SkinSource(kCountrySourceEntry), nullptr);
     CreateLayoutImage(kFlag, 0, sRect{0, 0, 128, 85}, gStringBase.LookupText("your_country_flag"));
     if (CDXUTStatic* name = CreateLayoutStatic(kCountryName, L"-")) name->textFormat = DT_VCENTER;
@@ -150,7 +168,27 @@ void cInfoPanel::OnRender(float elapsed) {
         const int x = WaitingCellX(TickMs());
         waiting->SetSourceRect(sRect{x, kWaitingTop, x + kWaitingSize, kWaitingTop + kWaitingSize});
     }
+    FitStatusLine();
     cPanel::OnRender(elapsed);
+}
+
+void cInfoPanel::FitStatusLine() {
+    auto* status = static_cast<CDXUTStatic*>(FindControl(kStatusLine, DXUT_CONTROL_STATIC));
+    sGuiElement* element = status ? status->GetElement(0) : nullptr;
+    if (!element || statusFontSlot_ < 0) return;
+    const std::wstring text = status->GetText();
+    if (text == fittedStatus_) return;
+    fittedStatus_ = text;
+    const sRect box = status->GetBoundingBox();
+    // Measured here, on the thread that draws: the worker only sets the text.
+    element->fontSlot = statusFontSlot_;
+    for (int k = -1; k < static_cast<int>(std::size(kStatusFontSlots)); ++k) {
+        element->fontSlot = k < 0 ? statusFontSlot_ : kStatusFontSlots[k];
+        sRect room = box;
+        if (FAILED(MeasureText(text.c_str(), element, room))) break;
+        if (room.Width() <= box.Width() && room.Height() <= box.Height()) return;
+    }
+    // Even the smallest does not hold it: the smallest shows the most of it.
 }
 
 void cInfoPanel::LockForAiTurn() {

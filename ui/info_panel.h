@@ -68,6 +68,13 @@ public:
     void RefreshToggleHints();
     // The text keys the panel looks up from its tables (the English-text check reads them).
     static std::vector<std::string> TextKeys();
+    // The status line's font: the largest of its own and its smaller ones in which the text fits its box whole.
+    // Done when drawn.
+    void FitStatusLine();
+
+private:
+    int statusFontSlot_ = -1;
+    std::wstring fittedStatus_;
 };
 
 // The information bar as its class; null when there is none.

@@ -443,6 +443,11 @@ bool cProgramHost::TopDialogTakesKey(unsigned key, bool down, bool alt) {
     return true;
 }
 
+bool cProgramHost::DialogShown() {
+    cDialog* top = TopDialog();
+    return top && top->GetVisible();
+}
+
 bool cProgramHost::TopDialogTakesMouse(bool left, bool right, bool middle, bool side1, bool side2, int wheelDelta,
                                        int x, int y) {
     cDialog* top = TopDialog();

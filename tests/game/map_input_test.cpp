@@ -250,8 +250,19 @@ TEST_F(MapInput, AVisibleDialogTakesEveryKeyAndClick) {
     game.host->dialogOpen = false;
     game->OnGameKeyboard('C', true, false);
     EXPECT_EQ(HostCalls(), std::vector<std::wstring>{L"press 341"});
+    // The press made on the dialog is the dialog's, also once the dialog has gone (its countdown ran out, or
+    // its button closed it) while the button is still held and the pointer moves over the map.
+    game->OnGameMouse(true, false, false, false, false, 0, x + 1, y);
+    EXPECT_EQ(game->controller.selectedHex, nullptr);
+    game->OnGameMouse(false, false, false, false, false, 0, x, y);
     game->OnGameMouse(true, false, false, false, false, 0, x, y);
     EXPECT_EQ(game->controller.selectedHex, &game->map->GetHex(1, 1));
+    game->OnGameMouse(false, false, false, false, false, 0, x, y);
+    // A press a control took (a dialog's Close button, a panel's icon) is not the map's either.
+    game->ClearSelection();
+    game->OnMouseTakenByControl(true);
+    game->OnGameMouse(true, false, false, false, false, 0, x, y);
+    EXPECT_EQ(game->controller.selectedHex, nullptr);
 }
 
 TEST_F(MapInput, EveryPanelCommand) {

@@ -28,6 +28,10 @@
 #include "ui/info_panel.h"
 #include "ui/main_thread_jobs.h"
 #include "ui/minimap_panel.h"
+#include "game/human_turn_end.h"
+#include "gui/dxut_dialog.h"
+#include "kit/format.h"
+#include "platform/render.h"
 
 namespace {
 
@@ -493,4 +497,39 @@ TEST_F(Panels, TheDiplomacyPanelAsksBeforeAWarAndShowsItsResultOnTop) {
     for (int id : {602, 603, 604}) EXPECT_FALSE(Visible(panel, id)) << id;
     for (int id : {605, 606, 607, 608}) EXPECT_TRUE(Visible(panel, id)) << id;
     EXPECT_EQ(Hint(panel, 605), L"Arland is already in an alliance.");
+}
+
+// Every message the game posts to the status line is shown whole in its box, at both screen sizes: a long one
+// in a smaller font, never cut at the bar's top and bottom edges.
+TEST_F(Panels, TheStatusLineShowsEveryMessageWhole) {
+    std::vector<std::wstring> texts;
+    for (int mode = 0; mode <= 18; ++mode) texts.emplace_back(gStringBase.LookupText(StatusBarHintKey(mode)));
+    const std::wstring name = L"Germany 1939, the autumn campaign, second go at Warsaw";  // 54 characters
+    for (const char* key : {"save_game_successfull", "save_game_failed", "save_game_name_refused"})
+        texts.push_back(Format(gStringBase.LookupText(key), name));
+    texts.emplace_back(gStringBase.LookupText("end_turn_refused_paused"));
+    for (const auto& size : {std::pair{1280, 720}, std::pair{1920, 1080}}) {
+        DestroyGamePanels();
+        DestroyRetiredDialogs();
+        UseRecordingBackend(size.first, size.second);
+        gResolutionX = size.first;
+        gResolutionY = size.second;
+        GuiLayout::Load((std::filesystem::path(BRV_SOURCE_DIR) / "data" /
+                         ("GUI_" + std::to_string(size.first) + "x" + std::to_string(size.second) + ".csv"))
+                            .wstring());
+        CreateGamePanels();
+        cInfoPanel* info = InfoPanel();
+        ASSERT_NE(info, nullptr);
+        for (const std::wstring& text : texts) {
+            ShowStatusLine(text);
+            RecordTextOverflows(true);
+            BeginScene();
+            info->OnRender(10.0f);
+            EndScene();
+            for (const sTextOverflow& cut : TakeTextOverflows())
+                EXPECT_NE(cut.text, text) << size.first << ": " << cut.width << "x" << cut.height << " in " << cut.roomWidth
+                                          << "x" << cut.roomHeight;
+            RecordTextOverflows(false);
+        }
+    }
 }

@@ -1,0 +1,199 @@
+// The map screen tells the truth, in a real window under Xvfb over the demo game, driven by genuine input
+// events: the status line says what the order just given asks for, also while the pointer rests on the panel
+// that gave it, and never what the computer's turn left there; a long prompt fits the bar; a press made on a
+// dialog never acts on the map under it, even when the dialog goes while the button is held; the map's
+// sea-zone box is not drawn over a dialog. BRV_SCREENSHOT_DIR keeps the pictures.
+#include <gtest/gtest.h>
+
+#include <chrono>
+#include <string>
+
+#include "demo_window_fixture.h"
+#include "framework/hint.h"
+#include "game/human_turn_end.h"
+#include "kit/text_codec.h"
+#include "map/sea_graph.h"
+#include "ui/convoys_dialog.h"
+#include "ui/info_panel.h"
+#include "ui/unit_panel.h"
+#include "units/air_units.h"
+
+namespace {
+
+using namespace demo_window;
+
+class PromptsInWindow : public DemoInWindow {
+protected:
+    // The first frame of the player's turn, the new-turn notice closed by a click on the map.
+    void PlayersTurnBegun() {
+        ASSERT_TRUE(FramesUntil([&] { return PlayersTurn(); }, std::chrono::seconds(240))) << "the player's turn came";
+        Frames(30);
+        if (FindOpenDialog(cDialogNowejTury::kLayoutId)) Click(200, 200);
+        ASSERT_EQ(FindOpenDialog(cDialogNowejTury::kLayoutId), nullptr);
+    }
+    static std::wstring Status() { return InfoPanel()->ControlText(cInfoPanel::kStatusLine); }
+    static std::wstring Prompt(int mode) { return gStringBase.LookupText(StatusBarHintKey(mode)); }
+    // A unit selected by a click on its hex, the map centred on it first.
+    void Select(const cUnit& unit) {
+        game_->map->CenterAtHex(unit.column, unit.row);
+        Frames(10);
+        int x = 0, y = 0;
+        HexPoint(unit.column, unit.row, x, y);
+        Click(x, y);
+        PushSdlMouseMotion(640, 400);
+        Frames(3);
+    }
+    // A press and release on the control, the pointer left resting on it.
+    void PressControl(CDXUTControl& control) {
+        const int x = control.GetX() + control.GetWidth() / 2, y = control.GetY() + control.GetHeight() / 2;
+        PushSdlMouseMotion(x, y);
+        Frames(3);
+        PushSdlMouseButton(1, true, 1, x, y);
+        Frames(2);
+        PushSdlMouseButton(1, false, 1, x, y);
+        Frames(3);
+    }
+};
+
+}  // namespace
+
+TEST_F(PromptsInWindow, TheStatusLineTellsTheOrderJustGiven) {
+    // The computer's greeting does not stay under the player's new-turn notice.
+    ASSERT_TRUE(FramesUntil([&] { return PlayersTurn(); }, std::chrono::seconds(240))) << "the player's turn came";
+    Frames(3);
+    EXPECT_EQ(Status(), Prompt(kModeNone));
+    PlayersTurnBegun();
+    const sLayoutRect toggle = GuiLayout::Get(cInfoPanel::kUnitPanelToggle);
+    Click(toggle.x + toggle.width / 2, toggle.y + toggle.height / 2);
+    cUnitPanel* panel = UnitPanel();
+    ASSERT_FALSE(panel->IsHidden());
+    const int player = game_->controller.GetCurrentCountry()->id;
+
+    // A bomber selected asks where to rebase; its bomb order asks for a target while the pointer still rests
+    // on the order's icon.
+    cJednostkaLotnicza* bomber = nullptr;
+    for (cJednostkaLotnicza* unit : game_->units.airUnits)
+        if (unit->owner == player && unit->IsOnMap() && unit->BombardmentHint(nullptr)) {
+            bomber = unit;
+            break;
+        }
+    ASSERT_NE(bomber, nullptr);
+    game_->map->ClearHighlights(-2, true);
+    Select(*bomber);
+    ASSERT_EQ(panel->View().unitId, bomber->id);
+    EXPECT_EQ(Status(), Prompt(kModeRebase));
+    PressControl(*panel->FindControlById(kUnitPanelBombard));
+    EXPECT_EQ(game_->controller.mode, kModeAirBombardment);
+    EXPECT_EQ(Status(), Prompt(kModeAirBombardment));
+    Capture("prompt_bombard.png");
+
+    // An airborne corps' drop asks for the hex to drop on.
+    cJednostkaLadowa* airborne = nullptr;
+    for (cJednostkaLadowa* unit : game_->units.landUnits)
+        if (unit->owner == player && unit->IsOnMap() && unit->GetType() == kAirborne) airborne = unit;
+    if (airborne) {
+        airborne->SetActionPoints(airborne->GetStartingActionPoints());
+        airborne->turnsSinceParadrop = 99;
+        game_->map->ClearHighlights(-2, true);
+        Select(*airborne);
+        EXPECT_EQ(Status(), Prompt(kModeMove));
+        if (panel->View().Icon(kUnitPanelAirborne).enabled) {
+            PressControl(*panel->FindControlById(kUnitPanelAirborne));
+            EXPECT_EQ(game_->controller.mode, kModeAirborneAssault);
+            EXPECT_EQ(Status(), Prompt(kModeAirborneAssault));
+        }
+    }
+
+    // The longest prompt, an assault's, is shown whole in the bar.
+    game_->map->ClearHighlights(-2, true);
+    const auto [attacker, target] = LandUnitFacingAnEnemy(player);
+    ASSERT_NE(target, nullptr);
+    Select(*attacker);
+    int x = 0, y = 0;
+    HexPoint(target->column, target->row, x, y);
+    Click(x, y);
+    PushSdlMouseMotion(640, 400);
+    Frames(3);
+    ASSERT_EQ(game_->controller.mode, kModeAssaultPlan);
+    EXPECT_EQ(Status(), Prompt(kModeAssaultPlan));
+    RecordTextOverflows(true);
+    Capture("prompt_assault.png");
+    for (const sTextOverflow& cut : TakeTextOverflows()) EXPECT_NE(cut.text, Prompt(kModeAssaultPlan));
+    RecordTextOverflows(false);
+}
+
+TEST_F(PromptsInWindow, APressOnADialogNeverActsOnTheMapUnderIt) {
+    PlayersTurnBegun();
+    const sLayoutRect toggle = GuiLayout::Get(cInfoPanel::kUnitPanelToggle);
+    Click(toggle.x + toggle.width / 2, toggle.y + toggle.height / 2);
+    const int player = game_->controller.GetCurrentCountry()->id;
+    const auto [attacker, target] = LandUnitFacingAnEnemy(player);
+    ASSERT_NE(target, nullptr);
+    Select(*attacker);
+    int x = 0, y = 0;
+    HexPoint(target->column, target->row, x, y);
+    Click(x, y);
+    Click(x, y);
+    ASSERT_TRUE(FramesUntil([&] { return FindOpenDialog(cDialogWynikuWalki::kLayoutId) != nullptr; }));
+    Frames(5);
+    const sHex* selected = game_->controller.selectedHex;
+    ASSERT_NE(selected, nullptr);
+    const int shownUnit = UnitPanel()->View().unitId;
+    CDXUTControl* close = gTopDialog->FindControlById(cDialogWynikuWalki::kCloseId);
+    ASSERT_NE(close, nullptr);
+    const int cx = close->GetX() + close->GetWidth() / 2, cy = close->GetY() + close->GetHeight() / 2;
+
+    // The result's countdown runs out while the player presses Close: the dialog goes under the held button,
+    // and the hand moves a little before it lets go. The map under the button is not clicked.
+    PushSdlMouseMotion(cx, cy);
+    Frames(2);
+    PushSdlMouseButton(1, true, 1, cx, cy);
+    Frames(1);
+    gTopDialog->SetCountdownSeconds(0.01f);
+    gTopDialog->SetCountdownStopped(false);
+    ASSERT_TRUE(FramesUntil([&] { return FindOpenDialog(cDialogWynikuWalki::kLayoutId) == nullptr; }));
+    PushSdlMouseMotion(cx + 3, cy + 2);
+    Frames(2);
+    PushSdlMouseButton(1, false, 1, cx + 3, cy + 2);
+    Frames(3);
+    EXPECT_EQ(game_->controller.selectedHex, selected);
+    EXPECT_EQ(UnitPanel()->View().unitId, shownUnit);
+
+    // The next press on the map is a click again.
+    Click(x, y);
+    EXPECT_EQ(game_->controller.selectedHex, &game_->map->GetHex(target->column, target->row));
+}
+
+TEST_F(PromptsInWindow, TheSeaZoneBoxIsNotDrawnOverADialog) {
+    PlayersTurnBegun();
+    // The pointer on a hex that anchors a sea zone: its box follows the pointer on the map.
+    const sHex* anchor = nullptr;
+    for (const sHex& hex : game_->map->Hexes())
+        if (game_->seaGraph.IsValidId(hex.anchoredSeaNode)) {
+            anchor = &hex;
+            break;
+        }
+    ASSERT_NE(anchor, nullptr);
+    game_->map->CenterAtHex(anchor->column, anchor->row);
+    Frames(10);
+    int x = 0, y = 0;
+    HexPoint(anchor->column, anchor->row, x, y);
+    PushSdlMouseMotion(x, y);
+    Frames(3);
+    ASSERT_EQ(game_->controller.hoveredHex, anchor);
+    ASSERT_NE(gHint.source, nullptr);
+    // C opens the convoys dialog over it; the pointer goes across the dialog's controls.
+    Key("c");
+    cDialog* convoys = FindOpenDialog(cDialogKonwojow::kLayoutId);
+    ASSERT_NE(convoys, nullptr);
+    Frames(3);
+    EXPECT_EQ(gHint.source, nullptr) << "the box under the dialog";
+    for (int k = 0; k < convoys->ControlCount(); ++k) {
+        CDXUTControl* control = convoys->GetControl(k);
+        if (!control->IsVisible()) continue;
+        PushSdlMouseMotion(control->GetX() + control->GetWidth() / 2, control->GetY() + control->GetHeight() / 2);
+        Frames(2);
+        EXPECT_EQ(gHint.source, nullptr) << "over control " << control->GetID();
+    }
+    Capture("convoys_hover.png");
+}
