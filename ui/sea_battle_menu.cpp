@@ -11,7 +11,7 @@
 #include "framework/preferences.h"
 #include "framework/skins.h"
 #include "framework/sprite_text.h"
-#include "framework/string_base.h"
+#include "framework/string_texts.h"
 #include "framework/texture.h"
 #include "game/game.h"
 #include "game/map_input.h"
@@ -51,8 +51,6 @@ constexpr sKeyButton kKeyButtons[] = {
     {'C', cSeaBattleMenu::kClose},      {'E', cSeaBattleMenu::kAutoEnd}, {'M', cSeaBattleMenu::kExecuteShot},
     {'R', cSeaBattleMenu::kRetreat},    {'T', cSeaBattleMenu::kNextTurn},
 };
-
-std::wstring Text(const char* key) { return gStringBase.LookupText(key); }
 
 bool LeftHalf(int column) { return column < kMiddleColumn; }
 
@@ -124,7 +122,7 @@ cSeaBattleMenu::cSeaBattleMenu(cSeaBattle& battle) : battle_(&battle) {
         {kClose, "seabattle_close", "seabattle_close_hint", false},
     };
     for (const sButton& button : buttons)
-        if (CDXUTButton* made = CreateLayoutButton(button.id, Text(button.text).c_str(), Text(button.hint).c_str()))
+        if (CDXUTButton* made = CreateLayoutButton(button.id, KeyText(button.text).c_str(), KeyText(button.hint).c_str()))
             made->Enable(button.enabled);
     if (pbem)
         if (CDXUTControl* retreat = FindControlById(kRetreat)) retreat->Show(false);
