@@ -334,8 +334,8 @@ bool cJednostkaMorska::SurpriseAttack(std::wstring& text) {
         target.hitPoints -= damage;
         if (damage == 0) {
             text = carrier
-                       ? Text("aircraft_from_%s_(%s)_detected_and_attacked_%s_(%s)._hit_without_damage.", me, mine, them, theirs)
-                       : Text("%s_(%s)_detected_%s_(%s)_and_launched_surprise_attack._hit_without_damage.", me, mine, them, theirs);
+                       ? FormatKey("aircraft_from_%s_(%s)_detected_and_attacked_%s_(%s)._hit_without_damage.", me, mine, them, theirs)
+                       : FormatKey("%s_(%s)_detected_%s_(%s)_and_launched_surprise_attack._hit_without_damage.", me, mine, them, theirs);
         } else if (target.hitPoints > 0) {
             text = carrier
                        ? FormatKey("aircraft_from_%s_(%s)_detected_and_attacked_%s_(%s)._target_was_damaged.", me, mine, them, theirs)
