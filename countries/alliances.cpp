@@ -7,7 +7,7 @@
 #include "kit/console.h"
 #include "kit/fatal.h"
 #include "kit/format.h"
-#include "framework/string_base.h"
+#include "framework/string_texts.h"
 
 #include "kit/poison.h"
 
@@ -25,8 +25,6 @@ int LeaningOf(int orientation) {
     if (orientation < kFirmDemocracy || orientation > kProCommunist) return 0;
     return orientation % 3 + 1;
 }
-
-std::wstring Text(const char* key) { return gStringBase.LookupText(key); }
 
 void WriteKey(std::wstring& text, const char* key, const char* variantKey, bool variant) {
     text = gStringBase.LookupText(variant ? variantKey : key);
@@ -77,7 +75,7 @@ bool cCountry::OrientationMatchesZoneOfInfluence() const {
 
 int cCountry::TargetAlliance() const {
     int leaning = LeaningOf(orientation);
-    if (leaning == 0) FatalExit(Text("error_in_returning_target_alliance:_orientation_not_specified"), 1);
+    if (leaning == 0) FatalExit(KeyText("error_in_returning_target_alliance:_orientation_not_specified"), 1);
     return leaning;
 }
 
@@ -93,13 +91,13 @@ int cCountry::TurnOrderGroup() const {
 int cCountry::DeclareWarTableRow() const {
     if (alliance >= kAlliesMember && alliance <= kCominternLeader) return kCominternLeader - alliance;
     if (alliance != kAllianceNeutral)
-        FatalExit(Text("error_in_returning_row_for_declare_war_table:_unknown_alliance"), -1);
+        FatalExit(KeyText("error_in_returning_row_for_declare_war_table:_unknown_alliance"), -1);
     switch (LeaningOf(orientation)) {
         case 3: return 6;
         case 2: return 7;
         case 1: return 8;
         default:
-            FatalExit(Text("error_in_returning_row_for_declare_war_table:_unknown_orientation"), 1);
+            FatalExit(KeyText("error_in_returning_row_for_declare_war_table:_unknown_orientation"), 1);
     }
 }
 
@@ -110,7 +108,7 @@ int cCountry::DeclareWarTableColumn() const {
         case 2: return 4;
         case 1: return 5;
         default:
-            FatalExit(Text("error_in_returning_column_for_declare_war_table:_unknown_orientation"), 1);
+            FatalExit(KeyText("error_in_returning_column_for_declare_war_table:_unknown_orientation"), 1);
     }
 }
 
@@ -165,14 +163,14 @@ bool cCountry::JoinAlliance(cCountryList& countries, cRelationsMatrix& relations
         // An alliance dissolves when its leader surrenders; a country leaning to it may still reach
         // entry 100 later, and is then refused rather than ending the game.
         Log(L"ERROR: " +
-            Format(Text("cannot_find_leader_for_alliance_%i_while_trying_to_add_%s_to_that_alliance"), leaderCode, name));
+            Format(KeyText("cannot_find_leader_for_alliance_%i_while_trying_to_add_%s_to_that_alliance"), leaderCode, name));
         return false;
     }
 
     allianceEntry = 100;
     // The leader joining its own alliance keeps the lead: as a member it would leave the alliance without one.
     if (alliance != leaderCode) alliance = allianceCode;
-    Log(Format(Text("%s_is_joining_alliance_%i"), name, allianceCode));
+    Log(Format(KeyText("%s_is_joining_alliance_%i"), name, allianceCode));
 
     // The joiner's wars spread to every member and the leader.
     for (const auto& member : countries) {
@@ -197,7 +195,7 @@ bool cCountry::JoinAlliance(cCountryList& countries, cRelationsMatrix& relations
 }
 
 void cCountry::DeclareWarOnAlliance(cCountryList& countries, cRelationsMatrix& relations, int allianceCode) {
-    Log(Format(Text("%s_is_now_at_war_with_alliance_%i._wars_are_declared:"), name, allianceCode));
+    Log(Format(KeyText("%s_is_now_at_war_with_alliance_%i._wars_are_declared:"), name, allianceCode));
     for (const auto& enemy : countries) {
         if (enemy->alliance == kAllianceNeutral || !enemy->IsInAlliance(allianceCode)) continue;
         relations.SetWar(id, enemy->id, true);

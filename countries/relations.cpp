@@ -7,7 +7,7 @@
 #include "kit/console.h"
 #include "kit/fatal.h"
 #include "kit/format.h"
-#include "framework/string_base.h"
+#include "framework/string_texts.h"
 #include "kit/text_codec.h"
 
 #include "kit/poison.h"
@@ -15,8 +15,6 @@
 namespace {
 
 constexpr std::wstring_view kCheckingRelations = L"ERROR: Country ID parameter was 0 while checking relations";
-
-std::wstring Text(const char* key) { return gStringBase.LookupText(key); }
 
 }  // namespace
 
@@ -39,7 +37,7 @@ bool cRelationsMatrix::ReportBadIds(int a, int b) const {
 void cRelationsMatrix::RequireIds(int a, int b, const char* zeroKey) const {
     if (Valid(a) && Valid(b)) return;
     int bad = Valid(a) ? b : a;
-    if (bad == 0) FatalExit(zeroKey ? Text(zeroKey) : std::wstring(kCheckingRelations), 1);
+    if (bad == 0) FatalExit(zeroKey ? KeyText(zeroKey) : std::wstring(kCheckingRelations), 1);
     FatalExit(Format(L"ERROR: country ID %i names no country (%i countries)", bad, count_), 1);
 }
 

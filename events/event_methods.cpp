@@ -229,27 +229,3 @@ std::span<const sEventMethod> EffectMethods() { return kEffects; }
 const sEventMethod* FindOperandMethod(std::wstring_view name) { return Find(kOperands, name); }
 const sEventMethod* FindEffectMethod(std::wstring_view name) { return Find(kEffects, name); }
 
-const wchar_t* EventParamKindName(eEventParamKind kind) {
-    switch (kind) {
-        case eEventParamKind::kValue: return L"value";
-        case eEventParamKind::kCountry: return L"country";
-        case eEventParamKind::kHex: return L"hex";
-        case eEventParamKind::kHexOrReserve: return L"hex";
-        case eEventParamKind::kCity: return L"city";
-        case eEventParamKind::kBeach: return L"beach";
-        case eEventParamKind::kRow: return L"row";
-        case eEventParamKind::kSeaNode: return L"sea node";
-        case eEventParamKind::kSeaZone: return L"sea zone";
-        case eEventParamKind::kPort: return L"port";
-        case eEventParamKind::kCommander: return L"commander";
-        case eEventParamKind::kTechnology: return L"technology";
-        case eEventParamKind::kFlag: return L"flag";
-        case eEventParamKind::kUnitType: return L"unit type";
-        case eEventParamKind::kLandType: return L"land unit type";
-        case eEventParamKind::kAirType: return L"air unit type";
-        case eEventParamKind::kShipType: return L"ship type";
-        case eEventParamKind::kLevel: return L"level";
-        case eEventParamKind::kPosition: return L"position";
-    }
-    return L"value";
-}

@@ -120,5 +120,3 @@ std::span<const sEventMethod> EffectMethods();
 // The row whose name equals the text exactly (case-sensitive); null when none.
 const sEventMethod* FindOperandMethod(std::wstring_view name);
 const sEventMethod* FindEffectMethod(std::wstring_view name);
-// What a kind is called in messages: "country", "hex", "sea zone"...
-const wchar_t* EventParamKindName(eEventParamKind kind);

@@ -22,7 +22,6 @@ int FieldInt(std::wstring_view text) {
     return ParseConstInt(EncodeCp1252(text.substr(0, 64)));
 }
 
-float FieldFloat(std::wstring_view text) { return NarrowToFloat(ParseConstFloat(EncodeCp1252(text.substr(0, 400)))); }
 
 namespace {
 

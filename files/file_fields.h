@@ -17,8 +17,6 @@ class cMap;
 // Decimal integer: leading blanks, an optional sign, digits up to the first other character; 0 when there
 // are none. Saturates at the int range instead of overflowing.
 int FieldInt(std::wstring_view text);
-// Decimal floating point in the C locale; 0 when there is no number; kept within the float range.
-float FieldFloat(std::wstring_view text);
 // A flag: any integer but 0.
 inline bool FieldFlag(std::wstring_view text) { return FieldInt(text) != 0; }
 

@@ -10,7 +10,7 @@
 #include <string>
 
 #include "countries/country_list.h"
-#include "framework/string_base.h"
+#include "framework/string_texts.h"
 #include "files/file_fields.h"
 #include "files/game_folders.h"
 #include "files/table_columns.h"
@@ -30,8 +30,6 @@
 #include "kit/poison.h"
 
 namespace {
-
-std::wstring Text(const char* key) { return gStringBase.LookupText(key); }
 
 cCity* CityAt(const cMap& map, int column, int row) {
     return map.IsInside(column, row) ? map.GetHex(column, row).city : nullptr;
@@ -228,11 +226,11 @@ void LoadFlags(std::wstring_view folderPattern, std::vector<int>& flags, bool sa
 
 void LoadTopography(std::wstring_view folderPattern, const cMap& map, cStrategicMovement& movement) {
     const std::wstring path = PatternFile(folderPattern, L"topography.csv");
-    Log(Text("opening_topography_file..."));
+    Log(KeyText("opening_topography_file..."));
     Log(path);
     cLineFile file;
-    if (!file.Load(path)) FileOpenError(path, Text("error_opening_file!_(not_exists?)"));
-    Log(Text("open_ok"));
+    if (!file.Load(path)) FileOpenError(path, KeyText("error_opening_file!_(not_exists?)"));
+    Log(KeyText("open_ok"));
     RequireHeaderLine(file, path);
     std::vector<std::vector<sTopographyGroup>> groups(static_cast<size_t>(movement.CountryCount()));
     std::vector<bool> touched(groups.size(), false);
@@ -292,11 +290,11 @@ namespace {
 template <class Apply>
 void LoadCityInfo(const std::wstring& path, const char* openingKey, const cMap& map, const CityList& cities,
                   int countryCount, int lowest, int largest, Apply apply) {
-    Log(Text(openingKey));
+    Log(KeyText(openingKey));
     Log(path);
     cCsvReader reader;
-    if (!reader.Load(path)) FileOpenError(path, Text("error_opening_file!_(not_exists?)"));
-    Log(Text("open_ok"));
+    if (!reader.Load(path)) FileOpenError(path, KeyText("error_opening_file!_(not_exists?)"));
+    Log(KeyText("open_ok"));
     RequireHeader(reader, path);
     const size_t fields = static_cast<size_t>(countryCount) + 2;
     std::set<const cCity*> seen;

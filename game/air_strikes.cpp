@@ -9,7 +9,7 @@
 #include "countries/country.h"
 #include "countries/scenario_constants.h"
 #include "framework/sound_effects.h"
-#include "framework/string_base.h"
+#include "framework/string_texts.h"
 #include "game/country_units.h"
 #include "game/game.h"
 #include "game/naval_kill.h"
@@ -24,6 +24,7 @@
 #include "units/fleet.h"
 #include "units/report.h"
 #include "units/unit.h"
+#include "units/unit_names.h"
 
 #include "kit/poison.h"
 
@@ -45,13 +46,6 @@ constexpr int kSlotShipHitPerHp = 1213;
 constexpr int kSlotShipHitStrategic = 1214;
 constexpr int kSlotCarrierFighting = 1173;     // row 156: the least HP a carrier launches with
 
-template <class... Args>
-std::wstring Text(const char* key, const Args&... args) {
-    return Format(gStringBase.LookupText(key), args...);
-}
-
-std::wstring Key(const char* key) { return gStringBase.LookupText(key); }
-
 const std::wstring& NameOf(const cCountry* country) {
     static const std::wstring none;
     return country ? country->name : none;
@@ -62,12 +56,6 @@ bool AtWar(cGame& game, int a, int b) {
 }
 
 int TechLevel(const cCountry* country, int technology) { return country ? country->techLevel[technology] : 0; }
-
-std::wstring TypeName(const cUnit& unit) {
-    const cCountry* country = unit.GetOwnerCountry();
-    if (const std::wstring* name = country ? country->GetUnitTypeName(unit.GetType()) : nullptr) return *name;
-    return GetUnitSubtypeNameKey(unit.GetType());
-}
 
 // Takes the attacker shot down out of the game.
 void KillAttacker(cUnit& attacker) {
@@ -97,16 +85,16 @@ std::wstring StrikeRefusal(cGame& game, cUnit& attacker, const sHex& hex, int co
     if (auto* air = dynamic_cast<cJednostkaLotnicza*>(&attacker)) {
         if (!air->IsOnMap()) return Format(L"%s is not on the map", air->GetName());
         if (air->GetType() != kTacticalBomber && air->GetType() != kStrategicBomber)
-            return Key("unitpanel_bombardment_icon_hint_not_bomber_unit");
-        if (air->GetActionPoints() <= 0) return Key("unitpanel_bombardment_icon_hint_not_enough_ap_or_frozen");
+            return KeyText("unitpanel_bombardment_icon_hint_not_bomber_unit");
+        if (air->GetActionPoints() <= 0) return KeyText("unitpanel_bombardment_icon_hint_not_enough_ap_or_frozen");
         if (!air->IsBombardmentTarget(hex, playerSight)) return L"the hex holds no target in reach";
         return {};
     }
     auto* carrier = dynamic_cast<cJednostkaMorska*>(&attacker);
-    if (!carrier || carrier->GetType() != kAircraftCarrier) return Key("fleets_attack_hex_hint_not_a_carrier_unit");
+    if (!carrier || carrier->GetType() != kAircraftCarrier) return KeyText("fleets_attack_hex_hint_not_a_carrier_unit");
     if (!carrier->fleet) return Format(L"%s is not in a fleet", carrier->GetName());
-    if (carrier->hitPoints < carrier->OwnerConstants().Int(kSlotCarrierFighting)) return Key("fleets_attack_hex_hint_hp_to_low");
-    if (carrier->airstrikeDone) return Key("fleets_attack_hex_hint_already_attacked_using_planes");
+    if (carrier->hitPoints < carrier->OwnerConstants().Int(kSlotCarrierFighting)) return KeyText("fleets_attack_hex_hint_hp_to_low");
+    if (carrier->airstrikeDone) return KeyText("fleets_attack_hex_hint_already_attacked_using_planes");
     if (!carrier->fleet->IsCarrierStrikeTarget(hex)) return L"the hex holds no target in reach";
     return {};
 }
@@ -114,12 +102,12 @@ std::wstring StrikeRefusal(cGame& game, cUnit& attacker, const sHex& hex, int co
 std::wstring NuclearRefusal(cGame& game, cUnit& attacker, const sHex& hex, int countryId) {
     if (!game.map) return L"no game";
     auto* bomber = dynamic_cast<cJednostkaLotnicza*>(&attacker);
-    if (!bomber || bomber->GetType() != kStrategicBomber) return Key("unitpanel_nuclear_icon_hint_not_strategic_bomber");
+    if (!bomber || bomber->GetType() != kStrategicBomber) return KeyText("unitpanel_nuclear_icon_hint_not_strategic_bomber");
     if (bomber->owner != countryId) return Format(L"%s belongs to another country", bomber->GetName());
     if (!bomber->IsOnMap()) return Format(L"%s is not on the map", bomber->GetName());
     const cCountry* country = bomber->GetOwnerCountry();
-    if (!country || country->nuclearBombs <= 0) return Key("unitpanel_nuclear_icon_hint_no_nuclear_bomb");
-    if (bomber->GetActionPoints() <= 0) return Key("unitpanel_nuclear_icon_hint_not_enough_ap_or_frozen");
+    if (!country || country->nuclearBombs <= 0) return KeyText("unitpanel_nuclear_icon_hint_no_nuclear_bomb");
+    if (bomber->GetActionPoints() <= 0) return KeyText("unitpanel_nuclear_icon_hint_not_enough_ap_or_frozen");
     if (!game.map->IsInside(hex.column, hex.row) || !bomber->IsNuclearTarget(hex)) return L"the hex is no enemy land in reach";
     return {};
 }
@@ -134,8 +122,8 @@ std::wstring ShoreBombardRefusal(cGame& game, cFleet& fleet, const sHex& hex, in
         gun = true;
         if (!ship->shoreBombardmentDone) ready = true;
     }
-    if (!gun) return Key("fleets_shorebombardment_hint_no_battleship_or_cruiser_selected");
-    if (!ready) return Key("fleets_shorebombardment_hint_all_selected_battleships_and_cruisers_already_bombed");
+    if (!gun) return KeyText("fleets_shorebombardment_hint_no_battleship_or_cruiser_selected");
+    if (!ready) return KeyText("fleets_shorebombardment_hint_all_selected_battleships_and_cruisers_already_bombed");
     if (!fleet.IsShoreBombardmentTarget(hex)) return L"the hex holds no enemy unit in the guns' reach";
     return {};
 }
@@ -184,7 +172,7 @@ void BombardHex(cGame& game, sHex& hex, sCombatResult& result, cUnit& attacker, 
     result.defenderCountry = defender;
 
     if (!land) {
-        result.defenderDetails += Key("report_bombardment_sea_zone_affected") + L"\n";
+        result.defenderDetails += KeyText("report_bombardment_sea_zone_affected") + L"\n";
         if (game.seaGraph.IsValidId(hex.seaNode) && !game.seaGraph.Node(hex.seaNode).IsPort()) {
             BombardPortOrSeaZone(game, game.seaGraph.Node(hex.seaNode), result, attacker, hex, draws);
             if (result.attackerKilled) {
@@ -198,7 +186,7 @@ void BombardHex(cGame& game, sHex& hex, sCombatResult& result, cUnit& attacker, 
     if (cUnit* unit = hex.unit) {
         unit->spottedLevel = std::max(unit->spottedLevel, 3);
         if (cCountry* own = attacker.GetOwnerCountry()) own->discoveredUnits.push_back(unit);
-        result.defenderDetails += Key("report_bombardment_affected_unit") + L"\n";
+        result.defenderDetails += KeyText("report_bombardment_affected_unit") + L"\n";
         unit->Attack(&result, &attacker, &hex);  // may delete the unit
         if (result.attackerKilled) {
             Log(L"Attacker zabity podczas nalotu na hex (jednostke na heksie)");
@@ -206,11 +194,11 @@ void BombardHex(cGame& game, sHex& hex, sCombatResult& result, cUnit& attacker, 
             return;
         }
     } else {
-        result.defenderDetails += Key("report_bombardment_no_unit") + L"\n\n";
+        result.defenderDetails += KeyText("report_bombardment_no_unit") + L"\n\n";
     }
     if (attacker.GetType() == kStrategicBomber || carrier) {
         if (hex.city) {
-            result.defenderDetails += Key("report_bombardment_affected_city") + L"\n";
+            result.defenderDetails += KeyText("report_bombardment_affected_city") + L"\n";
             StrategicBombardment(game, *hex.city, result, attacker, hex, draws);
             if (result.attackerKilled) {
                 Log(L"Attacker zabity podczas nalotu na hex (miasto na heksie)");
@@ -218,11 +206,11 @@ void BombardHex(cGame& game, sHex& hex, sCombatResult& result, cUnit& attacker, 
                 return;
             }
         } else {
-            result.defenderDetails += Key("report_bombardment_no_city") + L"\n\n";
+            result.defenderDetails += KeyText("report_bombardment_no_city") + L"\n\n";
         }
     }
     if (hex.city && hex.city->IsPort() && game.seaGraph.IsValidId(hex.anchoredSeaNode)) {
-        result.defenderDetails += Key("report_bombardment_port_affected") + L"\n";
+        result.defenderDetails += KeyText("report_bombardment_port_affected") + L"\n";
         sWezelGrafuMorz& node = game.seaGraph.Node(hex.anchoredSeaNode);
         if (node.IsPort()) {
             BombardPortOrSeaZone(game, node, result, attacker, hex, draws);
@@ -232,7 +220,7 @@ void BombardHex(cGame& game, sHex& hex, sCombatResult& result, cUnit& attacker, 
             }
         }
     } else {
-        result.defenderDetails += Key("report_bombardment_no_port") + L"\n\n";
+        result.defenderDetails += KeyText("report_bombardment_no_port") + L"\n\n";
     }
 }
 
@@ -271,12 +259,12 @@ void StrategicBombardment(cGame& game, cCity& city, sCombatResult& result, cUnit
     const int loss = constants.Int(kSlotAirLossTable + 9 * lossDie + modifier);
 
     const int strength = air ? air->GetStrength() : carrier->hitPoints;
-    result.attackerDetails += Text("report_bombardment_city_attacker", city.GetName(), TypeName(attacker),
+    result.attackerDetails += FormatKey("report_bombardment_city_attacker", city.GetName(), TypeName(attacker),
                                    attacker.GetName(), std::max(strength - loss, 0), loss);
     const float before = city.productionPoints;
     city.productionDamage += damage;
     city.productionPoints -= static_cast<float>(damage);
-    result.defenderDetails += Text("report_bombardment_city", city.GetName(), NameOf(defender),
+    result.defenderDetails += FormatKey("report_bombardment_city", city.GetName(), NameOf(defender),
                                    static_cast<double>(city.productionPoints), damage) +
                               L"\n\n";
     (void)before;
@@ -291,10 +279,10 @@ void StrategicBombardment(cGame& game, cCity& city, sCombatResult& result, cUnit
         killed = carrier->hitPoints <= 0;
     }
     if (killed) {
-        result.attackerDetails += Key("report_unit_killed") + L"\n";
+        result.attackerDetails += KeyText("report_unit_killed") + L"\n";
         result.attackerKilled = true;
     }
-    result.attackerText += Text("report_looses_city_bombardment", loss) + L"\n";
+    result.attackerText += FormatKey("report_looses_city_bombardment", loss) + L"\n";
     result.attackerLosses += static_cast<float>(loss);
     result.attackerDetails += L"\n";
     result.kind = kCombatAirStrikeOnLand;
@@ -318,7 +306,7 @@ void BombardPortOrSeaZone(cGame& game, sWezelGrafuMorz& node, sCombatResult& res
     const cCountry* defender = game.countries.ById(hex.controller);
     const bool port = node.IsPort();
     if (!port) {
-        result.defenderDetails += Text("report_bombardment_sea_zone", node.name) + L"\n";
+        result.defenderDetails += FormatKey("report_bombardment_sea_zone", node.name) + L"\n";
     } else {
         const int chance = std::clamp(
             TechLevel(own, kTechAircraft) * constants.Int(kSlotPortDamageAttacker) -
@@ -329,7 +317,7 @@ void BombardPortOrSeaZone(cGame& game, sWezelGrafuMorz& node, sCombatResult& res
             --node.portSize;
             result.portAffected = true;
         }
-        result.defenderDetails += Text("report_bombardment_port", node.name, NameOf(defender), before, node.maxPortSize,
+        result.defenderDetails += FormatKey("report_bombardment_port", node.name, NameOf(defender), before, node.maxPortSize,
                                        node.portSize, node.maxPortSize) +
                                   L"\n";
     }
@@ -353,11 +341,11 @@ void BombardPortOrSeaZone(cGame& game, sWezelGrafuMorz& node, sCombatResult& res
 
     std::set<int> owners;
     if (hits.empty()) {
-        result.defenderDetails += Key(port ? "report_bombardment_port_no_naval_units_affected"
+        result.defenderDetails += KeyText(port ? "report_bombardment_port_no_naval_units_affected"
                                            : "report_bombardment_sea_zone_no_naval_units_affected");
     } else {
         result.navalUnitsAffected = true;
-        result.defenderDetails += Key(port ? "report_bombardment_port_naval_units_affected"
+        result.defenderDetails += KeyText(port ? "report_bombardment_port_naval_units_affected"
                                            : "report_bombardment_sea_zone_naval_units_affected");
         const cCountry* current = game.countries.ById(game.CurrentCountryId());
         for (auto it = hits.rbegin(); it != hits.rend(); ++it) {
@@ -375,7 +363,7 @@ void BombardPortOrSeaZone(cGame& game, sWezelGrafuMorz& node, sCombatResult& res
         }
     }
     result.defenderDetails += L"\n";
-    result.defenderText += Text("report_looses_sea_zone_port_bombardment", static_cast<int>(hits.size())) + L"\n";
+    result.defenderText += FormatKey("report_looses_sea_zone_port_bombardment", static_cast<int>(hits.size())) + L"\n";
 
     const std::wstring report =
         Format(L"%s (%s) attacked %s\n\n", attacker.GetName(), NameOf(own), node.name) + result.defenderDetails;
@@ -387,7 +375,7 @@ void BombardPortOrSeaZone(cGame& game, sWezelGrafuMorz& node, sCombatResult& res
 
 void NuclearStrikeOnPort(cGame& game, sWezelGrafuMorz& node, sCombatResult& result, cCombatDraws& draws) {
     node.portSize = 1;
-    result.defenderText += Key("report_nuclear_on_port_size_decreased") + L"\n";
+    result.defenderText += KeyText("report_nuclear_on_port_size_decreased") + L"\n";
     // The ships are chosen first and then die: a death may free their fleet, so the walk is over a copy.
     std::vector<cJednostkaMorska*> doomed;
     const std::vector<cFleet*> fleets = game.fleets;
@@ -397,10 +385,10 @@ void NuclearStrikeOnPort(cGame& game, sWezelGrafuMorz& node, sCombatResult& resu
             if (draws.Range(1, 100) < 50) doomed.push_back(ship);
     }
     if (doomed.empty()) {
-        result.defenderText += Key("report_nuclear_on_port_no_naval_units_destroyed") + L"\n";
+        result.defenderText += KeyText("report_nuclear_on_port_no_naval_units_destroyed") + L"\n";
     } else {
         result.defenderKilled = true;
-        result.defenderText += Key("report_nuclear_on_port_destroyed_naval_units") + L"\n";
+        result.defenderText += KeyText("report_nuclear_on_port_destroyed_naval_units") + L"\n";
         const cCountry* current = game.countries.ById(game.CurrentCountryId());
         for (cJednostkaMorska* ship : doomed) {
             const std::wstring fleetName = ship->fleet ? ship->fleet->GetName() : std::wstring();
@@ -419,7 +407,7 @@ void NuclearStrikeOnCity(cGame& game, cCity& city, sCombatResult& result, cComba
     int loss = TruncToInt(share * city.productionPoints / 100.0);
     loss = std::clamp(loss, 0, std::max(TruncToInt(city.productionPoints), 0));
     city.productionPoints -= static_cast<float>(loss);
-    result.defenderText += Text("report_nuclear_on_city_pp_decreased", city.GetName(), loss) + L"\n";
+    result.defenderText += FormatKey("report_nuclear_on_city_pp_decreased", city.GetName(), loss) + L"\n";
     if (city.IsPort() && game.map && game.map->IsInside(city.column, city.row)) {
         const int anchored = game.map->GetHex(city.column, city.row).anchoredSeaNode;
         if (game.seaGraph.IsValidId(anchored) && game.seaGraph.Node(anchored).IsPort())
@@ -450,7 +438,7 @@ void NuclearStrike(cGame& game, cJednostkaLotnicza& bomber, sHex& target, sComba
             if (std::find(hitCountries.begin(), hitCountries.end(), hex.controller) == hitCountries.end())
                 hitCountries.push_back(hex.controller);
             if (cUnit* unit = hex.unit; unit && unit != &bomber) {
-                if (firstUnit) result.defenderText += Key("report_nuclear_affected_units") + L"\n";
+                if (firstUnit) result.defenderText += KeyText("report_nuclear_affected_units") + L"\n";
                 firstUnit = false;
                 result.defenderText += Format(L" %s (%s)", unit->GetName(), NameOf(unit->GetOwnerCountry())) + L"\n";
                 result.defenderKilled = true;
@@ -459,7 +447,7 @@ void NuclearStrike(cGame& game, cJednostkaLotnicza& bomber, sHex& target, sComba
             if (hex.city && std::find(cities.begin(), cities.end(), hex.city) == cities.end()) cities.push_back(hex.city);
         }
     if (!cities.empty()) {
-        result.defenderText += Key("report_nuclear_affected_cities") + L"\n";
+        result.defenderText += KeyText("report_nuclear_affected_cities") + L"\n";
         for (cCity* city : cities) {
             sCombatResult one;
             one.attackerCountry = bomber.owner;
@@ -472,7 +460,7 @@ void NuclearStrike(cGame& game, cJednostkaLotnicza& bomber, sHex& target, sComba
 
     const int direct = constants.Int(kSlotNuclearUnrestHit);
     const int indirect = constants.Int(kSlotNuclearUnrestAllies);
-    result.defenderText += Text("report_nuclear_social_unrest_results_direct", direct) + L"\n";
+    result.defenderText += FormatKey("report_nuclear_social_unrest_results_direct", direct) + L"\n";
     std::vector<int> allies;
     for (int id : hitCountries) {
         cCountry* country = game.countries.ById(id);
@@ -486,7 +474,7 @@ void NuclearStrike(cGame& game, cJednostkaLotnicza& bomber, sHex& target, sComba
                 allies.push_back(other->id);
     }
     if (!allies.empty()) {
-        result.defenderText += Text("report_nuclear_social_unrest_results_allies", indirect) + L"\n";
+        result.defenderText += FormatKey("report_nuclear_social_unrest_results_allies", indirect) + L"\n";
         for (int id : allies) {
             cCountry* country = game.countries.ById(id);
             country->socialUnrest = std::clamp(country->socialUnrest + static_cast<float>(indirect), 0.0f, 100.0f);

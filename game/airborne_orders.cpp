@@ -6,7 +6,7 @@
 #include "countries/country.h"
 #include "countries/scenario_constants.h"
 #include "framework/sound_effects.h"
-#include "framework/string_base.h"
+#include "framework/string_texts.h"
 #include "game/country_units.h"
 #include "game/game.h"
 #include "kit/console.h"
@@ -23,8 +23,6 @@ namespace {
 constexpr int kSlotDropRange = 380;     // row 47, fifth value
 constexpr int kSlotRangeFactor = 1150;  // + aircraft level 1-5
 constexpr int kSlotAirborneLosses = 1024;  // + activity 1-6, the global block: strength per cent lost
-
-std::wstring Text(const char* key) { return gStringBase.LookupText(key); }
 
 // The superiority line and the die modifier it brings.
 const char* SuperiorityKey(float ratio, int& modifier) {
@@ -118,18 +116,18 @@ std::wstring Paradrop(cGame& game, cJednostkaLadowa& unit, int column, int row, 
     out.ratio = current ? AirSuperiorityRatio(*current, game, column, row) : -1.0f;
 
     if (out.ratio == -1.0f) {
-        out.text = Text("enemy_has_no_air_forces_over_this_hexlanding_was_successful");
+        out.text = KeyText("enemy_has_no_air_forces_over_this_hexlanding_was_successful");
         out.survived = true;
     } else {
         int modifier = 0;
-        out.text = Text(SuperiorityKey(out.ratio, modifier));
+        out.text = KeyText(SuperiorityKey(out.ratio, modifier));
         out.activity = std::clamp(modifier + draws.Range(1, 6), 1, 6);
-        out.text += L"\n" + Text("enemy_air_activity:_") + L" " + Text(ActivityKey(out.activity));
+        out.text += L"\n" + KeyText("enemy_air_activity:_") + L" " + KeyText(ActivityKey(out.activity));
         out.loss = game.constants.Int(kSlotAirborneLosses + out.activity);
-        out.text += L"\n" + Text("paratroops_losses:_") + L" " + Text(LossKey(out.loss));
+        out.text += L"\n" + KeyText("paratroops_losses:_") + L" " + KeyText(LossKey(out.loss));
         unit.SetStrengthPercent(std::max(0, unit.GetStrengthPercent() - out.loss));
         out.survived = unit.CurrentStrength() >= 0.1f;
-        out.text += L"\n" + Text(out.survived ? "troops_have_landed" : "airborne_unit_eliminated");
+        out.text += L"\n" + KeyText(out.survived ? "troops_have_landed" : "airborne_unit_eliminated");
     }
     if (!out.survived) {
         // Eliminated troops leave the game, as the computer's phase and the report have it.

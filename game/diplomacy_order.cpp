@@ -6,7 +6,7 @@
 #include "countries/country.h"
 #include "countries/country_list.h"
 #include "countries/relations.h"
-#include "framework/string_base.h"
+#include "framework/string_texts.h"
 #include "game/game.h"
 #include "kit/console.h"
 #include "kit/format.h"
@@ -31,8 +31,6 @@ const char* const kAllianceKeys[7] = {"diplomacy_country_neutral",        "diplo
                                       "diplomacy_country_axis",           "diplomacy_country_comintern",
                                       "diplomacy_country_allies_leader",  "diplomacy_country_axis_leader",
                                       "diplomacy_country_comintern_leader"};
-
-std::wstring Text(const char* key) { return gStringBase.LookupText(key); }
 
 int IndexOf(const auto& ids, int id) {
     for (size_t i = 0; i < ids.size(); ++i)
@@ -121,7 +119,7 @@ sDiplomacyPanelView BuildDiplomacyPanelView(cGame& game, int actorId, const sHex
     view.values[0] = target->name;
     view.values[1] = Format(L"%.1f%%", target->socialUnrest);
     view.values[2] = Format(L"%.1f%%", target->warEconomy);
-    view.values[3] = target->alliance >= 0 && target->alliance <= 6 ? Text(kAllianceKeys[target->alliance]) : L"-";
+    view.values[3] = target->alliance >= 0 && target->alliance <= 6 ? KeyText(kAllianceKeys[target->alliance]) : L"-";
     view.values[4] = Format(L"%i%%", target->allianceEntry);
     cCountry::OrientationName(target->orientation, view.values[5]);
     cCountry::ZoneOfInfluenceName(target->zoneOfInfluence, view.values[6]);
@@ -139,7 +137,7 @@ sDiplomacyPanelView BuildDiplomacyPanelView(cGame& game, int actorId, const sHex
         if (!button.shown) continue;
         sDiplomacyAnswer answer = CheckDiplomacyAct(world, act, actorId, target->id);
         button.enabled = answer.allowed;
-        button.hint = answer.text.empty() ? Text((std::string(kButtonKeys[i]) + "_hint").c_str()) : answer.text;
+        button.hint = answer.text.empty() ? KeyText((std::string(kButtonKeys[i]) + "_hint").c_str()) : answer.text;
     }
     return view;
 }
@@ -172,34 +170,34 @@ sDiplomacyResult CarryOutDiplomacy(cGame& game, eDiplomacyAct act, int targetId,
         case eDiplomacyAct::kDeclareWar:
             result.warCase = DeclareWar(world, *actor, *target, true);
             result.text = DeclarationResultText(*actor, *target, result.warCase);
-            result.title = Format(Text("diplomacy_declare_war_result_title"), target->name);
+            result.title = Format(KeyText("diplomacy_declare_war_result_title"), target->name);
             break;
         case eDiplomacyAct::kExertPressure:
             ExertPressure(world, *actor, *target, result.text);
-            result.title = Text("diplomacy_extern_pressure_result_title");
+            result.title = KeyText("diplomacy_extern_pressure_result_title");
             break;
         case eDiplomacyAct::kStageCoup:
             StageCoup(world, *actor, *target, result.text);
-            result.title = Text("diplomacy_coup_detat_result_title");
+            result.title = KeyText("diplomacy_coup_detat_result_title");
             break;
         case eDiplomacyAct::kDelayEntry:
             DelayAllianceEntry(world, *target, result.text);
-            result.title = Text("diplomacy_delay_entry_result_title");
+            result.title = KeyText("diplomacy_delay_entry_result_title");
             break;
         case eDiplomacyAct::kHastenEntry:
             HastenAllianceEntry(world, *target, result.text);
-            result.title = Text("diplomacy_delay_entry_result_title");
+            result.title = KeyText("diplomacy_delay_entry_result_title");
             break;
         case eDiplomacyAct::kElections: {
             const bool firm = target->orientation == kFirmDemocracy;
             HoldElections(world, *target, chosen, result.text);
-            result.title = firm ? Text("diplomacy_elections_result_title")
-                                : Format(Text("diplomacy_elections_in_country_title"), target->name);
+            result.title = firm ? KeyText("diplomacy_elections_result_title")
+                                : Format(KeyText("diplomacy_elections_in_country_title"), target->name);
             break;
         }
         case eDiplomacyAct::kChangeOrientation:
             ChangeOrientation(world, *target, chosen, result.text);
-            result.title = Format(Text("diplomacy_change_orientation_of_country_title"), target->name);
+            result.title = Format(KeyText("diplomacy_change_orientation_of_country_title"), target->name);
             break;
     }
     const auto after = WarMatrix(game);
@@ -232,7 +230,7 @@ bool cDiplomacyPanelOrders::OnEvent(int controlId) {
             case eDiplomacyAct::kDeclareWar:
                 pending_ = kDeclaration;
                 targetId_ = shownId_;
-                ui_.OpenDeclarationQuestion(Format(Text("diplomacy_declare_war_on_country_question"), target->name));
+                ui_.OpenDeclarationQuestion(Format(KeyText("diplomacy_declare_war_on_country_question"), target->name));
                 break;
             case eDiplomacyAct::kElections:
             case eDiplomacyAct::kChangeOrientation:

@@ -17,6 +17,7 @@
 #include "game/invasion_orders.h"
 #include "game/move_order.h"
 #include "game/order_seam.h"
+#include "game/units_manager_model.h"
 #include "kit/console.h"
 #include "kit/format.h"
 #include "kit/game_lock.h"
@@ -325,20 +326,8 @@ eClickEnd StrategicMoveClick(sHexClick& c) {
     return eClickEnd::kDone;
 }
 
-// The units manager's choice, found again in the pools by its category and ID.
-cUnit* ChosenPoolUnit(cGame& game, int category, int id) {
-    if (category == kCategoryNaval) {
-        for (cJednostkaMorska* ship : game.units.navalPool)
-            if (ship->id == id) return ship;
-        return nullptr;
-    }
-    for (cJednostka* unit : game.units.landAirPool)
-        if (unit->id == id && unit->GetCategory() == category) return unit;
-    return nullptr;
-}
-
 eClickEnd DeployClick(sHexClick& c) {
-    cUnit* chosen = ChosenPoolUnit(c.game, c.pc.deployCategory, c.pc.deployUnitId);
+    cUnit* chosen = FindManagerUnit(c.game, eManagerMode::kToDeploy, c.pc.deployCategory, c.pc.deployUnitId);
     if (!chosen) return eClickEnd::kNext;
     Log(Format(L"Player action: Deploy / %s on (%i, %i)", chosen->GetName(), c.column, c.row));
     if (c.pc.mode == kModeDeployNaval) {

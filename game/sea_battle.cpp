@@ -9,7 +9,7 @@
 #include "countries/country.h"
 #include "countries/scenario_constants.h"
 #include "framework/sound_effects.h"
-#include "framework/string_base.h"
+#include "framework/string_texts.h"
 #include "game/game.h"
 #include "game/naval_kill.h"
 #include "kit/console.h"
@@ -41,8 +41,6 @@ constexpr size_t kVisible = 2;  // may be targeted
 
 // Read by a ship's death on either thread.
 std::atomic<cSeaBattle*> gCurrentBattle = nullptr;
-
-std::wstring Key(const char* key) { return gStringBase.LookupText(key); }
 
 cCombatDraws& Draws() { return NavalDraws(); }
 
@@ -198,23 +196,23 @@ void cSeaBattle::Resolve() {
                 if (record.kind != kind) continue;
                 text += L"\n";
                 text += record.destroyed
-                            ? Format(Key("___%s_destroyed_%s_(inflicted_%i_hp_loss)"), record.attacker, record.target, record.damage)
-                            : Format(Key("___%s_attacked_%s_and_inflicted_%i_hp_loss"), record.attacker, record.target, record.damage);
+                            ? Format(KeyText("___%s_destroyed_%s_(inflicted_%i_hp_loss)"), record.attacker, record.target, record.damage)
+                            : Format(KeyText("___%s_attacked_%s_and_inflicted_%i_hp_loss"), record.attacker, record.target, record.damage);
             }
-            return text.empty() ? L"\n" + Key("___(none)") : text;
+            return text.empty() ? L"\n" + KeyText("___(none)") : text;
         };
-        stageText = Key("seabattle_aircraft_carrier_groups") + stage(sSeaBattleStageRecord::kCarrier) + L"\n" +
-                    Key("seabattle_submarines") + stage(sSeaBattleStageRecord::kSubmarine);
+        stageText = KeyText("seabattle_aircraft_carrier_groups") + stage(sSeaBattleStageRecord::kCarrier) + L"\n" +
+                    KeyText("seabattle_submarines") + stage(sSeaBattleStageRecord::kSubmarine);
         if (regularPartCancelled)
-            stageText += L"\n" + Key("due_to_the_result_of_this_stage_of_the_battle,_regular_part_has_been_cancelled.");
+            stageText += L"\n" + KeyText("due_to_the_result_of_this_stage_of_the_battle,_regular_part_has_been_cancelled.");
         if (!stageRecords.empty())
-            game_.Host().ShowMessageBox(Key("seabattle_fleet_detected"), stageText, cGameHost::eMessageIcon::kInformation);
+            game_.Host().ShowMessageBox(KeyText("seabattle_fleet_detected"), stageText, cGameHost::eMessageIcon::kInformation);
     }
     // Without a regular part the opening is the whole battle: its summary tells of it all the same.
     if (sideA.empty() || sideB.empty() || regularPartCancelled) {
         GameLockGuard lock(__FILE__, __LINE__);
         if (!stageText.empty()) AppendLog(L"\n" + stageText);
-        AppendLog(L"\n" + Key("seabattle_end"));
+        AppendLog(L"\n" + KeyText("seabattle_end"));
         SummariseLosses();
         return;
     }
@@ -228,13 +226,13 @@ void cSeaBattle::Resolve() {
     // A screen closed before the end leaves nothing half fought.
     if (!over) {
         GameLockGuard lock(__FILE__, __LINE__);
-        AppendLog(L"\n" + Key("seabattle_end"));
+        AppendLog(L"\n" + KeyText("seabattle_end"));
         SummariseLosses();
     }
 }
 
 void cSeaBattle::Begin() {
-    battleLog = Format(Key("seabattle_at"), zoneName);
+    battleLog = Format(KeyText("seabattle_at"), zoneName);
     startHp.clear();
     for (const Side* side : {&sideA, &sideB})
         for (const cJednostkaMorska* ship : *side) startHp[{ship->GetName(), ship->id}] = sStartHp{ship->hitPoints, side == &sideA};
@@ -335,12 +333,12 @@ void cSeaBattle::CarrierAttack(bool sideAStrikes) {
             const bool destroyed = target.hitPoints <= 0;
             stageRecords.push_back({sSeaBattleStageRecord::kCarrier, Label(*carrier), Label(target), n, destroyed});
             if (!destroyed) {
-                record.attackLog += Format(Key("seabattle_aircraft_carrier_attack_hits"), Label(*carrier), Label(target), n) + L"\n";
+                record.attackLog += Format(KeyText("seabattle_aircraft_carrier_attack_hits"), Label(*carrier), Label(target), n) + L"\n";
                 continue;
             }
-            record.attackLog += Format(Key("seabattle_aircraft_carrier_attack_destroys"), Label(*carrier), Label(target)) + L"\n";
+            record.attackLog += Format(KeyText("seabattle_aircraft_carrier_attack_destroys"), Label(*carrier), Label(target)) + L"\n";
             game_.AddReport(kReportShipsLost, FleetOwner(target),
-                            Format(Key("seabattle_aircraft_carrier_attack"), target.GetName(), FleetName(target),
+                            Format(KeyText("seabattle_aircraft_carrier_attack"), target.GetName(), FleetName(target),
                                    carrier->GetName(), OwnerName(*carrier), zoneName));
             targets.erase(targets.begin() + static_cast<std::ptrdiff_t>(index));
         }
@@ -367,12 +365,12 @@ void cSeaBattle::SubmarineAttack(bool sideAStrikes) {
         const bool destroyed = target.hitPoints <= 0;
         stageRecords.push_back({sSeaBattleStageRecord::kSubmarine, Label(*submarine), Label(target), n, destroyed});
         if (!destroyed) {
-            record.attackLog += Format(Key("seabattle_submarine_attack_hits"), Label(*submarine), Label(target), n) + L"\n";
+            record.attackLog += Format(KeyText("seabattle_submarine_attack_hits"), Label(*submarine), Label(target), n) + L"\n";
             continue;
         }
-        record.attackLog += Format(Key("seabattle_submarine_attack_destroys"), Label(*submarine), Label(target)) + L"\n";
+        record.attackLog += Format(KeyText("seabattle_submarine_attack_destroys"), Label(*submarine), Label(target)) + L"\n";
         game_.AddReport(kReportShipsLost, FleetOwner(target),
-                        Format(Key("seabattle_submarine_attack"), target.GetName(), FleetName(target), submarine->GetName(),
+                        Format(KeyText("seabattle_submarine_attack"), target.GetName(), FleetName(target), submarine->GetName(),
                                OwnerName(*submarine), zoneName));
         targets.erase(targets.begin() + static_cast<std::ptrdiff_t>(index));
     }
@@ -398,7 +396,7 @@ void cSeaBattle::RegularBattle() {
     if (!shooter || !target) {
         Log(!target ? L"Zabraklo defenderow w bitwie morskiej, zaraz sie wywali pewnie"
                     : L"Zabraklo atakerow w bitwie morskiej, zaraz sie wywali pewnie");
-        AppendLog(L"\n" + Key("seabattle_end"));
+        AppendLog(L"\n" + KeyText("seabattle_end"));
         SummariseLosses();
         return;
     }
@@ -416,21 +414,21 @@ void cSeaBattle::RegularBattle() {
     const bool planes = shooter->GetType() == kAircraftCarrier;
     std::wstring text;
     if (Draws().Range(1, 100) > chance) {
-        text = Format(Key(planes ? "seabattle_planes_shot_misses" : "seabattle_shot_misses"), Label(*shooter), Label(*target));
+        text = Format(KeyText(planes ? "seabattle_planes_shot_misses" : "seabattle_shot_misses"), Label(*shooter), Label(*target));
     } else {
         const int damage = shooter->NavalTechnologyRoll() ? 1 : 0;
         target->hitPoints -= damage;
         if (damage == 0) {
             // The technology roll failed: a hit all the same, which the log says as one.
-            text = Format(Key(planes ? "seabattle_planes_shot_hits_no_damage" : "seabattle_shot_hits_no_damage"), Label(*shooter),
+            text = Format(KeyText(planes ? "seabattle_planes_shot_hits_no_damage" : "seabattle_shot_hits_no_damage"), Label(*shooter),
                           Label(*target));
         } else if (target->hitPoints > 0) {
-            text = Format(Key(planes ? "seabattle_planes_shot_hits" : "seabattle_shot_hits"), Label(*shooter), Label(*target), damage);
+            text = Format(KeyText(planes ? "seabattle_planes_shot_hits" : "seabattle_shot_hits"), Label(*shooter), Label(*target), damage);
         } else {
             target->hitPoints = 0;
-            text = Format(Key(planes ? "seabattle_planes_shot_destroys" : "seabattle_shot_destroys"), Label(*shooter), Label(*target));
+            text = Format(KeyText(planes ? "seabattle_planes_shot_destroys" : "seabattle_shot_destroys"), Label(*shooter), Label(*target));
             game_.AddReport(kReportShipsLost, FleetOwner(*target),
-                            Format(Key("seabattle_regular_battle"), target->GetName(), FleetName(*target),
+                            Format(KeyText("seabattle_regular_battle"), target->GetName(), FleetName(*target),
                                    shooter->GetName(), OwnerName(*shooter), zoneName));
         }
     }
@@ -453,13 +451,13 @@ void cSeaBattle::End() {
             }
             CompleteTurn();
             if (turnsLeft > 0) return;
-            AppendLog(L"\n" + Key("seabattle_end"));
+            AppendLog(L"\n" + KeyText("seabattle_end"));
             SummariseLosses();
             return;
         }
     }
     if (over) return;
-    AppendLog(L"\n" + Key("seabattle_end"));
+    AppendLog(L"\n" + KeyText("seabattle_end"));
     SummariseLosses();
 }
 
@@ -471,7 +469,7 @@ void cSeaBattle::AutoBattle() {
     }
     if (!over) {
         GameLockGuard lock(__FILE__, __LINE__);
-        AppendLog(L"\n" + Key("seabattle_end"));
+        AppendLog(L"\n" + KeyText("seabattle_end"));
         SummariseLosses();
     }
     Log(L"AUTOBATTLE end");
@@ -479,7 +477,7 @@ void cSeaBattle::AutoBattle() {
 
 void cSeaBattle::CompleteTurn() {
     --turnsLeft;
-    AppendLog(L"\n" + Key("seabattle_turn_completed"));
+    AppendLog(L"\n" + KeyText("seabattle_turn_completed"));
     for (const Side* side : {&sideA, &sideB})
         for (cJednostkaMorska* ship : *side) ship->ResetBattleFlags();
     PickShips();
@@ -522,7 +520,7 @@ void cSeaBattle::TryRetreat(cJednostkaMorska& ship) {
     if (over || (!onA && !Contains(sideB, &ship))) return;
     const int chance = ship.OwnerConstants().Int(kSlotRetreatChance);
     if (Draws().Range(1, 100) < chance) {
-        AppendLog(L"\n" + Format(Key("seabattle_tried_to_retreat_with_chance_success"), ship.GetName(), OwnerName(ship), chance));
+        AppendLog(L"\n" + Format(KeyText("seabattle_tried_to_retreat_with_chance_success"), ship.GetName(), OwnerName(ship), chance));
         if (view && ship.column >= 0) view->ClearCellUnit(ship.column, ship.row);
         std::erase(onA ? sideA : sideB, &ship);
         std::erase_if(startHp, [&](const auto& entry) { return entry.first.second == ship.id; });
@@ -531,7 +529,7 @@ void cSeaBattle::TryRetreat(cJednostkaMorska& ship) {
         // The side fights on with another ship in its slot.
         if (sideAShip == &ship || sideBShip == &ship) PickShips();
     } else {
-        AppendLog(L"\n" + Format(Key("seabattle_tried_to_retreat_failed"), ship.GetName(), OwnerName(ship)));
+        AppendLog(L"\n" + Format(KeyText("seabattle_tried_to_retreat_failed"), ship.GetName(), OwnerName(ship)));
     }
     ship.seaBattleFlags[kReady] = 0;
     ship.seaBattleFlags[kFree] = 0;
@@ -551,11 +549,11 @@ void cSeaBattle::SummariseLosses() {
         }
         if (ship->hitPoints < start.hp)
             (start.sideA ? damagedA : damagedB) +=
-                L"\n" + Format(Key("seabattle_lost_HP"), key.first, start.hp - ship->hitPoints, start.hp);
+                L"\n" + Format(KeyText("seabattle_lost_HP"), key.first, start.hp - ship->hitPoints, start.hp);
     }
     summary = battleLog;
-    if (!destroyed.empty()) summary += L"\n\n" + Key("seabattle_destroyed_ships") + destroyed;
-    if (!damagedA.empty() || !damagedB.empty()) summary += L"\n\n" + Key("seabattle_damaged_ships") + damagedB + damagedA;
+    if (!destroyed.empty()) summary += L"\n\n" + KeyText("seabattle_destroyed_ships") + destroyed;
+    if (!damagedA.empty() || !damagedB.empty()) summary += L"\n\n" + KeyText("seabattle_damaged_ships") + damagedB + damagedA;
     for (int country : participants) game_.AddReport(kReportSeaBattles, country, summary);
     if (game_.info.pbem) game_.seaBattleRecords.push_back(CurrentSeaBattleRecord());
     over = true;

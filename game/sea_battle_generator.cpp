@@ -7,7 +7,7 @@
 
 #include "countries/country.h"
 #include "countries/scenario_constants.h"
-#include "framework/string_base.h"
+#include "framework/string_texts.h"
 #include "game/game.h"
 #include "game/naval_kill.h"
 #include "kit/console.h"
@@ -35,8 +35,6 @@ struct sGeneratorLists {
     Side raiders;
 };
 sGeneratorLists gLists;
-
-std::wstring Key(const char* key) { return gStringBase.LookupText(key); }
 
 cCombatDraws& Draws() { return NavalDraws(); }
 
@@ -95,10 +93,10 @@ struct sGenerator {
     void Check(const std::wstring& pass, int searchSum, const char* successLine, bool successIsKey, const std::wstring& text) {
         if (gLists.sideA.empty() || gLists.sideB.empty()) return;
         if (!Roll(pass, searchSum)) {
-            Log(Key("check_failed._no_battle_here_this_time."));
+            Log(KeyText("check_failed._no_battle_here_this_time."));
             return;
         }
-        Log(successIsKey ? Key(successLine) : std::wstring(successLine, successLine + std::char_traits<char>::length(successLine)));
+        Log(successIsKey ? KeyText(successLine) : std::wstring(successLine, successLine + std::char_traits<char>::length(successLine)));
         Fight(text);
     }
 
@@ -174,7 +172,7 @@ struct sGenerator {
             const int sum = FormSideA(zone, member);
             FormSideB(zone, leader);
             Check(std::wstring(kAllianceNames[alliance - 1]) + L"-formations", sum, "Check succeeded, starting battle", false,
-                  Format(Key(kFormationTexts[alliance - 1]), zoneName));
+                  Format(KeyText(kFormationTexts[alliance - 1]), zoneName));
         }
         for (const auto& country : game.countries) {
             if (country->alliance != kAllianceNeutral || !country->IsAtAnyWar(game.relations)) continue;
@@ -183,7 +181,7 @@ struct sGenerator {
             const int sum = FormSideA(zone, own);
             FormSideB(zone, id);
             Check(Format(L"neutral-%i-formations", id), sum, "check_succeeded._starting_battle.", true,
-                  Format(Key("fleets_of_%s_have_met_enemy_formations_in_%s"), country->name, zoneName));
+                  Format(KeyText("fleets_of_%s_have_met_enemy_formations_in_%s"), country->name, zoneName));
         }
         for (int alliance = 1; alliance <= 3 && leaders[static_cast<size_t>(alliance - 1)] != -1; ++alliance) {
             const int leader = leaders[static_cast<size_t>(alliance - 1)];
@@ -197,7 +195,7 @@ struct sGenerator {
             ForEachRaider([&](cJednostkaMorska& raider) {
                 if (!Roll(std::wstring(kAllianceNames[alliance - 1]) + L"-raider", share)) return;
                 FightRaider(zone, raider, member,
-                            Format(Key(kRaiderTexts[alliance - 1]), raider.GetName(), zoneName));
+                            Format(KeyText(kRaiderTexts[alliance - 1]), raider.GetName(), zoneName));
             });
         }
         for (const auto& country : game.countries) {
@@ -210,16 +208,16 @@ struct sGenerator {
             Log(Format(L"Szansa wykrycia 1 rajdera na %s wynosi %i", zoneName, share));
             ForEachRaider([&](cJednostkaMorska& raider) {
                 if (!Roll(Format(L"neutral-%i-raider", id), share)) {
-                    Log(Format(Key("check_for_raider_detection_(for_%s)_failed!"), country->name));
+                    Log(Format(KeyText("check_for_raider_detection_(for_%s)_failed!"), country->name));
                     return;
                 }
-                Log(Format(Key("check_for_raider_detection_(for_%s)_succeeded!"), country->name));
+                Log(Format(KeyText("check_for_raider_detection_(for_%s)_succeeded!"), country->name));
                 const int raiderOwner = raider.owner;
                 auto atWar = [&](const cJednostkaMorska& ship) {
                     return ship.owner == id && game.relations.IsAtWar(id, raiderOwner);
                 };
                 FightRaider(zone, raider, atWar,
-                            Format(Key("fleets_of_%s_have_met_enemy_raider_(%s)_in_%s"), country->name, raider.GetName(), zoneName));
+                            Format(KeyText("fleets_of_%s_have_met_enemy_raider_(%s)_in_%s"), country->name, raider.GetName(), zoneName));
             });
         }
     }
@@ -239,7 +237,7 @@ struct sGenerator {
             ++counts.surprise;
             const int node = ship->fleet ? ship->fleet->node : -1;
             const std::wstring nodeName = game.seaGraph.IsValidId(node) ? game.seaGraph.Node(node).name : std::wstring();
-            const std::wstring report = Format(Key("raiders_activity_in_%s"), nodeName) + L"\n\n" + attack;
+            const std::wstring report = Format(KeyText("raiders_activity_in_%s"), nodeName) + L"\n\n" + attack;
             game.AddReport(kReportRaids, ship->owner, report);
             const cCountry* owner = ship->GetOwnerCountry();
             const int current = game.CurrentCountryId();
@@ -247,7 +245,7 @@ struct sGenerator {
                 Log(L"Bede pokazywal raport o raiderach komunikujacy:");
                 Log(attack);
                 Log(report);
-                game.Host().ShowMessageBox(Key("raiders_title"), attack, cGameHost::eMessageIcon::kInformation);
+                game.Host().ShowMessageBox(KeyText("raiders_title"), attack, cGameHost::eMessageIcon::kInformation);
             }
         }
         const std::vector<cJednostkaMorska*> after = game.units.navalUnits;
@@ -265,12 +263,12 @@ void SeaBattleShipLeaves(const cJednostkaMorska& ship) {
 
 // The sea battles of the impulse; the generator sets state 3 again when every battle is over.
 void cGame::StartSeaBattleGeneration() {
-    host_->PostInfoMessage(Key("please_wait"));
+    host_->PostInfoMessage(KeyText("please_wait"));
     seaBattleCounts.push_back(GenerateSeaBattles(*this));
 }
 
 sSeaBattleCounts GenerateSeaBattles(cGame& game, cSeaBattleObserver* observer, int onlyZone) {
-    Log(Key("sea_battles_generator_thread_started"));
+    Log(KeyText("sea_battles_generator_thread_started"));
     sGenerator generator{game, observer, {}};
     generator.counts.impulse = game.info.turn;
     const size_t shipsBefore = game.units.navalUnits.size();
@@ -284,7 +282,7 @@ sSeaBattleCounts GenerateSeaBattles(cGame& game, cSeaBattleObserver* observer, i
         if (node.type == SEA_NODE_ZONE && (onlyZone == -1 || node.id == onlyZone)) generator.Zone(node, leaders);
     generator.counts.sunk = static_cast<int>(shipsBefore - game.units.navalUnits.size());
     gLists = sGeneratorLists{};
-    Log(Key("ending_sea_battle_generator_thread"));
+    Log(KeyText("ending_sea_battle_generator_thread"));
     game.SetState(kGameEndOfImpulse);
     return generator.counts;
 }

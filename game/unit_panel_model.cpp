@@ -8,7 +8,7 @@
 
 #include "countries/country.h"
 #include "countries/scenario_constants.h"
-#include "framework/string_base.h"
+#include "framework/string_texts.h"
 #include "game/airborne_orders.h"
 #include "game/game.h"
 #include "game/order_seam.h"
@@ -49,8 +49,6 @@ constexpr std::array<sIconCell, 16> kIconCells = {{{355, 1240, 105}, {361, 1400,
                                                    {383, 1400, 225}, {384, 1240, 225}, {385, 1320, 225},
                                                    {386, 1520, 225}, {387, 1480, 225}, {388, 1240, 345},
                                                    {390, 1360, 345}}};
-
-std::wstring Text(const char* key) { return gStringBase.LookupText(key); }
 
 template <size_t N>
 int IndexOf(const std::array<int, N>& ids, int id) {
@@ -231,7 +229,7 @@ const sUnitPanelIcon& sUnitPanelView::Icon(int id) const {
 
 sUnitPanelView BuildUnitPanelView(cGame& game) {
     sUnitPanelView view;
-    const std::wstring none = Text("unitpanel_no_unit_selected");
+    const std::wstring none = KeyText("unitpanel_no_unit_selected");
     for (sUnitPanelBox& box : view.boxes) box.hint = none;
     for (sUnitPanelIcon& icon : view.icons) icon.hint = none;
 
@@ -252,17 +250,17 @@ sUnitPanelView BuildUnitPanelView(cGame& game) {
     const cCountry* owner = unit->GetOwnerCountry();
     view.flagCountry = owner ? owner->id : 0;
 
-    view.Box(kUnitPanelName) = {unit->GetName(), Text("unitpanel_name_hint")};
-    view.Icon(kUnitPanelRename) = own ? sUnitPanelIcon{true, Text("unitpanel_rename_hint_allowed")}
-                                      : sUnitPanelIcon{false, Text("unitpanel_rename_hint_not_owned")};
-    view.Box(kUnitPanelOwner) = {owner ? owner->name : L"-", Text("unitpanel_owner_hint")};
+    view.Box(kUnitPanelName) = {unit->GetName(), KeyText("unitpanel_name_hint")};
+    view.Icon(kUnitPanelRename) = own ? sUnitPanelIcon{true, KeyText("unitpanel_rename_hint_allowed")}
+                                      : sUnitPanelIcon{false, KeyText("unitpanel_rename_hint_not_owned")};
+    view.Box(kUnitPanelOwner) = {owner ? owner->name : L"-", KeyText("unitpanel_owner_hint")};
     if (level < 5) return view;
 
     auto* land = dynamic_cast<cJednostkaLadowa*>(unit);
-    view.Box(kUnitPanelSize) = {GetUnitSubtypeNameKey(unit->GetType()), Text("unitpanel_size_hint")};
+    view.Box(kUnitPanelSize) = {GetUnitSubtypeNameKey(unit->GetType()), KeyText("unitpanel_size_hint")};
     sUnitPanelIcon& upgrade = view.Icon(kUnitPanelUpgrade);
     upgrade.enabled = unit->UpgradeHint(&upgrade.hint);
-    view.Box(kUnitPanelLevel) = {Format(L"%i", unit->level), Text("unitpanel_level_hint")};
+    view.Box(kUnitPanelLevel) = {Format(L"%i", unit->level), KeyText("unitpanel_level_hint")};
     sUnitPanelIcon& levelUp = view.Icon(kUnitPanelLevelUp);
     levelUp.enabled = unit->LevelUpHint(&levelUp.hint);
 
@@ -272,55 +270,55 @@ sUnitPanelView BuildUnitPanelView(cGame& game) {
     const int sourceColumn = unit->GetSupplySourceCol(), sourceRow = unit->GetSupplySourceRow();
     if (unit->GetSupply() == 0) {
         const int grace = game.constants.Int(kSlotGraceImpulses);
-        supply.text = Format(Text("unitpanel_supply_out_of_supply_more"), grace);
-        supply.hint = goTo.hint = Format(Text("unitpanel_supply_out_of_supply_more_hint"), grace);
+        supply.text = Format(KeyText("unitpanel_supply_out_of_supply_more"), grace);
+        supply.hint = goTo.hint = Format(KeyText("unitpanel_supply_out_of_supply_more_hint"), grace);
     } else if (unit->turnsWithoutSupply >= 1) {
-        supply.text = Format(Text("unitpanel_supply_out_of_supply"), unit->turnsWithoutSupply);
-        supply.hint = goTo.hint = Format(Text("unitpanel_supply_out_of_supply_hint"), unit->turnsWithoutSupply);
+        supply.text = Format(KeyText("unitpanel_supply_out_of_supply"), unit->turnsWithoutSupply);
+        supply.hint = goTo.hint = Format(KeyText("unitpanel_supply_out_of_supply_hint"), unit->turnsWithoutSupply);
     } else if (sourceColumn == -1 || sourceRow == -1) {
-        supply.text = Format(Text("unitpanel_supply_peace_time"), unit->GetSupply());
-        supply.hint = goTo.hint = Format(Text("unitpanel_supply_peace_time_hint"), unit->GetSupply());
+        supply.text = Format(KeyText("unitpanel_supply_peace_time"), unit->GetSupply());
+        supply.hint = goTo.hint = Format(KeyText("unitpanel_supply_peace_time_hint"), unit->GetSupply());
     } else if (game.map && game.map->IsInside(sourceColumn, sourceRow) &&
                game.map->GetHex(sourceColumn, sourceRow).city) {
         const cCity& city = *game.map->GetHex(sourceColumn, sourceRow).city;
-        goTo = {true, Text("unitpanel_supply_icon_hint")};
+        goTo = {true, KeyText("unitpanel_supply_icon_hint")};
         view.supplyColumn = sourceColumn;
         view.supplyRow = sourceRow;
-        supply.text = Format(Text("unitpanel_supply_value_from_city"), unit->GetSupply(), city.GetName());
-        supply.hint = Format(Text("unitpanel_supply_value_from_city_hint"), unit->GetSupply(), city.GetName());
+        supply.text = Format(KeyText("unitpanel_supply_value_from_city"), unit->GetSupply(), city.GetName());
+        supply.hint = Format(KeyText("unitpanel_supply_value_from_city_hint"), unit->GetSupply(), city.GetName());
     } else {
         supply.text = L"-! BUG !-";
         supply.hint = Format(L"No city at given coordinates (%i, %i)", sourceColumn, sourceRow);
     }
 
     sUnitPanelBox& points = view.Box(kUnitPanelActionPoints);
-    points = {Format(L"%i", unit->GetActionPoints()), Text("unitpanel_ap_hint")};
+    points = {Format(L"%i", unit->GetActionPoints()), KeyText("unitpanel_ap_hint")};
     if (land && land->freezeTime >= 10000) {
-        points = {Format(Text("unitpanel_ap_frozen_unknown"), land->freezeTime),
-                  Format(Text("unitpanel_ap_frozen_unknown_hint"), land->freezeTime)};
+        points = {Format(KeyText("unitpanel_ap_frozen_unknown"), land->freezeTime),
+                  Format(KeyText("unitpanel_ap_frozen_unknown_hint"), land->freezeTime)};
     } else if (land && land->freezeTime >= 1) {
-        points = {Format(Text("unitpanel_ap_frozen"), land->freezeTime),
-                  Format(Text("unitpanel_ap_frozen_hint"), land->freezeTime)};
+        points = {Format(KeyText("unitpanel_ap_frozen"), land->freezeTime),
+                  Format(KeyText("unitpanel_ap_frozen_hint"), land->freezeTime)};
     }
     if (land) {
         const float bonus = static_cast<float>(land->trenchBonus) * unit->OwnerConstants().Float(kSlotEntrenchment);
-        view.Box(kUnitPanelBonus) = {Format(L"%i%%", TruncToInt(bonus)), Text("unitpanel_bonus_hint")};
+        view.Box(kUnitPanelBonus) = {Format(L"%i%%", TruncToInt(bonus)), KeyText("unitpanel_bonus_hint")};
     }
 
     // Commander: his own, one on the way (by ID), or none; an ID that names nobody shows none.
     sUnitPanelBox& commander = view.Box(kUnitPanelCommander);
-    commander.hint = Text("unitpanel_commander_hint");
+    commander.hint = KeyText("unitpanel_commander_hint");
     if (unit->commander) {
         commander.text = Format(L"%s (%i/%i)", unit->commander->name, unit->commander->skill, unit->commander->experience);
     } else if (const sCommander* coming = unit->supportCommander >= 1 ? unit->FindCommanderById() : nullptr) {
         commander.text = Format(L"[ %s (%i/%i) ]", coming->name, coming->skill, coming->experience);
     }
-    view.Icon(kUnitPanelCommanders) = {true, Text("unitpanel_commander_icon_hint")};
+    view.Icon(kUnitPanelCommanders) = {true, KeyText("unitpanel_commander_icon_hint")};
 
     const float current_ = unit->CurrentStrength(), maximum = unit->MaxStrength();
     const float share = maximum > 0.0f ? current_ / maximum * 100.0f : 0.0f;
     view.Box(kUnitPanelStrength) = {Format(L"%.1f(%.0f%%) - [%.1f]", current_, share, unit->EffectiveStrength()),
-                                    Text("unitpanel_strength_hint")};
+                                    KeyText("unitpanel_strength_hint")};
     sUnitPanelIcon& replacements = view.Icon(kUnitPanelReplacements);
     replacements.enabled = unit->StrengthHint(&replacements.hint);
     sUnitPanelBox& effectiveness = view.Box(kUnitPanelEffectiveness);
@@ -328,10 +326,10 @@ sUnitPanelView BuildUnitPanelView(cGame& game) {
     unit->EffectivenessHint(&effectiveness.hint);
 
     sUnitPanelIcon& undo = view.Icon(kUnitPanelUndo);
-    if (!pc.moveUndo.unit) undo.hint = Text("unitpanel_undo_move_icon_hint_no_undo_possible");
-    else if (pc.moveUndo.unit != unit) undo.hint = Text("unitpanel_undo_move_icon_hint_wrong_unit_selected");
-    else if (unit->newEnemySpotted) undo.hint = Text("unitpanel_undo_move_icon_hint_enemy_unit_discovered");
-    else undo = {true, Text("unitpanel_undo_move_icon_hint")};
+    if (!pc.moveUndo.unit) undo.hint = KeyText("unitpanel_undo_move_icon_hint_no_undo_possible");
+    else if (pc.moveUndo.unit != unit) undo.hint = KeyText("unitpanel_undo_move_icon_hint_wrong_unit_selected");
+    else if (unit->newEnemySpotted) undo.hint = KeyText("unitpanel_undo_move_icon_hint_enemy_unit_discovered");
+    else undo = {true, KeyText("unitpanel_undo_move_icon_hint")};
 
     struct sCheck {
         int id;
@@ -347,10 +345,10 @@ sUnitPanelView BuildUnitPanelView(cGame& game) {
         sUnitPanelIcon& icon = view.Icon(check.id);
         icon.enabled = (unit->*check.check)(&icon.hint);
     }
-    view.Icon(kUnitPanelDisband) = {true, Text("unitpanel_disband_icon_hint")};
+    view.Icon(kUnitPanelDisband) = {true, KeyText("unitpanel_disband_icon_hint")};
 
     if (!own) {
-        const std::wstring notOwned = Text("unitpanel_not_owned_unit");
+        const std::wstring notOwned = KeyText("unitpanel_not_owned_unit");
         for (sUnitPanelIcon& icon : view.icons) icon = {false, notOwned};
         view.supplyColumn = view.supplyRow = -1;
     }
@@ -391,14 +389,8 @@ std::wstring FindUnitPicture(std::wstring_view scenarioName, const cUnit& unit) 
 }
 
 cJednostka* FindPanelUnit(cGame& game, int category, int id) {
-    if (category == kCategoryLand) {
-        for (cJednostkaLadowa* unit : game.units.landUnits)
-            if (unit->id == id) return unit;
-    } else if (category == kCategoryAir) {
-        for (cJednostkaLotnicza* unit : game.units.airUnits)
-            if (unit->id == id) return unit;
-    }
-    return nullptr;
+    if (category != kCategoryLand && category != kCategoryAir) return nullptr;
+    return static_cast<cJednostka*>(game.FindUnitOnMap(category, id));
 }
 
 // --- Replacements ---
@@ -474,14 +466,14 @@ void BuildCommanderRows(cGame& game, const cUnit& unit, std::vector<sCommanderRo
         std::vector<std::wstring> cells = {commander->name, Format(L"%i", commander->skill),
                                            Format(L"%i", commander->experience)};
         if (commander->state == kCommanderFree) {
-            cells.push_back(Text("commander_status_in_hq"));
+            cells.push_back(KeyText("commander_status_in_hq"));
             available.push_back({commander, cells});
         } else if (commander->state == kCommanderTravelling) {
-            cells.insert(cells.end(), {Text("commander_status_heading_to_hq"), L"-", L"-"});
+            cells.insert(cells.end(), {KeyText("commander_status_heading_to_hq"), L"-", L"-"});
             others.push_back({commander, cells});
         } else if (commander->state == kCommanderAssigned) {
             const cUnit* led = commander->unit;
-            cells.push_back(Text("commander_status_assigned"));
+            cells.push_back(KeyText("commander_status_assigned"));
             cells.push_back(led ? led->GetName() : L"-");
             if (commander->type == kCategoryNaval || !led) cells.push_back(L"-");
             else cells.push_back(Format(L"(%i, %i)", led->column, led->row));
@@ -493,8 +485,8 @@ void BuildCommanderRows(cGame& game, const cUnit& unit, std::vector<sCommanderRo
 }
 
 std::wstring CommanderBoxText(const cUnit& unit) {
-    if (!unit.commander) return Text("commander_no_commander_assigned");
-    return Format(Text("%s_(%i_/_%i)"), unit.commander->name, unit.commander->skill, unit.commander->experience);
+    if (!unit.commander) return KeyText("commander_no_commander_assigned");
+    return Format(KeyText("%s_(%i_/_%i)"), unit.commander->name, unit.commander->skill, unit.commander->experience);
 }
 
 bool AssignCommander(cUnit& unit, sCommander& commander) {
@@ -608,7 +600,7 @@ void cUnitPanelOrders::OnEvent(int controlId, const std::wstring& text) {
         case kUnitPanelRename:
             if (Guarded()) return;
             Open(kRename, *unit);
-            ui_.OpenRename(Text("rename_title"), Format(Text("rename_label_%s"), unit->GetName()), unit->GetName());
+            ui_.OpenRename(KeyText("rename_title"), Format(KeyText("rename_label_%s"), unit->GetName()), unit->GetName());
             return;
         case kUnitPanelUpgrade:
             if (!allowed(&cJednostka::UpgradeHint)) return;
@@ -651,7 +643,7 @@ void cUnitPanelOrders::OnEvent(int controlId, const std::wstring& text) {
         case kUnitPanelDisband:
             if (Guarded()) return;
             Open(kDisband, *unit);
-            ui_.OpenDisbandQuestion(Format(Text("disband_question_%s"), unit->GetName()));
+            ui_.OpenDisbandQuestion(Format(KeyText("disband_question_%s"), unit->GetName()));
             return;
         case kUnitPanelUndo:
             if (pc.moveUndo.unit != unit) return;
@@ -744,7 +736,7 @@ void cUnitPanelOrders::Embark(cJednostka& unit, bool landingShip) {
     ship->commander = nullptr;
     ship->supportCommander = -1;
     ship->canBeRepaired = true;
-    ship->SetName(Format(Text(landingShip ? "landing_task_force_#%i" : "transport_#%i"), ship->id));
+    ship->SetName(Format(KeyText(landingShip ? "landing_task_force_#%i" : "transport_#%i"), ship->id));
     game_.units.navalUnits.push_back(ship);
 
     cFleet* fleet = game_.FindFleetInSeaNode(node, unit.owner);
@@ -757,7 +749,7 @@ void cUnitPanelOrders::Embark(cJednostka& unit, bool landingShip) {
         fleet->id = ++game_.units.nextIds.fleet;
         fleet->owner = unit.owner;
         fleet->node = node;
-        fleet->SetName(Format(Text("fleet_#%i"), fleet->id));
+        fleet->SetName(Format(KeyText("fleet_#%i"), fleet->id));
         fleet->moved = true;
         game_.fleets.push_back(fleet);
     }

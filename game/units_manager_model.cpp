@@ -1,7 +1,7 @@
 // The units manager's rows and button.
 #include "game/units_manager_model.h"
 
-#include "framework/string_base.h"
+#include "framework/string_texts.h"
 #include "game/game.h"
 #include "kit/format.h"
 #include "map/sea_graph.h"
@@ -13,8 +13,6 @@
 
 namespace {
 
-std::wstring Text(const char* key) { return gStringBase.LookupText(key); }
-
 bool Shown(const sUnitsManagerFilter& filter, const cUnit& unit) {
     const uint32_t mask = unit.GetCategory() == kCategoryLand  ? filter.land
                           : unit.GetCategory() == kCategoryAir ? filter.air
@@ -25,8 +23,8 @@ bool Shown(const sUnitsManagerFilter& filter, const cUnit& unit) {
 wchar_t Flag(bool on) { return on ? L'+' : L' '; }
 
 std::wstring Availability(const cUnit& unit) {
-    if (unit.availableIn > 0) return Format(Text("units_mgr_units_list_avail_in_%i_turns"), unit.availableIn);
-    return Text("units_mgr_units_list_avail_now");
+    if (unit.availableIn > 0) return Format(KeyText("units_mgr_units_list_avail_in_%i_turns"), unit.availableIn);
+    return KeyText("units_mgr_units_list_avail_now");
 }
 
 // A land or air unit on the map: its strength, points, supply, type, level and the eight order flags.
@@ -93,18 +91,24 @@ std::vector<sUnitsManagerRow> UnitsManagerRows(cGame& game, int countryId, eMana
 }
 
 sUnitsManagerButton UnitsManagerButton(cGame& game, int countryId, eManagerMode mode, const sUnitsManagerRow* row) {
-    if (!row) return {false, Text("units_mgr_select_hint_no_unit_selected")};
-    if (mode == eManagerMode::kOnMap) return {true, Text("units_mgr_select_hint")};
-    cUnit* unit = nullptr;
-    if (row->category == kCategoryNaval) {
-        for (cJednostkaMorska* ship : game.units.navalPool)
-            if (ship->id == row->id) unit = ship;
-    } else {
-        for (cJednostka* candidate : game.units.landAirPool)
-            if (candidate->id == row->id && candidate->GetCategory() == row->category) unit = candidate;
-    }
-    if (!unit) return {false, Text("units_mgr_select_hint_no_unit_selected")};
+    if (!row) return {false, KeyText("units_mgr_select_hint_no_unit_selected")};
+    if (mode == eManagerMode::kOnMap) return {true, KeyText("units_mgr_select_hint")};
+    cUnit* unit = FindManagerUnit(game, mode, row->category, row->id);
+    if (!unit) return {false, KeyText("units_mgr_select_hint_no_unit_selected")};
     const std::wstring refusal = DeployReadinessRefusal(*unit, countryId);
-    if (refusal.empty()) return {true, Text("units_mgr_deploy_hint")};
+    if (refusal.empty()) return {true, KeyText("units_mgr_deploy_hint")};
     return {false, refusal};
+}
+
+cUnit* FindManagerUnit(cGame& game, eManagerMode mode, int category, int id) {
+    if (id <= 0) return nullptr;
+    if (mode == eManagerMode::kOnMap) return game.FindUnitOnMap(category, id);
+    if (category == kCategoryNaval) {
+        for (cJednostkaMorska* ship : game.units.navalPool)
+            if (ship->id == id) return ship;
+        return nullptr;
+    }
+    for (cJednostka* unit : game.units.landAirPool)
+        if (unit->id == id && unit->GetCategory() == category) return unit;
+    return nullptr;
 }

@@ -8,6 +8,7 @@
 #include <vector>
 
 class cGame;
+class cUnit;
 
 enum class eManagerMode { kOnMap = 0, kToDeploy = 1 };
 
@@ -34,3 +35,7 @@ struct sUnitsManagerButton {
     std::wstring hint;
 };
 sUnitsManagerButton UnitsManagerButton(cGame& game, int countryId, eManagerMode mode, const sUnitsManagerRow* row);
+
+// The unit of the category and ID the manager lists: on the map, or in the pools while choosing what to
+// deploy; null for none.
+cUnit* FindManagerUnit(cGame& game, eManagerMode mode, int category, int id);

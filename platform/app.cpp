@@ -536,11 +536,6 @@ HRESULT CreateAppWindow(std::wstring_view title, int width, int height, bool ful
 
 bool HasAppWindow() { return gWindow != nullptr; }
 
-void SetWindowTitle(std::wstring_view title) {
-    BRV_ASSERT_MAIN_THREAD("SDL_SetWindowTitle");
-    if (gWindow) SDL_SetWindowTitle(gWindow, EncodeUtf8(title).c_str());
-}
-
 void PumpMessages() {
     BRV_ASSERT_MAIN_THREAD("PumpMessages");
     if (!SDL_WasInit(SDL_INIT_VIDEO)) return;
@@ -595,7 +590,6 @@ void DestroyAppWindow() {
 }
 
 void SetExitCode(int code) { gExitCode = code; }
-int ExitCode() { return gExitCode; }
 void SetFramePause(int milliseconds) { gFramePause = milliseconds > 0 ? milliseconds : 0; }
 int FramePause() { return gFramePause; }
 
@@ -607,8 +601,6 @@ double AppTime() {
     return end - gTimerStart - gPausedTotal;
 }
 
-float ElapsedTime() { return gElapsed; }
-
 void PauseApp(bool pauseTime, bool pauseRendering) {
     int before = gTimePauses;
     gTimePauses = std::max(0, gTimePauses + (pauseTime ? 1 : -1));
@@ -619,7 +611,6 @@ void PauseApp(bool pauseTime, bool pauseRendering) {
     if (PauseCallback pause = gCallbacks.pause) pause(gTimePauses);
 }
 
-int TimePauseCount() { return gTimePauses; }
 bool IsTimePaused() { return gTimePauses > 0; }
 bool IsRenderingPaused() { return gRenderingPauses > 0; }
 bool IsAppActive() { return gActive; }
@@ -630,11 +621,6 @@ double LastDeviceResetTime() { return gLastResetTime; }
 
 bool IsKeyDown(unsigned key) { return gKeys[key & 0xFF] != 0; }
 
-void GetMousePosition(int* x, int* y) {
-    if (x) *x = gMouseX;
-    if (y) *y = gMouseY;
-}
-
 void SetMouseCapture(bool capture) {
     // The GUI belongs to the main thread; a capture asked for elsewhere is a fault of the caller, refused.
     if (!IsMainThread()) {
@@ -642,11 +628,6 @@ void SetMouseCapture(bool capture) {
         return;
     }
     if (gWindow) SDL_CaptureMouse(capture ? SDL_TRUE : SDL_FALSE);
-}
-
-void ShowSystemCursor(bool show) {
-    BRV_ASSERT_MAIN_THREAD("SDL_ShowCursor");
-    if (SDL_WasInit(SDL_INIT_VIDEO)) SDL_ShowCursor(show ? SDL_ENABLE : SDL_DISABLE);
 }
 
 double CaretBlinkSeconds() { return 0.53; }

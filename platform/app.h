@@ -54,7 +54,6 @@ void ClearAppCallbacks();
 // becomes the main thread. Returns the first failure (and leaves no window), S_OK otherwise.
 HRESULT CreateAppWindow(std::wstring_view title, int width, int height, bool fullscreen);
 bool HasAppWindow();
-void SetWindowTitle(std::wstring_view title);
 
 // Runs passes until the window is gone: pending messages, then the render step (pacing sleeps, frame
 // move, frame render, present; a frame equal to the one on the screen is not shown again). At the end calls
@@ -71,7 +70,6 @@ void CloseAppWindow();
 // Device lost, destroyed and the window dropped at once (also what RunMainLoop does at its end).
 void DestroyAppWindow();
 void SetExitCode(int code);
-int ExitCode();
 
 // The period of the loop's frames by the monotonic clock: a pass sleeps what its frame left of it (a frame
 // that takes longer starts the next at once); 0 still yields the processor once a pass. The start-up
@@ -82,9 +80,7 @@ int FramePause();
 // ---- Timer ----------------------------------------------------------------------------------------------
 // The application time stops while paused. Pausing counts: two pauses need two resumes.
 double AppTime();
-float ElapsedTime();
 void PauseApp(bool pauseTime, bool pauseRendering);
-int TimePauseCount();
 bool IsTimePaused();
 bool IsRenderingPaused();
 bool IsAppActive();
@@ -95,10 +91,8 @@ double LastDeviceResetTime();
 // ---- Input state ----------------------------------------------------------------------------------------
 // Whether the key (virtual-key code, also VK_LBUTTON and friends) is down as the messages so far tell it.
 bool IsKeyDown(unsigned key);
-void GetMousePosition(int* x, int* y);
 // Main thread only: asked for on another thread it is refused with an ERROR line in the log.
 void SetMouseCapture(bool capture);
-void ShowSystemCursor(bool show);
 // System values: caret blink period and wheel scroll lines.
 double CaretBlinkSeconds();
 int WheelScrollLines();

@@ -42,7 +42,6 @@ struct sTransform2D {
     static constexpr sTransform2D Identity() { return {}; }
     static constexpr sTransform2D Scaling(float sx, float sy) { return {sx, 0.0f, 0.0f, sy, 0.0f, 0.0f}; }
     static constexpr sTransform2D Translation(float x, float y) { return {1.0f, 0.0f, 0.0f, 1.0f, x, y}; }
-    static sTransform2D Rotation(float radians);
 
     constexpr sPointF Apply(float x, float y) const { return {x * m11 + y * m21 + dx, x * m12 + y * m22 + dy}; }
     constexpr bool IsIdentity() const {

@@ -535,17 +535,6 @@ HRESULT cSprite::Flush() {
     return S_OK;
 }
 
-HRESULT cSprite::FlushDeeperThan(float depth) {
-    if (!open_) return E_FAIL;
-    std::vector<sItem> nearer;
-    std::vector<sItem> deeper;
-    for (const sItem& item : items_) (item.depth > depth ? deeper : nearer).push_back(item);
-    items_ = std::move(deeper);
-    HRESULT hr = Flush();
-    items_ = std::move(nearer);
-    return hr;
-}
-
 HRESULT cSprite::DrawDeeperThan(float depth, const float area[4], float dx, float dy) {
     if (!open_) return E_FAIL;
     std::vector<sItem> kept = std::move(items_);
@@ -570,10 +559,6 @@ HRESULT cSprite::DrawDeeperThan(float depth, const float area[4], float dx, floa
     HRESULT hr = Flush();
     items_ = std::move(kept);
     return hr;
-}
-
-void cSprite::DiscardDeeperThan(float depth) {
-    std::erase_if(items_, [depth](const sItem& item) { return item.depth > depth; });
 }
 
 void cSprite::DiscardDeeperThan(float depth, const float area[4]) {
@@ -721,7 +706,3 @@ std::vector<const sDrawOp*> cRecordingBackend::TextOps() const {
     return found;
 }
 
-sTransform2D sTransform2D::Rotation(float radians) {
-    float c = std::cos(radians), s = std::sin(radians);
-    return {c, s, -s, c, 0.0f, 0.0f};
-}

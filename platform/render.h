@@ -103,12 +103,9 @@ public:
     HRESULT Draw(TextureId texture, const sRect* source, float x, float y, float depth, ArgbColour colour);
     // Draws what was collected (sorted as Begin asked); the batch stays open.
     HRESULT Flush();
-    // Of what was collected, draws (sorted) or drops the images lying deeper than `depth`; the nearer ones
-    // stay in the open batch. A picture cached from the deeper part can then stand in for it.
-    HRESULT FlushDeeperThan(float depth);
-    void DiscardDeeperThan(float depth);
-    // The same, and drops the images wholly outside the area (left, top, right, bottom) too: they would draw
-    // nothing there.
+    // Of what was collected, drops the images lying deeper than `depth` and those wholly outside the area
+    // (left, top, right, bottom): a picture cached from the deeper part stands in for them, and the others
+    // would draw nothing there.
     void DiscardDeeperThan(float depth, const float area[4]);
     // Draws (sorted as Begin asked) the images deeper than `depth` that overlap the area (left, top, right,
     // bottom), moved by (dx, dy), and keeps the batch as it was: a picture of a part of the deeper layers.

@@ -276,4 +276,3 @@ void cMoviePlayback::Stop() {
 }
 
 void SetMovieFramePresenter(MovieFramePresenter presenter) { gPresenter = std::move(presenter); }
-const MovieFramePresenter& GetMovieFramePresenter() { return gPresenter; }

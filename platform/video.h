@@ -51,4 +51,3 @@ private:
 // Without one, frames are only decoded.
 using MovieFramePresenter = std::function<void(const uint32_t* argb, int width, int height)>;
 void SetMovieFramePresenter(MovieFramePresenter presenter);
-const MovieFramePresenter& GetMovieFramePresenter();

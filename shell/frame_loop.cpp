@@ -224,10 +224,6 @@ void OnMenuGuiEvent(unsigned event, int controlId, CDXUTControl* control) {
     if (cMenu* menu = CurrentMenu()) menu->OnGuiEvent(event, controlId, control);
 }
 
-void OnDialogGuiEvent(unsigned event, int controlId, CDXUTControl* control) {
-    cCallbackScope scope;
-    OnTopDialogGuiEvent(event, controlId, control);
-}
 
 
 // ---- Window messages --------------------------------------------------------------------------------------

@@ -38,10 +38,9 @@ void InstallFrameRunner();
 // Every screen made from now on installs the screen callbacks and sends its GUI events to OnMenuGuiEvent.
 void InstallScreenWiring();
 
-// GUI-event callbacks: of the current screen and of every in-game dialog (to the top dialog only). The
-// panels' own are in ui/panel.h.
+// The GUI-event callback of the current screen. The in-game dialogs' own is in ui/dialog.h, the panels' in
+// ui/panel.h.
 void OnMenuGuiEvent(unsigned event, int controlId, CDXUTControl* control);
-void OnDialogGuiEvent(unsigned event, int controlId, CDXUTControl* control);
 
 // Offers a window message to the top dialog, else the current screen, else (in a game past loading) the
 // panels; stops at the first that takes it. Always 0.

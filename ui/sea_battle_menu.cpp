@@ -11,7 +11,7 @@
 #include "framework/preferences.h"
 #include "framework/skins.h"
 #include "framework/sprite_text.h"
-#include "framework/string_base.h"
+#include "framework/string_texts.h"
 #include "framework/texture.h"
 #include "game/game.h"
 #include "game/map_input.h"
@@ -51,8 +51,6 @@ constexpr sKeyButton kKeyButtons[] = {
     {'C', cSeaBattleMenu::kClose},      {'E', cSeaBattleMenu::kAutoEnd}, {'M', cSeaBattleMenu::kExecuteShot},
     {'R', cSeaBattleMenu::kRetreat},    {'T', cSeaBattleMenu::kNextTurn},
 };
-
-std::wstring Text(const char* key) { return gStringBase.LookupText(key); }
 
 bool LeftHalf(int column) { return column < kMiddleColumn; }
 
@@ -124,7 +122,7 @@ cSeaBattleMenu::cSeaBattleMenu(cSeaBattle& battle) : battle_(&battle) {
         {kClose, "seabattle_close", "seabattle_close_hint", false},
     };
     for (const sButton& button : buttons)
-        if (CDXUTButton* made = CreateLayoutButton(button.id, Text(button.text).c_str(), Text(button.hint).c_str()))
+        if (CDXUTButton* made = CreateLayoutButton(button.id, KeyText(button.text).c_str(), KeyText(button.hint).c_str()))
             made->Enable(button.enabled);
     if (pbem)
         if (CDXUTControl* retreat = FindControlById(kRetreat)) retreat->Show(false);
@@ -264,22 +262,22 @@ void cSeaBattleMenu::ExecuteShot() {
 }
 
 std::wstring cSeaBattleMenu::StatusText() const {
-    if (BattleOver()) return Text("seabattle_status_over");
-    if (battle_->autoEndRequested) return Text("seabattle_status_auto_end");
-    if (battle_->nextTurnRequested) return Text("seabattle_status_next_turn");
+    if (BattleOver()) return KeyText("seabattle_status_over");
+    if (battle_->autoEndRequested) return KeyText("seabattle_status_auto_end");
+    if (battle_->nextTurnRequested) return KeyText("seabattle_status_next_turn");
     const bool leftActs = battle_->sideAToMove;
     const cJednostkaMorska* shooter = leftActs ? battle_->sideAShip : battle_->sideBShip;
     const cJednostkaMorska* target = leftActs ? battle_->sideBShip : battle_->sideAShip;
     const cSeaBattle::Side& moving = leftActs ? battle_->sideA : battle_->sideB;
     const std::wstring side = OwnerName(shooter ? shooter : moving.empty() ? nullptr : moving.front());
-    if (!(leftActs ? battle_->sideAHuman : battle_->sideBHuman)) return Format(Text("seabattle_status_enemy_move"), side);
+    if (!(leftActs ? battle_->sideAHuman : battle_->sideBHuman)) return Format(KeyText("seabattle_status_enemy_move"), side);
     switch (selection_) {
         case kOwnShipSelected:
-            return Format(Text("seabattle_status_ship_selected"), ShipName(shooter));
+            return Format(KeyText("seabattle_status_ship_selected"), ShipName(shooter));
         case kTargetChosen:
-            return Format(Text("seabattle_status_target_chosen"), ShipName(shooter), ShipName(target));
+            return Format(KeyText("seabattle_status_target_chosen"), ShipName(shooter), ShipName(target));
         default:
-            return Format(Text("seabattle_status_your_move"), side);
+            return Format(KeyText("seabattle_status_your_move"), side);
     }
 }
 

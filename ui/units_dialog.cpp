@@ -64,32 +64,6 @@ sColumns Columns(int category, eManagerMode mode) {
             widths, sorts};
 }
 
-// A unit of the game by category and ID: on the map in mode 0, in the pools in mode 1.
-cUnit* FindUnit(cGame& game, int category, int id, eManagerMode mode) {
-    if (id <= 0) return nullptr;
-    if (mode == eManagerMode::kToDeploy) {
-        if (category == kCategoryNaval) {
-            for (cJednostkaMorska* ship : game.units.navalPool)
-                if (ship->id == id) return ship;
-            return nullptr;
-        }
-        for (cJednostka* unit : game.units.landAirPool)
-            if (unit->id == id && unit->GetCategory() == category) return unit;
-        return nullptr;
-    }
-    if (category == kCategoryLand) {
-        for (cJednostkaLadowa* unit : game.units.landUnits)
-            if (unit->id == id) return unit;
-    } else if (category == kCategoryAir) {
-        for (cJednostkaLotnicza* unit : game.units.airUnits)
-            if (unit->id == id) return unit;
-    } else {
-        for (cJednostkaMorska* ship : game.units.navalUnits)
-            if (ship->id == id) return ship;
-    }
-    return nullptr;
-}
-
 // Where the view shows a unit: a ship through its fleet's node (a port its own-unit hex, a sea zone its
 // main hex), since its own hex fields are unused; false when it has no place.
 bool PlaceOf(cGame& game, cUnit& unit, int& column, int& row) {
@@ -235,7 +209,7 @@ void cDialogJednostek::SelectUnit(int unitId) {
 
 void cDialogJednostek::CenterOnSelected(bool selectHex) {
     cGame* game = CurrentGame();
-    cUnit* unit = game ? FindUnit(*game, selectedCategory_, selectedId_, eManagerMode::kOnMap) : nullptr;
+    cUnit* unit = game ? FindManagerUnit(*game, eManagerMode::kOnMap, selectedCategory_, selectedId_) : nullptr;
     int column = -1, row = -1;
     if (!unit || !PlaceOf(*game, *unit, column, row)) return;
     game->Host().CenterAtHex(column, row);
@@ -247,7 +221,7 @@ void cDialogJednostek::CenterOnSelected(bool selectHex) {
 void cDialogJednostek::Act() {
     cGame* game = CurrentGame();
     if (!game || selectedId_ <= 0) return;
-    cUnit* unit = FindUnit(*game, selectedCategory_, selectedId_, gUnitsListMode);
+    cUnit* unit = FindManagerUnit(*game, gUnitsListMode, selectedCategory_, selectedId_);
     if (!unit) return;
     if (gUnitsListMode == eManagerMode::kOnMap) {
         int column = -1, row = -1;

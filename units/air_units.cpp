@@ -10,7 +10,7 @@
 #include "countries/relations.h"
 #include "countries/scenario_constants.h"
 #include "framework/sound_effects.h"
-#include "framework/string_base.h"
+#include "framework/string_texts.h"
 #include "kit/console.h"
 #include "kit/fatal.h"
 #include "kit/format.h"
@@ -59,13 +59,6 @@ constexpr int32_t kNuclearBit = 4096;
 constexpr int32_t kSeaStrikeBit = 0x10000;
 
 int TypeIndex(const cUnit& unit) { return std::clamp(unit.GetType() - kFighter, 0, 2); }
-
-template <class... Args>
-std::wstring Text(const char* key, const Args&... args) {
-    return Format(gStringBase.LookupText(key), args...);
-}
-
-std::wstring Key(const char* key) { return gStringBase.LookupText(key); }
 
 const std::wstring& NameOf(const cCountry* country) {
     static const std::wstring none;
@@ -476,13 +469,13 @@ bool cJednostkaLotnicza::Intercept(cUnit& interceptor, sCombatResult& result, cC
     result.interceptionFought = true;
     result.attackerLosses += h;
     result.defenderLosses += f;
-    result.attackerText += Text("report_looses_interception", h) + L"\n";
+    result.attackerText += FormatKey("report_looses_interception", h) + L"\n";
     result.attackerCountry = owner;
-    result.defenderText += Text("report_looses_interception", f) + L"\n";
+    result.defenderText += FormatKey("report_looses_interception", f) + L"\n";
     result.defenderCountry = interceptor.owner;
     result.attackerDetails +=
-        Text("report_details_interception_att", GetName(), NameOf(ownOwner), h, std::max(strength_, 0), f) + L"\n";
-    result.defenderDetails += Text("report_details_interception", interceptor.GetName(), NameOf(interceptorOwner), f,
+        FormatKey("report_details_interception_att", GetName(), NameOf(ownOwner), h, std::max(strength_, 0), f) + L"\n";
+    result.defenderDetails += FormatKey("report_details_interception", interceptor.GetName(), NameOf(interceptorOwner), f,
                                    std::max(interceptorLeft, 0), h) +
                               L"\n";
     Log(L"Intercepcja w toku, linia 486");
@@ -493,33 +486,33 @@ bool cJednostkaLotnicza::Intercept(cUnit& interceptor, sCombatResult& result, cC
         // The interceptor is gone whatever became of this unit.
         fighter->Kill();
         result.defenderKilled = true;
-        result.defenderDetails += Key("report_unit_killed") + L"\n";
+        result.defenderDetails += KeyText("report_unit_killed") + L"\n";
     }
     if (ownDown) {
         // Shot down, also when the interceptor fell with it: the mission is over either way.
         result.interceptionSucceeded = true;
         result.attackerKilled = true;
-        result.attackerDetails += Key("report_unit_killed") + L"\n" +
-                                  Key("report_details_interception_succeeded_att") + L"\n";
-        result.defenderDetails += Key("report_details_interception_succeeded") + L"\n";
+        result.attackerDetails += KeyText("report_unit_killed") + L"\n" +
+                                  KeyText("report_details_interception_succeeded_att") + L"\n";
+        result.defenderDetails += KeyText("report_details_interception_succeeded") + L"\n";
         Log(L"Intercepcja udana, ataker zabity");
         return true;
     }
     if (interceptorDown) {
-        result.defenderDetails += Key("report_details_interception_failed") + L"\n";
-        result.attackerDetails += Key("report_details_interception_failed_att") + L"\n";
+        result.defenderDetails += KeyText("report_details_interception_failed") + L"\n";
+        result.attackerDetails += KeyText("report_details_interception_failed_att") + L"\n";
         Log(L"Intercepcja nieudana, interceptor zdechl");
         return false;
     }
     if (ownLoss > interceptorLoss) {
-        result.attackerDetails += Key("report_details_interception_succeeded_att") + L"\n\n";
-        result.defenderDetails += Key("report_details_interception_succeeded") + L"\n\n";
+        result.attackerDetails += KeyText("report_details_interception_succeeded_att") + L"\n\n";
+        result.defenderDetails += KeyText("report_details_interception_succeeded") + L"\n\n";
         Log(L"Intercepcja udana, interceptor straci\u0142 mniej ni\u017c ataker");
         result.interceptionSucceeded = true;
         return true;
     }
-    result.defenderDetails += Key("report_details_interception_failed") + L"\n\n";
-    result.attackerDetails += Key("report_details_interception_failed_att") + L"\n\n";
+    result.defenderDetails += KeyText("report_details_interception_failed") + L"\n\n";
+    result.attackerDetails += KeyText("report_details_interception_failed_att") + L"\n\n";
     Log(L"Intercepcja nieudana, interceptor straci\u0142 wi\u0119cej ni\u017c ataker");
     return false;
 }
@@ -565,41 +558,41 @@ void cJednostkaLotnicza::AirFight(sCombatResult& result, cUnit& attacker, cComba
     if (air) {
         air->SetStrength(air->GetStrength() - attackerLoss);
         if (air->GetStrength() < 0.1) {
-            result.attackerDetails += Key("report_unit_killed");
+            result.attackerDetails += KeyText("report_unit_killed");
             result.attackerKilled = true;
         }
     } else {
         carrier->hitPoints = std::clamp(carrier->hitPoints - attackerLoss, 0, std::max(carrier->maxHitPoints, carrier->hitPoints));
         if (carrier->hitPoints < 1) {
-            result.attackerDetails += Key("report_unit_killed");
+            result.attackerDetails += KeyText("report_unit_killed");
             result.attackerKilled = true;
         }
     }
     const float aLoss = static_cast<float>(attackerLoss), dLoss = static_cast<float>(defenderLoss);
     result.attackerLosses += aLoss;
-    result.attackerText += Text("report_looses_air_fight", aLoss) + L"\n";
+    result.attackerText += FormatKey("report_looses_air_fight", aLoss) + L"\n";
     const cCountry* defenderOwner = GetOwnerCountry();
     const cCountry* attackerOwner = attacker.GetOwnerCountry();
     const std::wstring* typeName = defenderOwner ? defenderOwner->GetUnitTypeName(GetType()) : nullptr;
-    result.defenderDetails += Text("report_air_fight", typeName ? *typeName : std::wstring(), GetName(),
+    result.defenderDetails += FormatKey("report_air_fight", typeName ? *typeName : std::wstring(), GetName(),
                                    NameOf(defenderOwner), strength_) +
                               L"\n";
     strength_ -= defenderLoss;
     result.defenderLosses += dLoss;
-    result.defenderText += Text("report_looses_air_fight", dLoss) + L"\n";
+    result.defenderText += FormatKey("report_looses_air_fight", dLoss) + L"\n";
 
     sReport report;
     report.kind = kReportAirFightAttack;
     report.countryId = attacker.owner;
-    report.text = Text("report_air_combat_attacker", attacker.GetName(), GetName(), NameOf(defenderOwner), aLoss, dLoss);
+    report.text = FormatKey("report_air_combat_attacker", attacker.GetName(), GetName(), NameOf(defenderOwner), aLoss, dLoss);
     world.AddReport(report);
     report.kind = kReportAirFightDefence;
     report.countryId = owner;
-    report.text = Text("report_air_combat_defender", GetName(), attacker.GetName(), NameOf(attackerOwner), aLoss, dLoss);
+    report.text = FormatKey("report_air_combat_defender", GetName(), attacker.GetName(), NameOf(attackerOwner), aLoss, dLoss);
     world.AddReport(report);
 
     if (strength_ < 0.1) {
-        result.defenderDetails += Key("report_unit_killed");
+        result.defenderDetails += KeyText("report_unit_killed");
         result.defenderKilled = true;
         result.defenderDetails += L"\n\n";
         Kill();  // this unit is gone from here on

@@ -10,7 +10,7 @@
 #include "countries/country_list.h"
 #include "countries/relations.h"
 #include "countries/scenario_constants.h"
-#include "framework/string_base.h"
+#include "framework/string_texts.h"
 #include "kit/console.h"
 #include "kit/format.h"
 #include "map/hex_map.h"
@@ -19,6 +19,7 @@
 #include "units/fleet.h"
 #include "units/report.h"
 #include "units/unit.h"
+#include "units/unit_names.h"
 #include "units/unit_world.h"
 
 #include "kit/poison.h"
@@ -46,24 +47,6 @@ constexpr int kSlotShoreTechnology = 1145;   // row 150, + navy level 1-5
 cCombatDraws gGenerator;
 cCombatDraws* gDraws = &gGenerator;
 sBombardmentRecord gLast;
-
-template <class... Args>
-std::wstring Text(const char* key, const Args&... args) {
-    return Format(gStringBase.LookupText(key), args...);
-}
-
-std::wstring Key(const char* key) { return gStringBase.LookupText(key); }
-
-std::wstring CountryName(const cUnit& unit) {
-    const cCountry* country = unit.GetOwnerCountry();
-    return country ? country->name : std::wstring();
-}
-
-std::wstring TypeName(const cUnit& unit) {
-    const cCountry* country = unit.GetOwnerCountry();
-    if (const std::wstring* name = country ? country->GetUnitTypeName(unit.GetType()) : nullptr) return *name;
-    return GetUnitSubtypeNameKey(unit.GetType());
-}
 
 int NavyLevel(const cUnit& unit) {
     const cCountry* country = unit.GetOwnerCountry();
@@ -174,41 +157,41 @@ void cJednostkaLadowa::Attack(sCombatResult* resultPointer, cUnit* attackerPoint
     }
     const int after = AttackerValue(attacker);
     if (after < 1) {
-        result.attackerDetails += L"\n" + Key("report_unit_killed") + L"\n";
+        result.attackerDetails += L"\n" + KeyText("report_unit_killed") + L"\n";
         result.attackerKilled = true;
     }
     result.attackerLosses += static_cast<float>(h);
-    result.attackerText += Text("report_looses_bombardment", static_cast<double>(h)) + L"\n";
+    result.attackerText += FormatKey("report_looses_bombardment", static_cast<double>(h)) + L"\n";
     world.LossesMatrix().AddLosses(owner, attacker.owner, static_cast<float>(h));
-    result.attackerDetails += Text("report_bombardment_land_unit_attacker", TypeName(attacker), attacker.GetName(), before,
+    result.attackerDetails += FormatKey("report_bombardment_land_unit_attacker", TypeName(attacker), attacker.GetName(), before,
                                    std::max(after, 0)) +
                               L"\n" +
-                              Text("report_bombardment_land_unit_attacker_parameters", f.strength, f.level, f.supply) +
+                              FormatKey("report_bombardment_land_unit_attacker_parameters", f.strength, f.level, f.supply) +
                               L"\n\n";
 
     const double maximum = MaxStrength();
     const int percent = maximum > 0 ? TruncToInt(b * 100.0 / maximum) : 0;
     AddStrengthPercent(-percent);
     gLast = {f, b, percent, h};
-    result.defenderDetails += Text("report_bombardment_land_unit", TypeName(*this), GetName(), CountryName(*this),
+    result.defenderDetails += FormatKey("report_bombardment_land_unit", TypeName(*this), GetName(), OwnerName(*this),
                                    static_cast<double>(CurrentStrength()), b) +
                               L"\n" +
-                              Text("report_bombardment_land_unit_parameters", f.terrain, f.city, f.fort, f.weather,
+                              FormatKey("report_bombardment_land_unit_parameters", f.terrain, f.city, f.fort, f.weather,
                                    f.entrenchment);
     // Everything the reports name is read before a killed defender is deleted.
     const std::wstring opening = Format(L"\n%s (%s) bombed %s (%s) on hex (%d, %d)\n\n", attacker.GetName(),
-                                        CountryName(attacker), GetName(), CountryName(*this), hex.column, hex.row);
+                                        OwnerName(attacker), GetName(), OwnerName(*this), hex.column, hex.row);
     const int defenderOwner = owner;
     const bool killed = CurrentStrength() < 0.1f;
     if (killed) {
-        result.defenderDetails += Key("report_unit_killed");
+        result.defenderDetails += KeyText("report_unit_killed");
         result.defenderKilled = true;
         Log(L"Defender killed");
     }
     result.defenderDetails += L"\n\n";
     // Strength points, the figure the summary names.
     result.defenderLosses += static_cast<float>(b);
-    result.defenderText += Text("report_looses_bombardment", b) + L"\n";
+    result.defenderText += FormatKey("report_looses_bombardment", b) + L"\n";
     world.AddReport({kReportBombardment, 0, 0, 0, 0, attacker.owner, 1, opening + result.attackerDetails});
     world.AddReport({kReportBombardment, 0, 0, 0, 0, defenderOwner, 1, opening + result.defenderDetails});
     Log(L"Bombowanie skonczone");
@@ -238,11 +221,11 @@ void cJednostkaLadowa::ShoreBombardmentReceived(cFleet& fleet, sCombatResult& re
     const double exponent = global.Number(kSlotShoreExponent);
     const double k = n == 0 ? 0.0 : exponent > 0 ? std::pow(static_cast<double>(n), -1.0 / exponent) : 1.0;
 
-    result.attackerDetails += Key("report_shore_bombardment_fleet") + L" " + fleet.GetName() + L"\n";
+    result.attackerDetails += KeyText("report_shore_bombardment_fleet") + L" " + fleet.GetName() + L"\n";
     double sum = 0.0;
     const auto fire = [&](const std::vector<cJednostkaMorska*>& group, const char* title, int hpSlot, int dieSlot) {
         if (group.empty()) return;
-        result.attackerDetails += Key(title) + L"\n  ";
+        result.attackerDetails += KeyText(title) + L"\n  ";
         for (cJednostkaMorska* ship : group) {
             ship->shoreBombardmentDone = true;
             result.attackerDetails += ship->GetName() + L"\n  ";
@@ -265,16 +248,16 @@ void cJednostkaLadowa::ShoreBombardmentReceived(cFleet& fleet, sCombatResult& re
     // technology factor is a fraction, the effectiveness a per cent).
     const double effect = strength > 0 ? sum * technology * 0.01 / strength * effectiveness : 0.0;
 
-    const std::wstring opening = Text("report_shore_bombardment_hex", column, row);
+    const std::wstring opening = FormatKey("report_shore_bombardment_hex", column, row);
     const std::wstring fleetCountry = fleetOwner ? fleetOwner->name : std::wstring();
-    std::wstring defence = opening + Text("report_unit_was_attacked_from_sea_by", GetName(), n, fleetCountry);
-    std::wstring attack = opening + Text("report_attacked_unit_from_sea_with", GetName(), CountryName(*this), n);
+    std::wstring defence = opening + FormatKey("report_unit_was_attacked_from_sea_by", GetName(), n, fleetCountry);
+    std::wstring attack = opening + FormatKey("report_attacked_unit_from_sea_with", GetName(), OwnerName(*this), n);
 
     shoreBombardmentEffect = static_cast<float>(effect);
-    result.defenderDetails += Text("report_details_shorebombardment_def", TruncToInt(effect * 100.0));
+    result.defenderDetails += FormatKey("report_details_shorebombardment_def", TruncToInt(effect * 100.0));
     RecomputeEffectiveness();
-    result.attackerText += Text("report_looses_shore_bombardment", n) + L"\n";
-    result.defenderText += Text("report_shore_bombardment_effect", TruncToInt(effect * 100.0)) + L"\n";
+    result.attackerText += FormatKey("report_looses_shore_bombardment", n) + L"\n";
+    result.defenderText += FormatKey("report_shore_bombardment_effect", TruncToInt(effect * 100.0)) + L"\n";
 
     const int defenderOwner = owner;
     const bool killed = CurrentStrength() < 0.1f;

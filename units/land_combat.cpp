@@ -9,7 +9,7 @@
 #include "countries/relations.h"
 #include "countries/scenario_constants.h"
 #include "framework/sound_effects.h"
-#include "framework/string_base.h"
+#include "framework/string_texts.h"
 #include "kit/console.h"
 #include "kit/format.h"
 #include "map/hex_map.h"
@@ -22,12 +22,6 @@
 #include "kit/poison.h"
 
 namespace {
-
-// The text of a key of the string base filled with the arguments (checked: the format is data).
-template <class... Args>
-std::wstring Text(const char* key, const Args&... args) {
-    return Format(gStringBase.LookupText(key), args...);
-}
 
 // Played by the computer: not human and no play-by-e-mail player.
 bool IsComputer(const cCountry* country) { return country && !country->humanControlled && country->pbemPlayer <= 0; }
@@ -100,13 +94,13 @@ void Retreat(cAssaultPlan& plan, int oddsColumn, cCombatDraws& draws, sCombatRes
 
     const std::wstring name = unit.GetName();
     if (!unit.CanRetreat()) {
-        Log(Text("retreat_check_passed,_but_retreat_impossible._%s_surrenders!", name));
+        Log(FormatKey("retreat_check_passed,_but_retreat_impossible._%s_surrenders!", name));
         unit.Kill();
         plan.defender = nullptr;
         result.defenderSurrendered = true;
         return;
     }
-    const std::wstring retreats = Text("%s_retreats", name);
+    const std::wstring retreats = FormatKey("%s_retreats", name);
     Log(retreats);
     attackerReport.text += retreats + L"\n";
     defenderReport.text += retreats + L"\n";
@@ -214,24 +208,24 @@ bool cAssaultPlan::Resolve(sCombatResult& result, cCombatDraws& draws) {
         defenderReport.text += text;
     };
 
-    attackerReport.text += Text("combatresult_attacked_unit_on_hex_with_units", defenderName, CountryName(defending),
+    attackerReport.text += FormatKey("combatresult_attacked_unit_on_hex_with_units", defenderName, CountryName(defending),
                                 defender->CurrentStrength(), column, row, attackerList);
-    defenderReport.text += Text("combatresult_was_attacked_at_hex_by_units", defenderName, defender->CurrentStrength(),
+    defenderReport.text += FormatKey("combatresult_was_attacked_at_hex_by_units", defenderName, defender->CurrentStrength(),
                                column, row, attackerList, CountryName(attacking));
     const std::wstring attackInfo =
-        Text("combatresult_land_battle_att_info", armour * 100.0, directions * 100.0, attackWeather * 100.0,
+        FormatKey("combatresult_land_battle_att_info", armour * 100.0, directions * 100.0, attackWeather * 100.0,
              fortification * 100.0);
-    const std::wstring defenceInfo = Text("combatresult_land_battle_def_info", terrain * 100.0, city * 100.0,
+    const std::wstring defenceInfo = FormatKey("combatresult_land_battle_def_info", terrain * 100.0, city * 100.0,
                                           defenceWeather * 100.0, entrenchment * 100.0);
-    const std::wstring columnLine = Text("combatresult_column", odds);
+    const std::wstring columnLine = FormatKey("combatresult_column", odds);
     result.attackerDetails += attackInfo + L"\n" + columnLine;
     result.defenderDetails += defenceInfo + L"\n";
     attackerReport.text += attackInfo + L"\n";
     defenderReport.text += defenceInfo + L"\n";
     bothReports(columnLine);
-    result.attackerDetails += Text("combatresult_eff_strength", attackStrength);
-    result.defenderDetails += Text("combatresult_eff_strength", defenderStrength);
-    bothReports(Text("combatresult_attacker_eff_strength_defender_eff_strength", attackStrength, defenderStrength));
+    result.attackerDetails += FormatKey("combatresult_eff_strength", attackStrength);
+    result.defenderDetails += FormatKey("combatresult_eff_strength", defenderStrength);
+    bothReports(FormatKey("combatresult_attacker_eff_strength_defender_eff_strength", attackStrength, defenderStrength));
 
     // --- Odds and dice ---
     const double attack = attackStrength * armour * directions * attackWeather * fortification;
@@ -258,7 +252,7 @@ bool cAssaultPlan::Resolve(sCombatResult& result, cCombatDraws& draws) {
         defender = nullptr;
         result.defenderKilled = true;
         oddsColumn = combat::kColumns;
-        const std::wstring overrun = Text("combatresult_defender_destroyed_by_overrun", attack / defence);
+        const std::wstring overrun = FormatKey("combatresult_defender_destroyed_by_overrun", attack / defence);
         result.defenderDetails += overrun;
         bothReports(overrun);
     }
@@ -283,7 +277,7 @@ bool cAssaultPlan::Resolve(sCombatResult& result, cCombatDraws& draws) {
                 }
             }
             result.defenderLosses += static_cast<float>(loss);
-            result.defenderText += Text("report_looses_land_combat", loss);
+            result.defenderText += FormatKey("report_looses_land_combat", loss);
         } else {
             auto& land = static_cast<cJednostkaLadowa&>(*defender);
             const int percent = land.GetStrengthPercent();
@@ -303,14 +297,14 @@ bool cAssaultPlan::Resolve(sCombatResult& result, cCombatDraws& draws) {
             }
             const double drop = before - land.CurrentStrength();
             result.defenderLosses += static_cast<float>(drop);
-            result.defenderText += Text("combatresult_land_combat", drop);
-            bothReports(Text("combatresult_losses_strength", defenderName, drop));
+            result.defenderText += FormatKey("combatresult_land_combat", drop);
+            bothReports(FormatKey("combatresult_losses_strength", defenderName, drop));
             if (land.CurrentStrength() < 0.1f) {
                 Log(gStringBase.LookupText("defender_destroyed!"));
                 result.defenderKilled = true;
                 land.Kill();
                 defender = nullptr;
-                bothReports(Text("combatresult_defender_destroyed"));
+                bothReports(FormatKey("combatresult_defender_destroyed"));
             }
 
             if (defender && !weak) Retreat(*this, oddsColumn, draws, result, attackerReport, defenderReport);
@@ -335,7 +329,7 @@ bool cAssaultPlan::Resolve(sCombatResult& result, cCombatDraws& draws) {
                     percentLost = std::clamp(percentLost, 0, 1000000);
                     unit.AddStrengthPercent(-percentLost);
                     if (unit.CurrentStrength() < 0.1f) {
-                        bothReports(Text("combatresult_destroyed", unit.GetName()));
+                        bothReports(FormatKey("combatresult_destroyed", unit.GetName()));
                         Log(gStringBase.LookupText("attacker_destroyed!"));
                         unit.Kill();
                         attacker = nullptr;
@@ -343,7 +337,7 @@ bool cAssaultPlan::Resolve(sCombatResult& result, cCombatDraws& draws) {
                     }
                 }
                 result.attackerLosses += static_cast<float>(total);
-                result.attackerText += Text("combatresult_land_combat", total);
+                result.attackerText += FormatKey("combatresult_land_combat", total);
             }
         }
     }

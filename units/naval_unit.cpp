@@ -11,7 +11,7 @@
 #include "countries/relations.h"
 #include "countries/scenario_constants.h"
 #include "framework/sound_effects.h"
-#include "framework/string_base.h"
+#include "framework/string_texts.h"
 #include "kit/console.h"
 #include "kit/format.h"
 #include "map/cities.h"
@@ -24,6 +24,7 @@
 #include "units/naval_visibility.h"
 #include "units/report.h"
 #include "units/unit.h"
+#include "units/unit_names.h"
 #include "units/unit_world.h"
 
 #include "kit/poison.h"
@@ -33,13 +34,6 @@ namespace {
 cCombatDraws gGenerator;
 cCombatDraws* gDraws = &gGenerator;
 
-std::wstring Key(const char* key) { return gStringBase.LookupText(key); }
-
-template <class... Args>
-std::wstring Text(const char* key, const Args&... args) {
-    return Format(gStringBase.LookupText(key), args...);
-}
-
 int TypeIndex(const cUnit& unit) { return std::clamp(unit.GetType() - kAircraftCarrier, 0, kShipTypes - 1); }
 
 bool IsRaider(const cJednostkaMorska& ship) { return ship.fleet && ship.fleet->formation == 1; }
@@ -47,17 +41,6 @@ bool IsRaider(const cJednostkaMorska& ship) { return ship.fleet && ship.fleet->f
 // A level below 1 in the data would divide by zero in the return fire.
 int WarshipLevel(const cCountry* country) {
     return country ? std::max(1, country->techLevel[kTechNavy]) : 1;
-}
-
-std::wstring OwnerName(const cUnit& unit) {
-    const cCountry* country = unit.GetOwnerCountry();
-    return country ? country->name : std::wstring();
-}
-
-std::wstring TypeName(const cUnit& unit) {
-    const cCountry* country = unit.GetOwnerCountry();
-    if (const std::wstring* name = country ? country->GetUnitTypeName(unit.GetType()) : nullptr) return *name;
-    return GetUnitSubtypeNameKey(unit.GetType());
 }
 
 std::wstring FleetName(const cJednostkaMorska& ship) { return ship.fleet ? ship.fleet->GetName() : std::wstring(); }
@@ -210,10 +193,10 @@ void cJednostkaMorska::Attack(sCombatResult* result, cUnit* attacker, sHex*) {
     const double ratio = static_cast<double>(WarshipLevel(GetOwnerCountry())) / WarshipLevel(attacker->GetOwnerCountry());
     const double c = GetType() == kAircraftCarrier ? 1.0 : 0.0;
     if (draws.Range(0, 100) >= TruncToInt((ratio + c) * factor * hitPoints)) return;
-    result->attackerDetails += Text("report_bombardment_naval_unit_attacker_losses_1_strength_point", GetName(),
+    result->attackerDetails += FormatKey("report_bombardment_naval_unit_attacker_losses_1_strength_point", GetName(),
                                     TypeName(*this), FleetName(*this), OwnerName(*this));
     const auto killed = [&] {
-        result->attackerDetails += L"\n" + Key("report_unit_killed");
+        result->attackerDetails += L"\n" + KeyText("report_unit_killed");
         result->attackerKilled = true;
     };
     if (carrier) {
@@ -270,23 +253,23 @@ bool cJednostkaMorska::Intercept(cUnit* interceptor, sCombatResult* result) {
     result->interceptionFought = true;
     result->attackerLosses += h;
     result->defenderLosses += f;
-    result->attackerText += Text("report_looses_interception", static_cast<double>(h)) + L"\n";
+    result->attackerText += FormatKey("report_looses_interception", static_cast<double>(h)) + L"\n";
     result->attackerCountry = owner;
-    result->defenderText += Text("report_looses_interception", static_cast<double>(f)) + L"\n";
+    result->defenderText += FormatKey("report_looses_interception", static_cast<double>(f)) + L"\n";
     result->defenderCountry = interceptor->owner;
     const int remainingInterceptor = fighter ? fighter->GetStrength() : carrier->hitPoints;
-    result->attackerDetails += Text("report_details_interception_att", GetName(), OwnerName(*this),
+    result->attackerDetails += FormatKey("report_details_interception_att", GetName(), OwnerName(*this),
                                     static_cast<double>(h), std::max(0, hitPoints), static_cast<double>(f)) + L"\n";
-    result->defenderDetails += Text("report_details_interception", interceptor->GetName(), OwnerName(*interceptor),
+    result->defenderDetails += FormatKey("report_details_interception", interceptor->GetName(), OwnerName(*interceptor),
                                     static_cast<double>(f), std::max(0, remainingInterceptor), static_cast<double>(h)) + L"\n";
 
-    const std::wstring succeeded = Key("report_details_interception_succeeded");
-    const std::wstring succeededAtt = Key("report_details_interception_succeeded_att");
-    const std::wstring failed = Key("report_details_interception_failed");
-    const std::wstring failedAtt = Key("report_details_interception_failed_att");
+    const std::wstring succeeded = KeyText("report_details_interception_succeeded");
+    const std::wstring succeededAtt = KeyText("report_details_interception_succeeded_att");
+    const std::wstring failed = KeyText("report_details_interception_failed");
+    const std::wstring failedAtt = KeyText("report_details_interception_failed_att");
     if (fighter && fighter->GetStrength() < 0.1) {
         result->defenderKilled = true;
-        result->defenderDetails += Key("report_unit_killed") + L"\n" + failed + L"\n";
+        result->defenderDetails += KeyText("report_unit_killed") + L"\n" + failed + L"\n";
         result->attackerDetails += failedAtt + L"\n";
         fighter->Kill();
         return false;
@@ -294,7 +277,7 @@ bool cJednostkaMorska::Intercept(cUnit* interceptor, sCombatResult* result) {
     if (hitPoints < 0.1) {
         result->interceptionSucceeded = true;
         result->attackerKilled = true;
-        result->attackerDetails += Key("report_unit_killed") + L"\n" + succeededAtt + L"\n";
+        result->attackerDetails += KeyText("report_unit_killed") + L"\n" + succeededAtt + L"\n";
         result->defenderDetails += succeeded + L"\n";
         return true;
     }
@@ -324,10 +307,10 @@ bool cJednostkaMorska::SurpriseAttack(std::wstring& text) {
     if (value <= 0) return false;
     cCombatDraws& draws = NavalDraws();
     if (draws.Range(1, 1000) > value) {
-        Log(Text("%s_tries_to_launch_a_surprise_attack._check_failed.", GetName()));
+        Log(FormatKey("%s_tries_to_launch_a_surprise_attack._check_failed.", GetName()));
         return false;
     }
-    Log(Text("%s_tries_to_launch_a_surprise_attack._check_passed._searching_for_enemies...", GetName()));
+    Log(FormatKey("%s_tries_to_launch_a_surprise_attack._check_passed._searching_for_enemies...", GetName()));
     cUnitWorld& world = RequireUnitWorld();
     std::vector<cJednostkaMorska*> targets;
     const int node = fleet ? fleet->node : -1;
@@ -340,27 +323,27 @@ bool cJednostkaMorska::SurpriseAttack(std::wstring& text) {
         return false;
     }
     cJednostkaMorska& target = *targets[static_cast<size_t>(draws.Range(1, static_cast<int>(targets.size())) - 1)];
-    Log(Text("target_chosen:_%s", target.GetName()));
+    Log(FormatKey("target_chosen:_%s", target.GetName()));
     const int hitChance = NavalHitChance();
     const int damage = NavalTechnologyRoll() ? 1 : 0;
     const std::wstring me = GetName(), mine = OwnerName(*this), them = target.GetName(), theirs = OwnerName(target);
     if (draws.Range(1, 100) > hitChance) {
-        text = carrier ? Text("aircraft_from_%s_(%s)_detected_and_attacked_%s_(%s)._attack_failed.", me, mine, them, theirs)
-                       : Text("%s_(%s)_detected_%s_(%s)_and_launched_surprise_attack._attack_failed.", me, mine, them, theirs);
+        text = carrier ? FormatKey("aircraft_from_%s_(%s)_detected_and_attacked_%s_(%s)._attack_failed.", me, mine, them, theirs)
+                       : FormatKey("%s_(%s)_detected_%s_(%s)_and_launched_surprise_attack._attack_failed.", me, mine, them, theirs);
     } else {
         target.hitPoints -= damage;
         if (damage == 0) {
             text = carrier
-                       ? Text("aircraft_from_%s_(%s)_detected_and_attacked_%s_(%s)._hit_without_damage.", me, mine, them, theirs)
-                       : Text("%s_(%s)_detected_%s_(%s)_and_launched_surprise_attack._hit_without_damage.", me, mine, them, theirs);
+                       ? FormatKey("aircraft_from_%s_(%s)_detected_and_attacked_%s_(%s)._hit_without_damage.", me, mine, them, theirs)
+                       : FormatKey("%s_(%s)_detected_%s_(%s)_and_launched_surprise_attack._hit_without_damage.", me, mine, them, theirs);
         } else if (target.hitPoints > 0) {
             text = carrier
-                       ? Text("aircraft_from_%s_(%s)_detected_and_attacked_%s_(%s)._target_was_damaged.", me, mine, them, theirs)
-                       : Text("%s_(%s)_detected_%s_(%s)_and_launched_surprise_attack._target_was_damaged.", me, mine, them, theirs);
+                       ? FormatKey("aircraft_from_%s_(%s)_detected_and_attacked_%s_(%s)._target_was_damaged.", me, mine, them, theirs)
+                       : FormatKey("%s_(%s)_detected_%s_(%s)_and_launched_surprise_attack._target_was_damaged.", me, mine, them, theirs);
         } else {
             text = carrier
-                       ? Text("aircraft_from_%s_(%s)_detected_and_attacked_%s_(%s)._target_was_destroyed!", me, mine, them, theirs)
-                       : Text("%s_(%s)_detected_%s_(%s)_and_launched_surprise_attack._target_was_destroyed!", me, mine, them, theirs);
+                       ? FormatKey("aircraft_from_%s_(%s)_detected_and_attacked_%s_(%s)._target_was_destroyed!", me, mine, them, theirs)
+                       : FormatKey("%s_(%s)_detected_%s_(%s)_and_launched_surprise_attack._target_was_destroyed!", me, mine, them, theirs);
             const cSeaGraph* graph = world.NavalGraph();
             const int targetNode = target.fleet->node;
             const std::wstring nodeName = graph && graph->IsValidId(targetNode) ? graph->Node(targetNode).name : std::wstring();
@@ -478,7 +461,7 @@ void JoinFleetAt(cJednostkaMorska& ship, int nodeId, bool unmovedOnly, bool newF
         fleet = new cFleet;
         fleet->formation = 0;
         fleet->id = ++units.nextIds.fleet;
-        fleet->SetName(Text("fleet_#%i", fleet->id));
+        fleet->SetName(FormatKey("fleet_#%i", fleet->id));
         fleet->owner = ship.owner;
         fleet->node = nodeId;
         fleet->moved = newFleetMoved;

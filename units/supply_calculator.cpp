@@ -134,19 +134,6 @@ bool cSupplyCalculator::CanFillCountryHex(int column, int row, int countryId) co
     return hex.controller != 0 && hex.controller == countryId && CellValue(column, row) != 1;
 }
 
-bool cSupplyCalculator::CanImproveCost(int column, int row, int alliance, int countryId, int cost, int& step) const {
-    if (!world_.map->IsInside(column, row) || grid_.empty()) return false;
-    const sHex& hex = world_.map->GetHex(column, row);
-    const cCountry* held = Country(hex.controller);
-    if (!held || !ControllerMatches(hex.controller, alliance, countryId)) return false;
-    const int slot = hex.IsWater() ? kSlotWaterCost : kSlotTerrainCostBase + hex.terrain;
-    // A cost below 1 from the constants would let the search improve a hex for ever.
-    step = std::max(1, held->constants.Int(slot));
-    const int reached = ClampToInt(static_cast<long long>(cost) + step);
-    const int current = CellValue(column, row);
-    return current == 0 || reached < current;
-}
-
 // --- Groups ---
 
 void cSupplyCalculator::FloodFillGroup(cCity* start, int alliance, int countryId, sTopographyGroup& group) {
@@ -201,7 +188,8 @@ void cSupplyCalculator::BuildSideSteps(int alliance, int countryId) {
     steps_.assign(grid_.size(), 0);
     for (int row = 0; row < height_; ++row)
         for (int column = 0; column < width_; ++column) {
-            // The step CanImproveCost gives; the hex stays 0 when the side may not enter it.
+            // The side's entry cost of the hex; 0 when the side may not enter it. A cost below 1 from the
+            // constants would let the search improve a hex for ever.
             const sHex& hex = map.GetHex(column, row);
             const cCountry* held = Country(hex.controller);
             if (!held || !ControllerMatches(hex.controller, alliance, countryId)) continue;
@@ -230,7 +218,7 @@ sUnitSupplySource cSupplyCalculator::SearchNearestCity(cJednostka& unit) {
     const int reach = owner ? owner->constants.Int(kSlotFullSupply) : 0;
     int bestCost = ClampToInt(static_cast<long long>(reach) + 1);
     // Entries stay in the queue: a hex improved again is appended again, and an entry is expanded with the
-    // hex's cost at that time (CanImproveCost's rule, read from the side's steps).
+    // hex's cost at that time (a neighbour the side may enter improves when its cost is 0 or above that plus its step).
     std::vector<sHexCoord>& queue = queue_;
     queue.clear();
     queue.push_back({unit.column, unit.row});

@@ -85,8 +85,6 @@ public:
     void ComputeForCountry(int countryId);
     bool CanFillAllianceHex(int column, int row, int alliance) const;
     bool CanFillCountryHex(int column, int row, int countryId) const;
-    // Whether entering the hex from a hex of cost `cost` improves on its grid cost; `step` gets the entry cost.
-    bool CanImproveCost(int column, int row, int alliance, int countryId, int cost, int& step) const;
 
     const std::vector<sTopographyGroup>& Groups(int alliance) const;
     const std::vector<sUnitSupplySource>& Sources(int alliance) const;

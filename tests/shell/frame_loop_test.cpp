@@ -91,7 +91,7 @@ public:
         CreateButton(21, L"close", 500, 500, 50, 20);
         CreateRadioButton(22, 1, L"a", 500, 600, 50, 20, true);
         CreateRadioButton(23, 1, L"b", 500, 630, 50, 20, false);
-        SetCallback(OnDialogGuiEvent);
+        SetCallback(OnTopDialogGuiEvent);
     }
     ~cSelfClosingDialog() override { ++*freed_; }
     void OnGuiEvent(unsigned, int id, CDXUTControl*) override {
@@ -195,7 +195,7 @@ TEST_F(FrameLoop, MessagesGoToTheTopDialogThenTheScreenAndNeverPastTheScreen) {
     gCurrentMenu = menu;
     auto* dialog = new cNamedDialog(10, "dialog");
     dialog->CreateButton(11, L"d", 500, 500, 50, 20);
-    dialog->SetCallback(OnDialogGuiEvent);
+    dialog->SetCallback(OnTopDialogGuiEvent);
     OpenDialog(dialog, 0);
 
     EXPECT_TRUE(Click(510, 505));
@@ -243,7 +243,7 @@ TEST_F(FrameLoop, GuiEventsReachTheirReceivers) {
     EXPECT_EQ(gCalls, (std::vector<std::string>{"unit event 42", "attack event 42", "diplomacy event 42"}));
 
     gCalls.clear();
-    OnDialogGuiEvent(0x101, 5, nullptr);
+    OnTopDialogGuiEvent(0x101, 5, nullptr);
     OnPanelCommandEvent(0x101, 6, nullptr);
     OnMenuGuiEvent(0x101, 7, nullptr);
     EXPECT_TRUE(gCalls.empty()) << "no top dialog, no game, no screen: nobody";
@@ -254,11 +254,11 @@ TEST_F(FrameLoop, GuiEventsReachTheirReceivers) {
     OpenDialog(top, 0);
     gGame = new cFakeGame(kGamePlayerTurn);
     gCurrentMenu = new cFakeMenu();
-    OnDialogGuiEvent(0x101, 5, nullptr);
+    OnTopDialogGuiEvent(0x101, 5, nullptr);
     OnPanelCommandEvent(0x101, 6, nullptr);
     OnMenuGuiEvent(0x101, 7, nullptr);
     top->SetVisible(false);
-    OnDialogGuiEvent(0x101, 8, nullptr);
+    OnTopDialogGuiEvent(0x101, 8, nullptr);
     EXPECT_EQ(gCalls, (std::vector<std::string>{"top event 5", "command 6", "menu event 7"}));
 }
 
@@ -329,8 +329,8 @@ TEST_F(FrameLoop, AControlEventReachesTheTopDialogOnlyFromItsOwnControls) {
     CDXUTButton* upperButton = nullptr;
     upper->CreateButton(13, L"u", 0, 0, 10, 10, 0, false, &upperButton);
     OpenDialog(upper, 0);
-    OnDialogGuiEvent(0x101, 11, lowerButton);
-    OnDialogGuiEvent(0x101, 13, upperButton);
+    OnTopDialogGuiEvent(0x101, 11, lowerButton);
+    OnTopDialogGuiEvent(0x101, 13, upperButton);
     EXPECT_EQ(gCalls, (std::vector<std::string>{"upper event 13"}));
 }
 

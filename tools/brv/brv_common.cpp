@@ -44,6 +44,17 @@ bool ParseNumber(const std::string& text, long long low, long long high, long lo
     return value >= low && value <= high;
 }
 
+bool ParseColumnRow(const std::string& text, int& column, int& row) {
+    const size_t comma = text.find(',');
+    long long c = 0, r = 0;
+    if (comma == std::string::npos || !ParseNumber(text.substr(0, comma), -1000000, 1000000, c) ||
+        !ParseNumber(text.substr(comma + 1), -1000000, 1000000, r))
+        return false;
+    column = static_cast<int>(c);
+    row = static_cast<int>(r);
+    return true;
+}
+
 bool TakeSeed(Arguments& args, std::optional<long long>& seed) {
     for (size_t i = 0; i < args.size(); ++i) {
         if (args[i] != "--seed") continue;

@@ -32,6 +32,8 @@ std::wstring LoadPatternOf(std::wstring folder);
 uint32_t MixSeed(uint32_t seed);
 // A whole number from the command line; false when it is not one or out of range.
 bool ParseNumber(const std::string& text, long long low, long long high, long long& value);
+// "C,R" as a hex's column and row; false when it is not two whole numbers.
+bool ParseColumnRow(const std::string& text, int& column, int& row);
 // "--seed S" among the arguments (taken out); false when it is malformed or given twice.
 bool TakeSeed(Arguments& args, std::optional<long long>& seed);
 // A text on one output line: its line breaks written as "\n", carriage returns dropped, so that every value

@@ -29,17 +29,6 @@ cJednostkaLadowa* FindLandUnit(cGame& game, const std::string& text) {
     return nullptr;
 }
 
-bool ParseHex(const std::string& text, int& column, int& row) {
-    const size_t comma = text.find(',');
-    long long c = 0, r = 0;
-    if (comma == std::string::npos || !ParseNumber(text.substr(0, comma), -1000000, 1000000, c) ||
-        !ParseNumber(text.substr(comma + 1), -1000000, 1000000, r))
-        return false;
-    column = static_cast<int>(c);
-    row = static_cast<int>(r);
-    return true;
-}
-
 void PrintUnitLine(const cJednostkaLadowa& unit) {
     std::printf("unit=%i at %i,%i ap=%i start_ap=%i moved=%i\n", unit.id, unit.column, unit.row, unit.GetActionPoints(),
                 unit.GetStartingActionPoints(), unit.moved ? 1 : 0);
@@ -65,7 +54,7 @@ int ProbeRange(cGame& game, const ProbeArguments& args) {
 // path <unit-id> C,R: the path's steps, then the walk with every hex it takes.
 int ProbePath(cGame& game, const ProbeArguments& args) {
     int column = 0, row = 0;
-    if (args.size() != 2 || !ParseHex(args[1], column, row)) return Usage("probe path: <unit-id> C,R");
+    if (args.size() != 2 || !ParseColumnRow(args[1], column, row)) return Usage("probe path: <unit-id> C,R");
     cJednostkaLadowa* unit = FindLandUnit(game, args[0]);
     if (!unit) return Usage(("probe path: no land unit on the map with ID " + args[0]).c_str());
     unit->ComputeMoveRange(false);

@@ -25,13 +25,9 @@ struct sProbeRequest {
 
 // "C,R" as a hex; false when it is not two whole numbers.
 bool ParseHex(const std::string& text, sHexCoord& hex) {
-    const size_t comma = text.find(',');
-    long long column = 0;
-    long long row = 0;
-    if (comma == std::string::npos || !ParseNumber(text.substr(0, comma), -1000000, 1000000, column) ||
-        !ParseNumber(text.substr(comma + 1), -1000000, 1000000, row))
-        return false;
-    hex = {static_cast<int32_t>(column), static_cast<int32_t>(row)};
+    int column = 0, row = 0;
+    if (!ParseColumnRow(text, column, row)) return false;
+    hex = {column, row};
     return true;
 }
 

@@ -70,17 +70,6 @@ int RunLandOrder(cGame& game, const Arguments& args, bool upgrade) {
     return kExitDone;
 }
 
-bool ParseColumnRow(const std::string& text, int& column, int& row) {
-    const size_t comma = text.find(',');
-    long long c = 0, r = 0;
-    if (comma == std::string::npos || !ParseNumber(text.substr(0, comma), -1000000, 1000000, c) ||
-        !ParseNumber(text.substr(comma + 1), -1000000, 1000000, r))
-        return false;
-    column = static_cast<int>(c);
-    row = static_cast<int>(r);
-    return true;
-}
-
 }  // namespace
 
 int RunProbeUpgrade(cGame& game, const Arguments& args) { return RunLandOrder(game, args, true); }

@@ -47,13 +47,9 @@ struct sStrikeDraws : cCombatDraws {
 };
 
 sHex* ParseHex(cGame& game, const std::string& text) {
-    const size_t comma = text.find(',');
-    long long column = 0, row = 0;
-    if (comma == std::string::npos || !ParseNumber(text.substr(0, comma), -1000000, 1000000, column) ||
-        !ParseNumber(text.substr(comma + 1), -1000000, 1000000, row))
-        return nullptr;
-    if (!game.map || !game.map->IsInside(static_cast<int>(column), static_cast<int>(row))) return nullptr;
-    return &game.map->GetHex(static_cast<int>(column), static_cast<int>(row));
+    int column = 0, row = 0;
+    if (!ParseColumnRow(text, column, row) || !game.map || !game.map->IsInside(column, row)) return nullptr;
+    return &game.map->GetHex(column, row);
 }
 
 // "air:<ID>" an air unit on the map, "ship:<ID>" a ship in a fleet.
