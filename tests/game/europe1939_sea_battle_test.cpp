@@ -64,7 +64,7 @@ TEST_F(EuropeSeaBattle, TheHomeFleetMeetsTheUboatsAndTheGameKeepsNoDeadShip) {
     const std::wstring summary =
         L"Sea battle in Southern North Sea\n"
         L"Rodney (United Kingdom) fires at 2. U-Flottille (Germany) and misses.\n"
-        L"2. U-Flottille (Germany) fires at Rodney (United Kingdom) and hits: 0 HP lost.\n"
+        L"2. U-Flottille (Germany) fires at Rodney (United Kingdom) and hits, but does no damage.\n"
         L"Aircraft from Ark Royal (United Kingdom) attack 2. U-Flottille (Germany) and miss.\n"
         L"Aurora (United Kingdom) fires at 2. U-Flottille (Germany) and misses.\n"
         L"The battle turn is over.\n"

@@ -152,8 +152,7 @@ TEST_F(Program, ADamagedSaveFromTheListShowsItsErrorInAMessageBoxThenExitsOne) {
     ASSERT_EQ(click(790 + 106, 598 + 22), 0);  // the list's start button
     // The load stops before it reads anything: the save's manifest lists the missing table. The error's line is
     // logged and shown.
-    const std::wstring error = L"ERROR: data\\save\\Broken\\sea_nodes.csv is missing (the save's manifest lists it); "
-                               L"the save is not whole and is not loaded";
+    const std::wstring error = L"ERROR: data\\save\\Broken\\sea_nodes.csv is missing.";
     auto failedLine = [&program, &error] { return program.LogHas(error); };
     for (int k = 0; k < 240 && !failedLine() && !program.HasExited(); ++k) std::this_thread::sleep_for(250ms);
     ASSERT_TRUE(failedLine());
