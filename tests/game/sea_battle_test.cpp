@@ -122,6 +122,18 @@ protected:
         fleet->ships.push_back(ship);
         return ship;
     }
+    // One regular shot of the shooter at the target under the scripted draws; the battle's log.
+    std::wstring FireOnce(cJednostkaMorska* shooter, cJednostkaMorska* target, sSeaDraws& draws) {
+        cDrawsScope scope(draws);
+        cSeaBattle battle(*game);
+        battle.SetUp({shooter}, {target});
+        battle.Begin();
+        battle.sideAToMove = true;
+        battle.sideAShip = shooter;
+        battle.sideBShip = target;
+        battle.RegularBattle();
+        return battle.battleLog;
+    }
     bool InGame(const cJednostkaMorska* ship) {
         return std::find(game->units.navalUnits.begin(), game->units.navalUnits.end(), ship) != game->units.navalUnits.end();
     }
@@ -398,14 +410,7 @@ TEST_F(SeaBattle, HitChanceHalvings) {
             sSeaDraws draws;
             draws.script[{1, 100}] = {1, c.chance + offset};  // the turns, then the shot
             draws.script[{0, 100}] = {0};                     // the technology roll: 1 HP
-            cDrawsScope scope(draws);
-            cSeaBattle battle(*game);
-            battle.SetUp({shooter}, {target});
-            battle.Begin();
-            battle.sideAToMove = true;
-            battle.sideAShip = shooter;
-            battle.sideBShip = target;
-            battle.RegularBattle();
+            FireOnce(shooter, target, draws);
             EXPECT_EQ(target->hitPoints, offset == 0 ? 2 : 3) << c.type << " " << c.column << " " << c.spotted << " " << c.skill;
             EXPECT_EQ(shooter->seaBattleFlags[0], 0);
             target->commander = nullptr;
@@ -435,19 +440,12 @@ TEST_F(SeaBattle, AHitWithoutDamageIsLoggedAsOne) {
         sSeaDraws draws;
         draws.script[{1, 100}] = {1, 1};              // the turns, then a shot that hits
         draws.script[{0, 100}] = {c.technologyDraw};  // the technology roll
-        cDrawsScope scope(draws);
-        cSeaBattle battle(*game);
-        battle.SetUp({shooter}, {target});
-        battle.Begin();
-        battle.sideAToMove = true;
-        battle.sideAShip = shooter;
-        battle.sideBShip = target;
-        battle.RegularBattle();
+        const std::wstring log = FireOnce(shooter, target, draws);
         EXPECT_EQ(target->hitPoints, c.hpAfter);
         const std::wstring line = c.hpAfter == 3 ? Format(Text(c.key), Label(*shooter), Label(*target))
                                                  : Format(Text(c.key), Label(*shooter), Label(*target), 1);
-        EXPECT_NE(battle.battleLog.find(line), std::wstring::npos) << EncodeUtf8(battle.battleLog);
-        EXPECT_EQ(battle.battleLog.find(L"0 HP"), std::wstring::npos);
+        EXPECT_NE(log.find(line), std::wstring::npos) << EncodeUtf8(log);
+        EXPECT_EQ(log.find(L"0 HP"), std::wstring::npos);
     }
 }
 
