@@ -76,7 +76,8 @@ public:
     // The worker stops short of the impulse after `impulses` ended under this harness and waits there until it
     // is stopped: the game is left between two impulses, where a save holds no turn half played. Before Start.
     void HoldAfter(int impulses);
-    // Seeds the worker, starts it and the game.
+    // Seeds both threads, starts the worker and the game. A new game drew its first weather as it loaded, from
+    // the main thread's generator as it was then: to play the seed's own game, seed before the load as well.
     void Start();
     // One frame of the main thread: a computer unit's move takes its next animation step (the game's own),
     // a scroll in progress ends, an idle human ends the turn.

@@ -14,6 +14,7 @@
 #include "game/save_game.h"
 #include "game/sim_harness.h"
 #include "kit/format.h"
+#include "kit/helpers.h"
 #include "kit/text_codec.h"
 #include "map/cities.h"
 #include "save_test_support.h"
@@ -237,6 +238,8 @@ TEST_F(EuropeGame, AGameSavedAfterTenComputerImpulsesLoadsWithEveryUnitAsItWas) 
         for (const cJednostka* unit : game.units.airUnits) add(unit, 1);
         return units;
     };
+    // The load rolls the first weather, so the game is the seed's only when the seed comes first.
+    SeedRandom(1939);
     LoadNewScenario({kEurope, 0}, std::make_unique<cHarnessHost>());
     cGame* game = CurrentGame();
     ASSERT_NE(game, nullptr);
@@ -285,11 +288,10 @@ TEST_F(EuropeGame, AGameSavedAfterTenComputerImpulsesLoadsWithEveryUnitAsItWas) 
 // play-by-e-mail hand-over as it ends. The computer's turns before it are whole, so that two games played with
 // one seed save the same bytes (the saves' clock set), and no country has played half a turn in them.
 TEST_F(EuropeGame, TheProgramsSavesHoldNoHalfPlayedTurn) {
-    // Known fault: the first game played in a process makes another computer attack choice (Germany's third
-    // assault of impulse 1) than every later game with the same seed, while the random draws are the same.
-    GTEST_SKIP() << "the first game of a process chooses another attack than the games after it";
     // The United Kingdom (1) and France (2) at two machines; the computer plays the rest.
     auto play = [](uint32_t seed) {
+        // The new game rolls its first weather as it loads: the seed comes first.
+        SeedRandom(seed);
         LoadNewScenario({kEurope, 0}, std::make_unique<cHarnessHost>());
         cGame* game = CurrentGame();
         EXPECT_NE(game, nullptr);
