@@ -196,6 +196,8 @@ bool cCountry::JoinAlliance(cCountryList& countries, cRelationsMatrix& relations
 
 void cCountry::DeclareWarOnAlliance(cCountryList& countries, cRelationsMatrix& relations, int allianceCode) {
     Log(Format(KeyText("%s_is_now_at_war_with_alliance_%i._wars_are_declared:"), name, allianceCode));
+    // Membership is by code alone: a member that surrendered keeps its code and so shares its alliance's new
+    // wars, on record only, as it has neither land nor units and takes no turn.
     for (const auto& enemy : countries) {
         if (enemy->alliance == kAllianceNeutral || !enemy->IsInAlliance(allianceCode)) continue;
         relations.SetWar(id, enemy->id, true);

@@ -284,6 +284,11 @@ TEST(Diplomacy, TheSixDeclarationCasesAndTheirFallbacks) {
         {"neutral on a leader", 2, 3, nullptr, 3, "2-3", 4},
         {"member on a neutral off its zone", 1, 5, nullptr, 4, "1-5 5-9", 0},
         {"member on a neutral of its zone", 1, 8, nullptr, 5, "1-3 1-8 3-9 8-9", 1},
+        // A member that surrendered keeps its code: the alliance's entry takes it into the war too.
+        {"member on a neutral of its zone, with a surrendered member", 1, 8, [](World& w) {
+             w.C(7).alliance = 1;
+             w.C(7).isActive = false;
+         }, 5, "1-3 1-7 1-8 3-9 7-9 8-9", 1},
         {"member on a leader", 1, 4, nullptr, 6, "1-4 4-9", 6},
         // With no Allied leader, Sweden cannot join: case 2 stands as case 1 and case 5 as case 4.
         {"no leader to follow (2)", 2, 8, [](World& w) { w.C(3).alliance = 0; }, 1, "2-8", 0},
