@@ -201,19 +201,16 @@ void cCountryAI::BuildUpInvasionForces() {
             }
         }
         if (!best) continue;
-        bool sent = false;
-        for (sStaging& entry : staging) {
-            if (entry.city != best) continue;
-            if (entry.limit == -1) {
-                sent = true;
-            } else if (entry.gathered < static_cast<float>(entry.limit)) {
-                sent = true;
-                entry.gathered += unit->EffectiveStrength();
-            }
+        {
+            GameLockGuard lock(__FILE__, __LINE__);
+            unit->FindPathForOrder(AI_ORDER_BUILD_UP_FOR_ATTACK, best->column, best->row, bestHops);
         }
-        if (!sent) continue;
-        GameLockGuard lock(__FILE__, __LINE__);
-        unit->FindPathForOrder(AI_ORDER_BUILD_UP_FOR_ATTACK, best->column, best->row, bestHops);
-        if (unit->computerOrder == AI_ORDER_BUILD_UP_FOR_ATTACK) ++turnCounts.staged;
+        // A unit that found no way to the staging city stays where it is: it gathers nothing, and the
+        // strength still wanted is left for the units that can come.
+        if (unit->computerOrder != AI_ORDER_BUILD_UP_FOR_ATTACK) continue;
+        ++turnCounts.staged;
+        for (sStaging& entry : staging)
+            if (entry.city == best && entry.limit != -1 && entry.gathered < static_cast<float>(entry.limit))
+                entry.gathered += unit->EffectiveStrength();
     }
 }

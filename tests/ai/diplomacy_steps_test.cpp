@@ -318,6 +318,40 @@ TEST(PlannedWars, OnlyATurnAtWarStagesForces) {
     }
 }
 
+// A unit that finds no friendly way from its supply source to the staging city gets no order and fills no
+// part of the limit: the units after it are sent instead.
+TEST(PlannedWars, AUnitWithNoWayThereGathersNothing) {
+    sPlannedWar w;
+    // A rear city two hops from Border, so that the order asks the graph for a path.
+    cCity* rear = w.AddCity(L"Rear", 0, 5, 1, CITY_REGULAR);
+    w.BuildGraph();
+    w.Link(rear, w.capital);
+    w.Link(w.capital, w.border);
+    w.Link(w.border, w.dania);
+    for (cCity* city : w.game->cities) city->ComputeHops(w.game->citiesDiagram);
+    sTopographyGroup all;
+    all.cities = w.game->cities;
+    for (int id = 1; id <= 5; ++id) w.game->strategicMovement->SetCountryTopography(id, {all});
+    w.Targets({{7, 2, 15}});
+    // Supplied from Borvia's city, which no link joins to Border: its path cannot be found.
+    cJednostkaLadowa* cutOff = w.Unit(1, 0, 5);
+    ASSERT_EQ(cutOff->HopsToCity(5, 2), 2);
+    cutOff->SetSupplySourceCol(10);
+    cutOff->SetSupplySourceRow(2);
+    std::vector<cJednostkaLadowa*> others = {w.Unit(2, 2, 3), w.Unit(3, 3, 4), w.Unit(4, 0, 5)};
+    w.ai.BuildUnitLists();
+    ASSERT_EQ(w.ai.ownLandUnits.front(), cutOff);
+    CapturedLog log;
+    w.ai.BuildUpInvasionForces();
+    EXPECT_EQ(cutOff->computerOrder, AI_ORDER_NONE);
+    EXPECT_TRUE(log.Contains(L"ERROR: Nie znaleziono sciezki dla rozkazu nr 12"));
+    // Strength 10 each: two units reach the limit of 15.
+    EXPECT_EQ(w.ai.turnCounts.staged, 2);
+    EXPECT_EQ(others[0]->computerOrder, AI_ORDER_BUILD_UP_FOR_ATTACK);
+    EXPECT_EQ(others[1]->computerOrder, AI_ORDER_BUILD_UP_FOR_ATTACK);
+    EXPECT_EQ(others[2]->computerOrder, AI_ORDER_NONE);
+}
+
 // A unit whose nearest city has no way over the city graph to the staging city (hops -1) is not sent there;
 // one beside the staging city is (hops 0).
 TEST(PlannedWars, AnUnreachableStagingCityNeverCountsAsTheNearest) {
