@@ -287,7 +287,17 @@ sFolderListInfo ReadFolderListInfo(eGameFolder kind, std::wstring_view folderNam
     info.objectives = GeneralText(ini, general, "LoadObjFromDb", "ObjectivesLine");
     info.displayed = {ini.GetInteger("Save/GameDayDisplayed", 0), ini.GetInteger("Save/GameMonthDisplayed", 0),
                       ini.GetInteger("Save/GameYearDisplayed", 0)};
+    info.saveDate = {ini.GetInteger("Save/Impulse", 0), ini.GetInteger("Save/GameMonth", 0),
+                     ini.GetInteger("Save/GameYear", 0)};
     return info;
+}
+
+sStartDayLabel CalendarDayOf(const sGameDate& date, int turn, const sStartDayLabel& start,
+                             const cScenarioConstants& constants) {
+    if (turn == 1 && start.day > 0) return start;
+    sGameDate within = date;
+    within.impulse = std::clamp(date.impulse, 1, constants.ImpulsesInMonth(date.month));
+    return {within.FirstDay(constants), date.month, date.year};
 }
 
 std::vector<std::wstring> ScenarioListCells(const sFolderListInfo& info) {

@@ -40,6 +40,12 @@ struct sStartDayLabel {
     friend bool operator==(const sStartDayLabel&, const sStartDayLabel&) = default;
 };
 
+// The day the calendar shows for a game at `date` on turn `turn`: on the first turn the start-day label (when
+// it names a day), afterwards the first day of the impulse. Any numbers give a day: an impulse outside its
+// month counts as the nearest one.
+sStartDayLabel CalendarDayOf(const sGameDate& date, int turn, const sStartDayLabel& start,
+                             const cScenarioConstants& constants);
+
 // What the game takes from the loaded folder's Info.ini.
 struct sGameInfo {
     static constexpr size_t kScenarioNameLength = 499;
@@ -102,6 +108,7 @@ struct sFolderListInfo {
     std::wstring description;
     std::wstring objectives;
     sStartDayLabel displayed{0, 0, 0};  // the saved-game list's start-day label
+    sGameDate saveDate{0, 0, 0};        // the save's date (Save/Impulse, Save/GameMonth, Save/GameYear)
     bool found = false;                 // the entry's Info.ini was read
     bool hasSaveDate = false;           // Save/Date is present
     bool hasSaveTurn = false;           // Save/Turn is present

@@ -7,9 +7,7 @@
 #include "kit/poison.h"
 
 sStartDayLabel CalendarDay(const cGame& game) {
-    const sStartDayLabel& start = game.info.startDayLabel;
-    if (game.info.turn == 1 && start.day > 0) return start;
-    return {game.info.date.FirstDay(game.constants), game.info.date.month, game.info.date.year};
+    return CalendarDayOf(game.info.date, game.info.turn, game.info.startDayLabel, game.constants);
 }
 
 sReportStamp cGame::ReportStamp() const {

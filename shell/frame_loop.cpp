@@ -156,11 +156,12 @@ void OnMenuFrameMove(double time, float elapsed) {
 
 void OnMenuKeyboard(unsigned key, bool keyDown, bool altDown) {
     cCallbackScope scope;
-    if (cMenu* menu = CurrentMenu()) {
-        menu->OnKeyboard(key, keyDown, altDown);
-    } else if (cDialog* top = TopDialog(); top && top->GetVisible()) {
-        // A dialog standing alone over the paused game (save, preferences, a message): its Enter and Escape.
+    // A shown dialog is modal over the screen as over the paused game (a message on the loading screen, the
+    // save and preferences dialogs): its Enter and Escape first, as it takes the mouse first.
+    if (cDialog* top = TopDialog(); top && top->GetVisible()) {
         top->OnKeyboard(key, keyDown, altDown);
+    } else if (cMenu* menu = CurrentMenu()) {
+        menu->OnKeyboard(key, keyDown, altDown);
     }
 }
 

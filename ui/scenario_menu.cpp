@@ -3,6 +3,7 @@
 
 #include <algorithm>
 
+#include "countries/scenario_constants.h"
 #include "framework/gui_frame.h"
 #include "framework/gui_layout.h"
 #include "framework/string_base.h"
@@ -72,6 +73,18 @@ void SetBoxText(cMenu& menu, int id, const std::wstring& text) {
 
 void SetMemoText(cMenu& menu, int id, const std::wstring& text) {
     if (auto* memo = dynamic_cast<CDXUTMemo*>(menu.FindControlById(id))) memo->SetText(text.c_str());
+}
+
+// The save's own day as the game's calendar showed it, from its date and its scenario's impulses, and its turn.
+// A day that cannot be known (no scenario's calendar, no month) is "-", never another day.
+std::wstring SavedDayAndTurn(const sFolderListInfo& info) {
+    cScenarioConstants constants;
+    const bool calendar = constants.Load(info.scenarioName, true);
+    const sStartDayLabel day = CalendarDayOf(info.saveDate, info.turn, info.displayed, constants);
+    const bool startDay = info.turn == 1 && info.displayed.day > 0;
+    const bool known = (calendar || startDay) && day.month >= 1 && day.month <= 12;
+    return Format(gStringBase.LookupText("scenario_save_day_%s_turn_%i"),
+                  known ? FormatCalendarDay(day.day, day.month, day.year) : std::wstring(kNoValue), info.turn);
 }
 
 CDXUTListBox* ListOf(cMenu& menu) { return dynamic_cast<CDXUTListBox*>(menu.FindControlById(cScenarioMenu::kList)); }
@@ -239,10 +252,7 @@ void cScenarioMenu::ShowSelectedEntry() {
     if (listMode_ != kModeNewGame) {
         // A save without the key shows none: never the entry shown before it.
         SetBoxText(*this, kSaveDate, info.hasSaveDate ? info.date : std::wstring(kNoValue));
-        SetBoxText(*this, kSaveTurn,
-                   info.hasSaveTurn ? Format(gStringBase.LookupText("%02d.%02d.%02d_turn_%i"), info.displayed.year,
-                                             info.displayed.month, info.displayed.day, info.turn)
-                                    : std::wstring(kNoValue));
+        SetBoxText(*this, kSaveTurn, info.hasSaveTurn ? SavedDayAndTurn(info) : std::wstring(kNoValue));
     }
     SetMemoText(*this, kDescription, info.description);
     SetMemoText(*this, kGoals, info.objectives);

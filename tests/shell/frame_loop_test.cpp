@@ -57,6 +57,9 @@ public:
     void OnMouse(bool left, bool, bool, bool, bool, int, int x, int) override {
         gCalls.push_back("menu mouse " + std::to_string(x) + (gHint.leftHeld == left ? " tracked" : " untracked"));
     }
+    void OnKeyboard(unsigned key, bool down, bool) override {
+        if (down) gCalls.push_back("menu key " + std::to_string(key));
+    }
 };
 
 class cNamedDialog : public cDialog {
@@ -65,6 +68,9 @@ public:
     void OnRender(float) override { gCalls.push_back("dialog " + name_); }
     void OnGuiEvent(unsigned, int id, CDXUTControl*) override {
         gCalls.push_back(name_ + " event " + std::to_string(id));
+    }
+    void OnKeyboard(unsigned key, bool down, bool) override {
+        if (down) gCalls.push_back(name_ + " key " + std::to_string(key));
     }
 
 private:
@@ -207,6 +213,26 @@ TEST_F(FrameLoop, MessagesGoToTheTopDialogThenTheScreenAndNeverPastTheScreen) {
     dialog->SetVisible(false);
     EXPECT_FALSE(Click(510, 505)) << "a hidden top dialog takes nothing";
     EXPECT_TRUE(gCalls.empty());
+}
+
+// A message over a screen (a failed load's over the loading screen) answers Enter and Escape; the screen gets
+// its keys back once the dialog is hidden or gone.
+TEST_F(FrameLoop, KeysGoToTheShownTopDialogBeforeTheScreen) {
+    auto* menu = new cFakeMenu();
+    menu->SetVisible(true);
+    gCurrentMenu = menu;
+    auto* dialog = new cNamedDialog(10, "dialog");
+    OpenDialog(dialog, 0);
+    OnMenuKeyboard(VK_RETURN, true, false);
+    OnMenuKeyboard(VK_ESCAPE, true, false);
+    dialog->SetVisible(false);
+    OnMenuKeyboard(VK_RETURN, true, false);
+    CloseTopDialogs(1);
+    OnMenuKeyboard(VK_ESCAPE, true, false);
+    EXPECT_EQ(gCalls, (std::vector<std::string>{"dialog key " + std::to_string(VK_RETURN),
+                                                "dialog key " + std::to_string(VK_ESCAPE),
+                                                "menu key " + std::to_string(VK_RETURN),
+                                                "menu key " + std::to_string(VK_ESCAPE)}));
 }
 
 TEST_F(FrameLoop, WithoutAScreenThePanelsTakeMessagesInTheirOrder) {

@@ -167,7 +167,7 @@ TEST(EnglishTexts, FormatsTakeTheArgumentsTheCodeGives) {
         {"seabattle_planes_shot_hits_no_damage", {L"Arland 1 (Arland)", L"Borvia 3 (Borvia)"}},
         {"new_turn_title_country%s", {L"Arland"}},
         {"scenario_duration_%s_to_%s_%i_turns", {L"1 September 1939", L"30 June 1945", 140}},
-        {"%02d.%02d.%02d_turn_%i", {1940, 5, 10, 7}},
+        {"scenario_save_day_%s_turn_%i", {L"10-May-1940", 7}},
         {"loading_scenario_from_%s", {L"data\\scenarios\\Europe1939"}},
         {"country_stats_diplomacy_points_value", {7, 2}},
         {"%i/%i", {3, 5}},

@@ -17,6 +17,7 @@
 #include "ui/info_panel.h"
 #include "ui/unit_panel.h"
 #include "units/air_units.h"
+#include "units/convoy.h"
 
 namespace {
 
@@ -164,9 +165,17 @@ TEST_F(PromptsInWindow, APressOnADialogNeverActsOnTheMapUnderIt) {
     EXPECT_EQ(game_->controller.selectedHex, &game_->map->GetHex(target->column, target->row));
 }
 
-TEST_F(PromptsInWindow, TheSeaZoneBoxIsNotDrawnOverADialog) {
+// The player's path: the pointer on a sea zone, C, New, a port to sail from and one to sail to, the last under the place where the
+// dialog comes back. The convoy made, the route's prompt goes, and the dialog back under the resting pointer
+// draws no sea-zone box over itself, nor as the pointer goes across its controls.
+TEST_F(PromptsInWindow, AMadeConvoyEndsTheRoutePromptAndNoSeaZoneBoxIsDrawnOverItsDialog) {
     PlayersTurnBegun();
-    // The pointer on a hex that anchors a sea zone: its box follows the pointer on the map.
+    const int player = game_->controller.GetCurrentCountry()->id;
+    const std::vector<sConvoy>* convoys = game_->convoyTable->ConvoysOf(player);
+    ASSERT_NE(convoys, nullptr);
+    const size_t convoysBefore = convoys->size();
+    // The pointer on a hex that anchors a sea zone: its box follows the pointer on the map, and goes under the
+    // dialog that C opens over it.
     const sHex* anchor = nullptr;
     for (const sHex& hex : game_->map->Hexes())
         if (game_->seaGraph.IsValidId(hex.anchoredSeaNode)) {
@@ -182,18 +191,70 @@ TEST_F(PromptsInWindow, TheSeaZoneBoxIsNotDrawnOverADialog) {
     Frames(3);
     ASSERT_EQ(game_->controller.hoveredHex, anchor);
     ASSERT_NE(gHint.source, nullptr);
-    // C opens the convoys dialog over it; the pointer goes across the dialog's controls.
     Key("c");
-    cDialog* convoys = FindOpenDialog(cDialogKonwojow::kLayoutId);
-    ASSERT_NE(convoys, nullptr);
+    cDialog* dialog = FindOpenDialog(cDialogKonwojow::kLayoutId);
+    ASSERT_NE(dialog, nullptr);
     Frames(3);
+    EXPECT_EQ(gHint.source, nullptr) << "the box under the opened dialog";
+    ClickControl(cDialogKonwojow::kNew);
+    ASSERT_EQ(game_->controller.mode, kModeConvoyDeparture);
+    EXPECT_EQ(Status(), Prompt(kModeConvoyDeparture));
+    // A marked port hex that anchors its sea zone, the map centred on it; the first one when none lies under
+    // the dialog's place.
+    constexpr int32_t kPortMark = 0x8000;
+    const sLayoutRect place = GuiLayout::Get(cDialogKonwojow::kLayoutId);
+    auto under = [&](int x, int y, int margin) {
+        return x > place.x + margin && x < place.x + place.width - margin && y > place.y + margin &&
+               y < place.y + place.height - margin;
+    };
+    auto markedPort = [&](int avoidNode) {
+        const sHex* first = nullptr;
+        for (const sHex& hex : game_->map->Hexes()) {
+            if (!(hex.highlightBits & kPortMark) || !game_->seaGraph.IsValidId(hex.anchoredSeaNode) ||
+                hex.anchoredSeaNode == avoidNode)
+                continue;
+            game_->map->CenterAtHex(hex.column, hex.row);
+            Frames(10);
+            int x = 0, y = 0;
+            HexPoint(hex.column, hex.row, x, y);
+            if (under(x, y, 20)) return &hex;
+            if (!first) first = &hex;
+        }
+        if (first) {
+            game_->map->CenterAtHex(first->column, first->row);
+            Frames(10);
+        }
+        return first;
+    };
+    const sHex* from = markedPort(0);
+    ASSERT_NE(from, nullptr) << "a port to sail from";
+    HexPoint(from->column, from->row, x, y);
+    Click(x, y);
+    ASSERT_EQ(game_->controller.mode, kModeConvoyDestination);
+    EXPECT_EQ(Status(), Prompt(kModeConvoyDestination));
+    const sHex* to = markedPort(from->anchoredSeaNode);
+    ASSERT_NE(to, nullptr) << "a port to sail to";
+    HexPoint(to->column, to->row, x, y);
+    ASSERT_TRUE(under(x, y, 0)) << "the port to sail to lies under the dialog's place";
+    PushSdlMouseMotion(x, y);
+    Frames(3);
+    ASSERT_EQ(game_->controller.hoveredHex, to);
+    ASSERT_NE(gHint.source, nullptr) << "the port's sea-zone box while the dialog is away";
+    Click(x, y);
+    Frames(3);
+    EXPECT_EQ(convoys->size(), convoysBefore + 1) << "the convoy is made";
+    ASSERT_EQ(FindOpenDialog(cDialogKonwojow::kLayoutId), dialog);
+    ASSERT_TRUE(dialog->GetVisible());
+    EXPECT_EQ(game_->controller.mode, kModeNone);
+    EXPECT_EQ(Status(), Prompt(kModeNone)) << EncodeUtf8(Status());
+    EXPECT_EQ(game_->controller.hoveredHex, nullptr) << "the pointer rests on the dialog, not the port";
     EXPECT_EQ(gHint.source, nullptr) << "the box under the dialog";
-    for (int k = 0; k < convoys->ControlCount(); ++k) {
-        CDXUTControl* control = convoys->GetControl(k);
+    Capture("convoy_made.png");
+    for (int k = 0; k < dialog->ControlCount(); ++k) {
+        CDXUTControl* control = dialog->GetControl(k);
         if (!control->IsVisible()) continue;
         PushSdlMouseMotion(control->GetX() + control->GetWidth() / 2, control->GetY() + control->GetHeight() / 2);
         Frames(2);
         EXPECT_EQ(gHint.source, nullptr) << "over control " << control->GetID();
     }
-    Capture("convoys_hover.png");
 }

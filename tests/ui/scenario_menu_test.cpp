@@ -61,6 +61,14 @@ protected:
         ASSERT_NE(tabs, nullptr);
         tabs->SelectTab(tab, true);
     }
+    // The scenario's rules with `impulses` impulses in May, the other months as shipped.
+    void PutCalendar(const std::string& scenario, int impulses) const {
+        std::string consts = ReadBytes(std::string(BRV_GAME_DIR) + "/data/scenarios/Europe1939/consts.csv");
+        const size_t row = consts.find("\n2;2;2;2;2;2;2;2;2;2;2;2");
+        ASSERT_NE(row, std::string::npos) << "the shipped calendar row";
+        consts[row + 9] = static_cast<char>('0' + impulses);
+        Put("data/scenarios/" + scenario + "/consts.csv", consts);
+    }
     static std::wstring Box(int id) {
         auto* box = Control<CDXUTEditBox>(id);
         return box ? box->GetText() : L"?";
@@ -134,9 +142,10 @@ TEST_F(ScenarioList, DescriptionComesFromNumberedLinesUpToTheFirstGapOrFromTheSt
 TEST_F(ScenarioList, ASaveWithoutItsOwnPictureShowsItsScenariosAndABadNameShowsNone) {
     PutPicture("data/scenarios/Alpha/image.png", 0xFF112233);
     Put("data/scenarios/Alpha/Info.ini", InfoIni("Alpha", 1, 1, 1));
+    PutCalendar("Alpha", 3);
     const std::string save =
-        "[Save]\r\nDate = 41.05.06 10:20\r\nTurn = 7\r\nGameYearDisplayed = 1940\r\n"
-        "GameMonthDisplayed = 5\r\nGameDayDisplayed = 10\r\n";
+        "[Save]\r\nDate = 41.05.06 10:20\r\nTurn = 7\r\nImpulse = 3\r\nGameMonth = 5\r\nGameYear = 1940\r\n"
+        "GameYearDisplayed = 1940\r\nGameMonthDisplayed = 5\r\nGameDayDisplayed = 10\r\n";
     Put("data/save/a_own/Info.ini", InfoIni("Own", 1, 1, 1, save + "ScenarioName = Nowhere\r\n"));
     PutPicture("data/save/a_own/image.png", 0xFF445566);
     Put("data/save/b_scenario/Info.ini", InfoIni("From Alpha", 1, 1, 1, save + "ScenarioName = Alpha\r\n"));
@@ -164,7 +173,7 @@ TEST_F(ScenarioList, ASaveWithoutItsOwnPictureShowsItsScenariosAndABadNameShowsN
     }
     list->SelectItem(1, true);
     EXPECT_EQ(Box(cScenarioMenu::kSaveDate), L"41.05.06 10:20");
-    EXPECT_EQ(Box(cScenarioMenu::kSaveTurn), L"1940.05.10, turn 7");
+    EXPECT_EQ(Box(cScenarioMenu::kSaveTurn), L"21-May-1940, turn 7");
     EXPECT_EQ(gLastScenarioName, L"From Alpha");
     // The picture is the largest square of its rectangle, centred in it.
     sLayoutRect place = GuiLayout::Get(cScenarioMenu::kPicture);
@@ -175,12 +184,52 @@ TEST_F(ScenarioList, ASaveWithoutItsOwnPictureShowsItsScenariosAndABadNameShowsN
     EXPECT_EQ(box.left, place.x + (place.width - side) / 2);
 }
 
+// The Turn box shows the day the save's own calendar showed (its impulse's first day, the start day on the first
+// turn) in the calendar's words, never the scenario's start day; a day that cannot be known is "-".
+TEST_F(ScenarioList, TheTurnBoxShowsTheSavesOwnCalendarDay) {
+    PutCalendar("Alpha", 3);
+    const struct {
+        const char* folder;
+        const char* keys;
+        const wchar_t* shown;
+    } saves[] = {
+        {"a_first", "Turn = 1\r\nImpulse = 1\r\nGameMonth = 9\r\nGameYear = 1939\r\nScenarioName = Alpha\r\n",
+         L"7-September-1939, turn 1"},
+        {"b_may", "Turn = 18\r\nImpulse = 3\r\nGameMonth = 5\r\nGameYear = 1940\r\nScenarioName = Alpha\r\n",
+         L"21-May-1940, turn 18"},
+        {"c_october", "Turn = 4\r\nImpulse = 2\r\nGameMonth = 10\r\nGameYear = 1939\r\nScenarioName = Alpha\r\n",
+         L"16-October-1939, turn 4"},
+        {"d_past_the_month", "Turn = 9\r\nImpulse = 2147483647\r\nGameMonth = 5\r\nGameYear = 1940\r\n"
+                             "ScenarioName = Alpha\r\n",
+         L"21-May-1940, turn 9"},
+        {"e_no_month", "Turn = 9\r\nImpulse = 1\r\nGameMonth = 13\r\nGameYear = 1940\r\nScenarioName = Alpha\r\n",
+         L"-, turn 9"},
+        {"f_no_scenario", "Turn = 9\r\nImpulse = 2\r\nGameMonth = 5\r\nGameYear = 1940\r\nScenarioName = Gone\r\n",
+         L"-, turn 9"},
+    };
+    // Every save's start-day label is the scenario's 7 September 1939.
+    const std::string label = "[Save]\r\nGameDayDisplayed = 7\r\nGameMonthDisplayed = 9\r\nGameYearDisplayed = 1939\r\n";
+    for (const auto& save : saves)
+        Put(std::string("data/save/") + save.folder + "/Info.ini", InfoIni(save.folder, 99, 1, 1, label + save.keys));
+    Open();
+    SelectTab(1);
+    auto* list = Control<CDXUTListBox>(cScenarioMenu::kList);
+    ASSERT_EQ(list->GetSize(), static_cast<int>(std::size(saves)));
+    for (int row = 0; row < list->GetSize(); ++row) {
+        list->SelectItem(row, true);
+        EXPECT_EQ(Box(cScenarioMenu::kSaveTurn), saves[row].shown) << saves[row].folder;
+    }
+}
+
 // A save without Save/Date or Save/Turn shows "-" for them, not the entry selected before it; a ';' in a
 // folder or game name stays in its cell.
 TEST_F(ScenarioList, EachSaveShowsItsOwnDetailsAndASemicolonKeepsTheColumns) {
+    PutCalendar("Alpha", 2);
     Put("data/save/a_full/Info.ini",
-        InfoIni("Full", 1, 1, 1, "[Save]\r\nDate = 41.05.06 10:20\r\nTurn = 7\r\nGameYearDisplayed = 1940\r\n"
-                                 "GameMonthDisplayed = 5\r\nGameDayDisplayed = 10\r\n"));
+        InfoIni("Full", 1, 1, 1,
+                "[Save]\r\nDate = 41.05.06 10:20\r\nTurn = 7\r\nImpulse = 2\r\nGameMonth = 5\r\nGameYear = 1940\r\n"
+                "GameYearDisplayed = 1940\r\nGameMonthDisplayed = 5\r\nGameDayDisplayed = 10\r\n"
+                "ScenarioName = Alpha\r\n"));
     Put("data/save/b_bare/Info.ini", InfoIni("Bare", 1, 1, 1));
     Put("data/save/c_;semi/Info.ini", InfoIni("Odd; name", 1, 1, 1, "[Save]\r\nDate = 41.01.02 03:04\r\n"));
     Open();
@@ -192,8 +241,8 @@ TEST_F(ScenarioList, EachSaveShowsItsOwnDetailsAndASemicolonKeepsTheColumns) {
         int row;
         const wchar_t* date;
         const wchar_t* turn;
-    } cases[] = {{0, L"41.05.06 10:20", L"1940.05.10, turn 7"}, {1, L"-", L"-"}, {0, L"41.05.06 10:20", L"1940.05.10, turn 7"},
-                 {2, L"41.01.02 03:04", L"-"}};
+    } cases[] = {{0, L"41.05.06 10:20", L"16-May-1940, turn 7"}, {1, L"-", L"-"},
+                 {0, L"41.05.06 10:20", L"16-May-1940, turn 7"}, {2, L"41.01.02 03:04", L"-"}};
     for (const auto& c : cases) {
         list->SelectItem(c.row, true);
         EXPECT_EQ(Box(cScenarioMenu::kSaveDate), c.date) << c.row;
