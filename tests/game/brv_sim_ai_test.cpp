@@ -64,8 +64,8 @@ TEST(BrvSimAi, AutoplayOnTheDemoChecksEveryStepAndCountsEveryTurn) {
     }
     EXPECT_EQ(ai.size(), turns);
     EXPECT_EQ(time.size(), turns);
-    // (The human seat's end of turn autosaves and starts a new log, so the log is counted in the run
-    // without a human seat below.)
+    // The human seat's end of turn starts the game's log anew, but not the run's: every turn is in it.
+    EXPECT_EQ(static_cast<size_t>(Count(first.log, L"[AI]: Ending turn")), turns);
     EXPECT_EQ(LinesStartingWith(first.out, "ai impulse=1 country=4 war=1 own_land=").size(), 1u);
     EXPECT_EQ(Count(first.log, L"ERROR: invariant"), 0);
     for (const std::string& line : ai)
