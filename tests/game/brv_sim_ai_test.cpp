@@ -88,9 +88,6 @@ TEST(BrvSimAi, EveryCountryComputerControlledCountsEveryTurn) {
 // Twenty impulses of the demo with every step checked: the operations refuse nothing, trade no garrisons and
 // report their counts.
 TEST(BrvSimAi, TwentyImpulsesOfTheDemoRefuseNothing) {
-    // Known fault: since a fleet driven out of a taken port updates the sea nodes, seed 5 takes another path on
-    // which Germany moves one garrison off a city it took up the impulse before (swaps=1 at impulse 19).
-    GTEST_SKIP() << "Germany swaps one garrison at impulse 19 of seed 5";
     if (!std::filesystem::exists(std::string(BRV_TOOLS_DIR) + "/brv")) GTEST_SKIP() << "brv is not built";
     const sSimRun run = RunSim("--impulses 20 --seed 5 --idle-human 1 --autoplay --check --ai-stats");
     ASSERT_EQ(run.code, 0) << run.out;
