@@ -374,6 +374,8 @@ void cCountryAI::ScanTargetSides(sTargetSides& sides, int column, int row) {
         }
         auto* own = dynamic_cast<cJednostkaLadowa*>(hex->unit);
         if (!own || !country || own->owner != country->id) continue;
+        // A garrison taken up the impulse before does not step aside for an attacker: the side stays blocked.
+        if (HoldsFreshGarrison(*own)) continue;
         sReachableHex out;
         if (cUnit::PickFreeHexAwayFrom(QuietRange(*own), column, row, taken, out, side)) {
             sides.states[side] = 1;

@@ -49,7 +49,7 @@ struct sAiTurnCounts {
     int interceptions = 0;  // of its fighters, met by an enemy interceptor
     int refused = 0;    // orders the checked operation refused while the computer carried them out
     int walks = 0;      // walks of the operational moves that changed a unit's hex
-    int swaps = 0;      // units the garrison orders moved off a city they took up as a garrison the impulse before
+    int swaps = 0;      // units that left a city they took up as a garrison the impulse before
     // Diplomacy and planned wars: entries delayed and hastened, pressures exerted, wars declared, units sent
     // to a staging city (order 12), units in position (order 13) counted before declaring.
     int delays = 0;
@@ -347,10 +347,14 @@ public:
     void ParatroopActions();
     bool RerunAfterFleets();
     // The garrisons that come and go (garrison_watch.cpp): where the own land units stand as the turn
-    // starts; at the end, the garrisons taken up this turn. A garrison taken up and then left by the
-    // garrison orders the impulse after counts in turnCounts.swaps.
+    // starts; at the end, the garrisons taken up this turn. A garrison taken up and then left in the impulse
+    // after, whatever moved it, counts in turnCounts.swaps.
     void WatchGarrisonsAtStart();
     void WatchGarrisonsAtEnd();
+    // The unit took up its garrison on the city it stands on in the impulse before: it holds the city one
+    // impulse more whatever would move it (the planning, an attacker, another garrison, a transfer, a drop), or
+    // two units would trade it.
+    bool HoldsFreshGarrison(const cUnit& unit) const;
 
     // --- Purchases and upkeep (purchase_steps.cpp, upkeep_steps.cpp) ---
     // Appends one decision to the purchase queue when it is empty: an air level-up, research, movement
@@ -413,9 +417,6 @@ public:
 
 private:
     friend struct sTurnDriver;
-    // The units the garrison orders moved off a city taken up the impulse before (swaps), given where they
-    // stood (garrison_watch.cpp).
-    void NoteGarrisonsLeaving(const std::vector<std::pair<const cJednostkaLadowa*, sHexCoord>>& before);
     // The land and air lists by ClassifyOwner's answer (own, allied, enemy, other).
     std::array<std::vector<cJednostkaLadowa*>*, 4> LandLists();
     std::array<std::vector<cJednostkaLotnicza*>*, 4> AirLists();

@@ -1,5 +1,5 @@
-// The garrisons that come and go: a unit that the garrison orders move off a city it took up as a garrison
-// in the impulse before is a swap (brv sim --ai-stats), the sign of two units trading a city every impulse.
+// The garrisons that come and go: a unit that leaves a city it took up as a garrison in the impulse before is
+// a swap (brv sim --ai-stats), the sign of two units trading a city every impulse.
 #include "ai/country_ai.h"
 
 #include <algorithm>
@@ -33,18 +33,10 @@ void cCountryAI::WatchGarrisonsAtStart() {
         if (IsOwnOnMap(*unit, country->id)) hexesAtTurnStart_[unit->id] = {unit->column, unit->row};
 }
 
-void cCountryAI::NoteGarrisonsLeaving(const std::vector<std::pair<const cJednostkaLadowa*, sHexCoord>>& before) {
-    const int turn = AiGame().info.turn;
-    for (const auto& [unit, from] : before) {
-        if (sHexCoord{unit->column, unit->row} == from) continue;
-        const bool arrived = std::any_of(garrisonArrivals_.begin(), garrisonArrivals_.end(), [&](const auto& a) {
-            return a.unitId == unit->id && a.hex == from && a.turn == turn - 1;
-        });
-        if (!arrived) continue;
-        Log(L"[AI] %s leaves the city at (%i,%i) it took up as a garrison the impulse before", unit->GetName(),
-            from.column, from.row);
-        ++turnCounts.swaps;
-    }
+bool cCountryAI::HoldsFreshGarrison(const cUnit& unit) const {
+    const sHexCoord at{unit.column, unit.row};
+    return std::any_of(garrisonArrivals_.begin(), garrisonArrivals_.end(),
+                       [&](const sGarrisonArrival& a) { return a.unitId == unit.id && a.hex == at; });
 }
 
 void cCountryAI::WatchGarrisonsAtEnd() {
@@ -52,6 +44,15 @@ void cCountryAI::WatchGarrisonsAtEnd() {
     cGame& game = AiGame();
     GameLockGuard lock(__FILE__, __LINE__);
     const int turn = game.info.turn;
+    // The garrisons of the impulse before that left their city (a unit lost on the way is none).
+    for (const sGarrisonArrival& arrival : garrisonArrivals_)
+        for (const cJednostkaLadowa* unit : game.units.landUnits) {
+            if (unit->id != arrival.unitId || !IsOwnOnMap(*unit, country->id)) continue;
+            if (sHexCoord{unit->column, unit->row} == arrival.hex) continue;
+            Log(L"[AI] %s left the city at (%i,%i) it took up as a garrison the impulse before", unit->GetName(),
+                arrival.hex.column, arrival.hex.row);
+            ++turnCounts.swaps;
+        }
     garrisonArrivals_.clear();
     for (const cJednostkaLadowa* unit : game.units.landUnits) {
         if (!IsOwnOnMap(*unit, country->id)) continue;

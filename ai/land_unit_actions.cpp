@@ -87,7 +87,7 @@ void cCountryAI::ParatroopActions() {
         {
             GameLockGuard lock(__FILE__, __LINE__);
             unit = dynamic_cast<cJednostkaLadowa*>(game.FindUnitOnMap(kCategoryLand, unitId));
-            if (!unit) continue;
+            if (!unit || HoldsFreshGarrison(*unit)) continue;
             unit->ComputeMoveRange(true);
             const bool fresh = unit->GetActionPoints() == unit->GetStartingActionPoints() && unit->GetActionPoints() != 0;
             if (fresh && unit->turnsSinceParadrop >= interval)

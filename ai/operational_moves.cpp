@@ -101,9 +101,6 @@ void cCountryAI::ExecuteOperationalMoves() {
         WalkToward(unit, unit.computerTargetColumn, unit.computerTargetRow);
     };
 
-    // Where every unit stands before the garrisons move, to tell the ones they move off a city.
-    std::vector<std::pair<const cJednostkaLadowa*, sHexCoord>> beforeGarrisons;
-    for (const cJednostkaLadowa* unit : ownLandUnits) beforeGarrisons.push_back({unit, {unit->column, unit->row}});
     // Garrisons: one standing on the city steps aside for the wanted kind, and the stopgaps sent there go.
     for (cJednostkaLadowa* unit : WithOrder(ownLandUnits, AI_ORDER_GARRISON)) {
         if (AtTarget(*unit)) continue;
@@ -120,13 +117,7 @@ void cCountryAI::ExecuteOperationalMoves() {
         const bool staysThere = !HasUltimateTarget(*unit) || (unit->computerUltimateTargetColumn == column &&
                                                               unit->computerUltimateTargetRow == row);
         auto* holder = map->IsInside(column, row) ? dynamic_cast<cJednostka*>(map->GetHex(column, row).unit) : nullptr;
-        // A stopgap that took the city up in the impulse before holds it one impulse more: pushed off now,
-        // the two would have traded the city.
-        const bool holderJustArrived =
-            holder && holder->GetCategory() == kCategoryLand &&
-            std::any_of(garrisonArrivals_.begin(), garrisonArrivals_.end(), [&](const sGarrisonArrival& a) {
-                return a.unitId == holder->id && a.hex == sHexCoord{column, row};
-            });
+        const bool holderJustArrived = holder && holder->GetCategory() == kCategoryLand && HoldsFreshGarrison(*holder);
         if (staysThere && holder && holder != unit && holder->owner == countryId && !holderJustArrived) {
             const int fromColumn = holder->column, fromRow = holder->row;
             holder->PickRetreatHex();
@@ -143,7 +134,6 @@ void cCountryAI::ExecuteOperationalMoves() {
 
     for (cJednostkaLadowa* unit : WithOrder(ownLandUnits, AI_ORDER_TEMPORARY_GARRISON))
         if (!AtTarget(*unit)) travel(*unit);
-    NoteGarrisonsLeaving(beforeGarrisons);
 
     // Attacks on cities: close in beside a foreign unit where one stands in the way.
     for (cJednostkaLadowa* unit : WithOrder(ownLandUnits, AI_ORDER_ATTACK_CITY)) {

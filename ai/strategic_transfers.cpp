@@ -98,7 +98,7 @@ void cCountryAI::SavePoorlyDefendedFronts() {
                         Log(L"oj nieladnie");
                         continue;
                     }
-                    if (home->frontState == 2 || unit->computerOrder == 2) continue;
+                    if (home->frontState == 2 || unit->computerOrder == 2 || HoldsFreshGarrison(*unit)) continue;
                     int column = -1;
                     int row = -1;
                     if (!unit->AiTryStrategicTransfer(*node->city, column, row)) continue;
@@ -131,6 +131,7 @@ void cCountryAI::PatchWeakFrontNodes() {
         // The transfers recompute the node values, which rewrites the shared list order: walk a copy.
         const std::vector<cJednostkaLadowa*> units = ownLandUnits;
         for (cJednostkaLadowa* unit : units) {
+            if (HoldsFreshGarrison(*unit)) continue;
             int column = -1;
             int row = -1;
             if (unit->AiTryStrategicTransfer(*weakest->city, column, row)) {

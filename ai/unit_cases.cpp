@@ -113,6 +113,9 @@ void cCountryAI::AssignUnitCases() {
             unit->computerOrder = AI_ORDER_TEMPORARY_GARRISON;
             continue;
         }
+        // A garrison taken up the impulse before keeps its city even where the city wants none now: sent
+        // elsewhere, it would leave the city to the next unit the orders send there.
+        if (HoldsFreshGarrison(*unit)) continue;
         unit->computerOrder = AI_ORDER_NONE;
         unit->computerTargetColumn = unit->computerTargetRow = -1;
         unit->computerUltimateTargetColumn = unit->computerUltimateTargetRow = -1;

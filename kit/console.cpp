@@ -24,9 +24,10 @@ void cConsole::Open() {
     CreateLocked(false);
 }
 
-void cConsole::OpenAt(const std::string& path) {
+void cConsole::OpenAt(const std::string& path, bool wholeRun) {
     std::lock_guard lock(busy_);
     path_ = path;
+    wholeRun_ = wholeRun;
     CreateLocked(false);
     enabled_ = true;
 }
@@ -50,6 +51,7 @@ void cConsole::Reopen() {
     std::lock_guard lock(busy_);
     if (utf8_) return;  // standard error is not a file to start over
     if (!enabled_) return;  // silenced behind a fatal error, which must stay in the file
+    if (wholeRun_) return;
     if (path_.empty()) path_ = ExecutableFolder() + "/ConsoleOut.txt";
     CreateLocked(true);
 }

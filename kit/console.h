@@ -23,8 +23,9 @@ public:
     // Recreates the file and starts it with the byte-order mark; called at the end of each human turn.
     void Reopen();
 
-    // Points the log at another file, created anew without a byte-order mark (tests and tools).
-    void OpenAt(const std::string& path);
+    // Points the log at another file, created anew without a byte-order mark (tests and tools). A whole run's
+    // log (brv sim --log) is not started over by Reopen: the turns before the last human one stay in it.
+    void OpenAt(const std::string& path, bool wholeRun = false);
     // Points the log at standard error, one UTF-8 line ending in LF per message (the headless tools).
     void OpenStandardError();
     // Drops every later line (after a fatal error, whose line stays the last); OpenAt starts it again.
@@ -40,6 +41,7 @@ private:
     std::atomic<bool> opened_ = false;
     std::atomic<bool> enabled_ = true;
     bool utf8_ = false;  // standard error: UTF-8 and LF for a terminal
+    bool wholeRun_ = false;
     std::string path_;
 };
 

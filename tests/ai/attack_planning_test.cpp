@@ -170,6 +170,30 @@ TEST(AttackPlanning, ABlockedSideOffersNothingAndAnOwnUnitThereStepsAside) {
     EXPECT_EQ(plan->approaches[0].unit, nullptr);
 }
 
+// An own unit on a city beside the target steps aside for an attacker, unless it took the city up as a
+// garrison the impulse before: then the side stays blocked.
+TEST(AttackPlanning, AGarrisonTakenUpTheImpulseBeforeDoesNotStepAside) {
+    const struct {
+        const char* what;
+        bool fresh;
+        int state;
+    } cases[] = {{"held since earlier", false, 1}, {"taken up the impulse before", true, 0}};
+    for (const auto& c : cases) {
+        sFrontGame g(kMap);
+        g.Put(2, kTargetColumn, kTargetRow, 9, 100);
+        const sHexCoord own = Beside(3);
+        g.AddCity(L"Holdfast", own.column, own.row, 1);
+        g.BuildGraph();
+        cJednostkaLadowa* garrison = g.Put(1, own.column, own.row, 1, 50, 6);
+        if (c.fresh) g.TookUpGarrisonTheImpulseBefore(*garrison);
+        g.ai.BuildUnitLists();
+        sTargetSides sides;
+        g.ai.ScanTargetSides(sides, kTargetColumn, kTargetRow);
+        EXPECT_EQ(sides.states[3], c.state) << c.what;
+        EXPECT_EQ(sides.withdrawals[3].unit, c.fresh ? nullptr : garrison) << c.what;
+    }
+}
+
 TEST(AttackPlanning, PlansSortByColumnThenCityThenCost) {
     sFrontGame g(kMap);
     g.AddCity(L"Walls", 5, 0, 2);

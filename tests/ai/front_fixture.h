@@ -6,6 +6,7 @@
 #include <string>
 #include <vector>
 
+#include "ai/ai_orders.h"
 #include "ai_fixture.h"
 #include "framework/preferences.h"
 #include "kit/text_codec.h"
@@ -97,6 +98,23 @@ struct sFrontGame : sAiGame {
         unit->SetActionPoints(actionPoints);
         if (game->map->IsInside(column, row)) game->map->GetHex(column, row).unit = unit;
         return unit;
+    }
+    // The unit took up its garrison on the city it stands on in the impulse before (2 is the current one): the
+    // watch of that turn saw it arrive.
+    void TookUpGarrisonTheImpulseBefore(cJednostkaLadowa& unit) {
+        const int column = unit.column, row = unit.row;
+        game->info.turn = 1;
+        unit.column = unit.row = -1;
+        ai.WatchGarrisonsAtStart();
+        unit.column = column;
+        unit.row = row;
+        unit.computerOrder = AI_ORDER_GARRISON;
+        unit.computerTargetColumn = column;
+        unit.computerTargetRow = row;
+        unit.computerUltimateTargetColumn = unit.computerUltimateTargetRow = -1;
+        ai.WatchGarrisonsAtEnd();
+        game->info.turn = 2;
+        ai.WatchGarrisonsAtStart();
     }
     sCityNode& Node(const cCity* city) { return game->citiesDiagram.Nodes()[static_cast<size_t>(city->nodeIndex)]; }
     // Lists, node values, fronts and their states, as the turn computes them.

@@ -46,7 +46,10 @@ TEST(OperationalMoves, GarrisonStepAsideCancelsTheStopgaps) {
     const struct {
         const char* what;
         bool holderCanMove;
-    } cases[] = {{"the holder steps aside", true}, {"the holder cannot move", false}};
+        bool holderFresh;  // took the city up the impulse before: it holds it one impulse more
+    } cases[] = {{"the holder steps aside", true, false},
+                 {"the holder cannot move", false, false},
+                 {"the holder took the city up the impulse before", true, true}};
     for (const auto& c : cases) {
         sMovesGame g;
         cCity* city = g.AddCity(L"Hold", 3, 2, 1);
@@ -54,12 +57,13 @@ TEST(OperationalMoves, GarrisonStepAsideCancelsTheStopgaps) {
         cJednostkaLadowa* garrison = g.Put(1, 1, 2, 1);
         cJednostkaLadowa* holder = g.Put(1, 3, 2, 2);
         if (!c.holderCanMove) holder->SetActionPoints(0);
+        if (c.holderFresh) g.TookUpGarrisonTheImpulseBefore(*holder);
         cJednostkaLadowa* stopgap = g.Put(1, 0, 0, 3);
         g.Order(garrison, AI_ORDER_GARRISON, city->column, city->row);
         g.Order(holder, AI_ORDER_TEMPORARY_GARRISON, city->column, city->row);
         g.Order(stopgap, AI_ORDER_TEMPORARY_GARRISON, city->column, city->row);
         g.Run();
-        if (c.holderCanMove) {
+        if (c.holderCanMove && !c.holderFresh) {
             EXPECT_NE(At(holder), (sHexCoord{3, 2})) << c.what;
             EXPECT_EQ(At(garrison), (sHexCoord{3, 2})) << c.what;
             EXPECT_EQ(holder->computerOrder, AI_ORDER_NONE) << c.what;
@@ -338,7 +342,7 @@ TEST(OperationalMoves, AGarrisonPassingThroughLeavesTheHolder) {
     }
 }
 
-// A garrison that the garrison orders move off a city it took up the impulse before is a swap; a garrison
+// A garrison that leaves a city it took up the impulse before, whatever moves it, is a swap; a garrison
 // that only stood on a city of its path through the city graph took up nothing there, and going on is no swap.
 TEST(OperationalMoves, ASwapIsAGarrisonLeavingTheCityItTookUp) {
     const struct {

@@ -195,3 +195,23 @@ TEST(UnitCases, TheOtherKindHoldingACityGetsNoSecondOfItsKind) {
             << c.what;
     }
 }
+
+// A garrison taken up the impulse before keeps its city one impulse more, even where the city asks for none
+// now (the rear city here); one held since earlier goes where one is wanted (the capital).
+TEST(UnitCases, AGarrisonTakenUpTheImpulseBeforeKeepsItsCity) {
+    const struct {
+        const char* what;
+        bool fresh;
+        const wchar_t* garrisonCase;
+    } cases[] = {{"taken up the impulse before", true, L"1 3,2 -1,-1"}, {"held since earlier", false, L"1 0,0 -1,-1"}};
+    for (const auto& c : cases) {
+        sCasesGame g;
+        cJednostkaLadowa* garrison = g.Unit(1, kInfantry, 3, 2);
+        garrison->computerOrder = AI_ORDER_GARRISON;
+        garrison->computerTargetColumn = 3;
+        garrison->computerTargetRow = 2;
+        if (c.fresh) g.TookUpGarrisonTheImpulseBefore(*garrison);
+        g.Assign();
+        EXPECT_EQ(Case(garrison), c.garrisonCase) << c.what;
+    }
+}

@@ -64,8 +64,8 @@ TEST(BrvSimAi, AutoplayOnTheDemoChecksEveryStepAndCountsEveryTurn) {
     }
     EXPECT_EQ(ai.size(), turns);
     EXPECT_EQ(time.size(), turns);
-    // (The human seat's end of turn autosaves and starts a new log, so the log is counted in the run
-    // without a human seat below.)
+    // The human seat's end of turn starts the game's log anew, but not the run's: every turn is in it.
+    EXPECT_EQ(static_cast<size_t>(Count(first.log, L"[AI]: Ending turn")), turns);
     EXPECT_EQ(LinesStartingWith(first.out, "ai impulse=1 country=4 war=1 own_land=").size(), 1u);
     EXPECT_EQ(Count(first.log, L"ERROR: invariant"), 0);
     for (const std::string& line : ai)
@@ -88,9 +88,6 @@ TEST(BrvSimAi, EveryCountryComputerControlledCountsEveryTurn) {
 // Twenty impulses of the demo with every step checked: the operations refuse nothing, trade no garrisons and
 // report their counts.
 TEST(BrvSimAi, TwentyImpulsesOfTheDemoRefuseNothing) {
-    // Known fault: since a fleet driven out of a taken port updates the sea nodes, seed 5 takes another path on
-    // which Germany moves one garrison off a city it took up the impulse before (swaps=1 at impulse 19).
-    GTEST_SKIP() << "Germany swaps one garrison at impulse 19 of seed 5";
     if (!std::filesystem::exists(std::string(BRV_TOOLS_DIR) + "/brv")) GTEST_SKIP() << "brv is not built";
     const sSimRun run = RunSim("--impulses 20 --seed 5 --idle-human 1 --autoplay --check --ai-stats");
     ASSERT_EQ(run.code, 0) << run.out;

@@ -27,6 +27,18 @@ TEST(Console, ReopenStartsAnewWithBom) {
     EXPECT_EQ(bytes, "\xFF\xFE" + EncodeUtf16le(L"after\r\n"));
 }
 
+TEST(Console, AWholeRunsLogOutlivesReopen) {
+    CapturedLog log;  // gives the log back to its file afterwards
+    TempDir dir;
+    const std::string path = dir / "run.txt";
+    gConsole.OpenAt(path, true);
+    gConsole.Write(L"before");
+    gConsole.Reopen();
+    gConsole.Write(L"after");
+    gConsole.OpenAt(log.path());
+    EXPECT_EQ(ReadBytes(path), EncodeUtf16le(L"before\r\nafter\r\n"));
+}
+
 TEST(Console, LiteralTextsKeepTheirExactCodePoints) {
     CapturedLog log;
     SetSleepFunction([](std::chrono::milliseconds) {});

@@ -303,7 +303,8 @@ int RunSim(const Arguments& args) {
         if (id == human) return Usage("sim: --human and --idle-human name the same country");
     if (impulses < 0) return Usage("sim: --impulses N is needed");
     if (!logFile.empty()) {
-        gConsole.OpenAt(logFile);
+        // The whole run: a human seat's end of turn would start the file over.
+        gConsole.OpenAt(logFile, true);
         // A run whose log is lost would pass for one that logged nothing.
         if (!gConsole.IsOpen()) {
             std::fprintf(stderr, "brv: sim: the log %s cannot be written\n", logFile.c_str());
