@@ -231,7 +231,9 @@ const std::vector<sBuilt>& ScreensAndDialogs() {
         {"cDialogNowejTury", "new-turn notice", [] { return std::shared_ptr<CDXUTDialog>(new cDialogNowejTury(1)); }},
         {"cScenarioMenu", "scenario list",
          [] {
+             // Wired as the program wires its screens, so that the row the list selects shows its details.
              auto* list = new cScenarioMenu();
+             list->SetCallback([list](unsigned event, int id, CDXUTControl* control) { list->OnGuiEvent(event, id, control); });
              list->FillList();
              return std::shared_ptr<CDXUTDialog>(list);
          }},
