@@ -18,6 +18,13 @@ namespace {
     FatalExit(Format(std::wstring_view(gStringBase.LookupText(key)), std::wstring(path)), 1);
 }
 
+// A string base without the key (none loaded, or one that predates it) leaves the English frame.
+std::wstring TableErrorFrame() {
+    const wchar_t* text = gStringBase.Find(kTableErrorKey);
+    if (!text || std::wstring(kTableErrorKey.begin(), kTableErrorKey.end()) == text) return std::wstring(kTableErrorEnglish);
+    return text;
+}
+
 }  // namespace
 
 void FileOpenError(std::wstring_view path, std::wstring_view logLine) {
@@ -31,8 +38,7 @@ void FileOpenError(std::wstring_view path, std::wstring_view logLine) {
 }
 
 void TableLoadError(std::wstring_view path, long long line, std::wstring_view field, std::wstring_view problem) {
-    FatalExit(Format(L"ERROR: %s line %i, field %s: %s", std::wstring(path), static_cast<int>(line), std::wstring(field),
-                     std::wstring(problem)),
+    FatalExit(Format(TableErrorFrame(), std::wstring(path), static_cast<int>(line), std::wstring(field), std::wstring(problem)),
               1);
 }
 

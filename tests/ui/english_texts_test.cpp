@@ -24,6 +24,7 @@
 #include "game/unit_panel_model.h"
 #include "ui/reports_model.h"
 #include "game/diplomacy_order.h"
+#include "map/load_errors.h"
 
 namespace {
 
@@ -237,6 +238,7 @@ TEST(EnglishTexts, FormatsTakeTheArgumentsTheCodeGives) {
         {"save_game_name_too_long", {54, L"A long name"}},
         {"critical:_could_not_resolve_operand_at_line_%i_method_%s", {4, L"Game.GetTurn"}},
         {"loading_gui_coordinates_from_%s_failed", {L"data\\GUI_800x600.csv"}},
+        {"load_error:_%s_line_%i,_field_%s:_%s", {L"data\\save\\t1\\losses.csv", 3, L"Country ID", L"7 is outside 1 to 3"}},
     };
     for (const auto& format : kFormats) {
         ASSERT_TRUE(english.contains(format.key)) << format.key;
@@ -245,6 +247,8 @@ TEST(EnglishTexts, FormatsTakeTheArgumentsTheCodeGives) {
         EXPECT_TRUE(ok) << format.key;
         EXPECT_EQ(shown.find(L'%'), std::wstring::npos) << format.key;
     }
+    // A table's error reads the same whether or not a string base is loaded.
+    EXPECT_EQ(english.at(std::string(kTableErrorKey)), kTableErrorEnglish);
 }
 
 namespace {
@@ -257,12 +261,12 @@ const char* const kShownTextCalls[] = {
     "CreateLayoutEditBox", "CreateLabelledValueBox", "SetColumns", "SetHint", "SetText", "SetControlText", "AddRow",
     "AddItem", "PostInfoMessage", "ShowStatusLine", "FatalExit"};
 
-// The load's fatal lines about the scenario and save tables name file, line and field in the readers' own
-// English (the frame of those lines is map/load_errors.cpp's table error); their files are left out of the
-// fatal lines' check until those texts move into the string base.
+// The load's fatal lines about the scenario and save tables name file, line and field in the string base's frame
+// (map/load_errors.cpp) filled with the readers' own English problems; the readers' files are left out of the
+// fatal lines' check until those problems move into the string base.
 const char* const kLoadErrorFiles[] = {
     "map/cities.cpp", "map/city_graph.cpp", "map/hex_map.cpp", "map/load_checks.cpp", "map/map_file.cpp",
-    "map/sea_graph.cpp", "map/load_errors.cpp", "countries/relations.cpp", "countries/scenario_constants.cpp",
+    "map/sea_graph.cpp", "countries/relations.cpp", "countries/scenario_constants.cpp",
     "units/unit_transport.cpp", "game/game_load.cpp", "game/pbem_registry.cpp", "game/report_log.cpp", "files/"};
 
 bool IsLoadErrorFile(const std::string& relative) {
