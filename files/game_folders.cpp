@@ -137,15 +137,6 @@ std::vector<std::wstring> ListVisibleFolders(eGameFolder kind) {
     return names;
 }
 
-std::vector<std::wstring> ListGameFolders(eGameFolder kind) {
-    std::vector<std::wstring> names = ListVisibleFolders(kind);
-    if (kind == eGameFolder::kScenarios)
-        std::erase_if(names, [kind](const std::wstring& name) {
-            return FileExists(GameFolderRoot(kind) + L"\\" + name + L"\\tutorial.csv");
-        });
-    return names;
-}
-
 sGameInfo LoadInfoIni(std::wstring_view folderPattern) {
     cCLocaleScope numbers;
     sGameInfo info;
@@ -310,24 +301,6 @@ std::vector<std::wstring> SavedGameListCells(std::wstring_view folderName, const
 
 std::vector<std::wstring> SaveDialogListCells(std::wstring_view folderName, const sFolderListInfo& info) {
     return {std::wstring(folderName), info.name, Format(L"%i", info.turn), info.date};
-}
-
-namespace {
-std::wstring Joined(const std::vector<std::wstring>& cells) {
-    std::wstring row;
-    for (size_t i = 0; i < cells.size(); ++i) row += (i ? L";" : L"") + cells[i];
-    return row;
-}
-}  // namespace
-
-std::wstring ScenarioListRow(const sFolderListInfo& info) { return Joined(ScenarioListCells(info)); }
-
-std::wstring SavedGameListRow(std::wstring_view folderName, const sFolderListInfo& info) {
-    return Joined(SavedGameListCells(folderName, info));
-}
-
-std::wstring SaveDialogListRow(std::wstring_view folderName, const sFolderListInfo& info) {
-    return Joined(SaveDialogListCells(folderName, info));
 }
 
 std::wstring ListPicturePath(eGameFolder kind, std::wstring_view folderName) {

@@ -22,8 +22,6 @@ std::wstring PatternFolder(std::wstring_view pattern);
 // The folders of the kind's root that are not hidden (dot-named: a save's temporary or leftover), in name
 // order (the file system's order differs between machines).
 std::vector<std::wstring> ListVisibleFolders(eGameFolder kind);
-// The same without the scenario folders holding tutorial.csv.
-std::vector<std::wstring> ListGameFolders(eGameFolder kind);
 
 struct sPbemPlayer {
     int index = 0;  // from 1
@@ -122,10 +120,6 @@ sFolderListInfo ReadFolderListInfo(eGameFolder kind, std::wstring_view folderNam
 std::vector<std::wstring> ScenarioListCells(const sFolderListInfo& info);
 std::vector<std::wstring> SavedGameListCells(std::wstring_view folderName, const sFolderListInfo& info);
 std::vector<std::wstring> SaveDialogListCells(std::wstring_view folderName, const sFolderListInfo& info);
-// The same joined into one row text with ';': "name;turns;XxY", "folder;name;date", "folder;name;turn;date".
-std::wstring ScenarioListRow(const sFolderListInfo& info);
-std::wstring SavedGameListRow(std::wstring_view folderName, const sFolderListInfo& info);
-std::wstring SaveDialogListRow(std::wstring_view folderName, const sFolderListInfo& info);
 // The list's picture: image.png of the entry, else that of its scenario ("unknown scenario" when the
 // entry names none). An entry name that is no plain folder name gives no path; a scenario name that is
 // none gives the entry's own path.

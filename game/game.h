@@ -125,7 +125,6 @@ public:
 
     // --- Queries and bulk edits ---
     sCommander* FindCommander(int id);
-    void ClearCityVisitedFlags();
     void LoadTransportedUnits();
     cJednostkaMorska* FindNavalUnitById(int id);
     // The land or air unit of the category standing on the map with the ID, or the ship with it; null for none
@@ -140,8 +139,6 @@ public:
     int CountCountryScore(int countryId);
     void ChangeEffectivityInCountry(int originalOwnerId, int unitOwnerId, int amount);
     void ChangeEffectivityInArea(int column1, int row1, int column2, int row2, int ownerId, int amount);
-    bool IsLandUnitIdUsed(int id) const;
-    bool IsAirUnitIdUsed(int id) const;
     void MoveReserveUnitsToProduction();
     void MoveReserveShipsToProduction();
     void DeleteProductionUnitsOfCountry(int countryId);

@@ -40,10 +40,6 @@ sCommander* cGame::FindCommander(int id) {
     return nullptr;
 }
 
-void cGame::ClearCityVisitedFlags() {
-    for (cCity* city : cities) city->visited = 0;
-}
-
 void cGame::LoadTransportedUnits() {
     // LoadIntoTransporterById appends to the aboard lists; the land list is changed after the walk.
     const std::vector<cJednostkaLadowa*> land = units.landUnits;
@@ -165,23 +161,6 @@ void cGame::ChangeEffectivityInArea(int column1, int row1, int column2, int row2
         if (unit->owner == ownerId && unit->column >= column1 && unit->column <= column2 && unit->row >= row1 &&
             unit->row <= row2)
             unit->eventsEffect += amount;
-}
-
-bool cGame::IsLandUnitIdUsed(int id) const {
-    for (const cJednostka* unit : units.landAirPool)
-        if (unit->GetCategory() == kCategoryLand && unit->id == id) return true;
-    for (auto* list : {&units.landUnits, &units.landUnitsOnTransports, &units.landUnitsOnAmphibious})
-        for (const cJednostkaLadowa* unit : *list)
-            if (unit->id == id) return true;
-    return false;
-}
-
-bool cGame::IsAirUnitIdUsed(int id) const {
-    for (const cJednostka* unit : units.landAirPool)
-        if (unit->GetCategory() == kCategoryAir && unit->id == id) return true;
-    for (const cJednostkaLotnicza* unit : units.airUnits)
-        if (unit->id == id) return true;
-    return false;
 }
 
 namespace {

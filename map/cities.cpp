@@ -75,28 +75,6 @@ int cCity::GetSeaNode(const cSeaGraph& graph) const {
     FatalExit(Format(L"ERROR! Cannot find sea node for city %s (%i,%i). City type=%i", name_, column, row, type), 1);
 }
 
-namespace {
-
-// Held by the country itself or by an ally of it (a hex without a holder is nobody's friend).
-bool HeldByFriendOf(const sHex& hex, int countryId) {
-    if (hex.controller == 0) return false;
-    return hex.controller == countryId || MapServices().IsAlliedWith(countryId, hex.controller);
-}
-
-}  // namespace
-
-sHexCoord cCity::FindFreeFriendlyHex(const cMap& map, int countryId) const {
-    if (!map.IsInside(column, row)) return {-1, -1};
-    const sHex& own = map.GetHex(column, row);
-    if (HeldByFriendOf(own, countryId) && !own.unit) return {column, row};
-    for (int direction = 0; direction < kHexDirections; ++direction) {
-        const sHex* hex = map.GetNeighbour(column, row, direction);
-        if (!hex || hex->controller == 0 || hex->IsWater() || hex->unit) continue;
-        if (HeldByFriendOf(*hex, countryId)) return {hex->column, hex->row};
-    }
-    return {-1, -1};
-}
-
 bool cCity::AllNeighboursOccupied(const cMap& map) const {
     for (int direction = 0; direction < kHexDirections; ++direction) {
         const sHex* hex = map.GetNeighbour(column, row, direction);

@@ -67,9 +67,6 @@ public:
     // ID of the sea node whose main hex is the city's hex; a port without one ends the program.
     int GetSeaNode(const cSeaGraph& graph) const;
 
-    // An empty hex at the city held by the country or an ally: the city's own hex first, then its
-    // neighbours in direction order; (-1, -1) when none.
-    sHexCoord FindFreeFriendlyHex(const cMap& map, int countryId) const;
     // Whether every land neighbour holds a unit (water and the map's edge do not count).
     bool AllNeighboursOccupied(const cMap& map) const;
     // Whether a unit holds the city and at least two enemy units with nothing else around shut it in.

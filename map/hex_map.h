@@ -216,22 +216,6 @@ public:
     std::span<sHex> Hexes() { return hexes_; }
     std::span<const sHex> Hexes() const { return hexes_; }
 
-    static sHexCoord NeighbourCoords(int column, int row, int direction) {
-        return HexNeighbour(column, row, direction);
-    }
-    static void NeighbourCoordsXY(int column, int row, int direction, int& outColumn, int& outRow) {
-        sHexCoord c = HexNeighbour(column, row, direction);
-        outColumn = c.column;
-        outRow = c.row;
-    }
-    // Whether the neighbour lies on the map, testing only the coordinates the step changes.
-    bool HasNeighbour(int column, int row, int direction) const {
-        if (!IsHexDirection(direction)) return false;
-        const sHexCoord n = HexNeighbour(column, row, direction);
-        if (n.column != column && (n.column < 0 || n.column >= width_)) return false;
-        if (n.row != row && (n.row < 0 || n.row >= height_)) return false;
-        return true;
-    }
     // The neighbour's record, or null off the map or for a direction outside 0-5.
     sHex* GetNeighbour(int column, int row, int direction) {
         if (!IsHexDirection(direction)) return nullptr;

@@ -20,7 +20,6 @@
 #include "kit/console.h"
 #include "kit/format.h"
 #include "kit/helpers.h"
-#include "kit/ini_file.h"
 #include "kit/paths.h"
 #include "kit/text_codec.h"
 #include "ui/game_start.h"
@@ -265,18 +264,9 @@ void cScenarioMenu::ShowPicture(const sEntry& entry) {
     picture->Show(false);
     picture->SetTexture(0);
     cTexture& slot = gTextureSlots[kPictureSlot];
-    HRESULT loaded = slot.Load(PatternFile(entry.pattern, L"image.png").c_str(), 1, 1);
-    if (FAILED(loaded)) {
-        // A save shows the picture of the scenario it was made from.
-        cIniFile ini;
-        ini.Load(PatternFile(entry.pattern, L"Info.ini"));
-        if (ini.Entries().contains("Save/ScenarioName")) {
-            std::wstring scenario = ini.GetString("Save/ScenarioName", L"unknown scenario");
-            if (IsSafeComponent(scenario))
-                loaded = slot.Load(
-                    PatternFile(MakeFolderPattern(eGameFolder::kScenarios, scenario), L"image.png").c_str(), 1, 1);
-        }
-    }
+    // A save without a picture of its own shows the one of the scenario it was made from.
+    const std::wstring path = ListPicturePath(FolderOfMode(listMode_), entry.folderName);
+    const HRESULT loaded = path.empty() ? E_FAIL : slot.Load(path.c_str(), 1, 1);
     if (SUCCEEDED(loaded) && slot.texture) {
         picture->SetTexture(slot.texture);
         picture->SetSourceRect(sRect{0, 0, 512, 512});

@@ -28,8 +28,6 @@ int TruncToInt(double value) {
     return static_cast<int>(value);
 }
 
-int CeilToInt(double value) { return std::isnan(value) ? 0 : TruncToInt(std::ceil(value)); }
-
 // The root's answers for units that neither intercept nor can be bombarded.
 bool cUnit::Intercept(cUnit*, sCombatResult*) { return false; }
 void cUnit::Attack(sCombatResult*, cUnit*, sHex*) {}

@@ -577,8 +577,6 @@ public:
     int lastTurnInPort = 0;
 };
 
-// The smallest integer not below the value (saturating at the int range; 0 for not-a-number).
-int CeilToInt(double value);
 // The value truncated toward zero, saturating at the int range; 0 for not-a-number. Rule values come from
 // data files, so no real is converted to an int without it.
 int TruncToInt(double value);

@@ -251,8 +251,8 @@ TEST(GameFolders, SaveInfoKeepsTheScenarioKeysAndReadsBack) {
 
     // The saved-game list shows the scenario's name.
     sFolderListInfo row = ReadFolderListInfo(eGameFolder::kSaves, L"s1", L"ENG");
-    EXPECT_EQ(SavedGameListRow(L"s1", row), L"s1;Demo war;41.02.03 09:05");
-    EXPECT_EQ(SaveDialogListRow(L"s1", row), L"s1;Demo war;20;41.02.03 09:05");
+    EXPECT_EQ(SavedGameListCells(L"s1", row), (std::vector<std::wstring>{L"s1", L"Demo war", L"41.02.03 09:05"}));
+    EXPECT_EQ(SaveDialogListCells(L"s1", row), (std::vector<std::wstring>{L"s1", L"Demo war", L"20", L"41.02.03 09:05"}));
     EXPECT_EQ(row.displayed, (sStartDayLabel{7, 9, 1939}));
 }
 
@@ -268,7 +268,7 @@ TEST(GameFolders, SaveInfoIsWrittenWithoutTheScenarioFileAndFailsSoftly) {
     EXPECT_FALSE(WriteSaveInfo(L"data\\save\\nowhere", info, {2041, 2, 3, 9, 5}));
 }
 
-TEST(GameFolders, ListsShowVisibleFoldersWithoutTutorials) {
+TEST(GameFolders, ListsShowVisibleFoldersAndTheirCells) {
     GameFolder folder;
     CapturedLog log;
     folder.Put("data/scenarios/Beta/Info.ini", "[General_ENG]\r\nName = Beta\r\n[Duration]\r\nTurns = 9\r\n[Map]\r\nSizeX = 4\r\nSizeY = 5\r\n");
@@ -276,11 +276,14 @@ TEST(GameFolders, ListsShowVisibleFoldersWithoutTutorials) {
     folder.Put("data/scenarios/Tutorial/tutorial.csv", "");
     folder.MakeFolder("data/scenarios/.hidden");
     folder.Put("data/scenarios/loose.txt", "");
-    EXPECT_EQ(ListGameFolders(eGameFolder::kScenarios), (std::vector<std::wstring>{L"Alpha", L"Beta"}));
-    EXPECT_TRUE(ListGameFolders(eGameFolder::kPbem).empty());
+    // The tutorial is listed here; the scenario list leaves it out.
+    EXPECT_EQ(ListVisibleFolders(eGameFolder::kScenarios), (std::vector<std::wstring>{L"Alpha", L"Beta", L"Tutorial"}));
+    EXPECT_TRUE(ListVisibleFolders(eGameFolder::kPbem).empty());
 
-    EXPECT_EQ(ScenarioListRow(ReadFolderListInfo(eGameFolder::kScenarios, L"Beta", L"ENG")), L"Beta;9;4x5");
-    EXPECT_EQ(ScenarioListRow(ReadFolderListInfo(eGameFolder::kScenarios, L"Alpha", L"ENG")), L"Unknown name;0;0x0");
+    EXPECT_EQ(ScenarioListCells(ReadFolderListInfo(eGameFolder::kScenarios, L"Beta", L"ENG")),
+              (std::vector<std::wstring>{L"Beta", L"9", L"4x5"}));
+    EXPECT_EQ(ScenarioListCells(ReadFolderListInfo(eGameFolder::kScenarios, L"Alpha", L"ENG")),
+              (std::vector<std::wstring>{L"Unknown name", L"0", L"0x0"}));
 
     // Descriptions: numbered lines up to the first gap, or the text of a string-base key.
     folder.Put("data/scenarios/Gamma/Info.ini",

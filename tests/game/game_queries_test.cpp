@@ -321,14 +321,14 @@ TEST(GameQueries, CommandersAndReserves) {
     cJednostkaLotnicza* air = game.AddAir(2, 3, 3, 8);
     air->inReserve = true;
     game->MoveReserveUnitsToProduction();
-    EXPECT_EQ(game->units.landUnits.size(), 1u);
+    ASSERT_EQ(game->units.landUnits.size(), 1u);
     EXPECT_TRUE(game->units.airUnits.empty());
-    EXPECT_EQ(game->units.landAirPool.size(), 2u);
+    ASSERT_EQ(game->units.landAirPool.size(), 2u);
     EXPECT_EQ(game->map->GetHex(2, 2).unit, nullptr);  // a pooled unit leaves the hex the file gave it
-    EXPECT_TRUE(game->IsLandUnitIdUsed(6));
-    EXPECT_TRUE(game->IsLandUnitIdUsed(7));
-    EXPECT_FALSE(game->IsLandUnitIdUsed(8));
-    EXPECT_TRUE(game->IsAirUnitIdUsed(8));
+    // The reserve land unit and the air unit wait in the pool; the other land unit stays on the map.
+    EXPECT_EQ(game->units.landAirPool[0], reserve);
+    EXPECT_EQ(game->units.landAirPool[1], air);
+    EXPECT_EQ(game->units.landUnits[0]->id, 7);
     game->DeleteProductionUnitsOfCountry(1);
     EXPECT_EQ(game->units.landAirPool, std::vector<cJednostka*>{air});
 }

@@ -1,4 +1,4 @@
-// Cities: the free friendly hex, occupied neighbours, the siege test, the port's sea node, the copy rule.
+// Cities: occupied neighbours, the siege test, the port's sea node, the copy rule.
 #include <gtest/gtest.h>
 
 #include "framework/string_base.h"
@@ -43,24 +43,6 @@ struct Town : ::testing::Test {
 };
 
 }  // namespace
-
-TEST_F(Town, FreeFriendlyHexTriesTheCityThenItsNeighbours) {
-    EXPECT_EQ(city->GetController(map), 1);
-    EXPECT_EQ(city->FindFreeFriendlyHex(map, 1), (sHexCoord{2, 2}));
-    EXPECT_EQ(city->FindFreeFriendlyHex(map, 2), (sHexCoord{2, 2}));  // an ally of the holder
-    EXPECT_EQ(city->FindFreeFriendlyHex(map, 3), (sHexCoord{3, 2}));  // a neutral: only its own neighbour
-    EXPECT_EQ(city->FindFreeFriendlyHex(map, 4), (sHexCoord{3, 3}));  // the enemy: its first neighbour
-    Occupy(2, 2, 1);
-    EXPECT_EQ(city->FindFreeFriendlyHex(map, 1), (sHexCoord{2, 1}));
-    Occupy(2, 1, 1);
-    EXPECT_EQ(city->FindFreeFriendlyHex(map, 2), (sHexCoord{1, 2}));
-    Occupy(1, 2, 2);
-    EXPECT_EQ(city->FindFreeFriendlyHex(map, 1), (sHexCoord{-1, -1}));
-    // The map's edge and water are never offered.
-    cCity* corner = cities.Add(map, L"Corner", 1, 1, CITY_REGULAR);
-    Occupy(1, 1, 1);
-    EXPECT_EQ(corner->FindFreeFriendlyHex(map, 1), (sHexCoord{-1, -1}));
-}
 
 TEST_F(Town, OccupiedNeighboursCountLandOnly) {
     cCity* corner = cities.Add(map, L"Corner", 1, 1, CITY_REGULAR);

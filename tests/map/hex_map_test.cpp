@@ -31,11 +31,8 @@ TEST(HexGrid, NeighbourTable) {
         {-1, 0, HEX_NE, {0, -1}}, {-2, 0, HEX_NE, {-1, 0}}, {-1, 2, HEX_SW, {-2, 2}},
     };
     for (const Case& c : cases)
-        EXPECT_EQ(cMap::NeighbourCoords(c.column, c.row, c.direction), c.expected)
+        EXPECT_EQ(HexNeighbour(c.column, c.row, c.direction), c.expected)
             << c.column << "," << c.row << " dir " << c.direction;
-    int x = 0, y = 0;
-    cMap::NeighbourCoordsXY(1, 1, HEX_SW, x, y);
-    EXPECT_EQ(sHexCoord(x, y), sHexCoord(0, 1));
 }
 
 // Every hex of a 9x9 map (and a ring off it) in every direction: the queries agree with one another.
@@ -44,15 +41,14 @@ TEST(HexGrid, NeighbourPropertiesOverNineByNine) {
     for (int column = -2; column <= 10; ++column)
         for (int row = -2; row <= 10; ++row)
             for (int d = 0; d < kHexDirections; ++d) {
-                const sHexCoord n = cMap::NeighbourCoords(column, row, d);
+                const sHexCoord n = HexNeighbour(column, row, d);
                 SCOPED_TRACE(testing::Message() << column << "," << row << " dir " << d);
                 // Stepping back across the same edge returns to the hex.
-                EXPECT_EQ(cMap::NeighbourCoords(n.column, n.row, OppositeDirection(d)), sHexCoord(column, row));
+                EXPECT_EQ(HexNeighbour(n.column, n.row, OppositeDirection(d)), sHexCoord(column, row));
                 EXPECT_EQ(cMap::DirectionBetween(column, row, n.column, n.row), d) << "as the neighbours take it";
                 EXPECT_EQ(HexDistance(column, row, n.column, n.row), 1);
                 if (!map.IsInside(column, row)) continue;
                 const bool inside = map.IsInside(n.column, n.row);
-                EXPECT_EQ(map.HasNeighbour(column, row, d), inside);
                 EXPECT_EQ(map.GetNeighbour(column, row, d) != nullptr, inside);
                 if (inside) {
                     EXPECT_EQ(map.GetNeighbour(column, row, d), &map.GetHex(n.column, n.row));
@@ -64,10 +60,7 @@ TEST(HexGrid, NeighbourPropertiesOverNineByNine) {
             EXPECT_EQ(cMap::DirectionBetween(column, row, column, row), HEX_NONE);
             EXPECT_EQ(cMap::DirectionBetween(column, row, column + 2, row), HEX_NONE);
             EXPECT_EQ(cMap::DirectionBetween(column, row, column, row + 2), HEX_NONE);
-            for (int d : {-1, 6, 100}) {
-                EXPECT_FALSE(map.HasNeighbour(column, row, d));
-                EXPECT_EQ(map.GetNeighbour(column, row, d), nullptr);
-            }
+            for (int d : {-1, 6, 100}) EXPECT_EQ(map.GetNeighbour(column, row, d), nullptr);
         }
 }
 
@@ -83,7 +76,7 @@ TEST(HexGrid, HexDistanceCountsNeighbourSteps) {
             at(c0, r0) = 0;
             for (size_t q = 0; q < queue.size(); ++q)
                 for (int d = 0; d < kHexDirections; ++d) {
-                    sHexCoord n = cMap::NeighbourCoords(queue[q].column, queue[q].row, d);
+                    sHexCoord n = HexNeighbour(queue[q].column, queue[q].row, d);
                     if (n.column < -kPad || n.column >= 9 + kPad || n.row < -kPad || n.row >= 9 + kPad) continue;
                     if (at(n.column, n.row) >= 0) continue;
                     at(n.column, n.row) = at(queue[q].column, queue[q].row) + 1;
@@ -97,18 +90,16 @@ TEST(HexGrid, HexDistanceCountsNeighbourSteps) {
 
 TEST(HexGrid, CornersAndDirectionExamples) {
     cMap map = MakeMap(9, 9);
-    EXPECT_FALSE(map.HasNeighbour(0, 0, HEX_N));
-    EXPECT_EQ(cMap::NeighbourCoords(0, 0, HEX_SE), sHexCoord(1, 1));
-    EXPECT_EQ(cMap::NeighbourCoords(0, 0, HEX_NE), sHexCoord(1, 0));
-    EXPECT_FALSE(map.HasNeighbour(0, 0, HEX_NW));
-    EXPECT_EQ(cMap::NeighbourCoords(1, 0, HEX_NE), sHexCoord(2, -1));
-    EXPECT_FALSE(map.HasNeighbour(1, 0, HEX_NE));
-    EXPECT_EQ(cMap::NeighbourCoords(1, 0, HEX_SW), sHexCoord(0, 0));
+    EXPECT_EQ(map.GetNeighbour(0, 0, HEX_N), nullptr);
+    EXPECT_EQ(HexNeighbour(0, 0, HEX_SE), sHexCoord(1, 1));
+    EXPECT_EQ(HexNeighbour(0, 0, HEX_NE), sHexCoord(1, 0));
+    EXPECT_EQ(map.GetNeighbour(0, 0, HEX_NW), nullptr);
+    EXPECT_EQ(HexNeighbour(1, 0, HEX_NE), sHexCoord(2, -1));
+    EXPECT_EQ(map.GetNeighbour(1, 0, HEX_NE), nullptr);
+    EXPECT_EQ(HexNeighbour(1, 0, HEX_SW), sHexCoord(0, 0));
     EXPECT_EQ(cMap::DirectionBetween(0, 0, 1, 1), HEX_SE);
     EXPECT_EQ(cMap::DirectionBetween(1, 1, 0, 1), HEX_SW);
     EXPECT_EQ(cMap::DirectionBetween(0, 0, 2, 0), HEX_NONE);
-    // Only the coordinates a step changes are tested: from an off-map row, NE of an even column is "there".
-    EXPECT_TRUE(map.HasNeighbour(0, -5, HEX_NE));
 }
 
 TEST(HexGrid, GetHexOffTheMapGivesTheFirstHex) {

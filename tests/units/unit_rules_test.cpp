@@ -398,19 +398,16 @@ TEST(UnitQueries, RulesNeedAGame) {
     EXPECT_FALSE(unit.IsOnMap());
 }
 
-TEST(RealsToInts, TruncateAndCeilSaturate) {
+TEST(RealsToInts, TruncateSaturates) {
     struct Case {
         double value;
-        int trunc, ceil;
+        int trunc;
     } cases[] = {
-        {0.0, 0, 0},           {2.5, 2, 3},          {-2.5, -2, -2},        {3.0, 3, 3},
-        {1e-9, 0, 1},          {-0.9, 0, 0},         {1e12, INT_MAX, INT_MAX}, {-1e12, INT_MIN, INT_MIN},
-        {2147483647.5, INT_MAX, INT_MAX},            {std::numeric_limits<double>::quiet_NaN(), 0, 0},
-        {std::numeric_limits<double>::infinity(), INT_MAX, INT_MAX},
-        {-std::numeric_limits<double>::infinity(), INT_MIN, INT_MIN},
+        {0.0, 0},           {2.5, 2},          {-2.5, -2},        {3.0, 3},
+        {1e-9, 0},          {-0.9, 0},         {1e12, INT_MAX},   {-1e12, INT_MIN},
+        {2147483647.5, INT_MAX},               {std::numeric_limits<double>::quiet_NaN(), 0},
+        {std::numeric_limits<double>::infinity(), INT_MAX},
+        {-std::numeric_limits<double>::infinity(), INT_MIN},
     };
-    for (const Case& c : cases) {
-        EXPECT_EQ(TruncToInt(c.value), c.trunc) << c.value;
-        EXPECT_EQ(CeilToInt(c.value), c.ceil) << c.value;
-    }
+    for (const Case& c : cases) EXPECT_EQ(TruncToInt(c.value), c.trunc) << c.value;
 }
