@@ -1,12 +1,13 @@
 // brv sim on Europe 1939, every country played by the computer from September 1939 to December 1941: the
 // diplomacy and the planned wars the shipped data gives. Germany presses Spain and the United Kingdom presses
 // Yugoslavia as soon as their points allow; Germany stages for the targets of its directives and declares war
-// once its units stand in position: in March 1941 on Belgium, which takes Belgium into the Allies and the
-// Allies into war with the whole Axis, on Denmark, which stays neutral, and on the Soviet Union; on Yugoslavia
-// in September. Italy's entry event takes it into the Axis and the war in July 1940. Poland surrenders in
-// January 1940 and takes no turn after, but stays a member of the Allies: Belgium's entry puts it at war with
-// the Axis again, on record only. Belgium and Denmark surrender; Paris falls and France's armistice takes it
-// out of the war and out of the Allies in September 1941.
+// once its units stand in position: in November 1940 on Belgium, which takes Belgium into the Allies and the
+// Allies into war with the whole Axis, in January 1941 on Denmark, which stays neutral, and in September 1941
+// on the Soviet Union and Yugoslavia. Italy's entry event takes it into the Axis and the war in July 1940.
+// The Winter War takes the Soviet Union to war with Finland in December 1939 until the Moscow peace. Poland
+// surrenders in February 1940 and takes no turn after, but stays a member of the Allies: Belgium's entry puts
+// it at war with the Axis again, on record only. Belgium and Denmark surrender; Paris falls and France's
+// armistice takes it out of the war and out of the Allies in August 1941.
 #include <gtest/gtest.h>
 
 #include <filesystem>
@@ -42,7 +43,7 @@ int Value(const std::string& line, const std::string& key) {
 TEST(BrvSimDiplomacy, FiftyFiveImpulsesOfTheComputersDiplomacyAndPlannedWars) {
     if (!std::filesystem::exists(std::string(BRV_TOOLS_DIR) + "/brv")) GTEST_SKIP() << "brv is not built";
     const sToolRun run = RunBrv(
-        "sim data/scenarios/Europe1939 --impulses 55 --seed 5 --idle-human 4 --autoplay --ai-stats --verbose", BRV_GAME_DIR);
+        "sim data/scenarios/Europe1939 --impulses 55 --seed 7 --idle-human 4 --autoplay --ai-stats --verbose", BRV_GAME_DIR);
     ASSERT_EQ(run.code, 0) << run.err.substr(run.err.size() > 2000 ? run.err.size() - 2000 : 0);
     // (impulse, country) of every pressure and of every turn that declared a war, with the count.
     std::vector<std::pair<int, int>> pressures;
@@ -55,38 +56,40 @@ TEST(BrvSimDiplomacy, FiftyFiveImpulsesOfTheComputersDiplomacyAndPlannedWars) {
         if (Value(line, "pressures") > 0) pressures.emplace_back(impulse, country);
         if (Value(line, "declarations") > 0) declarations[{impulse, country}] = Value(line, "declarations");
         // Italy enters the war with July 1940; the Soviet Union marches into Poland in late September (its
-        // event fires in impulse 2) and is at war until Poland's surrender, and again from Germany's attack.
+        // event fires in impulse 2) and is at war until the Moscow peace, and again from Germany's attack.
         // France fights until its armistice.
         if (country == 7) EXPECT_EQ(Value(line, "war"), impulse >= 20 ? 1 : 0) << line;
-        if (country == 6) EXPECT_EQ(Value(line, "war"), (impulse >= 3 && impulse <= 8) || impulse >= 37 ? 1 : 0) << line;
-        if (country == 2) EXPECT_EQ(Value(line, "war"), impulse < 48 ? 1 : 0) << line;
+        if (country == 6) EXPECT_EQ(Value(line, "war"), (impulse >= 3 && impulse <= 10) || impulse >= 48 ? 1 : 0) << line;
+        if (country == 2) EXPECT_EQ(Value(line, "war"), impulse < 47 ? 1 : 0) << line;
         if (country == 3) polandsLastTurn = impulse;
     }
     EXPECT_EQ(pressures, (std::vector<std::pair<int, int>>{{18, 4}, {24, 1}, {54, 1}}));
-    EXPECT_EQ(declarations, (std::map<std::pair<int, int>, int>{{{37, 4}, 3}, {{49, 4}, 1}}));
-    EXPECT_EQ(polandsLastTurn, 8);
+    EXPECT_EQ(declarations, (std::map<std::pair<int, int>, int>{{{29, 4}, 1}, {{33, 4}, 1}, {{48, 4}, 2}}));
+    EXPECT_EQ(polandsLastTurn, 10);
     // Every war and peace, with the turn that made it (0: events and surrenders). Germany's declarations
     // bring its allies Slovakia (5) and Italy along; on Belgium (21) the whole Allies with Poland (3) too.
     EXPECT_EQ(LinesStartingWith(run.out, "war "),
               (std::vector<std::string>{
-                  "war impulse=3 a=3 b=6 during=0",   "war impulse=20 a=1 b=7 during=0",
-                  "war impulse=20 a=2 b=7 during=0",  "war impulse=37 a=3 b=4 during=4",
-                  "war impulse=37 a=3 b=5 during=4",  "war impulse=37 a=3 b=7 during=4",
-                  "war impulse=37 a=4 b=6 during=4",  "war impulse=37 a=4 b=19 during=4",
-                  "war impulse=37 a=4 b=21 during=4", "war impulse=37 a=5 b=6 during=4",
-                  "war impulse=37 a=5 b=19 during=4", "war impulse=37 a=5 b=21 during=4",
-                  "war impulse=37 a=6 b=7 during=4",  "war impulse=37 a=7 b=19 during=4",
-                  "war impulse=37 a=7 b=21 during=4", "war impulse=49 a=4 b=11 during=4",
-                  "war impulse=49 a=5 b=11 during=4", "war impulse=49 a=7 b=11 during=4"}));
-    // The surrenders of Poland, Belgium and Denmark, and France's armistice.
+                  "war impulse=3 a=3 b=6 during=0",   "war impulse=6 a=6 b=24 during=0",
+                  "war impulse=20 a=1 b=7 during=0",  "war impulse=20 a=2 b=7 during=0",
+                  "war impulse=29 a=3 b=4 during=4",  "war impulse=29 a=3 b=5 during=4",
+                  "war impulse=29 a=3 b=7 during=4",  "war impulse=29 a=4 b=21 during=4",
+                  "war impulse=29 a=5 b=21 during=4", "war impulse=29 a=7 b=21 during=4",
+                  "war impulse=33 a=4 b=19 during=4", "war impulse=33 a=5 b=19 during=4",
+                  "war impulse=33 a=7 b=19 during=4", "war impulse=48 a=4 b=6 during=4",
+                  "war impulse=48 a=4 b=11 during=4", "war impulse=48 a=5 b=6 during=4",
+                  "war impulse=48 a=5 b=11 during=4", "war impulse=48 a=6 b=7 during=4",
+                  "war impulse=48 a=7 b=11 during=4"}));
+    // The surrenders of Poland, Belgium and Denmark, the Moscow peace and France's armistice.
     EXPECT_EQ(LinesStartingWith(run.out, "peace "),
               (std::vector<std::string>{
-                  "peace impulse=9 a=3 b=4 during=0",  "peace impulse=9 a=3 b=5 during=0",
-                  "peace impulse=9 a=3 b=6 during=0",  "peace impulse=42 a=4 b=21 during=0",
-                  "peace impulse=42 a=5 b=21 during=0", "peace impulse=42 a=7 b=21 during=0",
-                  "peace impulse=44 a=4 b=19 during=0", "peace impulse=44 a=5 b=19 during=0",
-                  "peace impulse=44 a=7 b=19 during=0", "peace impulse=48 a=2 b=4 during=0",
-                  "peace impulse=48 a=2 b=5 during=0",  "peace impulse=48 a=2 b=7 during=0"}));
+                  "peace impulse=11 a=3 b=4 during=0",  "peace impulse=11 a=3 b=5 during=0",
+                  "peace impulse=11 a=3 b=6 during=0",  "peace impulse=11 a=6 b=24 during=0",
+                  "peace impulse=35 a=4 b=21 during=0", "peace impulse=35 a=5 b=21 during=0",
+                  "peace impulse=35 a=7 b=21 during=0", "peace impulse=39 a=4 b=19 during=0",
+                  "peace impulse=39 a=5 b=19 during=0", "peace impulse=39 a=7 b=19 during=0",
+                  "peace impulse=47 a=2 b=4 during=0",  "peace impulse=47 a=2 b=5 during=0",
+                  "peace impulse=47 a=2 b=7 during=0"}));
     const auto last = [&](const std::string& prefix) {
         const std::vector<std::string> lines = LinesStartingWith(run.out, prefix);
         return lines.empty() ? std::string() : lines.back();
