@@ -1,8 +1,10 @@
 // The game's invariants between two steps of the computer player's turn.
 #include "ai/ai_invariants.h"
 
-#include <map>
-#include <unordered_set>
+#include <algorithm>
+#include <numeric>
+#include <span>
+#include <tuple>
 #include <utility>
 
 #include "ai/country_ai.h"
@@ -13,58 +15,104 @@
 
 #include "kit/poison.h"
 
+namespace {
+
+// The check runs after every step of every computer turn: sorted pointer lists searched by halves cost one
+// allocation each, where hash sets and a map of hexes cost one per unit.
+using PointerList = std::vector<const void*>;
+
+template <typename List>
+PointerList SortedPointers(const List& list) {
+    PointerList sorted(list.begin(), list.end());
+    std::sort(sorted.begin(), sorted.end());
+    return sorted;
+}
+
+bool Holds(const PointerList& sorted, const void* pointer) {
+    return std::binary_search(sorted.begin(), sorted.end(), pointer);
+}
+
+// For each unit, the index of the first unit of the list that stands on the same hex (its own index when
+// it is the first there).
+std::vector<size_t> FirstOnSameHex(const std::vector<const cJednostka*>& units) {
+    std::vector<size_t> byHex(units.size());
+    std::iota(byHex.begin(), byHex.end(), size_t{0});
+    auto place = [&](size_t i) { return std::tuple(units[i]->column, units[i]->row, i); };
+    std::sort(byHex.begin(), byHex.end(), [&](size_t a, size_t b) { return place(a) < place(b); });
+    std::vector<size_t> first(units.size());
+    for (size_t k = 0; k < byHex.size(); ++k) {
+        const size_t i = byHex[k];
+        const bool sameAsBefore = k > 0 && units[byHex[k - 1]]->column == units[i]->column &&
+                                  units[byHex[k - 1]]->row == units[i]->row;
+        first[i] = sameAsBefore ? first[byHex[k - 1]] : i;
+    }
+    return first;
+}
+
+}  // namespace
+
 std::vector<sInvariantBreak> CheckAiInvariants(const cGame& game, const cCountryAI& ai) {
     std::vector<sInvariantBreak> broken;
     const sUnitLists& units = game.units;
     const cMap* map = game.map.get();
 
-    std::unordered_set<const void*> onMap;
-    std::map<std::pair<int, int>, const cJednostka*> holders;
-    auto placed = [&](const cJednostka* unit) {
-        onMap.insert(unit);
-        const auto [it, first] = holders.try_emplace({unit->column, unit->row}, unit);
-        if (!first)
-            broken.push_back({"one unit per hex", Format(L"units %i and %i both stand on (%i,%i)", it->second->id,
+    std::vector<const cJednostka*> placed(units.landUnits.begin(), units.landUnits.end());
+    placed.insert(placed.end(), units.airUnits.begin(), units.airUnits.end());
+    const std::vector<size_t> first = FirstOnSameHex(placed);
+    for (size_t i = 0; i < placed.size(); ++i) {
+        const cJednostka* unit = placed[i];
+        if (first[i] != i)
+            broken.push_back({"one unit per hex", Format(L"units %i and %i both stand on (%i,%i)", placed[first[i]]->id,
                                                          unit->id, unit->column, unit->row)});
-        if (!map) return;
+        if (!map) continue;
         if (!map->IsInside(unit->column, unit->row))
             broken.push_back({"unit on its hex", Format(L"unit %i stands off the map at (%i,%i)", unit->id,
                                                         unit->column, unit->row)});
         else if (map->GetHex(unit->column, unit->row).unit != unit)
             broken.push_back({"unit on its hex", Format(L"unit %i is not the unit of its hex (%i,%i)", unit->id,
                                                         unit->column, unit->row)});
-    };
-    for (const cJednostkaLadowa* unit : units.landUnits) placed(unit);
-    for (const cJednostkaLotnicza* unit : units.airUnits) placed(unit);
+    }
     // A unit shot down is removed by whoever gave the order that downed it.
     for (const cJednostkaLotnicza* unit : units.airUnits)
         if (unit->GetStrength() < 0.1)
             broken.push_back({"air unit alive", Format(L"air unit %i is left in the game with strength %i", unit->id,
                                                        unit->GetStrength())});
-    if (map)
-        for (int column = 0; column < map->GetWidth(); ++column)
-            for (int row = 0; row < map->GetHeight(); ++row) {
-                const cUnit* unit = map->GetHex(column, row).unit;
-                if (unit && !onMap.contains(unit))
-                    broken.push_back({"unit on its hex", Format(L"the hex (%i,%i) holds a unit that is not on the map",
-                                                                column, row)});
-            }
+    if (map) {
+        PointerList onMap;
+        onMap.reserve(placed.size());
+        for (const cJednostka* unit : placed) onMap.push_back(static_cast<const cUnit*>(unit));
+        std::sort(onMap.begin(), onMap.end());
+        // The hexes are walked in memory order; the strays are reported column by column.
+        const std::span<const sHex> hexes = map->Hexes();
+        const size_t width = static_cast<size_t>(map->GetWidth());
+        std::vector<std::pair<int, int>> strays;
+        for (size_t i = 0; i < hexes.size(); ++i) {
+            const cUnit* unit = hexes[i].unit;
+            if (unit && !Holds(onMap, unit))
+                strays.emplace_back(static_cast<int>(i % width), static_cast<int>(i / width));
+        }
+        std::sort(strays.begin(), strays.end());
+        for (const auto& [column, row] : strays)
+            broken.push_back({"unit on its hex", Format(L"the hex (%i,%i) holds a unit that is not on the map",
+                                                        column, row)});
+    }
 
-    auto listed = [&](const auto& list, const auto& gameList, const wchar_t* name) {
-        const std::unordered_set<const void*> known(gameList.begin(), gameList.end());
+    const PointerList landUnits = SortedPointers(units.landUnits);
+    const PointerList airUnits = SortedPointers(units.airUnits);
+    auto listed = [&](const auto& list, const PointerList& known, const wchar_t* name) {
         for (size_t i = 0; i < list.size(); ++i)
-            if (!known.contains(list[i]))
+            if (!Holds(known, list[i]))
                 broken.push_back({"listed unit in the game",
                                   Format(L"entry %i of %s is no unit of the game", static_cast<int>(i), name)});
     };
-    listed(ai.ownLandUnits, units.landUnits, L"ownLandUnits");
-    listed(ai.alliedLandUnits, units.landUnits, L"alliedLandUnits");
-    listed(ai.enemyLandUnits, units.landUnits, L"enemyLandUnits");
-    listed(ai.otherLandUnits, units.landUnits, L"otherLandUnits");
-    listed(ai.ownAirUnits, units.airUnits, L"ownAirUnits");
-    listed(ai.alliedAirUnits, units.airUnits, L"alliedAirUnits");
-    listed(ai.enemyAirUnits, units.airUnits, L"enemyAirUnits");
-    listed(ai.otherAirUnits, units.airUnits, L"otherAirUnits");
-    listed(ai.ownNavalUnits, units.navalUnits, L"ownNavalUnits");
+    listed(ai.ownLandUnits, landUnits, L"ownLandUnits");
+    listed(ai.alliedLandUnits, landUnits, L"alliedLandUnits");
+    listed(ai.enemyLandUnits, landUnits, L"enemyLandUnits");
+    listed(ai.otherLandUnits, landUnits, L"otherLandUnits");
+    listed(ai.ownAirUnits, airUnits, L"ownAirUnits");
+    listed(ai.alliedAirUnits, airUnits, L"alliedAirUnits");
+    listed(ai.enemyAirUnits, airUnits, L"enemyAirUnits");
+    listed(ai.otherAirUnits, airUnits, L"otherAirUnits");
+    listed(ai.ownNavalUnits, SortedPointers(units.navalUnits), L"ownNavalUnits");
     return broken;
 }

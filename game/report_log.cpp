@@ -32,6 +32,11 @@ void PutInt32(std::string& bytes, int32_t value) {
     for (int shift = 0; shift < 32; shift += 8) bytes += static_cast<char>((u >> shift) & 0xFF);
 }
 
+void SetInt32(std::string& bytes, size_t at, int32_t value) {
+    const auto u = static_cast<uint32_t>(value);
+    for (size_t i = 0; i < 4; ++i) bytes[at + i] = static_cast<char>((u >> (8 * i)) & 0xFF);
+}
+
 int32_t GetInt32(std::string_view bytes, size_t at) {
     uint32_t u = 0;
     for (size_t i = 0; i < 4; ++i) u |= static_cast<uint32_t>(static_cast<unsigned char>(bytes[at + i])) << (8 * i);
@@ -89,9 +94,11 @@ std::string cReportLog::Encode(const std::vector<sReport>& reports) {
     PutInt32(bytes, static_cast<int32_t>(reports.size()));
     for (const sReport& report : reports) {
         for (int sReport::*field : kFileFields) PutInt32(bytes, report.*field);
-        const std::string text = EncodeUtf16le(report.text);
-        PutInt32(bytes, static_cast<int32_t>(text.size() / 2));
-        bytes += text;
+        // The length counts UTF-16 units, known once the text is encoded in place.
+        const size_t lengthAt = bytes.size();
+        PutInt32(bytes, 0);
+        AppendUtf16le(bytes, report.text);
+        SetInt32(bytes, lengthAt, static_cast<int32_t>((bytes.size() - lengthAt - kFieldBytes) / 2));
     }
     return bytes;
 }

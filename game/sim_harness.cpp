@@ -153,7 +153,13 @@ int cSimHarness::RunImpulses(int count) {
             stuckSince_.reset();
             return done;
         }
-        std::this_thread::yield();
+        // The worker's own steps need nothing of the pump: a short sleep keeps the harness's polling out of
+        // the processor time it measures. A state the pump answers is looked at again at once.
+        const eGameState state = game_.GetState();
+        if (state == kGamePlayerTurn || state == kGameCameraScrolling || state == kGameComputerUnitMoving)
+            std::this_thread::yield();
+        else
+            std::this_thread::sleep_for(std::chrono::milliseconds(1));
     }
 }
 

@@ -1,6 +1,7 @@
 // The one formatter: Windows wide-printf rules, checked against its arguments.
 #include "kit/format.h"
 
+#include <charconv>
 #include <cstdio>
 
 #include "kit/console.h"
@@ -97,6 +98,12 @@ bool Convert(std::wstring& out, const Conversion& conv, const FormatArg& arg) {
     case L'i': {
         if (!IsIntegerKind(arg.kind())) return false;
         long long v = arg.AsSigned();
+        if (conv.flags.empty() && conv.width < 0 && conv.precision < 0) {
+            // The plain case, most of the log's numbers: the digits printf would give, without its parsing.
+            const std::to_chars_result end = std::to_chars(buffer, buffer + sizeof buffer, v);
+            for (const char* c = buffer; c != end.ptr; ++c) out.push_back(static_cast<wchar_t>(*c));
+            return true;
+        }
         std::snprintf(buffer, sizeof buffer, NumberFormat(conv, "ll", 'd').c_str(), v);
         AppendNarrow(out, buffer);
         return true;
@@ -138,14 +145,20 @@ bool Convert(std::wstring& out, const Conversion& conv, const FormatArg& arg) {
         bool wide = conv.conversion == L's';
         if (conv.length == Conversion::Length::Long || conv.length == Conversion::Length::LongLong) wide = true;
         if (conv.length == Conversion::Length::Short) wide = false;
-        std::wstring text;
-        if (wide) {
-            if (arg.kind() != FormatArg::Kind::Wide) return false;
-            text.assign(arg.AsWide());
-        } else {
-            if (arg.kind() != FormatArg::Kind::Narrow) return false;
-            AppendNarrow(text, std::string(arg.AsNarrow()));
+        if (arg.kind() != (wide ? FormatArg::Kind::Wide : FormatArg::Kind::Narrow)) return false;
+        if (conv.width < 0 && conv.precision < 0) {
+            // Nothing to cut or pad: the text goes straight into the line.
+            if (wide)
+                out.append(arg.AsWide());
+            else
+                for (char c : arg.AsNarrow()) out.push_back(static_cast<wchar_t>(static_cast<unsigned char>(c)));
+            return true;
         }
+        std::wstring text;
+        if (wide)
+            text.assign(arg.AsWide());
+        else
+            AppendNarrow(text, std::string(arg.AsNarrow()));
         if (conv.precision >= 0 && text.size() > static_cast<size_t>(conv.precision)) text.resize(conv.precision);
         Pad(out, text, conv);
         return true;

@@ -3,6 +3,8 @@
 
 #include <cstdio>
 
+#include <sys/stat.h>
+
 #include "kit/poison.h"
 
 namespace {
@@ -43,6 +45,11 @@ std::vector<std::basic_string_view<Char>> SplitLinesImpl(std::basic_string_view<
 std::string EncodeUtf16le(std::wstring_view text) {
     std::string out;
     out.reserve(text.size() * 2);
+    AppendUtf16le(out, text);
+    return out;
+}
+
+void AppendUtf16le(std::string& out, std::wstring_view text) {
     auto put = [&out](uint32_t unit) {
         out.push_back(static_cast<char>(unit & 0xFF));
         out.push_back(static_cast<char>((unit >> 8) & 0xFF));
@@ -58,7 +65,6 @@ std::string EncodeUtf16le(std::wstring_view text) {
             put(c);
         }
     }
-    return out;
 }
 
 std::wstring DecodeUtf16le(std::string_view bytes) {
@@ -203,6 +209,10 @@ bool ReadFileBytes(const std::string& path, std::string& out) {
     out.clear();
     std::FILE* file = std::fopen(path.c_str(), "rb");
     if (!file) return false;
+    // Room for the whole file at once: growing by chunks would copy a save's megabytes over and over.
+    struct stat info {};
+    if (::fstat(::fileno(file), &info) == 0 && S_ISREG(info.st_mode) && info.st_size > 0)
+        out.reserve(static_cast<size_t>(info.st_size));
     char chunk[65536];
     size_t got;
     while ((got = std::fread(chunk, 1, sizeof chunk, file)) > 0) out.append(chunk, got);

@@ -10,6 +10,8 @@
 
 // UTF-16LE bytes of the text (characters beyond the BMP as surrogate pairs); no byte-order mark.
 std::string EncodeUtf16le(std::wstring_view text);
+// The same bytes appended to `out`, for a file built of many texts.
+void AppendUtf16le(std::string& out, std::wstring_view text);
 // Decodes UTF-16LE bytes; an odd last byte is dropped, a lone surrogate becomes U+FFFD.
 std::wstring DecodeUtf16le(std::string_view bytes);
 
