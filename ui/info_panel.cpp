@@ -65,6 +65,7 @@ constexpr int kRatioFontSlot = 20;  // past the slots the layout's fonts take
 // The status line's smaller fonts, largest first: a long message takes the largest it fits in whole.
 constexpr int kStatusFontSlots[] = {21, 22, 23, 24, 25};
 constexpr int kStatusFontScale[] = {85, 70, 60, 50, 42};  // percent of the line's own font
+constexpr int kOneLineFonts = 2;                            // the smaller fonts a one-line message may take
 
 constexpr sValue kValues[] = {
     {cInfoPanel::kProductionPoints, "infopanel_production_points_hint"},
@@ -180,14 +181,20 @@ void cInfoPanel::FitStatusLine() {
     if (text == fittedStatus_) return;
     fittedStatus_ = text;
     const sRect box = status->GetBoundingBox();
-    // Measured here, on the thread that draws: the worker only sets the text.
-    element->fontSlot = statusFontSlot_;
-    for (int k = -1; k < static_cast<int>(std::size(kStatusFontSlots)); ++k) {
-        element->fontSlot = k < 0 ? statusFontSlot_ : kStatusFontSlots[k];
-        sRect room = box;
-        if (FAILED(MeasureText(text.c_str(), element, room))) break;
-        if (room.Width() <= box.Width() && room.Height() <= box.Height()) return;
-    }
+    // Measured here, on the thread that draws: the worker only sets the text. Two lines of the bar's own font
+    // fill it to its edges, so a message first tries one line in a font not much smaller, then two lines in
+    // the smaller ones.
+    const auto slot = [&](int k) { return k < 0 ? statusFontSlot_ : kStatusFontSlots[k]; };
+    const auto fits = [&](int k, bool oneLine) {
+        element->fontSlot = slot(k);
+        sRect room = box, line = box;
+        if (FAILED(MeasureText(text.c_str(), element, room)) || FAILED(MeasureText(L"Ag", element, line))) return true;
+        return room.Width() <= box.Width() && room.Height() <= (oneLine ? line.Height() : box.Height());
+    };
+    for (int k = -1; k < kOneLineFonts; ++k)
+        if (fits(k, true)) return;
+    for (int k = 0; k < static_cast<int>(std::size(kStatusFontSlots)); ++k)
+        if (fits(k, false)) return;
     // Even the smallest does not hold it: the smallest shows the most of it.
 }
 

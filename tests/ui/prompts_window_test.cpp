@@ -9,6 +9,7 @@
 #include <string>
 
 #include "demo_window_fixture.h"
+#include "gui/dxut_controls.h"
 #include "framework/hint.h"
 #include "game/human_turn_end.h"
 #include "kit/text_codec.h"
@@ -121,6 +122,22 @@ TEST_F(PromptsInWindow, TheStatusLineTellsTheOrderJustGiven) {
     Capture("prompt_assault.png");
     for (const sTextOverflow& cut : TakeTextOverflows()) EXPECT_NE(cut.text, Prompt(kModeAssaultPlan));
     RecordTextOverflows(false);
+
+    // A message a little wider than the bar takes one line of a slightly smaller font, not two lines that
+    // fill the bar to its edges.
+    // (Fitted at once: the player's turn posts its prompt again every frame.)
+    const std::wstring resolving = gStringBase.LookupText("end_of_turn");
+    InfoPanel()->SetStatusLine(resolving);
+    InfoPanel()->FitStatusLine();
+    auto* status = static_cast<CDXUTStatic*>(InfoPanel()->FindControl(cInfoPanel::kStatusLine, DXUT_CONTROL_STATIC));
+    ASSERT_NE(status, nullptr);
+    sGuiElement* element = status->GetElement(0);
+    const sRect box = status->GetBoundingBox();
+    sRect whole = box, line = box;
+    ASSERT_EQ(InfoPanel()->MeasureText(resolving.c_str(), element, whole), S_OK);
+    ASSERT_EQ(InfoPanel()->MeasureText(L"Ag", element, line), S_OK);
+    EXPECT_LE(whole.Width(), box.Width());
+    EXPECT_EQ(whole.Height(), line.Height()) << "one line";
 }
 
 TEST_F(PromptsInWindow, APressOnADialogNeverActsOnTheMapUnderIt) {
