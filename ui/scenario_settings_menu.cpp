@@ -109,7 +109,7 @@ cScenarioSettingsMenu::cScenarioSettingsMenu(int startMode) {
     if (CDXUTListBox* list = CreateLayoutListBox(kCountryList, 0)) {
         const wchar_t* columns = gStringBase.LookupText("scenario_settings_countries_columns");
         Log(columns);
-        list->SetColumns(columns, {40, 30, 30});
+        list->SetColumns(columns, {46, 28, 26});  // "United Kingdom" whole at 1280 x 720
     }
     if (CDXUTStatic* name = CreateLayoutStatic(kCountryName, L"")) {
         name->SetTextElement(2);
