@@ -45,14 +45,13 @@ void cCountryAI::WatchGarrisonsAtEnd() {
     GameLockGuard lock(__FILE__, __LINE__);
     const int turn = game.info.turn;
     // The garrisons of the impulse before that left their city (a unit lost on the way is none).
-    for (const sGarrisonArrival& arrival : garrisonArrivals_)
-        for (const cJednostkaLadowa* unit : game.units.landUnits) {
-            if (unit->id != arrival.unitId || !IsOwnOnMap(*unit, country->id)) continue;
-            if (sHexCoord{unit->column, unit->row} == arrival.hex) continue;
-            Log(L"[AI] %s left the city at (%i,%i) it took up as a garrison the impulse before", unit->GetName(),
-                arrival.hex.column, arrival.hex.row);
-            ++turnCounts.swaps;
-        }
+    for (const sGarrisonArrival& arrival : garrisonArrivals_) {
+        const auto* unit = dynamic_cast<const cJednostkaLadowa*>(game.FindUnitOnMap(kCategoryLand, arrival.unitId));
+        if (!unit || !IsOwnOnMap(*unit, country->id) || sHexCoord{unit->column, unit->row} == arrival.hex) continue;
+        Log(L"[AI] %s left the city at (%i,%i) it took up as a garrison the impulse before", unit->GetName(),
+            arrival.hex.column, arrival.hex.row);
+        ++turnCounts.swaps;
+    }
     garrisonArrivals_.clear();
     for (const cJednostkaLadowa* unit : game.units.landUnits) {
         if (!IsOwnOnMap(*unit, country->id)) continue;

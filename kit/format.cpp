@@ -86,7 +86,7 @@ std::string NumberFormat(const Conversion& conv, const char* length, char conver
     return f;
 }
 
-void AppendNarrow(std::wstring& out, const std::string& s) {
+void AppendNarrow(std::wstring& out, std::string_view s) {
     for (char c : s) out.push_back(static_cast<wchar_t>(static_cast<unsigned char>(c)));
 }
 
@@ -101,7 +101,7 @@ bool Convert(std::wstring& out, const Conversion& conv, const FormatArg& arg) {
         if (conv.flags.empty() && conv.width < 0 && conv.precision < 0) {
             // The plain case, most of the log's numbers: the digits printf would give, without its parsing.
             const std::to_chars_result end = std::to_chars(buffer, buffer + sizeof buffer, v);
-            for (const char* c = buffer; c != end.ptr; ++c) out.push_back(static_cast<wchar_t>(*c));
+            AppendNarrow(out, std::string_view(buffer, end.ptr));
             return true;
         }
         std::snprintf(buffer, sizeof buffer, NumberFormat(conv, "ll", 'd').c_str(), v);
@@ -151,14 +151,14 @@ bool Convert(std::wstring& out, const Conversion& conv, const FormatArg& arg) {
             if (wide)
                 out.append(arg.AsWide());
             else
-                for (char c : arg.AsNarrow()) out.push_back(static_cast<wchar_t>(static_cast<unsigned char>(c)));
+                AppendNarrow(out, arg.AsNarrow());
             return true;
         }
         std::wstring text;
         if (wide)
             text.assign(arg.AsWide());
         else
-            AppendNarrow(text, std::string(arg.AsNarrow()));
+            AppendNarrow(text, arg.AsNarrow());
         if (conv.precision >= 0 && text.size() > static_cast<size_t>(conv.precision)) text.resize(conv.precision);
         Pad(out, text, conv);
         return true;

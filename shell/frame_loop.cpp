@@ -225,8 +225,6 @@ void OnMenuGuiEvent(unsigned event, int controlId, CDXUTControl* control) {
     if (cMenu* menu = CurrentMenu()) menu->OnGuiEvent(event, controlId, control);
 }
 
-
-
 // ---- Window messages --------------------------------------------------------------------------------------
 
 int64_t MsgProc(uint32_t message, WPARAM wParam, LPARAM lParam, bool* noFurtherProcessing) {
