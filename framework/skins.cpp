@@ -168,31 +168,6 @@ int SkinToInt(std::wstring_view text) {
     return static_cast<int>(value);
 }
 
-uint32_t SkinHexColor(std::wstring_view text) {
-    size_t i = 0;
-    while (i < text.size() && IsBlank(text[i])) ++i;
-    bool negative = false;
-    if (i < text.size() && (text[i] == L'+' || text[i] == L'-')) negative = text[i++] == L'-';
-    if (i + 1 < text.size() && text[i] == L'0' && (text[i + 1] == L'x' || text[i + 1] == L'X')) i += 2;
-    uint64_t value = 0;
-    for (; i < text.size(); ++i) {
-        wchar_t c = text[i];
-        int digit;
-        if (c >= L'0' && c <= L'9')
-            digit = c - L'0';
-        else if (c >= L'a' && c <= L'f')
-            digit = c - L'a' + 10;
-        else if (c >= L'A' && c <= L'F')
-            digit = c - L'A' + 10;
-        else
-            break;
-        value = value * 16 + static_cast<uint64_t>(digit);
-        if (value > 0xFFFFFFFFull) value = 0xFFFFFFFFull;  // held at the top, as an unsigned reader does
-    }
-    uint32_t word = static_cast<uint32_t>(value);
-    return negative ? static_cast<uint32_t>(0u - word) : word;
-}
-
 sSkinRect ParseSkinRect(const std::vector<std::wstring>& fields, bool relative, size_t first) {
     sSkinRect rect;
     if (fields.size() < first + 4) return rect;
@@ -382,45 +357,6 @@ bool ReadUnitSkinTable(eUnitSkinCategory category, const std::wstring& path) {
     if (count > 0 && count % layout.Lines() != 0 && count / layout.Lines() < kUnitSkinEntries)
         Log(L"WARNING: %s ends inside an entry", path);
     return true;
-}
-
-// ---- country colours
-
-void ReadScenarioCountryColours(const std::wstring& path, int countryCount, const SkinColourSetter& set) {
-    cCsvReader reader(path);
-    if (!reader.IsOpened()) return;
-    while (!reader.AtEnd()) {
-        int n = reader.ReadRecord(false);
-        if (n == 0) continue;
-        const auto& fields = reader.Fields();
-        if (n < 5) break;
-        int id = SkinToInt(fields[0]);
-        if (id > countryCount) break;
-        if (id < 1) {
-            Log(L"WARNING: %s: country ID %i is not valid", path, id);
-            continue;
-        }
-        set(id, SkinHexColor(fields[3]), SkinHexColor(fields[4]));
-    }
-}
-
-void ReadSkinCountryColours(const std::wstring& path, int countryCount, const SkinColourSetter& set) {
-    cCsvReader reader(path);
-    if (!reader.IsOpened()) return;
-    while (!reader.AtEnd()) {
-        int n = reader.ReadRecord(false);
-        if (n == 0) continue;
-        if (n == 2) continue;  // the version line
-        if (n == 1 || n == 3) break;
-        const auto& fields = reader.Fields();
-        int id = SkinToInt(fields[0]);
-        if (id > countryCount) break;
-        if (id < 1) {
-            Log(L"WARNING: %s: country ID %i is not valid", path, id);
-            continue;
-        }
-        set(id, SkinHexColor(fields[2]), SkinHexColor(fields[3]));
-    }
 }
 
 // ---- zoom choice

@@ -112,9 +112,6 @@ void LoadUnitsSkin(const std::wstring& name);
 // Text-to-integer as the skin files need it: leading blanks, a sign, the digits up to the first other
 // character; out of range values are held at the int bounds.
 int SkinToInt(std::wstring_view text);
-// A hexadecimal colour word: leading blanks, optional sign and "0x"; read unsigned 32-bit, so that
-// opaque colours (0x80000000 and above) keep their value.
-uint32_t SkinHexColor(std::wstring_view text);
 
 // The field readers: four values from fields[first..]; relative: x;y;width;height stored as corners.
 // Fewer than four fields give all zeros.
@@ -129,12 +126,6 @@ void ResetSpriteDepths();
 bool ReadSpriteDepths(const std::string& path);
 bool ReadCityAppearance(const std::string& path);
 bool ReadUnitSkinTable(eUnitSkinCategory category, const std::wstring& path);
-
-// Country colours of a units skin (countries.csv): from a scenario's countries.csv (fields 4, 5) and then
-// the skin's file (fields 3, 4); `set` gets each country ID (1..countryCount) and its two colours.
-using SkinColourSetter = std::function<void(int id, uint32_t color1, uint32_t color2)>;
-void ReadScenarioCountryColours(const std::wstring& path, int countryCount, const SkinColourSetter& set);
-void ReadSkinCountryColours(const std::wstring& path, int countryCount, const SkinColourSetter& set);
 
 // Chooses the record of the smallest threshold above trunc(zoom x 100); none: the choice stays.
 void SelectCityAppearanceForZoom(float zoom);

@@ -394,7 +394,8 @@ void cConvoyTable::ExecuteConvoy(sConvoy& convoy, sConvoyResult& result, const s
         if (served == 0)
             return refuse(gStringBase.LookupText(
                 "convoy_not_executed:_there_aren't_any_units_that_could_use_supplies_provided_by_this_convoy!"));
-        result.cargo = Format(gStringBase.LookupText("supply_for_%i_units"), served);
+        result.cargo = served == 1 ? gStringBase.LookupText("supply_for_1_unit")
+                                   : Format(gStringBase.LookupText("supply_for_%i_units"), served);
         needed = std::max(1, std::min(static_cast<int>(cost), convoy.value));
     } else {
         result.cargo = Format(gStringBase.LookupText("resources_(%i_pp)"), convoy.value);

@@ -42,13 +42,6 @@ TEST(SkinFields, IntegersAndColoursReadAsTheFilesNeed) {
     EXPECT_EQ(SkinToInt(L"x1"), 0);
     EXPECT_EQ(SkinToInt(L"99999999999999"), 2147483647);
     EXPECT_EQ(SkinToInt(L"-99999999999999"), -2147483647 - 1);
-    // Colours are unsigned 32-bit: opaque colours no longer collapse to 0x7FFFFFFF.
-    EXPECT_EQ(SkinHexColor(L"FF102030"), 0xFF102030u);
-    EXPECT_EQ(SkinHexColor(L"80000000"), 0x80000000u);
-    EXPECT_EQ(SkinHexColor(L"0x7fffffff"), 0x7FFFFFFFu);
-    EXPECT_EQ(SkinHexColor(L" 1a2bG"), 0x1A2Bu);
-    EXPECT_EQ(SkinHexColor(L"123456789ABC"), 0xFFFFFFFFu);
-    EXPECT_EQ(SkinHexColor(L"-1"), 0xFFFFFFFFu);
 
     std::vector<std::wstring> f = {L"10", L"20", L"30", L"40"};
     EXPECT_EQ(ParseSkinRect(f, true), (sSkinRect{10, 20, 40, 60}));
@@ -214,21 +207,6 @@ TEST(UnitSkins, NavalLinesPerEntryFollowTheVersion) {
     EXPECT_FALSE(ReadUnitSkinTable(UNIT_SKIN_AIR, L"data\\nowhere\\air_units.csv"));
     EXPECT_TRUE(log.Contains(L"ERROR during opening CSV file data\\nowhere\\air_units.csv"));
     EXPECT_EQ(gUnitSkins[UNIT_SKIN_AIR][0].threshold, -100);
-}
-
-TEST(UnitSkins, CountryColoursFromScenarioAndSkin) {
-    TempDir dir;
-    WriteBytes(dir / "scenario.csv", "#id;name;x;c1;c2\r\n1;A;0;FF112233;80000000\r\n2;B;0;FF445566;FF000000\r\n"
-                                     "9;C;0;1;2\r\n");
-    WriteBytes(dir / "skin.csv", "1.0;version\r\n2;B;FFAABBCC;FFDDEEFF\r\n1;x;y\r\n1;A;1;2\r\n");
-    std::map<int, std::pair<uint32_t, uint32_t>> colours;
-    auto set = [&](int id, uint32_t a, uint32_t b) { colours[id] = {a, b}; };
-    ReadScenarioCountryColours(Wide(dir / "scenario.csv"), 2, set);
-    EXPECT_EQ(colours[1], std::make_pair(0xFF112233u, 0x80000000u));
-    ReadSkinCountryColours(Wide(dir / "skin.csv"), 2, set);
-    EXPECT_EQ(colours[2], std::make_pair(0xFFAABBCCu, 0xFFDDEEFFu));
-    EXPECT_EQ(colours[1].first, 0xFF112233u);  // the 3-field record stopped the reading
-    EXPECT_EQ(colours.size(), 2u);
 }
 
 TEST(ShippedSkins, DefaultSkinTablesLoad) {

@@ -258,6 +258,7 @@ TEST(ConvoyRun, DestroyedConvoyMeetsNoMoreRaidersAndAPortNeverRaids) {
     sConvoy& convoy = w.Add(kConvoySupplies, 8, w.home, w.far);
     const sConvoyResult result = w.Run(convoy);
     EXPECT_EQ(result.statusKey, "failure");
+    EXPECT_EQ(result.cargo, T("supply_for_1_unit")) << "one unit is not \"1 units\"";
     EXPECT_EQ(result.stpUsed, 2);
     EXPECT_EQ(result.stpLost, 2);
     EXPECT_NE(result.details.find(L"[ATTACKED by enemy RAIDER, lost 2 STP] \n>>> Outer Sea\n>>> Far Harbour\n"),
