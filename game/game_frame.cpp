@@ -58,6 +58,9 @@ cOrderSeam& cPlayerController::Orders() {
 }
 
 void cGame::OnGameKeyboard(unsigned key, bool down, bool alt) {
+    // A key let go while a dialog has the keyboard is let go all the same, or the map would scroll on under
+    // the dialog (and Ctrl stay held) until the key was pressed again.
+    if (!down) ReleaseHeldKey(key);
     if (host_->TopDialogTakesKey(key, down, alt)) return;
     OnKeyboard(key, down, alt);
 }
@@ -88,7 +91,7 @@ void cGame::OnKeyboard(unsigned key, bool down, bool) {
         return;
     }
     if (!down) {
-        if (key >= kKeyLeft && key <= kKeyDown) gScrollKeys = static_cast<uint8_t>(gScrollKeys & ~(1u << (key - kKeyLeft)));
+        ReleaseHeldKey(key);
         return;
     }
     if (key >= kKeyLeft && key <= kKeyDown) {

@@ -35,6 +35,16 @@ bool gCtrlDown = false;
 std::atomic<bool> gEndTurnRequested = false;
 uint32_t gMoveStepTime = 0;
 
+void ReleaseHeldKey(unsigned key) {
+    if (key == kKeyCtrl) gCtrlDown = false;
+    else if (key >= kKeyLeft && key <= kKeyDown) gScrollKeys = static_cast<uint8_t>(gScrollKeys & ~(1u << (key - kKeyLeft)));
+}
+
+void ReleaseHeldKeys() {
+    gScrollKeys = 0;
+    gCtrlDown = false;
+}
+
 namespace {
 
 constexpr int32_t kMarkedBits = 0x1fffc;

@@ -45,3 +45,8 @@ enum eMapKey : unsigned {
     kKeyF1 = 112,
     kKeyF12 = 123,
 };
+
+// Lets go of an arrow key or Ctrl in the held state above; other keys are not held.
+void ReleaseHeldKey(unsigned key);
+// Lets go of every held key: for when the keyboard passes to another screen, which takes the releases.
+void ReleaseHeldKeys();

@@ -17,6 +17,7 @@
 #include "framework/sound_effects.h"
 #include "framework/texture.h"
 #include "game/game.h"
+#include "game/map_input.h"
 #include "gui/gui_resources.h"
 #include "platform/app.h"
 #include "platform/render.h"
@@ -171,7 +172,9 @@ void OnMenuMouse(bool left, bool right, bool middle, bool side1, bool side2, int
     if (cMenu* menu = CurrentMenu()) menu->OnMouse(left, right, middle, side1, side2, wheelDelta, x, y);
 }
 
+// The keyboard changes hands: the releases of keys held now go to the new owner, so the map lets go of them.
 void InstallMenuCallbacks() {
+    ReleaseHeldKeys();
     SetFrameMoveCallback(OnMenuFrameMove);
     SetMouseCallback(OnMenuMouse, true);
     SetKeyboardCallback(OnMenuKeyboard);
@@ -196,6 +199,7 @@ void OnGameMouse(bool left, bool right, bool middle, bool side1, bool side2, int
 }  // namespace
 
 void InstallGameCallbacks() {
+    ReleaseHeldKeys();
     SetFrameMoveCallback(OnGameFrameMove);
     SetMouseCallback(OnGameMouse, true);
     SetKeyboardCallback(OnGameKeyboard);

@@ -265,6 +265,23 @@ TEST_F(MapInput, AVisibleDialogTakesEveryKeyAndClick) {
     EXPECT_EQ(game->controller.selectedHex, nullptr);
 }
 
+// An arrow or Ctrl held when a dialog opens, and let go while it is shown: the map does not scroll on under
+// the dialog, nor does a digit store a place once it has gone.
+TEST_F(MapInput, AKeyLetGoOverADialogIsLetGo) {
+    game->OnGameKeyboard(kKeyRight, true, false);
+    game->OnGameKeyboard(kKeyCtrl, true, false);
+    ASSERT_EQ(gScrollKeys, 4);
+    ASSERT_TRUE(gCtrlDown);
+    game.host->dialogOpen = true;
+    game->OnGameKeyboard(kKeyRight, false, false);
+    game->OnGameKeyboard(kKeyCtrl, false, false);
+    EXPECT_EQ(gScrollKeys, 0);
+    EXPECT_FALSE(gCtrlDown);
+    game->OnGameKeyboard(kKeyLeft, true, false);
+    EXPECT_EQ(gScrollKeys, 0) << "a press is still the dialog's";
+    game.host->dialogOpen = false;
+}
+
 TEST_F(MapInput, EveryPanelCommand) {
     Settings::ResetToBuiltIns();
     const struct {
