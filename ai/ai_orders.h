@@ -23,8 +23,6 @@ enum eAiOrder : int {
 
 inline constexpr int kAiOrderCount = 16;
 
-constexpr bool IsAiOrder(int value) { return value >= 0 && value < kAiOrderCount; }
-
 // The AI mark grid's values: lattice nodes, nodes facing the enemy and the line of defence.
 enum eAiMark : unsigned char {
     AI_MARK_NONE = 0,

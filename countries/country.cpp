@@ -121,10 +121,6 @@ void cCountry::ChangeSocialUnrest(float x) {
     else socialUnrest = value;
 }
 
-bool cCountry::IsAtWarWith(const cRelationsMatrix& relations, int otherId) const {
-    return relations.IsAtWar(id, otherId);
-}
-
 bool cCountry::IsAtAnyWar(const cRelationsMatrix& relations) const {
     for (int other = 1; other <= relations.Count(); ++other)
         if (relations.IsAtWar(id, other)) return true;

@@ -114,7 +114,6 @@ public:
     void ChangeSocialUnrest(float x);
 
     // --- Wars; an ID that names no country answers no with an ERROR line (the matrix's own check) ---
-    bool IsAtWarWith(const cRelationsMatrix& relations, int otherId) const;
     bool IsAtAnyWar(const cRelationsMatrix& relations) const;
 
     // The unit counts of CountUnitsByType (game/country_units.h), by unit type.

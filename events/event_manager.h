@@ -73,8 +73,6 @@ public:
     // The last fired event (a copy) and the texts the running option's effects leave for the player.
     sEvent firedEvent;
     std::vector<std::wstring> messages;
-    // Events fired since the game began (passes and the developer's firings).
-    int TotalFirings() const { return totalFirings_; }
 
     // The description export: one UTF-8 text file per document in `folder`, named after the listed file
     // with ".xml" (any case) replaced by ".txt". A file that cannot be created skips its document with a
@@ -89,7 +87,6 @@ public:
                                   int* events = nullptr) const;
 
     size_t DocumentCount() const { return documents_.size(); }
-    const TiXmlDocument& Document(size_t index) const { return *documents_[index]; }
     // The path of a document as its index line gave it.
     std::string DocumentPath(size_t index) const;
     // How many events each document gave (LoadAll), in document order.
@@ -103,7 +100,6 @@ public:
 private:
     void Handle(cGame& game, const sEvent& event);
     std::vector<bool> checkedEvents_;
-    int totalFirings_ = 0;
     std::vector<EventDocumentPtr> documents_;
     std::vector<sEventExpression> expressions_;
     std::vector<sEventEffect> effects_;

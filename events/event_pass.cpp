@@ -175,7 +175,6 @@ int cEventManager::CheckEvents(cGame& game) {
     int firings = 0;
     while (FindEventToFire(game)) {
         ++firings;
-        ++totalFirings_;
         // A copy: the dialog and the effects may fire the manager again.
         const sEvent event = firedEvent;
         Handle(game, event);
@@ -190,7 +189,6 @@ int cEventManager::CheckEvents(cGame& game) {
 
 bool cEventManager::FireNow(cGame& game, int eventId) {
     if (!FireById(eventId)) return false;
-    ++totalFirings_;
     const sEvent event = firedEvent;
     const cCountry* country = game.countries.ById(event.countryID);
     if (!country) {

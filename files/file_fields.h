@@ -17,8 +17,6 @@ class cMap;
 // Decimal integer: leading blanks, an optional sign, digits up to the first other character; 0 when there
 // are none. Saturates at the int range instead of overflowing.
 int FieldInt(std::wstring_view text);
-// A flag: any integer but 0.
-inline bool FieldFlag(std::wstring_view text) { return FieldInt(text) != 0; }
 
 // The saved tables' rule: the whole field (blanks at either end aside) is the number, or there is none. A
 // whole number is decimal digits with an optional sign and fits an int; a real is decimal with an optional

@@ -106,7 +106,7 @@ public:
 
     // The game's teardown: the supply calculator, the nearest-city grid and the world topography go.
     void ReleaseTopography();
-    // The orders of later parts (air, naval, fleets, convoys, landings, the assault plan); not owned, null
+    // The orders the map hands on (air, naval, fleets, convoys, landings, the assault plan); not owned, null
     // for none (every such order then does nothing).
     cOrderSeam* orders = nullptr;
     cOrderSeam& Orders();

@@ -162,7 +162,6 @@ public:
     void SetVisible(bool visible);
     bool GetVisible() const { return visible_; }
     void EnableCaption(bool enable) { captionShown_ = enable; }
-    bool CaptionShown() const { return captionShown_; }
     void SetMinimized(bool minimized) { minimized_ = minimized; }
     bool GetMinimized() const { return minimized_; }
     void SetCaptionText(const wchar_t* text);

@@ -83,7 +83,6 @@ public:
     int GetSelectionStart() const { return selStart_; }
     int GetFirstVisible() const { return firstVisible_; }
     bool InsertMode() const { return insertMode_; }
-    bool CaretShown() const { return caretOn_; }
     const sRect& TextRect() const { return textRect_; }
     UniBuffer& Buffer() { return buffer_; }
 

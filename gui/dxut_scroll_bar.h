@@ -32,7 +32,6 @@ public:
     int GetTrackStart() const { return start_; }
     int GetTrackEnd() const { return end_; }
     bool ThumbShown() const { return thumbShown_; }
-    int ArrowState() const { return arrow_; }
     bool IsDraggingThumb() const;
     const sRect& UpButton() const { return up_; }
     const sRect& DownButton() const { return down_; }

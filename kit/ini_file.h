@@ -48,7 +48,6 @@ public:
     // key = value, and that line trimmed; 0 when every line was one of them. Such a line is skipped.
     int FirstMalformedLine() const { return malformedLine_; }
     const std::string& MalformedText() const { return malformedText_; }
-    const std::wstring& FileName() const { return fileName_; }
     // The whole text Save writes.
     std::string SaveText() const;
 

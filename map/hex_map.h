@@ -260,7 +260,6 @@ public:
     void RetreatFromCapturedPort(int column, int row);
     // The seam through which a captured port's fleets leave (the game's; null: no sea graph or fleets).
     void SetPortServices(cPortServices* services) { portServices_ = services; }
-    cPortServices* PortServices() const { return portServices_; }
 
     // Marked hexes and the computer opponent's scratch services (marked_hexes.cpp, map_queries.cpp).
     void AddHighlighted(sHex& hex);
@@ -343,8 +342,6 @@ public:
     const sMapView& View() const { return view_; }
     std::vector<sHex*>& HighlightedHexes() { return highlighted_; }
     std::vector<uint8_t>& AiMarks() { return aiMarks_; }
-    int& FrontlineSpacing() { return frontlineSpacing_; }
-    std::vector<sHexCoord>& FrontlineNodes() { return frontlineNodes_; }
     // Sea node ID -> the land hexes whose coast faces it, in array order.
     const std::map<int, std::vector<sHexCoord>>& CoastalIndex() const { return coastalIndex_; }
 

@@ -150,12 +150,7 @@ void cHexPanel::Refresh() {
     SetControlText(kController, CountryName(controller));
     SetControlText(kOwner, CountryName(game->CountryById(hex->owner)));
     SetControlText(kFort, hex->fortLevel ? Format(L"%i", static_cast<int>(hex->fortLevel)) : std::wstring(L"-"));
-    const char* weather = nullptr;
-    if (!hex->IsWater()) {
-        if (hex->weather == WEATHER_GOOD) weather = "weather_good";
-        else if (hex->weather == WEATHER_SNOW) weather = "weather_snow";
-        else if (hex->weather == WEATHER_MUD) weather = "weather_mud";
-    }
+    const char* weather = hex->IsWater() ? nullptr : WeatherTextKey(hex->weather);
     SetControlText(kWeather, weather ? std::wstring(Text(weather)) : std::wstring(L"-"));
     const char* terrain = hex->terrain < std::size(kTerrainKeys) ? kTerrainKeys[hex->terrain]
                                                                   : "hex_panel_additional_info_unknown";

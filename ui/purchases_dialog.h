@@ -42,9 +42,6 @@ public:
 
     int SelectedItem() const { return selectedItem_; }
     int SelectedLevel() const { return selectedLevel_; }
-    double SelectedPrice() const { return price_; }
-    // Why the selection cannot be bought now, or kNone.
-    ePurchaseRefusal Refusal() const { return refusal_; }
     // The unit the selection would buy, shown on the tile; null for the points.
     const cUnit* Template() const { return template_.get(); }
 

@@ -29,7 +29,6 @@ public:
     // Fills the three value boxes from the slider.
     void UpdateValues();
 
-    float CostPerPoint() const { return costPerPoint_; }
     int Maximum() const { return maximum_; }
 
 private:

@@ -41,7 +41,6 @@ public:
     void FillReportPage(bool reset);
 
     int ReportKind() const { return reportKind_; }
-    int PageKind() const { return pageKind_; }
     const cCountry* SelectedCountry() const { return selectedCountry_; }
     const std::vector<sReport>& Reports() const { return reports_; }
 

@@ -82,7 +82,6 @@ public:
     int ViewMaxX() const { return viewMaxX_; }
     int ViewMaxY() const { return viewMaxY_; }
     SeaBattleSelection Selection() const { return selection_; }
-    float SavedMapZoom() const { return savedMapZoom_; }
     // The smallest zoom the wheel reaches: the grid fills the screen, its whole width or height shown.
     static float MinimumZoom();
     void ScrollBy(int dx, int dy, float factor);

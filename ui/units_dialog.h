@@ -45,7 +45,6 @@ public:
     int CountryId() const { return countryId_; }
     int Category() const;
     // The chosen unit as category and ID (found again before each use); ID 0 for none.
-    int SelectedCategory() const { return selectedCategory_; }
     int SelectedId() const { return selectedId_; }
 
 private:

@@ -91,7 +91,6 @@ public:
         return Valid(countryId) ? &convoys_[static_cast<size_t>(countryId - 1)] : nullptr;
     }
     const std::vector<std::vector<sConvoy>>& AllConvoys() const { return convoys_; }
-    const std::vector<std::vector<sConvoyResult>>& AllResults() const { return results_; }
     // The results of the country's convoys' last run; null for an ID outside the table.
     std::vector<sConvoyResult>* ResultsOf(int countryId) {
         return Valid(countryId) ? &results_[static_cast<size_t>(countryId - 1)] : nullptr;

@@ -198,12 +198,6 @@ void cSupplyCalculator::BuildSideSteps(int alliance, int countryId) {
         }
 }
 
-sUnitSupplySource cSupplyCalculator::NearestCityForUnit(cJednostka& unit, int alliance, int countryId) {
-    if (width_ != world_.map->GetWidth() || height_ != world_.map->GetHeight() || grid_.empty()) ClearGrid();
-    BuildSideSteps(alliance, countryId);
-    return SearchNearestCity(unit);
-}
-
 sUnitSupplySource cSupplyCalculator::SearchNearestCity(cJednostka& unit) {
     sUnitSupplySource result{&unit, nullptr, 0};
     const cMap& map = *world_.map;

@@ -81,7 +81,6 @@ public:
     void GroupCitiesForSide(int alliance, int countryId, std::vector<sTopographyGroup>& out);
     void FloodFillGroup(cCity* start, int alliance, int countryId, sTopographyGroup& group);
     void DetermineSupplySources(int alliance, int countryId, std::vector<sUnitSupplySource>& out);
-    sUnitSupplySource NearestCityForUnit(cJednostka& unit, int alliance, int countryId);
     void ComputeForCountry(int countryId);
     bool CanFillAllianceHex(int column, int row, int alliance) const;
     bool CanFillCountryHex(int column, int row, int countryId) const;

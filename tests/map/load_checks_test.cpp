@@ -97,7 +97,9 @@ TEST(HexReferences, EachBadIdEndsTheLoadNamingItsHexAndValue) {
         } catch (const FatalError& e) {
             EXPECT_EQ(e.code, 1);
             EXPECT_TRUE(e.line.starts_with(L"ERROR: m.brv: " + c.fatal)) << EncodeUtf8(e.line);
-            if (!c.logLine.empty()) EXPECT_TRUE(log.Contains(c.logLine));
+            if (!c.logLine.empty()) {
+                EXPECT_TRUE(log.Contains(c.logLine));
+            }
         }
     }
 }
