@@ -2,7 +2,8 @@
 // events: the status line says what the order just given asks for, also while the pointer rests on the panel
 // that gave it, and never what the computer's turn left there; a long prompt fits the bar; a press made on a
 // dialog never acts on the map under it, even when the dialog goes while the button is held; the map's
-// sea-zone box is not drawn over a dialog. BRV_SCREENSHOT_DIR keeps the pictures.
+// sea-zone box is not drawn over a dialog, and an arrow let go over one stops the map. BRV_SCREENSHOT_DIR keeps
+// the pictures.
 #include <gtest/gtest.h>
 
 #include <chrono>
@@ -12,6 +13,7 @@
 #include "gui/dxut_controls.h"
 #include "framework/hint.h"
 #include "game/human_turn_end.h"
+#include "game/map_input.h"
 #include "kit/text_codec.h"
 #include "map/sea_graph.h"
 #include "ui/convoys_dialog.h"
@@ -257,8 +259,15 @@ TEST_F(PromptsInWindow, AMadeConvoyEndsTheRoutePromptAndNoSeaZoneBoxIsDrawnOverI
     Frames(3);
     ASSERT_EQ(game_->controller.hoveredHex, to);
     ASSERT_NE(gHint.source, nullptr) << "the port's sea-zone box while the dialog is away";
-    Click(x, y);
+    // Down held through the click (pressed in the click's frame, so the map has not moved yet) and let go over
+    // the dialog that comes back.
+    PushSdlKey("Down", true);
+    PushSdlMouseButton(1, true, 1, x, y);
+    Frames(2);
+    PushSdlMouseButton(1, false, 1, x, y);
+    PushSdlKey("Down", false);
     Frames(3);
+    EXPECT_EQ(gScrollKeys, 0) << "the arrow let go over the dialog is let go";
     EXPECT_EQ(convoys->size(), convoysBefore + 1) << "the convoy is made";
     ASSERT_EQ(FindOpenDialog(cDialogKonwojow::kLayoutId), dialog);
     ASSERT_TRUE(dialog->GetVisible());
