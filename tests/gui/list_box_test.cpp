@@ -244,8 +244,11 @@ TEST_F(ListBoxTest, TheWheelScrollsByTheSystemLinesAndClearForgetsTheSelection) 
     CDXUTDialog dialog;
     CDXUTListBox* list = Make(dialog);
     for (int i = 0; i < 30; ++i) list->AddRow(L"r", i);
-    EXPECT_TRUE(Wheel(dialog, -2, 50, 50));
+    Mouse(dialog, WM_MOUSEMOVE, 50, RowY(2));
+    ASSERT_EQ(list->GetHoveredRow(), 2);
+    EXPECT_TRUE(Wheel(dialog, -2, 50, RowY(2)));
     EXPECT_EQ(list->ScrollBar().GetTrackPos(), 6);
+    EXPECT_EQ(list->GetHoveredRow(), 8) << "the row the resting pointer is on now";
     list->SelectItem(29, true);
     EXPECT_EQ(events, (std::vector<sSeenEvent>{kSelection}));
     list->SelectItem(29, true);  // from input: reported even without a change
