@@ -19,7 +19,7 @@ TEST(BrvConvoysProbe, RaidsAndRefusalsOnTheDemo) {
     EXPECT_EQ(raided.code, 0) << raided.err;
     EXPECT_EQ(Lines(raided.out),
               (std::vector<std::string>{
-                  "convoy=1 from=Liverpool to=Gibraltar type=supply value=4 range=0..60 cargo=Supplies_for_1_units "
+                  "convoy=1 from=Liverpool to=Gibraltar type=supply value=4 range=0..60 cargo=Supplies_for_1_unit "
                   "needed=1 used=1 lost=1 status=failure route=38,10,11,12,13,20,48",
                   "convoy=2 from=Portsmouth to=Alexandria type=supply value=4 range=0..70 cargo=Supplies_for_5_units "
                   "needed=4 used=4 lost=0 status=success route=42,9,12,13,20,22,25,27,31,32,50",
