@@ -111,6 +111,8 @@ struct sLargeGame {
             unit->owner = pick(1, kCountries - 1);
             unit->column = column;
             unit->row = row;
+            // The air units' table refuses a strength below 1 (not drawn from `rng`: the world stays as it was).
+            unit->SetStrength(1 + i % 20);
             game->units.airUnits.push_back(unit);
         }
         for (int f = 0; f < 30; ++f) {
