@@ -433,7 +433,7 @@ bool CDXUTListBox::HandleMouseInput(unsigned msg, int x, int y, WPARAM wParam, L
         case WM_MOUSEWHEEL:
             scrollBar_.Scroll(-(WheelDeltaFromWParam(wParam) / WHEEL_DELTA) * GuiWheelScrollLines());
             // The rows moved under the resting pointer: the row marked as hovered is the one it rests on now.
-            if (hoveredRow_ >= 0) {
+            if (boundingBox_.Contains(x, y)) {
                 const int row = RowAt(y);
                 hoveredRow_ = row >= 0 && row < GetSize() ? row : -1;
             }
