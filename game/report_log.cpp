@@ -27,14 +27,14 @@ constexpr size_t kFieldBytes = 4;
 constexpr size_t kRecordHeadBytes = kFileFields.size() * kFieldBytes + kFieldBytes;  // fields and length
 static_assert(kRecordHeadBytes == 32, "a report's head is seven int32 fields and the text length");
 
-void PutInt32(std::string& bytes, int32_t value) {
-    const auto u = static_cast<uint32_t>(value);
-    for (int shift = 0; shift < 32; shift += 8) bytes += static_cast<char>((u >> shift) & 0xFF);
-}
-
 void SetInt32(std::string& bytes, size_t at, int32_t value) {
     const auto u = static_cast<uint32_t>(value);
-    for (size_t i = 0; i < 4; ++i) bytes[at + i] = static_cast<char>((u >> (8 * i)) & 0xFF);
+    for (size_t i = 0; i < kFieldBytes; ++i) bytes[at + i] = static_cast<char>((u >> (8 * i)) & 0xFF);
+}
+
+void PutInt32(std::string& bytes, int32_t value) {
+    bytes.resize(bytes.size() + kFieldBytes);
+    SetInt32(bytes, bytes.size() - kFieldBytes, value);
 }
 
 int32_t GetInt32(std::string_view bytes, size_t at) {
