@@ -12,6 +12,7 @@
 #include "kit/console.h"
 #include "kit/game_lock.h"
 #include "map/hex_map.h"
+#include "units/fleet.h"
 #include "units/assault_plan.h"
 #include "units/combat_result.h"
 #include "units/unit.h"
@@ -93,9 +94,12 @@ bool sAttackPlan::ExecuteAttack(cCountryAI& ai, int minColumn) {
 
     // 3. A fleet bombards a coastal target first.
     if (column < 7 && target->GetCategory() == kCategoryLand && !hex.IsWater() && hex.seaNode != 0) {
-        if (cFleet* fleet = ai.FireSupport().PickShoreBombardmentFleet(game, countryId, hex.seaNode)) {
+        if (cFleet* fleet = ai.FireSupport().PickShoreBombardmentFleet(game, countryId, hex)) {
             sCombatResult result;
-            if (ai.FireSupport().ShoreBombard(*fleet, hex, result, true)) {
+            bool hit = false;
+            const std::wstring refusal = ai.FireSupport().ShoreBombard(*fleet, hex, result, hit);
+            if (!refusal.empty()) ai.Refused(L"shore bombardment by " + fleet->GetName() + L": " + refusal);
+            if (hit) {
                 ++ai.executionChanges;
                 ++ai.turnCounts.shore;
                 ai.Pause("Delay/AICombatAfter");
@@ -192,11 +196,8 @@ bool sAttackPlan::ExecuteAttack(cCountryAI& ai, int minColumn) {
         if (!inRange || !map->IsInside(col, row) || map->GetHex(col, row).unit) return false;
         const int fromColumn = unit->column;
         const int fromRow = unit->row;
-        ai.MoveUnit(*unit, col, row);
-        if (unit->column == fromColumn && unit->row == fromRow) {
-            ai.Refused(L"walk of " + unit->GetName() + L" beside " + target->GetName());
-            return false;
-        }
+        ai.MoveUnit(*unit, col, row);  // a walk that did not leave its hex is counted there
+        if (unit->column == fromColumn && unit->row == fromRow) return false;
         ++ai.executionChanges;
         return true;
     };

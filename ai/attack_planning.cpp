@@ -343,10 +343,7 @@ bool cCountryAI::TakeObviousMove(const sMoveOption& option) {
     const int fromRow = unit.row;
     const bool arrived = MoveUnit(unit, column, row);
     Pause("Delay/AIMoveAfter");
-    if (unit.column == fromColumn && unit.row == fromRow) {
-        Refused(L"walk of " + unit.GetName() + L" into an empty enemy city");
-        return false;
-    }
+    if (unit.column == fromColumn && unit.row == fromRow) return false;  // counted by MoveUnit
     if (!arrived) return true;  // stopped short on the way: it moved, but took nothing
     unit.computerOrder = 7;  // HoldCapturedCity
     unit.computerTargetColumn = column;

@@ -15,6 +15,7 @@
 #include "game/unit_move.h"
 #include "kit/console.h"
 #include "kit/fatal.h"
+#include "kit/format.h"
 #include "kit/game_lock.h"
 #include "kit/helpers.h"
 #include "map/hex_map.h"
@@ -74,6 +75,18 @@ void cCountryAI::Clear() {
     defenceLineHexes.clear();
     garrisonArrivals_.clear();
     hexesAtTurnStart_.clear();
+}
+
+void cCountryAI::ForgetUnit(const cUnit& unit) {
+    auto forget = [&unit](auto& list) {
+        std::erase_if(list, [&unit](const auto* listed) { return static_cast<const cUnit*>(listed) == &unit; });
+    };
+    for (auto* list : LandLists()) forget(*list);
+    for (auto* list : AirLists()) forget(*list);
+    forget(ownNavalUnits);
+    forget(spentAttackers_);
+    // A unit made later at the same address must not find the options of the dead one.
+    attackerOptions_.erase(&unit);
 }
 
 std::array<std::vector<cJednostkaLadowa*>*, 4> cCountryAI::LandLists() {
@@ -166,11 +179,14 @@ bool cCountryAI::MoveUnit(cJednostka& unit, int column, int row) {
         const bool known = std::any_of(unit.reachableHexes.begin(), unit.reachableHexes.end(),
                                        [&](const sReachableHex& hex) { return hex.column == column && hex.row == row; });
         if (!known) unit.ComputeMoveRange(true);
-        if (StartMove(game, unit, column, row) != eMoveRefusal::kNone) {
-            Log(L"ERROR: %s cannot move from (%i,%i) to (%i,%i)", unit.GetName(), unit.column, unit.row, column, row);
+        const eMoveRefusal refusal = StartMove(game, unit, column, row);
+        if (refusal != eMoveRefusal::kNone) {
+            Refused(Format(L"walk of %s from (%i,%i) to (%i,%i): %S", unit.GetName(), unit.column, unit.row, column, row,
+                           std::string(MoveRefusalText(refusal))));
             return false;
         }
     }
+    const int fromColumn = unit.column, fromRow = unit.row;
     try {
         game.Host().PlayComputerMove(move);
     } catch (...) {
@@ -185,6 +201,10 @@ bool cCountryAI::MoveUnit(cJednostka& unit, int column, int row) {
         while (move.Step(game, &game.controller.moveUndo.hexChanges)) {
         }
     }
+    // A walk that stops short has moved; one that ends where it began did nothing the order asked.
+    if (unit.column == fromColumn && unit.row == fromRow)
+        Refused(Format(L"walk of %s from (%i,%i) to (%i,%i) ended where it began", unit.GetName(), fromColumn, fromRow,
+                       column, row));
     return unit.column == column && unit.row == row;
 }
 
@@ -207,18 +227,18 @@ void cCountryAI::Refused(const std::wstring& what) {
     ++turnCounts.refused;
 }
 
-cFleet* cAiFireSupport::PickShoreBombardmentFleet(cGame& game, int countryId, int seaNode) {
-    return game.PickShoreBombardmentFleet(countryId, seaNode);
+cFleet* cAiFireSupport::PickShoreBombardmentFleet(cGame& game, int countryId, const sHex& hex) {
+    GameLockGuard lock(__FILE__, __LINE__);
+    cFleet* fleet = game.PickShoreBombardmentFleet(countryId, hex.seaNode);
+    // Every fleet of the node has the same reach and sees the same targets: the chosen one answers for all.
+    if (!fleet || !ShoreBombardRefusal(game, *fleet, hex, countryId, true).empty()) return nullptr;
+    return fleet;
 }
 
-bool cAiFireSupport::ShoreBombard(cFleet& fleet, sHex& hex, sCombatResult& result, bool computer) {
+std::wstring cAiFireSupport::ShoreBombard(cFleet& fleet, sHex& hex, sCombatResult& result, bool& hit) {
     // The computer's fleet fires with every gun it has; the player's with the ships picked in the dialog.
-    cGame& game = AiGame();
-    bool hit = false;
     GameLockGuard lock(__FILE__, __LINE__);
-    const std::wstring refusal = OrderShoreBombard(game, fleet, hex, fleet.owner, computer, result, hit);
-    if (!refusal.empty()) Log(L"ERROR: the computer's shore bombardment by %s was refused: %s", fleet.GetName(), refusal);
-    return hit;
+    return OrderShoreBombard(AiGame(), fleet, hex, fleet.owner, true, result, hit);
 }
 
 cAiFireSupport& cCountryAI::FireSupport() {

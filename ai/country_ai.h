@@ -32,10 +32,12 @@ struct sHex;
 class cAiFireSupport {
 public:
     virtual ~cAiFireSupport() = default;
-    // The country's fleet that may bombard the coast of the sea node; null for none.
-    virtual cFleet* PickShoreBombardmentFleet(cGame& game, int countryId, int seaNode);
-    // The fleet bombards the hex; true when it hit something (the record then tells what).
-    virtual bool ShoreBombard(cFleet& fleet, sHex& hex, sCombatResult& result, bool computer);
+    // The country's fleet in the hex's sea node that may bombard the hex, by the bombardment order's own
+    // check (a target seen and not shelled this impulse, in the guns' reach); null for none.
+    virtual cFleet* PickShoreBombardmentFleet(cGame& game, int countryId, const sHex& hex);
+    // The fleet bombards the hex with every gun it has: the order's refusal (empty when carried out), and
+    // `hit` when it hit something (the record then tells what).
+    virtual std::wstring ShoreBombard(cFleet& fleet, sHex& hex, sCombatResult& result, bool& hit);
 };
 
 // What the computer player did in its last turn (brv sim --ai-stats).
@@ -132,8 +134,8 @@ struct sRebaseCandidate {
 // cCountryAI::RunTurn, called by the worker for the current computer country, is the only way in; the
 // turn is an ordered list of named steps (turn_steps.cpp), each an operation of this record.
 //
-// The unit lists point into the game's unit lists and go stale as soon as units die, appear or move
-// aboard: every step that can change units rebuilds them with BuildUnitLists before relying on them.
+// The unit lists point into the game's unit lists. A unit that leaves the map or the game leaves them at
+// once (ForgetUnit); units that appear or move aboard are listed by the next BuildUnitLists.
 class cCountryAI : public cComputerPlayer {
 public:
     cCountryAI() = default;
@@ -142,6 +144,9 @@ public:
 
     // Empties every list; the game's teardown calls it before freeing the record.
     void Clear() override;
+    // The game tells every record of a unit leaving the map or the game: it leaves every list that could
+    // name it, so the lists stay true whatever step, order or event removed it.
+    void ForgetUnit(const cUnit& unit) override;
     // Plays the current country's whole turn and returns when it is over. On the worker a stop request
     // ends the turn at the next step or inside a wait (cWorkerStopped), with every unit on a hex.
     void RunTurn() override;
@@ -161,7 +166,8 @@ public:
     // Sleeps the preference's delay ("Delay/AIMoveBefore", ...); a negative delay sleeps nothing.
     void Pause(std::string_view delayKey);
     // Hands the unit's move to the hex to the main thread and waits until it is played. True when the unit
-    // ended on the hex; false when the move could not start or stopped short.
+    // ended on the hex; false when the move could not start or stopped short. A walk the move refused or
+    // that ended where it began is a refusal (an ERROR line, counted).
     bool MoveUnit(cJednostka& unit, int column, int row);
     // Opens the combat-result dialog with the record and "Delay/AICombatResult" and waits until it is
     // closed; with that delay 0 no dialog opens.
@@ -398,6 +404,7 @@ public:
     // naming the step and the rule, and is counted.
     bool checkAfterEachStep = false;
     int brokenInvariants = 0;
+    std::vector<std::wstring> invariantBreaks;  // each broken one as its line says it, for the tools to show
 
     // --- Data ---
     cCountry* country = nullptr;  // the country played last; set at the start of every turn

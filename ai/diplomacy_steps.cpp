@@ -15,6 +15,7 @@
 #include "game/game.h"
 #include "game/game_host.h"
 #include "kit/console.h"
+#include "kit/format.h"
 #include "kit/game_lock.h"
 #include "kit/helpers.h"
 #include "map/cities.h"
@@ -51,7 +52,7 @@ void cCountryAI::ConductDiplomacy() {
     auto act = [&](eDiplomacyAct what, int targetId) {
         const sDiplomacyResult result = CarryOutDiplomacy(game, what, targetId);
         if (!result.done) {
-            ++turnCounts.refused;
+            Refused(Format(L"diplomacy order %i on country %i: %s", static_cast<int>(what), targetId, result.text));
             return false;
         }
         game.Host().ShowMessageBox(country->name, result.text, cGameHost::eMessageIcon::kInformation);
@@ -110,7 +111,7 @@ void cCountryAI::DeclareWars() {
         }
         const sDiplomacyResult result = CarryOutDiplomacy(game, eDiplomacyAct::kDeclareWar, controller);
         if (!result.done) {
-            ++turnCounts.refused;
+            Refused(Format(L"declaration of war on country %i: %s", controller, result.text));
             continue;
         }
         ++turnCounts.declarations;

@@ -135,8 +135,10 @@ struct sTurnDriver {
             broken = CheckAiInvariants(AiGame(), ai);
         }
         for (const sInvariantBreak& b : broken) {
-            Log(L"ERROR: invariant '%S' broken after step %S: %s", b.rule, step, b.detail);
+            const std::wstring line = Format(L"invariant '%S' broken after step %S: %s", b.rule, step, b.detail);
+            Log(L"ERROR: %s", line);
             ++ai.brokenInvariants;
+            ai.invariantBreaks.push_back(line);
         }
     }
 };

@@ -8,6 +8,7 @@
 #include <vector>
 
 class cGame;
+class cUnit;
 
 // The computer player of one country.
 class cComputerPlayer {
@@ -17,6 +18,9 @@ public:
     virtual void RunTurn() = 0;
     // Empties the player's records; the game's teardown calls it before freeing the player.
     virtual void Clear() = 0;
+    // The unit leaves the map or the game (killed, sunk, sent to a pool): the player's lists forget it at
+    // once, whichever step, order or event removed it.
+    virtual void ForgetUnit(const cUnit& /*unit*/) {}
 };
 
 // The scripted events of a game: read with the scenario, checked, then built.

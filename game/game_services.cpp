@@ -3,6 +3,7 @@
 
 #include "countries/country.h"
 #include "framework/preferences.h"
+#include "game/game_players.h"
 #include "kit/console.h"
 
 #include "kit/poison.h"
@@ -16,6 +17,8 @@ int cGame::FogOfWar() { return gFogOfWar; }
 
 void cGame::UnitRemoved(const cUnit& unit) {
     controller.ForgetUnit(&unit);
+    for (const auto& player : computerPlayers)
+        if (player) player->ForgetUnit(unit);
     Host().FleetsDialogForgetShip(unit);
 }
 

@@ -447,6 +447,8 @@ int MoveToPool(T& unit, std::vector<T*>& mapList) {
         return -1;
     }
     Log(L"map --> reserve pool: %s", unit.GetName());
+    // Off the map, the unit is no longer anyone's to select, move or plan with.
+    world.UnitRemoved(unit);
     LeaveHex(world.Map(), unit);
     EraseAll(mapList, &unit);
     units.landAirPool.push_back(&unit);

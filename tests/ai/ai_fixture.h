@@ -12,10 +12,12 @@
 // Countries: 1 Arland (Allies leader, the one that plays), 2 Borvia (Axis leader), 3 the placeholder
 // (neutral), 4 Corland (Allies member). Arland and Borvia are at war only when `war` is set.
 struct sAiGame : sCodeGame {
-    cCountryAI ai;
+    // The game holds the record, as a loaded game holds its computer players, so that it hears of every
+    // unit that leaves.
+    cCountryAI& ai;
 
     explicit sAiGame(bool war = false, std::unique_ptr<cRecordingHost> recorder = std::make_unique<cRecordingHost>())
-        : sCodeGame(std::move(recorder)) {
+        : sCodeGame(std::move(recorder)), ai(HeldRecord(*game)) {
         cCountry ally;
         ally.id = 4;
         ally.name = L"Corland";
@@ -30,6 +32,10 @@ struct sAiGame : sCodeGame {
     void SetWar(int a, int b) {
         game->relations.SetWar(a, b, true);
         game->relations.SetWar(b, a, true);
+    }
+    static cCountryAI& HeldRecord(cGame& game) {
+        game.computerPlayers.push_back(std::make_unique<cCountryAI>());
+        return static_cast<cCountryAI&>(*game.computerPlayers.back());
     }
     void Play(int countryId) { game->controller.SetCurrentCountry(game->CountryById(countryId), game->countries); }
 };

@@ -5,6 +5,7 @@
 #include <algorithm>
 #include <vector>
 
+#include "ai/ai_invariants.h"
 #include "framework/preferences.h"
 #include "front_fixture.h"
 #include "kit/helpers.h"
@@ -52,14 +53,15 @@ public:
     cFleet fleet;
     int picks = 0;
     int bombardments = 0;
-    cFleet* PickShoreBombardmentFleet(cGame&, int, int) override {
+    cFleet* PickShoreBombardmentFleet(cGame&, int, const sHex&) override {
         ++picks;
         return &fleet;
     }
-    bool ShoreBombard(cFleet&, sHex&, sCombatResult& result, bool) override {
+    std::wstring ShoreBombard(cFleet&, sHex&, sCombatResult& result, bool& hit) override {
         ++bombardments;
         result.kind = kCombatShoreBombardment;
-        return true;
+        hit = true;
+        return {};
     }
 };
 
@@ -195,6 +197,7 @@ TEST(AttackExecution, StrikesStopAtTheTopColumnWhenGoodStrikesRunOutOrWhenTheDef
         }
         EXPECT_EQ(g.ai.turnCounts.attacks, c.assault ? 1 : 0) << c.loss << " " << c.killAt;
         EXPECT_TRUE(g.EveryUnitOnItsHex());
+        EXPECT_TRUE(CheckAiInvariants(*g, g.ai).empty()) << c.loss << " " << c.killAt;
     }
 }
 

@@ -5,6 +5,7 @@
 
 #include <algorithm>
 
+#include "ai/ai_invariants.h"
 #include "front_fixture.h"
 #include "game/naval_kill.h"
 #include "kit/game_lock.h"
@@ -398,7 +399,10 @@ TEST(FleetAi, LandingsOneAPassThenOneHarbourANode) {
     cJednostkaLadowa* defender = g.Put(2, 7, 2, 70, 100);
     defender->spottedLevel = 6;
     CapturedLog log;
+    g.ai.BuildUnitLists();
     g.ai.ExecuteAmphibiousInvasion();
+    // The landing ships left the game, the defender may have: the lists built before know it.
+    EXPECT_TRUE(CheckAiInvariants(*g, g.ai).empty());
     EXPECT_EQ(g.ai.turnCounts.landings, 3);
     EXPECT_EQ(g.ai.turnCounts.harbours, 1);
     EXPECT_EQ(g.ai.turnCounts.shore, 1);
@@ -415,6 +419,40 @@ TEST(FleetAi, LandingsOneAPassThenOneHarbourANode) {
     EXPECT_EQ(CountLines(log, L"[AI] Arland: Amphibious invasion - finding hex to land..."), 3);
     EXPECT_TRUE(log.Contains(L"Not enough PP for Mulberry purcharse") == false);
     EXPECT_FLOAT_EQ(static_cast<float>(g->CountryById(1)->productionPoints), 50.0f);
+}
+
+// The computer asks its fleets for a bombardment only where the order will shell: a target seen, not shelled
+// this impulse, and guns that have not fired. So no bombardment it asks for is refused.
+TEST(FleetAi, TheFireSupportOffersAFleetOnlyWhereTheOrderWillShell) {
+    enum eChange { kNothing, kUnseen, kShelled, kGunsFired, kOutOfReach };
+    const struct {
+        eChange change;
+        const char* what;
+        bool offered;
+    } cases[] = {
+        {kNothing, "a seen target in reach", true},
+        {kUnseen, "a target nobody has seen", false},
+        {kShelled, "a target shelled this impulse", false},
+        {kGunsFired, "guns that fired this impulse", false},
+        {kOutOfReach, "a target beyond the guns' reach", false},
+    };
+    for (const auto& c : cases) {
+        sLandingGame g;
+        cJednostkaLadowa* defender = g.Put(2, c.change == kOutOfReach ? 9 : 7, 2, 70, 100);
+        defender->spottedLevel = c.change == kUnseen ? 0 : 6;
+        if (c.change == kShelled) defender->shoreBombardmentEffect = 0.5f;
+        if (c.change == kGunsFired)
+            for (cJednostkaMorska* ship : g.fleet->ships) ship->shoreBombardmentDone = true;
+        sHex& hex = g->map->GetHex(defender->column, defender->row);
+        cAiFireSupport support;
+        cFleet* fleet = support.PickShoreBombardmentFleet(*g, 1, hex);
+        EXPECT_EQ(fleet != nullptr, c.offered) << c.what;
+        if (!fleet) continue;
+        sCombatResult result;
+        bool hit = false;
+        EXPECT_EQ(support.ShoreBombard(*fleet, hex, result, hit), L"") << c.what;
+        EXPECT_TRUE(hit) << c.what;
+    }
 }
 
 TEST(FleetAi, NoHarbourWithoutThePoints) {
@@ -454,7 +492,12 @@ TEST(FleetAi, FleetActionsUnloadTransportsAtTheirPortAndTheFleetGoes) {
     cFleet* fleet = g.Fleet(1, 4, 1, FLEET_AI_TRANSPORT);
     fleet->aiDestinationNode = 4;
     cJednostkaLadowa* unit = g.Aboard(fleet, kCargoShip, 60);
+    // The lists are built before, as the turn builds them: the ship gone after its unloading leaves them.
+    g.ai.BuildUnitLists();
+    ASSERT_EQ(g.ai.ownNavalUnits.size(), 1u);
     g.ai.FleetActions();
+    EXPECT_TRUE(CheckAiInvariants(*g, g.ai).empty());
+    EXPECT_TRUE(g.ai.ownNavalUnits.empty());
     EXPECT_EQ(g.FleetWithId(1), nullptr);
     EXPECT_TRUE(g->units.navalUnits.empty());
     EXPECT_EQ(unit->transporter, nullptr);
@@ -489,7 +532,9 @@ TEST(FleetAi, ACarrierSunkByItsOwnStrikeLeavesTheFleetTurnToTheFleetsLeft) {
     g.Ship(other, kCruiser);
     g.ai.country->aiData.seaZonesToPatrol = {{2, 0}};
     const int carrierId = g.carrier->id;
+    g.ai.BuildUnitLists();
     g.ai.FleetActions();
+    EXPECT_TRUE(CheckAiInvariants(*g, g.ai).empty());
     EXPECT_EQ(g.ai.turnCounts.carrierStrikes, 1);
     EXPECT_EQ(g.FleetWithId(1), nullptr);
     EXPECT_TRUE(std::none_of(g->units.navalUnits.begin(), g->units.navalUnits.end(),

@@ -7,6 +7,8 @@
 #include "ai/ai_invariants.h"
 #include "ai/turn_stats.h"
 #include "ai_fixture.h"
+#include "game/naval_kill.h"
+#include "kit/game_lock.h"
 #include "map/cities.h"
 
 namespace {
@@ -134,6 +136,53 @@ TEST(UnitLists, InvariantsBetweenSteps) {
         EXPECT_EQ(Rules(CheckAiInvariants(*g, g.ai)), c.rules) << c.what;
         g->map->GetHex(5, 3).unit = nullptr;
     }
+}
+
+// However a unit leaves the map or the game during a turn, every list built before forgets it at once: the
+// next reader of a list never meets a freed unit, whichever step, order or event removed it.
+TEST(UnitLists, AUnitLeavingTheMapOrTheGameLeavesTheLists) {
+    enum eLeave { kLandKilled, kAirKilled, kShipSunk, kShipEmptied, kLandToPool, kAirToPool, kSurrender };
+    const struct {
+        eLeave how;
+        const char* what;
+    } cases[] = {
+        {kLandKilled, "a land unit killed"},       {kAirKilled, "an air unit shot down"},
+        {kShipSunk, "a ship sunk with its cargo"}, {kShipEmptied, "a cargo ship gone after unloading"},
+        {kLandToPool, "a land unit sent to its pool"}, {kAirToPool, "an air unit sent to its pool"},
+        {kSurrender, "every unit of a country that surrenders"},
+    };
+    CreateGameLock();
+    for (const auto& c : cases) {
+        sAiGame g(true);
+        cJednostkaLadowa* own = g.AddLand(1, 0, 0, 1);
+        cJednostkaLadowa* enemy = g.AddLand(2, 3, 0, 2);
+        cJednostkaLotnicza* air = g.AddAir(1, 1, 1, 3);
+        cJednostkaLotnicza* enemyAir = g.AddAir(2, 4, 1, 4);
+        cJednostkaMorska* ship = g.AddShip(1, kCargoShip, 5, -1);
+        g.AddShip(1, kCruiser, 6, -1);
+        g->PlaceLandUnits();
+        g->PlaceAirUnits();
+        g.ai.country = g->CountryById(1);
+        g.ai.BuildUnitLists();
+        ASSERT_EQ(g.ai.ownNavalUnits.size(), 2u);
+        GameLockGuard lock(__FILE__, __LINE__);
+        switch (c.how) {
+            case kLandKilled: enemy->Kill(); break;
+            case kAirKilled: air->Kill(); break;
+            case kShipSunk: KillNavalUnit(*ship, true); break;
+            case kShipEmptied: KillNavalUnit(*ship, false); break;
+            case kLandToPool: own->MoveToReservePool(); break;
+            case kAirToPool: enemyAir->MoveToReservePool(); break;
+            case kSurrender:
+                while (g->KillFirstLandUnitOfCountry(2)) {
+                }
+                while (g->KillFirstAirUnitOfCountry(2)) {
+                }
+                break;
+        }
+        EXPECT_EQ(CheckAiInvariants(*g, g.ai).size(), 0u) << c.what;
+    }
+    DestroyGameLock();
 }
 
 TEST(UnitLists, TurnStatsCountWhatTheCountryHas) {
