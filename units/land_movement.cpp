@@ -467,7 +467,8 @@ cFleet* cUnit::LoadOntoFleet(int shipType, int seaNode, int fleetOrder) {
     fleet->moved = true;
     fleet->aiOrder = fleetOrder;
     fleet->ships.push_back(ship);
-    fleet->SetName(Format(gStringBase.LookupText(shipType == kCargoShip ? "fleet_transporter_#%i" : "fleet_amphibious_#%i"),
+    fleet->SetName(Format(shipType == kCargoShip ? gStringBase.LookupText("fleet_transporter_#%i")
+                                                 : gStringBase.LookupText("fleet_amphibious_#%i"),
                           fleet->id));
     ship->fleet = fleet;
     fleets->push_back(fleet);

@@ -3,6 +3,7 @@
 // invasion hex, formation and ships, and the loaded game saves its fleets again byte for byte.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <filesystem>
 #include <map>
 #include <string>
@@ -56,6 +57,8 @@ TEST(FleetAiSave, OrdersOfTheComputersFleetsSurviveASave) {
         int order = FLEET_AI_INVASION;
         for (cFleet* fleet : g.fleets) {
             if (fleet->owner != 4 || order > FLEET_AI_TRANSPORT) continue;
+            // A name made from a key the string base once lacked: such a save still loads, the name as written.
+            if (order == FLEET_AI_TRANSPORT) fleet->SetName(L"fleet_transporter_#79");
             fleet->aiOrder = order++;
             fleet->aiDestinationNode = fleet->node;
             fleet->aiInvasionColumn = 61;
@@ -72,6 +75,8 @@ TEST(FleetAiSave, OrdersOfTheComputersFleetsSurviveASave) {
         cLoadedGame game;
         game.Load(MakeFolderPattern(eGameFolder::kSaves, L"A"), true);
         EXPECT_EQ(FleetsOf(*game), before);
+        EXPECT_TRUE(std::any_of(game->fleets.begin(), game->fleets.end(),
+                                [](const cFleet* fleet) { return fleet->GetName() == L"fleet_transporter_#79"; }));
         ASSERT_TRUE(game.Save(L"data\\save\\B"));
     }
     EXPECT_TRUE(folder.Read("data/save/A/fleets.csv") == folder.Read("data/save/B/fleets.csv"));

@@ -208,6 +208,8 @@ TEST(EnglishTexts, FormatsTakeTheArgumentsTheCodeGives) {
         {"transport_#%i", {4}},
         {"landing_task_force_#%i", {4}},
         {"fleet_#%i", {4}},
+        {"fleet_transporter_#%i", {4}},
+        {"fleet_amphibious_#%i", {4}},
         {"unit_replacement_title", {L"Arland Infantry 1"}},
         {"%.2f_pp", {12.5}},
         {"%.0f_pp", {12.5}},
