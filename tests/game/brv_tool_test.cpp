@@ -41,6 +41,8 @@ TEST(BrvTool, SubcommandsAndExitCodes) {
     sToolRun help = RunBrv("--help");
     EXPECT_EQ(help.code, 0);
     EXPECT_NE(help.out.find("brv load [--saved] [--units] <folder>"), std::string::npos);
+    // A run without an idle human is one impulse long whatever --impulses asks: the help says so.
+    EXPECT_NE(help.out.find("a game without a human ends after one impulse"), std::string::npos) << help.out;
 }
 
 // A folder that cannot be a game, or a game folder without Info.ini, is named with what is wrong with it; so
@@ -186,7 +188,7 @@ TEST(BrvTool, SimRunsImpulsesThroughTheWorkerAndRepeatsWithItsSeed) {
               "impulse=1 date=1939-09-2 turn=1 order=2,1 dialogs=6 violations=0 events=0\n"
               "impulse=2 date=1939-10-1 turn=2 order=2,1 dialogs=1 violations=0 events=0\n"
               "impulse=3 date=1939-10-2 turn=3 order=2,1 dialogs=1 violations=0 events=0\n"
-              "summary impulses=3 violations=0 game_over=no events=0\n");
+              "summary impulses=3 violations=0 game_over=no events=0 refused=0\n");
     sToolRun second = RunBrv("sim data/scenarios/Fix --impulses 3 --seed 7 --idle-human 1");
     EXPECT_EQ(WithoutTimings(second.out), WithoutTimings(first.out));
     // Every country computer-controlled: no human is left, and the rules end the game after one impulse;
@@ -199,7 +201,7 @@ TEST(BrvTool, SimRunsImpulsesThroughTheWorkerAndRepeatsWithItsSeed) {
               "country id=1 active=1 pp=0.00 dp=0 smp=0 unrest=0.00 we=0.00 alliance=4 orientation=0 entry=0\n"
               "country id=2 active=1 pp=0.00 dp=0 smp=0 unrest=0.00 we=0.00 alliance=5 orientation=0 entry=0\n"
               "country id=3 active=1 pp=0.00 dp=0 smp=0 unrest=0.00 we=0.00 alliance=0 orientation=0 entry=0\n"
-              "summary impulses=1 violations=0 game_over=game_over events=0\n");
+              "summary impulses=1 violations=0 game_over=game_over events=0 refused=0\n");
     // A fatal data error of the load: code 1.
     EXPECT_EQ(RunBrv("sim --saved data/save/x --impulses 1").code, 1);
 }

@@ -134,6 +134,10 @@ struct sAiTurns {
         const long long cpu = ThreadCpuMicroseconds() - start;
         WatchCities();
         WatchWars(country.id);
+        {
+            std::lock_guard lock(mutex);
+            refused += ai.turnCounts.refused;
+        }
         if (!stats) return;
         sAiTurnStats counted;
         int impulse = 0;
@@ -216,11 +220,17 @@ struct sAiTurns {
         lines.emplace_back(impulse, time);
     }
 
-    int Broken() const {
-        int broken = 0;
-        for (const auto& ai : game.computerPlayers) broken += ai ? static_cast<const cCountryAI&>(*ai).brokenInvariants : 0;
+    // The invariants the step checks found broken, each as its ERROR line says it.
+    std::vector<std::wstring> Broken() const {
+        std::vector<std::wstring> broken;
+        for (const auto& ai : game.computerPlayers)
+            if (ai) {
+                const auto& record = static_cast<const cCountryAI&>(*ai);
+                broken.insert(broken.end(), record.invariantBreaks.begin(), record.invariantBreaks.end());
+            }
         return broken;
     }
+    int refused = 0;  // the computer's orders refused over the whole run
 };
 
 }  // namespace
@@ -229,11 +239,14 @@ struct sAiTurns {
 // [--verbose] [--autoplay] [--check] [--ai-stats] [--cities]: loads the folder, makes every country but the idle
 // humans computer-controlled and runs N impulses through the worker and the harness (or, with --human, until that
 // country's turn comes: it stays a human seat that nobody plays); one line per impulse (with
-// --verbose followed by one line per country), one per violation, a summary last. --autoplay: the computer
+// --verbose followed by one line per country), one per violation (also on standard error, whatever --log
+// does), a summary last with every violation and the computer's refused orders counted. --autoplay: the computer
 // player plays the idle humans' turns too (they stay human seats). --check: the invariants after every step
-// of the computer player; a broken one is an ERROR line of the log and exit code 3. --ai-stats: two lines per
-// computer turn, "ai ..." (with its fronts at the last assessment and the turn's transfers, captures,
-// assaults, the owners of the units they fought and refused orders) and "time ...", and one "sea ..." line per impulse (the sea-battle generator's
+// of the computer player; a broken one is an ERROR line of the log, a violation and exit code 3. Without an
+// idle human (or --human) every country is computer-played, and the rules end such a game after one impulse.
+// --ai-stats: two lines per computer turn, "ai ..." (with its fronts at the last assessment and the turn's
+// transfers, captures, assaults, the owners of the units they fought and refused orders) and "time ...", and
+// one "sea ..." line per impulse (the sea-battle generator's
 // checks, battles, surprise attacks, ships sunk and ships retreated). --cities: one "city ..." line per change
 // of a city's controller, in the impulse it happened (a turn's captures, or the impulse's end: surrenders,
 // annexations, events), with the city's hex, name and the controllers before and after. With --verbose, one
@@ -388,8 +401,10 @@ int RunSim(const Arguments& args) {
                                 "orientation=%i entry=%i\n",
                                 c.id, c.active ? 1 : 0, c.pp, c.dp, c.smp, static_cast<double>(c.unrest),
                                 static_cast<double>(c.warEconomy), c.alliance, c.orientation, c.entry);
-            for (const std::wstring& line : record.violations)
+            for (const std::wstring& line : record.violations) {
                 std::printf("violation impulse=%i: %s\n", record.impulse, EncodeUtf8(line).c_str());
+                std::fprintf(stderr, "brv: sim: violation impulse=%i: %s\n", record.impulse, EncodeUtf8(line).c_str());
+            }
             violations += static_cast<int>(record.violations.size());
             wallMax = std::max(wallMax, record.wallMs);
             cpuTotal += record.cpuMs;
@@ -403,10 +418,16 @@ int RunSim(const Arguments& args) {
             if (sea.impulse <= lastTurn)
                 std::printf("sea impulse=%i checks=%i battles=%i surprise=%i sunk=%i retreated=%i\n", sea.impulse, sea.checks,
                             sea.battles, sea.surprise, sea.sunk, sea.retreated);
-    const int broken = aiTurns.Broken();
+    // The step checks' failures are violations too; like the others they reach standard error whatever
+    // --log does with the log.
+    for (const std::wstring& line : aiTurns.Broken()) {
+        std::printf("violation step: %s\n", EncodeUtf8(line).c_str());
+        std::fprintf(stderr, "brv: sim: violation step: %s\n", EncodeUtf8(line).c_str());
+        ++violations;
+    }
     const bool over = game.gameOver.load();
-    std::printf("summary impulses=%i wall_ms_max=%.3f cpu_ms_total=%.3f violations=%i game_over=%s events=%i\n", played,
-                wallMax, cpuTotal, violations, over ? "game_over" : "no", events);
+    std::printf("summary impulses=%i wall_ms_max=%.3f cpu_ms_total=%.3f violations=%i game_over=%s events=%i refused=%i\n",
+                played, wallMax, cpuTotal, violations, over ? "game_over" : "no", events, aiTurns.refused);
     std::fflush(stdout);
     // The game as the impulses left it, saved through the save driver.
     if (!saveTo.empty()) {
@@ -420,7 +441,7 @@ int RunSim(const Arguments& args) {
         std::fflush(stdout);
     }
     DeleteCurrentGame();
-    return violations > 0 || broken > 0 ? kExitInvariant : kExitDone;
+    return violations > 0 ? kExitInvariant : kExitDone;
 }
 
 }  // namespace brv
