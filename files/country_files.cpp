@@ -136,7 +136,11 @@ void ReadField(cCountry& country, const sCountryColumn& column, const std::wstri
                         [&](bool* v) { *v = number(eCell::kFlag) != 0; },
                         [&](float* v) { *v = NarrowToFloat(number(eCell::kFloat)); },
                         [&](double* v) { *v = number(eCell::kFloat); },
-                        [&](uint32_t* v) { *v = ParseCountryColor(text); },
+                        [&](uint32_t* v) {
+                            // Colour 0 is black, a colour like any other: an empty field is no colour.
+                            if (TrimBlanks(text).empty()) LoadError(path, line, name, L"the field is empty");
+                            *v = ParseCountryColor(text);
+                        },
                         [&](sName) { country.SetName(text); },
                         [&](sSkin) { country.SetSkinName(text); }},
                field);

@@ -100,6 +100,21 @@ std::wstring LastLine(const std::string& bytes, eSaveFileKind kind) {
 
 bool HasEndLine(const std::string& bytes, eSaveFileKind kind) { return LastLine(bytes, kind) == DecodeCp1252(kSaveEndLine); }
 
+// Why a text file does not end with the end line: a row added after it, or the file cut short.
+std::wstring EndLineProblem(const std::string& bytes, eSaveFileKind kind) {
+    const std::wstring end = DecodeCp1252(kSaveEndLine);
+    const std::wstring text = kind == eSaveFileKind::kUtf16Text ? DecodeUtf16le(bytes) : DecodeCp1252(bytes);
+    for (size_t begin = 0; begin < text.size();) {
+        size_t stop = text.find_first_of(L"\r\n", begin);
+        if (stop == std::wstring::npos) stop = text.size();
+        std::wstring_view line(text.data() + begin, stop - begin);
+        while (!line.empty() && (line.back() == L' ' || line.back() == L'\t')) line.remove_suffix(1);
+        if (line == end) return L"has a row after its end line (" + end + L")";
+        begin = stop + 1;
+    }
+    return L"is cut short (its last line is not " + end + L")";
+}
+
 bool EndsInLineBreak(const std::string& bytes, eSaveFileKind kind) {
     const size_t unit = kind == eSaveFileKind::kUtf16Text ? 2 : 1;
     if (bytes.size() < unit) return false;
@@ -161,7 +176,7 @@ namespace {
 // A folder without its manifest whose text files carry end lines was written by a save of this program: the
 // manifest alone was lost, and each text file still tells whether it is whole.
 void RequireEndLinesWithoutManifest(std::wstring_view folderPattern) {
-    std::vector<std::pair<std::wstring, bool>> texts;
+    std::vector<std::pair<std::wstring, std::wstring>> texts;  // each file with its end line's problem
     bool anyEnds = false;
     for (const sSaveSetFile& file : kFiles) {
         if (file.kind == eSaveFileKind::kBinary) continue;
@@ -170,11 +185,11 @@ void RequireEndLinesWithoutManifest(std::wstring_view folderPattern) {
         if (!FileExists(path) || !ReadGameFile(path, bytes)) continue;
         const bool ends = HasEndLine(bytes, file.kind);
         anyEnds = anyEnds || ends;
-        texts.emplace_back(path, ends);
+        texts.emplace_back(path, ends ? std::wstring() : EndLineProblem(bytes, file.kind));
     }
     if (!anyEnds) return;
-    for (const auto& [path, ends] : texts)
-        if (!ends) RefuseFile(path, L"is cut short (its last line is not " + DecodeCp1252(kSaveEndLine) + L")");
+    for (const auto& [path, problem] : texts)
+        if (!problem.empty()) RefuseFile(path, problem);
 }
 
 }  // namespace
@@ -188,7 +203,7 @@ void RequireWholeSaveSet(std::wstring_view folderPattern) {
     std::string manifest;
     if (!ReadGameFile(manifestPath, manifest)) RefuseFile(manifestPath, L"cannot be read");
     if (manifest.empty()) RefuseFile(manifestPath, L"is empty");
-    if (!HasEndLine(manifest, eSaveFileKind::kText)) RefuseFile(manifestPath, L"is cut short (its last line is not " + DecodeCp1252(kSaveEndLine) + L")");
+    if (!HasEndLine(manifest, eSaveFileKind::kText)) RefuseFile(manifestPath, EndLineProblem(manifest, eSaveFileKind::kText));
 
     cLineFile lines;
     if (!lines.Load(manifestPath)) RefuseFile(manifestPath, L"cannot be read");
@@ -219,7 +234,7 @@ void RequireWholeSaveSet(std::wstring_view folderPattern) {
             if (!same) RefuseFile(path, L"is damaged (its size or digest differs from the save's manifest)");
         } else {
             if (!HasEndLine(bytes, file->kind))
-                RefuseFile(path, L"is cut short (its last line is not " + DecodeCp1252(kSaveEndLine) + L")");
+                RefuseFile(path, EndLineProblem(bytes, file->kind));
             if (!same) Log(L"%s differs from the save's manifest: changed after the save", path);
         }
     }

@@ -78,6 +78,18 @@ TEST(TableRanges, ANumberOutsideItsColumnsRangeEndsTheLoadNamingFileLineAndField
     ExpectLoads({"air_units.csv", 0, 7, "0", L"air_units.csv line 4, field Strength: 0 is outside 1 to 1000"}, false);
 }
 
+// An emptied field is no value: a colour column refuses it as the number columns do, never reading colour 0.
+TEST(TableRanges, AnEmptyFieldIsRefusedWhereverTheColumnNeedsAValue) {
+    const sFieldCase cases[] = {
+        {"countries.csv", 0, 3, "", L"countries.csv line 3, field Color1 (column 4): the field is empty"},
+        {"countries.csv", 1, 6, " ", L"countries.csv line 4, field Color4 (column 7): the field is empty"},
+        {"countries.csv", 0, 11, "", L"field Polit. Str. (column 12): the field is empty"},
+        {"countries.csv", 0, 3, "0", L""},
+    };
+    for (const sFieldCase& c : cases) ExpectLoads(c);
+    ExpectLoads({"countries.csv", 0, 4, "", L"field Color2 (column 5): the field is empty"}, false);
+}
+
 TEST(TableRanges, TheComputersFleetColumnsHoldAnOrderANodeAndAHexOnTheMap) {
     // Raiders (line 4) is a transport bound for node 1 with the invasion hex (4, 2).
     const sFieldCase cases[] = {

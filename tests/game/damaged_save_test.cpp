@@ -30,6 +30,15 @@ TEST_F(DamagedEuropeSave, EveryFileCutShortEmptiedOrRemovedIsRefusedNamingIt) {
     cases.push_back({"the manifest emptied", Emptied(manifest), manifest});
     cases.push_back({"a binary file with a byte changed", FlippedByte("map.brv", 0.5), "map.brv"});
     cases.push_back({"the report log with a byte changed", FlippedByte("reports.dat", 0.9), "reports.dat"});
+    // A row added after the end line is no file cut short: the refusal says what it is.
+    for (const char* file : {"land_units.csv", "airship_attacks.csv"})
+        cases.push_back({std::string("a row after the end line of ") + file,
+                         [file](SaveFiles& files) {
+                             std::string& bytes = *files.at(file);
+                             bytes += std::string(file) == "airship_attacks.csv" ? std::string("1\0;\0\r\0\n\0", 8)
+                                                                                 : std::string("1;\r\n");
+                         },
+                         std::string(file) + " has a row after its end line (#end)"});
     ExpectOutcomes(cases);
 }
 
@@ -42,6 +51,8 @@ TEST_F(DamagedEuropeSave, EveryNumberIsCheckedAndAnEmptyFieldKeepsItsColumn) {
         {"a land unit's field emptied", WithFirstRowField("land_units.csv", 8, ""), "land_units.csv"},
         {"a fleet's sea node 1e30", WithRowField("fleets.csv", "1;Home Fleet;", 3, "1e30"), "fleets.csv"},
         {"Italy's row with one field emptied", WithRowField("countries.csv", "7;1;Italy;", 10, ""), "countries.csv"},
+        {"Italy's colour emptied", WithRowField("countries.csv", "7;1;Italy;", 3, ""),
+         "countries.csv line 9, field Color1 (column 4): the field is empty"},
         {"losses of 1e30", WithFirstRowField("losses.csv", 3, "1e30"), "losses.csv"},
         {"losses of the largest int", WithFirstRowField("losses.csv", 3, "2147483647"), "losses.csv"},
         {"losses of the smallest int", WithFirstRowField("losses.csv", 3, "-2147483648"), "losses.csv"},
