@@ -1,19 +1,27 @@
 // The whole war of the shipped demo under the sanitizers: every country played by the computer but one idle
 // human seat, from the first impulse to the last, with the checks between the computer's steps. Any sanitizer
-// report, broken invariant or refused order fails it.
+// report, broken invariant or refused order fails it, and the ERROR lines of the log that say so are shown.
 #include <gtest/gtest.h>
 
 #include <filesystem>
 #include <string>
 #include <vector>
 
+#include "kit/text_codec.h"
 #include "test_support.h"
 
 namespace {
 
 constexpr int kEuropeImpulses = 140;  // Info.ini's Turns
+constexpr int kUnitedKingdom = 1;
+constexpr int kLuxembourg = 22;  // no great power: every one of them plays its own war
 
-class BrvWholeWar : public ::testing::TestWithParam<int> {};
+struct sWar {
+    int seed;
+    int idle;  // the human seat nobody plays
+};
+
+class BrvWholeWar : public ::testing::TestWithParam<sWar> {};
 
 // The value of `key=` in the line; -1 when the line has none.
 long long Field(const std::string& line, const std::string& key) {
@@ -22,26 +30,62 @@ long long Field(const std::string& line, const std::string& key) {
     return std::stoll(line.substr(at + key.size() + 2));
 }
 
+// An ERROR line of the computer's orders: an order the checked operation refused, or an invariant a step
+// broke. (The planning's own diagnostics, such as a path not found for an order, are no failed order.)
+bool OrderError(const std::string& line) {
+    return line.starts_with("ERROR") &&
+           (line.find("refused") != std::string::npos || line.find("invariant") != std::string::npos);
+}
+
+// The ERROR lines of the computer's orders in the run's log (UTF-16, as the game writes it), at most `most`
+// of them, and their count.
+std::vector<std::string> ErrorLines(const std::string& path, size_t most, int& count) {
+    std::vector<std::string> errors;
+    count = 0;
+    for (const std::string& line : Lines(EncodeUtf8(DecodeUtf16le(ReadBytes(path))))) {
+        if (!OrderError(line)) continue;
+        ++count;
+        if (errors.size() < most) errors.push_back(line);
+    }
+    return errors;
+}
+
+std::string Joined(const std::vector<std::string>& lines) {
+    std::string text;
+    for (const std::string& line : lines) text += line + "\n";
+    return text;
+}
+
 }  // namespace
 
 TEST_P(BrvWholeWar, EuropeFromTheFirstImpulseToTheLastIsClean) {
     if (!std::filesystem::exists(std::string(BRV_TOOLS_DIR) + "/brv")) GTEST_SKIP() << "brv is not built";
+    const sWar war = GetParam();
     TempDir dir;
+    const std::string log = dir / "log";
     const sToolRun run = RunBrv("sim data/scenarios/Europe1939 --impulses " + std::to_string(kEuropeImpulses) +
-                                    " --seed " + std::to_string(GetParam()) +
-                                    " --idle-human 1 --check --ai-stats --log '" + (dir / "log") + "'",
+                                    " --seed " + std::to_string(war.seed) + " --idle-human " + std::to_string(war.idle) +
+                                    " --check --ai-stats --log '" + log + "'",
                                 BRV_GAME_DIR);
     // A sanitizer report ends the program with an error, or at least leaves its mark on stderr.
     EXPECT_EQ(run.err.find("Sanitizer"), std::string::npos) << run.err.substr(0, 20000);
     EXPECT_EQ(run.err.find("runtime error"), std::string::npos) << run.err.substr(0, 20000);
-    ASSERT_EQ(run.code, 0) << run.out.substr(run.out.size() > 4000 ? run.out.size() - 4000 : 0) << run.err.substr(0, 4000);
+    // The log is the one place that says what went wrong in the computer's turns: those ERROR lines are shown.
+    int errorCount = 0;
+    const std::vector<std::string> errors = ErrorLines(log, 40, errorCount);
+    EXPECT_EQ(errorCount, 0) << "the log's first ERROR lines:\n" << Joined(errors);
+    ASSERT_EQ(run.code, 0) << run.err.substr(0, 8000) << run.out.substr(run.out.size() > 4000 ? run.out.size() - 4000 : 0);
     int impulses = 0;
     bool over = false;
     long long refused = 0;
     std::vector<std::string> refusals;
     for (const std::string& line : Lines(run.out)) {
         if (line.starts_with("impulse=")) ++impulses;
-        if (line.starts_with("summary ")) over = line.find(" game_over=game_over") != std::string::npos;
+        if (line.starts_with("summary ")) {
+            over = line.find(" game_over=game_over") != std::string::npos;
+            EXPECT_EQ(Field(line, "violations"), 0) << line;
+            EXPECT_EQ(Field(line, "refused"), 0) << line;
+        }
         EXPECT_FALSE(line.starts_with("violation ")) << line;
         if (!line.starts_with("ai ")) continue;
         const long long count = Field(line, "refused");
@@ -51,7 +95,12 @@ TEST_P(BrvWholeWar, EuropeFromTheFirstImpulseToTheLastIsClean) {
     }
     // The war runs to its last impulse unless an alliance wins it first.
     if (!over) EXPECT_EQ(impulses, kEuropeImpulses);
-    EXPECT_EQ(refused, 0) << (refusals.empty() ? std::string() : refusals.front());
+    EXPECT_EQ(refused, 0) << Joined(refusals);
 }
 
-INSTANTIATE_TEST_SUITE_P(TwoSeeds, BrvWholeWar, ::testing::Values(11, 2));
+// One war with every great power played, the United Kingdom's fleets and transports too; one with it idle.
+INSTANTIATE_TEST_SUITE_P(TwoWars, BrvWholeWar,
+                         ::testing::Values(sWar{11, kLuxembourg}, sWar{2, kUnitedKingdom}),
+                         [](const ::testing::TestParamInfo<sWar>& info) {
+                             return "Seed" + std::to_string(info.param.seed) + "Idle" + std::to_string(info.param.idle);
+                         });
