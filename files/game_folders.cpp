@@ -219,6 +219,20 @@ std::wstring SaveDateText(const sLocalTime& time) {
     return Format(L"%02d.%02d.%02d %02d:%02d", year, time.month, time.day, time.hour, time.minute);
 }
 
+std::wstring SaveDateShown(std::wstring_view saveDate) {
+    // Exactly "dd.dd.dd dd:dd".
+    constexpr std::wstring_view kShape = L"00.00.00 00:00";
+    if (saveDate.size() != kShape.size()) return std::wstring(saveDate);
+    for (size_t i = 0; i < kShape.size(); ++i)
+        if (kShape[i] == L'0' ? !(saveDate[i] >= L'0' && saveDate[i] <= L'9') : saveDate[i] != kShape[i])
+            return std::wstring(saveDate);
+    auto two = [&](size_t at) { return (saveDate[at] - L'0') * 10 + (saveDate[at + 1] - L'0'); };
+    const int year = two(0), month = two(3), day = two(6), hour = two(9), minute = two(12);
+    if (month < 1 || month > 12 || day < 1 || day > 31 || hour > 23 || minute > 59) return std::wstring(saveDate);
+    // The year is written modulo 100 by a program of this century.
+    return FormatCalendarDay(day, month, 2000 + year) + Format(L" %02d:%02d", hour, minute);
+}
+
 bool WriteSaveInfo(std::wstring_view folder, const sGameInfo& info, const sLocalTime& savedAt) {
     cCLocaleScope numbers;
     cIniFile ini;
@@ -296,11 +310,11 @@ std::vector<std::wstring> ScenarioListCells(const sFolderListInfo& info) {
 }
 
 std::vector<std::wstring> SavedGameListCells(std::wstring_view folderName, const sFolderListInfo& info) {
-    return {std::wstring(folderName), info.name, info.date};
+    return {std::wstring(folderName), info.name, SaveDateShown(info.date)};
 }
 
 std::vector<std::wstring> SaveDialogListCells(std::wstring_view folderName, const sFolderListInfo& info) {
-    return {std::wstring(folderName), info.name, Format(L"%i", info.turn), info.date};
+    return {std::wstring(folderName), info.name, Format(L"%i", info.turn), SaveDateShown(info.date)};
 }
 
 std::wstring ListPicturePath(eGameFolder kind, std::wstring_view folderName) {

@@ -82,6 +82,9 @@ struct sLocalTime {
 sLocalTime LocalTimeNow();
 // "yy.mm.dd hh:mm", the text of Save/Date.
 std::wstring SaveDateText(const sLocalTime& time);
+// Save/Date as the lists show it: the day in the calendar's words and the time ("3-February-2041 09:05"), so
+// that the year reads as a year; a text of another form is shown as it is.
+std::wstring SaveDateShown(std::wstring_view saveDate);
 
 // Writes <folder>\Info.ini: the scenario's own Info.ini as its base (its General, Map, Duration and Misc
 // keys pass into the save), the Save keys of the game and, in a play-by-e-mail game, its keys. The

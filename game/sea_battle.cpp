@@ -518,21 +518,24 @@ void cSeaBattle::TryRetreat(cJednostkaMorska& ship) {
     GameLockGuard lock(__FILE__, __LINE__);
     const bool onA = Contains(sideA, &ship);
     if (over || (!onA && !Contains(sideB, &ship))) return;
-    const int chance = ship.OwnerConstants().Int(kSlotRetreatChance);
-    if (Draws().Range(1, 100) < chance) {
-        AppendLog(L"\n" + Format(KeyText("seabattle_tried_to_retreat_with_chance_success"), ship.GetName(), OwnerName(ship), chance));
-        if (view && ship.column >= 0) view->ClearCellUnit(ship.column, ship.row);
-        std::erase(onA ? sideA : sideB, &ship);
-        std::erase_if(startHp, [&](const auto& entry) { return entry.first.second == ship.id; });
-        ship.column = ship.row = -1;
-        ++retreatedCount;
-        // The side fights on with another ship in its slot.
-        if (sideAShip == &ship || sideBShip == &ship) PickShips();
-    } else {
-        AppendLog(L"\n" + Format(KeyText("seabattle_tried_to_retreat_failed"), ship.GetName(), OwnerName(ship)));
-    }
     ship.seaBattleFlags[kReady] = 0;
     ship.seaBattleFlags[kFree] = 0;
+    const int chance = ship.OwnerConstants().Int(kSlotRetreatChance);
+    if (Draws().Range(1, 100) >= chance) {
+        AppendLog(L"\n" + Format(KeyText("seabattle_tried_to_retreat_failed"), ship.GetName(), OwnerName(ship)));
+        return;
+    }
+    AppendLog(L"\n" + Format(KeyText("seabattle_tried_to_retreat_with_chance_success"), ship.GetName(), OwnerName(ship), chance));
+    if (view && ship.column >= 0) view->ClearCellUnit(ship.column, ship.row);
+    std::erase(onA ? sideA : sideB, &ship);
+    std::erase_if(startHp, [&](const auto& entry) { return entry.first.second == ship.id; });
+    ship.column = ship.row = -1;
+    ++retreatedCount;
+    // The side fights on with another ship in its slot; with its last ship gone the battle is over.
+    if (sideAShip == &ship || sideBShip == &ship) PickShips();
+    if (!(onA ? sideA : sideB).empty()) return;
+    AppendLog(L"\n" + KeyText("seabattle_end"));
+    SummariseLosses();
 }
 
 void cSeaBattle::SummariseLosses() {

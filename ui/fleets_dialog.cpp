@@ -513,7 +513,8 @@ void cDialogFlot::OnGuiEvent(unsigned, int controlId, CDXUTControl* control) {
         case kRepair:
             if (ships_.empty() || RepairRefusal(*ships_.front(), static_cast<int>(ships_.size()))) return;
             RepairShip(*ships_.front());
-            FillShipList(-1);
+            // The fleet's row sums its ships: it shows the repair with the ship's own row.
+            FillFleetList(-1);
             return;
         case kDisband: {
             if (fleets_.size() != 1 || ships_.empty()) return;

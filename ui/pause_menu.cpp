@@ -8,6 +8,8 @@
 #include "game/game.h"
 #include "gui/dxut_controls.h"
 #include "platform/app.h"
+#include "kit/game_lock.h"
+#include "ui/confirm_dialogs.h"
 #include "ui/dialog_stack.h"
 #include "ui/dialog_ustawien.h"
 #include "ui/dialog_zapisu_gry.h"
@@ -34,6 +36,27 @@ constexpr sButton kButtons[] = {
 cGame* RunningGame() { return dynamic_cast<cGame*>(gGame); }
 
 void DeleteGame() { DeleteGameAndTexturesFromScreen(); }
+
+const wchar_t* Text(const char* key) { return gStringBase.LookupText(key); }
+
+// Exit asks first, over the paused game: play since the last save would be lost. No is the pause menu again.
+class cExitQuestion : public cDialogPotwierdzenia {
+public:
+    cExitQuestion()
+        : cDialogPotwierdzenia(Text("pause_exit_title"), Text("pause_exit_question"), Text("pause_exit_yes"),
+                               Text("pause_exit_yes_hint"), Text("pause_exit_no"), Text("pause_exit_no_hint")) {}
+    void OnGuiEvent(unsigned, int controlId, CDXUTControl*) override {
+        if (controlId != kYesId && controlId != kNoId) return;
+        CloseTopDialogs(1);
+        if (controlId == kYesId) {
+            DeleteGame();
+            CloseAppWindow();
+            return;
+        }
+        GameLockGuard lock(__FILE__, __LINE__);
+        gCurrentMenu = new cPauseMenu();
+    }
+};
 
 }  // namespace
 
@@ -71,10 +94,9 @@ void cPauseMenu::OnGuiEvent(unsigned, int controlId, CDXUTControl*) {
             if (gOpenScenarioMenu) gOpenScenarioMenu();
             break;
         case kExit:
-            DeleteGame();
             gCurrentMenu = nullptr;
             ReplaceCurrentMenu(this);
-            CloseAppWindow();
+            OpenDialog(new cExitQuestion(), 0);
             break;
         default: break;
     }

@@ -103,7 +103,8 @@ void FillVictoryPoints(CDXUTListBox& list, cGame& game, int tab) {
 
 void FillLostShips(CDXUTListBox& list, cGame& game, const cCountry& country) {
     list.SetListStyle(CDXUTListBox::kTallRows);
-    list.SetColumns(Text("reports_killed_units_naval_columns"), {30, 30, 25, 15});
+    // The last column holds a whole calendar day ("30-September-1939") over its turn.
+    list.SetColumns(Text("reports_killed_units_naval_columns"), {27, 28, 25, 20});
     std::vector<sReport> reports;
     game.reportLog.Filter(reports, country.id, kReportShipsLost);
     // The report's own ';'-separated parts fill the leading cells.

@@ -170,13 +170,13 @@ void cScenarioMenu::FillList() {
             Log(L"----- done");
             break;
         case kModeSavedGame:
-            // The date column takes a quarter: "yy.mm.dd hh:mm" is cut in a fifth.
+            // The date column takes a quarter; its day first, it sorts by no number of its own.
             list->SetColumns(gStringBase.LookupText("scenarios_list_saved_game_columns"), {35, 40, 25});
-            list->SetColumnSortTypes({LIST_SORT_TEXT, LIST_SORT_TEXT, LIST_SORT_LEADING_INT});
+            list->SetColumnSortTypes({LIST_SORT_TEXT, LIST_SORT_TEXT, LIST_SORT_NONE});
             break;
         default:
             list->SetColumns(gStringBase.LookupText("scenarios_list_saved_pbem_columns"), {35, 40, 25});
-            list->SetColumnSortTypes({LIST_SORT_TEXT, LIST_SORT_TEXT, LIST_SORT_LEADING_INT});
+            list->SetColumnSortTypes({LIST_SORT_TEXT, LIST_SORT_TEXT, LIST_SORT_NONE});
             break;
     }
 
@@ -250,7 +250,7 @@ void cScenarioMenu::ShowSelectedEntry() {
     SetBoxText(*this, kMapSize, Format(L"%ix%i", info.sizeX, info.sizeY));
     if (listMode_ != kModeNewGame) {
         // A save without the key shows none: never the entry shown before it.
-        SetBoxText(*this, kSaveDate, info.hasSaveDate ? info.date : std::wstring(kNoValue));
+        SetBoxText(*this, kSaveDate, info.hasSaveDate ? SaveDateShown(info.date) : std::wstring(kNoValue));
         SetBoxText(*this, kSaveTurn, info.hasSaveTurn ? SavedDayAndTurn(info) : std::wstring(kNoValue));
     }
     SetMemoText(*this, kDescription, info.description);

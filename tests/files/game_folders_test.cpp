@@ -9,6 +9,7 @@
 #include "kit/format.h"
 #include "kit/ini_file.h"
 #include "kit/text_codec.h"
+#include "shipped_english.h"
 
 namespace {
 
@@ -251,8 +252,10 @@ TEST(GameFolders, SaveInfoKeepsTheScenarioKeysAndReadsBack) {
 
     // The saved-game list shows the scenario's name.
     sFolderListInfo row = ReadFolderListInfo(eGameFolder::kSaves, L"s1", L"ENG");
-    EXPECT_EQ(SavedGameListCells(L"s1", row), (std::vector<std::wstring>{L"s1", L"Demo war", L"41.02.03 09:05"}));
-    EXPECT_EQ(SaveDialogListCells(L"s1", row), (std::vector<std::wstring>{L"s1", L"Demo war", L"20", L"41.02.03 09:05"}));
+    // The time of the save reads as the calendar's dates do.
+    const std::wstring savedAt = FormatCalendarDay(3, 2, 2041) + L" 09:05";
+    EXPECT_EQ(SavedGameListCells(L"s1", row), (std::vector<std::wstring>{L"s1", L"Demo war", savedAt}));
+    EXPECT_EQ(SaveDialogListCells(L"s1", row), (std::vector<std::wstring>{L"s1", L"Demo war", L"20", savedAt}));
     EXPECT_EQ(row.displayed, (sStartDayLabel{7, 9, 1939}));
 }
 
@@ -307,4 +310,25 @@ TEST(GameFolders, ListsShowVisibleFoldersAndTheirCells) {
     folder.Put("data/save/evil/Info.ini", "[Save]\r\nScenarioName = ../../x\r\n");
     EXPECT_EQ(ListPicturePath(eGameFolder::kSaves, L"evil"), L"data\\save\\evil\\image.png");
     EXPECT_EQ(ListPicturePath(eGameFolder::kSaves, L".."), L"");
+}
+
+// Save/Date ("yy.mm.dd hh:mm") is shown as the calendar writes a day, with the time; whatever has another form
+// (the default dashes, a hand-edited file) is shown as it is.
+TEST(GameFolders, TheSaveDateReadsAsACalendarDayWithItsTime) {
+    LoadShippedEnglish();
+    const struct {
+        const wchar_t* stored;
+        const wchar_t* shown;
+    } cases[] = {
+        {L"26.12.16 06:40", L"16-December-2026 06:40"},
+        {L"41.02.03 09:05", L"3-February-2041 09:05"},
+        {L"00.01.01 00:00", L"1-January-2000 00:00"},
+        {L"--.--.-- --:--", L"--.--.-- --:--"},
+        {L"26.13.16 06:40", L"26.13.16 06:40"},
+        {L"26.12.16 24:00", L"26.12.16 24:00"},
+        {L"26.12.16", L"26.12.16"},
+        {L"26.12.16 06:40x", L"26.12.16 06:40x"},
+        {L"", L""},
+    };
+    for (const auto& c : cases) EXPECT_EQ(SaveDateShown(c.stored), c.shown) << EncodeUtf8(c.stored);
 }

@@ -83,6 +83,33 @@ TEST(Preferences, ShippedFileReloadsUnchanged) {
     EXPECT_EQ(ReadBytes(f.path), Shipped());
 }
 
+// With some twenty computer countries a turn holds hundreds of shown moves, deployments and replacements: the
+// shipped pauses keep each of them short enough that the computer's turn does not keep a newcomer waiting,
+// and the combat results still show.
+TEST(Preferences, TheShippedDelaysKeepTheComputersActionsShort) {
+    SettingsFixture f;
+    ASSERT_TRUE(f.Load(Shipped()));
+    auto delay = [](std::string_view key) {
+        for (size_t i = 0; i < kDelayCount; ++i)
+            if (key == DelaySettingsTable[i].iniKey) return gDelays[i];
+        ADD_FAILURE() << key;
+        return 0.0f;
+    };
+    const struct {
+        const char* action;
+        float milliseconds;
+        float atMost;
+    } actions[] = {
+        {"a shown move of five hexes",
+         delay("Delay/AIMoveBefore") + 5 * delay("Delay/AIMoveBetween") + delay("Delay/AIMoveAfter"), 600},
+        {"a shown attack", 2 * delay("Delay/AICombatBefore") + delay("Delay/AICombatAfter"), 1000},
+        {"a deployment", delay("Delay/AIDeployBefore") + delay("Delay/AIDeployAfter"), 300},
+        {"a replacement", delay("Delay/AIReplacementBefore") + delay("Delay/AIReplacementAfter"), 200},
+    };
+    for (const auto& action : actions) EXPECT_LE(action.milliseconds, action.atMost) << action.action;
+    EXPECT_GE(delay("Delay/AICombatResult"), 1000) << "a computer's combat result shows long enough to read";
+}
+
 TEST(Preferences, OnlyTheDebugSettingTurnsTheLockTracesOnAndItIsNeverWritten) {
     const struct {
         const char* text;

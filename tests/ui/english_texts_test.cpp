@@ -15,6 +15,7 @@
 #include "framework/preferences.h"
 #include "framework/string_base.h"
 #include "kit/format.h"
+#include "kit/text_codec.h"
 #include "test_support.h"
 #include "ui/attack_panel.h"
 #include "ui/combat_result_dialog.h"
@@ -390,4 +391,17 @@ TEST(EnglishTexts, TheShownTextsCheckFindsLiteralsAndRawKeys) {
     };
     for (const auto& literal : kLiterals) EXPECT_EQ(HoldsWords(literal.literal), literal.words) << literal.literal;
     EXPECT_EQ(CallArguments("Box(Format(L\"(%i)\", n), Text(\"k\")) + 1", 3), "Format(L\"(%i)\", n), Text(\"k\")");
+}
+
+// The README walks a newcomer into a game by the buttons' own texts, and says where the hidden unit panel opens.
+TEST(EnglishTexts, TheReadmeNamesTheButtonsThatStartAGameAsTheyRead) {
+    const std::map<std::string, std::wstring> english = English();
+    const std::string readme = ReadBytes(std::string(BRV_SOURCE_DIR) + "/README.md");
+    auto says = [&](const std::wstring& text) { return readme.find(EncodeUtf8(text)) != std::string::npos; };
+    for (const char* key : {"scenario_new_game_start", "scenario_settings_ok"}) {
+        ASSERT_TRUE(english.count(key)) << key;
+        EXPECT_TRUE(says(L"press " + english.at(key))) << key;
+    }
+    EXPECT_FALSE(says(L"press OK")) << "no button that starts a game reads OK";
+    EXPECT_TRUE(says(L"The unit panel starts hidden: the icon at the top left"));
 }

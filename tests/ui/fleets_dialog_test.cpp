@@ -289,6 +289,10 @@ TEST_F(FleetsDialog, RepairIsRefusedInOrderAndOnceUntilTheFlagReturns) {
     Press(dialog, cDialogFlot::kRepair);
     EXPECT_EQ(ship->hitPoints, 9);
     EXPECT_DOUBLE_EQ(game->countries.ById(1)->productionPoints, 8.0);
+    // Every row shows the repair at once: the ship's, and its fleet's sum; the repaired ship stays selected.
+    EXPECT_EQ(List(dialog, cDialogFlot::kShips)->GetItem(0)->cells[1], L"90% (9/10)");
+    EXPECT_EQ(List(dialog, cDialogFlot::kFleets)->GetItem(0)->cells[2], L"96% (29/30)");
+    EXPECT_EQ(dialog->SelectedShips(), (std::vector<cJednostkaMorska*>{ship}));
     EXPECT_FALSE(Enabled(dialog, cDialogFlot::kRepair));
     EXPECT_EQ(Hint(dialog, cDialogFlot::kRepair), Text("fleets_repair_group_hint_already_repaired"));
     Press(dialog, cDialogFlot::kRepair);  // a second click does nothing

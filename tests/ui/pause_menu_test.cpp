@@ -12,6 +12,7 @@
 #include "gui/dxut_list_box.h"
 #include "platform/app.h"
 #include "prefs_fixture.h"
+#include "ui/confirm_dialogs.h"
 #include "ui/dialog_hotkeys.h"
 #include "ui/dialog_ustawien.h"
 #include "ui/dialog_zapisu_gry.h"
@@ -120,9 +121,37 @@ TEST_F(PauseMenu, AbortFreesTheGameBeforeTheListAndExitEndsTheProgram) {
     game = new cGame(std::make_unique<cRecordingHost>());
     game->SetState(kGamePlayerTurn);
     Press(Pause(), cPauseMenu::kExit);
+    ASSERT_NE(dynamic_cast<cDialogPotwierdzenia*>(gTopDialog), nullptr) << "Exit asks first";
+    EXPECT_TRUE(events.empty());
+    gTopDialog->OnGuiEvent(EVENT_BUTTON_CLICKED, cDialogPotwierdzenia::kYesId, nullptr);
     EXPECT_EQ(events, std::vector<std::string>{"delete game"});
     EXPECT_EQ(gCurrentMenu, nullptr);
+    EXPECT_EQ(gTopDialog, nullptr);
     EXPECT_EQ(gGame, nullptr);
+}
+
+// Exit asks before it ends the program; No (or Escape) keeps the game, paused, under the pause menu again.
+TEST_F(PauseMenu, ExitAsksFirstAndNoReturnsToThePauseMenu) {
+    for (bool byEscape : {false, true}) {
+        SCOPED_TRACE(byEscape ? "Escape" : "No");
+        Press(Pause(), cPauseMenu::kExit);
+        auto* question = dynamic_cast<cDialogPotwierdzenia*>(gTopDialog);
+        ASSERT_NE(question, nullptr);
+        EXPECT_EQ(gCurrentMenu, nullptr);
+        EXPECT_EQ(game->GetState(), kGamePaused);
+        if (byEscape) question->OnKeyboard(VK_ESCAPE, true, false);
+        else question->OnGuiEvent(EVENT_BUTTON_CLICKED, cDialogPotwierdzenia::kNoId, nullptr);
+        EXPECT_TRUE(events.empty());
+        EXPECT_EQ(gGame, game);
+        EXPECT_EQ(gTopDialog, nullptr);
+        EXPECT_NE(dynamic_cast<cPauseMenu*>(gCurrentMenu), nullptr);
+        EXPECT_EQ(game->GetState(), kGamePaused);
+        DestroyRetiredMenus();
+        DestroyRetiredDialogs();
+        ReplaceCurrentMenu(gCurrentMenu);
+        gCurrentMenu = nullptr;
+        DestroyRetiredMenus();
+    }
 }
 
 TEST_F(PauseMenu, HotkeysListEveryKeyOfTheMapAndCloseByButtonEnterOrEscape) {

@@ -158,5 +158,10 @@ TEST_F(ReportsTest, TheLostShipsPageSplitsTheReportsOwnCellsAndAddsItsDateAndTur
                                                      L"Glorious;Carrier;" + date + L"\nturn 7"}));
     EXPECT_EQ(list.GetListStyle(), CDXUTListBox::kTallRows);
     EXPECT_EQ(ReportPageTabs(kReportPageLostShips), (std::vector<std::wstring>{L"Naval units"}));
+    // The headings say what the game's reports put in each column: the ship over its fleet, the ship that sank
+    // her over its country, the sea zone or port over the kind of fight, the day over the turn.
+    std::vector<std::wstring> titles;
+    for (const sListColumn& column : list.Columns()) titles.push_back(column.title);
+    EXPECT_EQ(titles, (std::vector<std::wstring>{L"Ship and fleet", L"Sunk by", L"Where and how", L"Date and turn"}));
     EXPECT_EQ(ReportPageTabs(kReportPageLog).size(), 0u);
 }

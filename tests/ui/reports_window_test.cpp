@@ -51,6 +51,12 @@ protected:
 
 TEST_F(ReportsInWindow, RShowsEveryPageKindAndClosesAgain) {
     ToPlayersTurn();
+    // Two ships lost, reported as the sea battles word it: the lost-ships page shows them under its headings.
+    const int own = game_->CurrentCountryId();
+    game_->AddReport(33, own, Format(gStringBase.LookupText("seabattle_regular_battle"), L"Graf Spee", L"1st Fleet",
+                                     L"Nelson", L"United Kingdom", L"North Sea"));
+    game_->AddReport(33, own, Format(gStringBase.LookupText("seabattle_submarine_attack"), L"Deutschland",
+                                     L"2nd Fleet", L"U-31", L"United Kingdom", L"Bay of Biscay"));
     Key("R");
     auto* dialog = dynamic_cast<cDialogStatystyk*>(FindOpenDialog(cDialogStatystyk::kLayoutId));
     ASSERT_NE(dialog, nullptr);

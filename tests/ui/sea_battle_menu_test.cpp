@@ -388,3 +388,34 @@ TEST_F(SeaBattleScreen, TheStatusLineSaysWhoseMoveItIsAndWhatToPress) {
     ASSERT_TRUE(fight->battle->over);
     EXPECT_EQ(Status(), Text("seabattle_status_over"));
 }
+
+// A ship that breaks off leaves the battle to the rest of its side; the last one to leave ends it: the line
+// says so and only Close is left.
+TEST_F(SeaBattleScreen, TheLastShipToBreakOffEndsTheBattleAndLeavesOnlyClose) {
+    constexpr int kRetreatChance = 1187;  // the owner's constants, per cent
+    for (const std::vector<int>& left : {std::vector<int>{kBattleship, kCruiser}, std::vector<int>{kBattleship}}) {
+        SCOPED_TRACE(left.size() == 1 ? "the last ship" : "one of two");
+        Open(left, {kCruiser, kCruiser});
+        fight->game->CountryById(1)->constants.SetInt(kRetreatChance, 100);
+        gCurrentMenu = screen.get();
+        Click(13, 16);
+        ASSERT_TRUE(Enabled(Menu::kRetreat));
+        Key('R');
+        ASSERT_EQ(fight->battle->retreatedCount, 1);
+        if (left.size() == 2) {
+            EXPECT_FALSE(fight->battle->over);
+            EXPECT_EQ(Status(), Format(Text("seabattle_status_your_move"), L"Arland"));
+            EXPECT_FALSE(Enabled(Menu::kClose));
+            continue;
+        }
+        EXPECT_TRUE(fight->battle->over);
+        EXPECT_EQ(Status(), Text("seabattle_status_over"));
+        for (int id : {Menu::kNextTurn, Menu::kExecuteShot, Menu::kAutoEnd, Menu::kRetreat}) EXPECT_FALSE(Enabled(id)) << id;
+        EXPECT_TRUE(Enabled(Menu::kClose));
+        EXPECT_EQ(fight->Shots(), 0);
+        Key('C');
+        EXPECT_EQ(gCurrentMenu, nullptr);
+        screen.release();  // retired: the frame loop's end destroys it
+        DestroyRetiredMenus();
+    }
+}

@@ -172,5 +172,62 @@ TEST_P(SeaBattleInWindow, TheStatusLineTellsWhoseMoveItIsAndWhatToPress) {
     EXPECT_EQ(Screen(), nullptr);
 }
 
+// The player's only ship breaks off: the battle is over at once, the line says so and Close alone is left.
+TEST_P(SeaBattleInWindow, TheLastShipBreakingOffEndsTheBattle) {
+    if (width_ != 1280) GTEST_SKIP() << "the layout is the same at every size";
+    ASSERT_TRUE(FramesUntil([&] { return PlayersTurn(); }, std::chrono::seconds(240))) << "the player's turn came";
+    cSeaBattle::Side player, enemy;
+    PickSides(player, enemy);
+    ASSERT_FALSE(player.empty());
+    ASSERT_FALSE(enemy.empty());
+    player.resize(1);
+    cCountry* own = game_->CountryById(kDemoPlayerCountryId);
+    constexpr int kRetreatChance = 1187;
+    const int chanceBefore = own->constants.Int(kRetreatChance);
+    own->constants.SetInt(kRetreatChance, 100);
+    cSeaBattle battle(*game_);
+    {
+        GameLockGuard lock(__FILE__, __LINE__);
+        battle.SetUp(player, enemy);
+        battle.Begin();
+        for (cSeaBattle::Side* side : {&battle.sideA, &battle.sideB})
+            for (cJednostkaMorska* ship : *side) {
+                ship->ResetBattleFlags();
+                ship->seaBattleFlags[2] = 1;
+            }
+        battle.turnsLeft = 2;
+        battle.sideAToMove = true;
+        battle.automatic = false;
+        battle.PickShips();
+    }
+    std::thread endOfImpulse([&] { game_->Host().FightSeaBattle(battle); });
+    struct sAtExit {
+        std::function<void()> run;
+        ~sAtExit() { run(); }
+    } closeAndJoin{[&] {
+        for (int k = 0; k < 400 && !Screen(); ++k) Frames(1);
+        if (Menu* screen = Screen()) screen->OnGuiEvent(EVENT_BUTTON_CLICKED, Menu::kClose, nullptr);
+        Frames(2);
+        endOfImpulse.join();
+        own->constants.SetInt(kRetreatChance, chanceBefore);
+    }};
+    for (int k = 0; k < 200 && !Screen(); ++k) Frames(1);
+    ASSERT_NE(Screen(), nullptr) << "the screen came";
+    Frames(5);
+    ClickCell(player.front()->column, player.front()->row);
+    ASSERT_EQ(Screen()->Selection(), Menu::kOwnShipSelected);
+    Key("R");
+    Frames(3);
+    Capture(Shot("broke_off").c_str());
+    EXPECT_TRUE(battle.over);
+    EXPECT_EQ(Status(), gStringBase.LookupText("seabattle_status_over"));
+    for (int id : {Menu::kNextTurn, Menu::kExecuteShot, Menu::kAutoEnd, Menu::kRetreat})
+        EXPECT_FALSE(Screen()->FindControlById(id)->IsEnabled()) << id;
+    EXPECT_TRUE(Screen()->FindControlById(Menu::kClose)->IsEnabled());
+    Key("C");
+    for (int k = 0; k < 100 && Screen(); ++k) Frames(1);
+    EXPECT_EQ(Screen(), nullptr);
+}
+
 INSTANTIATE_TEST_SUITE_P(ShippedSizes, SeaBattleInWindow, ::testing::Values(std::pair{1280, 720}, std::pair{1920, 1080}),
                          [](const auto& info) { return std::to_string(info.param.first) + "x" + std::to_string(info.param.second); });
