@@ -444,6 +444,7 @@ TEST(FleetAi, TheFireSupportOffersAFleetOnlyWhereTheOrderWillShell) {
         if (c.change == kGunsFired)
             for (cJednostkaMorska* ship : g.fleet->ships) ship->shoreBombardmentDone = true;
         sHex& hex = g->map->GetHex(defender->column, defender->row);
+        hex.seaNode = 3;  // a coast of the Coast zone, as the attacks ask only for such hexes
         cAiFireSupport support;
         cFleet* fleet = support.PickShoreBombardmentFleet(*g, 1, hex);
         EXPECT_EQ(fleet != nullptr, c.offered) << c.what;

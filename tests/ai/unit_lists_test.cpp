@@ -158,6 +158,8 @@ TEST(UnitLists, AUnitLeavingTheMapOrTheGameLeavesTheLists) {
         cJednostkaLadowa* enemy = g.AddLand(2, 3, 0, 2);
         cJednostkaLotnicza* air = g.AddAir(1, 1, 1, 3);
         cJednostkaLotnicza* enemyAir = g.AddAir(2, 4, 1, 4);
+        air->SetStrength(1);
+        enemyAir->SetStrength(1);
         cJednostkaMorska* ship = g.AddShip(1, kCargoShip, 5, -1);
         g.AddShip(1, kCruiser, 6, -1);
         g->PlaceLandUnits();
@@ -180,7 +182,7 @@ TEST(UnitLists, AUnitLeavingTheMapOrTheGameLeavesTheLists) {
                 }
                 break;
         }
-        EXPECT_EQ(CheckAiInvariants(*g, g.ai).size(), 0u) << c.what;
+        EXPECT_EQ(Rules(CheckAiInvariants(*g, g.ai)), std::vector<std::string>{}) << c.what;
     }
     DestroyGameLock();
 }
