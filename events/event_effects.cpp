@@ -22,6 +22,7 @@
 #include "kit/stored_ranges.h"
 #include "map/hex_map.h"
 #include "units/convoy.h"
+#include "units/unit.h"
 
 #include "kit/poison.h"
 
@@ -115,6 +116,53 @@ void ChangeDoctrineMonths(sEffectRun& run, cCountry& country) {
     }
     // The box of a new level waits for the player: its text joins the messages shown after the option.
     RaiseLandDoctrine(country, run.game, &run.manager.messages);
+}
+
+// What ties a country to the map: land it controls, a city it owns, a unit or a convoy; empty when nothing.
+// The rules hand all of it on before a country leaves the game (a surrender annexes it); left to an inactive
+// country it would break every later impulse and the next save.
+std::wstring HeldBy(const cGame& game, int id) {
+    if (const cMap* map = game.map.get())
+        for (int column = 0; column < map->GetWidth(); ++column)
+            for (int row = 0; row < map->GetHeight(); ++row) {
+                const sHex& hex = map->GetHex(column, row);
+                if (hex.IsWater()) continue;
+                if (hex.controller == id) return Format(L"controls land hex (%i, %i)", column, row);
+                if (hex.city && hex.owner == id) return Format(L"owns the city hex (%i, %i)", column, row);
+            }
+    const sUnitLists& u = game.units;
+    std::wstring unit;
+    auto find = [&](const auto& list) {
+        for (const cUnit* one : list)
+            if (unit.empty() && one->owner == id) unit = Format(L"owns unit %s (ID=%i)", one->GetName(), one->id);
+    };
+    find(u.landUnits);
+    find(u.landUnitsOnTransports);
+    find(u.landUnitsOnAmphibious);
+    find(u.airUnits);
+    find(u.navalUnits);
+    find(u.landAirPool);
+    find(u.navalPool);
+    if (!unit.empty()) return unit;
+    if (game.convoyTable)
+        if (const std::vector<sConvoy>* convoys = game.convoyTable->ConvoysOf(id); convoys && !convoys->empty())
+            return Format(L"owns convoy %i", convoys->front().id);
+    return {};
+}
+
+// An event may take a country out of the game only once its land, units and convoys have gone elsewhere.
+void SetActive(sEffectRun& run, cCountry& country) {
+    const bool active = run.Real(1) != 0.0;
+    if (!active && country.isActive) {
+        const std::wstring held = HeldBy(run.game, country.id);
+        if (!held.empty()) {
+            Log(L"ERROR: %s: %s still %s; it stays active (the event must hand its land, units and convoys on "
+                L"first)",
+                run.effect.Place(), country.name, held);
+            return;
+        }
+    }
+    country.isActive = active;
 }
 
 void FlagSet(sEffectRun& run) {
@@ -212,7 +260,7 @@ const std::unordered_map<std::wstring_view, Handler>& CountryHandlers() {
              if (ValidOrientation(r.Int(1))) c.orientation = r.Int(1);
              else r.Refuse(1);
          })},
-        {L"Country.SetActive", OnCountry([](sEffectRun& r, cCountry& c) { c.isActive = r.Real(1) != 0.0; })},
+        {L"Country.SetActive", OnCountry(SetActive)},
         {L"Country.ChangeSTP", OnCountry([](sEffectRun& r, cCountry& c) { c.ChangeSTP(r.Int(1)); })},
         {L"Country.ChangeAIP", OnCountry([](sEffectRun& r, cCountry& c) { c.ChangeAIP(r.Int(1)); })},
         {L"Country.ChangeSMP",

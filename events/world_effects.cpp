@@ -29,6 +29,7 @@
 #include "units/commander.h"
 #include "units/fleet.h"
 #include "units/naval_visibility.h"
+#include "units/object_ids.h"
 #include "units/report.h"
 #include "units/unit.h"
 
@@ -539,7 +540,7 @@ bool AddAirUnit(sRun& run) {
 // A ship of the owner's maximum hit points for its type, in the naval reserve, with the next ship ID.
 cJednostkaMorska* NewShip(cGame& game, int owner, int type, const std::wstring& name) {
     auto* ship = new cJednostkaMorska;
-    ship->id = ++game.units.nextIds.naval;
+    ship->id = TakeNavalId(game.units);
     ship->owner = owner;
     ship->SetType(type);
     ship->SetName(name);
@@ -574,7 +575,7 @@ bool AddMulberry(sRun& run) {
 cFleet* NewTransportFleet(cGame& game, int owner, int node) {
     auto* fleet = new cFleet;
     fleet->formation = 0;
-    fleet->id = ++game.units.nextIds.fleet;
+    fleet->id = TakeFleetId(game.units, &game.fleets);
     fleet->owner = owner;
     fleet->node = node;
     fleet->SetName(Format(gStringBase.LookupText("new_transporter_fleet_#%i"), fleet->id));
@@ -676,12 +677,18 @@ bool SeaNodeAddNavalUnit(sRun& run) {
     CalculateNavalVisibility(node, false);
     return true;
 }
-// p0 country, p1 skill, p2 experience: the next commander ID is above every one the game has.
+// p0 country, p1 skill, p2 experience: the next commander ID is above every one the game has (while there is one).
 bool AddCommander(sRun& run) {
-    auto* commander = new sCommander;
+    const std::vector<sCommander*>& commanders = run.game.units.commanders;
     int highest = 0;
-    for (const sCommander* other : run.game.units.commanders) highest = std::max(highest, other->id);
-    commander->id = highest + 1;
+    for (const sCommander* other : commanders) highest = std::max(highest, other->id);
+    const int id = TakeObjectId(highest, [&commanders] {
+        std::vector<int> ids;
+        for (const sCommander* other : commanders) ids.push_back(other->id);
+        return ids;
+    });
+    auto* commander = new sCommander;
+    commander->id = id;
     commander->country = run.Int(0);
     commander->skill = run.Int(1);
     commander->experience = run.Int(2);

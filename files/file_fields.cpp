@@ -5,6 +5,7 @@
 
 #include "countries/country_list.h"
 #include "countries/scenario_constants.h"
+#include "files/save_set.h"
 #include "kit/csv_reader.h"
 #include "kit/fatal.h"
 #include "kit/format.h"
@@ -131,12 +132,27 @@ bool NextRow(cCsvReader& reader, std::wstring_view path, size_t needed, size_t m
 
 long long RowLine(const cCsvReader& reader) { return static_cast<long long>(reader.RecordCount()); }
 
+namespace {
+
+// A table that holds only its end line lost everything before it: no writer writes the end line first.
+void RequireNoEndLineFirst(std::wstring_view firstLine, std::wstring_view path) {
+    if (TrimBlanks(firstLine) == DecodeCp1252(kSaveEndLine))
+        LoadError(path, 1, L"header", L"the saved table holds its end line where its header line belongs");
+}
+
+}  // namespace
+
 void RequireHeader(const cCsvReader& reader, std::wstring_view path) {
     if (!reader.BeginsWithComment()) LoadError(path, 1, L"header", L"the saved table does not begin with its header line");
+    std::string bytes;
+    if (!ReadGameFile(std::wstring(path), bytes)) return;
+    const std::vector<std::string_view> lines = SplitLines(std::string_view(bytes));
+    if (!lines.empty()) RequireNoEndLineFirst(DecodeCp1252(lines.front()), path);
 }
 
 void RequireHeaderLine(const cLineFile& file, std::wstring_view path) {
     if (!file.BeginsWithComment()) LoadError(path, 1, L"header", L"the saved table does not begin with its header line");
+    RequireNoEndLineFirst(file.FirstLine(), path);
 }
 
 bool ReadGameFile(const std::wstring& path, std::string& bytes) {

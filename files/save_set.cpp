@@ -238,8 +238,16 @@ void RequireWholeSaveSet(std::wstring_view folderPattern) {
             if (!same) Log(L"%s differs from the save's manifest: changed after the save", path);
         }
     }
-    // A file the manifest leaves out was not written by the save.
-    for (const sSaveSetFile& file : kFiles)
-        if (!listed.contains(file.name) && FileExists(PatternFile(folderPattern, file.name)))
-            Log(L"%s is not in the save's manifest", PatternFile(folderPattern, file.name));
+    // A file the manifest leaves out was not written with the save; a text file of it still shows whether it
+    // is whole by its end line.
+    for (const sSaveSetFile& file : kFiles) {
+        const std::wstring path = PatternFile(folderPattern, file.name);
+        if (listed.contains(file.name) || !FileExists(path)) continue;
+        Log(L"%s is not in the save's manifest", path);
+        std::string bytes;
+        if (file.kind == eSaveFileKind::kBinary || !ReadGameFile(path, bytes)) continue;
+        if (bytes.empty()) RefuseFile(path, L"is empty");
+        if (!HasEndLine(bytes, file.kind))
+            RefuseFile(path, L"is cut short (its last line is not " + DecodeCp1252(kSaveEndLine) + L")");
+    }
 }

@@ -15,11 +15,13 @@
 #include "files/file_fields.h"
 #include "files/game_folders.h"
 #include "files/save_set.h"
+#include "files/saved_info.h"
 #include "game/game_players.h"
 #include "kit/console.h"
 #include "kit/fatal.h"
 #include "kit/format.h"
 #include "kit/game_lock.h"
+#include "kit/stored_ranges.h"
 #include "kit/text_codec.h"
 #include "map/cities.h"
 #include "map/hex_map.h"
@@ -82,8 +84,8 @@ void RequireBombableForts(const cMap& map, const cCountryList& countries) {
         }
 }
 
-// The ID after the largest; the tables bound IDs at load, and the largest int has no next.
-int NextId(int largest) { return largest < INT_MAX ? largest + 1 : largest; }
+// The counter after the largest ID; it never passes the largest ID a save holds (TakeObjectId goes on from there).
+int NextId(int largest) { return std::min(largest, kMaxObjectId - 1) + 1; }
 
 // The players above the game, made by the makers the program installed.
 std::unique_ptr<cComputerPlayer> MakeComputerPlayer() {
@@ -128,6 +130,7 @@ void cGame::Load() {
                          PatternFile(folderPattern, L"Info.ini"), info.date.impulse,
                          constants.ImpulsesInMonth(info.date.month), info.date.month),
                   1);
+    if (startMode != kStartNewGame) RequireSavedInfoAgrees(folderPattern, info, constants);
 
     SetProgress(15);
     LoadCountries(folderPattern, info.scenarioName, constants, countries, startMode == kStartSavedGame);

@@ -10,6 +10,7 @@
 #include "game/game.h"
 #include "kit/format.h"
 #include "kit/helpers.h"
+#include "units/object_ids.h"
 #include "units/unit.h"
 
 #include "kit/poison.h"
@@ -173,7 +174,7 @@ cUnit* MakePurchasedUnit(const cCountry& country, cGame& game, int item, int lev
     if (IsNavalItem(item)) {
         auto* ship = new cJednostkaMorska;
         ship->SetType(type);
-        ship->id = ++game.units.nextIds.naval;
+        ship->id = TakeNavalId(game.units);
         ship->owner = country.id;
         ship->SetName(name);
         ship->hitPoints = ship->maxHitPoints = c.Int(kSlotNavalHitPoints + type);

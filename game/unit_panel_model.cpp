@@ -21,6 +21,7 @@
 #include "map/topography.h"
 #include "units/commander.h"
 #include "units/fleet.h"
+#include "units/object_ids.h"
 #include "units/strategic_movement.h"
 #include "units/unit.h"
 
@@ -726,7 +727,7 @@ void cUnitPanelOrders::Embark(cJednostka& unit, bool landingShip) {
 
     const int shipType = landingShip ? kAmphibiousShip : kCargoShip;
     auto* ship = new cJednostkaMorska;
-    ship->id = ++game_.units.nextIds.naval;
+    ship->id = TakeNavalId(game_.units);
     ship->owner = current ? current->id : unit.owner;
     ship->carriedUnit = land;
     ship->SetType(shipType);
@@ -746,7 +747,7 @@ void cUnitPanelOrders::Embark(cJednostka& unit, bool landingShip) {
         Log(L"Loading unit: new fleet will be created");
         fleet = new cFleet;
         fleet->formation = 0;
-        fleet->id = ++game_.units.nextIds.fleet;
+        fleet->id = TakeFleetId(game_.units, &game_.fleets);
         fleet->owner = unit.owner;
         fleet->node = node;
         fleet->SetName(Format(KeyText("fleet_#%i"), fleet->id));

@@ -25,6 +25,8 @@ public:
 
     // The file's first line begins with '#' (a saved table's header).
     bool BeginsWithComment() const;
+    // The file's first line; empty when the file has none.
+    std::wstring_view FirstLine() const { return lines_.empty() ? std::wstring_view() : lines_[0]; }
 
     long long LineNumber() const { return lineNumber_; }
     std::wstring_view Line() const { return line_; }

@@ -17,6 +17,7 @@
 #include "units/commander.h"
 #include "units/fleet.h"
 #include "units/naval_unit.h"
+#include "units/object_ids.h"
 #include "units/report.h"
 #include "units/supply_calculator.h"
 #include "units/unit.h"
@@ -120,6 +121,19 @@ void ResolveConvoyRaids(int countryId, int nodeId, sConvoyResult& result, bool l
     if (lastNode) result.details += L"\n";
 }
 
+namespace {
+
+int NextConvoyId(const cConvoyTable& table, sNextIds& ids) {
+    return TakeObjectId(ids.convoy, [&table] {
+        std::vector<int> used;
+        for (const auto& country : table.AllConvoys())
+            for (const sConvoy& convoy : country) used.push_back(convoy.id);
+        return used;
+    });
+}
+
+}  // namespace
+
 int cConvoyTable::AddConvoyBetween(int countryId, int type, int value, cCity* departure, cCity* destination,
                                    sNextIds& ids) {
     if (!departure || !destination || !Valid(countryId)) return -1;
@@ -132,7 +146,7 @@ int cConvoyTable::AddConvoyBetween(int countryId, int type, int value, cCity* de
         }
     sConvoy convoy(countryId, type, departure, destination);
     convoy.value = value;
-    convoy.id = ++ids.convoy;
+    convoy.id = NextConvoyId(*this, ids);
     convoys_[static_cast<size_t>(countryId - 1)].push_back(convoy);
     return convoy.id;
 }
@@ -163,7 +177,7 @@ int cConvoyTable::CreateConvoy(cCity* departure, cCity* destination, int country
             if (node != -1) convoy.departurePortSize = graph->Node(node).portSize;
         }
     }
-    convoy.id = ++ids.convoy;
+    convoy.id = NextConvoyId(*this, ids);
     convoys_[static_cast<size_t>(countryId - 1)].push_back(convoy);
     return convoy.id;
 }
@@ -196,7 +210,7 @@ int cConvoyTable::CreateConvoyBetweenSeaNodes(int departureNode, int destination
     if (!Valid(countryId)) return -1;
     sConvoy convoy(countryId, kConvoySupplies, departure, destination);
     convoy.departurePortSize = graph->Node(departureNode).portSize;
-    convoy.id = ++ids.convoy;
+    convoy.id = NextConvoyId(*this, ids);
     convoys_[static_cast<size_t>(countryId - 1)].push_back(convoy);
     return convoy.id;
 }

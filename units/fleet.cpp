@@ -21,6 +21,7 @@
 #include "units/combat_result.h"
 #include "units/commander.h"
 #include "units/naval_visibility.h"
+#include "units/object_ids.h"
 #include "units/unit.h"
 #include "units/unit_world.h"
 
@@ -279,7 +280,7 @@ cFleet* cFleet::SplitOffMarkedShips() {
     if (std::none_of(ships.begin(), ships.end(), [](const cJednostkaMorska* ship) { return ship->mark; })) return nullptr;
     cUnitWorld& world = RequireUnitWorld();
     auto* split = new cFleet;
-    split->id = ++world.Units().nextIds.fleet;
+    split->id = TakeFleetId(world.Units(), world.FleetList());
     split->SetName(Format(gStringBase.LookupText("fleet_#%i"), split->id));
     split->active = active;
     split->formation = formation;

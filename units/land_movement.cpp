@@ -23,6 +23,7 @@
 #include "map/map_services.h"
 #include "map/marked_hexes.h"
 #include "units/fleet.h"
+#include "units/object_ids.h"
 #include "units/unit.h"
 #include "units/unit_world.h"
 
@@ -444,7 +445,7 @@ cFleet* cUnit::LoadOntoFleet(int shipType, int seaNode, int fleetOrder) {
     spottedLevel = 0;
 
     auto* ship = new cJednostkaMorska;
-    ship->id = ++units.nextIds.naval;
+    ship->id = TakeNavalId(units);
     ship->owner = owner;
     ship->carriedUnit = land;
     ship->SetType(shipType);
@@ -460,7 +461,7 @@ cFleet* cUnit::LoadOntoFleet(int shipType, int seaNode, int fleetOrder) {
 
     Log(L"Loading unit: new fleet will be created");
     auto* fleet = new cFleet;
-    fleet->id = ++units.nextIds.fleet;
+    fleet->id = TakeFleetId(units, fleets);
     fleet->owner = owner;
     fleet->node = seaNode;
     fleet->formation = 0;

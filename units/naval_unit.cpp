@@ -22,6 +22,7 @@
 #include "units/commander.h"
 #include "units/fleet.h"
 #include "units/naval_visibility.h"
+#include "units/object_ids.h"
 #include "units/report.h"
 #include "units/unit.h"
 #include "units/unit_names.h"
@@ -460,7 +461,7 @@ void JoinFleetAt(cJednostkaMorska& ship, int nodeId, bool unmovedOnly, bool newF
         sUnitLists& units = world.Units();
         fleet = new cFleet;
         fleet->formation = 0;
-        fleet->id = ++units.nextIds.fleet;
+        fleet->id = TakeFleetId(units, fleets);
         fleet->SetName(FormatKey("fleet_#%i", fleet->id));
         fleet->owner = ship.owner;
         fleet->node = nodeId;

@@ -9,6 +9,7 @@
 #include "framework/string_base.h"
 #include "kit/console.h"
 #include "kit/format.h"
+#include "units/object_ids.h"
 #include "units/unit_world.h"
 
 #include "kit/poison.h"
@@ -91,7 +92,7 @@ cJednostkaLadowa::cJednostkaLadowa() : cJednostkaLadowa(kInfantry) {}
 cJednostkaLadowa::cJednostkaLadowa(int type) : cJednostka(kCategoryLand, type) {
     turnsWithoutSupply = 1;
     if (cUnitWorld* world = UnitWorld()) {
-        id = ++world->Units().nextIds.land;
+        id = TakeLandId(world->Units());
         turnsSinceParadrop = world->GlobalConstants().Int(kSlotAirbornePause);
     }
 }
@@ -100,7 +101,7 @@ cMulberry::cMulberry() : cJednostkaLadowa(kArtificialHarbour) {}
 
 cJednostkaLotnicza::cJednostkaLotnicza() : cJednostka(kCategoryAir, kFighter) {
     turnsWithoutSupply = 0;
-    if (cUnitWorld* world = UnitWorld()) id = ++world->Units().nextIds.air;
+    if (cUnitWorld* world = UnitWorld()) id = TakeAirId(world->Units());
 }
 
 // --- The artificial harbour ---

@@ -1,10 +1,15 @@
 // The installed unit world, the record of unit lists and the unit queries of the map services.
 #include "units/unit_world.h"
 
+#include <algorithm>
 #include <atomic>
 
 #include "framework/string_base.h"
 #include "kit/fatal.h"
+#include "kit/format.h"
+#include "kit/stored_ranges.h"
+#include "units/fleet.h"
+#include "units/object_ids.h"
 #include "units/commander.h"
 #include "units/report.h"
 #include "units/unit.h"
@@ -31,6 +36,68 @@ cUnitWorld& RequireUnitWorld() {
     cUnitWorld* world = gUnitWorld.load();
     if (!world) FatalExit(gStringBase.LookupText("error:_unit_rules_without_a_game"), 1);
     return *world;
+}
+
+int TakeObjectId(int& counter, const std::function<std::vector<int>()>& usedIds) {
+    if (counter < kMaxObjectId) return ++counter;
+    counter = kMaxObjectId;
+    std::vector<int> used = usedIds();
+    std::sort(used.begin(), used.end());
+    int free = 1;
+    for (int id : used) {
+        if (id > free) break;
+        if (id == free) ++free;
+    }
+    if (free > kMaxObjectId) FatalExit(Format(L"ERROR: every ID from 1 to %i is taken", kMaxObjectId), 1);
+    return free;
+}
+
+namespace {
+
+template <class List>
+void AddIds(std::vector<int>& ids, const List& list, int category) {
+    for (const auto* unit : list)
+        if (category < 0 || unit->GetCategory() == category) ids.push_back(unit->id);
+}
+
+}  // namespace
+
+int TakeLandId(sUnitLists& units) {
+    return TakeObjectId(units.nextIds.land, [&units] {
+        std::vector<int> ids;
+        AddIds(ids, units.landUnits, -1);
+        AddIds(ids, units.landUnitsOnTransports, -1);
+        AddIds(ids, units.landUnitsOnAmphibious, -1);
+        AddIds(ids, units.landAirPool, kCategoryLand);
+        return ids;
+    });
+}
+
+int TakeAirId(sUnitLists& units) {
+    return TakeObjectId(units.nextIds.air, [&units] {
+        std::vector<int> ids;
+        AddIds(ids, units.airUnits, -1);
+        AddIds(ids, units.landAirPool, kCategoryAir);
+        return ids;
+    });
+}
+
+int TakeNavalId(sUnitLists& units) {
+    return TakeObjectId(units.nextIds.naval, [&units] {
+        std::vector<int> ids;
+        AddIds(ids, units.navalUnits, -1);
+        AddIds(ids, units.navalPool, -1);
+        return ids;
+    });
+}
+
+int TakeFleetId(sUnitLists& units, const std::vector<cFleet*>* fleets) {
+    return TakeObjectId(units.nextIds.fleet, [fleets] {
+        std::vector<int> ids;
+        if (fleets)
+            for (const cFleet* fleet : *fleets) ids.push_back(fleet->id);
+        return ids;
+    });
 }
 
 void sUnitLists::DeleteAll() {
