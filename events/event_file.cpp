@@ -9,6 +9,7 @@
 #include <cstring>
 #include <limits>
 
+#include "files/game_date.h"
 #include "framework/string_base.h"
 #include "kit/console.h"
 #include "kit/format.h"
@@ -75,6 +76,7 @@ bool IsBlank(unsigned char c) { return c == ' ' || (c >= '\t' && c <= '\r'); }
 struct sDoctype {
     size_t end = 0;
     size_t entity = std::string_view::npos;
+    bool closed = false;  // its '>' was found
 };
 
 sDoctype ScanDoctype(std::string_view bytes, size_t open) {
@@ -101,6 +103,7 @@ sDoctype ScanDoctype(std::string_view bytes, size_t open) {
             ++i;
         } else if (c == '>' && !subset) {
             doctype.end = i + 1;
+            doctype.closed = true;
             return doctype;
         } else {
             ++i;
@@ -244,6 +247,8 @@ EventDocumentPtr ParseEventDocument(const std::string& listedPath, const std::st
         const sDoctype doctype = ScanDoctype(text, open);
         if (doctype.entity != std::string_view::npos)
             return fail(LineAt(bytes, doctype.entity), L"the document type declares entities, which event files may not use");
+        // Unclosed, it would swallow the whole file: not a file without events, a file that does not read.
+        if (!doctype.closed) return fail(LineAt(bytes, open), L"the document type declaration is never closed");
         for (size_t i = open; i < doctype.end; ++i)
             if (text[i] != '\r' && text[i] != '\n') text[i] = ' ';
     }
@@ -465,6 +470,20 @@ void CollectEventExpressions(const TiXmlDocument& document, std::vector<sEventEx
 
 void CollectEventEffects(const TiXmlDocument& document, std::vector<sEventEffect>& out) {
     CollectEventEffects(static_cast<const TiXmlNode&>(document), out);
+}
+
+std::vector<std::wstring> cEventSetCheck::Check(std::string_view listedPath, const sEvent& event) {
+    std::vector<std::wstring> faults;
+    const std::wstring place = EventFilePlace(listedPath, event.line);
+    if (auto [first, added] = places_.emplace(event.eventID, place); !added)
+        faults.push_back(Format(L"event ID %i is given twice, first at %s", event.eventID, first->second));
+    const std::pair<const sEventDate*, const wchar_t*> dates[] = {{&event.beginDate, L"beginDate"},
+                                                                  {&event.endDate, L"endDate"}};
+    for (const auto& [date, name] : dates)
+        if (date->IsSet() && (date->day < 1 || date->day > DaysInCalendarMonth(date->month, date->year)))
+            faults.push_back(Format(L"<%s> %i-%i-%i is no day of the calendar", name, date->day, date->month,
+                                    date->year));
+    return faults;
 }
 
 bool ParseConditionText(const std::string& xml, sConditionGroup& group) {

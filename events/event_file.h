@@ -3,10 +3,12 @@
 #pragma once
 
 #include <functional>
+#include <map>
 #include <memory>
 #include <optional>
 #include <string>
 #include <string_view>
+#include <vector>
 
 #include "events/event_records.h"
 
@@ -72,6 +74,20 @@ sEventEffect ReadEventEffect(const TiXmlElement& element);
 // the failing element's line. `logLoading` writes "Loading event id=%i at line %i" for each.
 void ReadDocumentEvents(const TiXmlDocument& document, int countryCount, bool logLoading,
                         const std::function<void(sEvent&&)>& take);
+
+// What every reader of a scenario's events refuses of them, the game, `brv events` and the scenario tool
+// alike: an ID given to two events (they would share one fired flag, and the second would never fire),
+// and a date that is no day of the calendar (month 13, 30 February: the event would never come). Events
+// are handed in in load order with the file they come from.
+class cEventSetCheck {
+public:
+    // The faults of the event, each a sentence without its place; empty when it passes. Its ID is kept
+    // for the events after it.
+    std::vector<std::wstring> Check(std::string_view listedPath, const sEvent& event);
+
+private:
+    std::map<int, std::wstring> places_;  // the place of the first event of each ID
+};
 
 // Every `expression` / `effect` element below the node, at any depth, in document order; each is logged
 // as "<expression> found at row %i" / "<effect> found at row %i".

@@ -4,6 +4,9 @@
 
 #include <tinyxml.h>
 
+#include <cctype>
+#include <map>
+
 #include "events/event_methods.h"
 #include "events/event_validation.h"
 #include "framework/string_base.h"
@@ -44,20 +47,40 @@ bool IsEventFileBelowData(std::string_view path) {
     return true;
 }
 
+void cEventManager::Warn(const std::wstring& line) {
+    Log(line);
+    loadWarnings_.push_back(line);
+}
+
 void cEventManager::InitFromFiles(std::string_view scenarioName) {
     Log(L"Initializing XML events file");
+    loadWarnings_.clear();
     std::wstring indexPath = Format(L"data\\scenarios\\%S\\event_files.txt", std::string(scenarioName));
     documents_.clear();
 
     std::string index;
-    if (!ReadFileBytes(ResolvePath(std::wstring_view(indexPath)), index)) return;  // a scenario without events
+    if (!ReadFileBytes(ResolvePath(std::wstring_view(indexPath)), index)) {
+        // A scenario without events; one that lost its index plays without them too, so it is said.
+        Warn(Format(L"WARNING: %s is missing: the scenario has no events", indexPath));
+        return;
+    }
 
+    std::map<std::string, int> listedAt;  // each file's index line, by its path as the resolver reads it
+    int lineNumber = 0;
     for (std::string_view line : SplitLines(std::string_view(index))) {
+        ++lineNumber;
         if (line.empty() || line[0] == ';') continue;
         std::string listed(line);
         const std::wstring failure = Format(L"ERROR initializing events from file %s. Exiting...", DecodeCp1252(listed));
         // The index is outside input: a listed file must not reach beyond the game's data.
         if (!IsEventFileBelowData(listed)) FatalExit(failure, 1);
+        // Read twice, its events would be two of each ID.
+        std::string key = listed;
+        for (char& c : key) c = c == '/' ? '\\' : static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
+        if (auto [first, added] = listedAt.emplace(key, lineNumber); !added)
+            FatalExit(Format(L"ERROR: %s, line %i: event file %s is listed twice, first at line %i", indexPath, lineNumber,
+                             DecodeCp1252(listed), first->second),
+                      1);
         std::string bytes;
         if (!ReadFileBytes(ResolvePath(std::string_view(listed)), bytes)) FatalExit(failure, 1);
         sEventFileError error;
@@ -68,6 +91,7 @@ void cEventManager::InitFromFiles(std::string_view scenarioName) {
         }
         documents_.push_back(std::move(document));
     }
+    if (documents_.empty()) Warn(Format(L"WARNING: %s lists no event file: the scenario has no events", indexPath));
 }
 
 void cEventManager::Validate() {
@@ -109,6 +133,12 @@ void cEventManager::LoadEventsFromDocument(const TiXmlDocument& document, int co
                 badIdPlace_ = EventFilePlace(EventDocumentPath(document), event.line);
             if (event.eventID > highestId) highestId = event.eventID;
             if (event.eventID < lowestId) lowestId = event.eventID;
+            for (const std::wstring& fault : setCheck_.Check(EventDocumentPath(document), event)) {
+                const std::wstring line = Format(L"ERROR: event file %s: %s",
+                                                 EventFilePlace(EventDocumentPath(document), event.line), fault);
+                Log(line);
+                FatalExit(line, 1);
+            }
             events_.push_back(std::move(event));
         });
     } catch (const sEventFileError& error) {
@@ -122,6 +152,7 @@ void cEventManager::LoadAll(int countryCount) {
     Log(L"*****************************");
     events_.clear();
     eventsPerDocument_.clear();
+    setCheck_ = cEventSetCheck();
     int highestId = -1;
     int lowestId = 0;
     badIdPlace_.clear();
@@ -130,7 +161,8 @@ void cEventManager::LoadAll(int countryCount) {
         LoadEventsFromDocument(*document, countryCount, highestId, lowestId);
         eventsPerDocument_.push_back(static_cast<int>(events_.size() - before));
         // A listed file that holds no event is most likely a mistake: said, not refused.
-        if (events_.size() == before) Log(L"WARNING: event file %s holds no events", DecodeCp1252(EventDocumentPath(*document)));
+        if (events_.size() == before)
+            Warn(Format(L"WARNING: event file %s holds no events", DecodeCp1252(EventDocumentPath(*document))));
     }
     Log(L"Reserving memory for event bool vector... Max no. of events is %d, event with ID higher than %d will crash...",
         kEventMaxId, kEventMaxId);

@@ -26,7 +26,8 @@ public:
 
     // Logs "Initializing XML events file" and reads data\scenarios\<scenario>\event_files.txt: every line
     // that is not empty and does not begin with ';' names one XML file, relative to the game folder, parsed
-    // into a document. No index: a scenario without events. A listed file that lies outside data\, cannot
+    // into a document. No index, or one that lists no file: a scenario without events, said in a WARNING.
+    // A file listed twice ends the program (code 1) naming both lines. A listed file that lies outside data\, cannot
     // be read, is not well-formed or nests deeper than 100 elements logs a line naming the file, the line
     // and the fault, then "ERROR initializing events from file %s. Exiting...", and ends the program with
     // code 1. The scenario name must be a plain folder name
@@ -36,7 +37,8 @@ public:
     // the first invalid one ends the program (code 1) after its messages.
     void Validate() override;
     // Builds the events of every document in order and sizes the checked bits; a missing attribute, a
-    // countryID outside 1..countryCount or an event ID outside 0..40000 ends the program (code 1).
+    // countryID outside 1..countryCount, an event ID outside 0..40000 or given twice, or a date that is no
+    // day of the calendar ends the program (code 1).
     void LoadAll(int countryCount) override;
     // The events of one document appended; `highestId` and `lowestId` are raised and lowered to its IDs.
     void LoadEventsFromDocument(const TiXmlDocument& document, int countryCount, int& highestId, int& lowestId);
@@ -95,6 +97,8 @@ public:
     const std::vector<sEventExpression>& Expressions() const { return expressions_; }
     const std::vector<sEventEffect>& Effects() const { return effects_; }
     size_t CheckedBitCount() const { return checkedEvents_.size(); }
+    // The WARNING lines of the load (no index, an index without files, a file without events), as logged.
+    const std::vector<std::wstring>& LoadWarnings() const { return loadWarnings_; }
     bool IsChecked(int eventId) const;
 
 private:
@@ -106,6 +110,9 @@ private:
     std::vector<sEvent> events_;
     std::vector<int> eventsPerDocument_;
     std::wstring badIdPlace_;  // the file and line of the first event ID outside 0..40000 that LoadAll met
+    cEventSetCheck setCheck_;  // the IDs LoadAll has met
+    std::vector<std::wstring> loadWarnings_;
+    void Warn(const std::wstring& line);
 };
 
 // Whether this version carries the effect out (the country effects); the others log a WARNING or, for the

@@ -371,13 +371,18 @@ int ClampPortSize(double value) {
     if (value >= kMaxPortSize) return kMaxPortSize;
     return TruncToInt(value);
 }
+// A port never holds more than its maximum: a lower maximum takes the current size down with it.
+void SetMaxPortSize(sWezelGrafuMorz& node, int size) {
+    node.maxPortSize = size;
+    node.portSize = std::min(node.portSize, size);
+}
 bool SetPortSize(sRun& run) {
-    run.game.seaGraph.Node(run.Int(0)).maxPortSize = ClampPortSize(run.Real(1));
+    SetMaxPortSize(run.game.seaGraph.Node(run.Int(0)), ClampPortSize(run.Real(1)));
     return true;
 }
 bool ChangePortSize(sRun& run) {
     sWezelGrafuMorz& node = run.game.seaGraph.Node(run.Int(0));
-    node.maxPortSize = ClampPortSize(static_cast<double>(node.maxPortSize) + run.Real(1));
+    SetMaxPortSize(node, ClampPortSize(static_cast<double>(node.maxPortSize) + run.Real(1)));
     return true;
 }
 // The land hexes of the rectangle p0, p1 - p2, p3 (both corners included, clipped to the map) get the weather

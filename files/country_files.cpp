@@ -281,11 +281,24 @@ void ReadMatrixFile(const std::wstring& path, int count, bool savedGame, std::ws
 void LoadRelations(std::wstring_view folderPattern, int count, cRelationsMatrix& relations, bool savedGame) {
     relations.Reset(count);
     const std::wstring relationsPath = PatternFile(folderPattern, L"relations.csv");
+    std::map<int, long long> rowLines;  // by country
     ReadMatrixFile(relationsPath, count, savedGame, L"war with country",
                    [&](int a, int b, const std::wstring& text, long long line, const std::wstring& field) {
+                       rowLines[a] = line;
                        const bool war = RequireInt(text, relationsPath, line, field, 0, 1) != 0;
+                       if (a == b && war) LoadError(relationsPath, line, field, L"a country is never at war with itself");
                        if (a != b) relations.SetWar(a, b, war);
                    });
+    // Every war is declared both ways: a war one side does not fight would be half a war to every rule.
+    for (int a = 1; a <= count; ++a)
+        for (int b = a + 1; b <= count; ++b)
+            if (relations.IsAtWar(a, b) != relations.IsAtWar(b, a)) {
+                const int at = relations.IsAtWar(a, b) ? a : b;
+                const int other = at == a ? b : a;
+                LoadError(relationsPath, rowLines[at], Format(L"war with country %i", other),
+                          Format(L"country %i is at war with country %i, but not country %i with country %i (line %i)",
+                                 at, other, other, at, static_cast<int>(rowLines[other])));
+            }
     const std::wstring lossesPath = PatternFile(folderPattern, L"losses.csv");
     ReadMatrixFile(lossesPath, count, savedGame, L"losses dealt to country",
                    [&](int a, int b, const std::wstring& text, long long line, const std::wstring& field) {

@@ -57,3 +57,10 @@ void sGameDate::Advance(const cScenarioConstants& constants) {
         ++year;
     }
 }
+
+int DaysInCalendarMonth(int month, int year) {
+    static constexpr int kDays[] = {31, 28, 31, 30, 31, 30, 31, 31, 30, 31, 30, 31};
+    if (month < 1 || month > 12) return 0;
+    const bool leap = (year % 4 == 0 && year % 100 != 0) || year % 400 == 0;
+    return month == 2 && leap ? 29 : kDays[month - 1];
+}

@@ -31,3 +31,7 @@ std::wstring FormatCalendarDay(int day, int month, int year);
 
 // The first day of impulse `impulse` of a month of `impulses` impulses (fewer than 1 counts as 1).
 int FirstDayOfImpulse(int impulse, int impulses);
+
+// Days of the month in the Gregorian calendar, as dates are written in files and on the command line; 0 for
+// a month outside 1..12.
+int DaysInCalendarMonth(int month, int year);

@@ -44,15 +44,32 @@ void RequireType(int type, int category, const std::wstring& path, long long lin
     if (CategoryOfType(type) != category) LoadError(path, line, L"Type", Format(L"%i is not a type of this file", type));
 }
 
-// Links the unit and the commander the ID names; a negative ID gives none.
-void LinkCommander(sUnitLists& units, cUnit& unit, int commanderId) {
+// Links the unit and the commander the ID names; a negative ID gives none, and so does an unknown one (the
+// unit goes on without him, said with the row's place). A commander leads one unit, of his own country and
+// of the arm he serves in: any other link is one the game never makes.
+void LinkCommander(sUnitLists& units, cUnit& unit, int commanderId, const std::wstring& path, long long line,
+                   std::wstring_view field) {
     unit.commander = nullptr;
     if (commanderId < 0) return;
     sCommander* commander = units.FindCommander(commanderId);
     if (!commander) {
         Log(L"Commander with ID=%i not found", commanderId);
+        Log(L"WARNING: %s line %i, field %s: commander %i is not in commanders.csv; unit %s (ID=%i) has no commander",
+            path, static_cast<int>(line), field, commanderId, unit.GetName(), unit.id);
         return;
     }
+    if (commander->country != unit.owner)
+        LoadError(path, line, field,
+                  Format(L"commander %s (ID=%i) serves country %i, the unit country %i", commander->name, commander->id,
+                         commander->country, unit.owner));
+    if (commander->type != unit.GetCategory())
+        LoadError(path, line, field,
+                  Format(L"commander %s (ID=%i) leads units of type %i [0=land 1=air 2=naval], the unit is of type %i",
+                         commander->name, commander->id, commander->type, unit.GetCategory()));
+    if (const cUnit* other = commander->unit)
+        LoadError(path, line, field,
+                  Format(L"commander %s (ID=%i) already leads %s (ID=%i, line %i)", commander->name, commander->id,
+                         other->GetName(), other->id, static_cast<int>(other->sourceLine)));
     unit.commander = commander;
     commander->unit = &unit;
 }
@@ -135,6 +152,16 @@ static_assert(std::size(kLandTable) == kLandUnitColumns);
 constexpr int kLandType = ColumnIndex(kLandTable, L"Type");
 constexpr int kLandCommander = ColumnIndex(kLandTable, L"CommanderID (-1=no commander assigned)");
 constexpr int kLandMonths = ColumnIndex(kLandTable, L"mulberry remaining time (months)");
+constexpr int kLandReserve = ColumnIndex(kLandTable, L"InReserve [0=false 1=true]");
+
+// A unit in reserve waits in the pool, off the map: one on a hex would be taken off it without a word.
+void RequireReserveOffMap(const cMap& map, const cUnit& unit, const std::wstring& path, long long line,
+                          std::wstring_view field) {
+    if (unit.inReserve && map.IsInside(unit.column, unit.row))
+        LoadError(path, line, field,
+                  Format(L"unit %s (ID=%i) is in reserve, yet stands on hex (%i, %i)", unit.GetName(), unit.id,
+                         unit.column, unit.row));
+}
 
 constexpr sColumn<Air> kAirTable[] = {
     IntColumn<Air, &Air::id>(L"ID", 0, kMaxObjectId),
@@ -226,6 +253,7 @@ constexpr sColumn<sShipRow> kShipTable[] = {
 static_assert(std::size(kShipTable) == kNavalUnitColumnsNeeded + 1);
 constexpr int kShipType = ColumnIndex(kShipTable, L"Type");
 constexpr int kShipCommander = ColumnIndex(kShipTable, L"Commander ID (-1 = no commander assigned)");
+constexpr int kShipReserve = ColumnIndex(kShipTable, L"In reserve [0=false 1=true]");
 
 constexpr sColumn<cFleet> kFleetTable[] = {
     IntColumn<cFleet, &cFleet::id>(L"ID", 0, kMaxObjectId),
@@ -297,8 +325,16 @@ void LoadLandUnits(std::wstring_view folderPattern, const cCountryList& countrie
             h.SetStartingActionPoints(-1);
             h.RefillActionPoints();
         } else {
+            RequireReserveOffMap(map, *unit, path, line, kLandTable[kLandReserve].name);
+            RequireHex(map, unit->GetSupplySourceCol(), unit->GetSupplySourceRow(), true, path, line,
+                       L"Supply source X, Supply source Y");
+            RequireHex(map, unit->computerTargetColumn, unit->computerTargetRow, true, path, line,
+                       L"AI - targetX, AI - targetY");
+            RequireHex(map, unit->computerUltimateTargetColumn, unit->computerUltimateTargetRow, true, path, line,
+                       L"AI- ultimate target X, AI - ultimate targetY");
+            RequireHex(map, unit->lastColumn, unit->lastRow, true, path, line, L"Last X, Last Y");
             unit->spottedLevel = 0;
-            LinkCommander(units, *unit, int(numbers[kLandCommander]));
+            LinkCommander(units, *unit, int(numbers[kLandCommander]), path, line, kLandTable[kLandCommander].name);
         }
         units.landUnits.push_back(unit.release());
     }
@@ -329,6 +365,8 @@ void LoadAirUnits(std::wstring_view folderPattern, const cCountryList& countries
         unit->sourceLine = line;
         RequireCountry(countries, unit->owner, path, line, L"Country ID");
         RequireHex(map, unit->column, unit->row, true, path, line, L"Hex X, Hex Y");
+        RequireHex(map, unit->GetSupplySourceCol(), unit->GetSupplySourceRow(), true, path, line,
+                   L"Supply source X, Supply source Y");
         unit->effectiveness = 100;
 
         const bool offMap = unit->column == -1 && unit->row == -1;
@@ -339,7 +377,7 @@ void LoadAirUnits(std::wstring_view folderPattern, const cCountryList& countries
         }
         RequireNewId(ids, unit->id, path, line);
         // Only a loaded unit is linked: a refused row must not take a commander from another unit.
-        LinkCommander(units, *unit, int(numbers[kAirCommander]));
+        LinkCommander(units, *unit, int(numbers[kAirCommander]), path, line, kAirTable[kAirCommander].name);
         Log(L"Air unit %s (ID=%i CountryID=%i) added", unit->GetName(), unit->id, unit->owner);
         units.airUnits.push_back(unit.release());
     }
@@ -375,8 +413,17 @@ void LoadNavalUnits(std::wstring_view folderPattern, const cCountryList& countri
         RequireCountry(countries, ship->owner, path, line, L"Country ID");
         if (ship->hitPoints > ship->maxHitPoints)
             LoadError(path, line, L"HP", Format(L"%i is above the ship's Max HP %i", ship->hitPoints, ship->maxHitPoints));
+        // A ship in the pool belongs to no fleet; one in a fleet is sunk when its HP reach 0.
+        if (ship->inReserve && ship->fleetIdReference != -1)
+            LoadError(path, line, kShipTable[kShipReserve].name,
+                      Format(L"ship %s (ID=%i) waits in the reserve, yet belongs to fleet %i", ship->GetName(), ship->id,
+                             ship->fleetIdReference));
+        if (ship->fleetIdReference != -1 && ship->hitPoints < 1)
+            LoadError(path, line, L"HP",
+                      Format(L"ship %s (ID=%i) of fleet %i has 0 HP: it would have been sunk", ship->GetName(),
+                             ship->id, ship->fleetIdReference));
         RequireNewId(ids, ship->id, path, line);
-        LinkCommander(units, *ship, int(numbers[kShipCommander]));
+        LinkCommander(units, *ship, int(numbers[kShipCommander]), path, line, kShipTable[kShipCommander].name);
         Log(L"Naval unit %s (ID=%i CountryID=%i) added", ship->GetName(), ship->id, ship->owner);
         units.navalUnits.push_back(ship.release());
     }

@@ -3,6 +3,7 @@
 #include "game/country_units.h"
 
 #include <algorithm>
+#include <vector>
 
 #include "countries/country_list.h"
 #include "countries/relations.h"
@@ -13,6 +14,7 @@
 #include "map/cities.h"
 #include "map/hex_map.h"
 #include "map/sea_graph.h"
+#include "units/commander.h"
 #include "units/fleet.h"
 #include "units/unit.h"
 
@@ -57,6 +59,14 @@ double CarriedCapacity(const cScenarioConstants& constants, int slot, const cJed
     return constants.Number(slot + unit->GetType());
 }
 
+// A commander serves his own country: a unit handed to another leaves him, and he heads back to headquarters.
+void LeaveCommander(cUnit& unit) {
+    if (!unit.commander) return;
+    unit.commander->state = kCommanderTravelling;
+    unit.commander->unit = nullptr;
+    unit.commander = nullptr;
+}
+
 }  // namespace
 
 void KillAllLandUnits(cCountry& country, cGame& game) {
@@ -89,15 +99,30 @@ void SetFreezeLevelForAllFrozenUnits(cCountry& country, cGame& game, int level) 
 }
 
 void ChangeOwnershipOfAllNavalUnits(cCountry& country, cGame& game, int newOwner) {
+    std::vector<cFleet*> handed;
     for (cFleet* fleet : game.fleets)
-        if (fleet->owner == country.id) fleet->owner = newOwner;
+        if (fleet->owner == country.id) {
+            fleet->owner = newOwner;
+            handed.push_back(fleet);
+        }
+    // A fleet now in a port of its new owner's enemy is driven out, as from a port just captured.
+    for (cFleet* fleet : handed)
+        if (game.map && game.seaGraph.IsValidId(fleet->node) && !game.seaGraph.MayEnter(fleet->node, newOwner, false, *game.map))
+            game.FleetLeaveEnemyPort(*fleet);
     for (cJednostkaMorska* ship : game.units.navalUnits) {
         if (ship->owner != country.id) continue;
         ship->owner = newOwner;
-        if (ship->carriedUnit) ship->carriedUnit->owner = newOwner;
+        LeaveCommander(*ship);
+        if (ship->carriedUnit) {
+            ship->carriedUnit->owner = newOwner;
+            LeaveCommander(*ship->carriedUnit);
+        }
     }
     for (cJednostkaMorska* ship : game.units.navalPool)
-        if (ship->owner == country.id) ship->owner = newOwner;
+        if (ship->owner == country.id) {
+            ship->owner = newOwner;
+            LeaveCommander(*ship);
+        }
 }
 
 void ChangeOwnershipOfAllAirUnits(cCountry& country, cGame& game, int newOwner) {
@@ -105,12 +130,16 @@ void ChangeOwnershipOfAllAirUnits(cCountry& country, cGame& game, int newOwner) 
     for (cJednostkaLotnicza* unit : onMap) {
         if (unit->owner != country.id) continue;
         unit->owner = newOwner;
-        const int controller = game.map->GetHex(unit->column, unit->row).controller;
-        // An air unit on an enemy's hex of its new owner leaves for the pool: reserve units live there only.
-        if (game.IsAtWar(controller, newOwner)) unit->MoveToReservePool();
+        LeaveCommander(*unit);
+        // An air unit on a hex its new owner does not hold with its allies (an enemy's, a neutral's) leaves for
+        // the pool: no rule lets a unit stand there.
+        if (!game.map->GetHex(unit->column, unit->row).IsControlledByFriend(newOwner)) unit->MoveToReservePool();
     }
     for (cJednostka* unit : game.units.landAirPool)
-        if (unit->owner == country.id && unit->GetCategory() == kCategoryAir) unit->owner = newOwner;
+        if (unit->owner == country.id && unit->GetCategory() == kCategoryAir) {
+            unit->owner = newOwner;
+            LeaveCommander(*unit);
+        }
 }
 
 void AddAmphibiousShipCapacity(cCountry& country, cGame& game) {

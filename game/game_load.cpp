@@ -3,6 +3,7 @@
 
 #include <algorithm>
 #include <climits>
+#include <filesystem>
 #include <map>
 #include <optional>
 #include <utility>
@@ -21,6 +22,7 @@
 #include "kit/fatal.h"
 #include "kit/format.h"
 #include "kit/game_lock.h"
+#include "kit/paths.h"
 #include "kit/stored_ranges.h"
 #include "kit/text_codec.h"
 #include "map/cities.h"
@@ -43,7 +45,7 @@ constexpr int kParadropPauseSlot = 1127;
 // would keep them for good, against every impulse's check. A table that says so is a load error.
 // The error names countries.csv, whose active flag contradicts the rest of the save.
 void RequireActiveHolders(const cMap& map, const cCountryList& countries, const sUnitLists& units,
-                          std::wstring_view folderPattern) {
+                          const std::vector<cCity*>& cities, std::wstring_view folderPattern) {
     auto inactive = [&](int id) {
         const cCountry* country = countries.ById(id);
         return country && !country->isActive;
@@ -67,6 +69,40 @@ void RequireActiveHolders(const cMap& map, const cCountryList& countries, const 
     check(units.landUnits);
     check(units.airUnits);
     check(units.navalUnits);
+    // A city counts for its owner; an annexed country's occupied cities pass to their occupier.
+    for (const cCity* city : cities)
+        if (map.IsInside(city->column, city->row) && inactive(map.GetHex(city->column, city->row).owner))
+            fail(map.GetHex(city->column, city->row).owner,
+                 Format(L"owns the hex (%i, %i) of city %s in %s", city->column, city->row, city->GetName(),
+                        PatternFile(folderPattern, L"map.brv")));
+}
+
+// Where a unit may stand, by the rules that move it: a land or air unit on land its country or an ally holds
+// (an enemy's hex is taken on entering, a neutral's never entered), a fleet in no port of an enemy (a captured
+// port sends it out). A save that has one elsewhere was never written by the game.
+void RequireStandingGround(const cMap& map, const cSeaGraph& graph, const sUnitLists& units,
+                           const std::vector<cFleet*>& fleets, std::wstring_view folderPattern) {
+    auto check = [&](const auto& list, const wchar_t* file) {
+        for (const cUnit* unit : list) {
+            if (!map.IsInside(unit->column, unit->row)) continue;
+            const sHex& hex = map.GetHex(unit->column, unit->row);
+            if (hex.IsWater() || hex.controller == 0 || hex.IsControlledByFriend(unit->owner)) continue;
+            LoadError(PatternFile(folderPattern, file), unit->sourceLine, L"Hex X, Hex Y",
+                      Format(L"unit %s (ID=%i) of country %i stands on hex (%i, %i), held by country %i, "
+                             L"which is neither its own nor an ally",
+                             unit->GetName(), unit->id, unit->owner, unit->column, unit->row, int{hex.controller}));
+        }
+    };
+    check(units.landUnits, L"land_units.csv");
+    check(units.airUnits, L"air_units.csv");
+    for (const cFleet* fleet : fleets) {
+        if (!graph.IsValidId(fleet->node) || graph.MayEnter(fleet->node, fleet->owner, false, map)) continue;
+        const sWezelGrafuMorz& port = graph.Node(fleet->node);
+        LoadError(PatternFile(folderPattern, L"fleets.csv"), fleet->sourceLine, L"Sea node ID",
+                  Format(L"fleet %s (ID=%i) of country %i lies in port %s (node %i), held by country %i, its enemy",
+                         fleet->GetName(), fleet->id, fleet->owner, port.name, port.id,
+                         int{map.GetHex(port.column, port.row).controller}));
+    }
 }
 
 // A fort that takes away every per cent of a bombardment would end the game at the first bomb on it: a
@@ -121,6 +157,13 @@ void cGame::Load() {
     // A save cut short or missing a file is refused before any of it is read.
     RequireWholeSaveSet(folderPattern);
     info = LoadInfoIni(folderPattern);
+    // Every scenario file is read from the folder Info.ini names: without it, the first of them would be blamed.
+    const std::wstring scenarioFolder = L"data\\scenarios\\" + info.scenarioName;
+    std::error_code noFolder;
+    if (!std::filesystem::is_directory(ResolvePath(std::wstring_view(scenarioFolder)), noFolder))
+        FatalExit(Format(L"ERROR: %s: Save/ScenarioName \"%s\" names no scenario (%s is missing)",
+                         PatternFile(folderPattern, L"Info.ini"), info.scenarioName, scenarioFolder),
+                  1);
 
     SetProgress(10);
     constants.Load(info.scenarioName, false);
@@ -302,6 +345,7 @@ void cGame::InitAfterLoad(std::wstring_view pattern) {
         if (fleet->aiDestinationNode != -1 && !seaGraph.IsValidId(fleet->aiDestinationNode))
             LoadError(PatternFile(folderPattern, L"fleets.csv"), fleet->sourceLine, L"Destination sea node ID (AI)",
                       Format(L"sea node %i does not exist", fleet->aiDestinationNode));
+    RequireStandingGround(*map, seaGraph, units, fleets, folderPattern);
     CheckCityControllers();
 
     LoadConvoyFile();
@@ -344,7 +388,7 @@ void cGame::ValidateHexOwners() {
     if (logged)
         host_->ShowMessageBox(gStringBase.LookupText("invalid_hex_holders_title"), gStringBase.LookupText("invalid_hex_holders"),
                               cGameHost::eMessageIcon::kInformation);
-    RequireActiveHolders(*map, countries, units, folderPattern);
+    RequireActiveHolders(*map, countries, units, cities, folderPattern);
 }
 
 void cGame::RequireCarriers() {

@@ -1,6 +1,7 @@
 // The sea graph: loading the nodes and edges, the queries on them, and the two breadth-first path searches.
 #include "map/sea_graph.h"
 
+#include <algorithm>
 #include <climits>
 #include <optional>
 
@@ -90,6 +91,10 @@ void cSeaGraph::LoadSeaNodes(std::wstring_view folderPattern, cMap& map, const s
         if (fieldCount < 10)
             TableLoadError(path, line, Format(L"%i", fieldCount + 1),
                            Format(L"the row has %i fields, 10 needed", fieldCount));
+        // The row's trailing ';' leaves an empty eleventh field; anything in it is a row shifted or run together.
+        for (int k = 10; k < fieldCount; ++k)
+            if (f[static_cast<size_t>(k)].find_first_not_of(L" \t") != std::wstring::npos)
+                TableLoadError(path, line, Format(L"%i", k + 1), L"the row has more than 10 fields");
         const int expected = NodeCount() + 1;
         const std::optional<int> id = ParseTableInt(f[0]);
         if (!id || *id != expected) {
@@ -119,7 +124,10 @@ void cSeaGraph::LoadSeaNodes(std::wstring_view folderPattern, cMap& map, const s
         if (node.maxPortSize < 0 || node.maxPortSize > 9 || node.portSize < 0)
             fail(Format(L"ERROR. Sea node %i: port sizes %i/%i outside 0-9", *id, node.portSize, node.maxPortSize),
                  L"Size max, Size current", Format(L"port sizes %i/%i outside 0-9", node.portSize, node.maxPortSize));
-        if (node.portSize > node.maxPortSize) node.portSize = node.maxPortSize;
+        // Repairs stop at the maximum: a larger size is no port the game could have left.
+        if (node.portSize > node.maxPortSize)
+            fail(Format(L"ERROR. Sea node %i: port size %i above its maximum %i", *id, node.portSize, node.maxPortSize),
+                 L"Size current", Format(L"port size %i is above the maximum %i", node.portSize, node.maxPortSize));
         // The type follows the current size: a port bombed to 0 loads as a sea zone.
         node.type = node.portSize == 0 ? SEA_NODE_ZONE : SEA_NODE_PORT;
         node.column = numbers[2];
@@ -143,6 +151,32 @@ void cSeaGraph::LoadSeaNodes(std::wstring_view folderPattern, cMap& map, const s
             FatalExit(Format(L"ERROR: %s line %i, field Hex X, Hex Y: hex (%i, %i) is not on the map", path, line,
                              node.column, node.row),
                       1);
+        // A port's ships lie on water of a zone beside its city; the anchors below make that hex the port's in
+        // the map's sea-node layer (a save's map holds the port there already). Land, or water of a zone
+        // elsewhere, would be taken from where it belongs.
+        if (node.IsPort()) {
+            std::vector<int> zones{node.id};
+            for (int direction = 0; direction < kHexDirections; ++direction)
+                if (const sHex* beside = map.GetNeighbour(node.column, node.row, direction); beside && beside->IsWater())
+                    zones.push_back(beside->seaNode);
+            const struct {
+                int column, row;
+                const wchar_t* field;
+            } markers[] = {{node.ownUnitColumn, node.ownUnitRow, L"Player unit hex X, Player unit hex Y"},
+                           {node.enemyUnitColumn, node.enemyUnitRow, L"Enemy unit hex X, Enemy unit hex Y"}};
+            for (const auto& marker : markers) {
+                if (!map.IsInside(marker.column, marker.row)) continue;
+                const sHex& hex = map.GetHex(marker.column, marker.row);
+                if (!hex.IsWater())
+                    TableLoadError(path, line, marker.field,
+                                   Format(L"port %i's ships would lie on the land hex (%i, %i)", node.id, marker.column,
+                                          marker.row));
+                if (std::find(zones.begin(), zones.end(), int{hex.seaNode}) == zones.end())
+                    TableLoadError(path, line, marker.field,
+                                   Format(L"hex (%i, %i) lies in sea node %i, not in a zone beside port %i", marker.column,
+                                          marker.row, int{hex.seaNode}, node.id));
+            }
+        }
         nodes_.push_back(std::move(node));
         const sWezelGrafuMorz& added = nodes_.back();
         AnchorHex(map, added.column, added.row, added.id, false,

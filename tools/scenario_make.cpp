@@ -1372,12 +1372,6 @@ bool IsXmlName(const std::string& name) {
     return end == ".xml";
 }
 
-int DaysInMonth(int month, int year) {
-    static const int kDays[] = {31, 28, 31, 30, 31, 30, 31, 31, 30, 31, 30, 31};
-    const bool leap = (year % 4 == 0 && year % 100 != 0) || year % 400 == 0;
-    return month == 2 && leap ? 29 : kDays[month - 1];
-}
-
 std::string Narrow(const std::wstring& text) { return EncodeUtf8(text); }
 
 // Every parameter that the method's row gives a kind, checked against the scenario.
@@ -1511,12 +1505,16 @@ void CheckEffectPlaces(const sEventEffect& effect, const std::string& where, con
 void ReadEventFiles(const std::string& source, const std::string& scenario, const sEventWorld& world,
                     std::vector<sEventFileOut>& out, cProblems& problems) {
     std::error_code missing;
-    if (!std::filesystem::exists(source + "/events/files.txt", missing)) return;
+    if (!std::filesystem::exists(source + "/events/files.txt", missing)) {
+        std::fprintf(stderr, "events/files.txt: WARNING: missing: the scenario has no events\n");
+        return;
+    }
     std::vector<sSourceLine> lines;
     if (!ReadTable(source, "events/files.txt", lines, problems)) return;
+    if (lines.empty()) std::fprintf(stderr, "events/files.txt: WARNING: lists no event file: the scenario has no events\n");
     // The checks write the game's log lines; the tool reports problems on its own console.
     gConsole.Silence();
-    std::map<int, std::string> ids;
+    cEventSetCheck setCheck;
     std::set<std::string> names;
     for (const sSourceLine& line : lines) {
         const std::string& name = line.text;
@@ -1564,13 +1562,12 @@ void ReadEventFiles(const std::string& source, const std::string& scenario, cons
                 const std::string where = at(event.line);
                 if (event.eventID < 0 || event.eventID > kEventMaxId)
                     problems.Add(where, "event ID " + std::to_string(event.eventID) + " lies outside 0-40000");
-                else if (auto [first, added] = ids.emplace(event.eventID, where); !added)
-                    problems.Add(where, "event ID " + std::to_string(event.eventID) + " is used before, at " + first->second);
+                // The game's own check, with the places the game would name.
+                for (const std::wstring& fault : setCheck.Check(file, event)) problems.Add(where, Narrow(fault));
                 if (world.placeholders.count(event.countryID)) problems.Add(where, "the event's country is the placeholder");
                 for (const sEventDate* date : {&event.beginDate, &event.endDate})
-                    if (date->IsSet() && (date->year < 1900 || date->year > 2100 || date->month < 1 || date->month > 12 ||
-                                          date->day < 1 || date->day > DaysInMonth(date->month, date->year)))
-                        problems.Add(where, Narrow(Format(L"the date %i-%i-%i is no day of the calendar", date->day,
+                    if (date->IsSet() && (date->year < 1900 || date->year > 2100))
+                        problems.Add(where, Narrow(Format(L"the date %i-%i-%i lies outside 1900-2100", date->day,
                                                           date->month, date->year)));
                 const sEventDate& b = event.beginDate;
                 const sEventDate& e = event.endDate;

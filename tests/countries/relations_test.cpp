@@ -34,10 +34,10 @@ const std::string kRelations =
     "#Relations matrix [0=peace, 1=war]\r\n"
     "#Country ID;Country Name;Relations with all countries [0=peace, 1=war]\r\n"
     "1;Arland;0;1;0;0\r\n"
-    "2;Borvia;1;0;0;0\r\n"
+    "2;Borvia;1;0;1;0\r\n"
     "\r\n"                     // an empty line is passed over
     "4;Dorn;0;0;1;0\r\n"        // rows in any order
-    "3;Cestria;0;1;1;1\r\n";   // (3,3) set but never true
+    "3;Cestria;0;1;0;1\r\n";
 const std::string kLosses =
     "#Losses matrix:\r\n"
     "#Country ID;Country Name;Casualties dealt against all countries\r\n"
@@ -154,7 +154,7 @@ TEST(Relations, LoadReadsBothFiles) {
         for (int a = 1; a <= 4; ++a)
             for (int b = 1; b <= 4; ++b) wars[a][b] = m.IsAtWar(a, b);
         EXPECT_EQ(wars, (std::vector<std::vector<int>>{
-                            {0, 0, 0, 0, 0}, {0, 0, 1, 0, 0}, {0, 1, 0, 0, 0}, {0, 0, 1, 0, 1}, {0, 0, 0, 1, 0}}))
+                            {0, 0, 0, 0, 0}, {0, 0, 1, 0, 0}, {0, 1, 0, 1, 0}, {0, 0, 1, 0, 1}, {0, 0, 0, 1, 0}}))
             << "line end " << (lineEnd[0] == '\r' ? "CR LF" : "LF");
         EXPECT_FLOAT_EQ(m.GetLosses(1, 2), 12.5f);
         EXPECT_FLOAT_EQ(m.GetLosses(2, 1), 7.25f);
@@ -190,6 +190,13 @@ TEST(Relations, LoadRefusesAMatrixFileThatIsNotWhole) {
         {header + "1;Arland;0;1;0;0;1\r\n", kLosses, L"relations.csv", L" line 3, field 7: the row has more than 6 fields"},
         {header + "1;Arland;0;2;0;0\r\n", kLosses, L"relations.csv", L" line 3, field war with country 2: 2 is outside 0 to 1"},
         {kRelations.substr(0, kRelations.rfind("3;")), kLosses, L"relations.csv", L" has no row for country 3"},
+        // The game never writes a war with oneself, nor one that only one side fights.
+        {header + "1;Arland;1;0;0;0\r\n", kLosses, L"relations.csv",
+         L" line 3, field war with country 1: a country is never at war with itself"},
+        {header + "1;Arland;0;0;0;1\r\n2;Borvia;0;0;0;0\r\n3;Cestria;0;0;0;0\r\n4;Dorn;0;0;0;0\r\n", kLosses,
+         L"relations.csv", L" line 3, field war with country 4: country 1 is at war with country 4, but not country 4 with country 1 (line 6)"},
+        {header + "1;Arland;0;0;0;0\r\n2;Borvia;0;0;0;0\r\n3;Cestria;0;0;0;0\r\n4;Dorn;0;1;0;0\r\n", kLosses,
+         L"relations.csv", L" line 6, field war with country 2: country 4 is at war with country 2, but not country 2 with country 4 (line 4)"},
         {kRelations, kLosses.substr(0, kLosses.rfind("4;")), L"losses.csv", L" has no row for country 4"},
         {kRelations, "#L\r\n#h\r\n1;A;1e30;0;0;0;\r\n", L"losses.csv",
          L" line 3, field losses dealt to country 1: 1000000000000000019884624838656.000000 is outside 0.000000 to 1000000.000000"},

@@ -52,6 +52,30 @@ TEST(BrvEvents, EuropeUsesEveryMethodWithAHandler) {
         << run.out;
 }
 
+// The game's checks of the events, said by the tool: an ID given twice ends it naming both places; an index
+// that lists no file, or a file without events, is a WARNING.
+TEST(BrvEvents, AnIdGivenTwiceIsAnErrorAndAnIndexWithoutFilesAWarning) {
+    if (!BrvBuilt()) GTEST_SKIP() << "brv is not built";
+    sEventsFolder twice;
+    const std::string event = "<event eventID=\"9\" countryID=\"1\" visibleByPlayer=\"0\" oneTimeChecking=\"1\"/>\n";
+    twice.folder.Put("data/scenarios/Fix/events/Twice.xml", "<events>\n" + event + event + "</events>\n");
+    twice.folder.Put("data/scenarios/Fix/event_files.txt", "; events\r\ndata\\scenarios\\Fix\\events\\Twice.xml\r\n");
+    sToolRun run = RunBrv("events data/scenarios/Fix");
+    EXPECT_EQ(run.code, 1);
+    EXPECT_TRUE(run.err.ends_with("ERROR: event file data\\scenarios\\Fix\\events\\Twice.xml, line 3: event ID 9 is "
+                                  "given twice, first at data\\scenarios\\Fix\\events\\Twice.xml, line 2\n"))
+        << run.err;
+    sEventsFolder none;
+    none.folder.Put("data/scenarios/Fix/event_files.txt", "; no events yet\r\n");
+    run = RunBrv("events data/scenarios/Fix");
+    EXPECT_EQ(run.code, 0) << run.err;
+    EXPECT_TRUE(run.out.starts_with("documents=0 events=0 ")) << run.out;
+    EXPECT_NE(run.err.find("WARNING: data\\scenarios\\Fix\\event_files.txt lists no event file: the scenario has no "
+                           "events\n"),
+              std::string::npos)
+        << run.err;
+}
+
 TEST(BrvEvents, CoverageListsTheMethodsNoFileUses) {
     if (!BrvBuilt()) GTEST_SKIP() << "brv is not built";
     sEventsFolder fixture;

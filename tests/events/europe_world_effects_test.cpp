@@ -13,8 +13,10 @@
 #include "game/sim_harness.h"
 #include "kit/game_lock.h"
 #include "kit/helpers.h"
+#include "kit/text_codec.h"
 #include "map/hex_map.h"
 #include "tests/events/europe_game.h"
+#include "units/commander.h"
 #include "units/fleet.h"
 #include "units/unit.h"
 
@@ -31,6 +33,33 @@ TEST(EuropeWorldEffects, EveryOptionKeepsTheInvariantsAndTheGameLoadsAgain) {
         }
     ASSERT_TRUE(e.game.Save(L"data\\save\\AllOptions"));
     e.game.Load(MakeFolderPattern(eGameFolder::kSaves, L"AllOptions"), true);
+    EXPECT_EQ(e.Broken(), std::vector<std::wstring>{});
+}
+
+// A commander serves his country: ships handed to another leave him, and the save of the result loads (its
+// reader refuses a commander leading a unit of another country).
+TEST(EuropeWorldEffects, ShipsHandedToAnotherCountryLeaveTheirCommandersAndTheSaveLoads) {
+    EuropeGame e;
+    const sCommander* admiral = nullptr;
+    for (const cJednostkaMorska* ship : e.G().units.navalUnits)
+        if (ship->owner == 1 && ship->commander) admiral = ship->commander;
+    ASSERT_NE(admiral, nullptr) << "no British ship has a commander";
+    sEventEffect effect;
+    effect.method = L"Country.ChangeOwnershipOfAllNavalUnits";
+    effect.param[0] = 1;
+    effect.param[1] = 2;
+    {
+        GameLockGuard lock(__FILE__, __LINE__);
+        ASSERT_TRUE(RunWorldEffect(e.G(), effect));
+    }
+    EXPECT_EQ(admiral->unit, nullptr);
+    EXPECT_EQ(admiral->state, kCommanderTravelling);
+    for (const cJednostkaMorska* ship : e.G().units.navalUnits)
+        if (ship->commander) {
+            EXPECT_EQ(ship->commander->country, ship->owner) << EncodeUtf8(ship->GetName());
+        }
+    ASSERT_TRUE(e.game.Save(L"data\\save\\Handed"));
+    e.game.Load(MakeFolderPattern(eGameFolder::kSaves, L"Handed"), true);
     EXPECT_EQ(e.Broken(), std::vector<std::wstring>{});
 }
 

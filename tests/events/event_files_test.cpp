@@ -160,12 +160,12 @@ TEST(EventFiles, EventsAreBuiltInFileOrderWithTheirDatesConditionsAndOptions) {
               "<effects><effect method=\"Flag.SetValue\" param0=\"7\" param1=\"1\" param3=\"inf\"/></effects></option>"
               "</options><options><option/></options>") +
         Event("eventID=\"3\" " + kPlain) + Event("eventID=\"40000\" " + kPlain);
-    s.List({{"a.xml", Events(body)}, {"b.xml", Events(Event("eventID=\"3\" " + kPlain))}});
+    s.List({{"a.xml", Events(body)}, {"b.xml", Events(Event("eventID=\"4\" " + kPlain))}});
     s.Load();
     const auto& events = s.manager.Events();
     ASSERT_EQ(events.size(), 4u);
     EXPECT_EQ(s.manager.EventsPerDocument(), (std::vector<int>{3, 1}));
-    // Event IDs need not be consecutive; two events with one ID share one bit.
+    // Event IDs need not be consecutive: the bits reach the largest.
     EXPECT_EQ(s.manager.CheckedBitCount(), 40001u);
     const sEvent& e = events[0];
     EXPECT_EQ(e.eventID, 7);
@@ -310,6 +310,80 @@ TEST(EventFiles, ADocumentTypeIsSkippedWholeAndTheEventsReadWithTheirLines) {
     EXPECT_EQ(s.manager.Events()[0].eventID, 5);
     EXPECT_EQ(s.manager.Events()[0].line, 8);
     EXPECT_EQ(s.manager.Events()[1].line, 9);
+}
+
+// What the game, `brv events` and the scenario tool all refuse: an ID given twice (in one file, or a file
+// listed twice), a date that is no day, a document type never closed. Each names the file and the line.
+TEST(EventFiles, AnIdGivenTwiceADateThatIsNoDayOrAnOpenDocumentTypeIsRefusedNamingFileAndLine) {
+    const std::string one = Event("eventID=\"1\" " + kPlain);
+    auto dated = [](const std::string& date) {
+        return Event("eventID=\"2\" " + kPlain, "<beginDate " + date + "/>");
+    };
+    const struct {
+        const char* what;
+        std::vector<std::pair<std::string, std::string>> files;
+        bool listedTwice;
+        std::wstring fault;  // the fatal line holds it
+    } cases[] = {
+        {"one ID twice in a file", {{"a.xml", Events(one + one)}}, false,
+         L"ERROR: event file data\\scenarios\\S\\a.xml, line 4: event ID 1 is given twice, first at "
+         L"data\\scenarios\\S\\a.xml, line 3"},
+        {"one ID in two files", {{"a.xml", Events(one)}, {"b.xml", Events(one)}}, false,
+         L"ERROR: event file data\\scenarios\\S\\b.xml, line 3: event ID 1 is given twice, first at "
+         L"data\\scenarios\\S\\a.xml, line 3"},
+        {"a file listed twice", {{"a.xml", Events(one)}}, true,
+         L"ERROR: data\\scenarios\\S\\event_files.txt, line 3: event file data\\scenarios\\S\\a.xml is listed "
+         L"twice, first at line 2"},
+        {"month 13", {{"a.xml", Events(dated("day=\"1\" month=\"13\" year=\"1940\""))}}, false,
+         L"ERROR: event file data\\scenarios\\S\\a.xml, line 3: <beginDate> 1-13-1940 is no day of the calendar"},
+        {"30 February", {{"a.xml", Events(dated("day=\"30\" month=\"2\" year=\"1940\""))}}, false,
+         L"ERROR: event file data\\scenarios\\S\\a.xml, line 3: <beginDate> 30-2-1940 is no day of the calendar"},
+        {"an end on day 0", {{"a.xml", Events(Event("eventID=\"2\" " + kPlain, "<endDate day=\"0\" month=\"5\" year=\"1941\"/>"))}},
+         false, L"a.xml, line 3: <endDate> 0-5-1941 is no day of the calendar"},
+        {"a document type never closed",
+         {{"a.xml", "<?xml version=\"1.0\"?>\n<!DOCTYPE events [\n<!ELEMENT events (event*)>\n<events>\n" + one + "</events>\n"}},
+         false, L"ERROR initializing events from file data\\scenarios\\S\\a.xml. Exiting..."},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        EventScenario s;
+        s.List(c.files);
+        if (c.listedTwice)
+            s.folder.Put("data/scenarios/S/event_files.txt",
+                         "; test events\r\ndata\\scenarios\\S\\a.xml\r\ndata/Scenarios/S/A.xml\r\n");
+        try {
+            s.Load();
+            ADD_FAILURE() << "loaded";
+        } catch (const FatalError& e) {
+            EXPECT_EQ(e.code, 1);
+            EXPECT_NE(e.line.find(c.fault), std::wstring::npos) << EncodeUtf8(e.line);
+        }
+    }
+    EventScenario doctype;
+    doctype.List({{"a.xml", "<?xml version=\"1.0\"?>\n<!DOCTYPE events [\n<!ELEMENT events (event*)>\n<events>\n" + one +
+                                "</events>\n"}});
+    EXPECT_THROW(doctype.Load(), FatalError);
+    EXPECT_TRUE(doctype.log.Contains(L"ERROR: event file data\\scenarios\\S\\a.xml, line 2: the document type declaration is "
+                                     L"never closed"));
+    // 29 February of a leap year is a day.
+    EventScenario leap;
+    leap.List({{"a.xml", Events(dated("day=\"29\" month=\"2\" year=\"1940\""))}});
+    leap.Load();
+    EXPECT_EQ(leap.manager.Events().size(), 1u);
+}
+
+// No index, or one of comments only: the scenario plays without events, and the log says so.
+TEST(EventFiles, AnIndexMissingOrListingNoFileIsNamedInAWarning) {
+    EventScenario missing;
+    missing.Load();
+    EXPECT_TRUE(missing.manager.Events().empty());
+    EXPECT_TRUE(missing.log.Contains(L"WARNING: data\\scenarios\\S\\event_files.txt is missing: the scenario has no events"));
+    EventScenario comments;
+    comments.folder.Put("data/scenarios/S/event_files.txt", "; only a comment\r\n\r\n;data\\scenarios\\S\\a.xml\r\n");
+    comments.Load();
+    EXPECT_EQ(comments.manager.DocumentCount(), 0u);
+    EXPECT_TRUE(comments.log.Contains(
+        L"WARNING: data\\scenarios\\S\\event_files.txt lists no event file: the scenario has no events"));
 }
 
 TEST(EventFiles, AListedFileWithoutEventsIsNamedInAWarning) {

@@ -92,9 +92,17 @@ TEST(ScenarioEvents, AProblemNamesTheFileAndLineAndNothingIsWritten) {
         {"method=\"Flag.GetValue\" param0=\"1001\"", "method=\"Flag.GetValue\" param0=\"1.5\"",
          "Flag.GetValue param0 (1.5) is not a whole number"},
         {"<event eventID=\"1002\"", "<event eventID=\"1001\"",
-         "events/politics.xml:53: event ID 1001 is used before, at events/politics.xml:8"},
+         "events/politics.xml:53: event ID 1001 is given twice, first at events/politics.xml, line 8"},
         {"<beginDate day=\"16\" month=\"11\" year=\"1939\"/>", "<beginDate day=\"31\" month=\"11\" year=\"1939\"/>",
-         "the date 31-11-1939 is no day of the calendar"},
+         "<beginDate> 31-11-1939 is no day of the calendar"},
+        {"<beginDate day=\"16\" month=\"11\" year=\"1939\"/>", "<beginDate day=\"16\" month=\"13\" year=\"1939\"/>",
+         "events/politics.xml:8: <beginDate> 16-13-1939 is no day of the calendar"},
+        {"<beginDate day=\"16\" month=\"11\" year=\"1939\"/>", "<beginDate day=\"30\" month=\"2\" year=\"1940\"/>",
+         "<beginDate> 30-2-1940 is no day of the calendar"},
+        {"<beginDate day=\"16\" month=\"11\" year=\"1939\"/>", "<beginDate day=\"16\" month=\"11\" year=\"2939\"/>",
+         "the date 16-11-2939 lies outside 1900-2100"},
+        {"<?xml version=\"1.0\" encoding=\"UTF-8\"?>\n", "<?xml version=\"1.0\" encoding=\"UTF-8\"?>\n<!DOCTYPE events [\n",
+         "events/politics.xml:2: the document type declaration is never closed"},
         {"<endDate day=\"16\" month=\"3\" year=\"1940\"/>", "<endDate day=\"16\" month=\"3\" year=\"1939\"/>",
          "the event ends before it begins"},
         {"<option optionID=\"1\" chanceAI=\"100\">", "<option optionID=\"1\" chanceAI=\"0\">",
@@ -164,6 +172,22 @@ TEST(ScenarioEvents, AListedFileWithoutEventsIsWarnedOfAndStillCopied) {
     EXPECT_NE(run.output.find("events/empty.xml: WARNING: holds no events"), std::string::npos) << run.output;
     EXPECT_EQ(run.output.find("politics.xml: WARNING"), std::string::npos) << run.output;
     EXPECT_TRUE(fs::exists(work.target / "events" / "empty.xml"));
+}
+
+// No events/files.txt, or one of comments only: the scenario is made without events, and the tool says so.
+TEST(ScenarioEvents, AnIndexMissingOrListingNoFileIsWarnedOf) {
+    for (const bool removed : {true, false}) {
+        SCOPED_TRACE(removed ? "removed" : "comments only");
+        sWorkspace work;
+        if (removed) fs::remove(work.source / "events" / "files.txt");
+        else WriteBytes((work.source / "events" / "files.txt").string(), "# no event files\n");
+        const sRun run = work.Run();
+        EXPECT_EQ(run.code, 0) << run.output;
+        EXPECT_NE(run.output.find(removed ? "events/files.txt: WARNING: missing: the scenario has no events"
+                                          : "events/files.txt: WARNING: lists no event file: the scenario has no events"),
+                  std::string::npos)
+            << run.output;
+    }
 }
 
 // The authoring check reads outside input: mutated values, cuts and deep nesting end in a clean answer.

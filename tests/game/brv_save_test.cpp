@@ -33,6 +33,9 @@ TEST(BrvSave, ResaveUsage) {
         {"resave --clock 2041-03-04 a b", "--clock needs"},
         {"resave --clock '2041-13-04 05:06' a b", "--clock needs"},
         {"resave --clock '2041-03-04 05:60' a b", "--clock needs"},
+        {"resave --clock '2030-02-30 10:00' a b", "--clock needs"},
+        {"resave --clock '2031-04-31 10:00' a b", "--clock needs"},
+        {"resave --clock '2100-02-29 10:00' a b", "--clock needs"},
         {"resave --frob a b", "resave: unexpected argument --frob"},
     };
     for (const auto& c : cases) {

@@ -3,6 +3,7 @@
 
 #include <filesystem>
 #include <functional>
+#include <map>
 #include <string>
 #include <vector>
 
@@ -38,6 +39,13 @@ public:
                     seaColumn = column;
                     seaRow = row;
                 }
+        // A free land hex of each country, for units put on ground they may not stand on.
+        for (int column = 0; column < map.GetWidth(); ++column)
+            for (int row = 0; row < map.GetHeight(); ++row) {
+                const sHex& hex = map.GetHex(column, row);
+                if (!hex.IsWater() && !hex.unit && !hex.city && hex.controller == hex.owner)
+                    freeLand.emplace(int{hex.controller}, std::pair{column, row});
+            }
     }
 
     // A file of the base save.
@@ -77,6 +85,7 @@ public:
 
     int seaColumn = -1;
     int seaRow = -1;
+    std::map<int, std::pair<int, int>> freeLand;  // by the controlling country
 
 private:
     std::string Copy(const std::string& name) const {

@@ -212,6 +212,8 @@ TEST(GameLoad, ALoadErrorNamesTheFileItFailedOn) {
         {"Info.ini", "", L"ERROR: data\\save\\Fix1\\Info.ini names no scenario (Save/ScenarioName)"},
         {"Info.ini", "[Save]\r\nScenarioName = Fix\r\nImpulse = 3\r\nGameMonth = 9\r\nGameYear = 1939\r\n",
          L"ERROR: data\\save\\Fix1\\Info.ini: Save/Impulse 3 is past the 2 impulses of month 9"},
+        {"Info.ini", "[Save]\r\nScenarioName = Fox\r\nImpulse = 1\r\nGameMonth = 9\r\nGameYear = 1939\r\n",
+         L"ERROR: data\\save\\Fix1\\Info.ini: Save/ScenarioName \"Fox\" names no scenario (data\\scenarios\\Fox is missing)"},
         {"losses.csv", nullptr, L"ERROR: data\\save\\Fix1\\losses.csv is missing."},
         {"losses.csv", "#\r\n1;Arland;0;0;0\r\n7;Nowhere;0;0;0\r\n",
          L"ERROR: data\\save\\Fix1\\losses.csv line 3, field Country ID: 7 is outside 1 to 3"},

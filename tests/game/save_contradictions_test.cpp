@@ -5,6 +5,7 @@
 #include <algorithm>
 #include <memory>
 #include <regex>
+#include <set>
 #include <vector>
 
 #include "damaged_europe_save.h"
@@ -24,9 +25,40 @@ constexpr int kLandTransporter = 14;
 constexpr int kShipType = 3, kShipHp = 5, kShipMaxHp = 6;
 constexpr int kNodeMaxSize = 2, kNodeSize = 3;
 constexpr int kCountryActive = 1;
+constexpr int kUnitType = 5;
+constexpr int kLandCommander = 15, kLandReserve = 16, kAirCommander = 8, kShipCommander = 7, kShipReserve = 8;
+constexpr int kFleetNode = 3;
+constexpr int kNodeOwnColumn = 6;
+
+// Fields of one data row of the table set to values.
+cEuropeSaves::Edit Fields(int row, std::vector<std::pair<int, std::string>> values) {
+    return [row, values](const std::string& bytes) {
+        std::string edited = bytes;
+        for (const auto& [field, value] : values) edited = WithField(edited, row, field, value);
+        return edited;
+    };
+}
+
+// Kiel's row of sea_nodes.csv: the port whose main hex is Kiel's (46, 47).
+int KielRow(const std::string& nodes) {
+    for (int row = 0; row < DataRows(nodes); ++row)
+        if (FieldText(nodes, row, 4) == "46" && FieldText(nodes, row, 5) == "47") return row;
+    ADD_FAILURE() << "no sea node at Kiel";
+    return 0;
+}
+
+// One damage of a table of this file's cases: the file rewritten, the fragments the refusal must hold.
+struct sCase {
+    std::string what;
+    std::string file;
+    cEuropeSaves::Edit edit;
+    std::vector<std::string> fragments;
+};
 
 class SaveContradictions : public ::testing::Test {
 protected:
+    // Each case's copy is refused with an ERROR line naming the copy's file and holding every fragment.
+    static void RunCases(const std::vector<sCase>& cases);
     static void SetUpTestSuite() {
         LoadEnglishTexts();
         saves_ = new cEuropeSaves;
@@ -116,12 +148,6 @@ TEST_F(SaveContradictions, AContradictionIsRefusedNamingFileLineAndField) {
             return WithField(WithField(bytes, row, kUnitColumn, sea[0]), row, kUnitRow, sea[1]);
         };
     };
-    struct sCase {
-        const char* what;
-        std::string file;
-        cEuropeSaves::Edit edit;
-        std::vector<std::string> fragments;
-    };
     const std::vector<sCase> cases = {
         {"a land unit on a sea hex, aboard no ship", "land_units.csv", place(landRow),
          {"land_units.csv line " + std::to_string(LineOfRow(land, landRow)) + ", field Hex X, Hex Y", "sea hex"}},
@@ -172,6 +198,212 @@ TEST_F(SaveContradictions, AContradictionIsRefusedNamingFileLineAndField) {
          },
          {"reports.dat holds ", " bytes after its 0 reports"}},
     };
+    RunCases(cases);
+}
+
+// A unit where the rules never let one stand: on a neutral's land, on an enemy's land it has not taken, a
+// fleet in an enemy's port.
+TEST_F(SaveContradictions, AUnitOnGroundItCannotStandOnIsRefused) {
+    const cEuropeSaves& s = *saves_;
+    const std::string land = s.Read("land_units.csv"), fleets = s.Read("fleets.csv"), nodes = s.Read("sea_nodes.csv");
+    constexpr int kUk = 1, kGermany = 4, kSovietUnion = 6, kSwitzerland = 16, kSweden = 17, kIreland = 23;
+    auto landOf = [&](int country) {
+        return RowWhere(land, [&](int r) {
+            return FieldText(land, r, kUnitOwner) == std::to_string(country) && FieldText(land, r, kUnitColumn) != "-1" &&
+                   FieldText(land, r, kLandTransporter) == "-1" && FieldText(land, r, kUnitType) != "60";
+        });
+    };
+    std::vector<sCase> cases;
+    auto onto = [&](int country, int holder) {
+        const int row = landOf(country);
+        const auto [column, hexRow] = s.freeLand.at(holder);
+        cases.push_back({"a land unit of country " + std::to_string(country) + " on a free hex of country " +
+                             std::to_string(holder),
+                         "land_units.csv", Fields(row, {{kUnitColumn, std::to_string(column)}, {kUnitRow, std::to_string(hexRow)}}),
+                         {"land_units.csv line " + std::to_string(LineOfRow(land, row)) + ", field Hex X, Hex Y",
+                          "held by country " + std::to_string(holder) + ", which is neither its own nor an ally"}});
+    };
+    for (int neutral : {kSweden, kSwitzerland, kIreland, kSovietUnion}) onto(kGermany, neutral);
+    onto(kUk, kGermany);
+    const int homeFleet = RowWhere(fleets, [&](int r) { return FieldText(fleets, r, 1) == "Home Fleet"; });
+    const std::string kiel = FieldText(nodes, KielRow(nodes), 0);
+    cases.push_back({"the Home Fleet in Kiel", "fleets.csv", Fields(homeFleet, {{kFleetNode, kiel}}),
+                     {"fleets.csv line " + std::to_string(LineOfRow(fleets, homeFleet)) + ", field Sea node ID",
+                      "lies in port Kiel (node " + kiel + "), held by country 4, its enemy"}});
+    RunCases(cases);
+}
+
+// A commander leads one unit, of his country and his arm; one the save names but does not hold leaves the
+// unit without him, said in a WARNING with the row's place.
+TEST_F(SaveContradictions, ACommanderOfTwoUnitsOfAnotherCountryOrArmIsRefused) {
+    const cEuropeSaves& s = *saves_;
+    const std::string land = s.Read("land_units.csv"), air = s.Read("air_units.csv"), ships = s.Read("naval_units.csv");
+    const std::string commanders = s.Read("commanders.csv");
+    std::set<std::string> led;
+    for (const auto& [table, column] : {std::pair{&land, kLandCommander}, {&air, kAirCommander}, {&ships, kShipCommander}})
+        for (int r = 0; r < DataRows(*table); ++r) led.insert(FieldText(*table, r, column));
+    const int leading = RowWhere(land, [&](int r) { return FieldText(land, r, kLandCommander) != "-1"; });
+    const std::string owner = FieldText(land, leading, kUnitOwner);
+    const int other = RowWhere(land, [&](int r) {
+        // After it: the row read second is the one refused.
+        return r > leading && FieldText(land, r, kUnitOwner) == owner && FieldText(land, r, kLandCommander) == "-1" &&
+               FieldText(land, r, kUnitType) != "60";
+    });
+    // Free commanders: one of another country for land units, one of the navy of the unit's country.
+    const int foreign = RowWhere(commanders, [&](int r) {
+        return !led.contains(FieldText(commanders, r, 0)) && FieldText(commanders, r, 3) == "0" &&
+               FieldText(commanders, r, 2) != owner;
+    });
+    const int admiral = RowWhere(commanders, [&](int r) {
+        return !led.contains(FieldText(commanders, r, 0)) && FieldText(commanders, r, 3) == "2";
+    });
+    const int sailorsCorps = RowWhere(land, [&](int r) {
+        return FieldText(land, r, kUnitOwner) == FieldText(commanders, admiral, 2) && FieldText(land, r, kUnitType) != "60";
+    });
+    const std::string place = "land_units.csv line " + std::to_string(LineOfRow(land, other)) +
+                              ", field CommanderID (-1=no commander assigned)";
+    RunCases({
+        {"one commander leading two units", "land_units.csv",
+         Fields(other, {{kLandCommander, FieldText(land, leading, kLandCommander)}}),
+         {place, "already leads", "line " + std::to_string(LineOfRow(land, leading)) + ")"}},
+        {"a commander of another country", "land_units.csv",
+         Fields(other, {{kLandCommander, FieldText(commanders, foreign, 0)}}),
+         {place, "serves country " + FieldText(commanders, foreign, 2) + ", the unit country " + owner}},
+        {"a naval commander leading a corps", "land_units.csv",
+         Fields(sailorsCorps, {{kLandCommander, FieldText(commanders, admiral, 0)}}),
+         {"land_units.csv line " + std::to_string(LineOfRow(land, sailorsCorps)), "leads units of type 2"}},
+    });
+    // Not in commanders.csv: the unit loads without one.
+    const std::wstring pattern = s.Damage("Missing", "land_units.csv", Fields(other, {{kLandCommander, "9999"}}));
+    CapturedLog log;
+    EXPECT_EQ(cEuropeSaves::LoadLine(pattern), L"");
+    EXPECT_TRUE(log.Contains(DecodeUtf8("WARNING: data\\save\\Missing\\" + place.substr(0, place.find(',')) +
+                                        ", field CommanderID (-1=no commander assigned): commander 9999 is not in "
+                                        "commanders.csv")));
+}
+
+// sea_nodes.csv: a port's ships on water of its own zone, ten fields, a size within its maximum.
+TEST_F(SaveContradictions, ASeaNodeRowThatWouldRewriteTheMapIsRefused) {
+    const cEuropeSaves& s = *saves_;
+    const std::string nodes = s.Read("sea_nodes.csv"), cities = s.Read("cities.csv");
+    const int kiel = KielRow(nodes);
+    const int london = RowWhere(cities, [&](int r) { return FieldText(cities, r, 0) == "London"; });
+    const std::string line = "sea_nodes.csv line " + std::to_string(LineOfRow(nodes, kiel));
+    const int maxSize = std::stoi(FieldText(nodes, kiel, kNodeMaxSize));
+    RunCases({
+        {"Kiel's ships on London", "sea_nodes.csv",
+         Fields(kiel, {{kNodeOwnColumn, FieldText(cities, london, 1)}, {kNodeOwnColumn + 1, FieldText(cities, london, 2)}}),
+         {line + ", field Player unit hex X, Player unit hex Y", "would lie on the land hex"}},
+        {"Kiel's enemy ships on water of another zone", "sea_nodes.csv",
+         Fields(kiel, {{kNodeOwnColumn + 2, std::to_string(s.seaColumn)}, {kNodeOwnColumn + 3, std::to_string(s.seaRow)}}),
+         {line + ", field Enemy unit hex X, Enemy unit hex Y", "not in a zone beside port"}},
+        {"a row of eleven fields", "sea_nodes.csv",
+         [&](const std::string& bytes) {
+             std::vector<std::string> lines = TableLines(bytes);
+             lines[static_cast<size_t>(LineOfRow(nodes, kiel) - 1)] += "7;";
+             return JoinLines(lines);
+         },
+         {line + ", field 11: the row has more than 10 fields"}},
+        {"a port size beyond its maximum", "sea_nodes.csv", Fields(kiel, {{kNodeSize, std::to_string(maxSize + 1)}}),
+         {line + ", field Size current", "is above the maximum " + std::to_string(maxSize)}},
+    });
+}
+
+// Smaller contradictions: a sunk ship in a fleet, reserve units on the map or in a fleet, wars with oneself
+// or on one side only, hexes inside the column range but off the map, side-file rows of no country.
+TEST_F(SaveContradictions, SmallerContradictionsAreRefusedNamingFileLineAndField) {
+    const cEuropeSaves& s = *saves_;
+    const std::string land = s.Read("land_units.csv"), air = s.Read("air_units.csv"), ships = s.Read("naval_units.csv");
+    const std::string relations = s.Read("relations.csv");
+    const int landRow = RowWhere(land, [&](int r) {
+        return FieldText(land, r, kUnitColumn) != "-1" && FieldText(land, r, kLandTransporter) == "-1" &&
+               FieldText(land, r, kUnitType) != "60";
+    });
+    const int airRow = RowWhere(air, [&](int r) { return FieldText(air, r, kUnitColumn) != "-1"; });
+    const std::string landLine = "land_units.csv line " + std::to_string(LineOfRow(land, landRow));
+    const std::string shipLine = "naval_units.csv line " + std::to_string(LineOfRow(ships, 0));
+    const std::string offMap = "150";  // the map is 140 columns wide
+    std::vector<sCase> cases = {
+        {"a ship of 0 HP in its fleet", "naval_units.csv", Fields(0, {{kShipHp, "0"}}),
+         {shipLine + ", field HP", "has 0 HP"}},
+        {"a ship in reserve in its fleet", "naval_units.csv", Fields(0, {{kShipReserve, "1"}}),
+         {shipLine + ", field In reserve [0=false 1=true]", "waits in the reserve, yet belongs to fleet"}},
+        {"a land unit in reserve on the map", "land_units.csv", Fields(landRow, {{kLandReserve, "1"}}),
+         {landLine + ", field InReserve [0=false 1=true]", "is in reserve, yet stands on hex"}},
+        {"the United Kingdom at war with itself", "relations.csv", Fields(0, {{2, "1"}}),
+         {"relations.csv line " + std::to_string(LineOfRow(relations, 0)) + ", field war with country 1",
+          "never at war with itself"}},
+        {"Italy at war with Poland, Poland not with Italy", "relations.csv", Fields(6, {{2 + 2, "1"}}),
+         {"relations.csv line " + std::to_string(LineOfRow(relations, 6)) + ", field war with country 3",
+          "country 7 is at war with country 3, but not country 3 with country 7"}},
+        {"an air unit's supply source off the map", "air_units.csv", Fields(airRow, {{11, offMap}}),
+         {"air_units.csv line " + std::to_string(LineOfRow(air, airRow)) + ", field Supply source X, Supply source Y",
+          "hex (150, "}},
+        {"a country 99 in airrecon_units.csv", "airrecon_units.csv",
+         [](const std::string& bytes) {
+             std::vector<std::string> lines = TableLines(bytes);
+             lines.insert(lines.begin() + EndLineIndex(lines), "Country;99;");
+             return JoinLines(lines);
+         },
+         {"airrecon_units.csv line ", ", field Country: 99 names no country"}},
+    };
+    for (const auto& [column, field] : {std::pair{11, "Supply source X, Supply source Y"}, {20, "AI - targetX, AI - targetY"},
+                                        {22, "AI- ultimate target X, AI - ultimate targetY"}, {30, "Last X, Last Y"}})
+        cases.push_back({std::string("a land unit's ") + field + " off the map", "land_units.csv",
+                         Fields(landRow, {{column, offMap}}), {landLine + ", field " + field, "hex (150, "}});
+    RunCases(cases);
+}
+
+// A country out of the game holds nothing: Estonia made inactive as the rules leave an annexed country (its
+// land the Soviet Union's, its forces gone), but still owning Tallinn's hex, or a convoy.
+TEST_F(SaveContradictions, AnInactiveCountryOwningACityHexOrAConvoyIsRefused) {
+    const cEuropeSaves& s = *saves_;
+    constexpr int kEstonia = 25, kSovietUnion = 6, kTallinnColumn = 79, kTallinnRow = 34;
+    auto annexed = [&](const std::string& name, bool ownsTallinn, bool ownsConvoy) {
+        const std::wstring pattern = s.Damage(name, "", nullptr);
+        const std::string dir = "data/save/" + name + "/";
+        auto rewrite = [&](const std::string& file, const std::function<std::string(std::string)>& edit) {
+            s.Folder().Put(dir + file, edit(s.Read(file)));
+        };
+        for (const char* file : {"land_units.csv", "air_units.csv", "naval_units.csv", "fleets.csv"})
+            rewrite(file, [](const std::string& bytes) {
+                std::vector<std::string> lines = TableLines(bytes);
+                std::erase_if(lines, [](const std::string& l) {
+                    return !l.empty() && l[0] != '#' && FieldText(l, 0, kUnitOwner) == std::to_string(kEstonia);
+                });
+                return JoinLines(lines);
+            });
+        rewrite("countries.csv", [](const std::string& bytes) { return WithField(bytes, kEstonia - 1, kCountryActive, "0"); });
+        if (ownsConvoy)
+            rewrite("convoys.csv", [](const std::string& bytes) { return WithField(bytes, 0, 1, std::to_string(kEstonia)); });
+        cMap map(pattern);
+        for (int column = 0; column < map.GetWidth(); ++column)
+            for (int row = 0; row < map.GetHeight(); ++row) {
+                sHex& hex = map.GetHex(column, row);
+                if (hex.controller == kEstonia) hex.controller = kSovietUnion;
+                if (hex.owner == kEstonia) hex.owner = kSovietUnion;
+            }
+        if (ownsTallinn) map.GetHex(kTallinnColumn, kTallinnRow).owner = kEstonia;
+        EXPECT_TRUE(map.WriteFile(s.Folder().Path(dir + "map.brv")));
+        // The manifest would refuse the changed files first: this save is one of an older program.
+        s.RemoveManifest(name);
+        return EncodeUtf8(cEuropeSaves::LoadLine(pattern));
+    };
+    EXPECT_EQ(annexed("Annexed", false, false), "") << "Estonia annexed as the rules leave it loads";
+    const std::string tallinn = annexed("Tallinn", true, false);
+    EXPECT_NE(tallinn.find("countries.csv, field IsActive? of country 25 (Estonia): the country is not active, yet it "
+                           "owns the hex (79, 34) of city Tallinn"),
+              std::string::npos)
+        << tallinn;
+    const std::string convoy = annexed("Convoy", false, true);
+    EXPECT_NE(convoy.find("convoys.csv line " + std::to_string(LineOfRow(s.Read("convoys.csv"), 0)) +
+                          ", field Owner ID: country 25 (Estonia) is not active, yet it owns convoy"),
+              std::string::npos)
+        << convoy;
+}
+
+void SaveContradictions::RunCases(const std::vector<sCase>& cases) {
+    const cEuropeSaves& s = *saves_;
     for (size_t i = 0; i < cases.size(); ++i) {
         const sCase& c = cases[i];
         SCOPED_TRACE(c.what);

@@ -268,6 +268,8 @@ int RunEvents(const Arguments& args) {
         DeleteCurrentGame();
         return code;
     }
+    // What the game only logs of its events, the tool says.
+    for (const std::wstring& line : manager->LoadWarnings()) std::fprintf(stderr, "%s\n", EncodeUtf8(line).c_str());
     PrintEvents(*manager);
     if (eval) {
         SeedRandom(MixSeed(static_cast<uint32_t>(seed)));

@@ -4,6 +4,7 @@
 #include <optional>
 
 #include "tools/brv/brv_common.h"
+#include "files/game_date.h"
 #include "framework/preferences.h"
 #include "game/game.h"
 #include "game/game_host.h"
@@ -23,6 +24,8 @@ bool ParseClock(const std::string& text, sLocalTime& clock) {
         !ParseNumber(text.substr(8, 2), 1, 31, day) || !ParseNumber(text.substr(11, 2), 0, 23, hour) ||
         !ParseNumber(text.substr(14, 2), 0, 59, minute))
         return false;
+    // A day the calendar has: 30 February would be written into the save as it stands.
+    if (day > DaysInCalendarMonth(static_cast<int>(month), static_cast<int>(year))) return false;
     clock = {static_cast<int>(year), static_cast<int>(month), static_cast<int>(day), static_cast<int>(hour),
              static_cast<int>(minute)};
     return true;
