@@ -4,7 +4,12 @@
 #include "kit/poison.h"
 
 void cGame::CancelSelection() {
-    // The selected unit, the selection, the assault plan and the command mode are the player controller's.
+    // A right click on a shown dialog is the dialog's, never a cancel of the map under it.
+    if (host_->DialogShown()) return;
+    // The selected unit, the selection, the assault plan and the command mode are the player controller's: a
+    // cancel leaves no order half given, and the status line asks for a selection again.
     ClearSelection();
+    controller.ClearAssaultPlan();
     host_->UpdateAttackOdds();
+    controller.mode = kModeNone;
 }

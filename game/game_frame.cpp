@@ -140,6 +140,9 @@ void cGame::OnKeyboard(unsigned key, bool down, bool) {
 void cGame::SelectNextUnitWithActionPoints() {
     const std::vector<cJednostkaLadowa*>& list = units.landUnits;
     if (list.empty() || !map) return;
+    // A dialog waiting hidden for its pick on the map (a port, a hex to deploy on) keeps the map's clicks
+    // until the pick or a cancel: no unit is selected under it.
+    if (host_->AnyDialogOpen()) return;
     const int current = CurrentCountryId();
     size_t start = 0;
     cUnit* selected = controller.selectedHex ? controller.selectedHex->unit : nullptr;
@@ -157,9 +160,16 @@ void cGame::SelectNextUnitWithActionPoints() {
         if (index == start) return;
         cJednostkaLadowa* unit = list[index];
         if (unit->owner != current || unit->GetActionPoints() <= 0) continue;
+        // Selected as a click on it selects it: a plan under way is given up, and the next click on a marked
+        // hex moves the unit.
+        if (controller.assaultPlan) {
+            controller.ClearAssaultPlan();
+            host_->UpdateAttackOdds();
+        }
         map->CenterAtHex(unit->column, unit->row);
         controller.SelectHex(unit->column, unit->row);
         unit->ComputeMoveRange(false);
+        controller.mode = kModeMove;
         return;
     }
 }

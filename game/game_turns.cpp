@@ -125,6 +125,10 @@ void cGame::EndHumanTurn() {
     }
     ClearSelection();
     if (map) map->ClearHighlights(-1, true);
+    // No order of this player's is left half given for the next one: no plan, and a prompt to select.
+    controller.ClearAssaultPlan();
+    host_->UpdateAttackOdds();
+    controller.mode = kModeNone;
     // A move of this turn cannot be undone in a later one, over hexes the others have taken since.
     controller.ClearMoveUndo();
     if (current) current->finishedTurn = true;

@@ -372,19 +372,31 @@ eClickEnd MoveFleetsClick(sHexClick& c) {
     return eClickEnd::kDone;
 }
 
+// A click beside the marked ports ends the route: the convoys dialog comes back, and a box over it says why
+// no convoy was made (the status line goes back to its own prompt at once).
+eClickEnd RefuseConvoyRoute(sHexClick& c, const char* reasonKey) {
+    c.map.ClearHighlights(0x8000, false);
+    c.orders.ShowConvoysDialog();
+    c.game.ClearSelection();
+    c.game.Host().ShowMessageBox(gStringBase.LookupText("convoys_title"), gStringBase.LookupText(reasonKey),
+                                 cGameHost::eMessageIcon::kInformation);
+    return eClickEnd::kDone;
+}
+
 eClickEnd ConvoyDepartureClick(sHexClick& c) {
     if (!c.orders.ConvoyDialogOpen()) return eClickEnd::kNext;
-    if (c.marked && c.hex.anchoredSeaNode != 0) c.orders.MarkConvoyDestinations(c.hex.anchoredSeaNode);
+    if (!c.marked || c.hex.anchoredSeaNode == 0) return RefuseConvoyRoute(c, "convoys_route_departure_not_a_marked_port");
+    c.orders.MarkConvoyDestinations(c.hex.anchoredSeaNode);
     c.pc.mode = kModeConvoyDestination;
     return eClickEnd::kKeepMode;
 }
 
 eClickEnd ConvoyDestinationClick(sHexClick& c) {
     if (!c.orders.ConvoyDialogOpen()) return eClickEnd::kNext;
-    if (c.marked && c.hex.anchoredSeaNode != 0) {
-        c.map.ClearHighlights(0x8000, false);
-        c.orders.CreateConvoy(c.hex.anchoredSeaNode);
-    }
+    if (!c.marked || c.hex.anchoredSeaNode == 0)
+        return RefuseConvoyRoute(c, "convoys_route_destination_not_a_marked_port");
+    c.map.ClearHighlights(0x8000, false);
+    c.orders.CreateConvoy(c.hex.anchoredSeaNode);
     c.orders.ShowConvoysDialog();
     c.game.ClearSelection();
     return eClickEnd::kDone;
@@ -479,12 +491,14 @@ struct sClickStep {
     ClickHandler run;
 };
 
+// A dialog waiting hidden for its pick on the map takes the click before a plan or a unit on the hex could:
+// the pick ends with its dialog back, never with a unit selected under a dialog left hidden.
 const sClickStep kClickSteps[] = {
     {"orders on a marked hex", MarkedHexOrders},
+    {"dialog orders", DialogOrders},
     {"assault plan", AssaultPlanClick},
     {"unit", UnitClick},
     {"placing on a marked hex", PlacingOrders},
-    {"dialog orders", DialogOrders},
 };
 
 }  // namespace

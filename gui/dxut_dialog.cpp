@@ -154,6 +154,15 @@ void CDXUTDialog::TrackHover(int x, int y) {
     }
 }
 
+void CDXUTDialog::LeaveMouseOver() {
+    CDXUTControl* left = mouseOver_;
+    if (!left) return;
+    mouseOver_ = nullptr;
+    left->MouseLeave();
+    auto& hooks = GuiFramework();
+    if (hooks.hoveredControl && hooks.hoveredControl() == left) TellHint(nullptr);
+}
+
 void CDXUTDialog::RestoreControls() {
     if (gToolkit.focused) gToolkit.focused->LoseFocus();
     if (mouseOver_) mouseOver_->MouseLeave();

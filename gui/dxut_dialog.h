@@ -103,6 +103,8 @@ public:
     CDXUTControl* GetMouseOverControl() const { return mouseOver_; }
     // Forgets the control under the mouse (a hidden panel must not keep one).
     void ClearMouseOver() { mouseOver_ = nullptr; }
+    // The pointer has gone to a dialog above this one: the control it rested on is left, and its hint goes.
+    void LeaveMouseOver();
 
     // Creation by rectangle: status code, the control through `out` when asked.
     HRESULT CreateStatic(int id, const wchar_t* text, int x, int y, int w, int h, bool isDefault = false,

@@ -1,6 +1,7 @@
 // The framework's callbacks and the routing of frames, input and GUI events.
 #include "shell/frame_loop.h"
 
+#include <initializer_list>
 #include <new>
 
 #include "kit/console.h"
@@ -234,18 +235,34 @@ void OnMenuGuiEvent(unsigned event, int controlId, CDXUTControl* control) {
 int64_t MsgProc(uint32_t message, WPARAM wParam, LPARAM lParam, bool* noFurtherProcessing) {
     cCallbackScope scope;
     bool taken = false;
+    // Read once: a screen retired meanwhile lives on until this callback has returned.
+    cMenu* menu = CurrentMenu();
+    const bool panelsExist = !menu && gGame && gGame->GetState() != kGameLoaded;
+    const std::initializer_list<cPanel*> panels = {gDiplomacyPanel, gHexPanel, gUnitPanel,
+                                                   gAttackPanel,    gMinimapPanel, gInfoPanel};
     cDialog* top = TopDialog();
-    if (top && top->GetVisible()) taken = top->HandleMessage(nullptr, message, wParam, lParam);
-    if (!taken) {
-        // Read once: a screen retired meanwhile lives on until this callback has returned.
-        if (cMenu* menu = CurrentMenu()) {
-            taken = menu->HandleMessage(nullptr, message, wParam, lParam);
-        } else if (gGame && gGame->GetState() != kGameLoaded) {
-            for (cPanel* panel : {gDiplomacyPanel, gHexPanel, gUnitPanel, gAttackPanel, gMinimapPanel, gInfoPanel}) {
-                if (panel && panel->HandleMessage(nullptr, message, wParam, lParam)) {
-                    taken = true;
-                    break;
-                }
+    if (top && top->GetVisible()) {
+        // A shown dialog is a wall: what it does not take, its empty space included, goes to nothing under it.
+        // The pointer that came onto it has left the controls beneath, so no hint of theirs shows over it.
+        if (message >= WM_MOUSEFIRST && message <= WM_MOUSELAST) {
+            {
+                GameLockGuard lock(nullptr, 0);
+                for (cDialog* beneath : gOpenDialogs)
+                    if (beneath != top) beneath->LeaveMouseOver();
+            }
+            if (menu) menu->LeaveMouseOver();
+            if (panelsExist)
+                for (cPanel* panel : panels)
+                    if (panel) panel->LeaveMouseOver();
+        }
+        taken = top->HandleMessage(nullptr, message, wParam, lParam);
+    } else if (menu) {
+        taken = menu->HandleMessage(nullptr, message, wParam, lParam);
+    } else if (panelsExist) {
+        for (cPanel* panel : panels) {
+            if (panel && panel->HandleMessage(nullptr, message, wParam, lParam)) {
+                taken = true;
+                break;
             }
         }
     }

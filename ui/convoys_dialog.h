@@ -43,7 +43,7 @@ public:
     // Shown again after the route's last click, with the list refilled.
     void ShowAgain();
 
-    int CountryId() const { return countryId_; }
+    int CountryId() const override { return countryId_; }
     int Departure() const { return departure_; }
     int Destination() const { return destination_; }
     // The selected convoy's ID and row; 0 and -1 for none.
@@ -79,6 +79,7 @@ public:
     explicit cDialogWynikuKonwojow(int countryId);
     void OnGuiEvent(unsigned event, int controlId, CDXUTControl* control) override;
     void OnKeyboard(unsigned key, bool keyDown, bool altDown) override;
+    int CountryId() const override { return countryId_; }
 
 private:
     void ShowDetails();

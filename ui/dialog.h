@@ -43,6 +43,10 @@ public:
     virtual void OnResume();
     // Each frame while the countdown runs.
     virtual void OnTimer(float elapsed);
+    // The country whose decision or news the dialog is: the information bar shows it while the dialog is the
+    // shown top one, so that in a game of several players at one screen nobody reads another's bar. 0 for
+    // none (the bar's own country).
+    virtual int CountryId() const { return 0; }
 
     // Once a frame, for the top dialog only: counts down by the elapsed seconds, calls OnTimer, and at 0 or
     // below ends the countdown (-1) and runs its action. After kCountdownCloseTop the dialog is closed and

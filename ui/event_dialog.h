@@ -26,6 +26,7 @@ public:
     cDialogEventu(const sEventChoiceRequest& request, std::function<void(int)> chosen);
     // Only the buttons answer; keys do nothing.
     void OnGuiEvent(unsigned event, int controlId, CDXUTControl* control) override;
+    int CountryId() const override { return request_.countryId; }
 
     int Top() const { return top_; }
     int TotalHeight() const { return total_; }

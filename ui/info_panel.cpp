@@ -14,6 +14,8 @@
 #include "kit/format.h"
 #include "kit/game_lock.h"
 #include "platform/clock.h"
+#include "ui/dialog.h"
+#include "ui/dialog_stack.h"
 
 #include "kit/poison.h"
 
@@ -169,6 +171,9 @@ void cInfoPanel::OnRender(float elapsed) {
         const int x = WaitingCellX(TickMs());
         waiting->SetSourceRect(sRect{x, kWaitingTop, x + kWaitingSize, kWaitingTop + kWaitingSize});
     }
+    if (auto* game = dynamic_cast<cGame*>(gGame);
+        game && BarCountry(game->controller, TopDialogCountry(*game)) != shownCountry_)
+        Refresh();
     FitStatusLine();
     cPanel::OnRender(elapsed);
 }
@@ -229,7 +234,8 @@ void cInfoPanel::Refresh() {
     auto* game = dynamic_cast<cGame*>(gGame);
     if (!game) return;
     GameLockGuard lock(__FILE__, __LINE__);
-    const cCountry* country = BarCountry(game->controller);
+    const cCountry* country = BarCountry(game->controller, TopDialogCountry(*game));
+    shownCountry_ = country;
     if (!country) return;
     if (auto* flag = static_cast<CDXUTImage*>(FindControl(kFlag, DXUT_CONTROL_IMAGE))) {
         flag->Show(true);
@@ -251,7 +257,16 @@ void cInfoPanel::Refresh() {
     SetControlText(kNuclearBombs, Format(L"%i", country->nuclearBombs));
 }
 
-const cCountry* cInfoPanel::BarCountry(const cPlayerController& controller) {
+const cCountry* cInfoPanel::TopDialogCountry(const cGame& game) {
+    GameLockGuard lock(nullptr, 0);
+    if (!gTopDialog || !gTopDialog->GetVisible() || gTopDialog->CountryId() == 0) return nullptr;
+    return game.countries.ById(gTopDialog->CountryId());
+}
+
+const cCountry* cInfoPanel::BarCountry(const cPlayerController& controller, const cCountry* dialogCountry) {
+    // A dialog of one player's (convoy results, an event's choice) opens at the end of the impulse, when the
+    // next impulse's first mover is already current: the bar is the dialog's country's while it is shown.
+    if (dialogCountry) return dialogCountry;
     const cCountry* moving = controller.GetCurrentCountry();
     // While the computer moves, the bar stays the human player's, whose dialogs (events, convoy results) open
     // under it; the status line says who is moving.

@@ -61,9 +61,10 @@ public:
     void SetStatusLine(std::wstring_view text);
     // The flag, name and points of the bar's country (dashes for a computer country's points). Under the game lock.
     void Refresh();
-    // The country whose name, flag and figures the bar shows: the one that moves, or while a computer country
-    // moves, the human who last played here (the mover itself when no human has yet).
-    static const cCountry* BarCountry(const cPlayerController& controller);
+    // The country whose name, flag and figures the bar shows: the country of the shown top dialog when it
+    // belongs to one (given, else null); otherwise the one that moves, or while a computer country moves, the
+    // human who last played here (the mover itself when no human has yet).
+    static const cCountry* BarCountry(const cPlayerController& controller, const cCountry* dialogCountry = nullptr);
     // A toggle's hint says when its panel does not exist yet.
     void RefreshToggleHints();
     // The text keys the panel looks up from its tables (the English-text check reads them).
@@ -73,7 +74,12 @@ public:
     void FitStatusLine();
 
 private:
+    // The country of the shown top dialog, looked up in the game; null for none.
+    static const cCountry* TopDialogCountry(const cGame& game);
+
     int statusFontSlot_ = -1;
+    // The country the bar shows now: a dialog of another country's that comes or goes refreshes the bar.
+    const cCountry* shownCountry_ = nullptr;
     std::wstring fittedStatus_;
 };
 

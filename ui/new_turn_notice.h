@@ -15,7 +15,7 @@ public:
     void OnKeyboard(unsigned key, bool keyDown, bool altDown) override;
     // A left-button release seen since the notice opened closes it; the click that opened it does not.
     void OnMouse(bool left, bool right, bool middle, bool side1, bool side2, int wheelDelta, int x, int y) override;
-    int CountryId() const { return countryId_; }
+    int CountryId() const override { return countryId_; }
 
 private:
     int countryId_;

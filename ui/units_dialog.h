@@ -42,7 +42,7 @@ public:
     void FillUnitList(int unitId);
     void SelectUnit(int unitId);
 
-    int CountryId() const { return countryId_; }
+    int CountryId() const override { return countryId_; }
     int Category() const;
     // The chosen unit as category and ID (found again before each use); ID 0 for none.
     int SelectedId() const { return selectedId_; }

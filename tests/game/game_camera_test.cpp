@@ -6,6 +6,8 @@
 #include "framework/hint.h"
 #include "game/game.h"
 #include "game/game_host.h"
+#include "game/player_controller.h"
+#include "units/assault_plan.h"
 #include "map/camera.h"
 #include "map/hex_map.h"
 
@@ -55,6 +57,27 @@ TEST(GameCamera, AClickCancelsTheSelectionInThePlayersTurnOnly) {
             EXPECT_TRUE(calls.empty()) << c.state;
         }
         EXPECT_EQ(fixture.game->GetState(), c.state);
+    }
+}
+
+// A right click cancels whatever order was being given: from any mode the prompt asks for a selection again,
+// and no plan is left. On a shown dialog the click is the dialog's and cancels nothing under it.
+TEST(GameCamera, ACancelLeavesNoOrderHalfGivenAndADialogShownKeepsItsClick) {
+    const struct {
+        int mode;
+        bool dialogShown;
+    } cases[] = {{kModeMove, false},          {kModeAirborneAssault, false}, {kModeAssaultPlan, false},
+                 {kModeConvoyDestination, false}, {kModeMove, true}};
+    for (const auto& c : cases) {
+        sCameraGame fixture;
+        fixture.game->SetState(kGamePlayerTurn);
+        fixture.game->controller.mode = c.mode;
+        fixture.game->controller.SetAssaultPlan(cAssaultPlan{});
+        fixture.host->dialogOpen = c.dialogShown;
+        fixture.tracker.rightReleased = true;
+        fixture.game->map->UpdateCamera(0.02f, fixture.tracker, false);
+        EXPECT_EQ(fixture.game->controller.mode, c.dialogShown ? c.mode : int{kModeNone}) << c.mode;
+        EXPECT_EQ(fixture.game->controller.assaultPlan == nullptr, !c.dialogShown) << c.mode;
     }
 }
 

@@ -10,6 +10,7 @@
 #include "game/pbem_registry.h"
 #include "kit/format.h"
 #include "map/cities.h"
+#include "units/assault_plan.h"
 #include "save_test_support.h"
 #include "scenario_fixture.h"
 #include "game_fixture.h"
@@ -144,7 +145,12 @@ TEST(HumanTurnEnd, AnotherHumanNextGetsItsViewAndTheNotice) {
         fx.country(2).humanControlled = true;
         fx.country(1).SetViewPosition(c.stored[0], c.stored[1], c.stored[2]);
         fx.PlayerTurn(2, false);
+        // An order half given when the turn ends: its prompt and plan are not the next player's.
+        fx.game->controller.mode = kModeMove;
+        fx.game->controller.SetAssaultPlan(cAssaultPlan{});
         fx.game->EndHumanTurn();
+        EXPECT_EQ(fx.game->controller.mode, kModeNone);
+        EXPECT_EQ(fx.game->controller.assaultPlan, nullptr);
         EXPECT_EQ(fx.game->controller.GetCurrentCountry(), &fx.country(1));
         EXPECT_EQ(fx.game->GetState(), c.state);
         EXPECT_EQ(fx.camera.calls, std::vector<std::wstring>{c.camera});

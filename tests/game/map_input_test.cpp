@@ -2,6 +2,7 @@
 // and the unit-move animation (the player's, and the computer's walk handed over from the worker).
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <array>
 #include <atomic>
 #include <chrono>
@@ -414,6 +415,61 @@ TEST_F(MapInput, TabWalksTheCurrentCountrysUnitsWithPointsAndWraps) {
     EXPECT_FALSE(a->reachableHexes.empty());
     game->OnKeyboard(kKeyTab, true, false);
     EXPECT_EQ(game->controller.selectedUnit, b);
+}
+
+// Tab selects the unit as a click on it does: its range marked, the move prompt, a plan under way given up,
+// and the next click on a marked hex moves it. A dialog waiting hidden for its pick keeps the map.
+TEST_F(MapInput, TabSelectsTheNextUnitAsAClickOnItDoes) {
+    Unit(1, 0, 0, 2);
+    cJednostkaLadowa* next = Unit(1, 2, 2, 2);
+    game.host->dialogOpen = true;
+    game->OnKeyboard(kKeyTab, true, false);
+    EXPECT_EQ(game->controller.selectedUnit, nullptr) << "under a dialog waiting for its pick";
+    game.host->dialogOpen = false;
+    game->controller.mode = kModeAssaultPlan;
+    game->controller.SetAssaultPlan(cAssaultPlan{});
+    HostCalls().clear();
+    game->OnKeyboard(kKeyTab, true, false);
+    ASSERT_EQ(game->controller.selectedUnit, next);
+    EXPECT_EQ(game->controller.mode, kModeMove);
+    EXPECT_EQ(game->controller.assaultPlan, nullptr);
+    EXPECT_NE(std::find(HostCalls().begin(), HostCalls().end(), L"attack odds"), HostCalls().end());
+    ASSERT_NE(game->map->GetHex(2, 1).highlightBits & 0x1fffc, 0);
+    game->ClickHex(2, 1);
+    EXPECT_EQ(game->GetState(), kGamePlayerUnitMoving);
+    EXPECT_EQ(game->controller.unitMove.unit, next);
+}
+
+// While a convoy's ports are picked, the map's click is the pick's: a marked port is taken; any other hex,
+// one holding an own unit too, is refused with its reason in a box, and the convoys dialog comes back.
+TEST_F(MapInput, WhilePortsArePickedAClickPicksAPortOrSaysWhyNotAndTheDialogComesBack) {
+    Unit(1, 1, 1, 2);
+    game->map->GetHex(0, 3).anchoredSeaNode = 3;
+    const struct {
+        int mode;
+        int column, row;
+        const char* reason;
+    } cases[] = {
+        {kModeConvoyDeparture, 1, 1, "convoys_route_departure_not_a_marked_port"},  // an own unit
+        {kModeConvoyDeparture, 0, 3, "convoys_route_departure_not_a_marked_port"},  // a port not marked
+        {kModeConvoyDestination, 1, 1, "convoys_route_destination_not_a_marked_port"},
+        {kModeConvoyDestination, 3, 3, "convoys_route_destination_not_a_marked_port"},
+    };
+    for (const auto& c : cases) {
+        orders.calls.clear();
+        HostCalls().clear();
+        game->map->ClearHighlights(-1, true);
+        game->map->GetHex(4, 4).SetHighlight(*game->map, 0x8000, 1);  // the only marked port
+        game->controller.mode = c.mode;
+        game->ClickHex(c.column, c.row);
+        EXPECT_EQ(orders.calls, std::vector<std::wstring>{L"convoys dialog"}) << c.mode << " " << c.column;
+        EXPECT_EQ(game->controller.mode, kModeNone) << c.mode << " " << c.column;
+        EXPECT_EQ(game->controller.selectedUnit, nullptr) << "no unit selected under the dialog";
+        EXPECT_EQ(game->map->GetHex(4, 4).highlightBits & 0x8000, 0) << "the ports' marks go";
+        const std::wstring box = L"message box: " + std::wstring(gStringBase.LookupText("convoys_title")) + L" | " +
+                                 gStringBase.LookupText(c.reason);
+        EXPECT_NE(std::find(HostCalls().begin(), HostCalls().end(), box), HostCalls().end()) << c.reason;
+    }
 }
 
 TEST_F(MapInput, OrdersOnTheMapByCommandMode) {

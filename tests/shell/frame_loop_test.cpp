@@ -192,7 +192,7 @@ TEST_F(FrameLoop, AFailedSceneDrawsNothingLogsAndReleasesTheLock) {
     EXPECT_EQ(gLockDepth.load(), 0);
 }
 
-TEST_F(FrameLoop, MessagesGoToTheTopDialogThenTheScreenAndNeverPastTheScreen) {
+TEST_F(FrameLoop, MessagesGoToTheShownTopDialogAloneElseTheScreenAndNeverPastTheScreen) {
     gGame = new cFakeGame(kGamePlayerTurn);
     gDiplomacyPanel = new cNamedPanel(601, "diplomacy");
     auto* menu = new cFakeMenu();
@@ -205,14 +205,65 @@ TEST_F(FrameLoop, MessagesGoToTheTopDialogThenTheScreenAndNeverPastTheScreen) {
     OpenDialog(dialog, 0);
 
     EXPECT_TRUE(Click(510, 505));
-    EXPECT_TRUE(Click(310, 305));
-    EXPECT_FALSE(Click(110, 105)) << "with a screen, the panels never see a message";
-    EXPECT_EQ(gCalls, (std::vector<std::string>{"dialog event 11", "menu event 71"}));
+    EXPECT_FALSE(Click(310, 305)) << "the screen under a shown dialog takes nothing";
+    EXPECT_EQ(gCalls, (std::vector<std::string>{"dialog event 11"}));
 
     gCalls.clear();
     dialog->SetVisible(false);
     EXPECT_FALSE(Click(510, 505)) << "a hidden top dialog takes nothing";
+    EXPECT_TRUE(Click(310, 305));
+    EXPECT_FALSE(Click(110, 105)) << "with a screen, the panels never see a message";
+    EXPECT_EQ(gCalls, (std::vector<std::string>{"menu event 71"}));
+}
+
+// A shown dialog is a wall over the map screen's panels: its empty space, and any point beside it, passes
+// no click, hover or hint to the panel controls under it; its own button over a panel's control shows its
+// own hint.
+TEST_F(FrameLoop, AShownDialogIsAWallOverThePanels) {
+    gGame = new cFakeGame(kGamePlayerTurn);
+    gMinimapPanel = new cNamedPanel(315, "minimap");  // its button at (100, 100)
+    gInfoPanel = new cNamedPanel(343, "info");        // the same, and two more
+    gInfoPanel->CreateButton(344, L"under", 100, 200, 50, 20);
+    gInfoPanel->CreateButton(345, L"beside", 600, 100, 50, 20);
+    CDXUTControl* under = gInfoPanel->FindControlById(344);
+    CDXUTControl* beside = gInfoPanel->FindControlById(345);
+    auto* dialog = new cNamedDialog(10, "dialog");
+    dialog->SetLocation(50, 50);
+    dialog->SetSize(300, 300);
+    CDXUTButton* close = nullptr;
+    dialog->CreateButton(11, L"close", 50, 50, 50, 20, 0, false, &close);  // over the panels' first buttons
+    dialog->SetCallback(OnTopDialogGuiEvent);
+    auto move = [](int x, int y) {
+        bool taken = false;
+        MsgProc(WM_MOUSEMOVE, 0, MakeLParam(x, y), &taken);
+    };
+
+    // The pointer rests on a panel's button when the dialog opens over it.
+    move(110, 205);
+    ASSERT_EQ(gHint.HoveredControl(), under);
+    OpenDialog(dialog, 0);
+    move(112, 206);
+    EXPECT_FALSE(under->IsMouseOver()) << "the control under the dialog is left";
+    EXPECT_EQ(gHint.HoveredControl(), nullptr) << "the dialog's empty space shows no hint of what lies under it";
+    EXPECT_FALSE(Click(112, 206)) << "the click on its empty space reaches nothing under it";
+    move(610, 105);
+    EXPECT_EQ(gHint.HoveredControl(), nullptr) << "beside the dialog, the panels take no hover";
+    EXPECT_FALSE(Click(610, 105)) << "nor a click";
     EXPECT_TRUE(gCalls.empty());
+
+    // The dialog's own button over the panels' ones: its hint, and the click is its own.
+    move(110, 105);
+    EXPECT_EQ(gHint.HoveredControl(), close);
+    EXPECT_TRUE(Click(110, 105));
+    EXPECT_EQ(gCalls, (std::vector<std::string>{"dialog event 11"}));
+
+    // Hidden (waiting for a pick on the map), it leaves the panels the pointer again.
+    gCalls.clear();
+    dialog->SetVisible(false);
+    move(610, 105);
+    EXPECT_EQ(gHint.HoveredControl(), beside);
+    EXPECT_TRUE(Click(610, 105));
+    EXPECT_EQ(gCalls, (std::vector<std::string>{"info click 345"}));
 }
 
 // A message over a screen (a failed load's over the loading screen) answers Enter and Escape; the screen gets

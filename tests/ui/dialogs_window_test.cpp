@@ -43,6 +43,11 @@
 #include "ui/new_turn_notice.h"
 #include "ui/panel.h"
 #include "ui/dialog_ustawien.h"
+#include "ui/fleets_dialog.h"
+#include "gui/dxut_frame.h"
+#include "framework/hint.h"
+#include "map/sea_graph.h"
+#include "ui/info_panel.h"
 #include "ui/dialog_zapisu_gry.h"
 #include "ui/menu.h"
 #include "ui/pause_menu.h"
@@ -268,6 +273,94 @@ TEST_F(DialogsInWindow, TheTurnCannotEndUnderADialogThatPausesTheGame) {
         ++checked;
     }
     EXPECT_GE(checked, 3);
+}
+
+// A shown dialog is a wall: with the preferences (F1) open, the end-turn icon beside them takes no hover and
+// no click; over the fleets dialog, a click on its empty space changes nothing of the minimap's buttons under
+// it, and each of its own buttons that lies over a panel's control shows its own hint.
+TEST_F(DialogsInWindow, ADialogIsAWallOverThePanels) {
+    ASSERT_TRUE(FramesUntil([&] { return PlayersTurn(); }, std::chrono::seconds(240))) << "the player's turn came";
+    Frames(30);
+    if (FindOpenDialog(cDialogNowejTury::kLayoutId)) Click(200, 200);
+    ASSERT_EQ(gTopDialog, nullptr);
+    CDXUTControl* endTurn = gInfoPanel->FindControlById(343);
+    ASSERT_NE(endTurn, nullptr);
+    const int endX = endTurn->GetX() + endTurn->GetWidth() / 2, endY = endTurn->GetY() + endTurn->GetHeight() / 2;
+    cCountry* player = game_->controller.GetCurrentCountry();
+    const bool savedSkip = gSkipEndTurnConfirmation;
+    gSkipEndTurnConfirmation = false;
+
+    Key("F1");
+    ASSERT_NE(FindOpenDialog(cDialogUstawien::kDialog), nullptr);
+    PushSdlMouseMotion(endX, endY);
+    Frames(5);
+    EXPECT_NE(gHint.HoveredControl(), endTurn) << "the icon's hint over the preferences";
+    Capture("wall_preferences.png");
+    Click(endX, endY);
+    Frames(10);
+    EXPECT_EQ(FindOpenDialog(cDialogPotwKoncaTury::kLayoutId), nullptr) << "the end of turn asked under the dialog";
+    EXPECT_EQ(game_->controller.GetCurrentCountry(), player);
+    EXPECT_FALSE(player->finishedTurn);
+    ClickControl(cDialogUstawien::kOk);
+    ASSERT_EQ(gTopDialog, nullptr);
+    gSkipEndTurnConfirmation = savedSkip;
+
+    // The fleets dialog of a sea zone with the player's ships.
+    int node = 0;
+    for (const sWezelGrafuMorz& n : game_->seaGraph.Nodes())
+        if (n.CountOwnShips() > 0) {
+            node = n.id;
+            break;
+        }
+    ASSERT_NE(node, 0) << "a zone with the player's ships";
+    game_->Host().OpenFleetsDialog(node);
+    Frames(5);
+    cDialog* fleets = gTopDialog;
+    ASSERT_NE(dynamic_cast<cDialogFlot*>(fleets), nullptr);
+    // What lies under a point: a shown control of the minimap or the bar.
+    auto panelControlAt = [](int x, int y) -> CDXUTControl* {
+        for (cPanel* panel : {gMinimapPanel, gInfoPanel}) {
+            if (!panel || !panel->GetVisible()) continue;
+            if (CDXUTControl* c = panel->ControlUnderPoint(x, y)) return c;
+        }
+        return nullptr;
+    };
+    // The minimap's zoom and colouring buttons.
+    auto isMinimapButton = [](const CDXUTControl* c) { return c->GetID() >= 316 && c->GetID() <= 320; };
+    const int mapMode = gMapMode, border = gBorderMode, ownership = gOwnershipMode;
+    const float zoom = gMapGlobals.requestedZoom;
+    int buttonsOver = 0, emptyOver = 0;
+    const int left = fleets->Frame()->GetX(), top = fleets->Frame()->GetY();
+    const int right = left + fleets->Frame()->GetWidth(), bottom = top + fleets->Frame()->GetHeight();
+    for (int y = top + 4; y < bottom - 4; y += 6)
+        for (int x = left + 4; x < right - 4; x += 6) {
+            CDXUTControl* under = panelControlAt(x, y);
+            if (!under) continue;
+            CDXUTControl* own = fleets->ControlUnderPoint(x, y);
+            if (own && own->GetType() == DXUT_CONTROL_BUTTON && own->IsEnabled() && own->GetHint() &&
+                *own->GetHint()) {
+                // Onto the dialog's button from a point of the dialog away from it: its hint, not the panel's.
+                if (++buttonsOver > 6) continue;
+                PushSdlMouseMotion(left + 2, top + 2);
+                Frames(2);
+                PushSdlMouseMotion(x, y);
+                Frames(2);
+                EXPECT_EQ(gHint.HoveredControl(), own) << "the hint over " << own->GetID();
+            } else if ((!own || !own->IsEnabled() || own == fleets->Frame()) && isMinimapButton(under) &&
+                       emptyOver < 4) {
+                ++emptyOver;
+                Click(x, y);
+                EXPECT_NE(gHint.HoveredControl(), under) << "the hint of " << under->GetID() << " under the dialog";
+            }
+        }
+    EXPECT_GE(buttonsOver, 1) << "a button of the dialog lies over a panel's control";
+    EXPECT_GE(emptyOver, 1) << "the dialog's empty space lies over a minimap button";
+    Capture("wall_fleets.png");
+    EXPECT_EQ(gMapMode, mapMode);
+    EXPECT_EQ(gBorderMode, border);
+    EXPECT_EQ(gOwnershipMode, ownership);
+    EXPECT_EQ(gMapGlobals.requestedZoom, zoom);
+    EXPECT_EQ(gTopDialog, fleets);
 }
 
 // P opens the purchases dialog over the map; Down and Enter buy an infantry corps into the reserve; the

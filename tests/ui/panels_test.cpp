@@ -3,6 +3,7 @@
 // plans and the minimap's label and click.
 #include <gtest/gtest.h>
 
+#include <functional>
 #include <string>
 #include <thread>
 #include <vector>
@@ -20,6 +21,9 @@
 #include "platform/thread_check.h"
 #include "test_support.h"
 #include "ui/attack_panel.h"
+#include "ui/convoys_dialog.h"
+#include "ui/event_dialog.h"
+#include "ui/new_turn_notice.h"
 #include "ui/dialog.h"
 #include "ui/dialog_stack.h"
 #include "ui/diplomacy_panel.h"
@@ -202,6 +206,52 @@ TEST_F(Panels, TheBarShowsAHumansPointsAndKeepsThemForAComputerCountry) {
     RefreshInfoPanel();
     for (const auto& v : values)
         EXPECT_EQ(info->ControlText(v.id), v.id == cInfoPanel::kCountryName ? L"Borvia" : L"-") << v.id;
+}
+
+// Two players at one screen: the end of the impulse opens one player's convoy results or event choice while
+// the next impulse's first mover is already current. The bar shows the country of the shown dialog, name and
+// figures, and goes back to the mover's when the dialog closes or hides.
+TEST_F(Panels, AtOneScreenTheBarShowsTheCountryOfTheShownDialog) {
+    Country(1)->productionPoints = 12.0;
+    Country(2)->productionPoints = 30.0;
+    Country(2)->humanControlled = true;
+    game->controller.viewingCountry = Country(2);
+    RefreshInfoPanel();
+    cInfoPanel* info = InfoPanel();
+    auto expectBar = [&](const wchar_t* name, const wchar_t* points, const char* what) {
+        info->OnRender(0.0f);
+        EXPECT_EQ(info->ControlText(cInfoPanel::kCountryName), name) << what;
+        EXPECT_EQ(info->ControlText(cInfoPanel::kProductionPoints), points) << what;
+    };
+    expectBar(L"Arland", L"12", "the mover's");
+    sEventChoiceRequest choice;
+    choice.countryId = 2;
+    choice.title = L"Phoney war";
+    choice.options = {{L"Wait", L""}, {L"Attack", L""}};
+    const struct {
+        const char* what;
+        std::function<cDialog*()> open;
+    } dialogs[] = {
+        {"convoy results", [] { return new cDialogWynikuKonwojow(2); }},
+        {"event choice", [&] { return new cDialogEventu(choice, [](int) {}); }},
+        {"new-turn notice", [] { return new cDialogNowejTury(2); }},
+    };
+    for (const auto& dialog : dialogs) {
+        cDialog* opened = dialog.open();
+        OpenDialog(opened, 0);
+        expectBar(L"Borvia", L"30", dialog.what);
+        opened->SetVisible(false);
+        expectBar(L"Arland", L"12", dialog.what);
+        opened->SetVisible(true);
+        expectBar(L"Borvia", L"30", dialog.what);
+        CloseTopDialogs(1);
+        DestroyRetiredDialogs();
+        expectBar(L"Arland", L"12", dialog.what);
+    }
+    // A dialog of nobody's (a message) leaves the bar the mover's.
+    OpenDialog(new cDialog(684, 100, 100, 300, 200), 0);
+    expectBar(L"Arland", L"12", "a message");
+    CloseTopDialogs(1);
 }
 
 TEST_F(Panels, KeysPressTheBarsButtons) {

@@ -47,6 +47,15 @@ protected:
         PushSdlMouseMotion(640, 400);
         Frames(3);
     }
+    // A right click on the map, the pointer left resting there.
+    void RightClick(int x, int y) {
+        PushSdlMouseMotion(x, y);
+        Frames(2);
+        PushSdlMouseButton(3, true, 1, x, y);
+        Frames(2);
+        PushSdlMouseButton(3, false, 1, x, y);
+        Frames(3);
+    }
     // A press and release on the control, the pointer left resting on it.
     void PressControl(CDXUTControl& control) {
         const int x = control.GetX() + control.GetWidth() / 2, y = control.GetY() + control.GetHeight() / 2;
@@ -283,4 +292,121 @@ TEST_F(PromptsInWindow, AMadeConvoyEndsTheRoutePromptAndNoSeaZoneBoxIsDrawnOverI
         Frames(2);
         EXPECT_EQ(gHint.source, nullptr) << "over control " << control->GetID();
     }
+}
+
+// Tab selects the next unit as a click on it does: the move prompt, and a click on a marked hex moves it. A
+// right click then cancels to the selection prompt, from the move as from an airborne drop.
+TEST_F(PromptsInWindow, TabSelectsAsAClickAndACancelAsksForASelectionAgain) {
+    PlayersTurnBegun();
+    const sLayoutRect toggle = GuiLayout::Get(cInfoPanel::kUnitPanelToggle);
+    Click(toggle.x + toggle.width / 2, toggle.y + toggle.height / 2);
+    PushSdlMouseMotion(640, 400);
+    Key("Tab");
+    cUnit* unit = game_->controller.selectedUnit;
+    ASSERT_NE(unit, nullptr) << "Tab found a unit with action points";
+    EXPECT_EQ(game_->controller.mode, kModeMove);
+    EXPECT_EQ(Status(), Prompt(kModeMove));
+    Capture("tab_selected.png");
+    // A marked hex beside it, on the screen.
+    int x = 0, y = 0;
+    const sHex* to = nullptr;
+    for (int direction = HEX_N; direction < kHexDirections && !to; ++direction) {
+        sHex* hex = game_->map->GetNeighbour(unit->column, unit->row, direction);
+        if (hex && !hex->unit && (hex->highlightBits & 0x1fffc)) to = hex;
+    }
+    ASSERT_NE(to, nullptr) << "a marked hex beside the unit";
+    HexPoint(to->column, to->row, x, y);
+    Click(x, y);
+    ASSERT_TRUE(FramesUntil([&] { return game_->GetState() == kGamePlayerTurn; }));
+    EXPECT_EQ(unit->column, to->column);
+    EXPECT_EQ(unit->row, to->row);
+
+    // A unit selected again, then cancelled by a right click on the map.
+    Key("Tab");
+    ASSERT_EQ(game_->controller.mode, kModeMove);
+    RightClick(640, 400);
+    EXPECT_EQ(game_->controller.mode, kModeNone);
+    EXPECT_EQ(Status(), Prompt(kModeNone));
+
+    // An airborne drop asked for, then cancelled.
+    const int player = game_->controller.GetCurrentCountry()->id;
+    cJednostkaLadowa* airborne = nullptr;
+    for (cJednostkaLadowa* candidate : game_->units.landUnits)
+        if (candidate->owner == player && candidate->IsOnMap() && candidate->GetType() == kAirborne) airborne = candidate;
+    ASSERT_NE(airborne, nullptr) << "an airborne corps";
+    airborne->SetActionPoints(airborne->GetStartingActionPoints());
+    airborne->turnsSinceParadrop = 99;
+    Select(*airborne);
+    cUnitPanel* panel = UnitPanel();
+    ASSERT_TRUE(panel->View().Icon(kUnitPanelAirborne).enabled);
+    PressControl(*panel->FindControlById(kUnitPanelAirborne));
+    ASSERT_EQ(game_->controller.mode, kModeAirborneAssault);
+    EXPECT_EQ(Status(), Prompt(kModeAirborneAssault));
+    RightClick(640, 400);
+    EXPECT_EQ(game_->controller.mode, kModeNone);
+    EXPECT_EQ(Status(), Prompt(kModeNone));
+    Capture("cancelled.png");
+}
+
+// Picking a convoy's port, a click on a hex that is no marked port, even one holding the player's own unit,
+// makes no convoy and selects nothing: a box says why, over the convoys dialog come back, which its Close
+// then closes in sight.
+TEST_F(PromptsInWindow, AClickBesideTheMarkedPortsSaysWhyAndBringsTheConvoysBack) {
+    PlayersTurnBegun();
+    const int player = game_->controller.GetCurrentCountry()->id;
+    const std::vector<sConvoy>* convoys = game_->convoyTable->ConvoysOf(player);
+    ASSERT_NE(convoys, nullptr);
+    const size_t convoysBefore = convoys->size();
+    PushSdlMouseMotion(640, 400);
+    Key("c");
+    cDialog* dialog = FindOpenDialog(cDialogKonwojow::kLayoutId);
+    ASSERT_NE(dialog, nullptr);
+    for (int mode : {kModeConvoyDeparture, kModeConvoyDestination}) {
+        SCOPED_TRACE(mode);
+        ClickControl(cDialogKonwojow::kNew);
+        ASSERT_EQ(game_->controller.mode, kModeConvoyDeparture);
+        if (mode == kModeConvoyDestination) {
+            // A marked port to sail from, then the refused click.
+            const sHex* from = nullptr;
+            for (const sHex& hex : game_->map->Hexes())
+                if ((hex.highlightBits & 0x8000) && game_->seaGraph.IsValidId(hex.anchoredSeaNode)) {
+                    from = &hex;
+                    break;
+                }
+            ASSERT_NE(from, nullptr);
+            game_->map->CenterAtHex(from->column, from->row);
+            Frames(10);
+            int x = 0, y = 0;
+            HexPoint(from->column, from->row, x, y);
+            Click(x, y);
+            ASSERT_EQ(game_->controller.mode, kModeConvoyDestination);
+        }
+        // An own land unit on an unmarked hex, the map centred on it.
+        const cJednostkaLadowa* own = nullptr;
+        for (const cJednostkaLadowa* unit : game_->units.landUnits)
+            if (unit->owner == player && unit->IsOnMap() &&
+                !(game_->map->GetHex(unit->column, unit->row).highlightBits & 0x1fffc)) {
+                own = unit;
+                break;
+            }
+        ASSERT_NE(own, nullptr);
+        game_->map->CenterAtHex(own->column, own->row);
+        Frames(10);
+        int x = 0, y = 0;
+        HexPoint(own->column, own->row, x, y);
+        Click(x, y);
+        Frames(5);
+        EXPECT_EQ(convoys->size(), convoysBefore);
+        EXPECT_EQ(game_->controller.selectedUnit, nullptr) << "no unit selected under the dialog";
+        EXPECT_EQ(game_->controller.mode, kModeNone);
+        EXPECT_EQ(Status(), Prompt(kModeNone));
+        ASSERT_TRUE(dialog->GetVisible()) << "the convoys dialog came back";
+        auto* box = dynamic_cast<cDialogTekstowy*>(gTopDialog);
+        ASSERT_NE(box, nullptr) << "a box says why";
+        Capture(mode == kModeConvoyDeparture ? "convoy_refused_departure.png" : "convoy_refused_destination.png");
+        Key("Return");
+        ASSERT_EQ(gTopDialog, dialog);
+    }
+    ClickControl(cDialogKonwojow::kExit);
+    EXPECT_EQ(FindOpenDialog(cDialogKonwojow::kLayoutId), nullptr);
 }
