@@ -6,8 +6,9 @@ usage: europe_strength.py <game folder> [--seeds 1,2,3] [--impulses N] [--jobs J
 
 Runs `brv sim data/scenarios/Europe1939 --impulses N --idle-human 22 --ai-stats --check --cities --verbose`
 (N is 120 unless given) from the game folder (brv is ../tools/brv beside it), J runs side by side (4 unless
-given); --keep writes each run's output and log to DIR/s<seed>.out and .err; --from reads DIR/s<seed>.out
-instead of running brv. A figure is "-" when the run does not print what it needs.
+given); --keep writes each run's output, log and exit code to DIR/s<seed>.out, .err and .code; --from reads
+them instead of running brv (a run without its .code file counts as failed). A figure is "-" when the run does
+not print what it needs; a run that did not exit 0 meets none of its goals.
 
 Per seed, a line of figures: exit code, violations, refused orders; the impulse Warsaw became German; Poland's
 cities after impulse 10 (0 once it surrendered); Germany's cities at the start and after impulses 20 and 44;
@@ -15,12 +16,17 @@ the median of Germany's walks after impulse 12; the great powers that did not bo
 that changed hands after impulse 12; the largest processor time of one country in one impulse; and the sums
 of the naval counts (the United Kingdom's and Italy's patrols, carrier strikes, landings and sea transports).
 
-Then the course of the war, each happening as impulse:date: every war begun (who declared it, or that an
-alliance's entry or an event brought it) and every entry into an alliance; Warsaw's fall; Germany's first
-assault on each country neutral at the start; Paris's fall, France's armistice (its peace with Germany) and
-its surrender; whether Germany landed in Great Britain (or took a city there) before France fell; and the
-great powers' cities every 20 impulses. Last, a table of the goals over all seeds, with the most processor
-time of one seat in one impulse and of one impulse's record.
+Then the course of the war, each happening as impulse:date: every war begun (who declared it, by its own turn
+or by a named event of the scenario, or that an alliance's entry brought it) and every entry into an alliance;
+Warsaw's fall and Poland's surrender; Germany's first assault on each country neutral at the start; Paris's
+fall, France's armistice (its peace with Germany), its surrender and the impulse it was at war with nobody;
+whether Germany landed in Great Britain (or took a city there) before France fell; the first war on Denmark and
+on Norway and Germany's first assault on each; the cities each country holds of others' while out of the war
+(neutral or inactive after a war); Germany's Soviet cities at the end of 1941 and the first 1939 German city
+the Soviet Union took; per great power its assaults, units bought, fleet moves and patrols; the great powers'
+cities every 20 impulses and the cities each holds of the others' (a city's 1939 controller is the one its
+first change took it from). Last, a table of the goals over all seeds, with the most processor time of one seat
+in one impulse and of one impulse's record.
 """
 import concurrent.futures
 import os
@@ -29,7 +35,7 @@ import statistics
 import subprocess
 import sys
 
-UK, FRANCE, POLAND, GERMANY, SOVIETS, ITALY = 1, 2, 3, 4, 6, 7
+UK, FRANCE, POLAND, GERMANY, SOVIETS, ITALY, NORWAY, DENMARK = 1, 2, 3, 4, 6, 7, 18, 19
 GREAT_POWERS = (UK, FRANCE, GERMANY, SOVIETS, ITALY)
 NAMES = {1: "United Kingdom", 2: "France", 3: "Poland", 4: "Germany", 5: "Slovakia", 6: "Soviet Union", 7: "Italy",
          8: "Hungary", 9: "Romania", 10: "Bulgaria", 11: "Yugoslavia", 12: "Greece", 13: "Turkey", 14: "Spain",
@@ -41,12 +47,16 @@ ALLIANCES = {0: "neutral", 1: "Allies", 2: "Axis", 3: "Comintern", 4: "Allies", 
 BRITAIN = ("London", "Birmingham", "Manchester", "Liverpool", "Glasgow", "Rosyth", "Newcastle", "Portsmouth",
            "Plymouth", "Dover", "Scapa Flow", "Cardiff")
 SCENARIO = "data/scenarios/Europe1939"
-END_1940, END_1941 = (1940, 12), (1941, 12)
+END_1940, END_1941, END_1943 = (1940, 12), (1941, 12), (1943, 12)
+SHORT = {UK: "UK", FRANCE: "France", GERMANY: "Germany", SOVIETS: "Soviets", ITALY: "Italy"}
 
 CITY = re.compile(r"city impulse=(\d+) hex=(\d+),(\d+) name=(.*) from=(\d+) to=(\d+)$")
 WAR = re.compile(r"(war|peace) impulse=(\d+) a=(\d+) b=(\d+) during=(\d+)$")
 RECORD = re.compile(r"impulse=\d+ date=(\d+)-(\d+)-(\d+) turn=(\d+) ")
 PAIR = re.compile(r"(\w+)=(\S+)")
+EVENT = re.compile(r"<event\b.*?</event>", re.S)
+TITLE = re.compile(r"<title>(.*?)</title>", re.S)
+DECLARES = re.compile(r'method="Country\.DeclareWarOnCountry"\s+param0="(\d+)"\s+param1="(\d+)"')
 
 
 def name(country):
@@ -74,11 +84,33 @@ def britain_port_nodes(folder):
     return nodes
 
 
+def event_declarations(folder):
+    """(declarer, target) -> the titles of the scenario's events that declare that war, from its event files."""
+    found = {}
+    events = os.path.join(folder, SCENARIO, "events")
+    try:
+        names = sorted(n for n in os.listdir(events) if n.endswith(".xml"))
+    except OSError:
+        return found
+    for file in names:
+        try:
+            with open(os.path.join(events, file), encoding="utf-8", errors="replace") as f:
+                text = f.read()
+        except OSError:
+            continue
+        for event in EVENT.findall(text):
+            title = TITLE.search(event)
+            for a, b in DECLARES.findall(event):
+                found.setdefault((int(a), int(b)), []).append(title[1].strip() if title else "?")
+    return found
+
+
 class Run:
     """The lines of one run, read once."""
 
-    def __init__(self, out, code, britain_nodes=frozenset()):
-        self.code = code
+    def __init__(self, out, code, britain_nodes=frozenset(), declared_by_events=None):
+        self.code = code  # the exit code, None when unknown
+        self.declared_by_events = declared_by_events or {}
         self.changes = []  # (impulse, name, hex, from, to)
         self.wars = []  # (impulse, a, b, during) of wars begun
         self.peaces = []  # (impulse, a, b, during)
@@ -186,12 +218,18 @@ class Run:
         return int(self.snapshots[max(looks)].get(country, {}).get("alliance", 0))
 
     def declarer(self, impulse, a, b, during):
-        """The country whose turn declared this war, or None when an alliance's entry or an event brought it.
-        A declaration is made on a neutral or an alliance's leader; a member is brought in by its alliance."""
-        if during not in (a, b) or int(self.ai.get((impulse, during), {}).get("declarations", 0)) == 0:
-            return None
-        other = b if during == a else a
-        return None if self.alliance_before(impulse, other) in (1, 2, 3) else during
+        """(declarer, event title or None) of this war, or None when an alliance's entry brought it. A turn's
+        declaration is made on a neutral or an alliance's leader, a member is brought in by its alliance; a war
+        no turn declared that an event of the scenario declares is that event's."""
+        if during in (a, b) and int(self.ai.get((impulse, during), {}).get("declarations", 0)) > 0:
+            other = b if during == a else a
+            if self.alliance_before(impulse, other) not in (1, 2, 3):
+                return during, None
+        for x, y in ((a, b), (b, a)):
+            titles = self.declared_by_events.get((x, y))
+            if titles:
+                return x, titles[0]
+        return None
 
     def wars_told(self):
         """(impulse, text) of every war begun, the declarations first within a turn."""
@@ -199,9 +237,11 @@ class Run:
         joined = {i for (i, _, _) in self.alliances()}
         told = []
         for (impulse, a, b, during) in self.wars:
-            x = self.declarer(impulse, a, b, during)
-            if x is not None:
-                told.append((impulse, f"{name(x)} declares war on {name(b if x == a else a)}"))
+            found = self.declarer(impulse, a, b, during)
+            if found is not None:
+                x, title = found
+                by = f' (event "{title}")' if title else ""
+                told.append((impulse, f"{name(x)} declares war on {name(b if x == a else a)}{by}"))
             elif impulse in joined:
                 told.append((impulse, f"{name(a)}-{name(b)} (an alliance's entry)"))
             else:
@@ -209,10 +249,11 @@ class Run:
         return told
 
     def german_declarations(self):
-        """(impulse, target) of every war Germany declared."""
+        """(impulse, target) of every war Germany declared, by its turn or by an event."""
         found = []
         for (impulse, a, b, during) in self.wars:
-            if self.declarer(impulse, a, b, during) == GERMANY:
+            by = self.declarer(impulse, a, b, during)
+            if by is not None and by[0] == GERMANY:
                 found.append((impulse, b if a == GERMANY else a))
         return found
 
@@ -256,6 +297,96 @@ class Run:
         return next((i for (i, a, b, _) in sorted(self.wars) if ITALY in (a, b)), None)
 
 
+def at_war_from(run):
+    """impulse -> the countries at war at that look: the pairs of the war and peace lines (a war of the start
+    shows only by its peace) and the countries whose own turn in the impulse found them at war."""
+    pairs, looks, events = set(), {}, sorted([(i, 0, a, b) for (i, a, b, _) in run.wars] +
+                                             [(i, 1, a, b) for (i, a, b, _) in run.peaces])
+    k = 0
+    for impulse in sorted(run.snapshots) or [0]:
+        while k < len(events) and events[k][0] <= impulse:
+            _, peace, a, b = events[k]
+            (pairs.discard if peace else pairs.add)((min(a, b), max(a, b)))
+            k += 1
+        looks[impulse] = {c for p in pairs for c in p} | {c for (i, c), v in run.ai.items()
+                                                          if i == impulse and v.get("war") == "1"}
+    return looks
+
+
+class Cities:
+    """Who controls each city that ever changed hands, from the city lines: its 1939 controller is the one its
+    first change took it from."""
+
+    def __init__(self, run):
+        self.run = run
+        self.first = {}
+        for (_, city, _, old, _) in run.changes:
+            self.first.setdefault(city, old)
+
+    def controllers(self, impulse):
+        now = dict(self.first)
+        for (i, city, _, _, new) in self.run.changes:
+            if i <= impulse:
+                now[city] = new
+        return now
+
+    def held(self, holder, impulse, of=None):
+        """The cities the holder controls after the impulse that were another's (or the given country's) in 1939."""
+        return sorted(c for c, who in self.controllers(impulse).items()
+                      if who == holder and self.first[c] != holder and (of is None or self.first[c] == of))
+
+    def first_capture(self, taker, of):
+        return next((i for (i, c, _, _, new) in self.run.changes if new == taker and self.first[c] == of), None)
+
+
+def last_look_by(run, limit):
+    """The last impulse whose date is no later than the (year, month) limit, or None."""
+    looks = [i for i in run.dates if run.by(i, limit)]
+    return max(looks) if looks else None
+
+
+def poland_surrender(run):
+    return next((i for i in sorted(run.snapshots) if run.snapshots[i].get(POLAND, {}).get("active") == "0"), None)
+
+
+def france_out(run):
+    """The first look at which France, having been at war, is at war with nobody or inactive."""
+    was = False
+    for impulse, fighting in sorted(at_war_from(run).items()):
+        was = was or FRANCE in fighting
+        inactive = run.snapshots.get(impulse, {}).get(FRANCE, {}).get("active") == "0"
+        if was and (FRANCE not in fighting or inactive):
+            return impulse
+    return None
+
+
+def out_of_war_holdings(run):
+    """country -> (first look out of the war, the cities it held of others' at any look while out of it): a
+    country is out of the war when, after a war, it is neutral (alliance 0) and at war with nobody, or inactive."""
+    cities, found, was = Cities(run), {}, set()
+    for impulse, fighting in sorted(at_war_from(run).items()):
+        was |= fighting | {c for (i, a, b, _) in run.peaces if i <= impulse for c in (a, b)}
+        for country, v in run.snapshots.get(impulse, {}).items():
+            out = v.get("active") == "0" or (v.get("alliance") == "0" and country not in fighting)
+            if country in was and out:
+                left, held = found.get(country, (impulse, set()))
+                found[country] = (left, held | set(cities.held(country, impulse)))
+    return found
+
+
+def per_power(run):
+    """great power -> (assaults, units bought, fleet moves, patrols) over the run."""
+    sums = {}
+    for c in GREAT_POWERS:
+        lines = [v for _, v in run.ai_lines(c)]
+        sums[c] = tuple(sum(int(v.get(k, 0)) for v in lines) for k in ("attacks", "purchases", "fleet_moves", "patrols"))
+    return sums
+
+
+def first_war(run, country):
+    return next((i for (i, a, b, _) in sorted(run.wars) if {a, b} == {GERMANY, country}), None)
+
+
 def figures(run):
     """The line of figures of the short runs."""
     walks = [int(v["walks"]) for i, v in run.ai_lines(GERMANY) if i > 12]
@@ -270,7 +401,7 @@ def figures(run):
     start = run.start_cities()
     warsaw = run.first_change("Warsaw", GERMANY)
     cpu = run.cpu_max_ms()
-    row = [("exit", run.code), ("violations", run.violations), ("refused", run.refused()),
+    row = [("exit", "-" if run.code is None else run.code), ("violations", run.violations), ("refused", run.refused()),
            ("warsaw_german", warsaw if warsaw is not None else "-"), ("poland_10", run.cities(POLAND, 10, start)),
            ("germany_start", run.cities(GERMANY, 0, start)), ("germany_20", run.cities(GERMANY, 20, start)),
            ("germany_44", run.cities(GERMANY, 44, start)),
@@ -291,51 +422,91 @@ def course(run):
             lines.append(f"  war {run.when(impulse)} {text}")
     for impulse, country, code in run.alliances():
         lines.append(f"  alliance {run.when(impulse)} {name(country)} {'leaves its alliance' if code == 0 else 'joins the ' + ALLIANCES[code]}")
-    lines.append(f"  warsaw_german {run.when(run.first_change('Warsaw', GERMANY))}")
+    lines.append(f"  warsaw_german {run.when(run.first_change('Warsaw', GERMANY))} poland_surrender "
+                 f"{run.when(poland_surrender(run))}")
     assaults = run.first_german_assaults()
     lines.append("  german_first_assault " + (", ".join(f"{name(c)} {run.when(i)}" for c, i in sorted(
         assaults.items(), key=lambda x: x[1])) or "none"))
     lines.append(f"  paris_german {run.when(run.first_change('Paris', GERMANY))} france_armistice "
-                 f"{run.when(run.france_armistice())} france_surrender {run.when(run.france_surrender())}")
+                 f"{run.when(run.france_armistice())} france_surrender {run.when(run.france_surrender())} "
+                 f"france_out {run.when(france_out(run))}")
     invaded, fell = run.britain_invaded(), run.france_fell()
     before = invaded is not None and (fell is None or invaded < fell)
     lines.append(f"  britain_invaded {run.when(invaded)} before_france_fell={'yes' if before else 'no'}")
+    assaults = run.first_german_assaults()
+    for country in (DENMARK, NORWAY):
+        lines.append(f"  {name(country).lower()}_war {run.when(first_war(run, country))} german_assault "
+                     f"{run.when(assaults.get(country))}")
+    for country, (left, held) in sorted(out_of_war_holdings(run).items()):
+        lines.append(f"  out_of_war {name(country)} {run.when(left)} held " + (",".join(sorted(held)) or "none"))
+    cities = Cities(run)
+    end_1941 = last_look_by(run, END_1941)
+    soviet = cities.held(GERMANY, end_1941, SOVIETS) if end_1941 is not None else []
+    lines.append(f"  german_soviet_cities_1941 {len(soviet)}" + (" " + ",".join(soviet) if soviet else ""))
+    lines.append(f"  soviet_first_german_city {run.when(cities.first_capture(SOVIETS, GERMANY))}")
+    for c, (attacks, bought, moves, patrols) in per_power(run).items():
+        lines.append(f"  power {SHORT[c]} assaults={attacks} bought={bought} fleet_moves={moves} patrols={patrols}")
     start = run.start_cities()
-    for impulse in range(0, run.last + 1, 20):
+    for impulse in sorted(set(range(0, run.last + 1, 20)) | {run.last}):
         lines.append(f"  cities {impulse}: " + " ".join(f"{name(c).split()[-1]}={run.cities(c, impulse, start)}"
                                                      for c in GREAT_POWERS))
+        held = []
+        for holder in GREAT_POWERS:
+            of = [f"{SHORT[o]}:{len(cities.held(holder, impulse, o))}" for o in GREAT_POWERS
+                  if o != holder and cities.held(holder, impulse, o)]
+            held.append(f"{SHORT[holder]}=" + (",".join(of) or "0"))
+        lines.append(f"  held {impulse}: " + " ".join(held))
     return lines
 
 
 def goals(run):
-    """The goals of one run: name -> (met, shown value)."""
+    """The goals of one run: name -> (met, shown value). A run that did not exit 0 meets none."""
     warsaw = run.first_change("Warsaw", GERMANY)
-    declared = run.german_declarations()
-    neutral = run.neutral_at_start()
-    on_neutral = next((i for i, t in declared if t in neutral), None)
-    on_soviets = next((i for i, t in declared if t == SOVIETS), None)
+    surrender = poland_surrender(run)
     italy = run.italy_at_war()
     paris = run.first_change("Paris", GERMANY)
     invaded, fell = run.britain_invaded(), run.france_fell()
     before = invaded is not None and (fell is None or invaded < fell)
+    cities = Cities(run)
+    kept = sorted({c for (_, held) in out_of_war_holdings(run).values() for c in held})
+    italian_before_paris = [c for i in sorted(run.snapshots) if paris is None or i < paris
+                            for c in cities.held(FRANCE, i, ITALY)]
+    north = [first_war(run, DENMARK), first_war(run, NORWAY)]
+    end_1941 = last_look_by(run, END_1941)
+    soviet = len(cities.held(GERMANY, end_1941, SOVIETS)) if end_1941 is not None else 0
+    red_berlin = cities.first_capture(SOVIETS, GERMANY)
+    powers = per_power(run)
+    still = [SHORT[c] for c, (_, _, moves, patrols) in powers.items() if not moves or not patrols]
+    italy_assaults = sum(int(v.get("attacks", 0)) for i, v in run.ai_lines(ITALY) if italy is not None and i >= italy)
     cpu = run.cpu_max_ms()
-    return {
+    found = {
+        "exit": (run.code == 0, "-" if run.code is None else run.code),
+        "leavers_keep_none": (not kept, len(kept)),
+        "poland<=8": (surrender is not None and surrender <= 8, surrender),
         "warsaw<=6": (warsaw is not None and warsaw <= 6, warsaw),
-        "de_neutral_1940": (run.by(on_neutral, END_1940), run.when(on_neutral)),
-        "de_soviets_1941": (run.by(on_soviets, END_1941), run.when(on_soviets)),
+        "paris_1940": (run.by(paris, END_1940), run.when(paris)),
+        "no_fr_italian": (not italian_before_paris, len(set(italian_before_paris))),
+        "north_1940": (all(run.by(i, END_1940) for i in north), "/".join(run.when(i) for i in north)),
+        "de_soviet3_1941": (soviet >= 3, soviet),
+        "no_red_de_1943": (not run.by(red_berlin, END_1943), run.when(red_berlin)),
         "italy_1940": (run.by(italy, END_1940), run.when(italy)),
-        "paris_1941": (run.by(paris, END_1941), run.when(paris)),
-        "britain_first": (before, "yes" if before else "no"),
+        "italy_30": (italy_assaults >= 30, italy_assaults),
+        "fleets": (not still, ",".join(still) or "all"),
+        "britain_first": (not before, "yes" if before else "no"),
         "refused": (run.refused() == 0, run.refused()),
         "violations": (run.violations == "0", run.violations),
         "cpu_ms_max": (cpu is not None and cpu <= 250, f"{cpu:.0f}" if cpu is not None else "-"),
         "impulse_cpu_ms_max": (run.impulse_cpu <= 250, f"{run.impulse_cpu:.0f}"),
     }
+    if run.code != 0:
+        found = {k: (False, v) for k, (_, v) in found.items()}
+    return found
 
 
 # The goals over ten seeds: how many must meet each ("<=": how many at most may show it).
-GOALS = "goals of ten: warsaw<=6>=8 de_neutral_1940>=7 de_soviets_1941>=7 italy_1940>=7 paris_1941>=6 " \
-        "britain_first<=2 refused, violations, cpu_ms_max (a seat's most in an impulse, 250 at most) in all"
+GOALS = "goals of ten: leavers_keep_none>=10 poland<=8>=8 warsaw<=6>=8 paris_1940>=6 no_fr_italian>=8 " \
+        "north_1940>=6 de_soviet3_1941>=7 no_red_de_1943>=8 italy_1940>=8 italy_30>=7 fleets>=10 " \
+        "britain_first (not) >=8 exit, refused, violations, cpu_ms_max (a seat's most in an impulse, 250 at most) in all"
 
 
 def table(seeds, runs):
@@ -351,10 +522,17 @@ def table(seeds, runs):
 
 
 def run_seed(folder, seed, impulses, keep, source):
+    declared = event_declarations(folder)
     if source:
         path = os.path.join(source, f"s{seed}.out")
         with open(path, encoding="utf-8", errors="replace") as f:
-            return Run(f.read(), 0, britain_port_nodes(folder))
+            out = f.read()
+        try:
+            with open(os.path.join(source, f"s{seed}.code"), encoding="utf-8") as f:
+                code = int(f.read().strip())
+        except (OSError, ValueError):
+            code = None
+        return Run(out, code, britain_port_nodes(folder), declared)
     brv = os.path.abspath(os.path.join(folder, "..", "tools", "brv"))
     arguments = ["sim", SCENARIO, "--impulses", str(impulses), "--idle-human", "22", "--ai-stats", "--check",
                  "--cities", "--verbose", "--seed", str(seed)]
@@ -364,7 +542,9 @@ def run_seed(folder, seed, impulses, keep, source):
             f.write(done.stdout)
         with open(os.path.join(keep, f"s{seed}.err"), "w") as f:
             f.write(done.stderr)
-    return Run(done.stdout, done.returncode, britain_port_nodes(folder))
+        with open(os.path.join(keep, f"s{seed}.code"), "w") as f:
+            f.write(f"{done.returncode}\n")
+    return Run(done.stdout, done.returncode, britain_port_nodes(folder), declared)
 
 
 def main(argv):
