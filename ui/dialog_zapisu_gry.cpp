@@ -33,7 +33,7 @@ cDialogZapisuGry::cDialogZapisuGry(cGame& game)
     StyleAsTitle(CreateLayoutStatic(kTitle, Text("save_game_title")));
     CreateLayoutStatic(kListLabel, Text("save_game_list"));
     if (CDXUTListBox* list = CreateLayoutListBox(kList, 0)) {
-        list->SetColumns(Text("save_list_saved_game_columns"), {36, 24, 10, 30});  // room for the turn and the date
+        list->SetColumns(Text("save_list_saved_game_columns"), {27, 21, 9, 43});  // room for the turn and the whole date
         list->SetCellsCut(true);  // the player's names
     }
     CreateLayoutStatic(kNameLabel, Text("save_game_new_name"));

@@ -170,12 +170,12 @@ void cScenarioMenu::FillList() {
             Log(L"----- done");
             break;
         case kModeSavedGame:
-            // The date column takes a quarter; its day first, it sorts by no number of its own.
-            list->SetColumns(gStringBase.LookupText("scenarios_list_saved_game_columns"), {35, 40, 25});
+            // The date column holds a whole calendar day and time; its day first, it sorts by no number of its own.
+            list->SetColumns(gStringBase.LookupText("scenarios_list_saved_game_columns"), {28, 28, 44});
             list->SetColumnSortTypes({LIST_SORT_TEXT, LIST_SORT_TEXT, LIST_SORT_NONE});
             break;
         default:
-            list->SetColumns(gStringBase.LookupText("scenarios_list_saved_pbem_columns"), {35, 40, 25});
+            list->SetColumns(gStringBase.LookupText("scenarios_list_saved_pbem_columns"), {28, 28, 44});
             list->SetColumnSortTypes({LIST_SORT_TEXT, LIST_SORT_TEXT, LIST_SORT_NONE});
             break;
     }

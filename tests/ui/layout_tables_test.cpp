@@ -321,7 +321,7 @@ const std::vector<sBuilt>& ScreensAndDialogs() {
                  if (auto* list = dynamic_cast<CDXUTListBox*>(dialog->FindControlById(cDialogZapisuGry::kList)))
                      for (const std::wstring& folder : {kLongSaveName, std::wstring(L"autosave")}) {
                          list->AddRow(folder.c_str(), 0);
-                         list->GetItem(list->GetSize() - 1)->cells = {folder, L"Europe 1939", L"140", L"14.12.26 21:57"};
+                         list->GetItem(list->GetSize() - 1)->cells = {folder, L"Europe 1939", L"140", L"30-September-2026 21:57"};
                      }
                  return dialog;
              });

@@ -172,7 +172,7 @@ TEST_F(ScenarioList, ASaveWithoutItsOwnPictureShowsItsScenariosAndABadNameShowsN
         }
     }
     list->SelectItem(1, true);
-    EXPECT_EQ(Box(cScenarioMenu::kSaveDate), L"41.05.06 10:20");
+    EXPECT_EQ(Box(cScenarioMenu::kSaveDate), L"6-May-2041 10:20");  // the time of the save, as the calendar writes a day
     EXPECT_EQ(Box(cScenarioMenu::kSaveTurn), L"21-May-1940, turn 7");
     EXPECT_EQ(gLastScenarioName, L"From Alpha");
     // The picture is the largest square of its rectangle, centred in it.
@@ -236,13 +236,13 @@ TEST_F(ScenarioList, EachSaveShowsItsOwnDetailsAndASemicolonKeepsTheColumns) {
     SelectTab(1);
     auto* list = Control<CDXUTListBox>(cScenarioMenu::kList);
     ASSERT_EQ(list->GetSize(), 3);
-    EXPECT_EQ(list->GetItem(2)->cells, (std::vector<std::wstring>{L"c_;semi", L"Odd; name", L"41.01.02 03:04"}));
+    EXPECT_EQ(list->GetItem(2)->cells, (std::vector<std::wstring>{L"c_;semi", L"Odd; name", L"2-January-2041 03:04"}));
     const struct {
         int row;
         const wchar_t* date;
         const wchar_t* turn;
-    } cases[] = {{0, L"41.05.06 10:20", L"16-May-1940, turn 7"}, {1, L"-", L"-"},
-                 {0, L"41.05.06 10:20", L"16-May-1940, turn 7"}, {2, L"41.01.02 03:04", L"-"}};
+    } cases[] = {{0, L"6-May-2041 10:20", L"16-May-1940, turn 7"}, {1, L"-", L"-"},
+                 {0, L"6-May-2041 10:20", L"16-May-1940, turn 7"}, {2, L"2-January-2041 03:04", L"-"}};
     for (const auto& c : cases) {
         list->SelectItem(c.row, true);
         EXPECT_EQ(Box(cScenarioMenu::kSaveDate), c.date) << c.row;
