@@ -332,8 +332,8 @@ TEST(EventFiles, AnIdGivenTwiceADateThatIsNoDayOrAnOpenDocumentTypeIsRefusedNami
          L"ERROR: event file data\\scenarios\\S\\b.xml, line 3: event ID 1 is given twice, first at "
          L"data\\scenarios\\S\\a.xml, line 3"},
         {"a file listed twice", {{"a.xml", Events(one)}}, true,
-         L"ERROR: data\\scenarios\\S\\event_files.txt, line 3: event file data\\scenarios\\S\\a.xml is listed "
-         L"twice, first at line 2"},
+         L"ERROR: data\\scenarios\\S\\event_files.txt, line 3: event file data/Scenarios/S/A.xml is listed twice, "
+         L"first at line 2"},
         {"month 13", {{"a.xml", Events(dated("day=\"1\" month=\"13\" year=\"1940\""))}}, false,
          L"ERROR: event file data\\scenarios\\S\\a.xml, line 3: <beginDate> 1-13-1940 is no day of the calendar"},
         {"30 February", {{"a.xml", Events(dated("day=\"30\" month=\"2\" year=\"1940\""))}}, false,

@@ -5,7 +5,6 @@
 #include <algorithm>
 #include <memory>
 #include <regex>
-#include <set>
 #include <vector>
 
 #include "damaged_europe_save.h"
@@ -26,7 +25,7 @@ constexpr int kShipType = 3, kShipHp = 5, kShipMaxHp = 6;
 constexpr int kNodeMaxSize = 2, kNodeSize = 3;
 constexpr int kCountryActive = 1;
 constexpr int kUnitType = 5;
-constexpr int kLandCommander = 15, kLandReserve = 16, kAirCommander = 8, kShipCommander = 7, kShipReserve = 8;
+constexpr int kLandCommander = 15, kLandReserve = 16, kShipCommander = 7, kShipReserve = 8;
 constexpr int kFleetNode = 3;
 constexpr int kNodeOwnColumn = 6;
 
@@ -129,8 +128,10 @@ TEST_F(SaveContradictions, AContradictionIsRefusedNamingFileLineAndField) {
         return FieldText(land, r, kUnitColumn) != "-1" && FieldText(land, r, kLandTransporter) == "-1";
     });
     const int airRow = RowWhere(air, [&](int r) { return FieldText(air, r, kUnitColumn) != "-1"; });
-    const std::string firstShipOwner = FieldText(ships, 0, kUnitOwner);
-    const int otherShip = RowWhere(ships, [&](int r) { return FieldText(ships, r, kUnitOwner) != firstShipOwner; });
+    // A ship without a commander: his country would be refused first.
+    const int plainShip = RowWhere(ships, [&](int r) { return FieldText(ships, r, kShipCommander) == "-1"; });
+    const std::string plainShipOwner = FieldText(ships, plainShip, kUnitOwner);
+    const int otherShip = RowWhere(ships, [&](int r) { return FieldText(ships, r, kUnitOwner) != plainShipOwner; });
     const int otherFleet = RowWhere(fleets, [&](int r) { return FieldText(fleets, r, kUnitOwner) != FieldText(fleets, 0, kUnitOwner); });
     // A warship: a land unit may ride only cargo (44) and amphibious (45) ships.
     const int warship = RowWhere(ships, [&](int r) { return std::stoi(FieldText(ships, r, kShipType)) < 44; });
@@ -154,8 +155,8 @@ TEST_F(SaveContradictions, AContradictionIsRefusedNamingFileLineAndField) {
         {"an air unit on a sea hex", "air_units.csv", place(airRow),
          {"air_units.csv line " + std::to_string(LineOfRow(air, airRow)) + ", field Hex X, Hex Y", "sea hex"}},
         {"a ship of another country than its fleet", "naval_units.csv",
-         field(0, kUnitOwner, FieldText(ships, otherShip, kUnitOwner)),
-         {"naval_units.csv line " + std::to_string(LineOfRow(ships, 0)) + ", field Country ID", "fleets.csv"}},
+         field(plainShip, kUnitOwner, FieldText(ships, otherShip, kUnitOwner)),
+         {"naval_units.csv line " + std::to_string(LineOfRow(ships, plainShip)) + ", field Country ID", "fleets.csv"}},
         {"a fleet of another country than its ships", "fleets.csv",
          field(0, kUnitOwner, FieldText(fleets, otherFleet, kUnitOwner)), {"naval_units.csv line", "field Country ID",
                                                                           "fleets.csv"}},
@@ -237,11 +238,7 @@ TEST_F(SaveContradictions, AUnitOnGroundItCannotStandOnIsRefused) {
 // unit without him, said in a WARNING with the row's place.
 TEST_F(SaveContradictions, ACommanderOfTwoUnitsOfAnotherCountryOrArmIsRefused) {
     const cEuropeSaves& s = *saves_;
-    const std::string land = s.Read("land_units.csv"), air = s.Read("air_units.csv"), ships = s.Read("naval_units.csv");
-    const std::string commanders = s.Read("commanders.csv");
-    std::set<std::string> led;
-    for (const auto& [table, column] : {std::pair{&land, kLandCommander}, {&air, kAirCommander}, {&ships, kShipCommander}})
-        for (int r = 0; r < DataRows(*table); ++r) led.insert(FieldText(*table, r, column));
+    const std::string land = s.Read("land_units.csv"), commanders = s.Read("commanders.csv");
     const int leading = RowWhere(land, [&](int r) { return FieldText(land, r, kLandCommander) != "-1"; });
     const std::string owner = FieldText(land, leading, kUnitOwner);
     const int other = RowWhere(land, [&](int r) {
@@ -249,14 +246,11 @@ TEST_F(SaveContradictions, ACommanderOfTwoUnitsOfAnotherCountryOrArmIsRefused) {
         return r > leading && FieldText(land, r, kUnitOwner) == owner && FieldText(land, r, kLandCommander) == "-1" &&
                FieldText(land, r, kUnitType) != "60";
     });
-    // Free commanders: one of another country for land units, one of the navy of the unit's country.
+    // A general of another country, and an admiral (his ship's row comes later: the corps names him first).
     const int foreign = RowWhere(commanders, [&](int r) {
-        return !led.contains(FieldText(commanders, r, 0)) && FieldText(commanders, r, 3) == "0" &&
-               FieldText(commanders, r, 2) != owner;
+        return FieldText(commanders, r, 3) == "0" && FieldText(commanders, r, 2) != owner;
     });
-    const int admiral = RowWhere(commanders, [&](int r) {
-        return !led.contains(FieldText(commanders, r, 0)) && FieldText(commanders, r, 3) == "2";
-    });
+    const int admiral = RowWhere(commanders, [&](int r) { return FieldText(commanders, r, 3) == "2"; });
     const int sailorsCorps = RowWhere(land, [&](int r) {
         return FieldText(land, r, kUnitOwner) == FieldText(commanders, admiral, 2) && FieldText(land, r, kUnitType) != "60";
     });
