@@ -490,8 +490,20 @@ std::wstring CommanderBoxText(const cUnit& unit) {
     return Format(KeyText("%s_(%i_/_%i)"), unit.commander->name, unit.commander->skill, unit.commander->experience);
 }
 
+eCommanderRefusal CheckRecallCommander(const cUnit& unit) {
+    return unit.commander ? eCommanderRefusal::kNone : eCommanderRefusal::kNoCommander;
+}
+
+eCommanderRefusal CheckAssignCommander(const cUnit& unit, const sCommander* chosen, int atHeadquarters) {
+    if (unit.commander) return eCommanderRefusal::kHasCommander;
+    if (atHeadquarters <= 0) return eCommanderRefusal::kNobodyAtHeadquarters;
+    if (!chosen) return eCommanderRefusal::kNoneChosen;
+    if (chosen->state != kCommanderFree) return eCommanderRefusal::kNotFree;
+    return eCommanderRefusal::kNone;
+}
+
 bool AssignCommander(cUnit& unit, sCommander& commander) {
-    if (unit.commander || commander.state != kCommanderFree) return false;
+    if (CheckAssignCommander(unit, &commander, 1) != eCommanderRefusal::kNone) return false;
     unit.commander = &commander;
     unit.supportCommander = -1;
     commander.unit = &unit;
@@ -501,7 +513,7 @@ bool AssignCommander(cUnit& unit, sCommander& commander) {
 }
 
 bool RecallCommander(cUnit& unit) {
-    if (!unit.commander) return false;
+    if (CheckRecallCommander(unit) != eCommanderRefusal::kNone) return false;
     unit.commander->state = kCommanderTravelling;
     unit.commander->unit = nullptr;
     unit.commander = nullptr;

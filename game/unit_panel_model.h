@@ -138,6 +138,19 @@ void BuildCommanderRows(cGame& game, const cUnit& unit, std::vector<sCommanderRo
                         std::vector<sCommanderRow>& others);
 // The unit's commander box text: "%s_(%i_/_%i)" or "commander_no_commander_assigned".
 std::wstring CommanderBoxText(const cUnit& unit);
+// Why a commander may not be given to the unit or taken from it now, or kNone; the dialog's buttons and
+// their hints read the same answer.
+enum class eCommanderRefusal {
+    kNone,
+    kNoCommander,           // recall: the unit has no commander
+    kHasCommander,          // assign: the unit has one already
+    kNobodyAtHeadquarters,  // assign: no commander of the unit's kind waits at headquarters
+    kNoneChosen,            // assign: no commander at headquarters is selected
+    kNotFree,               // assign: the chosen commander is not at headquarters
+};
+eCommanderRefusal CheckRecallCommander(const cUnit& unit);
+// `chosen` is the selected row of the headquarters list (null when none), `atHeadquarters` its row count.
+eCommanderRefusal CheckAssignCommander(const cUnit& unit, const sCommander* chosen, int atHeadquarters);
 // The unit takes the free commander (false when the unit has one or the commander is not free).
 bool AssignCommander(cUnit& unit, sCommander& commander);
 // The unit's commander heads for headquarters (false when it has none).

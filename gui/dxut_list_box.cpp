@@ -13,6 +13,7 @@
 #include "gui/dxut_dialog.h"
 #include "gui/gui_framework.h"
 #include "platform/app.h"
+#include "platform/text.h"
 #include "kit/poison.h"
 
 namespace {
@@ -330,6 +331,22 @@ void CDXUTListBox::MouseLeave() {
     hoveredColumn_ = -1;
 }
 
+const std::wstring* CDXUTListBox::CutCellText(int row, int column) {
+    if (!cellsCut_ || row < 0 || row >= GetSize() || column < 0 || !dialog_) return nullptr;
+    // Drawn as Draw draws it: one cell per column, or the first cell over the whole row.
+    int width = rows_rect_.Width();
+    if (columns_.size() > 1) {
+        if (column >= static_cast<int>(columns_.size())) return nullptr;
+        width = columns_[column].width;
+    } else if (column > 0 && !columns_.empty()) {
+        return nullptr;
+    }
+    const std::wstring& text = rows_[row]->Cell(columns_.size() > 1 ? column : 0);
+    const FontId font = ElementFont(dialog_, GetElement(9));
+    if (text.empty() || !font || TextWidth(font, text) <= width) return nullptr;
+    return &text;
+}
+
 bool CDXUTListBox::HandleMouseInput(unsigned msg, int x, int y, WPARAM wParam, LPARAM lParam) {
     if (!enabled_ || !visible_ || !dialog_) return false;
     if (msg == WM_LBUTTONDOWN && !hasFocus_) dialog_->FocusControl(this);
@@ -357,16 +374,21 @@ bool CDXUTListBox::HandleMouseInput(unsigned msg, int x, int y, WPARAM wParam, L
             }
             if (boundingBox_.Contains(x, y)) {
                 int row = RowAt(y);
-                hoveredRow_ = row >= 0 && row < GetSize() ? row : -1;
+                row = row >= 0 && row < GetSize() ? row : -1;
                 int column = ColumnAt(x);
-                if (column != hoveredColumn_) {
-                    hoveredColumn_ = column;
-                    if (column < static_cast<int>(columns_.size())) {
-                        // The column's header hint shows over the whole column.
-                        SetHint(columns_[column].hint.c_str());
-                        auto& hooks = GuiFramework();
-                        if (hooks.setHoveredControl) hooks.setHoveredControl(this, true);
-                    }
+                const bool columnChanged = column != hoveredColumn_;
+                if (!columnChanged && row == hoveredRow_) return false;
+                const bool cutShown = showsCutCell_;
+                hoveredRow_ = row;
+                hoveredColumn_ = column;
+                // A name cut with an ellipsis shows whole in the hint of its cell; otherwise the column's
+                // header hint shows over the whole column.
+                const std::wstring* cut = CutCellText(row, column);
+                showsCutCell_ = cut != nullptr;
+                if (cut || ((columnChanged || cutShown) && column < static_cast<int>(columns_.size()))) {
+                    SetHint(cut ? cut->c_str() : columns_[column].hint.c_str());
+                    auto& hooks = GuiFramework();
+                    if (hooks.setHoveredControl) hooks.setHoveredControl(this, true);
                 }
             } else {
                 hoveredRow_ = -1;

@@ -70,7 +70,8 @@ public:
     // Columns: titles split like row texts; widths in percent of the rows' width, fixed now.
     void SetColumns(const wchar_t* titles, const std::vector<int>& widths);
     // The rows hold names the player or the data gives (saves, games): a cell too wide for its column is cut
-    // with an ellipsis, as it should be. Otherwise a cut cell is a fault of the layout.
+    // with an ellipsis, as it should be, and the pointer resting on it shows it whole in the hint. Otherwise a
+    // cut cell is a fault of the layout.
     void SetCellsCut(bool cut) { cellsCut_ = cut; }
     // Sort types of the first columns; returns the column count.
     int SetColumnSortTypes(const std::vector<int>& types);
@@ -103,6 +104,8 @@ public:
 private:
     void UpdateRowHeight();
     int RowAt(int y) const;
+    // The whole text of the cell when it is drawn cut with an ellipsis; null when it shows whole.
+    const std::wstring* CutCellText(int row, int column);
     int ColumnAt(int x) const;
     void ClampAnchor();
     void SelectRange(int from, int to, bool state);
@@ -110,6 +113,7 @@ private:
     sRect header_{}, rows_rect_{}, textArea_{};
     int hoveredColumn_ = -1;
     bool cellsCut_ = false;
+    bool showsCutCell_ = false;  // the hint holds a cut cell's text, not the column's
     int hoveredRow_ = -1;
     CDXUTScrollBar scrollBar_;
     int border_ = 6;

@@ -79,6 +79,26 @@ bool OnMainThread(const char* what) {
 
 int FloorHalf(int value) { return value >= 0 ? value / 2 : -((-value + 1) / 2); }
 
+// Where a long name may be broken besides a space: after these it still reads as one name.
+bool IsNameJoint(wchar_t c) { return c == L'_' || c == L'/' || c == L'\\' || c == L'-' || c == L'.' || c == L','; }
+
+// The end of the first piece of a word [start, wordEnd) wider than `maxWidth`: the longest beginning that fits,
+// ended after its last joint when it has one; never empty, so that a line too narrow for one character
+// still moves on.
+int WordPieceEnd(cFontFace& face, std::wstring_view text, int start, int wordEnd, int maxWidth) {
+    int width = face.Advance(text[start]);
+    int fit = start + 1;
+    while (fit < wordEnd) {
+        const int wider = width + face.Kerning(text[fit - 1], text[fit]) + face.Advance(text[fit]);
+        if (wider > maxWidth) break;
+        width = wider;
+        ++fit;
+    }
+    for (int k = fit; k > start + 1; --k)
+        if (IsNameJoint(text[k - 1])) return k;
+    return fit;
+}
+
 // Breaks one paragraph [begin, end) into lines that fit `maxWidth` (no limit when below 0).
 void BreakParagraph(cFontFace& face, std::wstring_view text, int begin, int end, int maxWidth,
                     std::vector<sTextLine>& lines) {
@@ -102,9 +122,14 @@ void BreakParagraph(cFontFace& face, std::wstring_view text, int begin, int end,
             }
             int width = RunWidth(face, text.substr(start, wordEnd - start));
             if (width > maxWidth && lineEnd > start) break;
+            if (width > maxWidth) {
+                // A lone word wider than the line (a long file or save name) goes on in pieces.
+                lineEnd = WordPieceEnd(face, text, start, wordEnd, maxWidth);
+                i = lineEnd;
+                break;
+            }
             lineEnd = wordEnd;
             i = wordEnd;
-            if (width > maxWidth) break;  // a lone word wider than the line: it stays whole
         }
         if (i >= end && lineEnd <= start) lineEnd = end;  // blanks only
         lines.push_back({start, lineEnd - start, 0, 0, RunWidth(face, text.substr(start, lineEnd - start))});

@@ -40,9 +40,10 @@ struct sTextLayout {
 };
 
 // Lays out `count` characters (-1: all) in the rectangle with DT_ flags: lines end at "\r\n", "\n" and "\r"
-// (unless DT_SINGLELINE); DT_WORDBREAK breaks at spaces to fit the width (a word wider than the width keeps
-// its own line, unbroken); DT_CENTER / DT_RIGHT align each line; DT_VCENTER / DT_BOTTOM place the block of
-// lines. Drawing and measuring both use it.
+// (unless DT_SINGLELINE); DT_WORDBREAK breaks at spaces to fit the width (a word wider than the width is
+// broken too, after a '_', '/', '\\', '-', '.' or ',' where one fits, else where the line is full);
+// DT_CENTER / DT_RIGHT align each line; DT_VCENTER / DT_BOTTOM place the block of lines. Drawing and measuring
+// both use it.
 sTextLayout LayoutText(FontId font, std::wstring_view text, int count, const sRect& rect, uint32_t format);
 // The rectangle the text covers (DT_CALCRECT).
 sRect MeasureText(FontId font, std::wstring_view text, int count, const sRect& rect, uint32_t format);

@@ -35,6 +35,25 @@ sCommander* CommanderOfRow(CDXUTListBox* list) {
     return game->units.FindCommander(static_cast<int>(list->GetSelectedData()));
 }
 
+// The hint of a commander button: what it does, or why it cannot.
+const char* CommanderHintKey(eCommanderRefusal refusal, const char* allowed) {
+    switch (refusal) {
+        case eCommanderRefusal::kNone: return allowed;
+        case eCommanderRefusal::kNoCommander: return "commander_recall_hint_no_commander";
+        case eCommanderRefusal::kHasCommander: return "commander_assign_hint_has_commander";
+        case eCommanderRefusal::kNobodyAtHeadquarters: return "commander_assign_hint_nobody_at_hq";
+        case eCommanderRefusal::kNoneChosen:
+        case eCommanderRefusal::kNotFree: return "commander_assign_hint_none_chosen";
+    }
+    return allowed;
+}
+
+void ShowRefusal(CDXUTControl* button, eCommanderRefusal refusal, const char* allowed) {
+    if (!button) return;
+    button->Enable(refusal == eCommanderRefusal::kNone);
+    button->SetHint(Text(CommanderHintKey(refusal, allowed)));
+}
+
 }  // namespace
 
 cDialogDowodcow::cDialogDowodcow(cUnit* unit)
@@ -57,7 +76,8 @@ cDialogDowodcow::cDialogDowodcow(cUnit* unit)
     }
     CreateLayoutStatic(kOthersTitle, Text("commander_unavailable_commanders"));
     if (CDXUTListBox* list = CreateLayoutListBox(kOthers, 0)) {
-        list->SetColumns(Text("commander_list_unavailable_columns"), {20, 8, 8, 18, 31, 15});
+        // Room for the longest status and unit name.
+        list->SetColumns(Text("commander_list_unavailable_columns"), {21, 6, 6, 22, 31, 14});
         list->SetColumnSortTypes({1, 3, 3, 1, 1, 0});
     }
     CreateLayoutButton(kAssign, Text("commander_assign"), Text("commander_assign_hint"));
@@ -82,12 +102,21 @@ void cDialogDowodcow::Refresh() {
     cUnit* unit = Unit();
     if (auto* box = static_cast<CDXUTEditBox*>(FindControl(kCommander, DXUT_CONTROL_EDITBOX)))
         box->SetText(unit ? CommanderBoxText(*unit).c_str() : L"-");
-    const bool hasCommander = unit && unit->commander;
-    if (CDXUTControl* recall = FindControlById(kRecall)) recall->Enable(hasCommander);
+    ShowRefusal(FindControlById(kRecall), unit ? CheckRecallCommander(*unit) : eCommanderRefusal::kNoCommander,
+                "commander_recall_hint");
     FillCommanderLists();
+    UpdateAssign(List(kAvailable));
+}
+
+void cDialogDowodcow::UpdateAssign(CDXUTListBox* chosenFrom) {
+    cUnit* unit = Unit();
     CDXUTListBox* available = List(kAvailable);
-    if (CDXUTControl* assign = FindControlById(kAssign))
-        assign->Enable(available && available->GetSize() > 0 && available->GetSelectedIndex() >= 0 && !hasCommander);
+    const int atHeadquarters = available ? available->GetSize() : 0;
+    // A row of the other list chooses nobody who could be assigned.
+    const sCommander* chosen = chosenFrom == available ? CommanderOfRow(available) : nullptr;
+    ShowRefusal(FindControlById(kAssign),
+                unit ? CheckAssignCommander(*unit, chosen, atHeadquarters) : eCommanderRefusal::kNoneChosen,
+                "commander_assign_hint");
 }
 
 void cDialogDowodcow::FillCommanderLists() {
@@ -122,11 +151,10 @@ void cDialogDowodcow::OnGuiEvent(unsigned event, int controlId, CDXUTControl* co
             Refresh();
             return;
         case kAvailable:
-            if (CDXUTControl* assign = FindControlById(kAssign))
-                assign->Enable(List(kAvailable)->GetSize() > 0 && unit && !unit->commander);
+            UpdateAssign(List(kAvailable));
             return;
         case kOthers: {
-            if (CDXUTControl* assign = FindControlById(kAssign)) assign->Enable(false);
+            UpdateAssign(List(kOthers));
             const sCommander* chosen = CommanderOfRow(List(kOthers));
             if (game && chosen && chosen->state == kCommanderAssigned && chosen->type != kCategoryNaval && chosen->unit)
                 game->Host().CenterAtHex(chosen->unit->column, chosen->unit->row);

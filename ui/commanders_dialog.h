@@ -33,6 +33,8 @@ public:
 private:
     cUnit* Unit();
     CDXUTListBox* List(int id);
+    // Assign's state and hint, for the commander selected in that list (the other list chooses nobody).
+    void UpdateAssign(CDXUTListBox* chosenFrom);
 
     int category_;
     int unitId_;

@@ -151,8 +151,8 @@ void cDialogKonwojow::UpdateButtons() {
     auto* value = static_cast<CDXUTStatic*>(FindControl(kValueText, DXUT_CONTROL_STATIC));
     if (convoy && game && game->convoyTable) {
         set(kDelete, true, "convoys_delete_hint");
-        for (CDXUTRadioButton* radio : {production, supply})
-            if (radio) radio->Enable(true);
+        set(kTypeProduction, true, "convoys_type_pp_hint");
+        set(kTypeSupply, true, "convoys_type_supply_hint");
         if (production) production->SetRadioChecked(convoy->type == kConvoyProduction, true, false, false);
         if (supply) supply->SetRadioChecked(convoy->type != kConvoyProduction, true, false, false);
         if (slider) {
@@ -176,10 +176,9 @@ void cDialogKonwojow::UpdateButtons() {
     }
     set(kDelete, false, "convoys_delete_hint_no_selection");
     for (CDXUTRadioButton* radio : {production, supply})
-        if (radio) {
-            radio->SetRadioChecked(false, false, false, false);
-            radio->Enable(false);
-        }
+        if (radio) radio->SetRadioChecked(false, false, false, false);
+    set(kTypeProduction, false, "convoys_type_hint_no_selection");
+    set(kTypeSupply, false, "convoys_type_hint_no_selection");
     if (slider) slider->Enable(false);
     if (value) value->Show(false);
     set(kMoveUp, false, "convoys_moveup_hint_no_selection");

@@ -180,11 +180,28 @@ void cDialogZakupow::OnSelection() {
 }
 
 void cDialogZakupow::SetLevelRadios(int techLevel) {
+    auto* game = dynamic_cast<cGame*>(gGame);
+    const cCountry* country = Country();
     for (int i = 0; i < 5; ++i) {
         CDXUTControl* radio = FindControlById(kFirstLevel + i);
         if (!radio) continue;
         radio->Show(techLevel != -1);
-        radio->Enable(i < techLevel);
+        if (techLevel == -1) continue;
+        // The purchase's own check: a level above the technology cannot be bought, whatever the points.
+        const ePurchaseRefusal refusal = game && country ? CheckPurchase(*country, *game, selectedItem_, i + 1)
+                                                         : ePurchaseRefusal::kAboveTechLevel;
+        const bool aboveTechnology =
+            refusal == ePurchaseRefusal::kAboveTechLevel || refusal == ePurchaseRefusal::kBadLevel;
+        radio->Enable(!aboveTechnology);
+        if (!aboveTechnology) {
+            radio->SetHint(Text(kLevelHints[i]));
+            continue;
+        }
+        const int technology = PurchaseItemTechnology(selectedItem_);
+        const char* name = technology == kTechTanks      ? "country_stats_technology_tanks"
+                           : technology == kTechAircraft ? "country_stats_technology_aircrafts"
+                                                         : "country_stats_technology_artillery";
+        radio->SetHint(Format(Text("purchase_level_hint_above_tech_level_%s_%i"), Text(name), techLevel).c_str());
     }
     if (techLevel < 1) return;  // none to choose, or the radios hidden: the level stays for the next unit
     selectedLevel_ = std::min(selectedLevel_, techLevel);

@@ -192,6 +192,14 @@ void cScenarioMenu::FillList() {
     }
     list->SelectItem(chosen, true);
     EnableControlById(kStart, list->GetSize() > 0);
+    if (CDXUTControl* start = FindControlById(kStart)) {
+        // An empty tab says what would fill it.
+        static constexpr const char* kEmptyTabHints[] = {"scenario_start_hint_no_scenarios",
+                                                         "scenario_start_hint_no_saved_games",
+                                                         "scenario_start_hint_no_pbem_games"};
+        const int tab = listMode_ == kModeNewGame ? 0 : listMode_ == kModeSavedGame ? 1 : 2;
+        start->SetHint(gStringBase.LookupText(list->GetSize() > 0 ? "scenario_new_game_start_hint" : kEmptyTabHints[tab]));
+    }
     if (list->GetSize() == 0) {
         // Nothing to describe: no details of an entry of another tab stay on show.
         for (int id : {kAuthor, kVersion, kDuration, kMapSize, kSaveDate, kSaveTurn}) SetBoxText(*this, id, kNoValue);

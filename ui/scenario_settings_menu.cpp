@@ -175,7 +175,7 @@ cScenarioSettingsMenu::cScenarioSettingsMenu(int startMode) {
                        gStringBase.LookupText("scenario_settings_pbem_player_save_hint"));
     CreateLayoutButton(kRemovePlayer, gStringBase.LookupText("scenario_settings_pbem_player_remove"),
                        gStringBase.LookupText("scenario_settings_pbem_player_remove_hint"));
-    EnableControlById(kRemovePlayer, false);
+    EnableRemovePlayer(false);
     CreateLayoutCheckBox(kPbemEventsByAi, gStringBase.LookupText("scenario_settings_pbem_events_by_ai"),
                          gStringBase.LookupText("scenario_settings_pbem_events_by_ai_hint"),
                          game && game->info.pbemEventsByAI);
@@ -398,7 +398,14 @@ void cScenarioSettingsMenu::SelectPbemPlayer() {
     auto* email = Find<CDXUTEditBox>(*this, kPlayerEmail);
     if (name) name->SetText(player ? player->name.c_str() : gStringBase.LookupText("scenario_settings_new_player_name"));
     if (email) email->SetText(player ? player->email.c_str() : gStringBase.LookupText("scenario_settings_example_address"));
-    EnableControlById(kRemovePlayer, player != nullptr);
+    EnableRemovePlayer(player != nullptr);
+}
+
+void cScenarioSettingsMenu::EnableRemovePlayer(bool savedPlayerSelected) {
+    EnableControlById(kRemovePlayer, savedPlayerSelected);
+    if (CDXUTControl* remove = FindControlById(kRemovePlayer))
+        remove->SetHint(gStringBase.LookupText(savedPlayerSelected ? "scenario_settings_pbem_player_remove_hint"
+                                                                   : "scenario_settings_pbem_player_remove_hint_no_player"));
 }
 
 void cScenarioSettingsMenu::SavePbemPlayer() {

@@ -84,6 +84,8 @@ private:
     // Every row's texts again (a player renamed or removed), the selection kept.
     void RefreshCountryRows();
     void SelectPbemPlayer();
+    // Remove player acts on a saved player only; the new player's row says so in the hint.
+    void EnableRemovePlayer(bool savedPlayerSelected);
     void SavePbemPlayer();
     void RemovePbemPlayer();
     void ShowStats();

@@ -168,6 +168,13 @@ void cSeaBattleMenu::DetachBattle() {
 
 bool cSeaBattleMenu::BattleOver() const { return !battle_ || battle_->over; }
 
+void cSeaBattleMenu::ShowBattleOverHints() {
+    // The commands of a battle that is over say why they are out of use.
+    const std::wstring hint = KeyText("seabattle_hint_battle_over");
+    for (int id : {kNextTurn, kExecuteShot, kAutoEnd, kRetreat})
+        if (CDXUTControl* button = FindControlById(id)) button->SetHint(hint.c_str());
+}
+
 bool cSeaBattleMenu::Pbem() const { return battle_ && battle_->GetGame().info.pbem; }
 
 sHex* cSeaBattleMenu::Cell(int column, int row) {
@@ -208,6 +215,7 @@ void cSeaBattleMenu::ClearCellUnit(int column, int row) {
 
 void cSeaBattleMenu::DisableBattleCommands() {
     for (int id : {kNextTurn, kExecuteShot, kAutoEnd, kRetreat}) EnableControlById(id, false);
+    ShowBattleOverHints();
     EnableControlById(kClose, true);
     SetTimeoutText(-1.0f);
 }

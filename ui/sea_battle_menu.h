@@ -89,6 +89,7 @@ public:
 
 private:
     bool BattleOver() const;
+    void ShowBattleOverHints();
     bool Pbem() const;
     void PlaceShips();
     void ClearCellHighlights(int bits);

@@ -213,6 +213,39 @@ TEST_F(ListBoxTest, ClicksWithCtrlShiftAndBothInMultipleSelection) {
     EXPECT_EQ(events.size(), 3u);  // press, move, release
 }
 
+// In a list of names that may be cut (saves, games), a name cut with an ellipsis shows whole in its cell's
+// hint, so that two long names that look the same cut are told apart; a name shown whole, and any cell of a
+// list whose cells are not cut, keep the column's hint.
+TEST_F(ListBoxTest, ACutNameShowsWholeInTheHintOfItsCell) {
+    CDXUTDialog dialog;
+    CDXUTListBox* list = Make(dialog);
+    list->SetColumns(L"Name;Saved", {50, 50});
+    list->SetColumnHints(L"Save name;Saved on");
+    list->SetCellsCut(true);
+    const std::wstring first = L"Campaign of the western front, Germany and France at war from 1939";
+    const std::wstring second = L"Campaign of the western front, the United Kingdom alone after 1940";
+    for (const std::wstring& name : {first, second, std::wstring(L"Short")}) {
+        list->AddRow(L"", 0);
+        list->GetItem(list->GetSize() - 1)->cells = {name, L"39.09.01"};
+    }
+    const struct {
+        int x, row;
+        std::wstring hint;
+    } steps[] = {
+        {30, 0, first}, {30, 1, second}, {30, 2, L"Save name"}, {200, 0, L"Saved on"}, {30, 0, first}, {30, 5, L"Save name"},
+    };
+    for (const auto& step : steps) {
+        hinted = nullptr;
+        Mouse(dialog, WM_MOUSEMOVE, step.x, RowY(step.row));
+        ASSERT_NE(list->GetHint(), nullptr);
+        EXPECT_EQ(std::wstring(list->GetHint()), step.hint) << step.x << "," << step.row;
+        EXPECT_EQ(hinted, list) << "the hint reads the new text at once";
+    }
+    list->SetCellsCut(false);
+    Mouse(dialog, WM_MOUSEMOVE, 30, RowY(1));
+    EXPECT_STREQ(list->GetHint(), L"Save name") << "a cut cell of another list is a fault of its layout, not a name";
+}
+
 TEST_F(ListBoxTest, AColumnsHeaderHintShowsOverItsRowsAndTallRowsHaveTheirOwnPage) {
     CDXUTDialog dialog;
     CDXUTListBox* list = Make(dialog);

@@ -42,7 +42,12 @@ TEST_F(RecordedTextTest, MeasuringWrapsExactlyWhereDrawingWraps) {
         {L"ab\r\ncd\ne\rf", {0, 0, 100, 100}, 0, {L"ab", L"cd", L"e", L"f"}, {0, 0, 10, 40}},
         {L"ab\r\n\r\ncd\r\n", {0, 0, 100, 100}, DT_WORDBREAK, {L"ab", L"", L"cd"}, {0, 0, 10, 30}},
         {L"no break here at all", {0, 0, 20, 100}, 0, {L"no break here at all"}, {0, 0, 100, 10}},
-        {L"abcdefghijklmnop qr", {0, 0, 20, 100}, DT_WORDBREAK, {L"abcdefghijklmnop", L"qr"}, {0, 0, 80, 20}},
+        // A word wider than the line goes on in pieces: after a joint of a name where one fits, else where
+        // the line is full, and one character a line when not even one fits.
+        {L"abcdefghijklmnop qr", {0, 0, 20, 100}, DT_WORDBREAK, {L"abcd", L"efgh", L"ijkl", L"mnop", L"qr"}, {0, 0, 20, 50}},
+        {L"save_of_the_west", {0, 0, 50, 100}, DT_WORDBREAK, {L"save_of_", L"the_west"}, {0, 0, 40, 20}},
+        {L"to data/save/x", {0, 0, 30, 100}, DT_WORDBREAK, {L"to", L"data/", L"save/x"}, {0, 0, 30, 30}},
+        {L"abc", {0, 0, 3, 100}, DT_WORDBREAK, {L"a", L"b", L"c"}, {0, 0, 5, 30}},
         {L"centre me please", {0, 0, 60, 100}, DT_WORDBREAK | DT_CENTER, {L"centre me", L"please"}, {7, 0, 52, 20}},
         {L"right side", {10, 0, 110, 100}, DT_RIGHT, {L"right side"}, {60, 0, 110, 10}},
         {L"one two three", {0, 0, 30, 50}, DT_WORDBREAK | DT_VCENTER, {L"one", L"two", L"three"}, {0, 10, 25, 40}},

@@ -158,7 +158,9 @@ TEST_F(ConvoysDialog, OpensWithTheConvoysInTheirOrderAndNothingSelected) {
         const char* hint;
     } disabled[] = {{cDialogKonwojow::kMoveUp, "convoys_moveup_hint_no_selection"},
                     {cDialogKonwojow::kMoveDown, "convoys_movedown_hint_no_selection"},
-                    {cDialogKonwojow::kDelete, "convoys_delete_hint_no_selection"}};
+                    {cDialogKonwojow::kDelete, "convoys_delete_hint_no_selection"},
+                    {cDialogKonwojow::kTypeProduction, "convoys_type_hint_no_selection"},
+                    {cDialogKonwojow::kTypeSupply, "convoys_type_hint_no_selection"}};
     for (const auto& d : disabled) {
         EXPECT_FALSE(Enabled(dialog, d.id)) << d.id;
         EXPECT_EQ(Hint(dialog, d.id), Text(d.hint)) << d.id;
@@ -199,6 +201,8 @@ TEST_F(ConvoysDialog, TheSelectionShowsTypeValueAndWhereItMayMove) {
         EXPECT_TRUE(label->IsVisible());
         EXPECT_EQ(label->GetText(), Format(Text("convoys_value_%i"), c.value));
         EXPECT_EQ(Hint(dialog, cDialogKonwojow::kDelete), Text("convoys_delete_hint"));
+        EXPECT_EQ(Hint(dialog, cDialogKonwojow::kTypeProduction), Text("convoys_type_pp_hint"));
+        EXPECT_EQ(Hint(dialog, cDialogKonwojow::kTypeSupply), Text("convoys_type_supply_hint"));
     }
 }
 

@@ -49,6 +49,7 @@
 #include "ui/unit_panel.h"
 #include "ui/diplomacy_panel.h"
 #include "ui/orientation_dialog.h"
+#include "units/commander.h"
 #include "units/unit.h"
 #include "ui/loading_menu.h"
 #include "ui/scenario_menu.h"
@@ -62,6 +63,7 @@
 #include "ui/event_dialog.h"
 #include "ui/dialog.h"
 #include "ui/reports_dialog.h"
+#include "files/game_date.h"
 #include "ui/menu.h"
 #include "ui/dialog_ustawien.h"
 #include "ui/dialog_zapisu_gry.h"
@@ -663,6 +665,92 @@ TEST_F(LayoutTables, EveryListShowsEuropesNamesWhole) {
         for (const std::string& failure : failures) ADD_FAILURE() << failure;
     }
     gUnitsListMode = savedMode;
+    GuiLayout::Load((fs::path(BRV_SOURCE_DIR) / "data" / "GUI_1280x720.csv").wstring());
+}
+
+// The boxes that show one name or date of Europe 1939 show the longest of each whole, at each shipped table:
+// the unit panel's unit name, the hex panel's sea zone and city, the reports window's date (the longest day
+// of the calendar, the last turn), and the commanders dialog's lists for every country's commanders of each
+// kind, as they stand and all on the way to headquarters.
+TEST_F(LayoutTables, EuropesLongestNamesShowWholeInTheirBoxes) {
+    cLoadedGame europe;
+    europe.Load(kDemoScenarioPattern, false);
+    cGame& game = *europe;
+    std::vector<std::wstring> unitNames, zoneNames, cityNames;
+    for (const cUnit* unit : game.units.landUnits) unitNames.push_back(unit->GetName());
+    for (const cUnit* unit : game.units.airUnits) unitNames.push_back(unit->GetName());
+    for (const cUnit* unit : game.units.navalUnits) unitNames.push_back(unit->GetName());
+    for (int node = 1; node <= game.seaGraph.NodeCount(); ++node)
+        if (game.seaGraph.Node(node).type == SEA_NODE_ZONE) zoneNames.push_back(game.seaGraph.Node(node).name);
+    for (const cCity* city : game.cities) cityNames.push_back(city->GetName());
+    const std::wstring longestUnit = Longest(unitNames), longestZone = Longest(zoneNames), longestCity = Longest(cityNames);
+    ASSERT_GE(longestUnit.size(), 30u);  // "United Kingdom Strategic Bomber 1"
+    ASSERT_GE(longestZone.size(), 25u);
+    const std::wstring date = Format(std::wstring_view(gStringBase.LookupText("reports_date_turn")),
+                                     FormatCalendarDay(30, 9, 1945), 140);  // the longest day, the last turn
+
+    for (const auto& [table, width, height] : ShippedTables()) {
+        UseTable(table, width, height);
+        std::set<std::string> failures;
+        auto check = [&](CDXUTDialog& dialog, const std::string& what) {
+            for (const sTextOverflow& cut : DrawEveryRow(dialog))
+                failures.insert(table.filename().string() + ": " + what + (cut.cut ? ": cut \"" : ": leaves its frame \"") +
+                                EncodeUtf8(cut.text) + "\" (" + std::to_string(cut.width) + " in " +
+                                std::to_string(cut.roomWidth) + ")");
+        };
+        {
+            cUnitPanel panel;
+            if (auto* name = dynamic_cast<CDXUTEditBox*>(panel.FindControlById(kUnitPanelName)))
+                name->SetText(longestUnit.c_str(), false);
+            check(panel, "unit panel");
+        }
+        for (const std::wstring& place : {longestZone, longestCity}) {
+            cHexPanel panel;
+            panel.SetControlText(cHexPanel::kPlace, place);
+            check(panel, "hex panel");
+        }
+        {
+            cDialogStatystyk reports;
+            reports.FillReportTypeList(1);
+            if (auto* box = dynamic_cast<CDXUTEditBox*>(reports.FindControlById(cDialogStatystyk::kDate))) {
+                box->SetText(date.c_str());
+                box->Show(true);
+            }
+            check(reports, "reports");
+        }
+        for (const auto& owned : game.countries) {
+            cCountry* country = &*owned;
+            game.SetCurrentCountry(country);
+            std::vector<cUnit*> units;  // one of each kind the country has
+            auto firstOwn = [&](const auto& list) {
+                for (cUnit* unit : list)
+                    if (unit->owner == country->id) {
+                        units.push_back(unit);
+                        return;
+                    }
+            };
+            firstOwn(game.units.landUnits);
+            firstOwn(game.units.airUnits);
+            firstOwn(game.units.navalUnits);
+            for (cUnit* unit : units) {
+                std::vector<std::pair<sCommander*, int>> states;
+                for (sCommander* commander : game.units.commanders)
+                    if (commander->country == country->id && commander->type == unit->GetCategory())
+                        states.emplace_back(commander, commander->state);
+                if (states.empty()) continue;
+                cDialogDowodcow dialog(unit);
+                check(dialog, "commanders");
+                // On the way to headquarters each shows the longest status.
+                for (auto& [commander, state] : states)
+                    if (commander->state == kCommanderAssigned) commander->state = kCommanderTravelling;
+                dialog.Refresh();
+                check(dialog, "commanders on the way");
+                for (auto& [commander, state] : states) commander->state = state;
+            }
+        }
+        game.SetCurrentCountry(&**game.countries.begin());
+        for (const std::string& failure : failures) ADD_FAILURE() << failure;
+    }
     GuiLayout::Load((fs::path(BRV_SOURCE_DIR) / "data" / "GUI_1280x720.csv").wstring());
 }
 

@@ -7,6 +7,10 @@
 #include "dialog_fixture.h"
 #include "gui/dxut_controls.h"
 #include "gui/dxut_frame.h"
+#include "kit/format.h"
+#include "kit/text_codec.h"
+#include "platform/render.h"
+#include "platform/text.h"
 #include "ui/message_box.h"
 #include "ui/program_host.h"
 
@@ -108,4 +112,41 @@ TEST_F(MessageBox, TheHostOpensItOnTheStackAndTheMainThreadGoesOn) {
     auto* title = static_cast<CDXUTStatic*>(top->FindControl(685, DXUT_CONTROL_STATIC));
     ASSERT_NE(title, nullptr);
     EXPECT_EQ(title->GetText(), L"Second");
+}
+
+// A word without spaces (a save's name, a file's path in a load's error, a refused name of 200 characters)
+// goes on in pieces inside the box: every line drawn stays between the box's edges, at either screen size.
+TEST_F(MessageBox, AWordWithoutSpacesStaysInsideTheBox) {
+    const std::wstring bodies[] = {
+        L"Cannot read data/save/campaign_of_the_western_front_with_every_country_at_war_from_the_first_day/units.csv",
+        Format(gStringBase.LookupText("save_game_name_too_long"), 54, std::wstring(200, L'n')),
+    };
+    for (const auto& [width, height] : {std::pair{1280, 720}, std::pair{1920, 1080}}) {
+        cRecordingBackend& recorder = UseRecordingBackend(width, height);
+        gResolutionX = width;
+        gResolutionY = height;
+        GuiLayout::Load(LayoutPath(("GUI_" + std::to_string(width) + "x" + std::to_string(height) + ".csv").c_str()));
+        GetGuiResources().OnDeviceCreated();
+        for (const std::wstring& body : bodies) {
+            SCOPED_TRACE(EncodeUtf8(body.substr(0, 40)) + " at " + std::to_string(width));
+            cDialogTekstowy box(body, gStringBase.LookupText("load_failed_title"));
+            EXPECT_LE(box.Box().x + box.Box().width, width);
+            recorder.ops.clear();
+            BeginScene();
+            box.Draw(10.0f);
+            EndScene();
+            std::wstring drawn;
+            for (const sDrawOp* op : recorder.TextOps()) {
+                EXPECT_GE(op->x, box.Box().x) << EncodeUtf8(op->text);
+                EXPECT_LE(op->x + TextWidth(op->font, op->text), box.Box().x + box.Box().width) << EncodeUtf8(op->text);
+                EXPECT_LE(op->y + FontHeight(op->font), box.Box().y + box.Box().height) << EncodeUtf8(op->text);
+                drawn += op->text;
+            }
+            // The lines break at spaces or inside the word, and nothing of it is lost.
+            std::wstring whole = body;
+            std::erase(whole, L' ');
+            std::erase(drawn, L' ');
+            EXPECT_NE(drawn.find(whole), std::wstring::npos) << "the whole body is shown, in pieces";
+        }
+    }
 }

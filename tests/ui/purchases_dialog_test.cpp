@@ -181,6 +181,41 @@ TEST_F(PurchasesDialog, TheLevelFollowsTheTechnologyAndSurvivesItemsWithoutLevel
     EXPECT_EQ(Box(dialog, cDialogZakupow::kCost), L"17.60 PP");  // 8 x 2, one rise of 10 %
 }
 
+// A level radio above the technology says why it is out of reach, from the purchase's own check: which
+// technology and at what level; a level within reach keeps its description whatever the points.
+TEST_F(PurchasesDialog, ALevelAboveTheTechnologySaysWhichTechnologyHoldsItBack) {
+    Country().productionPoints = 0.0;
+    cDialogZakupow dialog;
+    auto refusal = [](const char* technology, int level) {
+        return Format(gStringBase.LookupText("purchase_level_hint_above_tech_level_%s_%i"),
+                      gStringBase.LookupText(technology), level);
+    };
+    const struct {
+        int tab, row, level;
+        bool enabled;
+        std::wstring hint;
+    } cases[] = {
+        {0, 1, 3, true, gStringBase.LookupText("purchase_level3_hint")},
+        {0, 1, 4, false, refusal("country_stats_technology_artillery", 3)},
+        {0, 4, 1, false, refusal("country_stats_technology_tanks", 0)},  // armour
+        {1, 0, 2, true, gStringBase.LookupText("purchase_level2_hint")},
+        {1, 0, 5, false, refusal("country_stats_technology_aircrafts", 2)},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(testing::Message() << "tab " << c.tab << " row " << c.row << " level " << c.level);
+        Tab(dialog, c.tab);
+        Pick(dialog, c.row);
+        CDXUTRadioButton* radio = Radio(dialog, c.level);
+        ASSERT_NE(radio, nullptr);
+        EXPECT_EQ(radio->IsEnabled(), c.enabled);
+        ASSERT_NE(radio->GetHint(), nullptr);
+        EXPECT_EQ(std::wstring(radio->GetHint()), c.hint);
+        EXPECT_EQ(radio->IsEnabled(), CheckPurchase(Country(), *game, dialog.SelectedItem(), c.level) !=
+                                          ePurchaseRefusal::kAboveTechLevel)
+            << "the radio and the purchase agree";
+    }
+}
+
 TEST_F(PurchasesDialog, BuyingPutsTheUnitInThePoolAndRepricesThePoints) {
     cCountry& c = Country();
     c.productionPoints = 40.0;

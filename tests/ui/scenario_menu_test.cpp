@@ -311,3 +311,30 @@ TEST_F(ScenarioList, EscapeAndBackReturnToTheMainMenu) {
         EXPECT_EQ(gTextureSlots[cScenarioMenu::kWallpaperSlot].texture, 0u) << "the list's wallpaper is given back";
     }
 }
+
+// Start on a tab without entries says what would fill the tab; with entries it says what it does.
+TEST_F(ScenarioList, StartOnAnEmptyTabSaysWhatWouldFillIt) {
+    Put("data/scenarios/Alpha/Info.ini", InfoIni("Alpha Land", 9, 4, 5));
+    cScenarioMenu* menu = Open();
+    ASSERT_NE(menu, nullptr);
+    const struct {
+        int tab;
+        bool enabled;
+        const char* hint;
+    } cases[] = {
+        {1, false, "scenario_start_hint_no_saved_games"},
+        {2, false, "scenario_start_hint_no_pbem_games"},
+        {0, true, "scenario_new_game_start_hint"},
+    };
+    for (const auto& c : cases) {
+        SelectTab(c.tab);
+        CDXUTControl* start = menu->FindControlById(cScenarioMenu::kStart);
+        EXPECT_EQ(start->IsEnabled(), c.enabled) << c.hint;
+        ASSERT_NE(start->GetHint(), nullptr);
+        EXPECT_EQ(std::wstring(start->GetHint()), gStringBase.LookupText(c.hint));
+    }
+    std::filesystem::remove_all("data/scenarios/Alpha");  // the test's own game folder is the current one
+    menu->FillList();
+    EXPECT_EQ(std::wstring(menu->FindControlById(cScenarioMenu::kStart)->GetHint()),
+              gStringBase.LookupText("scenario_start_hint_no_scenarios"));
+}

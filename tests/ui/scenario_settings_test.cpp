@@ -280,3 +280,23 @@ TEST_F(ScenarioSettings, BackAndEscapeThrowTheGameAwayAndShowTheList) {
         EXPECT_NE(dynamic_cast<cScenarioMenu*>(gCurrentMenu), nullptr);
     }
 }
+
+// Remove player acts on a saved player only: on the new player's row, or with nothing chosen, its hint says so.
+TEST_F(ScenarioSettings, RemovePlayerSaysWhyItCannotRemoveTheNewPlayersRow) {
+    cGame& game = MakeGame({L"Xland", L"Yland"});
+    game.info.pbem = true;
+    AddPlayers(game, {L"Ann"});
+    Menu* menu = Open(kStartNewGame);
+    auto state = [&] {
+        CDXUTControl* remove = menu->FindControlById(Menu::kRemovePlayer);
+        return std::pair{remove->IsEnabled(), std::wstring(remove->GetHint() ? remove->GetHint() : L"")};
+    };
+    const std::wstring why = gStringBase.LookupText("scenario_settings_pbem_player_remove_hint_no_player");
+    const std::wstring what = gStringBase.LookupText("scenario_settings_pbem_player_remove_hint");
+    EXPECT_EQ(state(), std::pair(false, why)) << "nothing chosen yet";
+    SelectRow(Menu::kPbemPlayers, 0);
+    EXPECT_EQ(state(), std::pair(true, what));
+    SelectRow(Menu::kPbemPlayers, 1);  // "(new player)"
+    EXPECT_EQ(menu->SelectedPbemPlayer(), 0);
+    EXPECT_EQ(state(), std::pair(false, why));
+}

@@ -419,3 +419,20 @@ TEST_F(SeaBattleScreen, TheLastShipToBreakOffEndsTheBattleAndLeavesOnlyClose) {
         DestroyRetiredMenus();
     }
 }
+
+// Once the battle is over its commands are out of use, and the hints of those still shown say so, not what
+// the commands did during the battle.
+TEST_F(SeaBattleScreen, TheCommandsOfABattleThatIsOverSayItIsOver) {
+    Open({kBattleship}, {kCruiser});
+    Key('E');
+    for (int frame = 0; frame < 100 && !fight->battle->over; ++frame) screen->OnFrameMove(0.0, 0.1f);
+    ASSERT_TRUE(fight->battle->over);
+    for (int id : {Menu::kExecuteShot, Menu::kAutoEnd, Menu::kRetreat, Menu::kNextTurn}) {
+        CDXUTControl* button = screen->FindControlById(id);
+        ASSERT_NE(button, nullptr);
+        if (!button->IsVisible()) continue;
+        EXPECT_FALSE(button->IsEnabled()) << id;
+        ASSERT_NE(button->GetHint(), nullptr) << id;
+        EXPECT_EQ(std::wstring(button->GetHint()), Text("seabattle_hint_battle_over")) << id;
+    }
+}

@@ -3,6 +3,7 @@
 // without a game.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
 #include <memory>
 #include <string>
@@ -10,6 +11,8 @@
 
 #include "../game/save_test_support.h"
 #include "framework/hint.h"
+#include "framework/preferences.h"
+#include "framework/string_base.h"
 #include "framework/texture.h"
 #include "game/game.h"
 #include "game/game_host.h"
@@ -21,6 +24,8 @@
 #include "kit/text_codec.h"
 #include "platform/app.h"
 #include "prefs_fixture.h"
+#include "shipped_english.h"
+#include "test_support.h"
 #include "ui/dialog_ustawien.h"
 #include "ui/main_menu.h"
 #include "ui/settings_hooks.h"
@@ -379,5 +384,43 @@ TEST_F(SettingsDialog, OkWithAGameResumesOnlyAPause) {
         EXPECT_EQ(gTopDialog, nullptr);
         EXPECT_EQ(gCurrentMenu, nullptr) << "no main menu over a game";
         DestroyRetiredDialogs();
+    }
+}
+
+// The README tells where each delay slider is: every slider's label, in quotes, follows the name of the tab
+// that shows it (the Gameplay or the Interface tab), as the dialog builds its pages.
+TEST_F(SettingsDialog, TheReadmeNamesEachDelaySliderOnItsTab) {
+    LoadShippedEnglish();
+    Dialog* dialog = Open();
+    auto* tabs = Control<CDXUTTabFrame>(dialog, Dialog::kTabs);
+    ASSERT_NE(tabs, nullptr);
+    const std::string readme = ReadBytes(std::string(BRV_SOURCE_DIR) + "/README.md");
+    const size_t start = readme.find("**The delays.**");
+    ASSERT_NE(start, std::string::npos) << "the README's paragraph on the delays";
+    // The paragraph with its lines joined.
+    std::string paragraph = readme.substr(start, readme.find("\n\n", start) - start);
+    std::replace(paragraph.begin(), paragraph.end(), '\n', ' ');
+    std::vector<std::string> tabTitles;
+    for (int i = 0; i < tabs->GetTabCount(); ++i) tabTitles.push_back(EncodeUtf8(tabs->GetTab(i)->title));
+    for (const sDelaySetting& delay : DelaySettingsTable) {
+        const std::string label = EncodeUtf8(gStringBase.LookupText(delay.textKey));
+        SCOPED_TRACE(label);
+        std::string shownOn;
+        for (int i = 0; i < tabs->GetTabCount(); ++i)
+            if (tabs->GetTab(i)->firstId <= delay.controlId && delay.controlId <= tabs->GetTab(i)->lastId)
+                shownOn = tabTitles[static_cast<size_t>(i)];
+        ASSERT_FALSE(shownOn.empty()) << "the slider is on a page";
+        const size_t at = paragraph.find("\"" + label + "\"");
+        ASSERT_NE(at, std::string::npos) << "the README names the slider";
+        std::string named;
+        size_t namedAt = 0;
+        for (const std::string& title : tabTitles) {
+            const size_t found = paragraph.rfind(title + " tab", at);
+            if (found != std::string::npos && found >= namedAt) {
+                named = title;
+                namedAt = found;
+            }
+        }
+        EXPECT_EQ(named, shownOn);
     }
 }

@@ -7,7 +7,9 @@
 
 #include "../game/game_fixture.h"
 #include "framework/gui_layout.h"
+#include "framework/string_base.h"
 #include "framework/preferences.h"
+#include "gui/dxut_list_box.h"
 #include "gui/dxut_slider.h"
 #include "gui/gui_framework.h"
 #include "gui/gui_resources.h"
@@ -139,3 +141,50 @@ TEST_F(UnitPanelDialogs, ThePanelIsFreeAgainWhenItsChildClosesUnanswered) {
 }
 
 }  // namespace
+
+// Recall and Assign, when they cannot act, say why in their hints, from the checks the orders make: no
+// commander to recall, nobody at headquarters, a commander already there, a row of the other list chosen.
+TEST_F(UnitPanelDialogs, CommandersButtonsSayWhyTheyCannotAct) {
+    auto hintOf = [](cDialog& dialog, int id) {
+        CDXUTControl* control = dialog.FindControlById(id);
+        return control && control->GetHint() ? std::wstring(control->GetHint()) : std::wstring(L"?");
+    };
+    auto text = [](const char* key) { return std::wstring(gStringBase.LookupText(key)); };
+    auto enabled = [](cDialog& dialog, int id) { return dialog.FindControlById(id)->IsEnabled(); };
+    {
+        // No commander anywhere: nothing to recall, nobody at headquarters.
+        cDialog* dialog = Open(new cDialogDowodcow(unit));
+        EXPECT_FALSE(enabled(*dialog, cDialogDowodcow::kRecall));
+        EXPECT_EQ(hintOf(*dialog, cDialogDowodcow::kRecall), text("commander_recall_hint_no_commander"));
+        EXPECT_FALSE(enabled(*dialog, cDialogDowodcow::kAssign));
+        EXPECT_EQ(hintOf(*dialog, cDialogDowodcow::kAssign), text("commander_assign_hint_nobody_at_hq"));
+        CloseTopDialogs(1);
+        DestroyRetiredDialogs();
+    }
+    auto* waiting = new sCommander{.id = 1, .name = L"Bell", .country = 1, .type = kCategoryLand, .skill = 2,
+                                .state = kCommanderFree};
+    auto* away = new sCommander{.id = 2, .name = L"Zorn", .country = 1, .type = kCategoryLand, .skill = 5,
+                                .state = kCommanderTravelling};
+    game->units.commanders.push_back(waiting);
+    game->units.commanders.push_back(away);
+    auto* dialog = static_cast<cDialogDowodcow*>(Open(new cDialogDowodcow(unit)));
+    EXPECT_TRUE(enabled(*dialog, cDialogDowodcow::kAssign));
+    EXPECT_EQ(hintOf(*dialog, cDialogDowodcow::kAssign), text("commander_assign_hint"));
+    // A row of the other list: nobody who could be assigned is chosen.
+    dialog->OnGuiEvent(EVENT_LISTBOX_SELECTION, cDialogDowodcow::kOthers, nullptr);
+    EXPECT_FALSE(enabled(*dialog, cDialogDowodcow::kAssign));
+    EXPECT_EQ(hintOf(*dialog, cDialogDowodcow::kAssign), text("commander_assign_hint_none_chosen"));
+    dialog->OnGuiEvent(EVENT_LISTBOX_SELECTION, cDialogDowodcow::kAvailable, nullptr);
+    EXPECT_TRUE(enabled(*dialog, cDialogDowodcow::kAssign));
+    dialog->OnGuiEvent(0x101, cDialogDowodcow::kAssign, nullptr);
+    ASSERT_EQ(unit->commander, waiting);
+    EXPECT_TRUE(enabled(*dialog, cDialogDowodcow::kRecall));
+    EXPECT_EQ(hintOf(*dialog, cDialogDowodcow::kRecall), text("commander_recall_hint"));
+    EXPECT_FALSE(enabled(*dialog, cDialogDowodcow::kAssign));
+    EXPECT_EQ(hintOf(*dialog, cDialogDowodcow::kAssign), text("commander_assign_hint_nobody_at_hq"));
+    // The unit keeps its commander while another waits at headquarters.
+    away->state = kCommanderFree;
+    dialog->Refresh();
+    EXPECT_FALSE(enabled(*dialog, cDialogDowodcow::kAssign));
+    EXPECT_EQ(hintOf(*dialog, cDialogDowodcow::kAssign), text("commander_assign_hint_has_commander"));
+}
