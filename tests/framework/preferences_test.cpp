@@ -57,14 +57,24 @@ TEST(Preferences, EmptyFileTakesEveryDefaultAndSavesEveryKeyInOrder) {
     EXPECT_TRUE(f.log.Contains(L"Loading settings..."));
 
     ASSERT_TRUE(Settings::SaveZoom());
-    // The shipped file is exactly what the program writes, but for its frame limit, screen and the drawing of
-    // the front (the border mode, then the map's ownership mode: each the first of its text).
+    // The shipped file is exactly what the program writes, but for its frame limit, screen, the drawing of
+    // the front (the border mode, then the map's ownership mode: each the first of its text) and the computer's
+    // short pauses.
     std::string expected = Shipped();
     for (auto [shipped, written] : {std::pair<std::string, std::string>{"FPSLimit = 60", "FPSLimit = 0"},
                                     {"Mode = 1", "Mode = 0"},
                                     {"OwnershipMode = 1", "OwnershipMode = 0"},
                                     {"ResolutionX = 1280", "ResolutionX = 1024"},
-                                    {"ResolutionY = 720", "ResolutionY = 768"}}) {
+                                    {"ResolutionY = 720", "ResolutionY = 768"},
+                                    {"AICombatAfter = 300", "AICombatAfter = 1000"},
+                                    {"AICombatBefore = 300", "AICombatBefore = 1000"},
+                                    {"AIDeployAfter = 200", "AIDeployAfter = 1000"},
+                                    {"AIDeployBefore = 100", "AIDeployBefore = 1000"},
+                                    {"AIMoveAfter = 100", "AIMoveAfter = 1000"},
+                                    {"AIMoveBefore = 200", "AIMoveBefore = 1000"},
+                                    {"AIMoveBetween = 50", "AIMoveBetween = 1000"},
+                                    {"AIReplacementAfter = 100", "AIReplacementAfter = 1000"},
+                                    {"AIReplacementBefore = 0", "AIReplacementBefore = 1000"}}) {
         size_t at = expected.find(shipped);
         ASSERT_NE(at, std::string::npos) << shipped;
         expected.replace(at, shipped.size(), written);
