@@ -12,9 +12,9 @@
 #include "kit/console.h"
 #include "kit/game_lock.h"
 #include "map/hex_map.h"
-#include "units/fleet.h"
 #include "units/assault_plan.h"
 #include "units/combat_result.h"
+#include "units/fleet.h"
 #include "units/unit.h"
 
 #include "kit/poison.h"

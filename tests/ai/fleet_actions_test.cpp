@@ -507,6 +507,32 @@ TEST(FleetAi, FleetActionsUnloadTransportsAtTheirPortAndTheFleetGoes) {
     EXPECT_EQ(g.ai.turnCounts.refused, 0);
 }
 
+// The cargo ship gone after its unloading leaves the lists built before the fleet turn, also when nothing
+// later in that turn lists the units again: no carrier strikes, and the landing waits off a coast two enemy
+// battleships hold.
+TEST(FleetAi, ACargoShipGoneAfterItsUnloadingLeavesTheListsWhileALandingWaits) {
+    sIslandGame g;
+    cFleet* transport = g.Fleet(1, 4, 1, FLEET_AI_TRANSPORT);
+    transport->aiDestinationNode = 4;
+    g.Aboard(transport, kCargoShip, 60);
+    cFleet* invasion = g.Fleet(1, 3, 2, FLEET_AI_INVASION);
+    invasion->aiDestinationNode = 3;
+    g.Aboard(invasion, kAmphibiousShip, 61);
+    cFleet* enemy = g.Fleet(2, 3, 3);
+    g.Ship(enemy, kBattleship);
+    g.Ship(enemy, kBattleship);
+    g.ai.BuildUnitLists();
+    ASSERT_EQ(g.ai.ownNavalUnits.size(), 2u);
+    ASSERT_FALSE(g.ai.IsSeaNodeSafe(3));
+    g.ai.FleetActions();
+    EXPECT_EQ(g.ai.turnCounts.unloaded, 1);
+    EXPECT_EQ(g.ai.turnCounts.landings, 0);
+    EXPECT_EQ(g.FleetWithId(1), nullptr);
+    EXPECT_TRUE(CheckAiInvariants(*g, g.ai).empty());
+    ASSERT_EQ(g.ai.ownNavalUnits.size(), 1u);
+    EXPECT_EQ(g.ai.ownNavalUnits.front()->fleet, invasion);
+}
+
 TEST(FleetAi, FleetActionsSendEscortsWithAnInvasionAndLandWhenSafe) {
     sLandingGame g;
     g.fleet->node = 2;  // one step short of the target node
