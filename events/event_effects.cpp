@@ -150,9 +150,32 @@ std::wstring HeldBy(const cGame& game, int id) {
     return {};
 }
 
+// The one active country of political strength -1 closes each impulse; without it no impulse would end and the
+// next save would not load.
+bool ClosesImpulses(const cGame& game, const cCountry& country) {
+    if (!country.isActive || country.politicalStrength != -1) return false;
+    for (const auto& other : game.countries)
+        if (other.get() != &country && other->isActive && other->politicalStrength == -1) return false;
+    return true;
+}
+
+void SetPoliticalStrength(sEffectRun& run, cCountry& country, int strength) {
+    if (strength != -1 && ClosesImpulses(run.game, country)) {
+        Log(L"ERROR: %s: %s closes each impulse (political strength -1); its strength stays", run.effect.Place(),
+            country.name);
+        return;
+    }
+    country.politicalStrength = strength;
+}
+
 // An event may take a country out of the game only once its land, units and convoys have gone elsewhere.
 void SetActive(sEffectRun& run, cCountry& country) {
     const bool active = run.Real(1) != 0.0;
+    if (!active && ClosesImpulses(run.game, country)) {
+        Log(L"ERROR: %s: %s closes each impulse (political strength -1); it stays active", run.effect.Place(),
+            country.name);
+        return;
+    }
     if (!active && country.isActive) {
         const std::wstring held = HeldBy(run.game, country.id);
         if (!held.empty()) {
@@ -226,8 +249,10 @@ const std::unordered_map<std::wstring_view, Handler>& CountryHandlers() {
              c.productionPoints = r.Real(1);  // exact, whatever the subtraction rounded
          })},
         {L"Country.ChangePoliticalStrength",
-         OnCountry([](sEffectRun& r, cCountry& c) { c.politicalStrength = std::clamp(AddSaturated(c.politicalStrength, r.Int(1)), 0, 100); })},
-        {L"Country.SetPoliticalStrength", OnCountry([](sEffectRun& r, cCountry& c) { c.politicalStrength = r.Int(1); })},
+         OnCountry([](sEffectRun& r, cCountry& c) {
+             SetPoliticalStrength(r, c, std::clamp(AddSaturated(c.politicalStrength, r.Int(1)), 0, 100));
+         })},
+        {L"Country.SetPoliticalStrength", OnCountry([](sEffectRun& r, cCountry& c) { SetPoliticalStrength(r, c, r.Int(1)); })},
         {L"Country.ChangeAllianceEntry",
          OnCountry([](sEffectRun& r, cCountry& c) {
              const int entry = AddSaturated(c.allianceEntry, r.Int(1));

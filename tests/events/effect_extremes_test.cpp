@@ -221,3 +221,76 @@ TEST(EffectExtremes, TheInvariantCheckKnowsTheReadersRanges) {
     ASSERT_TRUE(e.game.Save(L"data\\save\\Spoilt"));
     EXPECT_THROW(e.game.Load(MakeFolderPattern(eGameFolder::kSaves, L"Spoilt"), true), FatalError);
 }
+
+namespace {
+
+sEventEffect EffectOf(const wchar_t* method, std::vector<double> params, int line) {
+    sEventEffect effect;
+    effect.method = method;
+    effect.line = line;
+    effect.eventId = kEventId;
+    for (size_t k = 0; k < params.size(); ++k) effect.param[k] = params[k];
+    return effect;
+}
+
+}  // namespace
+
+// Country.SetActive 0 on a country that still holds land is refused with a line naming the event and the line: the
+// country would keep its land for good, and the next save would not load. Once its land, units and convoys have
+// gone elsewhere, as the shipped events hand them on, it leaves the game.
+TEST(EffectExtremes, ACountryLeavesTheGameOnlyOnceItHoldsNothing) {
+    EuropeGame e;
+    cGame& g = e.G();
+    constexpr int kLithuania = 25, kSoviets = 6;
+    ASSERT_TRUE(g.countries.ById(kLithuania)->isActive);
+    e.Manager().ExecuteEffect(EffectOf(L"Country.SetActive", {kLithuania, 0}, 41), g);
+    EXPECT_TRUE(g.countries.ById(kLithuania)->isActive);
+    EXPECT_TRUE(e.log.Contains(L"ERROR: effect Country.SetActive at line 41 of event 9999: " +
+                               g.countries.ById(kLithuania)->name + L" still controls land hex ("));
+    EXPECT_EQ(e.Broken(), std::vector<std::wstring>{});
+
+    int line = 50;
+    for (const wchar_t* method : {L"Country.KillAllLandUnits", L"Country.KillAllAirUnits", L"Country.KillAllNavalUnits",
+                                  L"Country.KillAllUnitsInReserve"})
+        e.Manager().ExecuteEffect(EffectOf(method, {kLithuania}, line++), g);
+    e.Manager().ExecuteEffect(
+        EffectOf(L"Country.ChangeTerritoryControllerOwnerAndOriginalOwner", {kLithuania, kSoviets}, line++), g);
+    e.Manager().ExecuteEffect(EffectOf(L"Country.SetActive", {kLithuania, 0}, line), g);
+    EXPECT_FALSE(g.countries.ById(kLithuania)->isActive);
+    EXPECT_EQ(e.Broken(), std::vector<std::wstring>{});
+    ASSERT_TRUE(e.game.Save(L"data\\save\\Left"));
+    EXPECT_EQ(FatalLineOf([&] { e.game.Load(MakeFolderPattern(eGameFolder::kSaves, L"Left"), true); }), L"");
+}
+
+// Every effect with legal but unusual parameters on every country of Europe 1939: the country named is each in
+// turn (the other one the next), every value 0, then -1, then 1. However they add up, the invariants hold after
+// each country and the game saves and loads again.
+TEST(EffectExtremes, EveryEffectOnEveryCountryKeepsTheGameWholeAndItsSaveLoads) {
+    EuropeGame e;
+    SeedRandom(72);
+    sLegal legal(e.G());
+    const int countries = e.G().countries.Count();
+    int failures = 0;
+    for (const double value : {0.0, -1.0, 1.0}) {
+        for (int country = 1; country <= countries && failures < 5; ++country) {
+            legal.countries[0] = country;
+            legal.countries[1] = country % countries + 1;
+            for (const sEventMethod& row : EffectMethods()) {
+                sEventEffect effect = legal.Effect(row);
+                for (int k = 0; k < row.KindCount() && k < kEventParamCount; ++k)
+                    if (row.Kind(k) == eEventParamKind::kValue || row.Kind(k) == eEventParamKind::kLevel)
+                        effect.param[static_cast<size_t>(k)] = value;
+                e.Manager().ExecuteEffect(effect, e.G());
+            }
+            const std::vector<std::wstring> broken = e.Broken();
+            if (!broken.empty() && failures++ < 5)
+                ADD_FAILURE() << "country " << country << ", value " << value << ": " << EncodeUtf8(broken.front())
+                              << " (" << broken.size() << " lines)";
+        }
+        ASSERT_EQ(failures, 0);
+        ASSERT_TRUE(e.game.Save(L"data\\save\\EveryCountry")) << value;
+        const std::wstring line =
+            FatalLineOf([&] { e.game.Load(MakeFolderPattern(eGameFolder::kSaves, L"EveryCountry"), true); });
+        ASSERT_EQ(line, L"") << "the save after " << value << " does not load";
+    }
+}

@@ -13,6 +13,7 @@
 
 #include "damaged_europe_save.h"
 #include "files/save_set.h"
+#include "kit/md5.h"
 #include "kit/text_codec.h"
 
 // A damage: given the save's files (name to bytes), changes them; a file set to nullopt is removed.
@@ -25,6 +26,7 @@ struct sDamagedSaveCase {
     std::string what;
     SaveDamage damage;
     std::string refusedNaming;
+    std::string alsoNaming = {};  // what else the refusal must say (the line and the field)
 };
 
 class DamagedEuropeSave : public ::testing::Test {
@@ -51,6 +53,17 @@ protected:
     // Writes the damaged copy as data/save/<name> and loads it as a saved game: the fatal line, or nullopt when
     // the game loaded.
     static std::optional<std::wstring> LoadDamaged(const std::string& name, const SaveDamage& damage) {
+        const std::string dir = WriteDamaged(name, damage);
+        const GameFolder& folder = saves_->Folder();
+        CapturedLog log;
+        const std::wstring line = cEuropeSaves::LoadLine(cEuropeSaves::Pattern(name));
+        std::filesystem::remove_all(folder.Path(dir));
+        if (line.empty()) return std::nullopt;
+        return line;
+    }
+
+    // Writes the damaged copy as data/save/<name>; its folder below the game folder.
+    static std::string WriteDamaged(const std::string& name, const SaveDamage& damage) {
         SaveFiles files = *base_;
         damage(files);
         const GameFolder& folder = saves_->Folder();
@@ -59,12 +72,10 @@ protected:
         folder.MakeFolder(dir);
         for (const auto& [file, bytes] : files)
             if (bytes) folder.Put(dir + "/" + file, *bytes);
-        CapturedLog log;
-        const std::wstring line = cEuropeSaves::LoadLine(cEuropeSaves::Pattern(name));
-        std::filesystem::remove_all(folder.Path(dir));
-        if (line.empty()) return std::nullopt;
-        return line;
+        return dir;
     }
+    static const GameFolder& Folder() { return saves_->Folder(); }
+    static const SaveFiles& Base() { return *base_; }
 
     // Runs the table: each case is refused with a line naming its file, or loads when it names none.
     static void ExpectOutcomes(const std::vector<sDamagedSaveCase>& cases) {
@@ -77,6 +88,7 @@ protected:
             } else {
                 ASSERT_TRUE(refusal) << "loaded";
                 EXPECT_NE(refusal->find(DecodeUtf8(c.refusedNaming)), std::wstring::npos) << EncodeUtf8(*refusal);
+                EXPECT_NE(refusal->find(DecodeUtf8(c.alsoNaming)), std::wstring::npos) << EncodeUtf8(*refusal);
             }
         }
     }
@@ -158,5 +170,62 @@ inline SaveDamage WithRowField(const std::string& file, const std::string& rowSt
         for (int k = 0; k < field; ++k) begin = bytes.find(';', begin) + 1;
         const size_t end = bytes.find_first_of(";\r\n", begin);
         bytes.replace(begin, end - begin, value);
+    };
+}
+
+// The manifest written again for the files as they are now, as a careful editor would: every file of the set
+// that is there, in the save order, with its size and digest.
+inline SaveDamage ManifestRewritten() {
+    return [](SaveFiles& files) {
+        std::string manifest = "#Files of this save: name;bytes;MD5 (every text file ends with the line #end)";
+        for (const sSaveSetFile& file : SaveSetFiles()) {
+            const std::string name = EncodeUtf8(file.name);
+            const auto at = files.find(name);
+            if (at == files.end() || !at->second) continue;
+            manifest += "\r\n" + name + ";" + std::to_string(at->second->size()) + ";" + Md5Hex(*at->second);
+        }
+        files.at(EncodeUtf8(kSaveManifestName)) = manifest + "\r\n#end\r\n";
+    };
+}
+// The file's line taken out of the manifest: the file is still there, listed nowhere.
+inline SaveDamage LeftOutOfManifest(const std::string& file) {
+    return [file](SaveFiles& files) {
+        std::string& manifest = *files.at(EncodeUtf8(kSaveManifestName));
+        const size_t at = manifest.find("\n" + file + ";");
+        ASSERT_NE(at, std::string::npos) << "the manifest does not list " << file;
+        manifest.erase(at, manifest.find('\n', at + 1) - at);
+    };
+}
+// The file holding nothing but its end line.
+inline SaveDamage OnlyEndLine(const std::string& file) {
+    return [file](SaveFiles& files) { files.at(file) = std::string(kSaveEndLine) + "\r\n"; };
+}
+// The [Save] key's line of Info.ini replaced by `line` whole (removed when it is empty).
+inline SaveDamage InfoLine(const std::string& key, const std::string& line) {
+    return [key, line](SaveFiles& files) {
+        std::string& ini = *files.at("Info.ini");
+        const size_t section = ini.find("[Save]");
+        ASSERT_NE(section, std::string::npos);
+        const size_t at = ini.find("\n" + key + " =", section);
+        ASSERT_NE(at, std::string::npos) << "Info.ini has no " << key;
+        const size_t end = ini.find('\n', at + 1);
+        ini.replace(at + 1, (end == std::string::npos ? ini.size() : end + 1) - (at + 1), line.empty() ? "" : line + "\r\n");
+    };
+}
+
+// The text file closed again by its end line where a damage took it away, as a careful editor would.
+inline SaveDamage EndLinesRestored() {
+    return [](SaveFiles& files) {
+        for (const sSaveSetFile& file : SaveSetFiles()) {
+            if (file.kind != eSaveFileKind::kText) continue;
+            const auto at = files.find(EncodeUtf8(file.name));
+            if (at == files.end() || !at->second) continue;
+            std::string& bytes = *at->second;
+            std::string last = bytes;
+            while (!last.empty() && (last.back() == '\r' || last.back() == '\n')) last.pop_back();
+            if (last.ends_with("\n" + std::string(kSaveEndLine)) || last == kSaveEndLine) continue;
+            if (!bytes.empty() && bytes.back() != '\n') bytes += "\r\n";
+            bytes += std::string(kSaveEndLine) + "\r\n";
+        }
     };
 }

@@ -2,7 +2,19 @@
 // out of reach. Each damaged copy is refused with a line naming the file; a copy edited with legal values loads.
 #include "damaged_save.h"
 
+#include <atomic>
+#include <random>
+#include <thread>
 #include <vector>
+
+#include "events/event_manager.h"
+#include "game/game.h"
+#include "game/sim_harness.h"
+#include "kit/fatal.h"
+#include "kit/game_lock.h"
+#include "kit/paths.h"
+#include "kit/stored_ranges.h"
+#include "scenario_fixture.h"
 
 namespace {
 
@@ -137,4 +149,183 @@ TEST_F(DamagedEuropeSave, ASaveEditedByHandWithLegalValuesLoads) {
         {"the same without the manifest", Both(WithoutManifest(), Replaced("auto_events.csv", "1001;", "\xEF\xBB\xBF" "1001;")),
          ""},
     });
+}
+
+// What the game itself could never have written is refused naming the file, the line and the field: a table cut
+// short that the manifest leaves out, a table holding only its end line (no land units, or no flags, so that
+// the events would fire again), an Info.ini that lost its turn or whose turn, date and length disagree.
+TEST_F(DamagedEuropeSave, WhatTheGameCouldNeverHaveWrittenIsRefused) {
+    ExpectOutcomes({
+        {"land_units.csv cut short without its end line and left out of the manifest",
+         Both(LeftOutOfManifest("land_units.csv"), CutAtLineEnd("land_units.csv", 0.17)), "land_units.csv",
+         "is cut short"},
+        {"land_units.csv holding only its end line, the manifest rewritten",
+         Both(OnlyEndLine("land_units.csv"), ManifestRewritten()), "land_units.csv", "line 1, field header"},
+        {"flags.txt holding only its end line, the manifest rewritten",
+         Both(OnlyEndLine("flags.txt"), ManifestRewritten()), "flags.txt", "line 1, field header"},
+        {"commanders.csv holding only its end line, no manifest", Both(ManifestLost(), OnlyEndLine("commanders.csv")),
+         "commanders.csv", "line 1, field header"},
+        {"Info.ini without its turn", InfoLine("Turn", ""), "Info.ini", ", field Save/Turn: the key is missing"},
+        {"Info.ini with its turn misspelt", InfoLine("Turn", "Trun = 1"), "Info.ini", ", field Save/Trun: no key"},
+        {"Info.ini's year 1946", InfoLine("GameYear", "GameYear = 1946"), "Info.ini line ",
+         "field Save/Turn: turn 1 falls on impulse 2 of 9/1939"},
+        {"Info.ini's turn 140 on the date of the first", InfoLine("Turn", "Turn = 140"), "Info.ini line ",
+         "field Save/Turn: turn 140 falls on impulse"},
+        {"Info.ini's length 1000000", Replaced("Info.ini", "Turns = 140", "Turns = 1000000"), "Info.ini line ",
+         "field Duration/Turns: 1000000, yet scenario Europe1939 lasts 140 impulses"},
+    });
+}
+
+namespace {
+
+// A fatal error on the main thread throws, as in every test; on the worker it unwinds the worker as the
+// program's own exit does, and the line is kept for the main thread.
+class FatalOnEitherThread {
+public:
+    FatalOnEitherThread() : main_(std::this_thread::get_id()) {
+        previous_ = SetFatalHandler([this](const std::wstring& line, int code) {
+            if (std::this_thread::get_id() == main_) throw FatalError(line, code);
+            workerCode = code;
+            throw cWorkerStopped();
+        });
+    }
+    ~FatalOnEitherThread() { SetFatalHandler(previous_); }
+    std::atomic<int> workerCode = 0;
+
+private:
+    std::thread::id main_;
+    FatalHandler previous_;
+};
+
+// Loads the folder as a saved game, plays two impulses with the computer on every country and the invariant check
+// of each, makes the next land unit, air unit and ship as events and purchases do, saves as data/save/Played and
+// loads that. Whether the first load refused it, and the first fault after it was accepted ("" when none).
+std::pair<bool, std::string> Replay(const std::wstring& pattern) {
+    FatalOnEitherThread fatal;
+    sLoadRequest request;
+    request.folderPattern = pattern;
+    request.mode = kStartSavedGame;
+    try {
+        LoadNewScenario(request, std::make_unique<cHarnessHost>());
+    } catch (const FatalError&) {
+        return {true, ""};
+    }
+    std::string fault;
+    cGame& game = *CurrentGame();
+    game.saveSettingsOnEnd = false;
+    {
+        cSimHarness harness(game, 72, {});
+        harness.AssignPlayers();
+        harness.HoldAfter(2);
+        try {
+            harness.Start();
+            harness.RunImpulses(2);
+        } catch (const FatalError& e) {
+            fault = "the impulses ended in " + EncodeUtf8(e.line);
+        }
+        harness.Stop();
+        for (const sImpulseRecord& record : harness.Records())
+            if (!record.violations.empty() && fault.empty()) fault = "impulse: " + EncodeUtf8(record.violations.front());
+    }
+    if (fatal.workerCode != 0 && fault.empty()) fault = "the worker ended with " + std::to_string(fatal.workerCode);
+    if (fault.empty()) {
+        cEventManager& events = dynamic_cast<cEventManager&>(*game.eventManager);
+        const int owner = game.countries.ById(1)->id;
+        const std::vector<std::vector<double>> made = {{-1, -1, double(owner), 0, 1, 50}, {double(owner), -1, -1, 20, 1, 50},
+                                                       {double(owner), 40}};
+        const wchar_t* methods[] = {L"Hex.AddLandUnit", L"Hex.AddAirUnit", L"Hex.AddNavalUnit"};
+        for (size_t m = 0; m < made.size(); ++m) {
+            sEventEffect effect;
+            effect.method = methods[m];
+            effect.line = 1;
+            effect.paramString[0] = L"New";
+            for (size_t k = 0; k < made[m].size(); ++k) effect.param[k] = made[m][k];
+            GameLockGuard lock(__FILE__, __LINE__);
+            events.ExecuteEffect(effect, game);
+        }
+        std::filesystem::create_directories(ResolvePath(std::wstring_view(L"data\\save\\Played")));
+        if (!game.WriteSaveFiles(L"data\\save\\Played", LocalTimeNow())) fault = "the game does not save";
+    }
+    DeleteCurrentGame();
+    if (fault.empty()) {
+        const std::wstring line = cEuropeSaves::LoadLine(cEuropeSaves::Pattern("Played"));
+        if (!line.empty()) fault = "its own save does not load: " + EncodeUtf8(line);
+    }
+    return {false, fault};
+}
+
+}  // namespace
+
+// Every damaged copy the readers accept can be played: two impulses keep the invariants, the next unit of each
+// kind is made, the game saves, and that save loads. The copies, of a save of the fixture scenario: every text
+// file of the set cut after a line, a row taken out, a number made 0, -1 or one more, the largest ID a save holds
+// given to a land unit, an air unit and a convoy; each as written and again closed by its end lines under a
+// manifest written anew.
+TEST(DamagedSaveReplay, EveryDamagedSaveThatLoadsPlaysSavesAndLoadsAgain) {
+    FixtureFolder fixture;
+    {
+        cLoadedGame game;
+        game.Load(kFixtureScenario, false);
+        ASSERT_TRUE(game.Save(L"data\\save\\Base"));
+    }
+    SaveFiles base;
+    for (const auto& entry : std::filesystem::directory_iterator(fixture.folder.Path("data/save/Base")))
+        base[entry.path().filename().string()] = ReadBytes(entry.path().string());
+    std::mt19937 random(72);
+    auto pick = [&](int n) { return n > 0 ? static_cast<int>(random() % static_cast<unsigned>(n)) : 0; };
+    std::vector<std::pair<std::string, SaveDamage>> damages;
+    for (const sSaveSetFile& file : SaveSetFiles()) {
+        if (file.kind != eSaveFileKind::kText) continue;
+        const std::string name = EncodeUtf8(file.name);
+        const std::string& bytes = *base.at(name);
+        const int rows = DataRows(bytes);
+        damages.push_back({name + ": cut after a line", CutAtLineEnd(name, 0.2 + 0.6 * pick(100) / 100.0)});
+        if (rows > 1) {
+            const int row = pick(rows);
+            damages.push_back({name + ": row " + std::to_string(row) + " taken out", [name, row](SaveFiles& files) {
+                                   std::vector<std::string> lines = TableLines(*files.at(name));
+                                   int seen = -1;
+                                   for (size_t i = 0; i < lines.size(); ++i)
+                                       if (!lines[i].empty() && lines[i][0] != '#' && ++seen == row) {
+                                           lines.erase(lines.begin() + static_cast<long>(i));
+                                           break;
+                                       }
+                                   files.at(name) = JoinLines(lines);
+                               }});
+        }
+        if (rows > 0) {
+            const int row = pick(rows);
+            const int field = pick(FieldsOfRow(bytes, row));
+            const std::string old = FieldText(bytes, row, field);
+            char* end = nullptr;
+            const long value = std::strtol(old.c_str(), &end, 10);
+            const std::string plusOne = !old.empty() && end && *end == '\0' ? std::to_string(value + 1) : "1";
+            for (const std::string& v : {std::string("0"), std::string("-1"), plusOne})
+                damages.push_back({name + ": row " + std::to_string(row) + " field " + std::to_string(field) + " " + v,
+                                   [name, row, field, v](SaveFiles& files) {
+                                       files.at(name) = WithField(*files.at(name), row, field, v);
+                                   }});
+        }
+    }
+    for (const char* file : {"land_units.csv", "air_units.csv", "convoys.csv"})
+        if (DataRows(*base.at(file)) > 0)
+            damages.push_back({std::string(file) + ": the largest ID", WithFirstRowField(file, 0, std::to_string(kMaxObjectId))});
+    int refused = 0, played = 0, n = 0;
+    for (const auto& [what, damage] : damages)
+        for (const bool consistent : {false, true}) {
+            SCOPED_TRACE(what + (consistent ? ", made consistent" : ""));
+            SaveFiles files = base;
+            damage(files);
+            if (consistent) Both(EndLinesRestored(), ManifestRewritten())(files);
+            const std::string dir = "data/save/Replay" + std::to_string(++n);
+            fixture.folder.MakeFolder(dir);
+            for (const auto& [file, bytes] : files)
+                if (bytes) fixture.folder.Put(dir + "/" + file, *bytes);
+            const auto [wasRefused, fault] = Replay(MakeFolderPattern(eGameFolder::kSaves, DecodeUtf8("Replay" + std::to_string(n))));
+            (wasRefused ? refused : played) += 1;
+            EXPECT_EQ(fault, "");
+            std::filesystem::remove_all(fixture.folder.Path(dir));
+        }
+    std::printf("damaged saves=%i refused=%i played=%i\n", n, refused, played);
+    EXPECT_GT(played, 0);
 }

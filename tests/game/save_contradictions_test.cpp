@@ -8,11 +8,17 @@
 #include <vector>
 
 #include "damaged_europe_save.h"
+#include "events/event_manager.h"
+#include "kit/stored_ranges.h"
 #include "save_test_support.h"
 #include "files/save_set.h"
 #include "game/report_log.h"
 #include "kit/text_codec.h"
+#include "map/cities.h"
 #include "map/hex_map.h"
+#include "map/sea_graph.h"
+#include "units/commander.h"
+#include "units/convoy.h"
 #include "units/fleet.h"
 #include "units/unit.h"
 
@@ -470,6 +476,146 @@ TEST_F(SaveContradictions, AMissingOrLostFileIsNamed) {
         EXPECT_EQ(line.find("Blad"), std::string::npos) << line;
         EXPECT_EQ(line.find("load_error"), std::string::npos) << "a raw key: " << line;
         EXPECT_EQ(line.find("(not_exists?)"), std::string::npos) << "a raw key: " << line;
+    }
+}
+
+// A save may hold the largest ID its tables take, of every kind: the next object of that kind takes an ID a save
+// can hold again (a free one), and the game saves and loads.
+TEST_F(SaveContradictions, TheLargestIdLeavesRoomForTheNextObject) {
+    const cEuropeSaves& s = *saves_;
+    const std::string top = std::to_string(kMaxObjectId);
+    constexpr int kGermany = 4;
+    // The effect that makes the next object of a kind, with its parameters.
+    auto effect = [](cGame& game, const wchar_t* method, std::vector<double> params) {
+        sEventEffect e;
+        e.method = method;
+        e.line = 1;
+        e.paramString[0] = L"Next";
+        for (size_t k = 0; k < params.size(); ++k) e.param[k] = params[k];
+        dynamic_cast<cEventManager&>(*game.eventManager).ExecuteEffect(e, game);
+    };
+    struct sRef {
+        std::string file;
+        int column;
+    };
+    struct sCase {
+        const char* what;
+        std::string file;               // its first row takes the largest ID
+        std::vector<sRef> refs;         // the columns of other tables that name the object by its ID
+        std::function<int(cGame&)> make;  // makes the next object of the kind; its ID
+        std::function<std::vector<int>(cGame&)> ids;  // the IDs of the kind
+    };
+    auto unitIds = [](const auto&... lists) {
+        std::vector<int> ids;
+        (..., [&] {
+            for (const cUnit* unit : lists) ids.push_back(unit->id);
+        }());
+        return ids;
+    };
+    const std::vector<sCase> cases = {
+        {"a land unit", "land_units.csv", {},
+         [&](cGame& g) {
+             effect(g, L"Hex.AddLandUnit", {-1, -1, kGermany, 0, 1, 50});
+             return g.units.landAirPool.back()->id;
+         },
+         [&](cGame& g) {
+             std::vector<int> ids = unitIds(g.units.landUnits, g.units.landUnitsOnTransports, g.units.landUnitsOnAmphibious);
+             for (const cUnit* unit : g.units.landAirPool)
+                 if (unit->GetCategory() == kCategoryLand) ids.push_back(unit->id);
+             return ids;
+         }},
+        {"an air unit", "air_units.csv", {},
+         [&](cGame& g) {
+             effect(g, L"Hex.AddAirUnit", {kGermany, -1, -1, 20, 1, 50});
+             return g.units.landAirPool.back()->id;
+         },
+         [&](cGame& g) {
+             std::vector<int> ids = unitIds(g.units.airUnits);
+             for (const cUnit* unit : g.units.landAirPool)
+                 if (unit->GetCategory() == kCategoryAir) ids.push_back(unit->id);
+             return ids;
+         }},
+        {"a ship", "naval_units.csv", {{"land_units.csv", kLandTransporter}},
+         [&](cGame& g) {
+             effect(g, L"Hex.AddNavalUnit", {kGermany, 40});
+             return g.units.navalPool.back()->id;
+         },
+         [&](cGame& g) { return unitIds(g.units.navalUnits, g.units.navalPool); }},
+        {"a fleet", "fleets.csv", {{"naval_units.csv", 4}},
+         [&](cGame& g) {
+             // A sea zone without a German fleet: the ship placed there forms a fleet of its own.
+             int zone = 0;
+             for (const sWezelGrafuMorz& node : g.seaGraph.Nodes())
+                 if (!node.IsPort() && zone == 0 &&
+                     std::none_of(g.fleets.begin(), g.fleets.end(),
+                                  [&](const cFleet* f) { return f->owner == kGermany && f->node == node.id; }))
+                     zone = node.id;
+             const size_t before = g.fleets.size();
+             effect(g, L"SeaNode.AddNavalUnit", {double(zone), kGermany, 40});
+             EXPECT_EQ(g.fleets.size(), before + 1);
+             return g.fleets.back()->id;
+         },
+         [&](cGame& g) {
+             std::vector<int> ids;
+             for (const cFleet* fleet : g.fleets) ids.push_back(fleet->id);
+             return ids;
+         }},
+        {"a convoy", "convoys.csv", {},
+         [&](cGame& g) {
+             std::vector<cCity*> ports;
+             for (cCity* city : g.cities)
+                 if (city->IsPort() && ports.size() < 2) ports.push_back(city);
+             return g.convoyTable->AddConvoyBetween(kGermany, 0, 1, ports.at(0), ports.at(1), g.units.nextIds);
+         },
+         [&](cGame& g) {
+             std::vector<int> ids;
+             for (const auto& country : g.convoyTable->AllConvoys())
+                 for (const sConvoy& convoy : country) ids.push_back(convoy.id);
+             return ids;
+         }},
+        {"a commander", "commanders.csv",
+         {{"land_units.csv", 15}, {"air_units.csv", 8}, {"naval_units.csv", 7}},
+         [&](cGame& g) {
+             effect(g, L"Commander.AddNew", {kGermany, 1, 0});
+             return g.units.commanders.back()->id;
+         },
+         [&](cGame& g) {
+             std::vector<int> ids;
+             for (const sCommander* commander : g.units.commanders) ids.push_back(commander->id);
+             return ids;
+         }},
+    };
+    FatalAsException fatal;
+    int index = 0;
+    for (const sCase& c : cases) {
+        SCOPED_TRACE(c.what);
+        const std::string name = "Top" + std::to_string(index++);
+        const std::string old = FieldText(s.Read(c.file), 0, 0);
+        s.Damage(name, c.file, [&](const std::string& bytes) { return WithField(bytes, 0, 0, top); });
+        for (const sRef& ref : c.refs) {
+            std::string bytes = s.Read(ref.file);
+            for (int row = 0; row < DataRows(bytes); ++row)
+                if (FieldText(bytes, row, ref.column) == old) bytes = WithField(bytes, row, ref.column, top);
+            s.Folder().Put("data/save/" + name + "/" + ref.file, bytes);
+        }
+        s.RemoveManifest(name);
+        CapturedLog log;
+        {
+            cLoadedGame game;
+            game.Load(cEuropeSaves::Pattern(name), true);
+            std::vector<int> before = c.ids(*game);
+            ASSERT_NE(std::find(before.begin(), before.end(), kMaxObjectId), before.end()) << "the largest ID is not loaded";
+            for (int k = 0; k < 2; ++k) {
+                const int id = c.make(*game);
+                EXPECT_GE(id, 1);
+                EXPECT_LE(id, kMaxObjectId);
+                EXPECT_EQ(std::count(before.begin(), before.end(), id), 0) << id << " is taken";
+                before.push_back(id);
+            }
+            EXPECT_EQ(c.ids(*game).size(), before.size());
+            ASSERT_TRUE(game.Save(DecodeUtf8("data\\save\\" + name + "Again")));
+        }
+        EXPECT_EQ(cEuropeSaves::LoadLine(cEuropeSaves::Pattern(name + "Again")), L"");
     }
 }
 
