@@ -9,6 +9,7 @@
 #include "kit/fatal.h"
 #include "kit/format.h"
 #include "kit/ini_file.h"
+#include "kit/paths.h"
 #include "kit/text_codec.h"
 #include "map/load_errors.h"
 
@@ -63,6 +64,9 @@ std::wstring DateText(const sGameDate& date) {
 void RequireSavedInfoAgrees(std::wstring_view folderPattern, const sGameInfo& info,
                             const cScenarioConstants& constants) {
     const std::wstring file = PatternFile(folderPattern, L"Info.ini");
+    const std::wstring scenarioFile = PatternFile(MakeFolderPattern(eGameFolder::kScenarios, info.scenarioName), L"Info.ini");
+    // A scenario folder loaded as a saved game is its own scenario: nothing to agree with.
+    if (ResolvePath(std::wstring_view(file)) == ResolvePath(std::wstring_view(scenarioFile))) return;
     cIniFile ini;
     if (!ini.Load(file)) FileOpenError(file, {});
 
@@ -74,7 +78,6 @@ void RequireSavedInfoAgrees(std::wstring_view folderPattern, const sGameInfo& in
         FatalExit(Format(L"ERROR: %s, field Save/Turn: the key is missing: a saved game always holds its turn", file), 1);
     }
 
-    const std::wstring scenarioFile = PatternFile(MakeFolderPattern(eGameFolder::kScenarios, info.scenarioName), L"Info.ini");
     cIniFile scenario;
     if (!scenario.Load(scenarioFile)) FileOpenError(scenarioFile, {});
     auto scenarioInt = [&](const char* key, int fallback) {
