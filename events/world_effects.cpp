@@ -472,7 +472,8 @@ bool AddLandUnit(sRun& run) {
         return true;
     }
     sHex& hex = run.Hex(0);
-    if (hex.unit || hex.IsWater()) return true;
+    // A unit stands only on land its country or an ally holds: any other hex cannot take it.
+    if (hex.unit || hex.IsWater() || !hex.IsControlledByFriend(run.Int(2))) return true;
     PutOnHex(run.game, NewLandUnit(run.game, run.Int(2), run.Int(3), run.Int(4), run.Int(5), run.Name()), hex);
     return true;
 }
@@ -529,7 +530,7 @@ bool AddAirUnit(sRun& run) {
     const int column = run.Int(1), row = run.Int(2);
     sHex* hex = run.Map().IsInside(column, row) ? &run.Map().GetHex(column, row) : nullptr;
     // A unit in the pool has no hex (a kept hex would put it back on the map at the next load).
-    if (!hex || hex->unit || hex->IsWater()) {
+    if (!hex || hex->unit || hex->IsWater() || !hex->IsControlledByFriend(unit->owner)) {
         unit->column = unit->row = -1;
         unit->inReserve = true;
         run.game.units.landAirPool.push_back(unit);
@@ -568,7 +569,7 @@ bool AddNavalUnitToReserve(sRun& run) {
 bool AddMulberry(sRun& run) {
     cCountry& owner = run.Country(0);
     sHex& hex = run.Hex(1);
-    if (hex.unit || hex.IsWater()) {
+    if (hex.unit || hex.IsWater() || !hex.IsControlledByFriend(owner.id)) {
         owner.ChangeProductionPoints(0.5 * static_cast<double>(owner.constants.Float(kSlotHarbourPrice)));
         return true;
     }

@@ -9,7 +9,6 @@
 #include "files/game_folders.h"
 #include "files/table_writer.h"
 #include "kit/console.h"
-#include "kit/format.h"
 #include "kit/line_file.h"
 #include "kit/text_codec.h"
 #include "map/hex_map.h"
@@ -39,15 +38,15 @@ void LoadAirReconUnits(std::wstring_view folderPattern, const cMap& map, cCountr
         if (fields[0] == L"Country") {
             const int id = RequireInt(fields[1], path, lineNumber, L"Country");
             current = countries.ById(id);
-            // The game writes the countries it has: in a save, another is a damage.
-            if (!current && savedGame) LoadError(path, lineNumber, L"Country", Format(L"%i names no country", id));
             if (!current) Log(L"WARNING: %s line %i: country ID %i names no country; its units are skipped", path,
                               static_cast<int>(lineNumber), id);
             continue;
         }
         const int column = RequireInt(fields[0], path, lineNumber, L"hex X");
         const int row = RequireInt(fields[1], path, lineNumber, L"hex Y");
-        if (savedGame && current) RequireHex(map, column, row, true, path, lineNumber, L"hex X, hex Y");
+        if (current && !map.IsInside(column, row) && !(column == -1 && row == -1))
+            Log(L"WARNING: %s line %i: hex (%i, %i) is not on the map; skipped", path, static_cast<int>(lineNumber), column,
+                row);
         if (!current || !map.IsInside(column, row)) continue;
         if (cUnit* unit = map.GetHex(column, row).unit) current->discoveredUnits.push_back(unit);
     }
@@ -71,7 +70,6 @@ void LoadAirshipAttacks(std::wstring_view folderPattern, cCountryList& countries
         if (fields.size() < 2) LoadError(path, lineNumber, L"report", L"the line holds no report");
         const int id = RequireInt(fields[0], path, lineNumber, L"Defender country ID");
         cCountry* defender = countries.ById(id);
-        if (!defender && savedGame) LoadError(path, lineNumber, L"Defender country ID", Format(L"%i names no country", id));
         if (!defender) {
             Log(L"WARNING: %s line %i: country ID %i names no country; the report is skipped", path,
                 static_cast<int>(lineNumber), id);

@@ -423,7 +423,9 @@ void LoadNavalUnits(std::wstring_view folderPattern, const cCountryList& countri
                       Format(L"ship %s (ID=%i) of fleet %i has 0 HP: it would have been sunk", ship->GetName(),
                              ship->id, ship->fleetIdReference));
         RequireNewId(ids, ship->id, path, line);
-        LinkCommander(units, *ship, int(numbers[kShipCommander]), path, line, kShipTable[kShipCommander].name);
+        // A ship in the pool has no commander: its column is written -1 whatever it held.
+        if (ship->inReserve) ship->commander = nullptr;
+        else LinkCommander(units, *ship, int(numbers[kShipCommander]), path, line, kShipTable[kShipCommander].name);
         Log(L"Naval unit %s (ID=%i CountryID=%i) added", ship->GetName(), ship->id, ship->owner);
         units.navalUnits.push_back(ship.release());
     }

@@ -111,7 +111,10 @@ TEST(EventDescribe, FileNamesAndAFileThatCannotBeCreated) {
     CapturedLog log;
     FatalAsException fatal;
     folder.Put("data/scenarios/S/a.xml", ReadBytes(TestData("events/describe.xml")));
-    folder.Put("data/scenarios/S/b.xml", ReadBytes(TestData("events/describe.xml")));
+    // The same events under other IDs: an ID is given once.
+    std::string other = ReadBytes(TestData("events/describe.xml"));
+    for (size_t at = 0; (at = other.find("eventID=\"", at)) != std::string::npos; at += 10) other.insert(at + 9, "10");
+    folder.Put("data/scenarios/S/b.xml", other);
     folder.Put("data/scenarios/S/event_files.txt", "data\\scenarios\\S\\a.xml\r\ndata\\scenarios\\S\\b.xml\r\n");
     cEventManager manager;
     manager.InitFromFiles("S");

@@ -286,7 +286,8 @@ TEST(WorldEffects, FortsCitiesAndPortsClamp) {
         EXPECT_TRUE(w.Run(p.method, {3, p.value}));
         EXPECT_EQ(port.maxPortSize, p.expected) << p.method << " " << p.value;
     }
-    EXPECT_EQ(port.portSize, current);  // the size in use is not the effects'
+    // A lower maximum takes the size in use down with it (the save's reader refuses a size above it).
+    EXPECT_EQ(port.portSize, std::min(current, 1));
 
     cCity* city = w.City(1, 1);
     const struct {
@@ -408,9 +409,12 @@ TEST(WorldEffects, NewLandAndAirUnits) {
     EXPECT_TRUE(w.Run(L"Hex.AddLandUnit", {1, 2, 2, 0, 1, 80}, L"Squatters"));
     EXPECT_EQ(w.Count(L"Swimmers") + w.Count(L"Squatters"), 0);
     EXPECT_EQ(g.units.nextIds.land, nextLand + 1);
-    // On an empty hex: the hex holds it, with the owner's full supply.
-    EXPECT_TRUE(w.Run(L"Hex.AddLandUnit", {0, 3, 2, 4, 3, 60}, L"Eastern Armour"));
-    auto* placed = dynamic_cast<cJednostkaLadowa*>(w.Hex(0, 3).unit);
+    // An enemy's hex cannot take it either: no rule lets a unit stand there.
+    EXPECT_TRUE(w.Run(L"Hex.AddLandUnit", {0, 3, 2, 4, 3, 60}, L"Trespassers"));
+    EXPECT_EQ(w.Count(L"Trespassers"), 0);
+    // On an empty hex of its country: the hex holds it, with the owner's full supply.
+    EXPECT_TRUE(w.Run(L"Hex.AddLandUnit", {9, 0, 2, 4, 3, 60}, L"Eastern Armour"));
+    auto* placed = dynamic_cast<cJednostkaLadowa*>(w.Hex(9, 0).unit);
     ASSERT_NE(placed, nullptr);
     EXPECT_EQ(placed->GetType(), 4);
     EXPECT_EQ(placed->level, 3);
@@ -664,7 +668,7 @@ TEST(WorldEffects, TheChangesAreListed) {
     const int land = g.units.nextIds.land + 1;
     const int ship = g.units.nextIds.naval + 1;
     const int fleet = g.units.nextIds.fleet + 1;
-    EXPECT_TRUE(w.Run(L"Hex.AddLandUnit", {0, 3, 2, 0, 1, 50}, L"A"));
+    EXPECT_TRUE(w.Run(L"Hex.AddLandUnit", {9, 0, 2, 0, 1, 50}, L"A"));
     EXPECT_TRUE(w.Run(L"SeaNode.AddLandUnit", {2, 44, 1, 0, 1, 50}, L"B"));
     EXPECT_TRUE(w.Run(L"Hex.KillUnit", {10, 4}));
     EXPECT_TRUE(w.Run(L"Commander.AddNew", {2, 1, 1}, L"C"));
@@ -674,7 +678,7 @@ TEST(WorldEffects, TheChangesAreListed) {
     EXPECT_TRUE(w.Run(L"AI.AddCountryToPress", {2, 1}));
     GameLockGuard lock(__FILE__, __LINE__);
     const std::vector<std::wstring> expected = {
-        L"unit_added=land:" + std::to_wstring(land) + L" owner=2 at=0,3",
+        L"unit_added=land:" + std::to_wstring(land) + L" owner=2 at=9,0",
         L"unit_added=land:" + std::to_wstring(land + 1) + L" owner=1 at=node:2",
         L"unit_added=ship:" + std::to_wstring(ship) + L" owner=1 at=node:2",
         L"unit_removed=land:6 owner=4",
@@ -696,7 +700,7 @@ TEST(WorldEffects, WhatEventsMakeSurvivesASaveAndAReload) {
         std::initializer_list<double> params;
         const wchar_t* name;
     } effects[] = {
-        {L"Hex.AddLandUnit", {0, 3, 2, 4, 3, 60}, L"Saved Armour"},
+        {L"Hex.AddLandUnit", {9, 0, 2, 4, 3, 60}, L"Saved Armour"},
         {L"Hex.AddLandUnit", {-1, -1, 1, 1, 2, 80}, L"Saved Reserve"},
         {L"Hex.AddAirUnit", {1, 1, 2, 20, 2, 5}, L"Pooled Wing"},  // a held hex: the pool
         {L"Hex.AddAirUnit", {2, 11, 0, 21, 1, 4}, L"Free Wing"},

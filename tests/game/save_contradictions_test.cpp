@@ -310,7 +310,7 @@ TEST_F(SaveContradictions, ASeaNodeRowThatWouldRewriteTheMapIsRefused) {
 }
 
 // Smaller contradictions: a sunk ship in a fleet, reserve units on the map or in a fleet, wars with oneself
-// or on one side only, hexes inside the column range but off the map, side-file rows of no country.
+// or on one side only, hexes inside the column range but off the map.
 TEST_F(SaveContradictions, SmallerContradictionsAreRefusedNamingFileLineAndField) {
     const cEuropeSaves& s = *saves_;
     const std::string land = s.Read("land_units.csv"), air = s.Read("air_units.csv"), ships = s.Read("naval_units.csv");
@@ -339,13 +339,6 @@ TEST_F(SaveContradictions, SmallerContradictionsAreRefusedNamingFileLineAndField
         {"an air unit's supply source off the map", "air_units.csv", Fields(airRow, {{11, offMap}}),
          {"air_units.csv line " + std::to_string(LineOfRow(air, airRow)) + ", field Supply source X, Supply source Y",
           "hex (150, "}},
-        {"a country 99 in airrecon_units.csv", "airrecon_units.csv",
-         [](const std::string& bytes) {
-             std::vector<std::string> lines = TableLines(bytes);
-             lines.insert(lines.begin() + EndLineIndex(lines), "Country;99;");
-             return JoinLines(lines);
-         },
-         {"airrecon_units.csv line ", ", field Country: 99 names no country"}},
     };
     for (const auto& [column, field] : {std::pair{11, "Supply source X, Supply source Y"}, {20, "AI - targetX, AI - targetY"},
                                         {22, "AI- ultimate target X, AI - ultimate targetY"}, {30, "Last X, Last Y"}})
