@@ -22,6 +22,7 @@
 #include "ui/game_panels.h"
 #include "ui/replacements_dialog.h"
 #include "ui/unit_panel.h"
+#include "units/commander.h"
 
 namespace {
 
@@ -180,8 +181,9 @@ TEST_F(UnitPanelDialogs, CommandersButtonsSayWhyTheyCannotAct) {
     ASSERT_EQ(unit->commander, waiting);
     EXPECT_TRUE(enabled(*dialog, cDialogDowodcow::kRecall));
     EXPECT_EQ(hintOf(*dialog, cDialogDowodcow::kRecall), text("commander_recall_hint"));
+    // Its own commander is the first reason, though nobody is left at headquarters either.
     EXPECT_FALSE(enabled(*dialog, cDialogDowodcow::kAssign));
-    EXPECT_EQ(hintOf(*dialog, cDialogDowodcow::kAssign), text("commander_assign_hint_nobody_at_hq"));
+    EXPECT_EQ(hintOf(*dialog, cDialogDowodcow::kAssign), text("commander_assign_hint_has_commander"));
     // The unit keeps its commander while another waits at headquarters.
     away->state = kCommanderFree;
     dialog->Refresh();
