@@ -155,7 +155,7 @@ TEST_F(ScenarioList, ASaveWithoutItsOwnPictureShowsItsScenariosAndABadNameShowsN
     SelectTab(1);
     auto* list = Control<CDXUTListBox>(cScenarioMenu::kList);
     ASSERT_EQ(list->GetSize(), 4);
-    EXPECT_EQ(Rows(list)[0], L"a_own;Own;41.05.06 10:20");
+    EXPECT_EQ(Rows(list)[0], L"a_own;Own;6-May-2041 10:20");
     const struct {
         int row;
         const wchar_t* file;  // the picture shown, or null

@@ -395,6 +395,7 @@ TEST_F(SeaBattleScreen, TheLastShipToBreakOffEndsTheBattleAndLeavesOnlyClose) {
     constexpr int kRetreatChance = 1187;  // the owner's constants, per cent
     for (const std::vector<int>& left : {std::vector<int>{kBattleship, kCruiser}, std::vector<int>{kBattleship}}) {
         SCOPED_TRACE(left.size() == 1 ? "the last ship" : "one of two");
+        gCurrentMenu = nullptr;  // the screen before is the test's to delete, not a new screen's to retire
         Open(left, {kCruiser, kCruiser});
         fight->game->CountryById(1)->constants.SetInt(kRetreatChance, 100);
         gCurrentMenu = screen.get();
