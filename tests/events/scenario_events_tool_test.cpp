@@ -106,7 +106,7 @@ TEST(ScenarioEvents, AProblemNamesTheFileAndLineAndNothingIsWritten) {
         {"<endDate day=\"16\" month=\"3\" year=\"1940\"/>", "<endDate day=\"16\" month=\"3\" year=\"1939\"/>",
          "the event ends before it begins"},
         {"<option optionID=\"1\" chanceAI=\"100\">", "<option optionID=\"1\" chanceAI=\"0\">",
-         "events/politics.xml:323: the options' chances must be 0 or more and add up to more than 0"},
+         "events/politics.xml:356: the options' chances must be 0 or more and add up to more than 0"},
         {"<operator value=\"equals\"/>", "<operator value=\"Equals\"/>",
          "ERROR: attribute 'value' of <operator> at line 18 has incorrect value (Equals)"},
         {"method=\"Country.DeclareWarOnCountry\"", "method=\"Country.DeclareWar\"",

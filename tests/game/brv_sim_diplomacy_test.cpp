@@ -43,7 +43,7 @@ int Value(const std::string& line, const std::string& key) {
 TEST(BrvSimDiplomacy, FiftyFiveImpulsesOfTheComputersDiplomacyAndPlannedWars) {
     if (!std::filesystem::exists(std::string(BRV_TOOLS_DIR) + "/brv")) GTEST_SKIP() << "brv is not built";
     const sToolRun run = RunBrv(
-        "sim data/scenarios/Europe1939 --impulses 55 --seed 7 --idle-human 4 --autoplay --ai-stats --verbose", BRV_GAME_DIR);
+        "sim data/scenarios/Europe1939 --impulses 55 --seed 3 --idle-human 4 --autoplay --ai-stats --verbose", BRV_GAME_DIR);
     ASSERT_EQ(run.code, 0) << run.err.substr(run.err.size() > 2000 ? run.err.size() - 2000 : 0);
     // (impulse, country) of every pressure and of every turn that declared a war, with the count.
     std::vector<std::pair<int, int>> pressures;
@@ -59,37 +59,40 @@ TEST(BrvSimDiplomacy, FiftyFiveImpulsesOfTheComputersDiplomacyAndPlannedWars) {
         // event fires in impulse 2) and is at war until the Moscow peace, and again from Germany's attack.
         // France fights until its armistice.
         if (country == 7) EXPECT_EQ(Value(line, "war"), impulse >= 20 ? 1 : 0) << line;
-        if (country == 6) EXPECT_EQ(Value(line, "war"), (impulse >= 3 && impulse <= 10) || impulse >= 48 ? 1 : 0) << line;
-        if (country == 2) EXPECT_EQ(Value(line, "war"), impulse < 47 ? 1 : 0) << line;
+        if (country == 6) EXPECT_EQ(Value(line, "war"), (impulse >= 3 && impulse <= 10) || impulse >= 54 ? 1 : 0) << line;
+        if (country == 2) EXPECT_EQ(Value(line, "war"), impulse < 46 ? 1 : 0) << line;
         if (country == 3) polandsLastTurn = impulse;
     }
-    EXPECT_EQ(pressures, (std::vector<std::pair<int, int>>{{18, 4}, {24, 1}, {54, 1}}));
-    EXPECT_EQ(declarations, (std::map<std::pair<int, int>, int>{{{29, 4}, 1}, {{33, 4}, 1}, {{48, 4}, 2}}));
-    EXPECT_EQ(polandsLastTurn, 10);
-    // Every war and peace, with the turn that made it (0: events and surrenders). Germany's declarations
-    // bring its allies Slovakia (5) and Italy along; on Belgium (21) the whole Allies with Poland (3) too.
+    EXPECT_EQ(pressures, (std::vector<std::pair<int, int>>{{18, 4}, {24, 1}, {50, 4}, {54, 1}}));
+    EXPECT_EQ(declarations, (std::map<std::pair<int, int>, int>{{{27, 4}, 1}, {{42, 7}, 1}, {{54, 4}, 1}}));
+    // Warsaw falls in impulse 4: the partition leaves Poland no city, and it surrenders at the next impulse's end.
+    EXPECT_EQ(polandsLastTurn, 5);
+    // Every war and peace, with the turn that made it (0: events and surrenders). The Weserubung event declares
+    // Germany's wars on Norway (18) and Denmark (19), whose entry into the Allies brings Poland's war back;
+    // Germany's declarations bring its allies Slovakia (5) and Italy along, and Italy's on Greece (12) its allies.
     EXPECT_EQ(LinesStartingWith(run.out, "war "),
               (std::vector<std::string>{
                   "war impulse=3 a=3 b=6 during=0",   "war impulse=6 a=6 b=24 during=0",
+                  "war impulse=15 a=3 b=4 during=0",  "war impulse=15 a=3 b=5 during=0",
+                  "war impulse=15 a=4 b=18 during=0", "war impulse=15 a=4 b=19 during=0",
+                  "war impulse=15 a=5 b=18 during=0", "war impulse=15 a=5 b=19 during=0",
                   "war impulse=20 a=1 b=7 during=0",  "war impulse=20 a=2 b=7 during=0",
-                  "war impulse=29 a=3 b=4 during=4",  "war impulse=29 a=3 b=5 during=4",
-                  "war impulse=29 a=3 b=7 during=4",  "war impulse=29 a=4 b=21 during=4",
-                  "war impulse=29 a=5 b=21 during=4", "war impulse=29 a=7 b=21 during=4",
-                  "war impulse=33 a=4 b=19 during=4", "war impulse=33 a=5 b=19 during=4",
-                  "war impulse=33 a=7 b=19 during=4", "war impulse=48 a=4 b=6 during=4",
-                  "war impulse=48 a=4 b=11 during=4", "war impulse=48 a=5 b=6 during=4",
-                  "war impulse=48 a=5 b=11 during=4", "war impulse=48 a=6 b=7 during=4",
-                  "war impulse=48 a=7 b=11 during=4"}));
-    // The surrenders of Poland, Belgium and Denmark, the Moscow peace and France's armistice.
+                  "war impulse=20 a=3 b=7 during=0",  "war impulse=20 a=7 b=18 during=0",
+                  "war impulse=20 a=7 b=19 during=0", "war impulse=27 a=4 b=21 during=4",
+                  "war impulse=27 a=5 b=21 during=4", "war impulse=27 a=7 b=21 during=4",
+                  "war impulse=42 a=4 b=12 during=7", "war impulse=42 a=5 b=12 during=7",
+                  "war impulse=42 a=7 b=12 during=7", "war impulse=54 a=4 b=6 during=4",
+                  "war impulse=54 a=5 b=6 during=4",  "war impulse=54 a=6 b=7 during=4"}));
+    // The surrenders of Poland, Denmark and Belgium, the Moscow peace and France's armistice.
     EXPECT_EQ(LinesStartingWith(run.out, "peace "),
               (std::vector<std::string>{
-                  "peace impulse=11 a=3 b=4 during=0",  "peace impulse=11 a=3 b=5 during=0",
-                  "peace impulse=11 a=3 b=6 during=0",  "peace impulse=11 a=6 b=24 during=0",
-                  "peace impulse=35 a=4 b=21 during=0", "peace impulse=35 a=5 b=21 during=0",
-                  "peace impulse=35 a=7 b=21 during=0", "peace impulse=39 a=4 b=19 during=0",
-                  "peace impulse=39 a=5 b=19 during=0", "peace impulse=39 a=7 b=19 during=0",
-                  "peace impulse=47 a=2 b=4 during=0",  "peace impulse=47 a=2 b=5 during=0",
-                  "peace impulse=47 a=2 b=7 during=0"}));
+                  "peace impulse=6 a=3 b=4 during=0",   "peace impulse=6 a=3 b=5 during=0",
+                  "peace impulse=6 a=3 b=6 during=0",   "peace impulse=11 a=6 b=24 during=0",
+                  "peace impulse=23 a=4 b=19 during=0", "peace impulse=23 a=5 b=19 during=0",
+                  "peace impulse=23 a=7 b=19 during=0", "peace impulse=34 a=4 b=21 during=0",
+                  "peace impulse=34 a=5 b=21 during=0", "peace impulse=34 a=7 b=21 during=0",
+                  "peace impulse=46 a=2 b=4 during=0",  "peace impulse=46 a=2 b=5 during=0",
+                  "peace impulse=46 a=2 b=7 during=0"}));
     const auto last = [&](const std::string& prefix) {
         const std::vector<std::string> lines = LinesStartingWith(run.out, prefix);
         return lines.empty() ? std::string() : lines.back();
