@@ -238,12 +238,22 @@ TEST_F(FrameLoop, AShownDialogIsAWallOverThePanels) {
         MsgProc(WM_MOUSEMOVE, 0, MakeLParam(x, y), &taken);
     };
 
-    // The pointer rests on a panel's button when the dialog opens over it.
+    // A dialog beneath, its button hovered, and a panel's button hovered: the pointer rests on them when the
+    // top dialog opens.
+    auto* lower = new cNamedDialog(12, "lower");
+    CDXUTButton* lowerButton = nullptr;
+    lower->CreateButton(13, L"lower", 700, 300, 50, 20, 0, false, &lowerButton);
+    OpenDialog(lower, 0);
+    move(710, 305);
+    ASSERT_TRUE(lowerButton->IsMouseOver());
+    lower->SetVisible(false);
     move(110, 205);
     ASSERT_EQ(gHint.HoveredControl(), under);
+    lower->SetVisible(true);
     OpenDialog(dialog, 0);
     move(112, 206);
     EXPECT_FALSE(under->IsMouseOver()) << "the control under the dialog is left";
+    EXPECT_FALSE(lowerButton->IsMouseOver()) << "and the one of the dialog beneath";
     EXPECT_EQ(gHint.HoveredControl(), nullptr) << "the dialog's empty space shows no hint of what lies under it";
     EXPECT_FALSE(Click(112, 206)) << "the click on its empty space reaches nothing under it";
     move(610, 105);
@@ -257,8 +267,9 @@ TEST_F(FrameLoop, AShownDialogIsAWallOverThePanels) {
     EXPECT_TRUE(Click(110, 105));
     EXPECT_EQ(gCalls, (std::vector<std::string>{"dialog event 11"}));
 
-    // Hidden (waiting for a pick on the map), it leaves the panels the pointer again.
+    // Hidden (waiting for a pick on the map) over a hidden one, it leaves the panels the pointer again.
     gCalls.clear();
+    lower->SetVisible(false);
     dialog->SetVisible(false);
     move(610, 105);
     EXPECT_EQ(gHint.HoveredControl(), beside);
