@@ -70,10 +70,12 @@ protected:
         for (const char* key : {"AICombatAfter", "AICombatBefore", "AICombatResult", "AIDeployAfter", "AIDeployBefore",
                                 "AIMoveAfter", "AIMoveBefore", "AIMoveBetween", "AIReplacementAfter",
                                 "AIReplacementBefore", "HumanCombatResult"}) {
-            const std::string line = std::string(key) + " = 1000";
-            const size_t at = settings.find(line);
+            // Whatever value is shipped: the line up to its end.
+            const size_t at = settings.find(std::string("\n") + key + " = ");
             ASSERT_NE(at, std::string::npos) << key;
-            settings.replace(at, line.size(), std::string(key) + (std::string(key) == "HumanCombatResult" ? " = -1" : " = 0"));
+            const size_t end = settings.find_first_of("\r\n", at + 1);
+            settings.replace(at + 1, end - at - 1,
+                             std::string(key) + (std::string(key) == "HumanCombatResult" ? " = -1" : " = 0"));
         }
         // The screen size the test asked for, with its layout table.
         for (const auto& [key, value] : {std::pair{std::string("ResolutionX = 1280"), "ResolutionX = " + std::to_string(width_)},
