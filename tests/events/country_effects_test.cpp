@@ -103,7 +103,8 @@ TEST(CountryEffects, ChangeTheCountryAsTheTableSays) {
         {"orientation 6 refused", L"Country.SetOrientation", {1, 6}, {}, [](EventTestGame& g) { EXPECT_EQ(C(g, 1).orientation, 0); }, 0, L"parameter 1 out of range"},
         {"zone 3 set", L"Country.SetZoneOfInfluence", {1, 3}, {}, [](EventTestGame& g) { EXPECT_EQ(C(g, 1).zoneOfInfluence, 3); }, 0, nullptr},
         {"inactive", L"Country.SetActive", {2, 0.5}, {}, [](EventTestGame& g) { EXPECT_TRUE(C(g, 2).isActive); }, 0, nullptr},
-        {"inactive 0", L"Country.SetActive", {2, 0}, {}, [](EventTestGame& g) { EXPECT_FALSE(C(g, 2).isActive); }, 0, nullptr},
+        {"inactive 0 while it holds land", L"Country.SetActive", {2, 0}, {}, [](EventTestGame& g) { EXPECT_TRUE(C(g, 2).isActive); }, 0,
+         L"still controls land hex"},
         {"a map effect runs through the world's handlers", L"Hex.SetFortLevel", {1, 1, 3}, {},
          [](EventTestGame& g) { EXPECT_EQ(g->map->GetHex(1, 1).fortLevel, 3); }, 0, nullptr},
     };
