@@ -15,6 +15,7 @@
 #include "framework/string_base.h"
 #include "game/country_operations.h"
 #include "game/diplomacy_order.h"
+#include "game/fleet_port.h"
 #include "game/game.h"
 #include "kit/console.h"
 #include "kit/format.h"
@@ -358,6 +359,8 @@ void cEventManager::ExecuteEffect(const sEventEffect& effect, cGame& game) {
             if (!EffectParamsSensible(*method, effect)) return;
             sEffectRun run{*this, game, effect};
             found->second(run);
+            // A war begun or a country's ports handed on leave no fleet in an enemy's port.
+            FleetsLeaveEnemyPorts(game);
             return;
         }
         case eEffectFamily::kComputerDirectives:

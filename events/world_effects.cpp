@@ -16,6 +16,7 @@
 #include "game/area_control.h"
 #include "game/artificial_harbour.h"
 #include "game/country_units.h"
+#include "game/fleet_port.h"
 #include "game/game.h"
 #include "game/naval_kill.h"
 #include "kit/console.h"
@@ -968,5 +969,8 @@ bool RunWorldEffect(cGame& game, const sEventEffect& effect) {
     for (int k = 0; k < row->texts && k < kEventParamStringCount; ++k)
         if (effect.paramString[static_cast<size_t>(k)].empty()) return run.Refuse(L"paramString%i is empty", k);
     if (!ParamsInRange(*row, run)) return false;
-    return found->second(run);
+    const bool done = found->second(run);
+    // A port handed to an enemy of the fleets lying in it is left, as one captured is.
+    if (done) FleetsLeaveEnemyPorts(game);
+    return done;
 }

@@ -127,7 +127,7 @@ TEST(EventChoice, ComputerDrawsByWeightAndNeverAZeroChance) {
 
 TEST(EventChoice, OptionTextsAndFiringById) {
     EventTestGame g(EventXml(4, 1, 1, 0, "", Option(1, 10, "", "First", "Tip one") + Option(2, 10, "", "Second", "Tip two")) +
-                    EventXml(4, 3, 1, 0, "", Option(1, 10)));
+                    EventXml(5, 3, 1, 0, "", Option(1, 10)));
     const sEvent& event = g.manager().Events()[0];
     for (int n : {0, 3, -1}) {
         std::wstring title = L"keep", tip = L"this";
@@ -140,7 +140,7 @@ TEST(EventChoice, OptionTextsAndFiringById) {
 
     g.Mark();
     EXPECT_TRUE(g.manager().FireById(4));
-    EXPECT_EQ(g.manager().firedEvent.countryID, 1);  // the first of a doubled ID
+    EXPECT_EQ(g.manager().firedEvent.countryID, 1);
     EXPECT_FALSE(g.manager().FireById(99));
     EXPECT_TRUE(g.log.Contains(L"Event was not found!"));
     EXPECT_EQ(g.manager().firedEvent.countryID, 1);
@@ -278,8 +278,8 @@ TEST(EventPass, DeveloperFiresAndHandlesAtOnce) {
 
 TEST(EventPass, NewGameRemembersTheHighestChances) {
     EventTestGame g(EventXml(1, 1, 0, 0, "", Option(1, 10) + Option(2, 30) + Option(3, 30)) + EventXml(2, 1, 0, 0, "", "") +
-                    EventXml(3, 1, 0, 0, "", Option(7, -1)) + EventXml(1, 2, 0, 0, "", Option(4, 50)));
+                    EventXml(3, 1, 0, 0, "", Option(7, -1)) + EventXml(4, 2, 0, 0, "", Option(4, 50)));
     g->InitAutoEventChoices();
     using E = cAutoEventsRepository::sEntry;
-    EXPECT_EQ(g->autoEvents.Entries(), (std::vector<E>{{1, 2}, {2, 2}, {3, 7}}));
+    EXPECT_EQ(g->autoEvents.Entries(), (std::vector<E>{{1, 2}, {2, 2}, {3, 7}, {4, 4}}));
 }

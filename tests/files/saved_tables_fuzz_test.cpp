@@ -13,6 +13,7 @@
 #include "kit/fatal.h"
 #include "kit/game_lock.h"
 #include "kit/text_codec.h"
+#include "fatal_on_either_thread.h"
 #include "scenario_fixture.h"
 
 namespace {
@@ -37,25 +38,6 @@ bool IsNumber(const std::string& text) {
     std::strtod(text.c_str(), &end);
     return *end == '\0';
 }
-
-// A fatal error on the main thread throws, as in every test; on the worker it unwinds the worker as the
-// program's own exit does, and the code is kept for the main thread to see.
-class FatalOnEitherThread {
-public:
-    FatalOnEitherThread() : main_(std::this_thread::get_id()) {
-        previous_ = SetFatalHandler([this](const std::wstring& line, int code) {
-            if (std::this_thread::get_id() == main_) throw FatalError(line, code);
-            workerCode = code;
-            throw cWorkerStopped();
-        });
-    }
-    ~FatalOnEitherThread() { SetFatalHandler(previous_); }
-    std::atomic<int> workerCode = 0;
-
-private:
-    std::thread::id main_;
-    FatalHandler previous_;
-};
 
 struct sOutcome {
     bool loaded = false;

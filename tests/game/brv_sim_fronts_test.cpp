@@ -20,7 +20,7 @@ namespace {
 // columns 5-9.
 const char kWarMap[] =
     "size 10 6\ncountries 3\nterrain\n..........\n..........\n..........\n..........\n..........\n..........\n"
-    "controller\n1111122222\n1111122222\n1111122222\n1111122222\n1111122222\n1111122222\n";
+    "controller\n1111122222\n1111122222\n1111122222\n1111122222\n1111222222\n1111222222\n";
 
 std::string Lines(const std::vector<std::string>& rows) {
     std::string text;

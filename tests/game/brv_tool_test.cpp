@@ -103,7 +103,7 @@ TEST(BrvTool, LoadPrintsTheGameOfAScenarioAndASave) {
     sToolRun saved = RunBrv("load --saved " + fixture.folder.Path("data/save/Fix1/"));
     EXPECT_EQ(saved.code, 0) << saved.err;
     EXPECT_EQ(saved.out,
-              "scenario=Fix\nmode=2\ndate=2/10/1939\nturn=5\nimpulses_left=95\npbem=0\npbem_players=0\n"
+              "scenario=Fix\nmode=2\ndate=2/10/1939\nturn=3\nimpulses_left=97\npbem=0\npbem_players=0\n"
               "unit_sizes=1,2\ncountries=3\nstate=1\nnext_ids=1,1,1,1,1\n" + kNoUnits);
     // The player's Settings.ini is left as it was: the tool writes none.
     EXPECT_FALSE(std::filesystem::exists(fixture.folder.Path("Settings.ini")));

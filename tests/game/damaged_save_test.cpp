@@ -14,6 +14,7 @@
 #include "kit/game_lock.h"
 #include "kit/paths.h"
 #include "kit/stored_ranges.h"
+#include "fatal_on_either_thread.h"
 #include "scenario_fixture.h"
 
 namespace {
@@ -177,25 +178,6 @@ TEST_F(DamagedEuropeSave, WhatTheGameCouldNeverHaveWrittenIsRefused) {
 }
 
 namespace {
-
-// A fatal error on the main thread throws, as in every test; on the worker it unwinds the worker as the
-// program's own exit does, and the line is kept for the main thread.
-class FatalOnEitherThread {
-public:
-    FatalOnEitherThread() : main_(std::this_thread::get_id()) {
-        previous_ = SetFatalHandler([this](const std::wstring& line, int code) {
-            if (std::this_thread::get_id() == main_) throw FatalError(line, code);
-            workerCode = code;
-            throw cWorkerStopped();
-        });
-    }
-    ~FatalOnEitherThread() { SetFatalHandler(previous_); }
-    std::atomic<int> workerCode = 0;
-
-private:
-    std::thread::id main_;
-    FatalHandler previous_;
-};
 
 // Loads the folder as a saved game, plays two impulses with the computer on every country and the invariant check
 // of each, makes the next land unit, air unit and ship as events and purchases do, saves as data/save/Played and

@@ -188,8 +188,10 @@ TEST(EndOfImpulse, SavedGamePastTheFirstImpulseHasSeenItsMonth) {
     sGameFixtureFolder fixture;
     FatalAsException fatal;
     for (int impulse : {2, 1}) {
+        // September's two impulses are turns 0 and 1, so October's come next.
         fixture.folder.Put("data/save/Fix1/Info.ini",
-                           "[Save]\r\nScenarioName = Fix\r\nTurn = 5\r\nImpulse = " + std::to_string(impulse) +
+                           "[Save]\r\nScenarioName = Fix\r\nTurn = " + std::to_string(impulse + 1) +
+                               "\r\nImpulse = " + std::to_string(impulse) +
                                "\r\nGameMonth = 10\r\nGameYear = 1939\r\n[Duration]\r\nTurns = 100\r\n");
         LoadNewScenario({L"data\\save\\Fix1\\%s", kStartSavedGame}, std::make_unique<cRecordingHost>());
         EXPECT_EQ(CurrentGame()->harbourMonthSeen, impulse == 2 ? 10 : -666);

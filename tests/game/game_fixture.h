@@ -64,7 +64,7 @@ inline std::string DefaultCountriesCsv() {
 }
 
 // A game folder holding the scenario "Fix" (three countries, the map above, no cities, units or sea
-// nodes) and the saved game "Fix1" of the same scenario at turn 5 (a save of an older program: no manifest).
+// nodes) and the saved game "Fix1" of the same scenario at turn 3 (a save of an older program: no manifest).
 struct sGameFixtureFolder {
     GameFolder folder;
 
@@ -101,7 +101,7 @@ struct sGameFixtureFolder {
                    "[Save]\r\nScenarioName = Fix\r\nImpulse = 1\r\nGameMonth = 9\r\nGameYear = 1939\r\n"
                    "[Duration]\r\nTurns = 100\r\n[Map]\r\nSmallUnitsSize = 1\r\nLargeUnitsSize = 2\r\n");
         folder.Put("data/save/Fix1/Info.ini",
-                   "[Save]\r\nScenarioName = Fix\r\nTurn = 5\r\nImpulse = 2\r\nGameMonth = 10\r\nGameYear = 1939\r\n"
+                   "[Save]\r\nScenarioName = Fix\r\nTurn = 3\r\nImpulse = 2\r\nGameMonth = 10\r\nGameYear = 1939\r\n"
                    "[Duration]\r\nTurns = 100\r\n[Map]\r\nSmallUnitsSize = 2\r\nLargeUnitsSize = 3\r\n");
         // A save holds every country's part of the computer's data and of the topography, if empty.
         folder.Put("data/save/Fix1/ai_data.csv", "# ai data\r\nCountry;1\r\nCountry;2\r\nCountry;3\r\n");

@@ -40,9 +40,9 @@ TEST(GameLoad, AFolderLoadsInEveryModeWithTheBarAndLinesInOrder) {
     } cases[] = {
         // A new game's set-up ends one impulse (September has two).
         {L"data\\scenarios\\Fix\\%s", 0, 0, 1, 99, {2, 9, 1939}, 0, {5, 10, 15, 20, 25, 35, 40, 45, 50, 55, 60, 65, 70, 75, 80, 85, 90, 95, 100}},
-        {L"data\\save\\Fix1\\%s", 2, 2, 5, 95, {2, 10, 1939}, 1, {5, 10, 15, 20, 25, 35, 40, 45, 50, 55, 60, 65, 70, 75, 80, 85, 90, 95, 100}},
+        {L"data\\save\\Fix1\\%s", 2, 2, 3, 97, {2, 10, 1939}, 1, {5, 10, 15, 20, 25, 35, 40, 45, 50, 55, 60, 65, 70, 75, 80, 85, 90, 95, 100}},
         // The play-by-e-mail list's start button loads exactly as a saved game.
-        {L"data\\save\\Fix1\\%s", 3, 2, 5, 95, {2, 10, 1939}, 1, {5, 10, 15, 20, 25, 35, 40, 45, 50, 55, 60, 65, 70, 75, 80, 85, 90, 95, 100}},
+        {L"data\\save\\Fix1\\%s", 3, 2, 3, 97, {2, 10, 1939}, 1, {5, 10, 15, 20, 25, 35, 40, 45, 50, 55, 60, 65, 70, 75, 80, 85, 90, 95, 100}},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.mode);

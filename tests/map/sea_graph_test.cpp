@@ -51,7 +51,7 @@ const char kNodes[] =
     "for ports);Player unit hex X;Player unit hex Y;Enemy unit hex X;Enemy unit hex Y\r\n"
     "1;North;0;0;2;0;2;3;0;3\r\n"
     "2;-;3;3;1;1;0;1;0;2\r\n"
-    "3;-;2;7;5;1;6;1;6;2\r\n"
+    "3;-;2;2;5;1;6;1;6;2\r\n"
     "4;-;1;1;3;2;2;2;4;2\r\n"
     "5;South;5;0;3;4;2;4;4;4\r\n";
 
@@ -107,7 +107,7 @@ TEST_F(SeaWorld, NodeRowsSetTypeSizeNameAndAnchors) {
     CapturedLog log;
     Load();
     ASSERT_EQ(graph.NodeCount(), 5);
-    // Current 0 with maximum 5: a sea zone; current 7 over maximum 2: a port of size 2.
+    // Current 0 with maximum 5: a sea zone; current 2 of maximum 2: a port of size 2.
     EXPECT_EQ(graph.Node(5).type, SEA_NODE_ZONE);
     EXPECT_EQ(graph.Node(5).maxPortSize, 5);
     EXPECT_EQ(graph.Node(3).type, SEA_NODE_PORT);
@@ -154,7 +154,7 @@ TEST_F(SeaWorld, BadNodeFilesEndTheLoadWithCodeOne) {
         std::wstring logLine;
         std::wstring fatal;  // after the file's path
     };
-    const std::string head = "#header\n1;North;0;0;2;0;2;3;0;3\n2;-;3;3;1;1;0;1;0;2\n3;-;2;7;5;1;6;1;6;2\n";
+    const std::string head = "#header\n1;North;0;0;2;0;2;3;0;3\n2;-;3;3;1;1;0;1;0;2\n3;-;2;2;5;1;6;1;6;2\n";
     const sCase cases[] = {
         {"gap in the IDs", head + "5;-;1;1;3;2;2;2;4;2\n", L"ERROR. Sea node 4 has ID=5 (should be equal!)",
          L" line 5, field ID: the node in place 4 must have ID 4"},

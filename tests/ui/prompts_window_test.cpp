@@ -122,6 +122,9 @@ TEST_F(PromptsInWindow, TheStatusLineTellsTheOrderJustGiven) {
     const auto [attacker, target] = LandUnitFacingAnEnemy(player);
     ASSERT_NE(target, nullptr);
     Select(*attacker);
+    // The target in the centre too, clear of the unit panel beside it.
+    game_->map->CenterAtHex(target->column, target->row);
+    Frames(10);
     int x = 0, y = 0;
     HexPoint(target->column, target->row, x, y);
     Click(x, y);

@@ -45,6 +45,21 @@ protected:
             }
         }
     }
+    // The battle as the end of an impulse sets it up after its opening: the player's side fires first.
+    static void OpenOnThePlayersMove(cSeaBattle& battle, cSeaBattle::Side& player, cSeaBattle::Side& enemy) {
+        GameLockGuard lock(__FILE__, __LINE__);
+        battle.SetUp(player, enemy);
+        battle.Begin();
+        for (cSeaBattle::Side* side : {&battle.sideA, &battle.sideB})
+            for (cJednostkaMorska* ship : *side) {
+                ship->ResetBattleFlags();
+                ship->seaBattleFlags[2] = 1;
+            }
+        battle.turnsLeft = 2;
+        battle.sideAToMove = true;
+        battle.automatic = false;
+        battle.PickShips();
+    }
     Menu* Screen() { return dynamic_cast<Menu*>(gCurrentMenu); }
     std::wstring Status() {
         auto* status = Screen() ? dynamic_cast<CDXUTStatic*>(Screen()->FindControlById(Menu::kStatus)) : nullptr;
@@ -94,22 +109,8 @@ TEST_P(SeaBattleInWindow, TheStatusLineTellsWhoseMoveItIsAndWhatToPress) {
     const std::wstring playerName = game_->CountryById(kDemoPlayerCountryId)->name;
     const std::wstring enemyName = game_->CountryById(enemy.front()->owner)->name;
 
-    // The battle as the end of an impulse sets it up after its opening: the player's side fires first.
     cSeaBattle battle(*game_);
-    {
-        GameLockGuard lock(__FILE__, __LINE__);
-        battle.SetUp(player, enemy);
-        battle.Begin();
-        for (cSeaBattle::Side* side : {&battle.sideA, &battle.sideB})
-            for (cJednostkaMorska* ship : *side) {
-                ship->ResetBattleFlags();
-                ship->seaBattleFlags[2] = 1;
-            }
-        battle.turnsLeft = 2;
-        battle.sideAToMove = true;
-        battle.automatic = false;
-        battle.PickShips();
-    }
+    OpenOnThePlayersMove(battle, player, enemy);
     ASSERT_TRUE(battle.sideAHuman);
     // The shots of Fight to the end follow each other at once.
     gSeaBattleTimeout = 0;
@@ -186,20 +187,7 @@ TEST_P(SeaBattleInWindow, TheLastShipBreakingOffEndsTheBattle) {
     const int chanceBefore = own->constants.Int(kRetreatChance);
     own->constants.SetInt(kRetreatChance, 100);
     cSeaBattle battle(*game_);
-    {
-        GameLockGuard lock(__FILE__, __LINE__);
-        battle.SetUp(player, enemy);
-        battle.Begin();
-        for (cSeaBattle::Side* side : {&battle.sideA, &battle.sideB})
-            for (cJednostkaMorska* ship : *side) {
-                ship->ResetBattleFlags();
-                ship->seaBattleFlags[2] = 1;
-            }
-        battle.turnsLeft = 2;
-        battle.sideAToMove = true;
-        battle.automatic = false;
-        battle.PickShips();
-    }
+    OpenOnThePlayersMove(battle, player, enemy);
     std::thread endOfImpulse([&] { game_->Host().FightSeaBattle(battle); });
     struct sAtExit {
         std::function<void()> run;

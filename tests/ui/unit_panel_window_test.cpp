@@ -203,6 +203,9 @@ TEST_F(UnitPanelInWindow, OrdersOfTheSelectedUnit) {
             break;
         }
     ASSERT_NE(step.unit, nullptr) << "a free hex in the range";
+    // The step in the centre, clear of the panel, which may reach past a neighbour of the unit.
+    game_->map->CenterAtHex(step.column, step.row);
+    Frames(10);
     int x = 0, y = 0;
     HexPoint(step.column, step.row, x, y);
     Click(x, y);
