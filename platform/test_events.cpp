@@ -9,6 +9,19 @@
 #include "kit/poison.h"
 
 namespace {
+// Marks the pointer events a test pushes, so that the real pointer's can be told from them.
+constexpr Uint32 kPushedMouse = 0x7E57;
+
+int DropRealPointer(void*, SDL_Event* event) {
+    switch (event->type) {
+        case SDL_MOUSEMOTION: return event->motion.which == kPushedMouse;
+        case SDL_MOUSEBUTTONDOWN:
+        case SDL_MOUSEBUTTONUP: return event->button.which == kPushedMouse;
+        case SDL_MOUSEWHEEL: return event->wheel.which == kPushedMouse;
+        default: return 1;
+    }
+}
+
 Uint32 WindowId() {
     SDL_Window* window = SDL_GetMouseFocus();
     if (!window) window = SDL_GetKeyboardFocus();
@@ -53,6 +66,7 @@ bool PushSdlMouseButton(int button, bool down, int clicks, int x, int y) {
     SDL_Event event{};
     event.type = down ? SDL_MOUSEBUTTONDOWN : SDL_MOUSEBUTTONUP;
     event.button.windowID = WindowId();
+    event.button.which = kPushedMouse;
     event.button.button = static_cast<Uint8>(button);
     event.button.state = down ? SDL_PRESSED : SDL_RELEASED;
     event.button.clicks = static_cast<Uint8>(clicks);
@@ -65,6 +79,7 @@ bool PushSdlMouseMotion(int x, int y) {
     SDL_Event event{};
     event.type = SDL_MOUSEMOTION;
     event.motion.windowID = WindowId();
+    event.motion.which = kPushedMouse;
     event.motion.x = x;
     event.motion.y = y;
     return SDL_PushEvent(&event) == 1;
@@ -74,6 +89,7 @@ bool PushSdlWheel(int notches) {
     SDL_Event event{};
     event.type = SDL_MOUSEWHEEL;
     event.wheel.windowID = WindowId();
+    event.wheel.which = kPushedMouse;
     event.wheel.y = notches;
     event.wheel.preciseY = static_cast<float>(notches);
     event.wheel.direction = SDL_MOUSEWHEEL_NORMAL;
@@ -105,3 +121,5 @@ bool UseVideoDriver(std::string_view driver) {
     SDL_SetHintWithPriority(SDL_HINT_VIDEODRIVER, name.c_str(), SDL_HINT_OVERRIDE);
     return SDL_InitSubSystem(SDL_INIT_VIDEO | SDL_INIT_EVENTS) == 0;
 }
+
+void OnlyPushedPointer(bool on) { SDL_SetEventFilter(on ? DropRealPointer : nullptr, nullptr); }

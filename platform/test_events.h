@@ -18,6 +18,10 @@ bool PushSdlWheel(int notches);
 // "focus_gained", "focus_lost", "minimized", "restored", "close".
 bool PushSdlWindowEvent(std::string_view what);
 
+// While on, the real pointer's motions, buttons and wheel are dropped and only pushed ones arrive: window
+// tests share one X server, where another test's window mapped under the pointer moves it into ours.
+void OnlyPushedPointer(bool on);
+
 // Starts video again on the named driver ("x11" for a real window under Xvfb); false when the driver does
 // not start (no display). Only while no window exists.
 bool UseVideoDriver(std::string_view driver);

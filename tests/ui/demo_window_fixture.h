@@ -91,6 +91,7 @@ protected:
         setenv("BRV_RENDERER", "software", 1);
         ClearAppCallbacks();
         if (!UseVideoDriver("x11")) GTEST_SKIP() << "no X11 video";
+        OnlyPushedPointer(true);
         switched_ = true;
         InstallClock();
         StartUpBeforeWindow();
@@ -117,6 +118,7 @@ protected:
         }
         ShutDown();
         DestroyAppWindow();
+        OnlyPushedPointer(false);
         ClearAppCallbacks();
         UseVideoDriver(previousDriver_.empty() ? "offscreen" : previousDriver_);
         SetClockSource(nullptr);

@@ -343,9 +343,16 @@ TEST_F(DialogsInWindow, ADialogIsAWallOverThePanels) {
                 if (++buttonsOver > 6) continue;
                 PushSdlMouseMotion(left + 2, top + 2);
                 Frames(2);
-                PushSdlMouseMotion(x, y);
-                Frames(2);
-                EXPECT_EQ(gHint.HoveredControl(), own) << "the hint over " << own->GetID();
+                // The window tests share one X server: another test's window mapped under the real pointer can
+                // send a motion of its own between ours, so the pointer is put back until the hint settles.
+                const bool settled = FramesUntil(
+                    [&] {
+                        PushSdlMouseMotion(x, y);
+                        Frames(1);
+                        return gHint.HoveredControl() == own;
+                    },
+                    std::chrono::seconds(3));
+                EXPECT_TRUE(settled) << "the hint over " << own->GetID();
             } else if ((!own || !own->IsEnabled() || own == fleets->Frame()) && isMinimapButton(under) &&
                        emptyOver < 4) {
                 ++emptyOver;
