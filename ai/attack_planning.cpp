@@ -572,46 +572,52 @@ void cCountryAI::RunAttackDriver(bool multi) {
         Log(multi ? L"================= LISTA ATAK\u00d3W WIELOKIER SORT !!!!============="
                   : L"================= LISTA ATAK\u00d3W JEDN. SORT !!!!=============");
         for (const sAttackPlan& plan : attackPlans) plan.PrintSummary();
-        const sAttackPlan* chosen = nullptr;
-        int needed = 0;
-        for (auto it = attackPlans.rbegin(); it != attackPlans.rend() && !chosen; ++it) {
+        // The best acceptable plan is carried out; one refused before anything happened (its attackers would
+        // block each other) gives way to the next, or the best plan would end the phase every turn.
+        bool carried = false, tried = false;
+        for (auto it = attackPlans.rbegin(); it != attackPlans.rend() && !carried; ++it) {
             const int minimum = multi ? data.multipleSideAttackPreferences[0] : data.oneSideAttackPreferences[0];
-            int threshold = 0;
+            int needed = 0;
             if (it->column >= minimum)
-                threshold = minimum;
+                needed = minimum;
             else if (multi && it->column >= data.multipleSideAttackPreferences[1] &&
                      it->goodAirStrikes >= data.multipleSideAttackPreferences[2])
-                threshold = data.multipleSideAttackPreferences[1];
+                needed = data.multipleSideAttackPreferences[1];
             else
                 continue;
             if (it->IsExposed()) continue;
-            if (std::find(fruitless.begin(), fruitless.end(), KeyOf(*it)) != fruitless.end()) continue;
-            chosen = &*it;
-            needed = threshold;
+            const sPlanKey key = KeyOf(*it);
+            if (std::find(fruitless.begin(), fruitless.end(), key) != fruitless.end()) continue;
+            if (attacks >= kMaxAttacksPerCall) {
+                Log(L"[AI] %s: %i attacks in this call, enough", country->name, attacks);
+                break;
+            }
+            tried = true;
+            sAttackPlan plan = *it;
+            std::vector<std::pair<const cJednostka*, int>> before;
+            for (const sPlanEntry& e : plan.approaches)
+                if (e.unit) before.emplace_back(e.unit, e.unit->GetActionPoints());
+            const int changesBefore = executionChanges;
+            const int assaultsBefore = turnCounts.attacks;
+            carried = plan.ExecuteAttack(*this, needed);
+            if (!carried) {
+                fruitless.push_back(key);
+                continue;
+            }
+            BuildUnitLists();
+            ++attacks;
+            if (executionChanges == changesBefore) fruitless.push_back(key);
+            // An attacker that fought without paying for it (an attack cost of 0) is not offered again.
+            if (turnCounts.attacks != assaultsBefore)
+                for (const auto& [unit, points] : before)
+                    if (std::find(ownLandUnits.begin(), ownLandUnits.end(), unit) != ownLandUnits.end() &&
+                        unit->GetActionPoints() >= points)
+                        spentAttackers_.push_back(unit);
         }
-        if (!chosen) break;
-        if (attacks >= kMaxAttacksPerCall) {
-            Log(L"[AI] %s: %i attacks in this call, enough", country->name, attacks);
+        if (!carried) {
+            if (tried) BuildUnitLists();
             break;
         }
-        sAttackPlan plan = *chosen;
-        const sPlanKey key = KeyOf(plan);
-        std::vector<std::pair<const cJednostka*, int>> before;
-        for (const sPlanEntry& e : plan.approaches)
-            if (e.unit) before.emplace_back(e.unit, e.unit->GetActionPoints());
-        const int changesBefore = executionChanges;
-        const int assaultsBefore = turnCounts.attacks;
-        const bool carried = plan.ExecuteAttack(*this, needed);
-        BuildUnitLists();
-        if (!carried) break;
-        ++attacks;
-        if (executionChanges == changesBefore) fruitless.push_back(key);
-        // An attacker that fought without paying for it (an attack cost of 0) is not offered again.
-        if (turnCounts.attacks != assaultsBefore)
-            for (const auto& [unit, points] : before)
-                if (std::find(ownLandUnits.begin(), ownLandUnits.end(), unit) != ownLandUnits.end() &&
-                    unit->GetActionPoints() >= points)
-                    spentAttackers_.push_back(unit);
     }
     if (multi) Log(L"Nie by\u0142o mozliwosci zrobienia ataku wielokier. na 5:1 lub lepiej, ko\u0144cze wiec");
 }

@@ -277,6 +277,28 @@ TEST(AttackExecution, AttackersThatWouldBlockEachOtherAreRefused) {
     EXPECT_EQ(g.ai.turnCounts.attacks, 0);
 }
 
+// A river on side 0 halves the attack from there, so the builder's best plan sends the strong unit round to
+// side 1, where the weak one stands, and the weak one to side 0: attackers that block each other. The plan is
+// refused, and the standing attack of the two comes next instead of the phase ending.
+TEST(AttackExecution, ARefusedPlanGivesWayToTheNextAcceptableOne) {
+    sStrikeGame g(30);
+    for (int country : {1, 2}) g->CountryById(country)->constants.SetFloat(250, 0.5f);
+    g->CountryById(1)->aiData.multipleSideAttackPreferences = {1, 1, 1};
+    g->map->GetHex(kColumn, kRow).riverSides = 1;
+    for (int side : {2, 3, 4, 5}) g.Put(2, Beside(side).column, Beside(side).row, 10 + side, 100);
+    cJednostkaLadowa* strong = g.Put(1, Beside(0).column, Beside(0).row, 1, 100, 6);
+    cJednostkaLadowa* weak = g.Put(1, Beside(1).column, Beside(1).row, 2, 40, 6);
+    g.ai.BuildUnitLists();
+    CapturedLog log;
+    g.ai.PlanMultiDirectionAttacks();
+    EXPECT_TRUE(log.Contains(L"Target is attacked.")) << "the standing attack after the refused plan";
+    EXPECT_GE(g.ai.turnCounts.attacks, 1);
+    EXPECT_EQ(sHexCoord(strong->column, strong->row), Beside(0));
+    EXPECT_EQ(sHexCoord(weak->column, weak->row), Beside(1));
+    EXPECT_EQ(g.ai.turnCounts.refused, 0);
+    EXPECT_TRUE(g.EveryUnitOnItsHex());
+}
+
 TEST(AttackExecution, AnOwnUnitInTheWayStepsAsideBeforeTheAttackerMovesIn) {
     sStrikeGame g;
     const sHexCoord side = Beside(3);
