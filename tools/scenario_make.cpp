@@ -16,6 +16,7 @@
 #include <memory>
 #include <optional>
 #include <set>
+#include <tuple>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -285,8 +286,22 @@ std::vector<int> LandDistances(const cMap& map, sHexCoord from, int bound) {
     return distance;
 }
 
+// The sixth of the compass in which one hex lies seen from another (columns of hexes, odd ones half a row down).
+size_t CompassSixth(sHexCoord from, sHexCoord to) {
+    auto centre = [](sHexCoord h) {
+        return std::pair{1.5 * h.column, 1.7320508 * (h.row + ((h.column & 1) ? 0.5 : 0.0))};
+    };
+    const auto [x0, y0] = centre(from);
+    const auto [x1, y1] = centre(to);
+    const double turn = std::atan2(y1 - y0, x1 - x0) / (2.0 * 3.14159265358979) + 1.0;
+    return static_cast<size_t>(turn * 6.0) % 6;
+}
+
 // Each city that is no resources site is linked both ways to its nearest such cities over land: the four
 // nearest within eight hexes, or else the nearest within fourteen, so that no city stands alone on its land.
+// Where cities crowd, the nearest ones can all lie on one side and leave a group of cities linked only among
+// themselves; then the shortest walk over land between two groups is linked too, until every group of cities
+// within fourteen hexes of another over land is one part of the graph (the computer routes its armies on it).
 void BuildCityGraph(const cMap& map, sScenarioOut& out) {
     constexpr size_t kNearest = 4;
     constexpr int kNear = 8, kFar = 14;
@@ -294,6 +309,12 @@ void BuildCityGraph(const cMap& map, sScenarioOut& out) {
     std::vector<size_t> graphCities;
     for (size_t i = 0; i < out.cities.size(); ++i)
         if (out.cities[i].type != CITY_RESOURCES) graphCities.push_back(i);
+    struct sCandidate {
+        int distance;
+        size_t a, b;
+        bool operator<(const sCandidate& o) const { return std::tie(distance, a, b) < std::tie(o.distance, o.a, o.b); }
+    };
+    std::vector<sCandidate> candidates;
     for (size_t i : graphCities) {
         const std::vector<int> distance = LandDistances(map, out.cities[i].hex, kFar);
         std::vector<std::pair<int, size_t>> near;
@@ -311,6 +332,33 @@ void BuildCityGraph(const cMap& map, sScenarioOut& out) {
             links.insert({j, i});
             ++taken;
         }
+        // And the nearest city of each sixth of the compass within eight hexes, so that a city ringed by close
+        // neighbours on one side still reaches those on the others.
+        std::array<bool, 6> sectorTaken{};
+        for (const auto& [d, j] : near) {
+            if (d > kNear) break;
+            const size_t sector = CompassSixth(out.cities[i].hex, out.cities[j].hex);
+            if (sectorTaken[sector]) continue;
+            sectorTaken[sector] = true;
+            links.insert({i, j});
+            links.insert({j, i});
+        }
+        for (const auto& [d, j] : near) candidates.push_back({d, std::min(i, j), std::max(i, j)});
+    }
+    // The groups the nearest links made, then the shortest joins between them.
+    std::vector<size_t> group(out.cities.size());
+    for (size_t i = 0; i < group.size(); ++i) group[i] = i;
+    auto root = [&](size_t i) {
+        while (group[i] != i) i = group[i] = group[group[i]];
+        return i;
+    };
+    for (const auto& [a, b] : links) group[root(a)] = root(b);
+    std::sort(candidates.begin(), candidates.end());
+    for (const sCandidate& c : candidates) {
+        if (root(c.a) == root(c.b)) continue;
+        group[root(c.a)] = root(c.b);
+        links.insert({c.a, c.b});
+        links.insert({c.b, c.a});
     }
     for (const auto& [a, b] : links) out.cityLinks.push_back({out.cities[a].hex, out.cities[b].hex});
 }

@@ -4,7 +4,11 @@
 
 #include <cstdio>
 #include <filesystem>
+#include <map>
+#include <set>
+#include <sstream>
 #include <string>
+#include <vector>
 
 #include "test_support.h"
 
@@ -114,6 +118,43 @@ TEST(EuropeTool, ABrokenSourceFailsWithItsFileAndLineAndWritesNothing) {
         EXPECT_NE(run.output.find(std::string(c.file) + ":"), std::string::npos) << run.output;
         EXPECT_FALSE(fs::exists(work.target / "countries.csv")) << c.file;
     }
+}
+
+
+// The computer moves its armies along the city graph through its own cities only: the German cities of 1939
+// must be one part of the graph by links among themselves, or an army in the Ruhr cannot be sent east
+// (Konigsberg lies beyond the Polish corridor).
+TEST(EuropeTool, TheCitiesOfGermanyAreOnePartOfTheGraphAmongThemselves) {
+    const std::set<std::string> german = {"Berlin",  "Hamburg",   "Kiel",    "Bremen",  "Wilhelmshaven",
+                                          "Hannover", "Essen",    "Cologne", "Frankfurt", "Stuttgart",
+                                          "Munich",  "Nuremberg", "Leipzig", "Dresden", "Breslau",
+                                          "Stettin", "Vienna",     "Prague",  "Brno"};
+    std::map<std::string, std::string> nameAt;  // "column;row" -> name
+    std::istringstream cities(ReadBytes((kBuilt / "cities.csv").string()));
+    for (std::string line; std::getline(cities, line);) {
+        if (line.empty() || line[0] == '#') continue;
+        std::vector<std::string> f;
+        std::istringstream fields(line);
+        for (std::string v; std::getline(fields, v, ';');) f.push_back(v);
+        if (f.size() > 2) nameAt[f[1] + ";" + f[2]] = f[0];
+    }
+    std::map<std::string, std::vector<std::string>> links;
+    std::istringstream diagram(ReadBytes((kBuilt / "cities_diagram.csv").string()));
+    for (std::string line; std::getline(diagram, line);) {
+        if (line.empty() || line[0] == '#') continue;
+        std::vector<std::string> f;
+        std::istringstream fields(line);
+        for (std::string v; std::getline(fields, v, ';');) f.push_back(v);
+        if (f.size() < 5 || f[4].rfind('0', 0) != 0) continue;
+        links[nameAt[f[0] + ";" + f[1]]].push_back(nameAt[f[2] + ";" + f[3]]);
+    }
+    for (const std::string& city : german) ASSERT_TRUE(links.count(city)) << city << " is not in the graph";
+    std::set<std::string> reached = {"Berlin"};
+    std::vector<std::string> walk = {"Berlin"};
+    for (size_t i = 0; i < walk.size(); ++i)
+        for (const std::string& next : links[walk[i]])
+            if (german.count(next) && reached.insert(next).second) walk.push_back(next);
+    for (const std::string& city : german) EXPECT_TRUE(reached.count(city)) << city << " is cut off from Berlin";
 }
 
 }  // namespace
