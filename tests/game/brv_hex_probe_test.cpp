@@ -12,7 +12,7 @@ TEST(BrvHexProbe, OneLineOfWhatTheHexHolds) {
         const char* hex;
         const char* line;
     } cases[] = {
-        {"29,62", "terrain=1 beach=0 controller=2 owner=2 original=2 city=Paris node=0 unit=land:67 fort=0 weather=0 roll=1\n"},
+        {"29,62", "terrain=1 beach=0 controller=2 owner=2 original=2 city=Paris node=0 unit=land:71 fort=0 weather=0 roll=1\n"},
         {"29,57", "terrain=1 beach=1 controller=2 owner=2 original=2 city=Dunkirk node=9 unit=- fort=0 weather=0 roll=1\n"},
         {"27,57", "terrain=0 beach=0 controller=0 owner=0 original=0 city=- node=9 unit=- fort=0 weather=0 roll=1\n"},
     };

@@ -2,13 +2,12 @@
 // seat played for the human by the computer, so the events kept for a computer Germany stay out): the
 // diplomacy and the planned wars the shipped data gives. Germany presses Spain and the United Kingdom presses
 // Yugoslavia as soon as their points allow; Germany gathers the bulk of its army for the targets of its
-// directives and declares war once it stands in position: in March 1941 on Belgium, which takes Belgium
+// directives and declares war once it stands in position: in December 1940 on Belgium, which takes Belgium
 // into the Allies and the Allies into war with the whole Axis. The Weserubung event takes Germany to war with
 // Norway and Denmark in April 1940; Denmark surrenders. Italy's entry event takes it into the Axis and the war
-// in July 1940. The Winter War takes the Soviet Union to war with Finland in December 1939 until the Moscow
-// peace. Poland surrenders in January 1940 and takes no turn after, but stays a member of the Allies:
-// Denmark's and Norway's entry put it at war with the Axis again, on record only. Belgium surrenders; Paris
-// falls and France's armistice takes it out of the war and out of the Allies in August 1941.
+// in July 1940. Poland surrenders in January 1940 and takes no turn after, but stays a member of the Allies:
+// Denmark's and Norway's entry put it at war with the Axis again, on record only. Paris falls and France's
+// armistice takes it out of the war and out of the Allies in September 1940; Belgium surrenders.
 #include <gtest/gtest.h>
 
 #include <filesystem>
@@ -57,40 +56,39 @@ TEST(BrvSimDiplomacy, FiftyFiveImpulsesOfTheComputersDiplomacyAndPlannedWars) {
         if (Value(line, "pressures") > 0) pressures.emplace_back(impulse, country);
         if (Value(line, "declarations") > 0) declarations[{impulse, country}] = Value(line, "declarations");
         // Italy enters the war with July 1940; the Soviet Union marches into Poland in late September (its
-        // event fires in impulse 2) and is at war until the Moscow peace.
+        // event fires in impulse 2) and is at war until Poland's surrender.
         // France fights until its armistice.
         if (country == 7) EXPECT_EQ(Value(line, "war"), impulse >= 20 ? 1 : 0) << line;
-        if (country == 6) EXPECT_EQ(Value(line, "war"), impulse >= 3 && impulse <= 10 ? 1 : 0) << line;
-        if (country == 2) EXPECT_EQ(Value(line, "war"), impulse < 47 ? 1 : 0) << line;
+        if (country == 6) EXPECT_EQ(Value(line, "war"), impulse >= 3 && impulse <= 8 ? 1 : 0) << line;
+        if (country == 2) EXPECT_EQ(Value(line, "war"), impulse < 25 ? 1 : 0) << line;
         if (country == 3) polandsLastTurn = impulse;
     }
     EXPECT_EQ(pressures, (std::vector<std::pair<int, int>>{{18, 4}, {24, 1}, {50, 4}, {54, 1}}));
-    EXPECT_EQ(declarations, (std::map<std::pair<int, int>, int>{{{37, 4}, 1}}));
-    // Poland loses its last city in impulse 6 and surrenders at the next impulse's end.
-    EXPECT_EQ(polandsLastTurn, 7);
+    EXPECT_EQ(declarations, (std::map<std::pair<int, int>, int>{{{30, 4}, 1}}));
+    // Poland loses its last city in impulse 7 and surrenders at the next impulse's end.
+    EXPECT_EQ(polandsLastTurn, 8);
     // Every war and peace, with the turn that made it (0: events and surrenders). The Weserubung event declares
     // Germany's wars on Norway (18) and Denmark (19), whose entry into the Allies brings Poland's war back;
     // Germany's declaration brings its allies Slovakia (5) and Italy along.
     EXPECT_EQ(LinesStartingWith(run.out, "war "),
               (std::vector<std::string>{
-                  "war impulse=3 a=3 b=6 during=0", "war impulse=6 a=6 b=24 during=0",
-                  "war impulse=15 a=3 b=4 during=0", "war impulse=15 a=3 b=5 during=0",
-                  "war impulse=15 a=4 b=18 during=0", "war impulse=15 a=4 b=19 during=0",
-                  "war impulse=15 a=5 b=18 during=0", "war impulse=15 a=5 b=19 during=0",
-                  "war impulse=20 a=1 b=7 during=0", "war impulse=20 a=2 b=7 during=0",
-                  "war impulse=20 a=3 b=7 during=0", "war impulse=20 a=7 b=18 during=0",
-                  "war impulse=20 a=7 b=19 during=0", "war impulse=37 a=4 b=21 during=4",
-                  "war impulse=37 a=5 b=21 during=4", "war impulse=37 a=7 b=21 during=4"}));
-    // The surrenders of Poland, Denmark and Belgium, the Moscow peace and France's armistice.
+                  "war impulse=3 a=3 b=6 during=0", "war impulse=15 a=3 b=4 during=0",
+                  "war impulse=15 a=3 b=5 during=0", "war impulse=15 a=4 b=18 during=0",
+                  "war impulse=15 a=4 b=19 during=0", "war impulse=15 a=5 b=18 during=0",
+                  "war impulse=15 a=5 b=19 during=0", "war impulse=20 a=1 b=7 during=0",
+                  "war impulse=20 a=2 b=7 during=0", "war impulse=20 a=3 b=7 during=0",
+                  "war impulse=20 a=7 b=18 during=0", "war impulse=20 a=7 b=19 during=0",
+                  "war impulse=30 a=4 b=21 during=4", "war impulse=30 a=5 b=21 during=4",
+                  "war impulse=30 a=7 b=21 during=4"}));
+    // The surrenders of Poland, Denmark and Belgium, and France's armistice.
     EXPECT_EQ(LinesStartingWith(run.out, "peace "),
               (std::vector<std::string>{
-                  "peace impulse=8 a=3 b=4 during=0", "peace impulse=8 a=3 b=5 during=0",
-                  "peace impulse=8 a=3 b=6 during=0", "peace impulse=11 a=6 b=24 during=0",
-                  "peace impulse=22 a=4 b=19 during=0", "peace impulse=22 a=5 b=19 during=0",
-                  "peace impulse=22 a=7 b=19 during=0", "peace impulse=41 a=4 b=21 during=0",
-                  "peace impulse=41 a=5 b=21 during=0", "peace impulse=41 a=7 b=21 during=0",
-                  "peace impulse=47 a=2 b=4 during=0", "peace impulse=47 a=2 b=5 during=0",
-                  "peace impulse=47 a=2 b=7 during=0"}));
+                  "peace impulse=9 a=3 b=4 during=0", "peace impulse=9 a=3 b=5 during=0",
+                  "peace impulse=9 a=3 b=6 during=0", "peace impulse=23 a=4 b=19 during=0",
+                  "peace impulse=23 a=5 b=19 during=0", "peace impulse=23 a=7 b=19 during=0",
+                  "peace impulse=25 a=2 b=4 during=0", "peace impulse=25 a=2 b=5 during=0",
+                  "peace impulse=25 a=2 b=7 during=0", "peace impulse=33 a=4 b=21 during=0",
+                  "peace impulse=33 a=5 b=21 during=0", "peace impulse=33 a=7 b=21 during=0"}));
     const auto last = [&](const std::string& prefix) {
         const std::vector<std::string> lines = LinesStartingWith(run.out, prefix);
         return lines.empty() ? std::string() : lines.back();

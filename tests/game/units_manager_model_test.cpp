@@ -73,7 +73,7 @@ TEST(UnitsManagerModel, GermanysReserveOnEurope1939) {
     const sToolRun run = RunBrv("probe data/scenarios/Europe1939 units 4 --deploy", BRV_GAME_DIR);
     ASSERT_EQ(run.code, 0) << run.err;
     std::string expected;
-    for (int corps = 24; corps <= 29; ++corps)
+    for (int corps = 28; corps <= 29; ++corps)
         expected += "row=Germany Infantry Corps " + std::to_string(corps) + ";Infantry Regiment;1;available in 2 turns\n";
     for (int corps = 5; corps <= 6; ++corps)
         expected += "row=Germany Armour Corps " + std::to_string(corps) + ";Armoured Regiment;2;available in 8 turns\n";

@@ -42,7 +42,7 @@ TEST_F(UnitsDialogInWindow, UOpensItAndTheReserveWaitsItsTurns) {
         if (row->Cell(1) == GetUnitSubtypeNameKey(kInfantryCorps) && row->Cell(3) == inTwo) ++infantryCorps;
         if (row->Cell(1) == GetUnitSubtypeNameKey(kArmouredCorps) && row->Cell(3) == inEight) ++armourCorps;
     }
-    EXPECT_EQ(infantryCorps, 6);
+    EXPECT_EQ(infantryCorps, 2);
     EXPECT_EQ(armourCorps, 2);
     Frames(10);
     Capture("units_manager_to_deploy.png");
