@@ -120,34 +120,33 @@ TEST(EuropeTool, ABrokenSourceFailsWithItsFileAndLineAndWritesNothing) {
     }
 }
 
-
 // The computer moves its armies along the city graph through its own cities only: the German cities of 1939
 // must be one part of the graph by links among themselves, or an army in the Ruhr cannot be sent east
 // (Konigsberg lies beyond the Polish corridor).
 TEST(EuropeTool, TheCitiesOfGermanyAreOnePartOfTheGraphAmongThemselves) {
-    const std::set<std::string> german = {"Berlin",  "Hamburg",   "Kiel",    "Bremen",  "Wilhelmshaven",
-                                          "Hannover", "Essen",    "Cologne", "Frankfurt", "Stuttgart",
-                                          "Munich",  "Nuremberg", "Leipzig", "Dresden", "Breslau",
-                                          "Stettin", "Vienna",     "Prague",  "Brno"};
+    const std::set<std::string> german = {"Berlin",    "Hamburg", "Kiel",    "Bremen",  "Wilhelmshaven",
+                                          "Hannover",  "Essen",   "Cologne", "Frankfurt", "Stuttgart",
+                                          "Munich",    "Nuremberg", "Leipzig", "Dresden", "Breslau",
+                                          "Stettin",   "Vienna",  "Prague",  "Brno"};
+    // The rows of a built table, split at ';', without its comment lines.
+    auto rows = [](const char* table) {
+        std::vector<std::vector<std::string>> out;
+        std::istringstream text(ReadBytes((kBuilt / table).string()));
+        for (std::string line; std::getline(text, line);) {
+            if (line.empty() || line[0] == '#') continue;
+            std::istringstream fields(line);
+            out.emplace_back();
+            for (std::string v; std::getline(fields, v, ';');) out.back().push_back(v);
+        }
+        return out;
+    };
     std::map<std::string, std::string> nameAt;  // "column;row" -> name
-    std::istringstream cities(ReadBytes((kBuilt / "cities.csv").string()));
-    for (std::string line; std::getline(cities, line);) {
-        if (line.empty() || line[0] == '#') continue;
-        std::vector<std::string> f;
-        std::istringstream fields(line);
-        for (std::string v; std::getline(fields, v, ';');) f.push_back(v);
+    for (const auto& f : rows("cities.csv"))
         if (f.size() > 2) nameAt[f[1] + ";" + f[2]] = f[0];
-    }
     std::map<std::string, std::vector<std::string>> links;
-    std::istringstream diagram(ReadBytes((kBuilt / "cities_diagram.csv").string()));
-    for (std::string line; std::getline(diagram, line);) {
-        if (line.empty() || line[0] == '#') continue;
-        std::vector<std::string> f;
-        std::istringstream fields(line);
-        for (std::string v; std::getline(fields, v, ';');) f.push_back(v);
-        if (f.size() < 5 || f[4].rfind('0', 0) != 0) continue;
-        links[nameAt[f[0] + ";" + f[1]]].push_back(nameAt[f[2] + ";" + f[3]]);
-    }
+    for (const auto& f : rows("cities_diagram.csv"))
+        if (f.size() >= 5 && f[4].rfind('0', 0) == 0)
+            links[nameAt[f[0] + ";" + f[1]]].push_back(nameAt[f[2] + ";" + f[3]]);
     for (const std::string& city : german) ASSERT_TRUE(links.count(city)) << city << " is not in the graph";
     std::set<std::string> reached = {"Berlin"};
     std::vector<std::string> walk = {"Berlin"};
