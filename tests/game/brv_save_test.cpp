@@ -128,6 +128,12 @@ TEST(BrvSave, SimSavesBetweenTwoImpulsesAndOneSeedSavesOneGame) {
             const size_t date = info.find("\nDate = ");
             ASSERT_NE(date, std::string::npos) << info;
             info.erase(date, info.find('\n', date + 1) - date);
+            // The date is the minute of the save, so the manifest's line for Info.ini goes too: two runs may
+            // fall on either side of a minute.
+            std::string& manifest = files->at("manifest.txt");
+            const size_t entry = manifest.find("\nInfo.ini;");
+            ASSERT_NE(entry, std::string::npos) << manifest;
+            manifest.erase(entry, manifest.find('\n', entry + 1) - entry);
         }
         // No country began its turn after the second impulse's end (the log is UTF-16LE).
         auto wide = [](const std::string& text) {
