@@ -574,7 +574,7 @@ void cCountryAI::RunAttackDriver(bool multi) {
         for (const sAttackPlan& plan : attackPlans) plan.PrintSummary();
         // The best acceptable plan is carried out; one refused before anything happened (its attackers would
         // block each other) gives way to the next, or the best plan would end the phase every turn.
-        bool carried = false, tried = false;
+        bool carried = false;
         for (auto it = attackPlans.rbegin(); it != attackPlans.rend() && !carried; ++it) {
             const int minimum = multi ? data.multipleSideAttackPreferences[0] : data.oneSideAttackPreferences[0];
             int needed = 0;
@@ -592,13 +592,13 @@ void cCountryAI::RunAttackDriver(bool multi) {
                 Log(L"[AI] %s: %i attacks in this call, enough", country->name, attacks);
                 break;
             }
-            tried = true;
             sAttackPlan plan = *it;
             std::vector<std::pair<const cJednostka*, int>> before;
             for (const sPlanEntry& e : plan.approaches)
                 if (e.unit) before.emplace_back(e.unit, e.unit->GetActionPoints());
             const int changesBefore = executionChanges;
             const int assaultsBefore = turnCounts.attacks;
+            // A refusal comes before anything happened: the lists stand as they are.
             carried = plan.ExecuteAttack(*this, needed);
             if (!carried) {
                 fruitless.push_back(key);
@@ -614,10 +614,7 @@ void cCountryAI::RunAttackDriver(bool multi) {
                         unit->GetActionPoints() >= points)
                         spentAttackers_.push_back(unit);
         }
-        if (!carried) {
-            if (tried) BuildUnitLists();
-            break;
-        }
+        if (!carried) break;
     }
     if (multi) Log(L"Nie by\u0142o mozliwosci zrobienia ataku wielokier. na 5:1 lub lepiej, ko\u0144cze wiec");
 }

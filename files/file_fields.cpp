@@ -144,10 +144,7 @@ void RequireNoEndLineFirst(std::wstring_view firstLine, std::wstring_view path) 
 
 void RequireHeader(const cCsvReader& reader, std::wstring_view path) {
     if (!reader.BeginsWithComment()) LoadError(path, 1, L"header", L"the saved table does not begin with its header line");
-    std::string bytes;
-    if (!ReadGameFile(std::wstring(path), bytes)) return;
-    const std::vector<std::string_view> lines = SplitLines(std::string_view(bytes));
-    if (!lines.empty()) RequireNoEndLineFirst(DecodeCp1252(lines.front()), path);
+    RequireNoEndLineFirst(DecodeCp1252(reader.FirstLine()), path);
 }
 
 void RequireHeaderLine(const cLineFile& file, std::wstring_view path) {

@@ -3,6 +3,7 @@
 
 #include <cstdint>
 #include <string>
+#include <string_view>
 #include <vector>
 
 class cCsvReader {
@@ -33,6 +34,11 @@ public:
     bool AtEnd() const { return position_ >= size_; }
     // True when the data begins with a '#' comment line (a table's header).
     bool BeginsWithComment() const { return size_ > 0 && buffer_[0] == '#'; }
+    // The data's first line, up to its CR or LF (Windows-1252 bytes); empty when there is none.
+    std::string_view FirstLine() const {
+        const std::string_view data(buffer_.data(), static_cast<size_t>(size_));
+        return data.substr(0, data.find_first_of("\r\n"));
+    }
 
 private:
     bool opened_ = false;

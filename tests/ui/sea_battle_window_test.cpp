@@ -93,6 +93,22 @@ protected:
         const auto [x, y] = PointOf(column, row);
         Click(x, y);
     }
+    // The battle fought as an impulse's end fights it, on a thread of its own: however the test ends, the screen
+    // is closed, the thread joined, and then `after` runs.
+    struct sBattleThread {
+        SeaBattleInWindow& test;
+        std::thread thread;
+        std::function<void()> after;
+        sBattleThread(SeaBattleInWindow& t, cSeaBattle& battle, std::function<void()> then = {})
+            : test(t), thread([&t, &battle] { t.game_->Host().FightSeaBattle(battle); }), after(std::move(then)) {}
+        ~sBattleThread() {
+            for (int k = 0; k < 400 && !test.Screen(); ++k) test.Frames(1);
+            if (Menu* screen = test.Screen()) screen->OnGuiEvent(EVENT_BUTTON_CLICKED, Menu::kClose, nullptr);
+            test.Frames(2);
+            thread.join();
+            if (after) after();
+        }
+    };
     std::string Shot(const char* what) const {
         return "seabattle_" + std::string(what) + "_" + std::to_string(width_) + "x" + std::to_string(height_) + ".png";
     }
@@ -114,17 +130,7 @@ TEST_P(SeaBattleInWindow, TheStatusLineTellsWhoseMoveItIsAndWhatToPress) {
     ASSERT_TRUE(battle.sideAHuman);
     // The shots of Fight to the end follow each other at once.
     gSeaBattleTimeout = 0;
-    std::thread endOfImpulse([&] { game_->Host().FightSeaBattle(battle); });
-    // However the test ends, the screen closes and the waiting thread goes on.
-    struct sAtExit {
-        std::function<void()> run;
-        ~sAtExit() { run(); }
-    } closeAndJoin{[&] {
-        for (int k = 0; k < 400 && !Screen(); ++k) Frames(1);
-        if (Menu* screen = Screen()) screen->OnGuiEvent(EVENT_BUTTON_CLICKED, Menu::kClose, nullptr);
-        Frames(2);
-        endOfImpulse.join();
-    }};
+    sBattleThread endOfImpulse(*this, battle);
     for (int k = 0; k < 200 && !Screen(); ++k) Frames(1);
     ASSERT_NE(Screen(), nullptr) << "the screen came";
     Frames(5);
@@ -188,17 +194,7 @@ TEST_P(SeaBattleInWindow, TheLastShipBreakingOffEndsTheBattle) {
     own->constants.SetInt(kRetreatChance, 100);
     cSeaBattle battle(*game_);
     OpenOnThePlayersMove(battle, player, enemy);
-    std::thread endOfImpulse([&] { game_->Host().FightSeaBattle(battle); });
-    struct sAtExit {
-        std::function<void()> run;
-        ~sAtExit() { run(); }
-    } closeAndJoin{[&] {
-        for (int k = 0; k < 400 && !Screen(); ++k) Frames(1);
-        if (Menu* screen = Screen()) screen->OnGuiEvent(EVENT_BUTTON_CLICKED, Menu::kClose, nullptr);
-        Frames(2);
-        endOfImpulse.join();
-        own->constants.SetInt(kRetreatChance, chanceBefore);
-    }};
+    sBattleThread endOfImpulse(*this, battle, [&] { own->constants.SetInt(kRetreatChance, chanceBefore); });
     for (int k = 0; k < 200 && !Screen(); ++k) Frames(1);
     ASSERT_NE(Screen(), nullptr) << "the screen came";
     Frames(5);
