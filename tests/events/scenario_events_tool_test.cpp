@@ -5,6 +5,7 @@
 #include <cstdio>
 #include <filesystem>
 #include <random>
+#include <regex>
 #include <string>
 
 #include "test_support.h"
@@ -188,6 +189,28 @@ TEST(ScenarioEvents, AnIndexMissingOrListingNoFileIsWarnedOf) {
                   std::string::npos)
             << run.output;
     }
+}
+
+// Experience above the table's cap is never earned in play and multiplies a unit's effectiveness: a
+// commander born with fifty points made one Soviet corps worth three. Every commander of the scenario, listed
+// or brought by an event, starts within the cap.
+TEST(ScenarioEvents, EveryCommanderStartsWithinTheExperienceCap) {
+    std::smatch match;
+    const std::string table = ReadBytes((kSource / "consts_table.txt").string());
+    ASSERT_TRUE(std::regex_search(table, match, std::regex(R"(\|\s*(\d+)[^|\n]*\|\s*commander experience cap)")));
+    const int cap = std::stoi(match[1]);
+    const std::string listed = ReadBytes((kSource / "source" / "commanders.txt").string());
+    const std::regex row(R"((?:^|\n)([^#\n|]+)\|[^|\n]*\|[^|\n]*\|\s*\d+\s*\|\s*(-?\d+))");
+    int commanders = 0;
+    for (std::sregex_iterator it(listed.begin(), listed.end(), row), end; it != end; ++it, ++commanders)
+        EXPECT_LE(std::stoi((*it)[2]), cap) << (*it)[1];
+    const std::regex added(R"rx(method="Commander\.AddNew"[^>]*param2="(-?\d+)"[^>]*paramString0="([^"]*)")rx");
+    for (const auto& file : fs::directory_iterator(kSource / "source" / "events")) {
+        const std::string text = ReadBytes(file.path().string());
+        for (std::sregex_iterator it(text.begin(), text.end(), added), end; it != end; ++it, ++commanders)
+            EXPECT_LE(std::stoi((*it)[1]), cap) << (*it)[2] << " in " << file.path().filename();
+    }
+    EXPECT_GT(commanders, 20);
 }
 
 // The authoring check reads outside input: mutated values, cuts and deep nesting end in a clean answer.
