@@ -6,6 +6,7 @@
 #include "countries/country.h"
 #include "framework/string_base.h"
 #include "game/game.h"
+#include "game/whole_game_check.h"
 #include "kit/console.h"
 #include "kit/format.h"
 #include "kit/game_lock.h"
@@ -133,6 +134,9 @@ struct sTurnDriver {
         {
             GameLockGuard lock(__FILE__, __LINE__);
             broken = CheckAiInvariants(AiGame(), ai);
+            // A step that leaves the game where a save of it would not load again is caught in that step.
+            for (const sContradiction& contradiction : FindContradictions(AiGame()))
+                broken.push_back({"whole game", contradiction.Where()});
         }
         for (const sInvariantBreak& b : broken) {
             const std::wstring line = Format(L"invariant '%S' broken after step %S: %s", b.rule, step, b.detail);

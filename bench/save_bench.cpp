@@ -5,6 +5,7 @@
 #include <filesystem>
 #include <memory>
 #include <string>
+#include <vector>
 
 #include <unistd.h>
 
@@ -12,6 +13,7 @@
 #include "game/game.h"
 #include "game/game_host.h"
 #include "game/save_game.h"
+#include "game/whole_game_check.h"
 #include "kit/console.h"
 #include "shell/player_makers.h"
 
@@ -69,5 +71,24 @@ void BM_AutosaveEurope1939(benchmark::State& state) {
     }
 }
 BENCHMARK(BM_AutosaveEurope1939)->Unit(benchmark::kMillisecond)->UseRealTime();
+
+// The whole-game check the save reader ends with and brv sim --check runs after every step: Europe 1939 as it
+// starts, the largest map and unit lists the game ships.
+void BM_WholeGameCheckEurope1939(benchmark::State& state) {
+    sDemoSaveGame demo;
+    if (!demo.game) {
+        state.SkipWithError("the demo scenario did not load");
+        return;
+    }
+    for (auto _ : state) {
+        const std::vector<sContradiction> found = FindContradictions(*demo.game);
+        if (!found.empty()) {
+            state.SkipWithError("the demo scenario contradicts itself");
+            return;
+        }
+        benchmark::DoNotOptimize(found.data());
+    }
+}
+BENCHMARK(BM_WholeGameCheckEurope1939)->Unit(benchmark::kMicrosecond);
 
 }  // namespace

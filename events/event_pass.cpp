@@ -39,7 +39,10 @@ void sEvent::GetOptionTexts(int n, std::wstring& optionTitle, std::wstring& opti
 bool sEvent::ExecuteOption(int n, cEventManager& manager, cGame& game) const {
     if (n < 1 || static_cast<size_t>(n) > options.size()) return false;
     manager.messages.clear();
-    for (const sEventEffect& effect : options[static_cast<size_t>(n - 1)].effects) manager.ExecuteEffect(effect, game);
+    for (const sEventEffect& effect : options[static_cast<size_t>(n - 1)].effects) {
+        manager.ExecuteEffect(effect, game);
+        if (game.afterStepCheck) game.afterStepCheck(effect.Place());
+    }
     return true;
 }
 

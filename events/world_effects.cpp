@@ -646,8 +646,7 @@ bool AddEmbarkedLandUnit(sRun& run, eEmbarkedFleet kind) {
         fleet->ships.push_back(ship);
         ship->fleet = fleet;
         ship->fleetIdReference = fleet->id;
-        unit->transporter = ship;
-        unit->transporterId = ship->id;
+        unit->SetTransporter(ship);
         (shipType == kCargoShip ? game.units.landUnitsOnTransports : game.units.landUnitsOnAmphibious).push_back(unit);
     }
     if (kind == eEmbarkedFleet::kLanding) {

@@ -170,11 +170,7 @@ void LoadConvoys(std::wstring_view folderPattern, const cSeaGraph& graph, const 
             TableLoadError(Format(L"ERROR: Convoy with ID=%i has invalid owner ID=%i (%s, line %i)", convoy.id,
                                   convoy.owner, path, static_cast<int>(line)),
                            path, line, L"Owner ID", Format(L"%i names no country", convoy.owner));
-        // A country leaving the game takes its convoys off the sea.
-        if (!countries.ById(convoy.owner)->isActive)
-            TableLoadError(path, line, L"Owner ID",
-                           Format(L"country %i (%s) is not active, yet it owns convoy %i", convoy.owner,
-                                  countries.ById(convoy.owner)->name, convoy.id));
+        convoy.sourceLine = line;
         RequireNewId(ids, convoy.id, path, line);
         convoys.ConvoysOf(convoy.owner)->push_back(convoy);
     }

@@ -119,7 +119,7 @@ constexpr sColumn<Land> kLandTable[] = {
      [](const Land& u) { return double(u.GetStartingActionPoints()); },
      [](Land& u, double v) { u.SetStartingActionPoints(int(v)); }},
     {L"TransporterID (-1=not on transporter)", eCell::kInt, -1, kMaxObjectId,
-     [](const Land& u) { return double(u.transporter ? u.transporter->id : u.transporterId); },
+     [](const Land& u) { return double(u.transporter ? u.transporter->id : -1); },
      [](Land& u, double v) { u.transporterId = int(v); }, nullptr, nullptr, kHarbourKeeps},
     // Linked by the reader: a negative ID gives none.
     {L"CommanderID (-1=no commander assigned)", eCell::kInt, INT_MIN, kMaxObjectId,

@@ -59,14 +59,6 @@ double CarriedCapacity(const cScenarioConstants& constants, int slot, const cJed
     return constants.Number(slot + unit->GetType());
 }
 
-// A commander serves his own country: a unit handed to another leaves him, and he heads back to headquarters.
-void LeaveCommander(cUnit& unit) {
-    if (!unit.commander) return;
-    unit.commander->state = kCommanderTravelling;
-    unit.commander->unit = nullptr;
-    unit.commander = nullptr;
-}
-
 }  // namespace
 
 void KillAllLandUnits(cCountry& country, cGame& game) {
@@ -112,16 +104,16 @@ void ChangeOwnershipOfAllNavalUnits(cCountry& country, cGame& game, int newOwner
     for (cJednostkaMorska* ship : game.units.navalUnits) {
         if (ship->owner != country.id) continue;
         ship->owner = newOwner;
-        LeaveCommander(*ship);
+        ship->LeaveCommander();
         if (ship->carriedUnit) {
             ship->carriedUnit->owner = newOwner;
-            LeaveCommander(*ship->carriedUnit);
+            ship->carriedUnit->LeaveCommander();
         }
     }
     for (cJednostkaMorska* ship : game.units.navalPool)
         if (ship->owner == country.id) {
             ship->owner = newOwner;
-            LeaveCommander(*ship);
+            ship->LeaveCommander();
         }
 }
 
@@ -130,7 +122,7 @@ void ChangeOwnershipOfAllAirUnits(cCountry& country, cGame& game, int newOwner) 
     for (cJednostkaLotnicza* unit : onMap) {
         if (unit->owner != country.id) continue;
         unit->owner = newOwner;
-        LeaveCommander(*unit);
+        unit->LeaveCommander();
         // An air unit on a hex its new owner does not hold with its allies (an enemy's, a neutral's) leaves for
         // the pool: no rule lets a unit stand there.
         if (!game.map->GetHex(unit->column, unit->row).IsControlledByFriend(newOwner)) unit->MoveToReservePool();
@@ -138,7 +130,7 @@ void ChangeOwnershipOfAllAirUnits(cCountry& country, cGame& game, int newOwner) 
     for (cJednostka* unit : game.units.landAirPool)
         if (unit->owner == country.id && unit->GetCategory() == kCategoryAir) {
             unit->owner = newOwner;
-            LeaveCommander(*unit);
+            unit->LeaveCommander();
         }
 }
 

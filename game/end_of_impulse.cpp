@@ -11,6 +11,7 @@
 #include "game/naval_kill.h"
 #include "kit/console.h"
 #include "kit/game_lock.h"
+#include "kit/text_codec.h"
 #include "map/cities.h"
 #include "map/hex_map.h"
 #include "map/sea_graph.h"
@@ -315,7 +316,9 @@ int cGame::EndImpulse(int full) {
     host_->PostInfoMessage(gStringBase.LookupText("end_of_turn"));
     for (const sImpulseStep& step : kImpulseSteps) {
         if (step.fullOnly && !isFull) continue;
-        if (!step.run(*this, isFull)) return 0;
+        const bool goesOn = step.run(*this, isFull);
+        if (afterStepCheck) afterStepCheck(DecodeUtf8(step.name));
+        if (!goesOn) return 0;
     }
     Log(L"Koniec impulsu wykonany");
     return 0;

@@ -3,6 +3,7 @@
 
 #include <array>
 #include <atomic>
+#include <functional>
 #include <memory>
 #include <string>
 #include <string_view>
@@ -387,6 +388,8 @@ public:
     // Info.ini: the date, turn, impulses left, scenario name, unit sizes and the play-by-e-mail data.
     sGameInfo info;
     std::atomic<bool> gameOver = false;  // read by the worker
+    // The tools' check after each step of the impulse's end and each effect of an event, named; empty in play.
+    std::function<void(std::wstring_view step)> afterStepCheck;
     // The teardown writes Settings.ini; a headless tool leaves the player's file alone.
     bool saveSettingsOnEnd = true;
     std::unique_ptr<cScriptedEvents> eventManager;

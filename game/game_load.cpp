@@ -18,6 +18,7 @@
 #include "files/save_set.h"
 #include "files/saved_info.h"
 #include "game/game_players.h"
+#include "game/whole_game_check.h"
 #include "kit/console.h"
 #include "kit/fatal.h"
 #include "kit/format.h"
@@ -40,70 +41,6 @@
 namespace {
 // Turns between two airborne drops: a new game's airborne units may drop at once.
 constexpr int kParadropPauseSlot = 1127;
-
-// The rules hand a country's land and units on when it leaves the game: an inactive country holding either
-// would keep them for good, against every impulse's check. A table that says so is a load error.
-// The error names countries.csv, whose active flag contradicts the rest of the save.
-void RequireActiveHolders(const cMap& map, const cCountryList& countries, const sUnitLists& units,
-                          const std::vector<cCity*>& cities, std::wstring_view folderPattern) {
-    auto inactive = [&](int id) {
-        const cCountry* country = countries.ById(id);
-        return country && !country->isActive;
-    };
-    auto fail = [&](int id, const std::wstring& holding) {
-        FatalExit(Format(L"ERROR: %s, field IsActive? of country %i (%s): the country is not active, yet it %s",
-                         PatternFile(folderPattern, L"countries.csv"), id, countries.ById(id)->name, holding),
-                  1);
-    };
-    for (int column = 0; column < map.GetWidth(); ++column)
-        for (int row = 0; row < map.GetHeight(); ++row) {
-            const sHex& hex = map.GetHex(column, row);
-            if (!hex.IsWater() && inactive(hex.controller))
-                fail(hex.controller, Format(L"controls land hex (%i, %i) of %s", column, row,
-                                            PatternFile(folderPattern, L"map.brv")));
-        }
-    auto check = [&](const auto& list) {
-        for (const cUnit* unit : list)
-            if (inactive(unit->owner)) fail(unit->owner, Format(L"owns unit %s (ID=%i)", unit->GetName(), unit->id));
-    };
-    check(units.landUnits);
-    check(units.airUnits);
-    check(units.navalUnits);
-    // A city counts for its owner; an annexed country's occupied cities pass to their occupier.
-    for (const cCity* city : cities)
-        if (map.IsInside(city->column, city->row) && inactive(map.GetHex(city->column, city->row).owner))
-            fail(map.GetHex(city->column, city->row).owner,
-                 Format(L"owns the hex (%i, %i) of city %s in %s", city->column, city->row, city->GetName(),
-                        PatternFile(folderPattern, L"map.brv")));
-}
-
-// Where a unit may stand, by the rules that move it: a land or air unit on land its country or an ally holds
-// (an enemy's hex is taken on entering, a neutral's never entered), a fleet in no port of an enemy (a captured
-// port sends it out). A save that has one elsewhere was never written by the game.
-void RequireStandingGround(const cMap& map, const cSeaGraph& graph, const sUnitLists& units,
-                           const std::vector<cFleet*>& fleets, std::wstring_view folderPattern) {
-    auto check = [&](const auto& list, const wchar_t* file) {
-        for (const cUnit* unit : list) {
-            if (!map.IsInside(unit->column, unit->row)) continue;
-            const sHex& hex = map.GetHex(unit->column, unit->row);
-            if (hex.IsWater() || hex.controller == 0 || hex.IsControlledByFriend(unit->owner)) continue;
-            LoadError(PatternFile(folderPattern, file), unit->sourceLine, L"Hex X, Hex Y",
-                      Format(L"unit %s (ID=%i) of country %i stands on hex (%i, %i), held by country %i, "
-                             L"which is neither its own nor an ally",
-                             unit->GetName(), unit->id, unit->owner, unit->column, unit->row, int{hex.controller}));
-        }
-    };
-    check(units.landUnits, L"land_units.csv");
-    check(units.airUnits, L"air_units.csv");
-    for (const cFleet* fleet : fleets) {
-        if (!graph.IsValidId(fleet->node) || graph.MayEnter(fleet->node, fleet->owner, false, map)) continue;
-        const sWezelGrafuMorz& port = graph.Node(fleet->node);
-        LoadError(PatternFile(folderPattern, L"fleets.csv"), fleet->sourceLine, L"Sea node ID",
-                  Format(L"fleet %s (ID=%i) of country %i lies in port %s (node %i), held by country %i, its enemy",
-                         fleet->GetName(), fleet->id, fleet->owner, port.name, port.id,
-                         int{map.GetHex(port.column, port.row).controller}));
-    }
-}
 
 // A fort that takes away every per cent of a bombardment would end the game at the first bomb on it: a
 // scenario holding one, for any country that may defend it, is refused at load.
@@ -256,12 +193,6 @@ void cGame::CheckCityControllers() const {
     }
 }
 
-namespace {
-// The ship a unit of the file rides; air units ride none.
-int TransporterIdOf(const cJednostkaLadowa& unit) { return unit.transporterId; }
-int TransporterIdOf(const cJednostkaLotnicza&) { return -1; }
-}  // namespace
-
 template <class T>
 void cGame::PlaceUnits(const std::vector<T*>& list, const wchar_t* conflictLine, std::wstring_view fileName) {
     const std::wstring path = PatternFile(folderPattern, fileName);
@@ -279,11 +210,6 @@ void cGame::PlaceUnits(const std::vector<T*>& list, const wchar_t* conflictLine,
             continue;
         }
         sHex& hex = map->GetHex(unit->column, unit->row);
-        // Land and air units stand on land; a land unit at sea is one riding the ship it names.
-        if (hex.IsWater() && TransporterIdOf(*unit) == -1)
-            LoadError(path, unit->sourceLine, L"Hex X, Hex Y",
-                      Format(L"unit %s (ID=%i) stands on the sea hex (%i, %i) and rides no ship", unit->GetName(),
-                             unit->id, unit->column, unit->row));
         if (hex.unit) {
             Log(conflictLine, unit->GetName(), unit->id, unit->column, unit->row, hex.unit->GetName(), hex.unit->id);
             fail(*unit, Format(L"hex (%i, %i) already holds %s (ID=%i, line %i)", unit->column, unit->row,
@@ -334,22 +260,17 @@ void cGame::InitAfterLoad(std::wstring_view pattern) {
     seaGraph.LoadSeaEdges(info.scenarioName, *map);
     // Every hex must name a country of the game and a node of the graph before play reads them.
     ValidateHexReferences(*map, seaGraph, countries.Count(), PatternFile(folderPattern, L"map.brv"));
-    // A fleet lies in a node of the graph: the counts, the drawing and every move start from it.
-    for (const cFleet* fleet : fleets)
-        if (!seaGraph.IsValidId(fleet->node))
-            LoadError(PatternFile(folderPattern, L"fleets.csv"), fleet->sourceLine, L"Sea node ID",
-                      Format(L"fleet %s (ID=%i) lies in sea node %i, which does not exist", fleet->GetName(), fleet->id,
-                             fleet->node));
     // The computer's destination too, or its fleet would sail for a node that is not there.
     for (const cFleet* fleet : fleets)
         if (fleet->aiDestinationNode != -1 && !seaGraph.IsValidId(fleet->aiDestinationNode))
             LoadError(PatternFile(folderPattern, L"fleets.csv"), fleet->sourceLine, L"Destination sea node ID (AI)",
                       Format(L"sea node %i does not exist", fleet->aiDestinationNode));
-    RequireStandingGround(*map, seaGraph, units, fleets, folderPattern);
     CheckCityControllers();
 
     LoadConvoyFile();
     AssignNextFreeIds();
+    // The rules that tie the tables together are those every step of play keeps.
+    RequireNoContradiction(*this);
 
     eventManager->InitFromFiles(narrowName);
     eventManager->Validate();
@@ -388,7 +309,6 @@ void cGame::ValidateHexOwners() {
     if (logged)
         host_->ShowMessageBox(gStringBase.LookupText("invalid_hex_holders_title"), gStringBase.LookupText("invalid_hex_holders"),
                               cGameHost::eMessageIcon::kInformation);
-    RequireActiveHolders(*map, countries, units, cities, folderPattern);
 }
 
 void cGame::RequireCarriers() {
@@ -419,14 +339,6 @@ void cGame::CheckFleetIntegrity() {
         bool found = false;
         for (cFleet* fleet : fleets) {
             if (fleet->id != ship->fleetIdReference) continue;
-            // Every rule takes a fleet's country for its ships': a ship of another country would fight for it.
-            if (ship->owner != fleet->owner)
-                LoadError(PatternFile(folderPattern, L"naval_units.csv"), ship->sourceLine, L"Country ID",
-                          Format(L"ship %s (ID=%i) belongs to country %i, but its fleet %s (ID=%i, line %i of %s) to "
-                                 L"country %i",
-                                 ship->GetName(), ship->id, ship->owner, fleet->GetName(), fleet->id,
-                                 static_cast<int>(fleet->sourceLine), PatternFile(folderPattern, L"fleets.csv"),
-                                 fleet->owner));
             // A ship listed twice in one fleet would be moved and killed twice.
             if (std::find(fleet->ships.begin(), fleet->ships.end(), ship) == fleet->ships.end())
                 fleet->ships.push_back(ship);

@@ -188,8 +188,12 @@ template <class P>
 void DeleteOfCountry(std::vector<P*>& pool, int countryId) {
     std::vector<P*> kept;
     for (P* unit : pool) {
-        if (unit->owner == countryId) delete unit;
-        else kept.push_back(unit);
+        if (unit->owner == countryId) {
+            unit->LeaveCommander();
+            delete unit;
+        } else {
+            kept.push_back(unit);
+        }
     }
     pool.swap(kept);
 }

@@ -34,7 +34,7 @@ constexpr int kSlotInvasionHold = 1178;           // the defender's owner: the d
 void GoAshore(cGame& game, cJednostkaLadowa& unit, sHex& hex) {
     unit.SetSupply(unit.OwnerConstants().Int(kSlotMaximumSupply));
     unit.RecomputeEffectiveness();
-    unit.transporter = nullptr;
+    unit.SetTransporter(nullptr);
     hex.unit = &unit;
     unit.column = hex.column;
     unit.row = hex.row;
@@ -82,7 +82,7 @@ std::wstring AmphibiousLanding(cGame& game, cJednostkaMorska& ship, int column, 
     game.units.landUnits.push_back(&unit);
     unit.column = unit.row = -1;
     KillNavalUnit(ship, false);
-    unit.transporter = nullptr;
+    unit.SetTransporter(nullptr);
     unit.spottedLevel = 6;
 
     if (cJednostka* defender = dynamic_cast<cJednostka*>(hex.unit)) {

@@ -41,7 +41,7 @@ void KillNavalUnit(cUnit& unit, bool killCargo) {
             Log(Format(gStringBase.LookupText("killing_%s_carried_by_transport/amph."), cargo->GetName()));
             cargo->Kill();
         } else {
-            cargo->transporter = nullptr;
+            cargo->SetTransporter(nullptr);
         }
         ship->carriedUnit = nullptr;
     }
@@ -52,11 +52,7 @@ void KillNavalUnit(cUnit& unit, bool killCargo) {
         if (fleet->ships.empty()) cFleet::Destroy(fleet);
         ship->fleet = nullptr;
     }
-    if (unit.commander) {
-        unit.commander->state = kCommanderTravelling;
-        unit.commander->unit = nullptr;
-        unit.commander = nullptr;
-    }
+    unit.LeaveCommander();
     if (game->seaGraph.IsValidId(node)) ApplyBestCommander(game->seaGraph.Node(node), unit.owner);
     for (auto& country : game->countries) std::erase(country->discoveredUnits, &unit);
     std::erase(game->units.navalUnits, ship);
@@ -80,7 +76,8 @@ bool KillFirstCarried(std::vector<cJednostkaLadowa*>& aboard, int countryId) {
         if (std::find(aboard.begin(), aboard.end(), unit) == aboard.end()) return true;
     }
     std::erase(aboard, unit);
-    unit->transporter = nullptr;
+    unit->SetTransporter(nullptr);
+    unit->LeaveCommander();
     delete unit;
     return true;
 }

@@ -16,6 +16,7 @@
 #include "framework/hint.h"
 #include "game/game.h"
 #include "game/map_input.h"
+#include "game/whole_game_check.h"
 #include "kit/console.h"
 #include "kit/format.h"
 #include "kit/game_lock.h"
@@ -79,7 +80,19 @@ cSimHarness::~cSimHarness() {
     worker.beforeImpulseEnd = nullptr;
     worker.afterImpulseEnd = nullptr;
     worker.holdAfterImpulseEnd = nullptr;
+    game_.afterStepCheck = nullptr;
     SetSleepFunction(nullptr);
+}
+
+void cSimHarness::CheckEachStep() {
+    game_.afterStepCheck = [this](std::wstring_view step) {
+        std::set<std::wstring> now;
+        for (const sContradiction& contradiction : FindContradictions(game_)) now.insert(contradiction.Where());
+        std::lock_guard lock(mutex_);
+        for (const std::wstring& line : now)
+            if (!knownBreaks_.contains(line)) stepBreaks_.push_back(Format(L"after %s: %s", step, line));
+        knownBreaks_ = std::move(now);
+    };
 }
 
 void cSimHarness::AssignPlayers() {
@@ -198,6 +211,8 @@ void cSimHarness::AfterImpulseEnd() {
                              country->strategicMovementPoints, country->socialUnrest, country->warEconomy,
                              country->alliance, country->orientation, country->allianceEntry});
     std::lock_guard lock(mutex_);
+    violations.insert(violations.begin(), stepBreaks_.begin(), stepBreaks_.end());
+    stepBreaks_.clear();
     current_.countries = std::move(snapshots);
     current_.gameOver = game_.gameOver.load();
     current_.impulse = static_cast<int>(records_.size()) + 1;
@@ -318,10 +333,6 @@ std::vector<std::wstring> cSimHarness::CheckInvariants() const {
                 lines.push_back(Format(L"land hex (%i, %i) has controller %i", column, row, int{hex.controller}));
             if (!names(hex.owner))
                 lines.push_back(Format(L"land hex (%i, %i) has owner %i", column, row, int{hex.owner}));
-            const cCountry* controller = game_.countries.ById(hex.controller);
-            if (controller && !controller->isActive)
-                lines.push_back(Format(L"land hex (%i, %i) is left to inactive country %i", column, row,
-                                       int{hex.controller}));
             uint16_t mask = 0;
             const uint16_t expected = RecomputedControlBorders(*map, column, row, mask);
             if ((hex.borderBits & mask) != expected)
@@ -329,22 +340,10 @@ std::vector<std::wstring> cSimHarness::CheckInvariants() const {
                                        int{static_cast<uint16_t>(hex.borderBits & mask)}, int{expected}));
         }
     lines.insert(lines.end(), borderLines.begin(), borderLines.end());
-    // No unit is left to a country that has surrendered.
-    auto ownerActive = [&](const cUnit* unit) {
-        const cCountry* owner = unit ? game_.countries.ById(unit->owner) : nullptr;
-        if (owner && !owner->isActive)
-            lines.push_back(Format(L"unit %i (category %i) is left to inactive country %i", unit->id,
-                                   unit->GetCategory(), unit->owner));
-    };
-    for (const cUnit* unit : u.landUnits) ownerActive(unit);
-    for (const cUnit* unit : u.landUnitsOnTransports) ownerActive(unit);
-    for (const cUnit* unit : u.landUnitsOnAmphibious) ownerActive(unit);
-    for (const cUnit* unit : u.airUnits) ownerActive(unit);
-    for (const cUnit* unit : u.navalUnits) ownerActive(unit);
-    for (const cUnit* unit : u.landAirPool) ownerActive(unit);
-    for (const cUnit* unit : u.navalPool) ownerActive(unit);
+    // The rules that tie the tables together, as the save reader holds them.
+    for (const sContradiction& contradiction : FindContradictions(game_)) lines.push_back(contradiction.Where());
     CheckShips(lines);
-    CheckIdsAndCargo(lines);
+    CheckIds(lines);
     CheckStoredRanges(lines);
     return lines;
 }
@@ -356,7 +355,7 @@ void cSimHarness::CheckStoredRanges(std::vector<std::wstring>& lines) const {
     CheckCityAndConvoyRanges(game_.cities, game_.convoyTable.get(), lines);
 }
 
-void cSimHarness::CheckIdsAndCargo(std::vector<std::wstring>& lines) const {
+void cSimHarness::CheckIds(std::vector<std::wstring>& lines) const {
     const sUnitLists& u = game_.units;
     const sNextIds& next = u.nextIds;
     // A unit ID at or above the counter would be given out again.
@@ -383,56 +382,15 @@ void cSimHarness::CheckIdsAndCargo(std::vector<std::wstring>& lines) const {
     for (const sCommander* commander : u.commanders)
         if (commander && !commanderIds.insert(commander->id).second)
             lines.push_back(Format(L"commander ID %i is used twice", commander->id));
-
-    // Aboard: the unit names its ship, the ship (alive, of the list's kind) names the unit, and back.
-    std::unordered_set<const cJednostkaMorska*> ships(u.navalUnits.begin(), u.navalUnits.end());
-    ships.insert(u.navalPool.begin(), u.navalPool.end());
-    std::unordered_set<const cJednostkaLadowa*> aboard;
-    auto checkAboard = [&](const std::vector<cJednostkaLadowa*>& list, bool cargoList) {
-        for (const cJednostkaLadowa* unit : list) {
-            if (!unit) continue;
-            aboard.insert(unit);
-            const cJednostkaMorska* ship = unit->transporter;
-            if (!ship || !ships.contains(ship)) {
-                lines.push_back(Format(L"land unit %i is aboard no ship of the game", unit->id));
-                continue;
-            }
-            if (ship->carriedUnit != unit)
-                lines.push_back(Format(L"land unit %i is aboard ship %i, whose cargo is another", unit->id, ship->id));
-            if ((ship->GetType() == kCargoShip) != cargoList)
-                lines.push_back(Format(L"land unit %i aboard ship %i (type %i) is in the wrong list", unit->id, ship->id,
-                                       ship->GetType()));
-            if (unit->column != -1 || unit->row != -1)
-                lines.push_back(Format(L"land unit %i is aboard a ship and on hex (%i, %i)", unit->id, unit->column,
-                                       unit->row));
-        }
-    };
-    checkAboard(u.landUnitsOnTransports, true);
-    checkAboard(u.landUnitsOnAmphibious, false);
-    for (const cJednostkaMorska* ship : ships)
-        if (ship->carriedUnit && !aboard.contains(ship->carriedUnit))
-            lines.push_back(Format(L"ship %i carries a land unit that is not aboard", ship->id));
 }
 
 void cSimHarness::CheckShips(std::vector<std::wstring>& lines) const {
     const sUnitLists& u = game_.units;
-    // Each ship on the map in exactly one fleet, the one it names; no fleet without ships or off the graph.
+    // Fleets and their ships as a save holds them are the whole-game check's; here what play alone keeps.
     std::unordered_map<const cJednostkaMorska*, int> listed;
-    for (const cFleet* fleet : game_.fleets) {
-        if (fleet->ships.empty()) lines.push_back(Format(L"fleet %i has no ships", fleet->id));
-        if (!game_.seaGraph.IsValidId(fleet->node))
-            lines.push_back(Format(L"fleet %i lies in sea node %i, which does not exist", fleet->id, fleet->node));
-        for (const cJednostkaMorska* ship : fleet->ships) {
-            ++listed[ship];
-            if (ship->fleet != fleet)
-                lines.push_back(Format(L"fleet %i lists ship %i, which names another fleet", fleet->id, ship->id));
-        }
-    }
+    for (const cFleet* fleet : game_.fleets)
+        for (const cJednostkaMorska* ship : fleet->ships) ++listed[ship];
     const std::unordered_set<const cJednostkaMorska*> alive(u.navalUnits.begin(), u.navalUnits.end());
-    for (const cJednostkaMorska* ship : u.navalUnits) {
-        const int count = listed.count(ship) ? listed.at(ship) : 0;
-        if (count != 1) lines.push_back(Format(L"ship %i is listed by %i fleets", ship->id, count));
-    }
     // Nothing repairs a ship beyond its maximum.
     for (const auto* list : {&u.navalUnits, &u.navalPool})
         for (const cJednostkaMorska* ship : *list)

@@ -87,6 +87,9 @@ public:
     int RunImpulses(int count);
     // Stops the worker (joined); returns StopAiThread's result.
     int Stop();
+    // The whole-game check after every step of the impulse's end and every effect of an event: a contradiction
+    // that step made is a violation of its impulse, named with the step. Before Start.
+    void CheckEachStep();
     // Plays an idle human's turn before the harness ends it (brv sim --autoplay); on the main thread.
     std::function<void(cCountry&)> playHumanTurn;
 
@@ -97,11 +100,10 @@ public:
     // Its part of the values a save holds: every number of the countries, units, ships, fleets, commanders,
     // cities and convoys within the range its table's reader accepts; appended to the lines.
     void CheckStoredRanges(std::vector<std::wstring>& lines) const;
-    // The fleets' and ships' part of it, appended to the lines.
+    // What play keeps of the ships beyond the whole-game check (hit points, the ships the nodes show).
     void CheckShips(std::vector<std::wstring>& lines) const;
-    // IDs unique in every kind (fleets and commanders too) and below each kind's next free ID; every unit
-    // aboard a ship is that ship's cargo and the ship's cargo is aboard it.
-    void CheckIdsAndCargo(std::vector<std::wstring>& lines) const;
+    // IDs unique in every kind (fleets and commanders too) and below each kind's next free ID.
+    void CheckIds(std::vector<std::wstring>& lines) const;
     // The date, turn and impulses left moved on once since `before`.
     // A game found over stays where it was instead.
     std::vector<std::wstring> CheckImpulseStep(const sGameDate& date, int turn, int impulsesLeft) const;
@@ -121,6 +123,8 @@ private:
     std::set<int> idleHumans_;
     mutable std::mutex mutex_;
     std::vector<sImpulseRecord> records_;
+    std::vector<std::wstring> stepBreaks_;  // found by the step checks since the last impulse ended
+    std::set<std::wstring> knownBreaks_;    // those the last step check found: each is said once
     sImpulseRecord current_;
     int impulsesLeftBefore_ = 0;
     int holdAfter_ = 0;  // 0: never

@@ -772,7 +772,7 @@ void cUnitPanelOrders::Embark(cJednostka& unit, bool landingShip) {
     if (game_.map->IsInside(unit.column, unit.row) && game_.map->GetHex(unit.column, unit.row).unit == &unit)
         game_.map->GetHex(unit.column, unit.row).unit = nullptr;
     unit.column = unit.row = -1;
-    land->transporter = ship;
+    land->SetTransporter(ship);
     std::erase(game_.units.landUnits, land);
     (landingShip ? game_.units.landUnitsOnAmphibious : game_.units.landUnitsOnTransports).push_back(land);
     if (game_.controller.moveUndo.unit == &unit) game_.controller.moveUndo.Forget();

@@ -30,6 +30,7 @@ struct sConvoy {
     int unitsServed = 0;           // scratch of a run
     float supplyCost = 0.0f;       // scratch of a run
     int destinationGroup = 0;      // scratch of a run
+    long long sourceLine = 0;      // the line of convoys.csv it was read from; 0 made in play
 };
 
 // One raid on a convoy: by a fleet (the fleet's ID) or by a raider (the ship's ID, fleet 0).

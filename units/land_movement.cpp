@@ -478,7 +478,7 @@ cFleet* cUnit::LoadOntoFleet(int shipType, int seaNode, int fleetOrder) {
     if (map.IsInside(column, row) && map.GetHex(column, row).unit == this) map.GetHex(column, row).unit = nullptr;
     column = row = -1;
     std::erase(units.landUnits, land);
-    land->transporter = ship;
+    land->SetTransporter(ship);
     (shipType == kCargoShip ? units.landUnitsOnTransports : units.landUnitsOnAmphibious).push_back(land);
     return fleet;
 }

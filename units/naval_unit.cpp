@@ -406,8 +406,7 @@ int cJednostkaMorska::UnloadSeaTransport(int targetColumn, int targetRow, int so
     land->RecomputeEffectiveness();
     land->column = targetColumn;
     land->row = targetRow;
-    land->transporter = nullptr;
-    land->transporterId = -1;
+    land->SetTransporter(nullptr);
     map.GetHex(targetColumn, targetRow).unit = land;
     units.landUnits.push_back(land);
     land->SpotNearbyUnits(true);

@@ -185,6 +185,12 @@ protected:
     cUnit(const cUnit&) = default;
     cUnit& operator=(const cUnit&) = default;
 
+public:
+    // The unit's commander heads back to headquarters and leads it no more: a unit that leaves its country or the
+    // game must not leave him naming it.
+    void LeaveCommander();
+
+protected:
     // Steps 1-4 of a removal: discovered lists, commander, ship or hex and lists. `searchLandList` is false
     // for RemoveFromGame.
     void Detach(bool searchLandList);
@@ -351,7 +357,11 @@ public:
     bool singleStep = false;         // the one-hex move of a unit without starting action points is made
     int lastColumn = -1;             // the hex at the last end of impulse
     int lastRow = -1;
-    int transporterId = -1;          // the ship ID read from the file; -1 none
+    int transporterId = -1;          // the ship's ID, as the file names it; -1 none
+
+    // Aboard `ship`, or ashore with null. The ID goes with the pointer: a landed unit that kept its ship's ID
+    // would be saved aboard a ship that is gone.
+    void SetTransporter(cJednostkaMorska* ship);
 
 protected:
     explicit cJednostkaLadowa(int type);

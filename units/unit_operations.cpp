@@ -386,15 +386,19 @@ void cUnit::UpdateSpottedBy(int countryId) {
 
 // --- Leaving the map ---
 
+void cUnit::LeaveCommander() {
+    if (!commander) return;
+    commander->state = kCommanderTravelling;
+    commander->unit = nullptr;
+    commander = nullptr;
+}
+
 void cUnit::Detach(bool searchLandList) {
     cUnitWorld& world = RequireUnitWorld();
     sUnitLists& units = world.Units();
     world.UnitRemoved(*this);
     for (auto& country : world.Countries()) EraseAll(country->discoveredUnits, this);
-    if (commander) {
-        commander->state = kCommanderTravelling;
-        commander->unit = nullptr;
-    }
+    LeaveCommander();
 
     auto* land = dynamic_cast<cJednostkaLadowa*>(this);
     if (land && land->transporter) {

@@ -10,6 +10,11 @@
 
 #include "kit/poison.h"
 
+void cJednostkaLadowa::SetTransporter(cJednostkaMorska* ship) {
+    transporter = ship;
+    transporterId = ship ? ship->id : -1;
+}
+
 void cUnit::LoadIntoTransporterById() {
     auto* land = dynamic_cast<cJednostkaLadowa*>(this);
     if (!land || land->transporterId == -1) return;
@@ -45,7 +50,7 @@ void cUnit::LoadIntoTransporterById() {
     cMap& map = world.Map();
     if (map.IsInside(column, row) && map.GetHex(column, row).unit == this) map.GetHex(column, row).unit = nullptr;
     ship->carriedUnit = land;
-    land->transporter = ship;
+    land->SetTransporter(ship);
     inReserve = false;
     column = -1;
     row = -1;

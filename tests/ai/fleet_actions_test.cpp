@@ -121,7 +121,7 @@ struct sIslandGame : sFrontGame {
         unit->SetType(kInfantry);
         unit->SetStrengthPercent(100);
         unit->SetStartingActionPoints(6);
-        unit->transporter = ship;
+        unit->SetTransporter(ship);
         unit->column = unit->row = -1;
         ship->carriedUnit = unit;
         (type == kCargoShip ? game->units.landUnitsOnTransports : game->units.landUnitsOnAmphibious).push_back(unit);

@@ -280,7 +280,7 @@ TEST_F(AiThreadTest, InvariantCheckNamesEachBrokenRule) {
              fleet->id = 7;
              g->fleets.push_back(fleet);
          },
-         L"fleet 7 has no ships"},
+         L"(ID=7) has no ship"},
         {"ship in no fleet",
          [](sCodeGame& g) {
              auto* ship = new cJednostkaMorska;
@@ -288,7 +288,7 @@ TEST_F(AiThreadTest, InvariantCheckNamesEachBrokenRule) {
              ship->id = 5;
              g->units.navalUnits.push_back(ship);
          },
-         L"ship 5 is listed by 0 fleets"},
+         L"(ID=5) is in no fleet of the game"},
         {"a node shows a ship that is gone",
          [](sCodeGame& g) {
              static cJednostkaMorska gone;
@@ -308,7 +308,9 @@ TEST_F(AiThreadTest, InvariantCheckNamesEachBrokenRule) {
             c.breakIt(broken);
             const auto lines = harness.CheckInvariants();
             ASSERT_FALSE(lines.empty());
-            EXPECT_NE(lines.front().find(c.expected), std::wstring::npos) << lines.front();
+            EXPECT_TRUE(std::any_of(lines.begin(), lines.end(),
+                                    [&](const std::wstring& line) { return line.find(c.expected) != std::wstring::npos; }))
+                << lines.front();
         }
         // The transported copy is the same object: one delete.
         broken->units.landUnitsOnTransports.clear();

@@ -67,7 +67,7 @@ struct sCoastGame : sFrontGame {
         unit->owner = 1;
         unit->SetName(L"Marines");
         unit->SetStrengthPercent(percent);
-        unit->transporter = ship;
+        unit->SetTransporter(ship);
         ship->carriedUnit = unit;
         game->units.landUnitsOnAmphibious.push_back(unit);
         ship->SetName(L"Landing Force");

@@ -382,8 +382,7 @@ TEST_F(FleetsDialog, UnloadingPutsTheCarriedUnitAshoreInThePortByTheMapsClick) {
     auto board = [&](cJednostkaMorska* ship, int id) {
         cJednostkaLadowa* land = game.AddLand(1, -1, -1, id);
         std::erase(game->units.landUnits, land);
-        land->transporter = ship;
-        land->transporterId = ship->id;
+        land->SetTransporter(ship);
         ship->carriedUnit = land;
         (ship->GetType() == kCargoShip ? game->units.landUnitsOnTransports : game->units.landUnitsOnAmphibious).push_back(land);
         return land;

@@ -155,7 +155,7 @@ public:
         auto* unit = new cJednostkaLadowa;
         unit->owner = owner;
         unit->SetName(L"Aboard " + std::to_wstring(unit->id));
-        unit->transporter = ship;
+        unit->SetTransporter(ship);
         ship->carriedUnit = unit;
         if (shipType == kAmphibiousShip)
             units.landUnitsOnAmphibious.push_back(unit);

@@ -1,8 +1,10 @@
 // The whole war of the shipped demo under the sanitizers: every country played by the computer but one idle
 // human seat, from the first impulse to the last, with the checks between the computer's steps. Any sanitizer
 // report, broken invariant or refused order fails it, and the ERROR lines of the log that say so are shown.
+// One war is played as a player plays it too: saved every ten impulses, loaded and played on from the load.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <filesystem>
 #include <string>
 #include <vector>
@@ -104,3 +106,44 @@ INSTANTIATE_TEST_SUITE_P(TwoWars, BrvWholeWar,
                          [](const ::testing::TestParamInfo<sWar>& info) {
                              return "Seed" + std::to_string(info.param.seed) + "Idle" + std::to_string(info.param.idle);
                          });
+
+// A war played in steps of ten impulses, each step saved, the save loaded by itself and the next step played on
+// from that save, to the end: every save the game writes loads again. Every great power is played, the United
+// Kingdom's and Italy's landings too, so the units that went ashore are in the later saves.
+TEST(BrvSteppedWar, EuropeSavedEveryTenImpulsesLoadsAndPlaysOnToTheEnd) {
+    if (!std::filesystem::exists(std::string(BRV_TOOLS_DIR) + "/brv")) GTEST_SKIP() << "brv is not built";
+    constexpr int kStep = 10;
+    constexpr int kSeed = 7;
+    // A game folder of its own: the saves and the autosave of the steps are nobody else's.
+    TempDir dir;
+    const std::string game = dir / "game";
+    std::filesystem::copy(BRV_GAME_DIR, game, std::filesystem::copy_options::recursive);
+    std::string from = "data/scenarios/Europe1939";
+    int impulses = 0;
+    long long landings = 0;
+    bool over = false;
+    for (int step = 1; !over && impulses < kEuropeImpulses; ++step) {
+        SCOPED_TRACE("step " + std::to_string(step) + " from " + from);
+        const std::string save = "data/save/step" + std::to_string(step);
+        const sToolRun run = RunBrv("sim " + from + (step > 1 ? " --saved" : "") + " --impulses " + std::to_string(kStep) +
+                                        " --seed " + std::to_string(kSeed * 100 + step) + " --idle-human " +
+                                        std::to_string(kLuxembourg) + " --check --ai-stats --save-to " + save,
+                                    game);
+        EXPECT_EQ(run.err.find("Sanitizer"), std::string::npos) << run.err.substr(0, 20000);
+        ASSERT_EQ(run.code, 0) << run.err.substr(0, 8000);
+        for (const std::string& line : Lines(run.out)) {
+            if (line.starts_with("impulse=")) ++impulses;
+            if (line.starts_with("summary ")) {
+                over = line.find(" game_over=game_over") != std::string::npos;
+                EXPECT_EQ(Field(line, "violations"), 0) << line;
+            }
+            if (line.starts_with("ai ")) landings += std::max(0LL, Field(line, "landings"));
+        }
+        const sToolRun load = RunBrv("load --saved " + save, game);
+        ASSERT_EQ(load.code, 0) << "the save of step " << step << " does not load:\n" << load.err.substr(0, 4000)
+                                << load.out.substr(load.out.size() > 2000 ? load.out.size() - 2000 : 0);
+        from = save;
+    }
+    if (!over) EXPECT_EQ(impulses, kEuropeImpulses);
+    EXPECT_GT(landings, 0) << "no landing was made: the war no longer tries the units that went ashore";
+}

@@ -242,7 +242,8 @@ struct sAiTurns {
 // --verbose followed by one line per country), one per violation (also on standard error, whatever --log
 // does), a summary last with every violation and the computer's refused orders counted. --autoplay: the computer
 // player plays the idle humans' turns too (they stay human seats). --check: the invariants after every step
-// of the computer player; a broken one is an ERROR line of the log, a violation and exit code 3. Without an
+// of the computer player, of the impulse's end and every effect of an event (each a rule the save reader
+// holds too); a broken one is an ERROR line of the log or a violation line, and exit code 3. Without an
 // idle human (or --human) every country is computer-played, and the rules end such a game after one impulse.
 // --ai-stats: two lines per computer turn, "ai ..." (with its fronts at the last assessment and the turn's
 // transfers, captures, assaults, the owners of the units they fought and refused orders) and "time ...", and
@@ -371,6 +372,7 @@ int RunSim(const Arguments& args) {
         game.AiThread().runTurn = [&aiTurns](cCountry& country) { aiTurns.Play(country); };
         if (autoplay) harness.playHumanTurn = [&aiTurns](cCountry& country) { aiTurns.Play(country); };
         // Nothing of the impulse after the last is played: the game stops (and --save-to saves it) between two.
+        if (check) harness.CheckEachStep();
         harness.HoldAfter(static_cast<int>(impulses));
         harness.Start();
         harness.RunImpulses(static_cast<int>(impulses));

@@ -1,0 +1,314 @@
+// The whole game's cross-table rules, one set for the save reader and the play checks.
+#include "game/whole_game_check.h"
+
+#include <algorithm>
+#include <string_view>
+
+#include "countries/country.h"
+#include "files/game_folders.h"
+#include "game/game.h"
+#include "kit/console.h"
+#include "kit/fatal.h"
+#include "kit/format.h"
+#include "map/cities.h"
+#include "map/hex_map.h"
+#include "map/load_errors.h"
+#include "map/sea_graph.h"
+#include "units/commander.h"
+#include "units/convoy.h"
+#include "units/fleet.h"
+#include "units/unit.h"
+
+#include "kit/poison.h"
+
+std::wstring sContradiction::Where() const {
+    if (line > 0) return Format(L"%s line %i, field %s: %s", path, static_cast<int>(line), field, text);
+    return Format(L"%s, field %s: %s", path, field, text);
+}
+
+namespace {
+
+constexpr std::wstring_view kLandFile = L"land_units.csv";
+constexpr std::wstring_view kAirFile = L"air_units.csv";
+constexpr std::wstring_view kNavalFile = L"naval_units.csv";
+
+// The file a unit's row lives in, and the names of its columns that the rules below speak of.
+struct sUnitFile {
+    std::wstring_view name;
+    std::wstring_view commanderField;
+};
+
+sUnitFile FileOf(const cUnit& unit) {
+    switch (unit.GetCategory()) {
+        case kCategoryLand: return {kLandFile, L"CommanderID (-1=no commander assigned)"};
+        case kCategoryAir: return {kAirFile, L"Commander ID (-1 = no commander assigned)"};
+        default: return {kNavalFile, L"Commander ID (-1 = no commander assigned)"};
+    }
+}
+
+class cChecker {
+public:
+    explicit cChecker(const cGame& game) : game_(game) {}
+
+    std::vector<sContradiction> Run() {
+        if (!game_.map) return {};
+        Holders();
+        StandingGround();
+        Cargo();
+        Fleets();
+        Commanders();
+        return std::move(found_);
+    }
+
+private:
+    // A game built in code has no folder: its rows are named by their file alone.
+    std::wstring Path(std::wstring_view file) const {
+        return game_.folderPattern.empty() ? std::wstring(file) : PatternFile(game_.folderPattern, file);
+    }
+
+    void Add(std::wstring_view file, long long line, std::wstring field, std::wstring text) {
+        found_.push_back({Path(file), line, std::move(field), std::move(text)});
+    }
+
+    bool Inactive(int id) const {
+        const cCountry* country = game_.countries.ById(id);
+        return country && !country->isActive;
+    }
+
+    // Every list of the units, each with what it is called.
+    template <class Visit>
+    void EachUnit(Visit visit) const {
+        const sUnitLists& u = game_.units;
+        for (const cUnit* unit : u.landUnits) visit(*unit);
+        for (const cUnit* unit : u.landUnitsOnTransports) visit(*unit);
+        for (const cUnit* unit : u.landUnitsOnAmphibious) visit(*unit);
+        for (const cUnit* unit : u.airUnits) visit(*unit);
+        for (const cUnit* unit : u.navalUnits) visit(*unit);
+        for (const cUnit* unit : u.landAirPool) visit(*unit);
+        for (const cUnit* unit : u.navalPool) visit(*unit);
+    }
+
+    // The rules hand a country's land, units and convoys on when it leaves the game: an inactive country holding
+    // any would keep them for good. The row that says so is the country's, whose active flag contradicts the rest.
+    void Holders() {
+        const cMap& map = *game_.map;
+        auto inactiveHolds = [&](int id, const std::wstring& holding) {
+            const cCountry* country = game_.countries.ById(id);
+            Add(L"countries.csv", 0, Format(L"IsActive? of country %i (%s)", id, country->name),
+                Format(L"the country is not active, yet it %s", holding));
+        };
+        for (int column = 0; column < map.GetWidth(); ++column)
+            for (int row = 0; row < map.GetHeight(); ++row) {
+                const sHex& hex = map.GetHex(column, row);
+                if (!hex.IsWater() && Inactive(hex.controller))
+                    inactiveHolds(hex.controller,
+                                  Format(L"controls land hex (%i, %i) of %s", column, row, Path(L"map.brv")));
+            }
+        EachUnit([&](const cUnit& unit) {
+            if (Inactive(unit.owner)) inactiveHolds(unit.owner, Format(L"owns unit %s (ID=%i)", unit.GetName(), unit.id));
+        });
+        // A city counts for its owner; an annexed country's occupied cities pass to their occupier.
+        for (const cCity* city : game_.cities) {
+            if (!map.IsInside(city->column, city->row)) continue;
+            const int owner = map.GetHex(city->column, city->row).owner;
+            if (Inactive(owner))
+                inactiveHolds(owner, Format(L"owns the hex (%i, %i) of city %s in %s", city->column, city->row,
+                                            city->GetName(), Path(L"map.brv")));
+        }
+        if (!game_.convoyTable) return;
+        for (const std::vector<sConvoy>& convoys : game_.convoyTable->AllConvoys())
+            for (const sConvoy& convoy : convoys)
+                if (Inactive(convoy.owner))
+                    Add(L"convoys.csv", convoy.sourceLine, L"Owner ID",
+                        Format(L"country %i (%s) is not active, yet it owns convoy %i", convoy.owner,
+                               game_.countries.ById(convoy.owner)->name, convoy.id));
+    }
+
+    // A land or air unit stands on land its country or an ally holds (an enemy's hex is taken on entering, a
+    // neutral's never entered) and on land at all unless a ship carries it; a fleet lies in no enemy's port
+    // (a captured port sends it out).
+    void StandingGround() {
+        const cMap& map = *game_.map;
+        auto check = [&](const cUnit& unit) {
+            if (!map.IsInside(unit.column, unit.row)) {
+                Add(FileOf(unit).name, unit.sourceLine, L"Hex X, Hex Y",
+                    Format(L"unit %s (ID=%i) stands off the map at (%i, %i)", unit.GetName(), unit.id, unit.column,
+                           unit.row));
+                return;
+            }
+            const sHex& hex = map.GetHex(unit.column, unit.row);
+            if (hex.unit != &unit)
+                Add(FileOf(unit).name, unit.sourceLine, L"Hex X, Hex Y",
+                    Format(L"unit %s (ID=%i) stands on hex (%i, %i), which holds another unit", unit.GetName(), unit.id,
+                           unit.column, unit.row));
+            if (hex.IsWater()) {
+                Add(FileOf(unit).name, unit.sourceLine, L"Hex X, Hex Y",
+                    Format(L"unit %s (ID=%i) stands on the sea hex (%i, %i) and rides no ship", unit.GetName(), unit.id,
+                           unit.column, unit.row));
+                return;
+            }
+            if (hex.controller == 0 || hex.IsControlledByFriend(unit.owner)) return;
+            Add(FileOf(unit).name, unit.sourceLine, L"Hex X, Hex Y",
+                Format(L"unit %s (ID=%i) of country %i stands on hex (%i, %i), held by country %i, "
+                       L"which is neither its own nor an ally",
+                       unit.GetName(), unit.id, unit.owner, unit.column, unit.row, int{hex.controller}));
+        };
+        for (const cUnit* unit : game_.units.landUnits) check(*unit);
+        for (const cUnit* unit : game_.units.airUnits) check(*unit);
+        const cSeaGraph& graph = game_.seaGraph;
+        for (const cFleet* fleet : game_.fleets) {
+            if (!graph.IsValidId(fleet->node)) {
+                Add(L"fleets.csv", fleet->sourceLine, L"Sea node ID",
+                    Format(L"fleet %s (ID=%i) lies in sea node %i, which does not exist", fleet->GetName(), fleet->id,
+                           fleet->node));
+                continue;
+            }
+            if (graph.MayEnter(fleet->node, fleet->owner, false, map)) continue;
+            const sWezelGrafuMorz& port = graph.Node(fleet->node);
+            Add(L"fleets.csv", fleet->sourceLine, L"Sea node ID",
+                Format(L"fleet %s (ID=%i) of country %i lies in port %s (node %i), held by country %i, its enemy",
+                       fleet->GetName(), fleet->id, fleet->owner, port.name, port.id,
+                       map.IsInside(port.column, port.row) ? int{map.GetHex(port.column, port.row).controller} : 0));
+        }
+    }
+
+    // A unit aboard names the ship it rides, a cargo or amphibious ship of the game that names it back; a unit
+    // ashore or in the pool names none (the save would put it aboard a ship that is gone).
+    void Cargo() {
+        const sUnitLists& u = game_.units;
+        const wchar_t* field = L"TransporterID (-1=not on transporter)";
+        auto aboard = [&](const std::vector<cJednostkaLadowa*>& list, int shipType) {
+            for (const cJednostkaLadowa* unit : list) {
+                const cJednostkaMorska* ship = unit->transporter;
+                const bool alive = ship && std::find(u.navalUnits.begin(), u.navalUnits.end(), ship) != u.navalUnits.end();
+                if (!alive) {
+                    Add(kLandFile, unit->sourceLine, field,
+                        Format(L"unit %s (ID=%i) rides ship %i, which is not on the map", unit->GetName(), unit->id,
+                               unit->transporterId));
+                    continue;
+                }
+                if (ship->GetType() != shipType)
+                    Add(kLandFile, unit->sourceLine, field,
+                        Format(L"unit %s (ID=%i) rides %s (ID=%i, type %i), which is not a ship of its kind",
+                               unit->GetName(), unit->id, ship->GetName(), ship->id, ship->GetType()));
+                if (ship->carriedUnit != unit)
+                    Add(kLandFile, unit->sourceLine, field,
+                        Format(L"unit %s (ID=%i) rides %s (ID=%i), which carries another", unit->GetName(), unit->id,
+                               ship->GetName(), ship->id));
+                if (unit->transporterId != ship->id)
+                    Add(kLandFile, unit->sourceLine, field,
+                        Format(L"unit %s (ID=%i) rides %s (ID=%i) but names ship %i", unit->GetName(), unit->id,
+                               ship->GetName(), ship->id, unit->transporterId));
+                if (unit->column != -1 || unit->row != -1)
+                    Add(kLandFile, unit->sourceLine, L"Hex X, Hex Y",
+                        Format(L"unit %s (ID=%i) is aboard %s (ID=%i) and on hex (%i, %i)", unit->GetName(), unit->id,
+                               ship->GetName(), ship->id, unit->column, unit->row));
+            }
+        };
+        aboard(u.landUnitsOnTransports, kCargoShip);
+        aboard(u.landUnitsOnAmphibious, kAmphibiousShip);
+        auto ashore = [&](const cUnit& unit) {
+            const auto* land = dynamic_cast<const cJednostkaLadowa*>(&unit);
+            if (!land || (!land->transporter && land->transporterId == -1)) return;
+            Add(kLandFile, land->sourceLine, field,
+                Format(L"unit %s (ID=%i) is not aboard, yet it names ship %i", land->GetName(), land->id,
+                       land->transporter ? land->transporter->id : land->transporterId));
+        };
+        for (const cUnit* unit : u.landUnits) ashore(*unit);
+        for (const cUnit* unit : u.landAirPool) ashore(*unit);
+        for (const cJednostkaMorska* ship : u.navalUnits) {
+            const cJednostkaLadowa* cargo = ship->carriedUnit;
+            if (cargo && cargo->transporter != ship)
+                Add(kNavalFile, ship->sourceLine, L"ID",
+                    Format(L"ship %s (ID=%i) carries %s (ID=%i), which is not aboard it", ship->GetName(), ship->id,
+                           cargo->GetName(), cargo->id));
+        }
+    }
+
+    // Each ship of the map in the one fleet it names, of the fleet's country; no fleet without ships.
+    void Fleets() {
+        const sUnitLists& u = game_.units;
+        for (const cFleet* fleet : game_.fleets) {
+            if (fleet->ships.empty())
+                Add(L"fleets.csv", fleet->sourceLine, L"ID", Format(L"fleet %s (ID=%i) has no ship", fleet->GetName(), fleet->id));
+            for (const cJednostkaMorska* ship : fleet->ships)
+                if (ship->fleet != fleet)
+                    Add(kNavalFile, ship->sourceLine, L"Fleet ID",
+                        Format(L"ship %s (ID=%i) is listed by fleet %s (ID=%i), yet names another", ship->GetName(),
+                               ship->id, fleet->GetName(), fleet->id));
+        }
+        for (const cJednostkaMorska* ship : u.navalUnits) {
+            const cFleet* fleet = ship->fleet;
+            if (!fleet || std::count(fleet->ships.begin(), fleet->ships.end(), ship) != 1 ||
+                std::find(game_.fleets.begin(), game_.fleets.end(), fleet) == game_.fleets.end()) {
+                Add(kNavalFile, ship->sourceLine, L"Fleet ID",
+                    Format(L"ship %s (ID=%i) is in no fleet of the game", ship->GetName(), ship->id));
+                continue;
+            }
+            // Every rule takes a fleet's country for its ships': a ship of another country would fight for it.
+            if (ship->owner != fleet->owner)
+                Add(kNavalFile, ship->sourceLine, L"Country ID",
+                    Format(L"ship %s (ID=%i) belongs to country %i, but its fleet %s (ID=%i, line %i of %s) to "
+                           L"country %i",
+                           ship->GetName(), ship->id, ship->owner, fleet->GetName(), fleet->id,
+                           static_cast<int>(fleet->sourceLine), Path(L"fleets.csv"), fleet->owner));
+        }
+    }
+
+    // A commander leads one unit, of his country and his arm, and knows it; a commander who leads nobody is
+    // not marked as leading.
+    void Commanders() {
+        // A commander's unit is only followed once it is known alive: one whose unit was freed names garbage.
+        std::vector<const cUnit*> alive;
+        EachUnit([&](const cUnit& unit) { alive.push_back(&unit); });
+        std::sort(alive.begin(), alive.end());
+        auto isAlive = [&](const cUnit* unit) { return std::binary_search(alive.begin(), alive.end(), unit); };
+        EachUnit([&](const cUnit& unit) {
+            const sCommander* commander = unit.commander;
+            if (!commander) return;
+            const sUnitFile file = FileOf(unit);
+            if (commander->unit != &unit) {
+                const cUnit* other = isAlive(commander->unit) ? commander->unit : nullptr;
+                Add(file.name, unit.sourceLine, std::wstring(file.commanderField),
+                    other ? Format(L"commander %s (ID=%i) already leads %s (ID=%i, line %i)", commander->name,
+                                   commander->id, other->GetName(), other->id, static_cast<int>(other->sourceLine))
+                          : Format(L"commander %s (ID=%i) leads no unit, yet unit %s (ID=%i) names him", commander->name,
+                                   commander->id, unit.GetName(), unit.id));
+            }
+            if (commander->country != unit.owner)
+                Add(file.name, unit.sourceLine, std::wstring(file.commanderField),
+                    Format(L"commander %s (ID=%i) serves country %i, the unit country %i", commander->name,
+                           commander->id, commander->country, unit.owner));
+            if (commander->type != unit.GetCategory())
+                Add(file.name, unit.sourceLine, std::wstring(file.commanderField),
+                    Format(L"commander %s (ID=%i) leads units of type %i [0=land 1=air 2=naval], the unit is of type %i",
+                           commander->name, commander->id, commander->type, unit.GetCategory()));
+        });
+        for (const sCommander* commander : game_.units.commanders) {
+            if (!commander || !commander->unit) continue;
+            if (!isAlive(commander->unit))
+                Add(L"commanders.csv", 0, Format(L"ID %i", commander->id),
+                    Format(L"commander %s leads a unit that is no longer in the game", commander->name));
+            else if (commander->unit->commander != commander)
+                Add(L"commanders.csv", 0, Format(L"ID %i", commander->id),
+                    Format(L"commander %s leads %s (ID=%i), which names another", commander->name,
+                           commander->unit->GetName(), commander->unit->id));
+        }
+    }
+
+    const cGame& game_;
+    std::vector<sContradiction> found_;
+};
+
+}  // namespace
+
+std::vector<sContradiction> FindContradictions(const cGame& game) { return cChecker(game).Run(); }
+
+void RequireNoContradiction(const cGame& game) {
+    const std::vector<sContradiction> found = FindContradictions(game);
+    if (found.empty()) return;
+    for (const sContradiction& c : found) Log(L"ERROR: %s", c.Where());
+    const sContradiction& first = found.front();
+    if (first.line > 0) TableLoadError(first.path, first.line, first.field, first.text);
+    FatalExit(L"ERROR: " + first.Where(), 1);
+}

@@ -1,0 +1,27 @@
+// The rules that tie a whole game's tables together, checked over a live game: the save reader refuses a save
+// that breaks one, and the play checks count every one that a step of play or an effect breaks.
+#pragma once
+
+#include <string>
+#include <vector>
+
+class cGame;
+
+// One broken rule, placed where a save of the game would hold it.
+struct sContradiction {
+    std::wstring path;   // the file of the game's folder that holds the row
+    long long line = 0;  // the row's line as it was read; 0 for what play made (or no line at all)
+    std::wstring field;
+    std::wstring text;
+
+    // "<path> line <line>, field <field>: <text>", or without the line when there is none.
+    std::wstring Where() const;
+};
+
+// Every contradiction of the game, in a fixed order: the holders of land, units and convoys, where units stand,
+// the units aboard ships, the fleets and their ships, the commanders. Call under the game lock.
+std::vector<sContradiction> FindContradictions(const cGame& game);
+
+// The load's end: the first contradiction (every one is logged) ends the load with the table error that names
+// file, line and field.
+void RequireNoContradiction(const cGame& game);
