@@ -248,6 +248,9 @@ int RunEvents(const Arguments& args) {
     if (firing != optioned) return Usage("events: --fire and --option go together");
     if (firing && (eval || coverage || !describe.empty())) return Usage("events: --fire goes alone");
     if (!saveTo.empty() && !firing) return Usage("events: --save-to goes with --fire");
+    if (!saveTo.empty())
+        if (const std::wstring refusal = SaveTargetRefusal(DecodeUtf8(saveTo)); !refusal.empty())
+            return Usage(("events: --save-to: " + EncodeUtf8(refusal)).c_str());
     if (seeded && !eval && !firing) return Usage("events: --seed goes with --eval or --fire");
     if (!describe.empty()) {
         std::error_code error;
