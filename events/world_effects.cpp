@@ -732,7 +732,13 @@ cJednostkaLadowa* LandUnitOn(sRun& run) { return dynamic_cast<cJednostkaLadowa*>
 bool TeleportUnit(sRun& run) {
     // A land or air unit never stands on water: the next load would refuse the save.
     if (run.Hex(2).IsWater()) return run.Refuse(L"(%i, %i) is a sea hex", run.Int(2), run.Int(3));
-    if (cUnit* unit = run.Hex(0).unit) unit->MoveToEmptyHex(run.Int(2), run.Int(3));
+    cUnit* unit = run.Hex(0).unit;
+    if (!unit) return true;
+    // Nor on land of a neutral or an enemy that nobody took: the same reader refuses it.
+    if (!run.Hex(2).IsControlledByFriend(unit->owner))
+        return run.Refuse(L"(%i, %i) is held by country %i, neither the unit's own nor an ally", run.Int(2), run.Int(3),
+                          int{run.Hex(2).controller});
+    unit->MoveToEmptyHex(run.Int(2), run.Int(3));
     return true;
 }
 bool FreezeUnit(sRun& run) {
