@@ -47,6 +47,7 @@ bool ParamsInRange(const sEventMethod& row, const sEventOperand& operand, cGame&
         const int value = TruncateEventParam(operand.param[k]);
         switch (kind) {
             case eEventParamKind::kCountry:
+            case eEventParamKind::kReceiver:
                 if (!game.countries.ById(value)) return fail(k, L"country", value);
                 break;
             case eEventParamKind::kHex:

@@ -356,7 +356,7 @@ void cEventManager::ExecuteEffect(const sEventEffect& effect, cGame& game) {
             const auto found = handlers.find(std::wstring_view(method->name));
             if (found == handlers.end()) return;
             // An absurd value (no number, beyond what a save holds) refuses the effect, as in the other families.
-            if (!EffectParamsSensible(*method, effect)) return;
+            if (!EffectParamsSensible(*method, effect) || !EffectReceiversMayReceive(game, *method, effect)) return;
             sEffectRun run{*this, game, effect};
             found->second(run);
             // A war begun or a country's ports handed on leave no fleet in an enemy's port.

@@ -10,6 +10,7 @@
 enum class eEventParamKind : char {
     kValue = '.',          // a number with no table behind it
     kCountry = 'C',        // a country ID, 1..number of countries
+    kReceiver = 'R',       // a country ID handed land, units, ships or convoys: one still in the game
     kHex = 'H',            // a column; the next parameter is its row
     kHexOrReserve = 'O',   // a column, or -1 with row -1 for the reserve
     kCity = 'Y',           // the column of a hex that holds a city

@@ -15,6 +15,7 @@
 #include "framework/string_base.h"
 #include "game/area_control.h"
 #include "game/artificial_harbour.h"
+#include "game/country_operations.h"
 #include "game/country_units.h"
 #include "game/fleet_port.h"
 #include "game/game.h"
@@ -110,6 +111,21 @@ bool EffectParamsSensible(const sEventMethod& row, const sEventEffect& effect) {
     return true;
 }
 
+bool EffectReceiversMayReceive(const cGame& game, const sEventMethod& row, const sEventEffect& effect) {
+    for (int k = 0; k < row.KindCount() && k < kEventParamCount; ++k) {
+        if (row.Kind(k) != eEventParamKind::kReceiver) continue;
+        const int id = TruncateEventParam(effect.param[static_cast<size_t>(k)]);
+        const cCountry* country = game.countries.ById(id);
+        if (country && !CountryMayReceive(*country)) {
+            Log(L"ERROR: %s: param%i names %s (country %i), which is not active: it is handed no land, units, ships "
+                L"or convoys",
+                effect.Place(), k, country->name, id);
+            return false;
+        }
+    }
+    return true;
+}
+
 namespace {
 
 // Every parameter the method's row gives a kind: it must name what the kind says. The first that does not
@@ -129,6 +145,7 @@ bool ParamsInRange(const sEventMethod& row, sRun& run) {
             case eEventParamKind::kUnitType:
                 break;
             case eEventParamKind::kCountry:
+            case eEventParamKind::kReceiver:  // whether it may receive: EffectReceiversMayReceive
                 if (!given || !game.countries.ById(value)) return run.Refuse(L"param%i names no country (%i)", k, value);
                 break;
             case eEventParamKind::kHexOrReserve:
@@ -714,7 +731,13 @@ cJednostkaLadowa* LandUnitOn(sRun& run) { return dynamic_cast<cJednostkaLadowa*>
 bool TeleportUnit(sRun& run) {
     // A land or air unit never stands on water: the next load would refuse the save.
     if (run.Hex(2).IsWater()) return run.Refuse(L"(%i, %i) is a sea hex", run.Int(2), run.Int(3));
-    if (cUnit* unit = run.Hex(0).unit) unit->MoveToEmptyHex(run.Int(2), run.Int(3));
+    cUnit* unit = run.Hex(0).unit;
+    if (!unit) return true;
+    // Nor on land of a neutral or an enemy that nobody took: the same reader refuses it.
+    if (!run.Hex(2).IsControlledByFriend(unit->owner))
+        return run.Refuse(L"(%i, %i) is held by country %i, neither the unit's own nor an ally", run.Int(2), run.Int(3),
+                          int{run.Hex(2).controller});
+    unit->MoveToEmptyHex(run.Int(2), run.Int(3));
     return true;
 }
 bool FreezeUnit(sRun& run) {
@@ -967,7 +990,7 @@ bool RunWorldEffect(cGame& game, const sEventEffect& effect) {
     if (!EffectParamsSensible(*row, effect)) return false;
     for (int k = 0; k < row->texts && k < kEventParamStringCount; ++k)
         if (effect.paramString[static_cast<size_t>(k)].empty()) return run.Refuse(L"paramString%i is empty", k);
-    if (!ParamsInRange(*row, run)) return false;
+    if (!ParamsInRange(*row, run) || !EffectReceiversMayReceive(game, *row, effect)) return false;
     const bool done = found->second(run);
     // A port handed to an enemy of the fleets lying in it is left, as one captured is.
     if (done) FleetsLeaveEnemyPorts(game);

@@ -275,10 +275,17 @@ bool Surrender(cCountry& country, cGame& game, std::wstring& title, std::wstring
     return true;
 }
 
+bool CountryMayReceive(const cCountry& country) { return country.isActive; }
+
 void MakePeace(cCountry& country, cGame& game, bool returnControl) {
     if (!country.IsAtAnyWar(game.relations)) return;
     GameLockGuard lock(__FILE__, __LINE__);
-    if (returnControl) game.map->ReturnControlToOwner(country.id);
+    if (returnControl) {
+        std::vector<int> outOfGame;
+        for (const auto& other : game.countries)
+            if (!CountryMayReceive(*other)) outOfGame.push_back(other->id);
+        game.map->ReturnControlToOwner(country.id, outOfGame);
+    }
     std::vector<cJednostka*> leaving;
     auto collect = [&](cJednostka* unit) {
         if (!game.map->IsInside(unit->column, unit->row)) return;

@@ -24,6 +24,9 @@ void RaiseLandDoctrine(cCountry& country, cGame& game, std::vector<std::wstring>
 // and convoy of it goes and its hexes are annexed. False (nothing changed) when no active country at
 // war with it is left to win.
 bool Surrender(cCountry& country, cGame& game, std::wstring& title, std::wstring& body);
-// Peace with everyone: the hexes go back (when asked), the units standing on the other side's hexes go
+// Whether the country may be handed land, units, ships or convoys: only one still in the game. Left to an
+// inactive country they would stay there for good, and the next save would not load.
+bool CountryMayReceive(const cCountry& country);
+// Peace with everyone: the hexes go back (when asked; an owner no longer in the game gets none), the units standing on the other side's hexes go
 // to their pools, the wars end and the alliance code becomes 0. Nothing at peace.
 void MakePeace(cCountry& country, cGame& game, bool returnControl);

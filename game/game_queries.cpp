@@ -234,8 +234,10 @@ cFleet* cGame::PickShoreBombardmentFleet(int countryId, int nodeId) {
 }
 
 void cGame::ReturnCommandersToHq(int countryId) {
+    // One still leading a unit stays assigned: the unit's loss sends him back, and a free commander with a
+    // unit would be given a second.
     for (sCommander* commander : units.commanders)
-        if (commander->country == countryId) commander->state = kCommanderFree;
+        if (commander->country == countryId && !commander->unit) commander->state = kCommanderFree;
 }
 
 cCountry* cGame::FindAllianceLeader(int alliance) {

@@ -55,6 +55,17 @@ bool IsSaveTarget(const std::wstring& folder) {
 
 }  // namespace
 
+std::wstring SaveTargetRefusal(const std::wstring& folder) {
+    if (!IsSaveTarget(folder)) return L"\"" + folder + L"\" names no folder directly inside data\\save or data\\pbem";
+    // As Save refuses a longer name: no file system holds every such name, and the play before would be lost.
+    std::filesystem::path target = std::filesystem::path(ResolvePath(folder)).lexically_normal();
+    if (target.filename().empty()) target = target.parent_path();
+    const std::wstring name = DecodeUtf8(target.filename().string());
+    if (name.size() > cSaveGame::kSaveNameLength)
+        return Format(L"\"%s\" is longer than %i characters", name, static_cast<int>(cSaveGame::kSaveNameLength));
+    return {};
+}
+
 std::wstring TrimSaveName(std::wstring_view name) {
     size_t begin = 0;
     size_t end = name.size();
@@ -107,9 +118,9 @@ bool cSaveGame::WriteAll(std::wstring_view folder) {
 sSaveResult cSaveGame::SaveToFolder(const std::wstring& folder) {
     sSaveResult result;
     result.folder = folder;
-    if (!IsSaveTarget(folder)) {
+    result.reason = SaveTargetRefusal(folder);
+    if (!result.reason.empty()) {
         result.outcome = eSaveOutcome::kNameRefused;
-        result.reason = L"\"" + folder + L"\" names no folder directly inside data\\save or data\\pbem";
         Log(L"ERROR: %s", result.reason);
         return result;
     }

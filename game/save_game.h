@@ -61,6 +61,10 @@ private:
     cGame& game_;
 };
 
+// Why SaveToFolder refuses the folder, before anything is written; empty when it takes it: one folder directly
+// inside data\save or data\pbem (relative to the game folder or absolute), its name one plain component of at
+// most kSaveNameLength characters. Tools ask it before they play.
+std::wstring SaveTargetRefusal(const std::wstring& folder);
 // The name with white space trimmed from both ends.
 std::wstring TrimSaveName(std::wstring_view name);
 // Whether a game can be saved under the name: not blank, and one plain folder name (no separator, no "..",

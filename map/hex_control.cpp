@@ -2,6 +2,8 @@
 // of fleets from a captured port and the return of control at peace.
 #include "map/hex_control.h"
 
+#include <algorithm>
+
 #include "framework/string_base.h"
 #include "kit/fatal.h"
 #include "kit/format.h"
@@ -72,10 +74,11 @@ void cMap::UpdateSeaZoneBorders(const cSeaGraph& graph) {
     }
 }
 
-void cMap::ReturnControlToOwner(int countryId) {
+void cMap::ReturnControlToOwner(int countryId, std::span<const int> outOfGame) {
     GameLockGuard lock(__FILE__, __LINE__);
     for (sHex& hex : hexes_)
-        if (hex.owner != hex.controller && (hex.owner == countryId || hex.controller == countryId))
+        if (hex.owner != hex.controller && (hex.owner == countryId || hex.controller == countryId) &&
+            std::find(outOfGame.begin(), outOfGame.end(), int{hex.owner}) == outOfGame.end())
             hex.SetController(*this, hex.owner);
 }
 

@@ -243,7 +243,8 @@ public:
 
     // Peace: every hex whose owner and controller differ, one of them the country, returns to its owner
     // (under the game lock; the changes of control that weigh countries and units are game/area_control.h).
-    void ReturnControlToOwner(int countryId);
+    // An owner listed out of the game takes nothing back: its hex stays with its controller.
+    void ReturnControlToOwner(int countryId, std::span<const int> outOfGame = {});
 
     // The monthly weather roll (month 0-11) over the land hexes whose roll applies.
     void RollWeather(int month);

@@ -1439,6 +1439,7 @@ void CheckEventParams(const sEventMethod& row, const sEventParams& params, const
         const int v = static_cast<int>(value);
         switch (kind) {
             case eEventParamKind::kCountry:
+            case eEventParamKind::kReceiver:
                 if (v < 1 || v > w.countryCount) problem("names no country");
                 else if (w.placeholders.count(v)) problem("names the placeholder country");
                 break;

@@ -9,7 +9,7 @@ class cUnit;
 enum eCommanderState : int {
     kCommanderFree = 0,        // at headquarters
     kCommanderTravelling = 1,  // on his way to headquarters
-    kCommanderAssigned = 2,
+    kCommanderAssigned = 2,    // exactly while a unit names him: the rules pick free commanders by the state
 };
 
 struct sCommander {
@@ -23,6 +23,7 @@ struct sCommander {
     int experience = 0;
     int state = kCommanderFree;  // eCommanderState
     cUnit* unit = nullptr;       // the unit he leads (not owned); null when none
+    long long sourceLine = 0;    // the line of commanders.csv he was loaded from; 0 made in play
 
     // Keeps the first 99 characters.
     void SetName(std::wstring_view text) { name = text.substr(0, kNameLength - 1); }

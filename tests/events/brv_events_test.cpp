@@ -174,6 +174,7 @@ TEST(BrvEvents, FiringAnEventShowsWhatItsOptionChanged) {
         {"--fire 1002 --option 0", 4, "no_option=0 options=2\n"},
         {"--fire 1002", 2, "--fire and --option go together"},
         {"--fire 1002 --option 1 --eval", 2, "--fire goes alone"},
+        {"--fire 1002 --option 1 --save-to data/save", 2, "--save-to: \"data/save\" names no folder directly inside"},
     };
     for (const auto& r : refusals) {
         sToolRun run = RunBrv(std::string("events data/scenarios/Europe1939 ") + r.arguments, BRV_GAME_DIR);

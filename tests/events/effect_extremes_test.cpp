@@ -17,6 +17,7 @@
 #include "map/sea_graph.h"
 #include "tests/events/europe_game.h"
 #include "units/commander.h"
+#include "units/convoy.h"
 #include "units/fleet.h"
 
 namespace {
@@ -82,7 +83,8 @@ struct sLegal {
         for (int k = 0; k < std::max(row.params, row.KindCount()) && k < kEventParamCount; ++k) {
             double& p = effect.param[static_cast<size_t>(k)];
             switch (row.Kind(k)) {
-                case eEventParamKind::kCountry: p = countries[std::min(countriesUsed++, 1)]; break;
+                case eEventParamKind::kCountry:
+                case eEventParamKind::kReceiver: p = countries[std::min(countriesUsed++, 1)]; break;
                 case eEventParamKind::kHex:
                     lastHex = hexesUsed++ == 0 ? unitHex : freeHex;
                     p = lastHex[0];
@@ -260,6 +262,78 @@ TEST(EffectExtremes, ACountryLeavesTheGameOnlyOnceItHoldsNothing) {
     EXPECT_EQ(e.Broken(), std::vector<std::wstring>{});
     ASSERT_TRUE(e.game.Save(L"data\\save\\Left"));
     EXPECT_EQ(FatalLineOf([&] { e.game.Load(MakeFolderPattern(eGameFolder::kSaves, L"Left"), true); }), L"");
+}
+
+// Estonia out of the game as the shipped annexation leaves it (its land the Soviet Union's, its forces gone), then
+// every effect that hands land, units, ships or convoys names it as the receiver: each is refused with a line
+// naming the effect, its line and event, nothing reaches Estonia, and the save loads. Then every effect with
+// every country parameter naming Estonia keeps the game whole.
+TEST(EffectExtremes, ACountryOutOfTheGameIsHandedNothing) {
+    EuropeGame e;
+    cGame& g = e.G();
+    SeedRandom(25);
+    constexpr int kEstonia = 25, kSoviets = 6, kGermany = 4, kLithuania = 27;
+    int line = 10;
+    for (const auto& [method, params] : std::vector<std::pair<const wchar_t*, std::vector<double>>>{
+             {L"Country.ChangeTerritoryControllerOwnerAndOriginalOwner", {kEstonia, kSoviets}},
+             {L"Country.KillAllLandUnits", {kEstonia}},
+             {L"Country.ChangeOwnershipOfAllAirUnits", {kEstonia, kSoviets}},
+             {L"Country.ChangeOwnershipOfAllNavalUnits", {kEstonia, kSoviets}},
+             {L"Country.KillAllUnitsInReserve", {kEstonia}},
+             {L"Country.SetActive", {kEstonia, 0}}})
+        e.Manager().ExecuteEffect(EffectOf(method, params, line++), g);
+    ASSERT_FALSE(g.countries.ById(kEstonia)->isActive);
+    const sLegal legal(g);
+    const sHex& tallinn = e.Hex(79, 34);
+    ASSERT_NE(tallinn.city, nullptr);
+    const struct {
+        const wchar_t* method;
+        std::vector<double> params;
+        int receiver;  // the parameter that names Estonia
+    } cases[] = {
+        {L"Country.ChangeTerritoryControllerOwnerAndOriginalOwner", {kLithuania, kEstonia}, 1},
+        {L"HexStripe.ChangeControllerAndOwner", {79, 34, 3, kEstonia}, 3},
+        {L"HexStripe.ChangeControllerOwnerAndOriginalOwner", {79, 34, 3, kEstonia}, 3},
+        {L"Country.ChangeOwnershipOfAllNavalUnits", {kGermany, kEstonia}, 1},
+        {L"Country.ChangeOwnershipOfAllAirUnits", {kGermany, kEstonia}, 1},
+        {L"Hex.AddUnitAndPassControlOverHexIfEmpty", {double(legal.freeHex[0]), double(legal.freeHex[1]), kEstonia, 0, 1, 50}, 2},
+        {L"City.FirePartisans", {79, 34, kEstonia, 0, 1, 60}, 2},
+        {L"Hex.AddLandUnit", {-1, -1, kEstonia, 0, 1, 50}, 2},
+        {L"Hex.AddAirUnit", {kEstonia, -1, -1, 20, 1, 5}, 0},
+        {L"Hex.AddNavalUnit", {kEstonia, 42}, 0},
+        {L"Hex.AddMulberry", {kEstonia, double(legal.beach[0]), double(legal.beach[1])}, 0},
+        {L"SeaNode.AddNavalUnit", {double(legal.seaZone), kEstonia, 42, 5}, 1},
+        {L"SeaNode.AddLandUnit", {double(legal.seaZone), 44, kEstonia, 0, 1, 50}, 2},
+        {L"SeaNode.AddLandUnitWithDest", {double(legal.seaZone), 44, kEstonia, 0, 1, 50, double(legal.port), 0}, 2},
+        {L"SeaNode.AddLandingLandUnit", {double(legal.seaZone), 44, kEstonia, 0, 1, 50, double(legal.beach[0]), double(legal.beach[1])}, 2},
+        {L"Country.AddConvoy", {kEstonia, 0, 2, double(legal.portCity[0]), double(legal.portCity[1]), double(legal.portCity[0]), double(legal.portCity[1])}, 0},
+    };
+    const std::wstring estonia = g.countries.ById(kEstonia)->name;
+    for (const auto& c : cases) {
+        sEventEffect effect = EffectOf(c.method, c.params, line++);
+        effect.paramString[0] = L"Handed";
+        e.Manager().ExecuteEffect(effect, g);
+        EXPECT_TRUE(e.log.Contains(Format(L"ERROR: %s: param%i names %s (country %i), which is not active", effect.Place(),
+                                          c.receiver, estonia, kEstonia)))
+            << EncodeUtf8(c.method);
+        EXPECT_EQ(e.UnitsOf(kEstonia), 0) << EncodeUtf8(c.method);
+        EXPECT_EQ(e.Broken(), std::vector<std::wstring>{}) << EncodeUtf8(c.method);
+    }
+    EXPECT_EQ(tallinn.controller, kSoviets);
+    const std::vector<sConvoy>* convoys = g.convoyTable->ConvoysOf(kEstonia);
+    EXPECT_TRUE(!convoys || convoys->empty());
+
+    // Whatever else an event does with Estonia named everywhere leaves nothing to it. Setting it active again would
+    // be a legal way back into the game, not a gift to a country out of it.
+    sLegal everywhere(g);
+    everywhere.countries[0] = everywhere.countries[1] = kEstonia;
+    for (const sEventMethod& row : EffectMethods())
+        if (std::wstring_view(row.name) != L"Country.SetActive") e.Manager().ExecuteEffect(everywhere.Effect(row), g);
+    EXPECT_FALSE(g.countries.ById(kEstonia)->isActive);
+    EXPECT_EQ(e.UnitsOf(kEstonia), 0);
+    EXPECT_EQ(e.Broken(), std::vector<std::wstring>{});
+    ASSERT_TRUE(e.game.Save(L"data\\save\\Estonia"));
+    EXPECT_EQ(FatalLineOf([&] { e.game.Load(MakeFolderPattern(eGameFolder::kSaves, L"Estonia"), true); }), L"");
 }
 
 // Every effect with legal but unusual parameters on every country of Europe 1939: the country named is each in

@@ -122,7 +122,7 @@ TEST(EventMethods, NamesMatchExactly) {
 
 // Every row's kinds cover its required parameters, use known letters, and give each hex its row.
 TEST(EventMethods, KindsAreWellFormed) {
-    const std::string letters = ".CHOYBhSZPMTFUuasLN";
+    const std::string letters = ".CRHOYBhSZPMTFUuasLN";
     for (auto table : {OperandMethods(), EffectMethods()})
         for (const sEventMethod& row : table) {
             const std::string name(row.name, row.name + std::wcslen(row.name));

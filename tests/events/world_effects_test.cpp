@@ -762,7 +762,8 @@ TEST_P(WorldEffectsFuzz, RandomParametersKeepTheInvariants) {
         const int far = RandomRange(0, 9);
         if (far == 0) return RandomRange(-3, 3) * 1000000.0 + RandomRange(-99, 99);
         switch (kind) {
-            case eEventParamKind::kCountry: return RandomRange(0, 6);
+            case eEventParamKind::kCountry:
+            case eEventParamKind::kReceiver: return RandomRange(0, 6);
             case eEventParamKind::kHex:
             case eEventParamKind::kHexOrReserve:
             case eEventParamKind::kCity:

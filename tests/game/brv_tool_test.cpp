@@ -79,6 +79,13 @@ TEST(BrvTool, SimRefusesALogItCannotWriteAndAnEmptySaveFolder) {
         {"--log data/blocked/sim.log", "brv: sim: the log data/blocked/sim.log cannot be written\n"},
         {"--log ''", "brv: sim: --log needs a file\n"},
         {"--save-to ''", "brv: sim: --save-to needs a folder\n"},
+        // A folder the save driver would refuse, refused by its own rule before anything is played.
+        {"--save-to 'data/save/ ..'", "brv: sim: --save-to: \"data/save/ ..\" names no folder directly inside"},
+        {"--save-to data/save/", "brv: sim: --save-to: \"data/save/\" names no folder directly inside"},
+        {"--save-to data/save", "names no folder directly inside"},
+        {"--save-to data/save/a/b", "names no folder directly inside"},
+        {"--save-to data/save/" + std::string(300, 'n'), "brv: sim: --save-to: \"data/save/nnn"},
+        {"--save-to data/save/" + std::string(55, 'n'), "is longer than 54 characters"},
     };
     for (const auto& [option, text] : cases) {
         const sToolRun run = RunBrv("sim data/scenarios/Fix --impulses 1 --seed 1 " + option);
@@ -87,6 +94,9 @@ TEST(BrvTool, SimRefusesALogItCannotWriteAndAnEmptySaveFolder) {
         EXPECT_TRUE(run.out.empty()) << run.out;
     }
     EXPECT_EQ(fixture.folder.Read("data/blocked"), "a file where the log's folder should be");
+    // Nothing was played: no autosave, no save.
+    EXPECT_FALSE(std::filesystem::exists(fixture.folder.Path("data/save/autosave")));
+    EXPECT_FALSE(std::filesystem::exists(fixture.folder.Path("data/save/" + std::string(55, 'n'))));
 }
 
 const std::string kNoUnits = "cities=0\nland=0,0,0,0\nair=0\nnaval=0\nfleets=0\ncommanders=0\nsea_nodes=0\nconvoys=0\n";

@@ -311,8 +311,19 @@ TEST(GameQueries, CommandersAndReserves) {
     EXPECT_EQ(game->FindCommander(3), commander);
     EXPECT_EQ(game->FindCommander(4), nullptr);
     EXPECT_TRUE(log.Contains(L"Commander with ID=4 not found"));
+    // One still leading a unit stays assigned: free, he would be given a second unit.
+    auto* leading = new sCommander;
+    leading->id = 5;
+    leading->country = 2;
+    leading->state = kCommanderAssigned;
+    cJednostkaLadowa led;  // in no list: only his link counts
+    led.owner = 2;
+    leading->unit = &led;
+    game->units.commanders.push_back(leading);
     game->ReturnCommandersToHq(2);
     EXPECT_EQ(commander->state, kCommanderFree);
+    EXPECT_EQ(leading->state, kCommanderAssigned);
+    leading->unit = nullptr;
 
     cJednostkaLadowa* reserve = game.AddLand(1, 2, 2, 6);
     reserve->inReserve = true;

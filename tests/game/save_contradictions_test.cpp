@@ -34,6 +34,7 @@ constexpr int kUnitType = 5;
 constexpr int kLandCommander = 15, kLandReserve = 16, kShipCommander = 7, kShipReserve = 8;
 constexpr int kFleetNode = 3;
 constexpr int kNodeOwnColumn = 6;
+constexpr int kCommanderState = 6;
 
 // Fields of one data row of the table set to values.
 cEuropeSaves::Edit Fields(int row, std::vector<std::pair<int, std::string>> values) {
@@ -262,7 +263,19 @@ TEST_F(SaveContradictions, ACommanderOfTwoUnitsOfAnotherCountryOrArmIsRefused) {
     });
     const std::string place = "land_units.csv line " + std::to_string(LineOfRow(land, other)) +
                               ", field CommanderID (-1=no commander assigned)";
+    // The leading unit's commander marked as leading nobody: the computer would give him a second unit.
+    const int led = RowWhere(commanders, [&](int r) { return FieldText(commanders, r, 0) == FieldText(land, leading, kLandCommander); });
+    auto marked = [&](const char* state) {
+        return sCase{std::string("a commander in state ") + state + " while a unit names him", "commanders.csv",
+                     Fields(led, {{kCommanderState, state}}),
+                     {"commanders.csv line " + std::to_string(LineOfRow(commanders, led)) +
+                          ", field State [0=not assigned 1=on his way to HQ 2=assigned]",
+                      std::string("is in state ") + state + ", yet",
+                      "land_units.csv line " + std::to_string(LineOfRow(land, leading)) + ") names him"}};
+    };
     RunCases({
+        marked("0"),
+        marked("1"),
         {"one commander leading two units", "land_units.csv",
          Fields(other, {{kLandCommander, FieldText(land, leading, kLandCommander)}}),
          {place, "already leads", "line " + std::to_string(LineOfRow(land, leading)) + ")"}},

@@ -57,7 +57,7 @@ const sSubcommand kSubcommands[] = {
                "their conditions at the loaded date, the methods they use, and their descriptions written into DIR; "
                "brv events <folder> [--saved] --fire ID --option N [--seed S] [--save-to DIR]   fire one event, run "
                "the option as the computer would, print what changed (exit 2: no such event, 4: no such option, "
-               "3: an invariant broken)",
+               "3: an invariant broken, and then nothing saved)",
      RunEvents},
 };
 

@@ -193,6 +193,11 @@ int FireEvent(cGame& game, cEventManager& manager, int eventId, int option, cons
     }
     for (const std::wstring& line : violations) PrintLine("violation", OneLine(line));
     std::printf("violations=%zu\n", violations.size());
+    // A broken game would only write a save its reader refuses: the folder is left as it was.
+    if (!violations.empty()) {
+        if (!saveTo.empty()) PrintLine("not_saved", DecodeUtf8(saveTo));
+        return kExitInvariant;
+    }
     if (!saveTo.empty()) {
         const sSaveResult saved = game.Saves().SaveToFolder(DecodeUtf8(saveTo));
         if (!saved.Saved()) {
@@ -201,7 +206,7 @@ int FireEvent(cGame& game, cEventManager& manager, int eventId, int option, cons
         }
         PrintLine("saved", DecodeUtf8(saveTo));
     }
-    return violations.empty() ? kExitDone : kExitInvariant;
+    return kExitDone;
 }
 
 }  // namespace
@@ -243,6 +248,9 @@ int RunEvents(const Arguments& args) {
     if (firing != optioned) return Usage("events: --fire and --option go together");
     if (firing && (eval || coverage || !describe.empty())) return Usage("events: --fire goes alone");
     if (!saveTo.empty() && !firing) return Usage("events: --save-to goes with --fire");
+    if (!saveTo.empty())
+        if (const std::wstring refusal = SaveTargetRefusal(DecodeUtf8(saveTo)); !refusal.empty())
+            return Usage(("events: --save-to: " + EncodeUtf8(refusal)).c_str());
     if (seeded && !eval && !firing) return Usage("events: --seed goes with --eval or --fire");
     if (!describe.empty()) {
         std::error_code error;

@@ -316,6 +316,10 @@ int RunSim(const Arguments& args) {
     for (int id : idleHumans)
         if (id == human) return Usage("sim: --human and --idle-human name the same country");
     if (impulses < 0) return Usage("sim: --impulses N is needed");
+    // A folder the save would refuse is known before a single impulse is played (or autosaved over).
+    if (!saveTo.empty())
+        if (const std::wstring refusal = SaveTargetRefusal(DecodeUtf8(saveTo)); !refusal.empty())
+            return Usage(("sim: --save-to: " + EncodeUtf8(refusal)).c_str());
     if (!logFile.empty()) {
         // The whole run: a human seat's end of turn would start the file over.
         gConsole.OpenAt(logFile, true);
