@@ -14,9 +14,7 @@
 #include "kit/console.h"
 #include "kit/csv_reader.h"
 #include "kit/fatal.h"
-#include "kit/format.h"
 #include "units/commander.h"
-#include "units/unit.h"
 #include "units/unit_world.h"
 #include "map/load_errors.h"
 
@@ -35,7 +33,6 @@ constexpr sColumn<sCommander> kCommanderTable[] = {
     IntColumn<sCommander, &sCommander::state>(L"State [0=not assigned 1=on his way to HQ 2=assigned]", 0, 2),
 };
 static_assert(std::size(kCommanderTable) == kCommanderColumns);
-constexpr size_t kCommanderState = 6;
 
 }  // namespace
 
@@ -61,23 +58,6 @@ void LoadCommanders(std::wstring_view folderPattern, const cCountryList& countri
         Log(L"Added commander %s (ID=%i CountryID=%i)", commander->name, commander->id, commander->country);
         units.commanders.push_back(commander.release());
     }
-}
-
-std::optional<sTableContradiction> FindCommanderStateContradiction(std::wstring_view folderPattern,
-                                                                   const sUnitLists& units) {
-    for (const sCommander* commander : units.commanders) {
-        if (!commander || !commander->unit || commander->state == kCommanderAssigned) continue;
-        const cUnit& unit = *commander->unit;
-        const wchar_t* file = unit.GetCategory() == kCategoryAir     ? L"air_units.csv"
-                              : unit.GetCategory() == kCategoryNaval ? L"naval_units.csv"
-                                                                     : L"land_units.csv";
-        return sTableContradiction{
-            PatternFile(folderPattern, L"commanders.csv"), commander->sourceLine, kCommanderTable[kCommanderState].name,
-            Format(L"commander %s (ID=%i) is in state %i, yet %s (ID=%i, %s line %i) names him as its commander",
-                   commander->name, commander->id, commander->state, unit.GetName(), unit.id,
-                   PatternFile(folderPattern, file), static_cast<int>(unit.sourceLine))};
-    }
-    return std::nullopt;
 }
 
 void CheckCommanderRanges(const sUnitLists& units, std::vector<std::wstring>& lines) {

@@ -4,7 +4,6 @@
 
 #include "files/ai_data_file.h"
 #include "files/commander_files.h"
-#include "files/file_fields.h"
 #include "files/map_side_files.h"
 #include "files/recon_files.h"
 #include "files/save_set.h"
@@ -33,12 +32,7 @@ void cGame::LoadAirUnitFile() {
 
 void cGame::LoadFleetFile() { LoadFleets(folderPattern, countries, fleets, startMode == kStartSavedGame, map.get()); }
 
-void cGame::LoadNavalUnitFile() {
-    LoadNavalUnits(folderPattern, countries, units, startMode == kStartSavedGame);
-    // The last unit file read: every commander's link is known.
-    if (const auto contradiction = FindCommanderStateContradiction(folderPattern, units))
-        LoadError(contradiction->file, contradiction->line, contradiction->field, contradiction->problem);
-}
+void cGame::LoadNavalUnitFile() { LoadNavalUnits(folderPattern, countries, units, startMode == kStartSavedGame); }
 
 void cGame::LoadUnitNameFile() {
     LoadUnitNames(folderPattern, countries, unitNameFile, startMode == kStartSavedGame);

@@ -286,13 +286,24 @@ private:
         });
         for (const sCommander* commander : game_.units.commanders) {
             if (!commander || !commander->unit) continue;
-            if (!isAlive(commander->unit))
-                Add(L"commanders.csv", 0, Format(L"ID %i", commander->id),
-                    Format(L"commander %s leads a unit that is no longer in the game", commander->name));
-            else if (commander->unit->commander != commander)
-                Add(L"commanders.csv", 0, Format(L"ID %i", commander->id),
-                    Format(L"commander %s leads %s (ID=%i), which names another", commander->name,
-                           commander->unit->GetName(), commander->unit->id));
+            if (!isAlive(commander->unit)) {
+                Add(L"commanders.csv", commander->sourceLine, L"ID",
+                    Format(L"commander %s (ID=%i) leads a unit that is no longer in the game", commander->name,
+                           commander->id));
+                continue;
+            }
+            const cUnit& unit = *commander->unit;
+            if (unit.commander != commander)
+                Add(L"commanders.csv", commander->sourceLine, L"ID",
+                    Format(L"commander %s (ID=%i) leads %s (ID=%i), which names another", commander->name, commander->id,
+                           unit.GetName(), unit.id));
+            // The computer gives a commander who is not marked assigned another unit: he would lead two.
+            if (commander->state != kCommanderAssigned)
+                Add(L"commanders.csv", commander->sourceLine,
+                    L"State [0=not assigned 1=on his way to HQ 2=assigned]",
+                    Format(L"commander %s (ID=%i) is in state %i, yet %s (ID=%i, %s line %i) names him as its commander",
+                           commander->name, commander->id, commander->state, unit.GetName(), unit.id,
+                           Path(FileOf(unit).name), static_cast<int>(unit.sourceLine)));
         }
     }
 
