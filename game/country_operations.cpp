@@ -278,6 +278,8 @@ bool Surrender(cCountry& country, cGame& game, std::wstring& title, std::wstring
 void MakePeace(cCountry& country, cGame& game, bool returnControl) {
     if (!country.IsAtAnyWar(game.relations)) return;
     GameLockGuard lock(__FILE__, __LINE__);
+    // Peace first: a port handed back then sends out only the fleets still at war with its holder.
+    game.relations.EndAllWars(country.id);
     if (returnControl) game.map->ReturnControlToOwner(country.id);
     std::vector<cJednostka*> leaving;
     auto collect = [&](cJednostka* unit) {
@@ -288,6 +290,5 @@ void MakePeace(cCountry& country, cGame& game, bool returnControl) {
     for (cJednostkaLadowa* unit : game.units.landUnits) collect(unit);
     for (cJednostkaLotnicza* unit : game.units.airUnits) collect(unit);
     for (cJednostka* unit : leaving) unit->MoveToReservePool();
-    game.relations.EndAllWars(country.id);
     country.alliance = kAllianceNeutral;
 }
