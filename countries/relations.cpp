@@ -43,7 +43,10 @@ void cRelationsMatrix::RequireIds(int a, int b, const char* zeroKey) const {
 
 void cRelationsMatrix::SetWar(int a, int b, bool war) {
     RequireIds(a, b, "country_id_parameter_was_0_while_setting_war.");
-    cells_[Index(a, b)].war = war ? 1 : 0;
+    uint8_t& cell = cells_[Index(a, b)].war;
+    const bool begun = war && cell == 0 && a != b;
+    cell = war ? 1 : 0;
+    if (begun && listener_) listener_->WarBegun(a, b);
 }
 
 void cRelationsMatrix::EndAllWars(int c) {

@@ -5,6 +5,14 @@
 #include <string_view>
 #include <vector>
 
+// Told of each war as it begins, whoever declares it (a player, the computer, an event, an alliance joined).
+class cWarListener {
+public:
+    virtual ~cWarListener() = default;
+    // A is now at war with B (the one direction just written).
+    virtual void WarBegun(int a, int b) = 0;
+};
+
 class cRelationsMatrix {
 public:
     // (Re)sizes the matrix for `count` countries, every cell at peace and without losses; the shares 0.
@@ -17,8 +25,11 @@ public:
         if (!Valid(a) || !Valid(b)) return ReportBadIds(a, b);
         return a != b && cells_[Index(a, b)].war != 0;
     }
-    // Writes the one direction (a, b); every war starts with two calls.
+    // Writes the one direction (a, b); every war starts with two calls. A cell turning to war tells the
+    // listener, after it is written.
     void SetWar(int a, int b, bool war);
+    // The game's listener (null: none, as while the tables are read).
+    void SetWarListener(cWarListener* listener) { listener_ = listener; }
     // Clears (c, i) and (i, c) for every country i that c is at war with.
     void EndAllWars(int c);
     void AddLosses(int a, int b, float losses);
@@ -44,4 +55,5 @@ private:
     int count_ = 0;
     std::vector<sCell> cells_;
     std::vector<float> shares_;
+    cWarListener* listener_ = nullptr;
 };

@@ -47,17 +47,15 @@ private:
     std::vector<int8_t> war_;
 };
 
-// A land or air unit leaves the map for its owner's pool; a ship (never on a hex) stays. A harbour is built
-// where it stands and cannot wait in a pool: it is lost.
-void SendToPool(cUnit* unit) {
+}  // namespace
+
+void SendUnitToPool(cUnit* unit) {
     if (unit && unit->GetType() == kArtificialHarbour) {
         unit->Kill();
         return;
     }
     if (auto* mover = dynamic_cast<cJednostka*>(unit)) mover->MoveToReservePool();
 }
-
-}  // namespace
 
 void AbsorbUnsuppliedHexes(cMap& map, const std::vector<cCity*>& cities) {
     Log(L"Wchlaniam hexy bez zaopatrzenia");
@@ -147,7 +145,6 @@ void AbsorbUnsuppliedHexes(cMap& map, const std::vector<cCity*>& cities) {
 
 void TransferCountryHexes(cMap& map, int fromId, int toId) {
     GameLockGuard lock(__FILE__, __LINE__);
-    const cMapServices& services = MapServices();
     const std::span<sHex> hexes = map.Hexes();
     std::vector<sHex*> changed;
     for (sHex& hex : hexes) {
@@ -169,8 +166,7 @@ void TransferCountryHexes(cMap& map, int fromId, int toId) {
         refresh(hex);
         for (int direction : {HEX_N, HEX_SW, HEX_NW}) refresh(map.GetNeighbour(hex->column, hex->row, direction));
     }
-    for (sHex* hex : changed)
-        if (hex->unit && hex->unit->owner != toId && !services.IsAlliedWith(hex->unit->owner, toId)) SendToPool(hex->unit);
+    for (sHex* hex : changed) map.ClearHexForNewController(*hex);
 }
 
 namespace {
@@ -191,11 +187,10 @@ bool ChangeStripe(cMap& map, int column, int row, int count, int countryId, bool
         sHex& hex = map.GetHex(column, r);
         // Water keeps no controller.
         if (hex.IsWater()) continue;
+        // A foreign unit that is not the country's ally leaves for its pool as control changes.
         hex.SetController(map, countryId);
         hex.SetOwner(map, countryId);
         if (originalOwner) hex.originalOwner = static_cast<uint8_t>(countryId);
-        if (hex.unit && hex.unit->owner != countryId && !services.IsAlliedWith(hex.unit->owner, countryId))
-            SendToPool(hex.unit);
     }
     return true;
 }
@@ -217,15 +212,11 @@ void Annex(cMap& map, int annexedId, int annexingId) {
         for (int column = 0; column < map.GetWidth(); ++column) {
             sHex& hex = map.GetHex(column, row);
             if (hex.controller == annexedId) {
-                if (hex.owner == annexedId) {
-                    hex.SetController(map, annexingId);
-                    hex.SetOwner(map, annexingId);
-                } else {
-                    hex.SetController(map, hex.owner);
-                }
+                // The unit first, so that a unit of a third country is named in the log; one at war with the
+                // annexed country stays only if the new controller is its country or an ally.
                 if (cUnit* unit = hex.unit) {
                     if (services.IsAlliedWith(unit->owner, annexedId)) {
-                        SendToPool(unit);
+                        SendUnitToPool(unit);
                     } else if (!services.IsAtWar(unit->owner, annexedId)) {
                         // A unit that can hold no hex of this country is a fault of the data or of a rule; the
                         // unit leaves for its pool and the game goes on.
@@ -238,8 +229,14 @@ void Annex(cMap& map, int annexedId, int annexingId) {
                                                 owner ? owner->name : std::wstring(L"?")));
                         Log(L"ERROR: And if its not enemy or ally - it cannot occupy this hex! The unit goes to its "
                             L"reserve pool.");
-                        SendToPool(unit);
+                        SendUnitToPool(unit);
                     }
+                }
+                if (hex.owner == annexedId) {
+                    hex.SetController(map, annexingId);
+                    hex.SetOwner(map, annexingId);
+                } else {
+                    hex.SetController(map, hex.owner);
                 }
                 map.RetreatFromCapturedPort(column, row);
             } else if (hex.owner == annexedId && hex.controller != 0) {

@@ -5,12 +5,18 @@
 
 class cCity;
 class cMap;
+class cUnit;
+
+// A land or air unit leaves the map for its owner's pool; a ship (never on a hex) stays. A harbour is built
+// where it stands and cannot wait in a pool: it is lost. Every unit whose hex changes to a controller it
+// may not stand under goes this way (cMap::ClearHexForNewController).
+void SendUnitToPool(cUnit* unit);
 
 // The end of the impulse: every empty land hex not linked to a city of its controller's side goes to the
 // first neighbouring enemy that is, unless a harbour of that side lies within its radius.
 void AbsorbUnsuppliedHexes(cMap& map, const std::vector<cCity*>& cities);
 // Every hex the first country controls becomes the second's in all three; foreign units there that are
-// not the second's allies go to their pools.
+// not the second's allies go to their pools, and the second's enemies' fleets leave its new ports.
 void TransferCountryHexes(cMap& map, int fromId, int toId);
 // A vertical stripe of `count` hexes downward from (column, row) becomes the country's; water is
 // skipped. Parameters off the map, a count below 1 or an ID that names no country change nothing and

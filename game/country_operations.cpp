@@ -280,6 +280,8 @@ bool CountryMayReceive(const cCountry& country) { return country.isActive; }
 void MakePeace(cCountry& country, cGame& game, bool returnControl) {
     if (!country.IsAtAnyWar(game.relations)) return;
     GameLockGuard lock(__FILE__, __LINE__);
+    // Peace first: a port handed back then sends out only the fleets still at war with its holder.
+    game.relations.EndAllWars(country.id);
     if (returnControl) {
         std::vector<int> outOfGame;
         for (const auto& other : game.countries)
@@ -295,6 +297,5 @@ void MakePeace(cCountry& country, cGame& game, bool returnControl) {
     for (cJednostkaLadowa* unit : game.units.landUnits) collect(unit);
     for (cJednostkaLotnicza* unit : game.units.airUnits) collect(unit);
     for (cJednostka* unit : leaving) unit->MoveToReservePool();
-    game.relations.EndAllWars(country.id);
     country.alliance = kAllianceNeutral;
 }

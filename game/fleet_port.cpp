@@ -1,4 +1,4 @@
-// A fleet leaving a port that an enemy has taken.
+// A fleet leaving a port that an enemy has taken, or whose holder it has come to be at war with.
 #include "game/fleet_port.h"
 
 #include <vector>
@@ -15,12 +15,34 @@ void cGame::FleetLeaveEnemyPort(cFleet& fleet) {
     if (!fleet.LeaveEnemyPort()) Log(L"ERROR: %s cannot retreat to adjacent seazone from captured port!", fleet.GetName());
 }
 
-void FleetsLeaveEnemyPorts(cGame& game) {
+namespace {
+
+// Whether the fleet lies in a port held by an enemy of its country.
+bool InEnemyPort(const cGame& game, const cFleet& fleet) {
+    return game.seaGraph.IsValidId(fleet.node) && !game.seaGraph.MayEnter(fleet.node, fleet.owner, false, *game.map);
+}
+
+// The fleets `pick` chooses that lie in an enemy's port leave it; a fleet that leaves may change the list,
+// so a copy is walked.
+template <class Pick>
+void LeaveEnemyPorts(cGame& game, Pick pick) {
     if (!game.map) return;
-    // A fleet that leaves may change the list; walk a copy.
     const std::vector<cFleet*> lying = game.fleets;
     for (cFleet* fleet : lying)
-        if (fleet && game.seaGraph.IsValidId(fleet->node) &&
-            !game.seaGraph.MayEnter(fleet->node, fleet->owner, false, *game.map))
-            game.FleetLeaveEnemyPort(*fleet);
+        if (fleet && pick(*fleet) && InEnemyPort(game, *fleet)) game.FleetLeaveEnemyPort(*fleet);
+}
+
+}  // namespace
+
+void FleetsLeaveEnemyPorts(cGame& game) {
+    LeaveEnemyPorts(game, [](const cFleet&) { return true; });
+}
+
+void cGame::EnemyFleetsLeavePort(int nodeId) {
+    LeaveEnemyPorts(*this, [nodeId](const cFleet& fleet) { return fleet.node == nodeId; });
+}
+
+void cGame::WarBegun(int a, int b) {
+    // While the tables are read there is no map yet, and a save holds no fleet in an enemy's port.
+    LeaveEnemyPorts(*this, [a, b](const cFleet& fleet) { return fleet.owner == a || fleet.owner == b; });
 }

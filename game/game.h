@@ -61,6 +61,7 @@ class cGame : public cGameSession,
               public cUnitMapServices,
               public cCameraServices,
               public cPortServices,
+              public cWarListener,
               public cMapDrawServices {
 public:
     static constexpr int kEventFlagCount = 40000;
@@ -341,13 +342,19 @@ public:
     bool IsAlliedWith(int countryId, int otherId) const override;
     bool IsAtWar(int countryId, int otherId) const override;
 
-    // --- cPortServices (game_capture.cpp) ---
+    // --- cPortServices (game_capture.cpp, fleet_port.cpp) ---
     int FindNodeByMainHex(int column, int row) const override { return seaGraph.FindNodeByMainHex(column, row); }
     // Each fleet in the node, in list order, leaves through FleetLeaveEnemyPort.
     void FleetsLeaveEnemyPort(int nodeId) override;
     // One fleet leaves an enemy-held port for a neighbouring node.
     // A fleet without a sea zone to leave to stays, with an ERROR line (fleet_port.cpp).
     void FleetLeaveEnemyPort(cFleet& fleet);
+    // The fleets in the node that may not lie there (FleetsLeaveEnemyPorts' test) leave (fleet_port.cpp).
+    void EnemyFleetsLeavePort(int nodeId) override;
+    // The unit goes to its pool through SendUnitToPool; the last move can no longer be undone (game_capture.cpp).
+    void UnitLeavesForPool(cUnit& unit) override;
+    // --- cWarListener (fleet_port.cpp): a war begun drives the fleets of both sides out of the other's ports ---
+    void WarBegun(int a, int b) override;
     // --- cMapDrawServices (game_map_draw.cpp) ---
     ArgbColour CountryColour(int countryId) const override;
     int CountryAlliance(int countryId) const override;

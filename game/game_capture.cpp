@@ -1,7 +1,10 @@
-// The game's side of hex control: the map's border bits over the sea graph and the fleets of a captured port.
+// The game's side of hex control: the map's border bits over the sea graph, the fleets of a captured port
+// and the units displaced by a change of control.
 #include "game/game.h"
 
 #include <vector>
+
+#include "game/area_control.h"
 
 #include "map/hex_map.h"
 #include "units/fleet.h"
@@ -19,4 +22,10 @@ void cGame::FleetsLeaveEnemyPort(int nodeId) {
     const std::vector<cFleet*> lying = fleets;
     for (cFleet* fleet : lying)
         if (fleet && fleet->node == nodeId) FleetLeaveEnemyPort(*fleet);
+}
+
+void cGame::UnitLeavesForPool(cUnit& unit) {
+    // An undo could not bring the unit back from its pool, so the move that displaced it stays made.
+    controller.moveUndo.Forget();
+    SendUnitToPool(&unit);
 }

@@ -37,8 +37,10 @@ void RefreshAround(cMap& map, sHex& hex) {
 }  // namespace
 
 void sHex::SetController(cMap& map, int countryId) {
+    const bool changed = controller != countryId;
     controller = static_cast<uint8_t>(countryId);
     RefreshAround(map, *this);
+    if (changed) map.ClearHexForNewController(*this);
 }
 
 void sHex::SetOwner(cMap& map, int countryId) {
@@ -92,6 +94,18 @@ void cMap::RetreatFromCapturedPort(int column, int row) {
                          hex.city->GetName(), column, row),
                   1);
     portServices_->FleetsLeaveEnemyPort(node);
+}
+
+void cMap::ClearHexForNewController(sHex& hex) {
+    if (!portServices_ || hex.IsWater()) return;
+    // No rule lets a unit stand on land that neither its country nor an ally holds: every path that changes
+    // control under one (a capture beside a third country's unit, a peace, an event) sends it to its pool.
+    if (hex.unit && !hex.IsControlledByFriend(MapServices().UnitOwner(*hex.unit)))
+        portServices_->UnitLeavesForPool(*hex.unit);
+    if (hex.city && hex.city->IsPort()) {
+        const int node = portServices_->FindNodeByMainHex(hex.column, hex.row);
+        if (node >= 1) portServices_->EnemyFleetsLeavePort(node);
+    }
 }
 
 void cMap::CaptureHex(int countryId, int column, int row, std::vector<sHexChange>* changes) {

@@ -9,8 +9,10 @@ struct sHexChange {
     friend bool operator==(const sHexChange&, const sHexChange&) = default;
 };
 
-// What a capture needs of the sea graph and the fleets, which the map does not hold: the game fills it,
-// tests fake it.
+class cUnit;
+
+// What a change of control needs of the sea graph, the fleets and the pools, which the map does not hold:
+// the game fills it, tests fake it.
 class cPortServices {
 public:
     virtual ~cPortServices() = default;
@@ -18,4 +20,8 @@ public:
     virtual int FindNodeByMainHex(int column, int row) const = 0;
     // Every fleet lying in the node leaves it for a neighbouring node, in the order of the game's fleet list.
     virtual void FleetsLeaveEnemyPort(int nodeId) = 0;
+    // Only the fleets lying in the port node whose countries are at war with its holder leave, in list order.
+    virtual void EnemyFleetsLeavePort(int nodeId) = 0;
+    // The unit standing on a hex its country may no longer hold leaves the map for its pool.
+    virtual void UnitLeavesForPool(cUnit& unit) = 0;
 };

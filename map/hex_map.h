@@ -96,7 +96,8 @@ struct sHex {
     bool CanAirborneLand(int countryId) const;
 
     // Control and ownership (hex_control.cpp). Each sets the country, then refreshes the border bits of
-    // this hex and of its N, SW and NW neighbours, whose stored sides face this hex.
+    // this hex and of its N, SW and NW neighbours, whose stored sides face this hex. A change of controller
+    // also clears the hex of units and fleets that may not stay (cMap::ClearHexForNewController).
     void SetController(cMap& map, int countryId);
     void SetOwner(cMap& map, int countryId);
     // Recomputes the owner and controller bits of the NE, SE and S sides of a land hex; a side whose
@@ -259,7 +260,12 @@ public:
     void CaptureHex(int countryId, int column, int row, std::vector<sHexChange>* changes);
     // When the hex holds a port city, every fleet lying in its sea node leaves to a neighbouring node.
     void RetreatFromCapturedPort(int column, int row);
-    // The seam through which a captured port's fleets leave (the game's; null: no sea graph or fleets).
+    // After a change of the land hex's controller, whoever may no longer stay leaves: a land or air unit
+    // whose country is neither the controller nor its ally goes to its pool, and in a port, the fleets of
+    // the controller's enemies put out to sea. Needs the port services; without them it does nothing.
+    void ClearHexForNewController(sHex& hex);
+    // The seam through which a captured port's fleets leave and displaced units go to their pools (the
+    // game's; null: no sea graph, fleets or pools).
     void SetPortServices(cPortServices* services) { portServices_ = services; }
 
     // Marked hexes and the computer opponent's scratch services (marked_hexes.cpp, map_queries.cpp).

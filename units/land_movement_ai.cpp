@@ -184,18 +184,18 @@ bool cUnit::AiTryStrategicTransfer(const cCity& city, int& outColumn, int& outRo
                          country->strategicMovementPoints >= OwnerConstants().Int(kSlotStrategicLand + GetType()) &&
                          world.FogOfWar() > 0 && spottedLevel == 0 && map.IsInside(city.column, city.row);
     if (allowed) {
-        if (!map.GetHex(city.column, city.row).unit) {
+        // The city itself only while its country or an ally holds it; else a free neighbour that they hold.
+        const sHex& cityHex = map.GetHex(city.column, city.row);
+        if (!cityHex.unit && MayStandOn(cityHex)) {
             outColumn = city.column;
             outRow = city.row;
             Log(Format(L"[AI] cheat: przenosimy jednostke prosto do miasta %s [%i,%i]", city.GetName(), city.column,
                        city.row));
             return true;
         }
-        const cMapServices& services = MapServices();
         for (int direction = 0; direction < kHexDirections; ++direction) {
             const sHex* hex = map.GetNeighbour(city.column, city.row, direction);
-            if (!hex || hex->unit || hex->controller == 0) continue;
-            if (hex->controller != owner && !services.IsAlliedWith(owner, hex->controller)) continue;
+            if (!hex || hex->unit || !MayStandOn(*hex)) continue;
             outColumn = hex->column;
             outRow = hex->row;
             Log(Format(L"[AI] cheat: przenosimy jednostke na przylegajacy do miasta %s [%i,%i] hex", city.GetName(),

@@ -92,8 +92,12 @@ public:
     void UnfreezeAndRefill();
     // When level + n stays above 0: level + n and the effectiveness is recomputed; otherwise nothing.
     void AddLevel(int n);
+    // Whether a land or air unit may stand on the hex: land that its country or an ally holds. Every order
+    // that puts a unit on a hex without a move asks this (a move's range asks it hex by hex).
+    bool MayStandOn(const sHex& hex) const;
     // Moves a land or air unit that stands on the map to an empty hex of the map (scripted events). A target
-    // off the map, a held target or a unit not on the map changes nothing. True when the unit moved.
+    // off the map, a held target, one the unit may not stand on or a unit not on the map changes nothing.
+    // True when the unit moved.
     bool MoveToEmptyHex(int column, int row);
     // Puts a land or air unit of the land-and-air pool on the hex, supplied by the city on it or the last
     // qualifying city beside it; without one the program ends. A target off the map or held by another unit,

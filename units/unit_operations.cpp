@@ -266,12 +266,14 @@ void cUnit::AddLevel(int n) {
 
 // --- Placing units ---
 
+bool cUnit::MayStandOn(const sHex& hex) const { return !hex.IsWater() && hex.IsControlledByFriend(owner); }
+
 bool cUnit::MoveToEmptyHex(int targetColumn, int targetRow) {
     if (!dynamic_cast<cJednostka*>(this)) return false;
     cMap& map = RequireUnitWorld().Map();
     if (!map.IsInside(targetColumn, targetRow) || !map.IsInside(column, row)) return false;
     sHex& target = map.GetHex(targetColumn, targetRow);
-    if (target.unit) return false;
+    if (target.unit || !MayStandOn(target)) return false;
     LeaveHex(map, *this);
     target.unit = this;
     column = targetColumn;

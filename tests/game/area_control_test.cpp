@@ -1,16 +1,26 @@
 // Control over areas: absorption of a cut-off pocket, annexation, transfers and stripes.
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <functional>
 #include <string>
 
 #include "countries/country.h"
+#include "countries/diplomacy.h"
+#include "events/event_records.h"
+#include "events/world_effects.h"
+#include "framework/preferences.h"
 #include "game/area_control.h"
+#include "game/country_operations.h"
 #include "game/country_units.h"
+#include "game/diplomacy_order.h"
 #include "game/game.h"
 #include "game_fixture.h"
+#include "kit/game_lock.h"
 #include "kit/helpers.h"
 #include "map/cities.h"
 #include "map/map_source.h"
+#include "map/topography.h"
 #include "units/fleet.h"
 
 namespace {
@@ -243,6 +253,202 @@ TEST(HexAreas, FleetsLeaveATakenPortOrStayWhenNoZoneIsLinked) {
     EXPECT_EQ(game->fleets[1]->node, 3);
     EXPECT_TRUE(log.Contains(L"Fleet 1 left port which became enemy controlled and moved to Grey Sea"));
     EXPECT_TRUE(log.Contains(L"ERROR: Fleet 3 cannot retreat to adjacent seazone from captured port!"));
+}
+
+}  // namespace
+
+namespace {
+
+// Arland (1) and Borvia (2) at war; Cordia (4), Arland's ally, at peace with Borvia. Borvia's port at (3, 0)
+// is sea node 1, linked to the zone 2.
+struct sStandingGame : sCodeGame {
+    sStandingGame() {
+        LoadEnglishTexts();
+        cCountry cordia;
+        cordia.id = 4;
+        cordia.name = L"Cordia";
+        cordia.isActive = true;
+        cordia.alliance = kAlliesMember;
+        game->countries.AppendCopyOf(cordia);
+        game->relations.Reset(4);
+        War(1, 2);
+        auto& nodes = game->seaGraph.Nodes();
+        nodes.resize(2);
+        nodes[0].id = 1;
+        nodes[0].type = SEA_NODE_PORT;
+        nodes[0].column = 3;
+        nodes[0].row = 0;
+        nodes[0].edges.push_back({2});
+        nodes[1].id = 2;
+        nodes[1].name = L"Grey Sea";
+        AddCity(3, 0, CITY_PORT);
+    }
+    void War(int a, int b) {
+        game->relations.SetWar(a, b, true);
+        game->relations.SetWar(b, a, true);
+    }
+    cCity* AddCity(int column, int row, int type) {
+        auto* city = new cCity;
+        city->column = column;
+        city->row = row;
+        city->type = type;
+        game->cities.push_back(city);
+        game->map->GetHex(column, row).city = city;
+        return city;
+    }
+    cJednostkaLadowa* Put(int owner, int column, int row, int id) {
+        cJednostkaLadowa* unit = AddLand(owner, column, row, id);
+        game->map->GetHex(column, row).unit = unit;
+        return unit;
+    }
+    cFleet* Moor(int owner, int node) {
+        auto* fleet = new cFleet;
+        fleet->SetName(L"Fleet of " + std::to_wstring(owner));
+        fleet->owner = owner;
+        fleet->node = node;
+        game->fleets.push_back(fleet);
+        return fleet;
+    }
+    // What the save reader refuses: a unit on land neither its country nor an ally holds, a fleet in a port
+    // its country may not enter.
+    std::wstring Misplaced() {
+        std::wstring found;
+        for (const cJednostkaLadowa* unit : game->units.landUnits) {
+            const sHex& hex = game->map->GetHex(unit->column, unit->row);
+            if (hex.IsWater() || !hex.IsControlledByFriend(unit->owner)) found += unit->GetName() + L"; ";
+        }
+        for (const cFleet* fleet : game->fleets)
+            if (!game->seaGraph.MayEnter(fleet->node, fleet->owner, false, *game->map)) found += fleet->GetName() + L"; ";
+        return found;
+    }
+};
+
+// Runs one scripted effect as an event does.
+bool RunEffect(cGame& game, const wchar_t* method, std::initializer_list<double> params) {
+    sEventEffect effect;
+    effect.line = 1;
+    effect.method = method;
+    size_t k = 0;
+    for (double value : params) effect.param[k++] = value;
+    GameLockGuard lock(__FILE__, __LINE__);
+    return RunWorldEffect(game, effect);
+}
+
+// What a case leaves to check: a unit and where it must end (its pool, or the hex given), a fleet and its node.
+struct sWatched {
+    cJednostkaLadowa* unit = nullptr;
+    bool unitInPool = false;
+    int column = -1, row = -1;
+    cFleet* fleet = nullptr;
+    int fleetNode = 0;
+};
+
+// Every change of control or of war under a unit or a fleet, and every order that puts a unit on a hex without
+// a move, leaves each where the rules let it be: a unit on its country's or an ally's land or in its pool, a
+// fleet out of an enemy's port.
+TEST(HexAreas, NoUnitOrFleetStaysWhereItMayNot) {
+    const struct {
+        const char* path;
+        std::function<sWatched(sStandingGame&)> act;
+    } cases[] = {
+        {"a: Borvia marches in beside Cordia's unit on Arland's land: the hex changes hands, the unit goes",
+         [](sStandingGame& g) {
+             sWatched w{g.Put(4, 2, 1, 41), true};
+             g->controller.moveUndo.Record(*g.Put(2, 2, 2, 21));
+             g->map->CaptureHex(2, 2, 2, &g->controller.moveUndo.hexChanges);
+             EXPECT_EQ(g->map->GetHex(2, 1).controller, 2);
+             // An undo would hand the hex back without the unit: the move stays made.
+             EXPECT_EQ(g->controller.moveUndo.unit, nullptr);
+             return w;
+         }},
+        {"b: Arland's peace returns Borvia's hex under Cordia's unit",
+         [](sStandingGame& g) {
+             g->map->GetHex(4, 1).controller = 1;
+             g.War(4, 2);
+             sWatched w{g.Put(4, 4, 1, 41), true};
+             MakePeace(*g->CountryById(1), *g, true);
+             EXPECT_EQ(g->map->GetHex(4, 1).controller, 2);
+             return w;
+         }},
+        {"c: a strategic transfer to Arland's city held by Borvia ends beside it, on Arland's land",
+         [](sStandingGame& g) {
+             cCity* home = g.AddCity(0, 3, CITY_REGULAR);
+             cCity* handed = g.AddCity(2, 2, CITY_REGULAR);
+             g->map->GetHex(2, 2).controller = 2;
+             g->controller.topography.ComputeWorldTopography(*g->map, g->cities);
+             g->controller.topography.AssignNearestCities(*g->map, g->cities);
+             g->strategicMovement = std::make_unique<cStrategicMovement>();
+             g->strategicMovement->Init(4);
+             sTopographyGroup own;
+             own.cities = {home, handed};
+             g->strategicMovement->SetCountryTopography(1, {own});
+             cJednostkaLadowa* unit = g.Put(1, 0, 3, 11);
+             const int fog = gFogOfWar;
+             gFogOfWar = 3;
+             int column = -1, row = -1;
+             EXPECT_TRUE(unit->AiTryStrategicTransfer(*handed, column, row));
+             gFogOfWar = fog;
+             EXPECT_TRUE(unit->MoveToEmptyHex(column, row));
+             EXPECT_EQ(HexDistance(column, row, 2, 2), 1);
+             return sWatched{unit, false, column, row};
+         }},
+        {"d: Unit.Teleport onto Borvia's hex is refused",
+         [](sStandingGame& g) {
+             sWatched w{g.Put(1, 1, 1, 11), false, 1, 1};
+             EXPECT_TRUE(RunEffect(*g, L"Unit.Teleport", {1, 1, 4, 1}));
+             return w;
+         }},
+        {"d: Unit.Teleport onto a neutral's hex is refused, onto an ally's taken",
+         [](sStandingGame& g) {
+             g->map->GetHex(4, 3).controller = 3;
+             g->map->GetHex(5, 3).controller = 4;
+             sWatched w{g.Put(1, 1, 1, 11), false, 5, 3};
+             EXPECT_TRUE(RunEffect(*g, L"Unit.Teleport", {1, 1, 4, 3}));
+             EXPECT_EQ(g->map->GetHex(1, 1).unit, w.unit);
+             EXPECT_TRUE(RunEffect(*g, L"Unit.Teleport", {1, 1, 5, 3}));
+             return w;
+         }},
+        {"e: Cordia declares war on Borvia, whose port holds Cordia's fleet",
+         [](sStandingGame& g) {
+             sWatched w;
+             w.fleet = g.Moor(4, 1);
+             w.fleetNode = 2;
+             sDiplomacyWorld world = DiplomacyWorldOf(*g);
+             DeclareWar(world, *g->CountryById(4), *g->CountryById(2), false);
+             EXPECT_TRUE(g->relations.IsAtWar(4, 2));
+             return w;
+         }},
+        {"e: Arland's peace returns Borvia's port to it with Cordia's fleet inside, at war with Borvia",
+         [](sStandingGame& g) {
+             g->map->GetHex(3, 0).controller = 1;
+             g.War(4, 2);
+             sWatched w;
+             w.fleet = g.Moor(4, 1);
+             w.fleetNode = 2;
+             g.Moor(1, 1);  // Arland's own fleet makes peace with the holder and stays
+             MakePeace(*g->CountryById(1), *g, true);
+             EXPECT_EQ(g->fleets[1]->node, 1);
+             return w;
+         }},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.path);
+        sStandingGame g;
+        CapturedLog log;
+        const sWatched w = c.act(g);
+        EXPECT_EQ(g.Misplaced(), L"");
+        if (w.unit) {
+            EXPECT_EQ(!w.unit->IsOnMap(), w.unitInPool);
+            const auto& pool = g->units.landAirPool;
+            EXPECT_EQ(std::find(pool.begin(), pool.end(), w.unit) != pool.end(), w.unitInPool);
+            if (!w.unitInPool) {
+                EXPECT_EQ(w.unit->column, w.column);
+                EXPECT_EQ(w.unit->row, w.row);
+                EXPECT_EQ(g->map->GetHex(w.column, w.row).unit, w.unit);
+            }
+        }
+        if (w.fleet) EXPECT_EQ(w.fleet->node, w.fleetNode);
+    }
 }
 
 }  // namespace

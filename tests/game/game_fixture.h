@@ -147,8 +147,8 @@ struct sCodeGame {
             game->countries.AppendCopyOf(record);
         }
         game->relations.Reset(3);
-        // Border bits as a loaded game has them.
-        game->map->UpdateSeaZoneBorders(game->seaGraph);
+        // Border bits and the map's seam to fleets and pools as a loaded game has them.
+        game->UpdateSeaZoneBorders();
     }
     cGame& operator*() { return *game; }
     cGame* operator->() { return game.get(); }

@@ -43,6 +43,8 @@ public:
         const sHexCoord at = nodes.at(nodeId);
         retreats.push_back({at.column, at.row, map_.GetHex(at.column, at.row).controller});
     }
+    void EnemyFleetsLeavePort(int) override {}
+    void UnitLeavesForPool(cUnit&) override {}
 
     std::map<int, sHexCoord> nodes;
     std::vector<sHexChange> retreats;  // node's hex and its controller when the fleets left

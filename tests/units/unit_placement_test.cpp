@@ -366,9 +366,9 @@ TEST(OnePlace, MoveToEmptyHex) {
     world.AddLand(1, 4, 4);
     auto* pooled = world.AddToPool<cJednostkaLadowa>(1, kInfantry);
 
-    // Off the map on every side, a held hex, or a unit that is not on the map: nothing changes.
+    // Off the map on every side, a held hex, an enemy's hex, or a unit that is not on the map: nothing changes.
     const auto before = world.HexUnits();
-    const std::pair<int, int> refused[] = {{-1, 3}, {3, -1}, {-5, -5}, {10, 3}, {3, 8}, {4, 4}};
+    const std::pair<int, int> refused[] = {{-1, 3}, {3, -1}, {-5, -5}, {10, 3}, {3, 8}, {4, 4}, {7, 6}};
     for (const auto& [column, row] : refused) {
         EXPECT_FALSE(unit->MoveToEmptyHex(column, row)) << column << "," << row;
         EXPECT_EQ(unit->column, 3);
@@ -378,10 +378,11 @@ TEST(OnePlace, MoveToEmptyHex) {
     EXPECT_TRUE(world.ChangedHexes(before).empty());
     EXPECT_TRUE(world.OnePlacePerUnit());
 
-    ASSERT_TRUE(unit->MoveToEmptyHex(7, 6));
-    EXPECT_EQ(unit->column, 7);
+    // An ally's hex takes it.
+    ASSERT_TRUE(unit->MoveToEmptyHex(9, 6));
+    EXPECT_EQ(unit->column, 9);
     EXPECT_EQ(unit->row, 6);
-    EXPECT_EQ(world.ChangedHexes(before), (Hexes{{3, 3}, {7, 6}}));
+    EXPECT_EQ(world.ChangedHexes(before), (Hexes{{3, 3}, {9, 6}}));
     EXPECT_TRUE(world.OnePlacePerUnit());
 }
 

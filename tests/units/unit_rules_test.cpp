@@ -366,7 +366,7 @@ TEST(UnitQueries, NearestCitySpottedAndOnMap) {
     world.topography.AssignNearestCities(world.map, {west, east});
     cJednostkaLadowa* unit = world.AddLand(1, 2, 2);
     EXPECT_EQ(unit->GetNearestCity(), west);
-    ASSERT_TRUE(unit->MoveToEmptyHex(7, 6));
+    ASSERT_TRUE(unit->MoveToEmptyHex(9, 6));  // an ally's hex
     EXPECT_EQ(unit->GetNearestCity(), east);
     EXPECT_TRUE(unit->IsOnMap());
     auto* pooled = world.AddToPool<cJednostkaLadowa>(1, kInfantry);
