@@ -734,7 +734,7 @@ bool TeleportUnit(sRun& run) {
     cUnit* unit = run.Hex(0).unit;
     if (!unit) return true;
     // Nor on land of a neutral or an enemy that nobody took: the same reader refuses it.
-    if (!run.Hex(2).IsControlledByFriend(unit->owner))
+    if (!unit->MayStandOn(run.Hex(2)))
         return run.Refuse(L"(%i, %i) is held by country %i, neither the unit's own nor an ally", run.Int(2), run.Int(3),
                           int{run.Hex(2).controller});
     unit->MoveToEmptyHex(run.Int(2), run.Int(3));

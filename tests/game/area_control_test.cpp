@@ -395,7 +395,7 @@ TEST(HexAreas, NoUnitOrFleetStaysWhereItMayNot) {
         {"d: Unit.Teleport onto Borvia's hex is refused",
          [](sStandingGame& g) {
              sWatched w{g.Put(1, 1, 1, 11), false, 1, 1};
-             EXPECT_TRUE(RunEffect(*g, L"Unit.Teleport", {1, 1, 4, 1}));
+             EXPECT_FALSE(RunEffect(*g, L"Unit.Teleport", {1, 1, 4, 1}));
              return w;
          }},
         {"d: Unit.Teleport onto a neutral's hex is refused, onto an ally's taken",
@@ -403,7 +403,7 @@ TEST(HexAreas, NoUnitOrFleetStaysWhereItMayNot) {
              g->map->GetHex(4, 3).controller = 3;
              g->map->GetHex(5, 3).controller = 4;
              sWatched w{g.Put(1, 1, 1, 11), false, 5, 3};
-             EXPECT_TRUE(RunEffect(*g, L"Unit.Teleport", {1, 1, 4, 3}));
+             EXPECT_FALSE(RunEffect(*g, L"Unit.Teleport", {1, 1, 4, 3}));
              EXPECT_EQ(g->map->GetHex(1, 1).unit, w.unit);
              EXPECT_TRUE(RunEffect(*g, L"Unit.Teleport", {1, 1, 5, 3}));
              return w;
