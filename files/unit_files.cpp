@@ -45,8 +45,8 @@ void RequireType(int type, int category, const std::wstring& path, long long lin
 }
 
 // Links the unit and the commander the ID names; a negative ID gives none, and so does an unknown one (the
-// unit goes on without him, said with the row's place). A commander leads one unit, of his own country and
-// of the arm he serves in: any other link is one the game never makes.
+// unit goes on without him, said with the row's place). Whether he may lead it (one unit, of his own country
+// and arm) is the whole-game check's at the load's end: a second unit naming him leaves him with the first.
 void LinkCommander(sUnitLists& units, cUnit& unit, int commanderId, const std::wstring& path, long long line,
                    std::wstring_view field) {
     unit.commander = nullptr;
@@ -58,20 +58,8 @@ void LinkCommander(sUnitLists& units, cUnit& unit, int commanderId, const std::w
             path, static_cast<int>(line), field, commanderId, unit.GetName(), unit.id);
         return;
     }
-    if (commander->country != unit.owner)
-        LoadError(path, line, field,
-                  Format(L"commander %s (ID=%i) serves country %i, the unit country %i", commander->name, commander->id,
-                         commander->country, unit.owner));
-    if (commander->type != unit.GetCategory())
-        LoadError(path, line, field,
-                  Format(L"commander %s (ID=%i) leads units of type %i [0=land 1=air 2=naval], the unit is of type %i",
-                         commander->name, commander->id, commander->type, unit.GetCategory()));
-    if (const cUnit* other = commander->unit)
-        LoadError(path, line, field,
-                  Format(L"commander %s (ID=%i) already leads %s (ID=%i, line %i)", commander->name, commander->id,
-                         other->GetName(), other->id, static_cast<int>(other->sourceLine)));
     unit.commander = commander;
-    commander->unit = &unit;
+    if (!commander->unit) commander->unit = &unit;
 }
 
 int CommanderIdOf(const cUnit& unit) { return unit.commander ? unit.commander->id : -1; }
