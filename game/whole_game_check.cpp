@@ -3,6 +3,7 @@
 
 #include <algorithm>
 #include <string_view>
+#include <utility>
 
 #include "countries/country.h"
 #include "files/game_folders.h"
@@ -52,6 +53,14 @@ public:
 
     std::vector<sContradiction> Run() {
         if (!game_.map) return {};
+        // The check runs after every step of play: who is out of the game is looked up once.
+        const int count = game_.countries.Count();
+        inactive_.assign(static_cast<size_t>(count) + 1, 0);
+        for (int id = 1; id <= count; ++id) {
+            const bool out = !game_.countries.ById(id)->isActive;
+            inactive_[static_cast<size_t>(id)] = out;
+            anyInactive_ = anyInactive_ || out;
+        }
         Holders();
         StandingGround();
         Cargo();
@@ -71,8 +80,7 @@ private:
     }
 
     bool Inactive(int id) const {
-        const cCountry* country = game_.countries.ById(id);
-        return country && !country->isActive;
+        return id >= 1 && static_cast<size_t>(id) < inactive_.size() && inactive_[static_cast<size_t>(id)];
     }
 
     // Every list of the units, each with what it is called.
@@ -91,19 +99,22 @@ private:
     // The rules hand a country's land, units and convoys on when it leaves the game: an inactive country holding
     // any would keep them for good. The row that says so is the country's, whose active flag contradicts the rest.
     void Holders() {
+        if (!anyInactive_) return;
         const cMap& map = *game_.map;
         auto inactiveHolds = [&](int id, const std::wstring& holding) {
             const cCountry* country = game_.countries.ById(id);
             Add(L"countries.csv", 0, Format(L"IsActive? of country %i (%s)", id, country->name),
                 Format(L"the country is not active, yet it %s", holding));
         };
-        for (int column = 0; column < map.GetWidth(); ++column)
-            for (int row = 0; row < map.GetHeight(); ++row) {
-                const sHex& hex = map.GetHex(column, row);
-                if (!hex.IsWater() && Inactive(hex.controller))
-                    inactiveHolds(hex.controller,
-                                  Format(L"controls land hex (%i, %i) of %s", column, row, Path(L"map.brv")));
-            }
+        // The hexes are walked in memory order (this runs after every step of play); what is found is told
+        // column by column, as the map is read and drawn.
+        std::vector<std::pair<int, int>> held;
+        for (const sHex& hex : map.Hexes())
+            if (Inactive(hex.controller) && !hex.IsWater()) held.emplace_back(hex.column, hex.row);
+        std::sort(held.begin(), held.end());
+        for (const auto& [column, row] : held)
+            inactiveHolds(map.GetHex(column, row).controller,
+                          Format(L"controls land hex (%i, %i) of %s", column, row, Path(L"map.brv")));
         EachUnit([&](const cUnit& unit) {
             if (Inactive(unit.owner)) inactiveHolds(unit.owner, Format(L"owns unit %s (ID=%i)", unit.GetName(), unit.id));
         });
@@ -207,15 +218,15 @@ private:
         };
         aboard(u.landUnitsOnTransports, kCargoShip);
         aboard(u.landUnitsOnAmphibious, kAmphibiousShip);
-        auto ashore = [&](const cUnit& unit) {
-            const auto* land = dynamic_cast<const cJednostkaLadowa*>(&unit);
-            if (!land || (!land->transporter && land->transporterId == -1)) return;
-            Add(kLandFile, land->sourceLine, field,
-                Format(L"unit %s (ID=%i) is not aboard, yet it names ship %i", land->GetName(), land->id,
-                       land->transporter ? land->transporter->id : land->transporterId));
+        auto ashore = [&](const cJednostkaLadowa& land) {
+            if (!land.transporter && land.transporterId == -1) return;
+            Add(kLandFile, land.sourceLine, field,
+                Format(L"unit %s (ID=%i) is not aboard, yet it names ship %i", land.GetName(), land.id,
+                       land.transporter ? land.transporter->id : land.transporterId));
         };
-        for (const cUnit* unit : u.landUnits) ashore(*unit);
-        for (const cUnit* unit : u.landAirPool) ashore(*unit);
+        for (const cJednostkaLadowa* unit : u.landUnits) ashore(*unit);
+        for (const cJednostka* unit : u.landAirPool)
+            if (unit->GetCategory() == kCategoryLand) ashore(static_cast<const cJednostkaLadowa&>(*unit));
         for (const cJednostkaMorska* ship : u.navalUnits) {
             const cJednostkaLadowa* cargo = ship->carriedUnit;
             if (cargo && cargo->transporter != ship)
@@ -259,8 +270,15 @@ private:
     // not marked as leading.
     void Commanders() {
         // A commander's unit is only followed once it is known alive: one whose unit was freed names garbage.
+        // The few units the commanders name are looked for among all, not all sorted.
+        std::vector<const cUnit*> named;
+        for (const sCommander* commander : game_.units.commanders)
+            if (commander && commander->unit) named.push_back(commander->unit);
+        std::sort(named.begin(), named.end());
         std::vector<const cUnit*> alive;
-        EachUnit([&](const cUnit& unit) { alive.push_back(&unit); });
+        EachUnit([&](const cUnit& unit) {
+            if (std::binary_search(named.begin(), named.end(), &unit)) alive.push_back(&unit);
+        });
         std::sort(alive.begin(), alive.end());
         auto isAlive = [&](const cUnit* unit) { return std::binary_search(alive.begin(), alive.end(), unit); };
         EachUnit([&](const cUnit& unit) {
@@ -308,6 +326,8 @@ private:
     }
 
     const cGame& game_;
+    std::vector<char> inactive_;  // by country ID
+    bool anyInactive_ = false;
     std::vector<sContradiction> found_;
 };
 
