@@ -40,14 +40,9 @@ struct sStrikeGame : sCodeGame {
         return unit;
     }
     cCity* City(int column, int row, float productionPoints) {
-        auto* city = new cCity;
-        city->column = column;
-        city->row = row;
-        city->type = CITY_REGULAR;
+        cCity* city = AddCity(column, row, CITY_REGULAR);
         city->productionPoints = productionPoints;
         city->SetName(L"Target City");
-        game->cities.push_back(city);
-        game->map->GetHex(column, row).city = city;
         return city;
     }
     cScenarioConstants& ConstantsOf(int id) { return game->countries.ById(id)->constants; }

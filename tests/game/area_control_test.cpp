@@ -287,20 +287,6 @@ struct sStandingGame : sCodeGame {
         game->relations.SetWar(a, b, true);
         game->relations.SetWar(b, a, true);
     }
-    cCity* AddCity(int column, int row, int type) {
-        auto* city = new cCity;
-        city->column = column;
-        city->row = row;
-        city->type = type;
-        game->cities.push_back(city);
-        game->map->GetHex(column, row).city = city;
-        return city;
-    }
-    cJednostkaLadowa* Put(int owner, int column, int row, int id) {
-        cJednostkaLadowa* unit = AddLand(owner, column, row, id);
-        game->map->GetHex(column, row).unit = unit;
-        return unit;
-    }
     cFleet* Moor(int owner, int node) {
         auto* fleet = new cFleet;
         fleet->SetName(L"Fleet of " + std::to_wstring(owner));
@@ -353,8 +339,8 @@ TEST(HexAreas, NoUnitOrFleetStaysWhereItMayNot) {
     } cases[] = {
         {"a: Borvia marches in beside Cordia's unit on Arland's land: the hex changes hands, the unit goes",
          [](sStandingGame& g) {
-             sWatched w{g.Put(4, 2, 1, 41), true};
-             g->controller.moveUndo.Record(*g.Put(2, 2, 2, 21));
+             sWatched w{g.PlaceLand(4, 2, 1, 41), true};
+             g->controller.moveUndo.Record(*g.PlaceLand(2, 2, 2, 21));
              g->map->CaptureHex(2, 2, 2, &g->controller.moveUndo.hexChanges);
              EXPECT_EQ(g->map->GetHex(2, 1).controller, 2);
              // An undo would hand the hex back without the unit: the move stays made.
@@ -365,7 +351,7 @@ TEST(HexAreas, NoUnitOrFleetStaysWhereItMayNot) {
          [](sStandingGame& g) {
              g->map->GetHex(4, 1).controller = 1;
              g.War(4, 2);
-             sWatched w{g.Put(4, 4, 1, 41), true};
+             sWatched w{g.PlaceLand(4, 4, 1, 41), true};
              MakePeace(*g->CountryById(1), *g, true);
              EXPECT_EQ(g->map->GetHex(4, 1).controller, 2);
              return w;
@@ -382,7 +368,7 @@ TEST(HexAreas, NoUnitOrFleetStaysWhereItMayNot) {
              sTopographyGroup own;
              own.cities = {home, handed};
              g->strategicMovement->SetCountryTopography(1, {own});
-             cJednostkaLadowa* unit = g.Put(1, 0, 3, 11);
+             cJednostkaLadowa* unit = g.PlaceLand(1, 0, 3, 11);
              const int fog = gFogOfWar;
              gFogOfWar = 3;
              int column = -1, row = -1;
@@ -394,7 +380,7 @@ TEST(HexAreas, NoUnitOrFleetStaysWhereItMayNot) {
          }},
         {"d: Unit.Teleport onto Borvia's hex is refused",
          [](sStandingGame& g) {
-             sWatched w{g.Put(1, 1, 1, 11), false, 1, 1};
+             sWatched w{g.PlaceLand(1, 1, 1, 11), false, 1, 1};
              EXPECT_FALSE(RunEffect(*g, L"Unit.Teleport", {1, 1, 4, 1}));
              return w;
          }},
@@ -402,7 +388,7 @@ TEST(HexAreas, NoUnitOrFleetStaysWhereItMayNot) {
          [](sStandingGame& g) {
              g->map->GetHex(4, 3).controller = 3;
              g->map->GetHex(5, 3).controller = 4;
-             sWatched w{g.Put(1, 1, 1, 11), false, 5, 3};
+             sWatched w{g.PlaceLand(1, 1, 1, 11), false, 5, 3};
              EXPECT_FALSE(RunEffect(*g, L"Unit.Teleport", {1, 1, 4, 3}));
              EXPECT_EQ(g->map->GetHex(1, 1).unit, w.unit);
              EXPECT_TRUE(RunEffect(*g, L"Unit.Teleport", {1, 1, 5, 3}));

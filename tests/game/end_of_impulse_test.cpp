@@ -52,21 +52,12 @@ struct sImpulseGame : sCodeGame {
         AddCity(L"Beta", 5, 0, 10);
     }
     cCity* AddCity(const wchar_t* name, int column, int row, int victoryPoints) {
-        auto* city = new cCity;
+        cCity* city = sCodeGame::AddCity(column, row, CITY_REGULAR_SUPPLY);
         city->SetName(name);
-        city->column = column;
-        city->row = row;
         city->victoryPoints = victoryPoints;
-        city->type = CITY_REGULAR_SUPPLY;
-        game->cities.push_back(city);
-        game->map->GetHex(column, row).city = city;
         return city;
     }
-    cJednostkaLadowa* Place(int owner, int column, int row, int id) {
-        cJednostkaLadowa* unit = AddLand(owner, column, row, id);
-        game->map->GetHex(column, row).unit = unit;
-        return unit;
-    }
+    cJednostkaLadowa* Place(int owner, int column, int row, int id) { return PlaceLand(owner, column, row, id); }
     cCountry& Country(int id) { return *game->CountryById(id); }
 };
 

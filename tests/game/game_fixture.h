@@ -15,6 +15,7 @@
 #include "game_test_support.h"
 #include "kit/format.h"
 #include "map/camera_control.h"
+#include "map/cities.h"
 #include "map/hex_map.h"
 #include "map/map_file.h"
 #include "map/map_source.h"
@@ -162,6 +163,21 @@ struct sCodeGame {
         unit->SetName(L"Land " + std::to_wstring(id));
         game->units.landUnits.push_back(unit);
         return unit;
+    }
+    // A land unit standing on its hex, the hex pointing back to it.
+    cJednostkaLadowa* PlaceLand(int owner, int column, int row, int id) {
+        cJednostkaLadowa* unit = AddLand(owner, column, row, id);
+        game->map->GetHex(column, row).unit = unit;
+        return unit;
+    }
+    cCity* AddCity(int column, int row, int type) {
+        auto* city = new cCity;
+        city->column = column;
+        city->row = row;
+        city->type = type;
+        game->cities.push_back(city);
+        game->map->GetHex(column, row).city = city;
+        return city;
     }
     cJednostkaLotnicza* AddAir(int owner, int column, int row, int id) {
         auto* unit = new cJednostkaLotnicza;
