@@ -313,6 +313,8 @@ int FindXmlFault(std::string_view bytes, bool mayLackRoot, std::wstring& what) {
     context->sax->serror = KeepFirstFault;
     xmlDocPtr document = xmlCtxtReadMemory(context, text.data(), static_cast<int>(text.size()), nullptr, "UTF-8",
                                            XML_PARSE_NONET | XML_PARSE_NOERROR | XML_PARSE_NOWARNING);
+    // A fault that reached no handler still leaves the document not well-formed.
+    if (fault.code == 0 && !(document && context->wellFormed)) fault = {XML_ERR_INTERNAL_ERROR, 1, "the parser stopped"};
     if (document) xmlFreeDoc(document);
     xmlFreeParserCtxt(context);
     if (fault.code == 0 || (fault.code == XML_ERR_DOCUMENT_EMPTY && mayLackRoot)) return 0;
