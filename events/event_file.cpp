@@ -1,13 +1,16 @@
 // Reading the event files: attributes, nesting, the condition parser and the event elements.
 #include "events/event_file.h"
 
+#include <libxml/parser.h>
 #include <tinyxml.h>
 
 #include <algorithm>
+#include <cctype>
 #include <charconv>
 #include <cmath>
 #include <cstring>
 #include <limits>
+#include <mutex>
 
 #include "files/game_date.h"
 #include "framework/string_base.h"
@@ -216,6 +219,111 @@ int FindStrayContent(std::string_view bytes, std::wstring& what) {
     return line;
 }
 
+namespace {
+
+// The encoding the XML declaration names, or "" when there is no declaration or it names none.
+std::string DeclaredEncoding(std::string_view bytes) {
+    if (bytes.starts_with("\xEF\xBB\xBF")) bytes.remove_prefix(3);
+    if (!bytes.starts_with("<?xml") || bytes.size() < 6 || !IsBlank(static_cast<unsigned char>(bytes[5]))) return {};
+    std::string_view declaration = bytes.substr(0, bytes.find("?>"));
+    for (size_t at = declaration.find("encoding"); at != std::string_view::npos; at = declaration.find("encoding", at + 1)) {
+        if (!IsBlank(static_cast<unsigned char>(declaration[at - 1]))) continue;
+        size_t i = at + 8;
+        while (i < declaration.size() && IsBlank(static_cast<unsigned char>(declaration[i]))) ++i;
+        if (i >= declaration.size() || declaration[i] != '=') continue;
+        ++i;
+        while (i < declaration.size() && IsBlank(static_cast<unsigned char>(declaration[i]))) ++i;
+        if (i >= declaration.size() || (declaration[i] != '"' && declaration[i] != '\'')) continue;
+        const size_t end = declaration.find(declaration[i], i + 1);
+        if (end == std::string_view::npos) return {};
+        return std::string(declaration.substr(i + 1, end - i - 1));
+    }
+    return {};
+}
+
+bool IsUtf8Name(std::string_view name) {
+    if (name.size() != 5) return false;
+    std::string lower(name);
+    for (char& c : lower) c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
+    return lower == "utf-8";
+}
+
+// The first fault libxml2 reports; namespace faults are left out, since event files use no namespaces and
+// XML itself allows any colon in a name.
+struct sXmlFault {
+    int code = 0;
+    int line = 0;
+    std::string message;
+};
+
+void KeepFirstFault(void* data, xmlErrorPtr error) {
+    auto* fault = static_cast<sXmlFault*>(static_cast<xmlParserCtxtPtr>(data)->_private);
+    if (!error || fault->code != 0 || error->domain == XML_FROM_NAMESPACE) return;
+    // An undefined entity is only a warning when the document names an external subset (never loaded here):
+    // it could not be expanded either way.
+    if (error->level < XML_ERR_ERROR && error->code != XML_WAR_UNDECLARED_ENTITY) return;
+    fault->code = error->code;
+    fault->line = error->line;
+    std::string_view message = error->message ? error->message : "";
+    message = message.substr(0, message.find('\n'));
+    fault->message = std::string(message);
+}
+
+// What is wrong, in words a scenario writer knows; libxml2's own words for the rarer faults.
+std::wstring DescribeXmlFault(const sXmlFault& fault) {
+    const std::string_view message = fault.message;
+    if (message.starts_with("Input is not proper UTF-8")) return L"bytes that are not UTF-8";
+    if (message.starts_with("xmlParseEntityRef: no name")) return L"a '&' that begins no entity (write &amp;)";
+    if (fault.code == XML_ERR_ATTRIBUTE_NOT_STARTED) return L"an attribute value that is not in quotes";
+    if (fault.code == XML_ERR_ATTRIBUTE_NOT_FINISHED) return L"an attribute value whose quote is never closed";
+    if (fault.code == XML_ERR_UNDECLARED_ENTITY || fault.code == XML_WAR_UNDECLARED_ENTITY) {
+        // "Entity 'name' not defined"
+        const size_t open = message.find('\'');
+        const size_t close = open == std::string_view::npos ? open : message.find('\'', open + 1);
+        if (close != std::string_view::npos)
+            return Format(L"the entity &%s; is not defined", DecodeUtf8(message.substr(open + 1, close - open - 1)));
+    }
+    return Format(L"not well-formed XML (%s)", DecodeUtf8(message));
+}
+
+// TinyXML lets much through that is not XML (unquoted attributes, a bare '&', undefined entities, '<' in
+// an attribute value, "]]>" in text, bytes that are not UTF-8): libxml2 checks the whole document first.
+// No network, no DTD loaded, no entity expanded (the internal subset may declare none anyway). Returns the
+// line of the first fault (0 when none) and says what it is; `mayLackRoot` lets a document without a root
+// element pass, which is a file without events.
+int FindXmlFault(std::string_view bytes, bool mayLackRoot, std::wstring& what) {
+    if (bytes.size() > static_cast<size_t>(std::numeric_limits<int>::max())) {
+        what = L"the file is too large";
+        return 1;
+    }
+    // libxml2 counts lines at LF alone: a lone CR (a line end to every reader of ours) becomes LF, which
+    // XML reads the same.
+    std::string text(bytes);
+    for (size_t i = 0; i < text.size(); ++i)
+        if (text[i] == '\r' && (i + 1 >= text.size() || text[i + 1] != '\n')) text[i] = '\n';
+    static std::once_flag initialised;
+    std::call_once(initialised, [] { xmlInitParser(); });
+    xmlParserCtxtPtr context = xmlNewParserCtxt();
+    if (!context) {
+        what = L"out of memory";
+        return 1;
+    }
+    sXmlFault fault;
+    context->_private = &fault;
+    context->sax->serror = KeepFirstFault;
+    xmlDocPtr document = xmlCtxtReadMemory(context, text.data(), static_cast<int>(text.size()), nullptr, "UTF-8",
+                                           XML_PARSE_NONET | XML_PARSE_NOERROR | XML_PARSE_NOWARNING);
+    // A fault that reached no handler still leaves the document not well-formed.
+    if (fault.code == 0 && !(document && context->wellFormed)) fault = {XML_ERR_INTERNAL_ERROR, 1, "the parser stopped"};
+    if (document) xmlFreeDoc(document);
+    xmlFreeParserCtxt(context);
+    if (fault.code == 0 || (fault.code == XML_ERR_DOCUMENT_EMPTY && mayLackRoot)) return 0;
+    what = DescribeXmlFault(fault);
+    return std::max(fault.line, 1);
+}
+
+}  // namespace
+
 std::wstring EventFilePlace(std::string_view listedPath, int line) {
     const std::wstring path = DecodeCp1252(listedPath);
     return line > 0 ? Format(L"%s, line %i", path, line) : path;
@@ -252,6 +360,14 @@ EventDocumentPtr ParseEventDocument(const std::string& listedPath, const std::st
         for (size_t i = open; i < doctype.end; ++i)
             if (text[i] != '\r' && text[i] != '\n') text[i] = ' ';
     }
+    // Texts are read as UTF-8 whatever the declaration says: a file in another encoding would show garbled.
+    if (const std::string encoding = DeclaredEncoding(bytes); !encoding.empty() && !IsUtf8Name(encoding))
+        return fail(1, Format(L"the file declares the encoding %s; event files are UTF-8", DecodeCp1252(encoding)));
+    // Well-formed first: on a file that is not, the tree parser's own complaint may point elsewhere.
+    bool hasRoot = false;
+    WalkMarkup(bytes, [&](eMarkup kind, size_t, bool) { return !(hasRoot = kind == eMarkup::kStartTag); });
+    std::wstring fault;
+    if (int line = FindXmlFault(bytes, !hasRoot, fault)) return fail(line, fault);
     EventDocumentPtr document(new TiXmlDocument(listedPath.c_str()));
     document->Parse(text.c_str(), nullptr, TIXML_DEFAULT_ENCODING);
     if (document->Error())
@@ -480,7 +596,9 @@ std::vector<std::wstring> cEventSetCheck::Check(std::string_view listedPath, con
     const std::pair<const sEventDate*, const wchar_t*> dates[] = {{&event.beginDate, L"beginDate"},
                                                                   {&event.endDate, L"endDate"}};
     for (const auto& [date, name] : dates)
-        if (date->IsSet() && (date->day < 1 || date->day > DaysInCalendarMonth(date->month, date->year)))
+        if (date->IsSet() && (date->year < 1 || date->year > kEventLargestYear))
+            faults.push_back(Format(L"<%s> year %i lies outside 1-%i", name, date->year, kEventLargestYear));
+        else if (date->IsSet() && (date->day < 1 || date->day > DaysInCalendarMonth(date->month, date->year)))
             faults.push_back(Format(L"<%s> %i-%i-%i is no day of the calendar", name, date->day, date->month,
                                     date->year));
     return faults;

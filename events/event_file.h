@@ -1,5 +1,6 @@
-// Reading the event files: the XML elements of an event file into the event records. TinyXML stays
-// inside events/; callers see documents only as an opaque type.
+// Reading the event files: the XML elements of an event file into the event records. TinyXML builds the
+// tree and libxml2 checks that the file is well-formed; both stay inside events/, callers see documents
+// only as an opaque type.
 #pragma once
 
 #include <functional>
@@ -18,6 +19,9 @@ class TiXmlNode;
 
 // Elements may nest at most this deep; deeper files are refused before any recursive walk.
 constexpr int kEventMaxNesting = 100;
+
+// The latest year a date of an event may name: the latest a save holds.
+constexpr int kEventLargestYear = 9999;
 
 // A fault of an event file: the element's line (0 for the whole file), the log line that ends the load and,
 // for a file that does not parse, what is wrong at that line.
@@ -50,7 +54,8 @@ using EventDocumentPtr = std::unique_ptr<TiXmlDocument, sDeleteEventDocument>;
 int FindStrayContent(std::string_view bytes, std::wstring& what);
 
 // Parses a file's bytes into a document whose value is `listedPath`; on a fault fills `error` (the line of
-// a too deep element, of stray content or of the parser's error, and what is wrong there) and returns null.
+// a too deep element, of stray content, of an encoding other than UTF-8 or of the first fault that makes
+// the file not well-formed XML, and what is wrong there) and returns null.
 // A document type declaration is skipped, its internal subset too; one that declares entities is refused,
 // since the parser cannot expand them.
 EventDocumentPtr ParseEventDocument(const std::string& listedPath, const std::string& bytes, sEventFileError& error);
@@ -77,7 +82,8 @@ void ReadDocumentEvents(const TiXmlDocument& document, int countryCount, bool lo
 
 // What every reader of a scenario's events refuses of them, the game, `brv events` and the scenario tool
 // alike: an ID given to two events (they would share one fired flag, and the second would never fire),
-// and a date that is no day of the calendar (month 13, 30 February: the event would never come). Events
+// a date that is no day of the calendar (month 13, 30 February: the event would never come) and a year
+// outside 1..kEventLargestYear. Events
 // are handed in in load order with the file they come from.
 class cEventSetCheck {
 public:

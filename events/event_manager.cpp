@@ -67,13 +67,22 @@ void cEventManager::InitFromFiles(std::string_view scenarioName) {
 
     std::map<std::string, int> listedAt;  // each file's index line, by its path as the resolver reads it
     int lineNumber = 0;
-    for (std::string_view line : SplitLines(std::string_view(index))) {
+    std::string_view text(index);
+    // An editor's byte order mark would make the first line no comment but a file name.
+    if (text.starts_with("\xEF\xBB\xBF")) text.remove_prefix(3);
+    for (std::string_view line : SplitLines(text)) {
         ++lineNumber;
+        // Blanks an editor left at a line's end are no part of the name.
+        while (!line.empty() && (line.back() == ' ' || line.back() == '\t')) line.remove_suffix(1);
         if (line.empty() || line[0] == ';') continue;
         std::string listed(line);
         const std::wstring failure = Format(L"ERROR initializing events from file %s. Exiting...", DecodeCp1252(listed));
+        auto refuse = [&](const wchar_t* why) {
+            Log(L"ERROR: %s, line %i: event file %s %s", indexPath, lineNumber, DecodeCp1252(listed), why);
+            FatalExit(failure, 1);
+        };
         // The index is outside input: a listed file must not reach beyond the game's data.
-        if (!IsEventFileBelowData(listed)) FatalExit(failure, 1);
+        if (!IsEventFileBelowData(listed)) refuse(L"is not a path below data\\");
         // Read twice, its events would be two of each ID.
         std::string key = listed;
         for (char& c : key) c = c == '/' ? '\\' : static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
@@ -82,7 +91,7 @@ void cEventManager::InitFromFiles(std::string_view scenarioName) {
                              DecodeCp1252(listed), first->second),
                       1);
         std::string bytes;
-        if (!ReadFileBytes(ResolvePath(std::string_view(listed)), bytes)) FatalExit(failure, 1);
+        if (!ReadFileBytes(ResolvePath(std::string_view(listed)), bytes)) refuse(L"cannot be read");
         sEventFileError error;
         EventDocumentPtr document = ParseEventDocument(listed, bytes, error);
         if (!document) {

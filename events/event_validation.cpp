@@ -18,6 +18,14 @@ int FirstMissingParam(const sEventParams& params, int count) {
     return -1;
 }
 
+// The first given parameter outside the int range, or -1: the methods read parameters as integers, and a
+// value no integer holds would be cut to one silently.
+int FirstParamOutOfRange(const sEventParams& params) {
+    for (int k = 0; k < kEventParamCount; ++k)
+        if (IsGivenReal(params[k]) && (params[k] < -2147483648.0 || params[k] > 2147483647.0)) return k;
+    return -1;
+}
+
 bool HasAnyParam(const sEventOperand& operand) {
     for (double value : operand.param)
         if (IsGivenReal(value)) return true;
@@ -36,7 +44,7 @@ bool ValidateOperand(const sEventOperand& operand, const EventReport& report) {
         return false;
     }
     if (hasMethod && hasConst) {
-        report(Format(L"nERROR: operand element at line %i has both 'method' and 'constValue' attributes defined. Only "
+        report(Format(L"ERROR: operand element at line %i has both 'method' and 'constValue' attributes defined. Only "
                       L"one of them can be defined",
                       operand.line));
         return false;
@@ -45,6 +53,11 @@ bool ValidateOperand(const sEventOperand& operand, const EventReport& report) {
     if (const sEventMethod* row = FindOperandMethod(operand.method)) {
         if (int missing = FirstMissingParam(operand.param, row->params); missing >= 0) {
             report(Format(L"ERROR: param %i for operand at line %i must be defined!", missing, operand.line));
+            return false;
+        }
+        if (int wide = FirstParamOutOfRange(operand.param); wide >= 0) {
+            report(Format(L"ERROR: param %i for operand at line %i lies outside -2147483648 to 2147483647 (%.12g)!", wide,
+                          operand.line, operand.param[wide]));
             return false;
         }
         known = true;
@@ -84,6 +97,11 @@ bool ValidateEffect(sEventEffect& effect, const EventReport& report) {
     }
     if (int missing = FirstMissingParam(effect.param, row->params); missing >= 0) {
         report(Format(L"ERROR: param%i for effect at line %i is not defined!", missing, effect.line));
+        return false;
+    }
+    if (int wide = FirstParamOutOfRange(effect.param); wide >= 0) {
+        report(Format(L"ERROR: param%i for effect at line %i lies outside -2147483648 to 2147483647 (%.12g)!", wide,
+                      effect.line, effect.param[wide]));
         return false;
     }
     for (int k = 0; k < row->texts && k < kEventParamStringCount; ++k)

@@ -139,11 +139,20 @@ TEST(BrvEvents, BadUsageAndBadFiles) {
         const char* named;
     } faults[] = {
         {"events/max_id.xml", "ERROR: event file data\\scenarios\\Fix\\events\\Describe.XML, line 4: an event ID outside 0-40000"},
-        {"events/not_well_formed.xml", "ERROR: event file data\\scenarios\\Fix\\events\\Describe.XML, line 4: Error reading end tag."},
+        {"events/not_well_formed.xml", "ERROR: event file data\\scenarios\\Fix\\events\\Describe.XML, line 4: not well-formed XML (Opening and ending "
+         "tag mismatch: event line 3 and events)"},
         {"events/effect_missing_param.xml",
          "data\\scenarios\\Fix\\events\\Describe.XML: ERROR: param1 for effect at line 7 is not defined!"},
         {"events/no_event_id.xml",
          "data\\scenarios\\Fix\\events\\Describe.XML: ERROR: <event> at line 3 has no eventID attribute or it's not an integer!"},
+        {"events/unquoted_attribute.xml",
+         "ERROR: event file data\\scenarios\\Fix\\events\\Describe.XML, line 3: an attribute value that is not in quotes"},
+        {"events/latin1.xml",
+         "ERROR: event file data\\scenarios\\Fix\\events\\Describe.XML, line 1: the file declares the encoding ISO-8859-1; "
+         "event files are UTF-8"},
+        {"events/effect_param_huge.xml",
+         "data\\scenarios\\Fix\\events\\Describe.XML: ERROR: param1 for effect at line 7 lies outside -2147483648 to "
+         "2147483647 (1e+300)!"},
     };
     for (const auto& c : faults) {
         fixture.folder.Put("data/scenarios/Fix/events/Describe.XML", ReadBytes(TestData(c.data)));

@@ -73,9 +73,10 @@ TEST(EventAttributes, RealsThatAreNotFiniteAreNotGiven) {
 }
 
 TEST(EventAttributes, NestingIsMeasuredBeforeParsing) {
-    auto nested = [](int depth) {
+    // A quoted '>' is no tag's end; a quoted '<' is no tag either (though not well-formed XML).
+    auto nested = [](int depth, const char* value = "<b>") {
         std::string text = "<?xml version=\"1.0\"?>\n<!-- <a><a><a> -->\n";
-        for (int k = 0; k < depth; ++k) text += "<a x=\"<b>\">\n";
+        for (int k = 0; k < depth; ++k) text += std::string("<a x=\"") + value + "\">\n";
         text += "<leaf/><![CDATA[<c><c>]]>";
         for (int k = 0; k < depth; ++k) text += "</a>";
         return text;
@@ -86,7 +87,7 @@ TEST(EventAttributes, NestingIsMeasuredBeforeParsing) {
     sEventFileError error;
     EXPECT_FALSE(ParseEventDocument("data\\deep.xml", nested(5000), error));
     EXPECT_EQ(error.message, L"ERROR initializing events from file data\\deep.xml. Exiting...");
-    EXPECT_TRUE(ParseEventDocument("data\\ok.xml", nested(100), error));
+    EXPECT_TRUE(ParseEventDocument("data\\ok.xml", nested(100, "b>"), error));
 }
 
 TEST(EventFiles, EveryMalformedFileEndsTheLoadWithItsLineAndCodeOne) {
@@ -110,13 +111,13 @@ TEST(EventFiles, EveryMalformedFileEndsTheLoadWithItsLineAndCodeOne) {
          L"data\\scenarios\\S\\unknown_country.xml: ERROR: <event> at line 5 has countryID 4, which names no country of the game!", nullptr},
         {"zero_country.xml", L"data\\scenarios\\S\\zero_country.xml: ERROR: <event> at line 3 has countryID 0, which names no country of the game!", nullptr},
         {"not_well_formed.xml", L"ERROR initializing events from file data\\scenarios\\S\\not_well_formed.xml. Exiting...",
-         L"ERROR: event file data\\scenarios\\S\\not_well_formed.xml, line 4: Error reading end tag."},
+         L"ERROR: event file data\\scenarios\\S\\not_well_formed.xml, line 4: not well-formed XML (Opening and ending tag mismatch: event line 3 and events)"},
         {"operand_without_param.xml", L"CRITICAL: Expression was incorrect. Terminating program. See errors above.",
          L"data\\scenarios\\S\\operand_without_param.xml: ERROR: param 0 for operand at line 7 must be defined!"},
         {"operator_capital.xml", L"CRITICAL: Expression was incorrect. Terminating program. See errors above.",
          L"data\\scenarios\\S\\operator_capital.xml: ERROR: attribute 'value' of <operator> at line 8 has incorrect value (Equals)"},
         {"operand_both.xml", L"CRITICAL: Expression was incorrect. Terminating program. See errors above.",
-         L"data\\scenarios\\S\\operand_both.xml: nERROR: operand element at line 7 has both 'method' and 'constValue' attributes defined. Only one of them can "
+         L"data\\scenarios\\S\\operand_both.xml: ERROR: operand element at line 7 has both 'method' and 'constValue' attributes defined. Only one of them can "
          L"be defined"},
         {"operand_empty_method.xml", L"CRITICAL: Expression was incorrect. Terminating program. See errors above.",
          L"data\\scenarios\\S\\operand_empty_method.xml: ERROR: operand element at line 7 has neither 'method' nor 'constValue' attribute. It must have one of them "
@@ -133,6 +134,17 @@ TEST(EventFiles, EveryMalformedFileEndsTheLoadWithItsLineAndCodeOne) {
          L"data\\scenarios\\S\\effect_outside_event.xml: ERROR: Effect at line 5 has unknown method (Country.Explode)!"},
         {"effect_trailing_space.xml", L"CRITICAL: Effect at line 7 is not correct. See error messages above. Exiting...",
          L"data\\scenarios\\S\\effect_trailing_space.xml: ERROR: Effect at line 7 has unknown method (Country.SetActive )!"},
+        // A number no integer holds is refused like one not given, not cut to the nearest integer.
+        {"effect_param_huge.xml", L"CRITICAL: Effect at line 7 is not correct. See error messages above. Exiting...",
+         L"data\\scenarios\\S\\effect_param_huge.xml: ERROR: param1 for effect at line 7 lies outside -2147483648 to 2147483647 (1e+300)!"},
+        {"effect_param_below_int.xml", L"CRITICAL: Effect at line 7 is not correct. See error messages above. Exiting...",
+         L"data\\scenarios\\S\\effect_param_below_int.xml: ERROR: param0 for effect at line 7 lies outside -2147483648 to 2147483647 (-2147483649)!"},
+        {"operand_param_huge.xml", L"CRITICAL: Expression was incorrect. Terminating program. See errors above.",
+         L"data\\scenarios\\S\\operand_param_huge.xml: ERROR: param 0 for operand at line 7 lies outside -2147483648 to 2147483647 (-1e+300)!"},
+        {"latin1.xml", L"ERROR initializing events from file data\\scenarios\\S\\latin1.xml. Exiting...",
+         L"ERROR: event file data\\scenarios\\S\\latin1.xml, line 1: the file declares the encoding ISO-8859-1; event files are UTF-8"},
+        {"unquoted_attribute.xml", L"ERROR initializing events from file data\\scenarios\\S\\unquoted_attribute.xml. Exiting...",
+         L"ERROR: event file data\\scenarios\\S\\unquoted_attribute.xml, line 3: an attribute value that is not in quotes"},
     };
     for (const auto& c : cases) {
         EventScenario s;
@@ -282,8 +294,31 @@ TEST(EventFiles, AFileThatDoesNotReadWholeIsNamedWithItsLineAndWhatIsWrong) {
         {"after.xml", Events(event) + "\nBOOM\n", L"after.xml, line 6: text outside the root element"},
         {"before.xml", "<?xml version=\"1.0\"?>\nx<events>\n" + event + "</events>\n", L"before.xml, line 2: text outside the root element"},
         {"second.xml", Events(event) + "<events>\n" + event + "</events>\n", L"second.xml, line 5: a second root element"},
-        {"unclosed.xml", "<?xml version=\"1.0\"?>\n<events>\n\n<event eventID=\"1\n", L"unclosed.xml, line 4: Error parsing Element."},
+        {"unclosed.xml", "<?xml version=\"1.0\"?>\n<events>\n\n<event eventID=\"1\n", L"unclosed.xml, line 5: an attribute value whose quote is never closed"},
         {"nul.xml", Events(event) + std::string(1, '\0'), L"nul.xml, line 5: a NUL byte"},
+        // What the tree parser lets through: the well-formedness check finds it.
+        {"unquoted.xml", Events(Event("eventID=1 " + kPlain)), L"unquoted.xml, line 3: an attribute value that is not in quotes"},
+        {"ampersand.xml", Events(Event("eventID=\"1\" " + kPlain, "<title>Bread & butter</title>")),
+         L"ampersand.xml, line 3: a '&' that begins no entity (write &amp;)"},
+        {"bogus.xml", Events(event + Event("eventID=\"2\" " + kPlain, "<title>&bogus;</title>")),
+         L"bogus.xml, line 4: the entity &bogus; is not defined"},
+        // An external subset is never loaded: it cannot define the entity either.
+        {"bogus_system.xml", "<?xml version=\"1.0\"?>\n<!DOCTYPE events SYSTEM \"events.dtd\">\n<events>\n" +
+                                 Event("eventID=\"1\" " + kPlain + " x=\"&bogus;\"") + "</events>\n",
+         L"bogus_system.xml, line 4: the entity &bogus; is not defined"},
+        {"less_than.xml", Events(Event("eventID=\"1\" " + kPlain + " x=\"a<b\"")),
+         L"less_than.xml, line 3: not well-formed XML (Unescaped '<' not allowed in attributes values)"},
+        {"cdata_end.xml", Events(event + Event("eventID=\"2\" " + kPlain, "<title>a ]]> b</title>")),
+         L"cdata_end.xml, line 4: not well-formed XML (Sequence ']]>' not allowed in content)"},
+        {"instruction_first.xml", "<?tool run?>\n" + Events(event),
+         L"instruction_first.xml, line 2: not well-formed XML (XML declaration allowed only at the start of the document)"},
+        {"not_utf8.xml", Events(event + Event("eventID=\"2\" " + kPlain, "<title>Caf\xE9</title>")),
+         L"not_utf8.xml, line 4: bytes that are not UTF-8"},
+        {"latin1.xml", "<?xml version=\"1.0\" encoding=\"ISO-8859-1\"?>\n<events>\n" + event + "</events>\n",
+         L"latin1.xml, line 1: the file declares the encoding ISO-8859-1; event files are UTF-8"},
+        // Lone CRs end lines for the well-formedness check too.
+        {"cr.xml", "<?xml version=\"1.0\"?>\r<events>\r\r<event eventID=1/>\r</events>\r",
+         L"cr.xml, line 4: an attribute value that is not in quotes"},
     };
     for (const auto& c : cases) {
         EventScenario s;
@@ -340,6 +375,10 @@ TEST(EventFiles, AnIdGivenTwiceADateThatIsNoDayOrAnOpenDocumentTypeIsRefusedNami
          L"ERROR: event file data\\scenarios\\S\\a.xml, line 3: <beginDate> 30-2-1940 is no day of the calendar"},
         {"an end on day 0", {{"a.xml", Events(Event("eventID=\"2\" " + kPlain, "<endDate day=\"0\" month=\"5\" year=\"1941\"/>"))}},
          false, L"a.xml, line 3: <endDate> 0-5-1941 is no day of the calendar"},
+        {"year -1", {{"a.xml", Events(dated("day=\"1\" month=\"1\" year=\"-1\""))}}, false,
+         L"ERROR: event file data\\scenarios\\S\\a.xml, line 3: <beginDate> year -1 lies outside 1-9999"},
+        {"year 10000", {{"a.xml", Events(Event("eventID=\"2\" " + kPlain, "<endDate day=\"1\" month=\"1\" year=\"10000\"/>"))}},
+         false, L"a.xml, line 3: <endDate> year 10000 lies outside 1-9999"},
         {"a document type never closed",
          {{"a.xml", "<?xml version=\"1.0\"?>\n<!DOCTYPE events [\n<!ELEMENT events (event*)>\n<events>\n" + one + "</events>\n"}},
          false, L"ERROR initializing events from file data\\scenarios\\S\\a.xml. Exiting..."},
@@ -384,6 +423,39 @@ TEST(EventFiles, AnIndexMissingOrListingNoFileIsNamedInAWarning) {
     EXPECT_EQ(comments.manager.DocumentCount(), 0u);
     EXPECT_TRUE(comments.log.Contains(
         L"WARNING: data\\scenarios\\S\\event_files.txt lists no event file: the scenario has no events"));
+}
+
+// The index as editors leave it: blanks after a name are no part of it, a byte order mark does not turn the
+// first comment into a name. A line that names no readable file below data\ is refused with its line.
+TEST(EventFiles, IndexLinesAreReadAsEditorsLeaveThemAndABadOneIsNamedWithItsLine) {
+    const struct {
+        const char* what;
+        std::string index;
+        const wchar_t* refusal;  // the logged line, or null when the file's event loads
+    } cases[] = {
+        {"trailing blanks", "; events\r\ndata\\scenarios\\S\\a.xml \t \r\n   \r\n", nullptr},
+        {"a byte order mark", "\xEF\xBB\xBF; events\r\ndata\\scenarios\\S\\a.xml\r\n", nullptr},
+        {"both, LF only", "\xEF\xBB\xBF;\ndata\\scenarios\\S\\a.xml  \n", nullptr},
+        {"a missing file", "; events\r\n\r\ndata\\scenarios\\S\\b.xml\r\n",
+         L"ERROR: data\\scenarios\\S\\event_files.txt, line 3: event file data\\scenarios\\S\\b.xml cannot be read"},
+        {"outside data", "; events\r\n..\\a.xml\r\n",
+         L"ERROR: data\\scenarios\\S\\event_files.txt, line 2: event file ..\\a.xml is not a path below data\\"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        EventScenario s;
+        s.List({{"a.xml", Events(Event("eventID=\"1\" " + kPlain))}});
+        s.folder.Put("data/scenarios/S/event_files.txt", c.index);
+        if (!c.refusal) {
+            s.Load();
+            EXPECT_EQ(s.manager.DocumentCount(), 1u);
+            EXPECT_EQ(s.manager.Events().size(), 1u);
+            EXPECT_EQ(s.manager.LoadWarnings().size(), 0u);
+            continue;
+        }
+        EXPECT_THROW(s.Load(), FatalError);
+        EXPECT_TRUE(s.log.Contains(c.refusal));
+    }
 }
 
 TEST(EventFiles, AListedFileWithoutEventsIsNamedInAWarning) {

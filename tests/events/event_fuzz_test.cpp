@@ -67,7 +67,7 @@ TEST(EventFuzz, MutatedFilesLoadOrFailCleanlyAndWhatLoadsEvaluates) {
                                            "/data/scenarios/Europe1939/source/events/politics.xml")};
     std::mt19937 random(4049);
     int loaded = 0, refused = 0, evaluated = 0;
-    for (int round = 0; round < 400; ++round) {
+    for (int round = 0; round < 600; ++round) {
         std::string text = seeds[round % std::size(seeds)];
         for (int k = 0, n = 1 + static_cast<int>(random() % 3); k < n; ++k) text = Mutate(text, random);
         game.folder.Put("data/scenarios/S/a.xml", text);

@@ -114,7 +114,7 @@ TEST(ScenarioEvents, AProblemNamesTheFileAndLineAndNothingIsWritten) {
          "ERROR: Effect at line 38 has unknown method (Country.DeclareWar)!"},
         {"<beginDate day=\"16\" month=\"11\" year=\"1939\"/>", "<beginDate day=\"16\" year=\"1939\"/>",
          "ERROR: <beginDate> at line 12 has no 'month' attribute or it's not an integer!"},
-        {"</title>", "</titl>", "events/politics.xml:9: Error reading end tag."},
+        {"</title>", "</titl>", "events/politics.xml:9: not well-formed XML (Opening and ending tag mismatch: title line 9 and titl)"},
         // The parser would stop at the declaration's first ']' and read no event.
         {"<?xml version=\"1.0\" encoding=\"UTF-8\"?>\n",
          "<?xml version=\"1.0\" encoding=\"UTF-8\"?>\n<!DOCTYPE events [<!ENTITY boom \"BOOM\">]>\n",
