@@ -167,6 +167,14 @@ bool cCountry::JoinAlliance(cCountryList& countries, cRelationsMatrix& relations
         return false;
     }
 
+    // Allies are never at war: a joiner still fighting a member would make the alliance fight itself.
+    for (const auto& member : countries)
+        if ((member->alliance == allianceCode || member->alliance == leaderCode) && member->id != id &&
+            relations.IsAtWar(id, member->id)) {
+            Log(L"ERROR: %s cannot join alliance %i: it is at war with its member %s", name, allianceCode, member->name);
+            return false;
+        }
+
     allianceEntry = 100;
     // The leader joining its own alliance keeps the lead: as a member it would leave the alliance without one.
     if (alliance != leaderCode) alliance = allianceCode;
@@ -200,6 +208,8 @@ void cCountry::DeclareWarOnAlliance(cCountryList& countries, cRelationsMatrix& r
     // wars, on record only, as it has neither land nor units and takes no turn.
     for (const auto& enemy : countries) {
         if (enemy->alliance == kAllianceNeutral || !enemy->IsInAlliance(allianceCode)) continue;
+        // Never on itself or its own allies: the declarer's alliance may be the one named.
+        if (enemy->id == id || IsAlliedWith(countries, enemy->id)) continue;
         relations.SetWar(id, enemy->id, true);
         relations.SetWar(enemy->id, id, true);
         Log(L"%s - %s", name, enemy->name);

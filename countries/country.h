@@ -96,9 +96,9 @@ public:
 
     // Joins alliance A (1-3); the joiner's wars spread to the alliance and the leader's to the joiner.
     // The alliance's leader stays its leader. Refused (false, an ERROR line, nothing changed) when the
-    // alliance has no leader.
+    // alliance has no leader or the country is at war with one of its members.
     bool JoinAlliance(cCountryList& countries, cRelationsMatrix& relations, int allianceCode);
-    // War in both directions with every member and the leader of alliance A.
+    // War in both directions with every member and the leader of alliance A, save itself and its own allies.
     void DeclareWarOnAlliance(cCountryList& countries, cRelationsMatrix& relations, int allianceCode);
     // The orientation after a successful coup staged by the other country.
     void ShiftOrientationToward(const cCountry& other);

@@ -23,6 +23,7 @@ void cRelationsMatrix::Reset(int count) {
     size_t cells = static_cast<size_t>(count_) * static_cast<size_t>(count_);
     cells_.assign(cells, sCell{});
     shares_.assign(cells, 0.0f);
+    rowLines_.assign(static_cast<size_t>(count_), 0);
 }
 
 bool cRelationsMatrix::ReportBadIds(int a, int b) const {

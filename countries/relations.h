@@ -32,6 +32,12 @@ public:
     void SetWarListener(cWarListener* listener) { listener_ = listener; }
     // Clears (c, i) and (i, c) for every country i that c is at war with.
     void EndAllWars(int c);
+    // The line of relations.csv that held country A's row (0: none, as for a game built in code), for the
+    // checks that name it.
+    void SetRowLine(int a, long long line) {
+        if (Valid(a)) rowLines_[static_cast<size_t>(a - 1)] = line;
+    }
+    long long RowLine(int a) const { return Valid(a) ? rowLines_[static_cast<size_t>(a - 1)] : 0; }
     void AddLosses(int a, int b, float losses);
     // The casualties A has dealt to B.
     float GetLosses(int a, int b) const;
@@ -55,5 +61,6 @@ private:
     int count_ = 0;
     std::vector<sCell> cells_;
     std::vector<float> shares_;
+    std::vector<long long> rowLines_;
     cWarListener* listener_ = nullptr;
 };

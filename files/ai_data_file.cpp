@@ -114,11 +114,15 @@ public:
         : map_(map), countries_(countries), path_(path), line_(line) {}
 
     void Apply(eKey key, const std::vector<std::wstring>& tokens, cCountry*& current) {
+        keyName_ = tokens[0];
         for (size_t i = 1; i < tokens.size(); ++i) {
             const int position = static_cast<int>(i) + 1;
             const std::wstring& token = tokens[i];
-            if (key == eKey::Unknown)
-                FatalExit(Format(L"ERROR: line %i in ai_data.csv has incorrect variable name (%s)!", line_, token), 1);
+            if (key == eKey::Unknown) {
+                // The log keeps its own line; the player reads the whole path.
+                Log(Format(L"ERROR: line %i in ai_data.csv has incorrect variable name (%s)!", line_, token));
+                LoadError(path_, line_, tokens[0], L"no setting of the computer player has this name");
+            }
             if (key == eKey::Country) {
                 currentId_ = Int(token, tokens[0]);
                 current = countries_.ById(currentId_);
@@ -158,11 +162,16 @@ private:
         }
         const int column = pending_[0], row = Int(token, L"city hex Y");
         cCity* city = CityAt(column, row);
-        if (!city)
-            FatalExit(Format(L"ERROR (ai_data.csv, line %i): There is no city at coords (%i,%i)", line_, column, row), 1);
-        if (port && !city->IsPort())
-            FatalExit(Format(L"ERROR(ai_data.csv, line %i): City at coords (%i, %i) is not a port", line_, column, row),
-                      1);
+        if (!city) {
+            Log(Format(L"ERROR (ai_data.csv, line %i): There is no city at coords (%i,%i)", line_, column, row));
+            LoadError(path_, line_, keyName_, Format(L"there is no city at (%i, %i)", column, row));
+        }
+        if (port && !city->IsPort()) {
+            Log(Format(L"ERROR(ai_data.csv, line %i): City at coords (%i, %i) is not a port", line_, column, row));
+            LoadError(path_, line_, keyName_,
+                      Format(L"the city %s at (%i, %i) is not a port, and this list names ports only", city->GetName(),
+                             column, row));
+        }
         list.push_back(city);
     }
 
@@ -234,6 +243,7 @@ private:
     const cMap& map_;
     cCountryList& countries_;
     const std::wstring& path_;
+    std::wstring keyName_;  // the setting of the line being read, the field its errors name
     int line_;
     bool haveCountry_ = false;
     int currentId_ = 0;

@@ -289,6 +289,7 @@ void LoadRelations(std::wstring_view folderPattern, int count, cRelationsMatrix&
                        if (a == b && war) LoadError(relationsPath, line, field, L"a country is never at war with itself");
                        if (a != b) relations.SetWar(a, b, war);
                    });
+    for (const auto& [a, line] : rowLines) relations.SetRowLine(a, line);
     // Every war is declared both ways: a war one side does not fight would be half a war to every rule.
     for (int a = 1; a <= count; ++a)
         for (int b = a + 1; b <= count; ++b)

@@ -111,7 +111,8 @@ std::wstring PatternFile(std::wstring_view pattern, std::wstring_view fileName) 
 std::wstring PatternFolder(std::wstring_view pattern) {
     std::wstring folder(pattern);
     if (folder.size() >= 2 && folder.compare(folder.size() - 2, 2, L"%s") == 0) folder.resize(folder.size() - 2);
-    if (!folder.empty() && (folder.back() == L'\\' || folder.back() == L'/')) folder.pop_back();
+    // The root folder keeps its one separator: without it the folder would have no name at all.
+    if (folder.size() > 1 && (folder.back() == L'\\' || folder.back() == L'/')) folder.pop_back();
     // Back to the folder's own name: the pattern doubled its '%'.
     std::wstring plain;
     for (size_t i = 0; i < folder.size(); ++i) {

@@ -166,8 +166,9 @@ void cGame::CheckPlaceholderCountry() const {
     for (const auto& country : countries)
         if (country->isActive && country->politicalStrength == -1) return;
     // Without it no impulse would ever end: the first human end of turn would end the program.
-    FatalExit(L"ERROR: countries.csv has no placeholder country (active, political strength -1) to close "
-              L"each impulse",
+    FatalExit(Format(L"ERROR: %s has no placeholder country (a row active, of political strength -1) to close "
+                     L"each impulse",
+                     PatternFile(folderPattern, L"countries.csv")),
               1);
 }
 

@@ -6,6 +6,8 @@
 #include <utility>
 
 #include "countries/country.h"
+#include "countries/country_list.h"
+#include "countries/relations.h"
 #include "files/game_folders.h"
 #include "game/game.h"
 #include "kit/console.h"
@@ -19,6 +21,7 @@
 #include "units/convoy.h"
 #include "units/fleet.h"
 #include "units/unit.h"
+#include "units/unit_types.h"
 
 #include "kit/poison.h"
 
@@ -62,6 +65,7 @@ public:
             anyInactive_ = anyInactive_ || out;
         }
         Holders();
+        Alliances();
         StandingGround();
         Cargo();
         Fleets();
@@ -135,6 +139,26 @@ private:
                                game_.countries.ById(convoy.owner)->name, convoy.id));
     }
 
+    // Allies are never at war with each other: a declaration on an ally is refused, a country at war with a
+    // member joins no alliance, and a war on an alliance spares the declarer's own.
+    void Alliances() {
+        const cCountryList& countries = game_.countries;
+        const int count = std::min(countries.Count(), game_.relations.Count());
+        for (int a = 1; a <= count; ++a) {
+            const cCountry& first = *countries.ById(a);
+            for (int b = a + 1; b <= count; ++b) {
+                if (!game_.relations.IsAtWar(a, b) && !game_.relations.IsAtWar(b, a)) continue;
+                if (!first.IsAlliedWith(countries, b)) continue;
+                const cCountry& second = *countries.ById(b);
+                const int at = game_.relations.IsAtWar(a, b) ? a : b;
+                Add(L"relations.csv", game_.relations.RowLine(at), Format(L"war with country %i", at == a ? b : a),
+                    Format(L"countries %i (%s) and %i (%s) are at war, yet both are in one alliance (Alliance %i and "
+                           L"%i in %s)",
+                           a, first.name, b, second.name, first.alliance, second.alliance, Path(L"countries.csv")));
+            }
+        }
+    }
+
     // A land or air unit stands on land its country or an ally holds (an enemy's hex is taken on entering, a
     // neutral's never entered) and on land at all unless a ship carries it; a fleet lies in no enemy's port
     // (a captured port sends it out).
@@ -202,6 +226,17 @@ private:
                     Add(kLandFile, unit->sourceLine, field,
                         Format(L"unit %s (ID=%i) rides %s (ID=%i, type %i), which is not a ship of its kind",
                                unit->GetName(), unit->id, ship->GetName(), ship->id, ship->GetType()));
+                // A harbour is built on its hex and never moves: no ship takes one aboard.
+                if (unit->GetType() == kArtificialHarbour)
+                    Add(kLandFile, unit->sourceLine, L"Type",
+                        Format(L"unit %s (ID=%i) is an artificial harbour (type %i), yet it rides %s (ID=%i)",
+                               unit->GetName(), unit->id, int{kArtificialHarbour}, ship->GetName(), ship->id));
+                // Ships change hands with their cargo: a unit aboard another country's ship would land for it.
+                if (unit->owner != ship->owner)
+                    Add(kLandFile, unit->sourceLine, L"Country ID",
+                        Format(L"unit %s (ID=%i) of country %i rides %s (ID=%i, %s line %i) of country %i",
+                               unit->GetName(), unit->id, unit->owner, ship->GetName(), ship->id, Path(kNavalFile),
+                               static_cast<int>(ship->sourceLine), ship->owner));
                 if (ship->carriedUnit != unit)
                     Add(kLandFile, unit->sourceLine, field,
                         Format(L"unit %s (ID=%i) rides %s (ID=%i), which carries another", unit->GetName(), unit->id,
@@ -335,9 +370,32 @@ private:
 
 std::vector<sContradiction> FindContradictions(const cGame& game) { return cChecker(game).Run(); }
 
+std::vector<sContradiction> FindOddities(const cGame& game) {
+    std::vector<sContradiction> found;
+    if (!game.map || !game.convoyTable) return found;
+    const std::wstring path =
+        game.folderPattern.empty() ? std::wstring(L"convoys.csv") : PatternFile(game.folderPattern, L"convoys.csv");
+    for (const std::vector<sConvoy>& convoys : game.convoyTable->AllConvoys())
+        for (const sConvoy& convoy : convoys) {
+            if (!convoy.departure || !game.map->IsInside(convoy.departure->column, convoy.departure->row)) continue;
+            const int holder = convoy.departure->GetController(*game.map);
+            const cCountry* owner = game.countries.ById(convoy.owner);
+            if (!owner || holder == convoy.owner || (holder != 0 && owner->IsAlliedWith(game.countries, holder)))
+                continue;
+            found.push_back({path, convoy.sourceLine, L"Departure port ID",
+                             Format(L"convoy %i of country %i (%s) departs from %s, which country %i holds, neither it nor an ally: it does "
+                                    L"not sail while the port is in other hands",
+                                    convoy.id, convoy.owner, owner->name, convoy.departure->GetName(), holder)});
+        }
+    return found;
+}
+
 void RequireNoContradiction(const cGame& game) {
     const std::vector<sContradiction> found = FindContradictions(game);
-    if (found.empty()) return;
+    if (found.empty()) {
+        for (const sContradiction& c : FindOddities(game)) Log(L"WARNING: %s", c.Where());
+        return;
+    }
     for (const sContradiction& c : found) Log(L"ERROR: %s", c.Where());
     const sContradiction& first = found.front();
     if (first.line > 0) TableLoadError(first.path, first.line, first.field, first.text);

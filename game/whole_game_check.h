@@ -22,6 +22,10 @@ struct sContradiction {
 // the units aboard ships, the fleets and their ships, the commanders. Call under the game lock.
 std::vector<sContradiction> FindContradictions(const cGame& game);
 
+// What the rules allow and play reaches, yet a reader of the save may not expect: a convoy from a port its
+// country and its allies do not hold (it does not sail until the port is theirs again). Logged as WARNINGs.
+std::vector<sContradiction> FindOddities(const cGame& game);
+
 // The load's end: the first contradiction (every one is logged) ends the load with the table error that names
-// file, line and field.
+// file, line and field; without one, every oddity is logged as a WARNING.
 void RequireNoContradiction(const cGame& game);

@@ -101,10 +101,17 @@ void cCitiesDiagram::LoadCitiesDiagram(std::wstring_view scenarioName, const cMa
                       1);
         }
         const int target = NodeIndexOf(second);
-        if (target < 0)
-            FatalExit(Format(gStringBase.LookupText("critical_error._cannot_find_node_index_for_city_%s_(line_%i)"),
-                             second->GetName(), lineNumber),
+        if (target < 0) {
+            // Only a resources site has no node: the table that made it one is named, the log keeps its line.
+            Log(Format(gStringBase.LookupText("critical_error._cannot_find_node_index_for_city_%s_(line_%i)"),
+                       second->GetName(), lineNumber));
+            const std::wstring cities = citiesFile.empty() ? Format(L"data\\scenarios\\%s\\cities.csv", scenarioName)
+                                                           : std::wstring(citiesFile);
+            FatalExit(Format(std::wstring_view(gStringBase.LookupText(
+                                 "load_error:_%s:_city_%s_at_(%i,_%i)_is_a_resources_site,_which_line_%i_of_%s_links")),
+                             cities, second->GetName(), second->column, second->row, lineNumber, path),
                       1);
+        }
         // A resources city as the first city has no node: the line changes nothing.
         for (sCityNode& node : nodes_)
             if (node.city == first) node.links.push_back({target, v[4]});

@@ -4,6 +4,7 @@
 #include <algorithm>
 #include <climits>
 #include <optional>
+#include <utility>
 
 #include "kit/console.h"
 #include "kit/csv_reader.h"
@@ -76,6 +77,7 @@ void cSeaGraph::LoadSeaNodes(std::wstring_view folderPattern, cMap& map, const s
     }
     Log(L"Otwarcie OK");
     nodes_.clear();
+    std::vector<std::pair<int, int>> zoneLines;  // the open sea's zones and their lines, checked once all are read
 
     // The log keeps its own line; the player is told the file, the line and the field.
     auto fail = [&](const std::wstring& logLine, const wchar_t* field, const std::wstring& problem) {
@@ -134,10 +136,17 @@ void cSeaGraph::LoadSeaNodes(std::wstring_view folderPattern, cMap& map, const s
         node.row = numbers[3];
         // A port is the sea approach of the city on its main hex: a sea zone with a port size would be a port
         // of no city, which every convoy and repair looks up.
-        if (node.portSize > 0 && !(map.IsInside(node.column, node.row) && map.GetHex(node.column, node.row).city))
+        // A port bombed to nothing keeps its maximum and its city; the open sea has neither.
+        const bool cityOnHex = map.IsInside(node.column, node.row) && map.GetHex(node.column, node.row).city;
+        if (node.portSize > 0 && !cityOnHex)
             TableLoadError(path, static_cast<long long>(reader.RecordCount()), L"Size current",
                            Format(L"sea node %i has port size %i, but no city stands on its hex (%i, %i)", node.id,
                                   node.portSize, node.column, node.row));
+        if (node.maxPortSize > 0 && !cityOnHex)
+            TableLoadError(path, line, L"Size max",
+                           Format(L"sea node %i has the largest port size %i, but no city stands on its hex (%i, %i): "
+                                  L"a sea zone of the open sea is no port",
+                                  node.id, node.maxPortSize, node.column, node.row));
         node.ownUnitColumn = numbers[4];
         node.ownUnitRow = numbers[5];
         node.enemyUnitColumn = numbers[6];
@@ -176,6 +185,8 @@ void cSeaGraph::LoadSeaNodes(std::wstring_view folderPattern, cMap& map, const s
                                    Format(L"hex (%i, %i) lies in sea node %i, not in a zone beside port %i", marker.column,
                                           marker.row, int{hex.seaNode}, node.id));
             }
+        } else if (!cityOnHex) {
+            zoneLines.emplace_back(node.id, line);
         }
         nodes_.push_back(std::move(node));
         const sWezelGrafuMorz& added = nodes_.back();
@@ -198,6 +209,32 @@ void cSeaGraph::LoadSeaNodes(std::wstring_view folderPattern, cMap& map, const s
     }
     if (portWithoutNode)
         FatalExit(Format(L"ERROR: %s: sea nodes are missing for the port cities above", path), 1);
+
+    // A zone's ships are drawn on its own water; a marker elsewhere would make that hex the zone's. A port's
+    // marker hex belongs to the port in a save's map, and a zone may share it.
+    for (const auto& [id, line] : zoneLines) {
+        const sWezelGrafuMorz& zone = nodes_[static_cast<size_t>(id - 1)];
+        const struct {
+            int column, row;
+            const wchar_t* field;
+        } markers[] = {{zone.ownUnitColumn, zone.ownUnitRow, L"Player unit hex X, Player unit hex Y"},
+                       {zone.enemyUnitColumn, zone.enemyUnitRow, L"Enemy unit hex X, Enemy unit hex Y"}};
+        for (const auto& marker : markers) {
+            if (!map.IsInside(marker.column, marker.row)) continue;
+            const sHex& hex = map.GetHex(marker.column, marker.row);
+            const int holder = hex.seaNode;
+            if (hex.IsWater() && holder == id) continue;
+            if (hex.IsWater() && holder >= 1 && holder <= NodeCount()) {
+                const sWezelGrafuMorz& other = nodes_[static_cast<size_t>(holder - 1)];
+                const bool portMarker = (other.ownUnitColumn == marker.column && other.ownUnitRow == marker.row) ||
+                                        (other.enemyUnitColumn == marker.column && other.enemyUnitRow == marker.row);
+                if (other.maxPortSize > 0 && portMarker) continue;
+            }
+            TableLoadError(path, line, marker.field,
+                           Format(L"hex (%i, %i) of sea zone %i is %s, not water of the zone", marker.column, marker.row,
+                                  id, hex.IsWater() ? Format(L"water of sea node %i", holder) : std::wstring(L"land")));
+        }
+    }
 }
 
 void cSeaGraph::LoadSeaEdges(std::wstring_view scenarioName, const cMap& map) {

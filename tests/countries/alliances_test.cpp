@@ -306,3 +306,49 @@ TEST(Alliances, DeclaringWarOnAnAllianceReachesItsLeaderAndEveryMember) {
                                     {0, 0, 1, 0}, {0, 0, 0, 0}, {1, 0, 0, 1}, {0, 0, 1, 0}}));
     }
 }
+
+// No rule makes two allies fight each other: a country at war with a member does not join, and a war declared
+// on the declarer's own alliance spares the declarer and its allies. Countries: Arland leads the Allies (4),
+// Borvia the Axis (5), Cestria is neutral, Dorn an Axis member (2), Fenn an Allied member (1).
+TEST(Alliances, NoRuleLeavesTwoAlliesAtWar) {
+    struct sCase {
+        const char* what;
+        std::function<bool(World&)> act;  // false when the act was refused
+        bool done;
+        std::vector<std::vector<int>> wars;
+    };
+    const sCase cases[] = {
+        {"Cestria, at war with Dorn, joins the Axis",
+         [](World& w) {
+             w.War(3, 4);
+             return w.countries[2].JoinAlliance(w.countries, w.relations, 2);
+         },
+         false, {{0, 0, 0, 0, 0}, {0, 0, 0, 0, 0}, {0, 0, 0, 1, 0}, {0, 0, 1, 0, 0}, {0, 0, 0, 0, 0}}},
+        {"Cestria, at war with Borvia, joins the Axis",
+         [](World& w) {
+             w.War(3, 2);
+             return w.countries[2].JoinAlliance(w.countries, w.relations, 2);
+         },
+         false, {{0, 0, 0, 0, 0}, {0, 0, 1, 0, 0}, {0, 1, 0, 0, 0}, {0, 0, 0, 0, 0}, {0, 0, 0, 0, 0}}},
+        {"Fenn declares war on its own Allies",
+         [](World& w) {
+             w.countries[4].DeclareWarOnAlliance(w.countries, w.relations, 1);
+             return true;
+         },
+         true, {{0, 0, 0, 0, 0}, {0, 0, 0, 0, 0}, {0, 0, 0, 0, 0}, {0, 0, 0, 0, 0}, {0, 0, 0, 0, 0}}},
+        {"Dorn declares war on the Allies",
+         [](World& w) {
+             w.countries[3].DeclareWarOnAlliance(w.countries, w.relations, 4);
+             return true;
+         },
+         true, {{0, 0, 0, 1, 0}, {0, 0, 0, 0, 0}, {0, 0, 0, 0, 0}, {1, 0, 0, 0, 1}, {0, 0, 0, 1, 0}}},
+    };
+    for (const sCase& c : cases) {
+        SCOPED_TRACE(c.what);
+        CapturedLog log;
+        World world({{L"Arland", 4}, {L"Borvia", 5}, {L"Cestria", 0}, {L"Dorn", 2}, {L"Fenn", 1}});
+        EXPECT_EQ(c.act(world), c.done);
+        EXPECT_EQ(world.countries[2].alliance, 0);
+        EXPECT_EQ(world.Wars(), c.wars);
+    }
+}

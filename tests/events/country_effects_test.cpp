@@ -133,6 +133,12 @@ TEST(CountryEffects, JoinAndWarMessagesReadWell) {
     EXPECT_EQ(g.manager().messages[0], L"Placeholder declares war on Arland!");
     C(g, 1).alliance = kAlliesLeader;
     g.manager().messages.clear();
+    // At war with the Allies' leader, Placeholder joins nobody and nothing is said; at peace it joins.
+    g.manager().ExecuteEffect(MakeEffect(L"Country.ChangeAllianceEntry", {3, 10}), *g);
+    EXPECT_TRUE(g.manager().messages.empty());
+    EXPECT_EQ(C(g, 3).alliance, kAllianceNeutral);
+    g->relations.EndAllWars(3);
+    C(g, 3).allianceEntry = 90;
     g.manager().ExecuteEffect(MakeEffect(L"Country.ChangeAllianceEntry", {3, 10}), *g);
     ASSERT_EQ(g.manager().messages.size(), 1u);
     EXPECT_EQ(g.manager().messages[0], L"Alliance entry level in Placeholder reaches 100% and Placeholder joins the Allies.");

@@ -406,9 +406,9 @@ TEST(ScenarioFileEdges, BadDataEndsTheLoadNamingFileLineAndField) {
         {"topography no country", "topography.csv", "\nCountry;9;", L"topography.csv line 14, field Country: 9 is outside 1 to 5"},
         {"ai before country", "ai_data.csv", "", L"a value before any Country line"},
         {"ai unknown country", "ai_data.csv", "Country;9\nMaxSafeMoveCost;3\n", L"Country 9 names no country"},
-        {"ai unknown keyword", "ai_data.csv", "Country;1\nFoo;3\n", L"ERROR: line 35 in ai_data.csv has incorrect variable name (3)!"},
-        {"ai no city", "ai_data.csv", "Country;1\nDoNotAttackCities;0;0\n", L"There is no city at coords (0,0)"},
-        {"ai not a port", "ai_data.csv", "Country;1\nObligatorySeaInvasionTargets;1;1\n", L"City at coords (1, 1) is not a port"},
+        {"ai unknown keyword", "ai_data.csv", "Country;1\nFoo;3\n", L"data\\scenarios\\Fixture\\ai_data.csv line 35, field Foo: no setting of the computer player has this name"},
+        {"ai no city", "ai_data.csv", "Country;1\nDoNotAttackCities;0;0\n", L"data\\scenarios\\Fixture\\ai_data.csv line 35, field DoNotAttackCities: there is no city at (0, 0)"},
+        {"ai not a port", "ai_data.csv", "Country;1\nObligatorySeaInvasionTargets;1;1\n", L"ai_data.csv line 35, field ObligatorySeaInvasionTargets: the city"},
     };
     for (const sCase& c : cases) {
         SCOPED_TRACE(c.name);

@@ -61,6 +61,8 @@ TEST(BrvTool, LoadSaysWhatIsWrongWithTheFolder) {
         {"data/save/Empty", "ERROR: the game folder data/save/Empty is empty.\n"},
         {"data/save/NoInfo", "ERROR: data/save/NoInfo/Info.ini is missing.\n"},
         {"data/save/NoScenario", "ERROR: data/save/NoScenario/Info.ini names no scenario (Save/ScenarioName)\n"},
+        // The root keeps its name: no folder is empty of one.
+        {"/", "ERROR: /Info.ini is missing.\n"},
     };
     for (const auto& [folder, line] : cases) {
         const sToolRun run = RunBrv("load --saved " + folder);

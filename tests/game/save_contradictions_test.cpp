@@ -3,6 +3,8 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <filesystem>
+#include <iterator>
 #include <memory>
 #include <regex>
 #include <vector>
@@ -21,6 +23,7 @@
 #include "units/convoy.h"
 #include "units/fleet.h"
 #include "units/unit.h"
+#include "units/unit_types.h"
 
 namespace {
 
@@ -113,6 +116,12 @@ int EndLineIndex(const std::vector<std::string>& lines) {
     return last;
 }
 
+// The days of a month of 1939.
+int DaysIn(int month) {
+    static constexpr int kDays[12] = {31, 28, 31, 30, 31, 30, 31, 31, 30, 31, 30, 31};
+    return kDays[month - 1];
+}
+
 int IniValue(const std::string& ini, const std::string& key) {
     std::smatch match;
     EXPECT_TRUE(std::regex_search(ini, match, std::regex("\n" + key + " = ([0-9]+)")));
@@ -147,6 +156,13 @@ TEST_F(SaveContradictions, AContradictionIsRefusedNamingFileLineAndField) {
     });
     const int lastTurn = IniValue(info, "Turns");
     const std::string landOwner = FieldText(land, landRow, kUnitOwner);
+    const int labelMonth = IniValue(info, "GameMonthDisplayed");
+    const int london = RowWhere(cities, [&](int r) { return FieldText(cities, r, 0) == "London"; });
+    // A zone far from the first, each drawing its enemy ships on its own water.
+    const int otherZone = RowWhere(nodes, [&](int r) {
+        return r > zone + 10 && FieldText(nodes, r, kNodeMaxSize) == "0" &&
+               FieldText(nodes, r, kNodeOwnColumn + 2) != FieldText(nodes, zone, kNodeOwnColumn + 2);
+    });
 
     auto field = [](int row, int column, const std::string& value) {
         return [=](const std::string& bytes) { return WithField(bytes, row, column, value); };
@@ -195,6 +211,29 @@ TEST_F(SaveContradictions, AContradictionIsRefusedNamingFileLineAndField) {
         {"Info.ini with a line without '='", "Info.ini",
          [](const std::string& bytes) { return WithSaveLine(bytes, "Turn", "Turn 9"); },
          {"Info.ini line ", ", field Turn 9:"}},
+        {"Info.ini's start day past the end of its month", "Info.ini",
+         [&](const std::string& bytes) {
+             return WithSaveLine(bytes, "GameDay", "GameDay = " + std::to_string(DaysIn(labelMonth) + 1));
+         },
+         {"Info.ini line ", ", field Save/GameDay: day " + std::to_string(DaysIn(labelMonth) + 1) +
+                                " is past the end of month " + std::to_string(labelMonth)}},
+        {"an ordinary save made a play-by-e-mail game without players", "Info.ini",
+         [&](const std::string& bytes) {
+             return WithSaveLine(bytes, "Turn", "Turn = " + std::to_string(IniValue(info, "Turn")) + "\r\nPBEMGameName = x");
+         },
+         {"Info.ini line ", ", field Save/PBEMGameName:", "names no player"}},
+        {"a sea zone of the open sea given a largest port size", "sea_nodes.csv", field(zone, kNodeMaxSize, "5"),
+         {"sea_nodes.csv line " + std::to_string(LineOfRow(nodes, zone)) + ", field Size max",
+          "a sea zone of the open sea is no port"}},
+        {"a sea zone's ships drawn on London", "sea_nodes.csv",
+         Fields(zone, {{kNodeOwnColumn, FieldText(cities, london, 1)}, {kNodeOwnColumn + 1, FieldText(cities, london, 2)}}),
+         {"sea_nodes.csv line " + std::to_string(LineOfRow(nodes, zone)) + ", field Player unit hex X, Player unit hex Y",
+          "is land, not water of the zone"}},
+        {"a sea zone's enemy ships drawn on another zone's water", "sea_nodes.csv",
+         Fields(zone, {{kNodeOwnColumn + 2, FieldText(nodes, otherZone, kNodeOwnColumn + 2)},
+                       {kNodeOwnColumn + 3, FieldText(nodes, otherZone, kNodeOwnColumn + 3)}}),
+         {"sea_nodes.csv line " + std::to_string(LineOfRow(nodes, zone)) + ", field Enemy unit hex X, Enemy unit hex Y",
+          "is water of sea node " + FieldText(nodes, otherZone, 0)}},
         // A binary file changed is caught by the manifest first: this save is one of an older program.
         {"reports.dat with reports after the count", "reports.dat",
          [](const std::string& bytes) {
@@ -349,6 +388,14 @@ TEST_F(SaveContradictions, SmallerContradictionsAreRefusedNamingFileLineAndField
         {"Italy at war with Poland, Poland not with Italy", "relations.csv", Fields(6, {{2 + 2, "1"}}),
          {"relations.csv line " + std::to_string(LineOfRow(relations, 6)) + ", field war with country 3",
           "country 7 is at war with country 3, but not country 3 with country 7"}},
+        {"the United Kingdom and France, allies, at war", "relations.csv",
+         [](const std::string& bytes) { return Fields(1, {{2 + 0, "1"}})(Fields(0, {{2 + 1, "1"}})(bytes)); },
+         {"relations.csv line " + std::to_string(LineOfRow(relations, 0)) + ", field war with country 2",
+          "countries 1 (United Kingdom) and 2 (France) are at war, yet both are in one alliance"}},
+        {"Germany and Slovakia, allies, at war", "relations.csv",
+         [](const std::string& bytes) { return Fields(4, {{2 + 3, "1"}})(Fields(3, {{2 + 4, "1"}})(bytes)); },
+         {"relations.csv line " + std::to_string(LineOfRow(relations, 3)) + ", field war with country 5",
+          "countries 4 (Germany) and 5 (Slovakia) are at war"}},
         {"an air unit's supply source off the map", "air_units.csv", Fields(airRow, {{11, offMap}}),
          {"air_units.csv line " + std::to_string(LineOfRow(air, airRow)) + ", field Supply source X, Supply source Y",
           "hex (150, "}},
@@ -406,6 +453,86 @@ TEST_F(SaveContradictions, AnInactiveCountryOwningACityHexOrAConvoyIsRefused) {
                           ", field Owner ID: country 25 (Estonia) is not active, yet it owns convoy"),
               std::string::npos)
         << convoy;
+}
+
+// A unit aboard rides a cargo ship of its own country, and is no harbour: Germany's corps embarked by an event,
+// then handed to another country or turned into an artificial harbour by hand.
+TEST_F(SaveContradictions, AUnitAboardAShipItCannotRideIsRefused) {
+    const cEuropeSaves& s = *saves_;
+    constexpr int kGermany = 4, kUk = 1;
+    {
+        FatalAsException fatal;
+        CapturedLog log;
+        cLoadedGame game;
+        game.Load(cEuropeSaves::Pattern("Base"), true);
+        int zone = 0;
+        for (const sWezelGrafuMorz& node : game->seaGraph.Nodes())
+            if (!node.IsPort() && zone == 0) zone = node.id;
+        sEventEffect e;
+        e.method = L"SeaNode.AddLandUnit";
+        e.line = 1;
+        e.paramString[0] = L"Embarked";
+        const double params[] = {double(zone), kCargoShip, kGermany, 1, 1, 100};
+        for (size_t k = 0; k < std::size(params); ++k) e.param[k] = params[k];
+        dynamic_cast<cEventManager&>(*game->eventManager).ExecuteEffect(e, *game);
+        ASSERT_EQ(game->units.landUnitsOnTransports.size(), 1u);
+        ASSERT_TRUE(game.Save(L"data\\save\\Aboard"));
+    }
+    EXPECT_EQ(cEuropeSaves::LoadLine(cEuropeSaves::Pattern("Aboard")), L"") << "the save as the game wrote it";
+    const GameFolder& folder = s.Folder();
+    const std::string land = folder.Read("data/save/Aboard/land_units.csv");
+    const int aboard = RowWhere(land, [&](int r) { return FieldText(land, r, kLandTransporter) != "-1"; });
+    const std::string where = "land_units.csv line " + std::to_string(LineOfRow(land, aboard));
+    const struct {
+        const char* what;
+        int column;
+        std::string value;
+        std::vector<std::string> fragments;
+    } cases[] = {
+        {"the corps handed to the United Kingdom, its ship not", kUnitOwner, std::to_string(kUk),
+         {where + ", field Country ID", "of country 1 rides", "of country 4"}},
+        {"the corps made an artificial harbour", kUnitType, "60",
+         {where + ", field Type", "is an artificial harbour (type 60), yet it rides"}},
+    };
+    int index = 0;
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        const std::string name = "Aboard" + std::to_string(index++);
+        std::filesystem::remove_all(folder.Path("data/save/" + name));
+        std::filesystem::copy(folder.Path("data/save/Aboard"), folder.Path("data/save/" + name),
+                              std::filesystem::copy_options::recursive);
+        folder.Put("data/save/" + name + "/land_units.csv", WithField(land, aboard, c.column, c.value));
+        const std::string line = EncodeUtf8(cEuropeSaves::LoadLine(cEuropeSaves::Pattern(name)));
+        EXPECT_TRUE(line.starts_with("ERROR: data\\save\\" + name + "\\")) << line;
+        for (const std::string& fragment : c.fragments) EXPECT_NE(line.find(fragment), std::string::npos) << line;
+    }
+}
+
+// What the rules allow and play reaches loads, said in a WARNING with the row's place: a British convoy from
+// Kiel, a port taken from it (it does not sail until the port is friendly again).
+TEST_F(SaveContradictions, AHarmlessOddityLoadsWithAWarning) {
+    const cEuropeSaves& s = *saves_;
+    const std::string convoys = s.Read("convoys.csv"), nodes = s.Read("sea_nodes.csv");
+    const int british = RowWhere(convoys, [&](int r) { return FieldText(convoys, r, 1) == "1"; });
+    const std::string kiel = FieldText(nodes, KielRow(nodes), 0);
+    const struct {
+        const char* what;
+        std::string file;
+        cEuropeSaves::Edit edit;
+        std::string warning;
+    } cases[] = {
+        {"a British convoy from Kiel", "convoys.csv", Fields(british, {{4, kiel}}),
+         "convoys.csv line " + std::to_string(LineOfRow(convoys, british)) + ", field Departure port ID: convoy " +
+             FieldText(convoys, british, 0) + " of country 1 (United Kingdom) departs from Kiel, which country 4 holds"},
+    };
+    int index = 0;
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        const std::string name = "Odd" + std::to_string(index++);
+        CapturedLog log;
+        EXPECT_EQ(cEuropeSaves::LoadLine(s.Damage(name, c.file, c.edit)), L"");
+        EXPECT_TRUE(log.Contains(DecodeUtf8("WARNING: data\\save\\" + name + "\\" + c.warning)));
+    }
 }
 
 void SaveContradictions::RunCases(const std::vector<sCase>& cases) {

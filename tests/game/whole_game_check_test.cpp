@@ -17,6 +17,7 @@
 #include "units/convoy.h"
 #include "units/fleet.h"
 #include "units/unit.h"
+#include "units/unit_types.h"
 
 namespace {
 
@@ -75,6 +76,19 @@ TEST(WholeGameCheck, TheFixtureIsCleanAndEachContradictionIsFoundWhereASaveHolds
              g.units.navalPool.push_back(&ship);  // still deleted with the game
          },
          "land_units.csv", "rides ship 3, which is not on the map"},
+        {"a unit aboard a ship of another country (the ship handed over, the cargo not)",
+         [](cGame& g) { Ship(g, 3).carriedUnit->owner = 3; }, "land_units.csv", "of country 3 rides"},
+        {"an artificial harbour aboard a ship",
+         [](cGame& g) { Ship(g, 3).carriedUnit->SetType(kArtificialHarbour); }, "land_units.csv",
+         "is an artificial harbour (type 60), yet it rides"},
+        {"two allies at war",
+         [](cGame& g) {
+             g.countries.ById(1)->alliance = kAlliesLeader;
+             g.countries.ById(3)->alliance = kAlliesMember;
+             g.relations.SetWar(1, 3, true);
+             g.relations.SetWar(3, 1, true);
+         },
+         "relations.csv", "are at war, yet both are in one alliance"},
         {"a corps on a neutral's land",
          [](cGame& g) { Put(g, Land(g, 2), 11, 4); }, "land_units.csv",
          "held by country 4, which is neither its own nor an ally"},

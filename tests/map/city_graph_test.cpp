@@ -164,6 +164,14 @@ std::wstring NoCity(int column, int row, int line) {
                   std::wstring(L"data\\scenarios\\test\\cities_diagram.csv"));
 }
 
+// The fatal line of a link to a resources site, which has no node: the table that made it one is named.
+std::wstring NoNode(const wchar_t* city, int column, int row, int line) {
+    return Format(std::wstring_view(gStringBase.LookupText(
+                      "load_error:_%s:_city_%s_at_(%i,_%i)_is_a_resources_site,_which_line_%i_of_%s_links")),
+                  std::wstring(L"data\\scenarios\\test\\cities.csv"), std::wstring(city), column, row, line,
+                  std::wstring(L"data\\scenarios\\test\\cities_diagram.csv"));
+}
+
 TEST_F(CityGraph, BadLinesGiveTheirErrorWithTheLineNumber) {
     struct sCase {
         const char* what;
@@ -177,7 +185,7 @@ TEST_F(CityGraph, BadLinesGiveTheirErrorWithTheLineNumber) {
         {"off the map", "0;0;9;9;0\n", NoCity(9, 9, 1), Format(noCity, 1)},
         {"negative hex", "0;0;-1;0;0\n", NoCity(-1, 0, 1), Format(noCity, 1)},
         {"no city first", "5;1;0;0;0\n", NoCity(5, 1, 1), Format(noCity, 1)},
-        {"resources target", "# c\n0;0;3;0;0\n", L"critical_error._cannot_find_node_index_for_city_R_(line_2)"},
+        {"resources target", "# c\n0;0;3;0;0\n", NoNode(L"R", 3, 0, 2), L"critical_error._cannot_find_node_index_for_city_R_(line_2)"},
         {"missing field", "0;0;1;1\n", L"critical_error_at_line_1._malformed_city_link"},
         {"extra field", "0;0;1;1;0;4\n", L"critical_error_at_line_1._malformed_city_link"},
         {"not a number", "0;0;1;b;0\n", L"critical_error_at_line_1._malformed_city_link"},

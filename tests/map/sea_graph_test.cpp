@@ -53,7 +53,7 @@ const char kNodes[] =
     "2;-;3;3;1;1;0;1;0;2\r\n"
     "3;-;2;2;5;1;6;1;6;2\r\n"
     "4;-;1;1;3;2;2;2;4;2\r\n"
-    "5;South;5;0;3;4;2;4;4;4\r\n";
+    "5;South;0;0;3;4;2;4;4;4\r\n";
 
 const char kEdges[] =
     "# from;to;gate column;gate row\n"
@@ -107,9 +107,9 @@ TEST_F(SeaWorld, NodeRowsSetTypeSizeNameAndAnchors) {
     CapturedLog log;
     Load();
     ASSERT_EQ(graph.NodeCount(), 5);
-    // Current 0 with maximum 5: a sea zone; current 2 of maximum 2: a port of size 2.
+    // The open sea: a sea zone; current 2 of maximum 2: a port of size 2.
     EXPECT_EQ(graph.Node(5).type, SEA_NODE_ZONE);
-    EXPECT_EQ(graph.Node(5).maxPortSize, 5);
+    EXPECT_EQ(graph.Node(5).maxPortSize, 0);
     EXPECT_EQ(graph.Node(3).type, SEA_NODE_PORT);
     EXPECT_EQ(graph.Node(3).portSize, 2);
     // "-" takes the name of the city on the main hex.
@@ -135,12 +135,21 @@ TEST_F(SeaWorld, NodeRowsSetTypeSizeNameAndAnchors) {
     EXPECT_EQ(graph.AdjacentSeaZone(5), 1);  // the first edge leads to a port
     EXPECT_EQ(graph.AdjacentSeaZone(99), -1);
     EXPECT_EQ(cities.List()[0]->GetSeaNode(graph), 2);
+
+    // Midport bombed to nothing: a sea zone that keeps its maximum and its city.
+    std::string bombed = kNodes;
+    bombed.replace(bombed.find("4;-;1;1;"), 8, "4;-;1;0;");
+    cSeaGraph again;
+    folder.Write("sea_nodes.csv", bombed);
+    again.LoadSeaNodes(folder.Pattern(), map, cities.List());
+    EXPECT_EQ(again.Node(4).type, SEA_NODE_ZONE);
+    EXPECT_EQ(again.Node(4).maxPortSize, 1);
 }
 
 TEST_F(SeaWorld, AnAnchorOffTheMapWarnsAndKeepsTheNode) {
     CapturedLog log;
     std::string nodes = kNodes;
-    nodes.replace(nodes.find("5;South;5;0;3;4;2;4;4;4"), 23, "5;South;5;0;3;4;2;4;40;4");
+    nodes.replace(nodes.find("5;South;0;0;3;4;2;4;4;4"), 23, "5;South;0;0;3;4;2;4;40;4");
     Load(nodes);
     EXPECT_EQ(graph.NodeCount(), 5);
     EXPECT_TRUE(log.Contains(L"WARNING. Enemy unit in sea node South (ID=5) is placed outside the map!"));
@@ -178,6 +187,17 @@ TEST_F(SeaWorld, BadNodeFilesEndTheLoadWithCodeOne) {
         // A port size makes a node a port, and a port is the sea approach of the city on its main hex.
         {"a port size on a sea zone", head + "4;-;1;1;3;2;2;2;4;2\n5;-;4;4;0;3;0;3;0;3\n", L"",
          L" line 6, field Size current: sea node 5 has port size 4, but no city stands on its hex (0, 3)"},
+        // The open sea has no port to bomb: a largest size there would make it one of no city.
+        {"a largest port size on the open sea", head + "4;-;1;1;3;2;2;2;4;2\n5;-;4;0;0;3;0;3;0;3\n", L"",
+         L" line 6, field Size max: sea node 5 has the largest port size 4, but no city stands on its hex (0, 3): a "
+         L"sea zone of the open sea is no port"},
+        // A zone's ships are drawn on its own water, neither on land nor on another zone's.
+        {"a zone's ships on land", head + "4;-;1;1;3;2;2;2;4;2\n5;South;0;0;3;4;1;1;4;4\n", L"",
+         L" line 6, field Player unit hex X, Player unit hex Y: hex (1, 1) of sea zone 5 is land, not water of the "
+         L"zone"},
+        {"a zone's enemy ships on another zone's water", head + "4;-;1;1;3;2;2;2;4;2\n5;South;0;0;3;4;2;4;0;3\n", L"",
+         L" line 6, field Enemy unit hex X, Enemy unit hex Y: hex (0, 3) of sea zone 5 is water of sea node 1, not "
+         L"water of the zone"},
     };
     for (const sCase& c : cases) {
         SCOPED_TRACE(c.what);
