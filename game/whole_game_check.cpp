@@ -215,7 +215,8 @@ private:
         auto aboard = [&](const std::vector<cJednostkaLadowa*>& list, int shipType) {
             for (const cJednostkaLadowa* unit : list) {
                 const cJednostkaMorska* ship = unit->transporter;
-                const bool alive = ship && std::find(u.navalUnits.begin(), u.navalUnits.end(), ship) != u.navalUnits.end();
+                const bool alive =
+                    ship && std::find(u.navalUnits.begin(), u.navalUnits.end(), ship) != u.navalUnits.end();
                 if (!alive) {
                     Add(kLandFile, unit->sourceLine, field,
                         Format(L"unit %s (ID=%i) rides ship %i, which is not on the map", unit->GetName(), unit->id,
@@ -276,7 +277,8 @@ private:
         const sUnitLists& u = game_.units;
         for (const cFleet* fleet : game_.fleets) {
             if (fleet->ships.empty())
-                Add(L"fleets.csv", fleet->sourceLine, L"ID", Format(L"fleet %s (ID=%i) has no ship", fleet->GetName(), fleet->id));
+                Add(L"fleets.csv", fleet->sourceLine, L"ID",
+                    Format(L"fleet %s (ID=%i) has no ship", fleet->GetName(), fleet->id));
             for (const cJednostkaMorska* ship : fleet->ships)
                 if (ship->fleet != fleet)
                     Add(kNavalFile, ship->sourceLine, L"Fleet ID",
@@ -383,8 +385,8 @@ std::vector<sContradiction> FindOddities(const cGame& game) {
             if (!owner || holder == convoy.owner || (holder != 0 && owner->IsAlliedWith(game.countries, holder)))
                 continue;
             found.push_back({path, convoy.sourceLine, L"Departure port ID",
-                             Format(L"convoy %i of country %i (%s) departs from %s, which country %i holds, neither it nor an ally: it does "
-                                    L"not sail while the port is in other hands",
+                             Format(L"convoy %i of country %i (%s) departs from %s, which country %i holds, neither it "
+                                    L"nor an ally: it does not sail while the port is in other hands",
                                     convoy.id, convoy.owner, owner->name, convoy.departure->GetName(), holder)});
         }
     return found;
