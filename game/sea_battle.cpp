@@ -443,20 +443,24 @@ void cSeaBattle::End() {
         RegularBattle();
         RemoveSunkShips();
         if (!over && !sideA.empty() && !sideB.empty()) {
-            const int a = CountReadyShips(true), b = CountReadyShips(false);
-            if (a + b > 0) {
-                sideAToMove = a > 0 && b > 0 ? !sideAToMove : a > 0;
-                PickShips();
-                return;
-            }
-            CompleteTurn();
-            if (turnsLeft > 0) return;
-            AppendLog(L"\n" + KeyText("seabattle_end"));
-            SummariseLosses();
+            PassTheMove();
             return;
         }
     }
     if (over) return;
+    AppendLog(L"\n" + KeyText("seabattle_end"));
+    SummariseLosses();
+}
+
+void cSeaBattle::PassTheMove() {
+    const int a = CountReadyShips(true), b = CountReadyShips(false);
+    if (a + b > 0) {
+        sideAToMove = a > 0 && b > 0 ? !sideAToMove : a > 0;
+        PickShips();
+        return;
+    }
+    CompleteTurn();
+    if (turnsLeft > 0) return;
     AppendLog(L"\n" + KeyText("seabattle_end"));
     SummariseLosses();
 }
@@ -518,11 +522,14 @@ void cSeaBattle::TryRetreat(cJednostkaMorska& ship) {
     GameLockGuard lock(__FILE__, __LINE__);
     const bool onA = Contains(sideA, &ship);
     if (over || (!onA && !Contains(sideB, &ship))) return;
+    // The attempt is the ship's action: when it was the moving side's ship, it fires no more this turn.
+    const bool moving = &ship == (sideAToMove ? sideAShip : sideBShip) && onA == sideAToMove;
     ship.seaBattleFlags[kReady] = 0;
     ship.seaBattleFlags[kFree] = 0;
     const int chance = ship.OwnerConstants().Int(kSlotRetreatChance);
     if (Draws().Range(1, 100) >= chance) {
         AppendLog(L"\n" + Format(KeyText("seabattle_tried_to_retreat_failed"), ship.GetName(), OwnerName(ship)));
+        if (moving) PassTheMove();
         return;
     }
     AppendLog(L"\n" + Format(KeyText("seabattle_tried_to_retreat_with_chance_success"), ship.GetName(), OwnerName(ship), chance));
@@ -531,11 +538,17 @@ void cSeaBattle::TryRetreat(cJednostkaMorska& ship) {
     std::erase_if(startHp, [&](const auto& entry) { return entry.first.second == ship.id; });
     ship.column = ship.row = -1;
     ++retreatedCount;
-    // The side fights on with another ship in its slot; with its last ship gone the battle is over.
-    if (sideAShip == &ship || sideBShip == &ship) PickShips();
-    if (!(onA ? sideA : sideB).empty()) return;
-    AppendLog(L"\n" + KeyText("seabattle_end"));
-    SummariseLosses();
+    // With its last ship gone the battle is over; else the move passes as after a shot, and a side whose
+    // chosen ship left fights on with another.
+    if ((onA ? sideA : sideB).empty()) {
+        AppendLog(L"\n" + KeyText("seabattle_end"));
+        SummariseLosses();
+        return;
+    }
+    if (sideAShip == &ship) sideAShip = nullptr;
+    if (sideBShip == &ship) sideBShip = nullptr;
+    if (moving) PassTheMove();
+    else if (!sideAShip || !sideBShip) PickShips();
 }
 
 void cSeaBattle::SummariseLosses() {

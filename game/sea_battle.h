@@ -86,6 +86,9 @@ public:
     // Shots until the battle is over, the host's pause after each.
     void AutoBattle();
     void CompleteTurn();
+    // After a ship's action (a shot or an attempt to break off): the move passes to the side with ready
+    // ships, or the turn completes; with no turn left the battle ends.
+    void PassTheMove();
     void PickShips();
     void SelectAttackerShip(int unitId);
     void SelectDefenderShip(int unitId);

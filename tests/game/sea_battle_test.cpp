@@ -504,6 +504,48 @@ TEST_F(SeaBattle, ARetreatedShipIsNeitherLostNorDamagedAndTheSunkLeaveTheGame) {
     EXPECT_EQ(Reports(kReportShipsLost).size(), 1u);
 }
 
+TEST_F(SeaBattle, AnAttemptToBreakOffIsTheShipsAction) {
+    // Arland's two ships against Borvia's one, Arland to move with "Hood" chosen; every shot misses.
+    const struct {
+        const char* name;
+        int retreatDraw;  // against a 50 % chance: below it the ship gets away
+        bool leaves;
+    } cases[] = {{"fails", 50, false}, {"succeeds", 1, true}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        cJednostkaMorska* tries = Ship(Fleet(1), kBattleship, 3);
+        tries->SetName(L"Hood");
+        cJednostkaMorska* other = Ship(Fleet(1), kBattleship, 3);
+        cJednostkaMorska* enemy = Ship(Fleet(2), kBattleship, 3);
+        sSeaDraws draws;
+        draws.otherwise = [](int a, int b) { return a == 1 && b == 100 ? 100 : a; };
+        cDrawsScope scope(draws);
+        cSeaBattle battle(*game);
+        battle.SetUp({tries, other}, {enemy});
+        battle.Begin();
+        battle.Step();
+        draws.script[{1, 100}] = {c.retreatDraw};
+        const int before = draws.Count(1, 100);
+        battle.sideAToMove = true;
+        battle.sideAShip = tries;
+        battle.TryRetreat(*tries);
+        EXPECT_EQ(battle.retreatedCount, c.leaves ? 1 : 0);
+        // The move passed: the enemy fires next, and the ship that tried is no one's shooter this turn.
+        EXPECT_FALSE(battle.sideAToMove);
+        EXPECT_EQ(battle.sideBShip, enemy);
+        EXPECT_EQ(battle.sideAShip, c.leaves ? other : battle.sideAShip);
+        battle.End();  // the enemy's shot
+        ASSERT_TRUE(battle.sideAToMove);
+        EXPECT_EQ(battle.sideAShip, other);
+        const size_t mark = battle.battleLog.size();
+        battle.End();  // Arland's other ship fires; the turn, the only one, is over
+        EXPECT_NE(battle.battleLog.find(Label(*other), mark), std::wstring::npos);
+        EXPECT_EQ(battle.battleLog.find(L"Hood (Arland) ", mark), std::wstring::npos);
+        EXPECT_TRUE(battle.over);
+        EXPECT_EQ(draws.Count(1, 100) - before, 1 + 2);  // the attempt and two shots
+    }
+}
+
 TEST_F(SeaBattle, ShipsOfOneNameAreCountedApart) {
     cFleet* own = Fleet(1);
     cJednostkaMorska* first = Ship(own, kBattleship, 3);
