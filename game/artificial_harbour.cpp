@@ -1,7 +1,10 @@
 // Building an artificial harbour.
 #include "game/artificial_harbour.h"
 
+#include <algorithm>
 #include <memory>
+#include <string>
+#include <vector>
 
 #include "countries/country.h"
 #include "framework/string_base.h"
@@ -20,6 +23,7 @@ namespace {
 constexpr int kSlotMaximumSupply = 381;
 constexpr int kSlotHarbourPrice = 1128;
 constexpr int kSlotHarbourMonths = 1131;
+constexpr size_t kMaxHarbourName = 99;
 
 }  // namespace
 
@@ -41,6 +45,24 @@ eHarbourRefusal HarbourRefusal(cGame& game, const sHex& hex) {
     if (!friendly) return eHarbourRefusal::kNotFriendly;
     if (HarbourPrice(game) > current->productionPoints) return eHarbourRefusal::kTooFewPoints;
     return eHarbourRefusal::kNone;
+}
+
+std::wstring ArtificialHarbourName(std::wstring_view typeName, int number) {
+    // A type name is also shown alone (type columns), so most scenarios give it without a conversion: then
+    // the number follows it. A name that takes the number is formatted with it.
+    bool plain = false;
+    const std::wstring alone = FormatArgs(typeName, {}, &plain);
+    std::wstring name;
+    if (plain) {
+        name = alone + L" " + std::to_wstring(number);
+    } else {
+        const FormatArg args[] = {FormatArg(number)};
+        bool ok = false;
+        name = FormatArgs(typeName, args, &ok);
+        if (!ok) name = Format(typeName, number) + L" " + std::to_wstring(number);  // logs the WARNING once
+    }
+    if (name.size() > kMaxHarbourName) name.resize(kMaxHarbourName);
+    return name;
 }
 
 cMulberry* PlaceArtificialHarbour(cGame& game, sHex& hex, const cCountry& owner, std::wstring_view name) {
@@ -80,10 +102,19 @@ cMulberry* BuildArtificialHarbour(cGame& game, sHex& hex) {
     if (HarbourRefusal(game, hex) != eHarbourRefusal::kNone) return nullptr;
     cCountry* current = game.controller.GetCurrentCountry();
     cCountry* controller = game.CountryById(hex.controller);
-    // The country's own name for harbours is a format with one number.
     const std::wstring* typeName = current->GetUnitTypeName(kArtificialHarbour);
     const std::wstring format = typeName ? *typeName : std::wstring(gStringBase.LookupText("artificial_harbour_%i"));
-    cMulberry* built = PlaceArtificialHarbour(game, hex, *controller, Format(format, RandomRange(10, 99)));
+    // One draw among the numbers no land unit's name has taken yet, so two harbours never share a name.
+    std::vector<std::wstring> free;
+    for (int number = 10; number <= 99; ++number) {
+        std::wstring name = ArtificialHarbourName(format, number);
+        const bool taken = std::any_of(game.units.landUnits.begin(), game.units.landUnits.end(),
+                                       [&](const cJednostkaLadowa* unit) { return unit->GetName() == name; });
+        if (!taken) free.push_back(std::move(name));
+    }
+    const std::wstring name = free.empty() ? ArtificialHarbourName(format, RandomRange(10, 99))
+                                           : free[static_cast<size_t>(RandomRange(0, static_cast<int>(free.size()) - 1))];
+    cMulberry* built = PlaceArtificialHarbour(game, hex, *controller, name);
     current->ChangeProductionPoints(-static_cast<double>(controller->constants.Float(kSlotHarbourPrice)));
     Log(L"Artificial harbour %s built at %i,%i for %s", built->GetName(), hex.column, hex.row, controller->name);
     return built;

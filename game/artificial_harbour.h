@@ -1,6 +1,7 @@
 // Building an artificial harbour on a friendly coastal hex: the check that says whether and why not, and the act.
 #pragma once
 
+#include <string>
 #include <string_view>
 
 class cCountry;
@@ -22,6 +23,10 @@ enum class eHarbourRefusal {
 // The harbour's price for the current country (its constant 1128); 0 when nobody's turn.
 float HarbourPrice(cGame& game);
 eHarbourRefusal HarbourRefusal(cGame& game, const sHex& hex);
+
+// A new harbour's name from the country's name for the type and a number: formatted with it when the name
+// takes one number, else the number follows the name; at most 99 characters.
+std::wstring ArtificialHarbourName(std::wstring_view typeName, int number);
 
 // Builds the owner's harbour on the hex and makes it the hex's unit; nothing is checked or paid (the caller
 // has decided the hex takes it).

@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 
 #include <functional>
+#include <set>
 #include <string>
 #include <thread>
 #include <vector>
@@ -33,6 +34,7 @@
 #include "ui/main_thread_jobs.h"
 #include "ui/minimap_panel.h"
 #include "game/human_turn_end.h"
+#include "game/artificial_harbour.h"
 #include "gui/dxut_dialog.h"
 #include "kit/format.h"
 #include "platform/render.h"
@@ -391,6 +393,47 @@ TEST_F(Panels, TheHarbourOrderFollowsItsRulesAndADoubleClickBuildsOnce) {
     EXPECT_DOUBLE_EQ(Country(1)->productionPoints, 70.0);
     EXPECT_FALSE(Enabled(panel, cHexPanel::kBuildHarbour));
     EXPECT_EQ(Hint(panel, cHexPanel::kBuildHarbour), L"A unit stands on this hex");
+}
+
+TEST_F(Panels, EveryHarbourGetsANameOfItsOwnWithoutAWarning) {
+    const struct {
+        const wchar_t* typeName;
+        const wchar_t* expected;  // for the number 42
+        bool warns;
+    } names[] = {
+        {L"Artificial Harbour", L"Artificial Harbour 42", false},
+        {L"Mulberry %i", L"Mulberry 42", false},
+        {L"%d. Hafen", L"42. Hafen", false},
+        {L"100%% Harbour", L"100% Harbour 42", false},
+        {L"Harbour %s", L"Harbour %s 42", true},  // a broken format from data: told once, numbered all the same
+        {L"Harbour %i of %i", L"Harbour %i of %i 42", true},
+    };
+    for (const auto& n : names) {
+        CapturedLog log;
+        EXPECT_EQ(ArtificialHarbourName(n.typeName, 42), n.expected);
+        EXPECT_EQ(log.Contains(L"WARNING"), n.warns) << std::string(n.expected, n.expected + wcslen(n.expected));
+    }
+    EXPECT_EQ(ArtificialHarbourName(std::wstring(120, L'H'), 42).size(), 99u);
+
+    // Harbours built one after another along the coast under Europe 1939's plain name: all named apart.
+    constexpr int kHarbourSlot = 16;
+    Country(1)->SetUnitTypeName(kHarbourSlot, L"Artificial Harbour");
+    Country(1)->constants.SetFloat(kHarbourPrice, 1.0f);
+    Country(1)->productionPoints = 100.0;
+    CapturedLog log;
+    std::set<std::wstring> built;
+    for (int row = 0; row < 3; ++row) {
+        Hex(0, row).beach = 1;
+        Hex(0, row).controller = 1;
+        Hex(0, row).unit = nullptr;
+        Hex(0, row).terrain = TERRAIN_PLAIN;
+        const cMulberry* harbour = BuildArtificialHarbour(*game, Hex(0, row));
+        ASSERT_NE(harbour, nullptr);
+        EXPECT_EQ(harbour->GetName().rfind(L"Artificial Harbour ", 0), 0u);
+        built.insert(harbour->GetName());
+    }
+    EXPECT_EQ(built.size(), 3u);
+    EXPECT_FALSE(log.Contains(L"WARNING"));
 }
 
 TEST_F(Panels, TheAttackPanelShowsNoPlanADefenderAloneAndThreeAttackers) {
