@@ -52,6 +52,25 @@ TEST(Console, LiteralTextsKeepTheirExactCodePoints) {
     EXPECT_EQ(lines[2], L"S: gra_endturn : 7 : 11001 ms");
 }
 
+TEST(Console, LettersBeyondAsciiReachTheFileAsWritten) {
+    // Polish, German and French letters, and one beyond the first plane: each UTF-16LE, read back the same.
+    const std::wstring lines[] = {
+        L"Pole jest poza zasi\u0119giem ruchu jednostki",
+        L"Dow\u00F3dcy w drodze do sztabu",
+        L"W\u0142asne jednostki \u017C\u00F3\u0142w \u0104\u0106\u0118\u0141\u0143\u00D3\u015A\u0179\u017B",
+        L"Flugzeugtr\u00E4ger \u00DF \u00E9t\u00E9",
+        L"\U0001F6A2 ahoy",
+    };
+    CapturedLog log;
+    for (const std::wstring& line : lines) Log(L"%s", line);
+    std::wstring expected;
+    for (const std::wstring& line : lines) expected += line + L"\r\n";
+    EXPECT_EQ(ReadBytes(log.path()), EncodeUtf16le(expected));
+    const auto read = log.Lines();
+    ASSERT_EQ(read.size(), std::size(lines));
+    for (size_t i = 0; i < read.size(); ++i) EXPECT_EQ(read[i], lines[i]) << i;
+}
+
 TEST(Console, TwoThreadsNeverInterleaveWithinALine) {
     CapturedLog log;
     constexpr int kLines = 2000;
