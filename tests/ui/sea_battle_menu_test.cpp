@@ -405,7 +405,8 @@ TEST_F(SeaBattleScreen, TheLastShipToBreakOffEndsTheBattleAndLeavesOnlyClose) {
         ASSERT_EQ(fight->battle->retreatedCount, 1);
         if (left.size() == 2) {
             EXPECT_FALSE(fight->battle->over);
-            EXPECT_EQ(Status(), Format(Text("seabattle_status_your_move"), L"Arland"));
+            // Breaking off was the ship's action: the move passes to the enemy.
+            EXPECT_EQ(Status(), Format(Text("seabattle_status_enemy_move"), L"Borvia"));
             EXPECT_FALSE(Enabled(Menu::kClose));
             continue;
         }
