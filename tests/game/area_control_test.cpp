@@ -433,7 +433,9 @@ TEST(HexAreas, NoUnitOrFleetStaysWhereItMayNot) {
                 EXPECT_EQ(g->map->GetHex(w.column, w.row).unit, w.unit);
             }
         }
-        if (w.fleet) EXPECT_EQ(w.fleet->node, w.fleetNode);
+        if (w.fleet) {
+            EXPECT_EQ(w.fleet->node, w.fleetNode);
+        }
     }
 }
 
