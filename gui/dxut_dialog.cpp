@@ -4,6 +4,7 @@
 #include <algorithm>
 #include <new>
 
+#include "gui/dxut_combo_box.h"
 #include "gui/dxut_controls.h"
 #include "gui/gui_framework.h"
 #include "framework/gui_layout.h"
@@ -19,6 +20,10 @@ bool IsKeyMessage(unsigned msg) {
 }
 bool IsMouseMessage(unsigned msg) { return msg >= WM_MOUSEMOVE && msg <= WM_XBUTTONDBLCLK; }
 bool IsEditType(ControlType type) { return type == DXUT_CONTROL_EDITBOX || type == DXUT_CONTROL_IMEEDITBOX; }
+bool IsOpenComboBox(CDXUTControl& control) {
+    auto* combo = control.GetType() == DXUT_CONTROL_COMBOBOX ? dynamic_cast<CDXUTComboBox*>(&control) : nullptr;
+    return combo && combo->IsOpened();
+}
 
 void TellHint(CDXUTControl* control) {
     auto& hooks = GuiFramework();
@@ -317,8 +322,12 @@ bool CDXUTDialog::HandleMessage(void* window, unsigned msg, WPARAM wParam, LPARA
         if (!mouseInput_) return false;
         int x = XFromLParam(lParam) - x_;
         int y = YFromLParam(lParam) - y_ - (captionShown_ ? captionHeight_ : 0);
-        if (focusedHere && focused->HandleMouseInput(msg, x, y, wParam, lParam)) return true;
         CDXUTControl* under = ControlUnderPoint(x, y);
+        // The wheel scrolls what the pointer rests on, not a list focused elsewhere; an open drop-down keeps it.
+        if (msg == WM_MOUSEWHEEL && under && under != focused && under->IsEnabled() &&
+            !(focusedHere && IsOpenComboBox(*focused)) && under->HandleMouseInput(msg, x, y, wParam, lParam))
+            return true;
+        if (focusedHere && focused->HandleMouseInput(msg, x, y, wParam, lParam)) return true;
         if (under && under->IsEnabled()) {
             if (under->HandleMouseInput(msg, x, y, wParam, lParam)) return true;
         } else if (msg == WM_LBUTTONDOWN) {

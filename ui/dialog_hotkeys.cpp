@@ -23,7 +23,7 @@ constexpr unsigned kEnter = 13, kEscape = 27;
 cDialogSkrotowKlawiszowych::cDialogSkrotowKlawiszowych()
     : cDialog(kDialog, DialogRect(kDialog).x, DialogRect(kDialog).y, DialogRect(kDialog).width,
               DialogRect(kDialog).height) {
-    CreateLayoutStatic(kTitle, gStringBase.LookupText("hotkeys_title"));
+    StyleAsTitle(CreateLayoutStatic(kTitle, gStringBase.LookupText("hotkeys_title")));
     if (CDXUTListBox* list = CreateLayoutListBox(kList, 0)) list->SetColumns(gStringBase.LookupText("hotkeys_columns"), {20, 80});
     CreateLayoutButton(kExit, gStringBase.LookupText("exit"), gStringBase.LookupText("return_to_map"));
     FillHotkeyList();

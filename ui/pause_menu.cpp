@@ -39,23 +39,43 @@ void DeleteGame() { DeleteGameAndTexturesFromScreen(); }
 
 const wchar_t* Text(const char* key) { return gStringBase.LookupText(key); }
 
-// Exit asks first, over the paused game: play since the last save would be lost. No is the pause menu again.
-class cExitQuestion : public cDialogPotwierdzenia {
+// Abort and Exit ask first, over the paused game, with one question: play since the last save would be lost.
+// No is the pause menu again.
+struct sLeaveTexts {
+    const char* title;
+    const char* question;
+    const char* yes;
+    const char* yesHint;
+};
+constexpr sLeaveTexts kAbortTexts = {"pause_abort_title", "pause_abort_question", "pause_abort_yes",
+                                     "pause_abort_yes_hint"};
+constexpr sLeaveTexts kExitTexts = {"pause_exit_title", "pause_exit_question", "pause_exit_yes",
+                                    "pause_exit_yes_hint"};
+
+class cLeaveQuestion : public cDialogPotwierdzenia {
 public:
-    cExitQuestion()
-        : cDialogPotwierdzenia(Text("pause_exit_title"), Text("pause_exit_question"), Text("pause_exit_yes"),
-                               Text("pause_exit_yes_hint"), Text("pause_exit_no"), Text("pause_exit_no_hint")) {}
+    explicit cLeaveQuestion(bool toScenarioList)
+        : cDialogPotwierdzenia(Text(Texts(toScenarioList).title), Text(Texts(toScenarioList).question),
+                               Text(Texts(toScenarioList).yes), Text(Texts(toScenarioList).yesHint),
+                               Text("pause_exit_no"), Text("pause_exit_no_hint")),
+          toScenarioList_(toScenarioList) {}
     void OnGuiEvent(unsigned, int controlId, CDXUTControl*) override {
         if (controlId != kYesId && controlId != kNoId) return;
         CloseTopDialogs(1);
         if (controlId == kYesId) {
+            // The game and its textures go before the list loads its own.
             DeleteGame();
-            CloseAppWindow();
+            if (!toScenarioList_) CloseAppWindow();
+            else if (gOpenScenarioMenu) gOpenScenarioMenu();
             return;
         }
         GameLockGuard lock(__FILE__, __LINE__);
         gCurrentMenu = new cPauseMenu();
     }
+
+private:
+    static const sLeaveTexts& Texts(bool toScenarioList) { return toScenarioList ? kAbortTexts : kExitTexts; }
+    bool toScenarioList_;
 };
 
 }  // namespace
@@ -89,14 +109,10 @@ void cPauseMenu::OnGuiEvent(unsigned, int controlId, CDXUTControl*) {
             OpenDialog(new cDialogUstawien(), 0);
             break;
         case kAbort:
-            // The game and its textures go before the list loads its own.
-            DeleteGame();
-            if (gOpenScenarioMenu) gOpenScenarioMenu();
-            break;
         case kExit:
             gCurrentMenu = nullptr;
             ReplaceCurrentMenu(this);
-            OpenDialog(new cExitQuestion(), 0);
+            OpenDialog(new cLeaveQuestion(controlId == kAbort), 0);
             break;
         default: break;
     }

@@ -74,6 +74,12 @@ cDialogStatystyk::cDialogStatystyk()
     if (CDXUTListBox* kinds = Find<CDXUTListBox>(*this, kKinds))
         for (int row = 0; row < kinds->GetSize(); ++row)
             if (kinds->GetItem(row)->data == reportKind_) kinds->SelectItem(row, false);
+    // It opens on the country of the player at the screen (else the one moving), not on the list's first.
+    if (auto* game = dynamic_cast<cGame*>(gGame)) {
+        GameLockGuard lock(__FILE__, __LINE__);
+        selectedCountry_ = game->controller.viewingCountry ? game->controller.viewingCountry
+                                                           : game->controller.GetCurrentCountry();
+    }
     FillReportCountryList();
     FillReportPage(true);
 }

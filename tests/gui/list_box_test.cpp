@@ -295,3 +295,28 @@ TEST_F(ListBoxTest, TheWheelScrollsByTheSystemLinesAndClearForgetsTheSelection) 
     list->SelectItem(3, true);  // nothing on an empty list
     EXPECT_EQ(events.size(), 2u);
 }
+
+// The wheel scrolls the list under the pointer, though another holds the focus; off every list the focused one.
+TEST_F(ListBoxTest, TheWheelScrollsTheListUnderThePointerNotTheFocusedOne) {
+    CDXUTDialog dialog;
+    CDXUTListBox* focused = Make(dialog);
+    Layout(301, 400, 0, 300, 200);
+    CDXUTListBox* other = dialog.CreateLayoutListBox(301, 0);
+    for (int i = 0; i < 30; ++i) {
+        focused->AddRow(L"r", i);
+        other->AddRow(L"r", i);
+    }
+    Click(dialog, 50, RowY(0));
+    ASSERT_TRUE(focused->HasFocus());
+    const struct {
+        int x;
+        int focusedPos, otherPos;
+    } cases[] = {{450, 0, 3}, {50, 3, 3}, {350, 6, 3}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.x);
+        EXPECT_TRUE(Wheel(dialog, -1, c.x, RowY(2)));
+        EXPECT_EQ(focused->ScrollBar().GetTrackPos(), c.focusedPos);
+        EXPECT_EQ(other->ScrollBar().GetTrackPos(), c.otherPos);
+    }
+    EXPECT_TRUE(focused->HasFocus()) << "the wheel moves no focus";
+}

@@ -42,6 +42,7 @@
 #include "ui/message_box.h"
 #include "ui/new_turn_notice.h"
 #include "ui/panel.h"
+#include "ui/dialog_hotkeys.h"
 #include "ui/dialog_ustawien.h"
 #include "ui/fleets_dialog.h"
 #include "gui/dxut_frame.h"
@@ -442,3 +443,48 @@ TEST_F(DialogsInWindow, TheResearchDialogByItsKey) {
     Frames(10);
     EXPECT_EQ(FindOpenDialog(cDialogResearchu::kLayoutId), nullptr);
 }
+
+namespace {
+
+class DialogTitlesInWindow : public DemoInWindow, public ::testing::WithParamInterface<std::pair<int, int>> {
+protected:
+    DialogTitlesInWindow() {
+        width_ = GetParam().first;
+        height_ = GetParam().second;
+    }
+    // The first and last columns of light letters in the middle row of a rectangle; -1 when none.
+    std::pair<int, int> TextColumns(const sLayoutRect& r) const {
+        const int y = r.y + r.height / 2;
+        int first = -1, last = -1;
+        for (int x = r.x; x < r.x + r.width; ++x)
+            for (int dy = -r.height / 4; dy <= r.height / 4; ++dy)
+                if (((At(x, y + dy) >> 16) & 0xFF) > 150 && ColourDistance(At(x, y + dy), kFrameFace) > 100) {
+                    if (first < 0) first = x;
+                    last = x;
+                    break;
+                }
+        return {first, last};
+    }
+};
+
+}  // namespace
+
+// The hotkeys dialog's title is centred over the dialog, as the other dialogs' are.
+TEST_P(DialogTitlesInWindow, TheHotkeysTitleIsCentred) {
+    OpenDialog(new cDialogSkrotowKlawiszowych(), 0);
+    Frames(3);
+    Capture(("hotkeys_" + std::to_string(width_) + ".png").c_str());
+    const sLayoutRect title = GuiLayout::Get(cDialogSkrotowKlawiszowych::kTitle);
+    const auto [first, last] = TextColumns(title);
+    ASSERT_GE(first, 0) << "the title shows";
+    EXPECT_GT(first - title.x, title.width / 4) << "away from the left frame";
+    EXPECT_NEAR((first + last) / 2, title.x + title.width / 2, 6) << "its middle at the dialog's";
+    Key("Escape");
+    EXPECT_EQ(FindOpenDialog(cDialogSkrotowKlawiszowych::kDialog), nullptr);
+}
+
+INSTANTIATE_TEST_SUITE_P(ShippedSizes, DialogTitlesInWindow,
+                         ::testing::Values(std::pair{1280, 720}, std::pair{1920, 1080}),
+                         [](const auto& info) {
+                             return std::to_string(info.param.first) + "x" + std::to_string(info.param.second);
+                         });

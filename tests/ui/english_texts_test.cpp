@@ -87,7 +87,9 @@ const char* const kKeysHeldInTables[] = {
     "seabattle_close_hint",
     // The pause menu, save, settings and hotkeys dialogs look their texts up through a short helper.
     "pause_resume", "pause_resume_hint", "pause_save", "pause_save_hint", "pause_preferences",
-    "pause_preferences_hint", "pause_abort", "pause_abort_hint", "pause_exit", "pause_exit_hint", "save_game_title",
+    "pause_preferences_hint", "pause_abort", "pause_abort_hint", "pause_abort_title", "pause_abort_question",
+    "pause_abort_yes", "pause_abort_yes_hint", "pause_exit_title", "pause_exit_question", "pause_exit_yes",
+    "pause_exit_yes_hint", "pause_exit_no", "pause_exit_no_hint", "pause_exit", "pause_exit_hint", "save_game_title",
     "save_game_list", "save_list_saved_game_columns", "save_game_new_name", "save_game_default_name",
     "save_game_new_name_hint", "save_game_save", "save_game_save_hint", "save_game_exit", "save_game_exit_hint",
     "save_overwrite_title", "save_overwrite_question_%s", "save_overwrite_yes", "save_overwrite_yes_hint",

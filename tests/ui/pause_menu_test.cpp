@@ -9,6 +9,7 @@
 #include "../game/game_fixture.h"
 #include "game/game.h"
 #include "game/game_host.h"
+#include "gui/dxut_controls.h"
 #include "gui/dxut_list_box.h"
 #include "platform/app.h"
 #include "prefs_fixture.h"
@@ -114,43 +115,67 @@ TEST_F(PauseMenu, SaveAndPreferencesKeepThePause) {
     }
 }
 
-TEST_F(PauseMenu, AbortFreesTheGameBeforeTheListAndExitEndsTheProgram) {
-    Press(Pause(), cPauseMenu::kAbort);
-    EXPECT_EQ(events, (std::vector<std::string>{"delete game", "list"}));
-    events.clear();
-    game = new cGame(std::make_unique<cRecordingHost>());
-    game->SetState(kGamePlayerTurn);
-    Press(Pause(), cPauseMenu::kExit);
-    ASSERT_NE(dynamic_cast<cDialogPotwierdzenia*>(gTopDialog), nullptr) << "Exit asks first";
-    EXPECT_TRUE(events.empty());
-    gTopDialog->OnGuiEvent(EVENT_BUTTON_CLICKED, cDialogPotwierdzenia::kYesId, nullptr);
-    EXPECT_EQ(events, std::vector<std::string>{"delete game"});
-    EXPECT_EQ(gCurrentMenu, nullptr);
-    EXPECT_EQ(gTopDialog, nullptr);
-    EXPECT_EQ(gGame, nullptr);
-}
-
-// Exit asks before it ends the program; No (or Escape) keeps the game, paused, under the pause menu again.
-TEST_F(PauseMenu, ExitAsksFirstAndNoReturnsToThePauseMenu) {
-    for (bool byEscape : {false, true}) {
-        SCOPED_TRACE(byEscape ? "Escape" : "No");
-        Press(Pause(), cPauseMenu::kExit);
+// Abort and Exit ask one question first (play since the last save is lost); Yes frees the game, then opens the
+// list or ends the program.
+TEST_F(PauseMenu, AbortAndExitAskFirstThenFreeTheGameBeforeTheListOrTheEnd) {
+    LoadEnglishTexts();
+    const struct {
+        int button;
+        std::vector<std::string> events;
+        const wchar_t* yes;
+    } cases[] = {{cPauseMenu::kAbort, {"delete game", "list"}, L"Abort"},
+                 {cPauseMenu::kExit, {"delete game"}, L"Exit"}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.button);
+        events.clear();
+        if (!game) {
+            game = new cGame(std::make_unique<cRecordingHost>());
+            game->SetState(kGamePlayerTurn);
+        }
+        Press(Pause(), c.button);
         auto* question = dynamic_cast<cDialogPotwierdzenia*>(gTopDialog);
-        ASSERT_NE(question, nullptr);
-        EXPECT_EQ(gCurrentMenu, nullptr);
-        EXPECT_EQ(game->GetState(), kGamePaused);
-        if (byEscape) question->OnKeyboard(VK_ESCAPE, true, false);
-        else question->OnGuiEvent(EVENT_BUTTON_CLICKED, cDialogPotwierdzenia::kNoId, nullptr);
+        ASSERT_NE(question, nullptr) << "asks first";
         EXPECT_TRUE(events.empty());
         EXPECT_EQ(gGame, game);
+        const auto* text = dynamic_cast<CDXUTStatic*>(question->FindControlById(cDialogPotwierdzenia::kTextId));
+        ASSERT_NE(text, nullptr);
+        EXPECT_NE(text->GetText().find(L"since the game was last saved is lost"), std::wstring::npos);
+        const auto* yes = dynamic_cast<CDXUTButton*>(question->FindControlById(cDialogPotwierdzenia::kYesId));
+        ASSERT_NE(yes, nullptr);
+        EXPECT_EQ(yes->GetText(), c.yes);
+        question->OnGuiEvent(EVENT_BUTTON_CLICKED, cDialogPotwierdzenia::kYesId, nullptr);
+        EXPECT_EQ(events, c.events);
+        EXPECT_EQ(gCurrentMenu, nullptr);
         EXPECT_EQ(gTopDialog, nullptr);
-        EXPECT_NE(dynamic_cast<cPauseMenu*>(gCurrentMenu), nullptr);
-        EXPECT_EQ(game->GetState(), kGamePaused);
+        EXPECT_EQ(gGame, nullptr);
         DestroyRetiredMenus();
         DestroyRetiredDialogs();
-        ReplaceCurrentMenu(gCurrentMenu);
-        gCurrentMenu = nullptr;
-        DestroyRetiredMenus();
+    }
+}
+
+// No (or Escape) keeps the game, paused, under the pause menu again.
+TEST_F(PauseMenu, AbortAndExitAskFirstAndNoReturnsToThePauseMenu) {
+    for (int button : {int{cPauseMenu::kAbort}, int{cPauseMenu::kExit}}) {
+        for (bool byEscape : {false, true}) {
+            SCOPED_TRACE(button * 10 + byEscape);
+            Press(Pause(), button);
+            auto* question = dynamic_cast<cDialogPotwierdzenia*>(gTopDialog);
+            ASSERT_NE(question, nullptr);
+            EXPECT_EQ(gCurrentMenu, nullptr);
+            EXPECT_EQ(game->GetState(), kGamePaused);
+            if (byEscape) question->OnKeyboard(VK_ESCAPE, true, false);
+            else question->OnGuiEvent(EVENT_BUTTON_CLICKED, cDialogPotwierdzenia::kNoId, nullptr);
+            EXPECT_TRUE(events.empty());
+            EXPECT_EQ(gGame, game);
+            EXPECT_EQ(gTopDialog, nullptr);
+            EXPECT_NE(dynamic_cast<cPauseMenu*>(gCurrentMenu), nullptr);
+            EXPECT_EQ(game->GetState(), kGamePaused);
+            DestroyRetiredMenus();
+            DestroyRetiredDialogs();
+            ReplaceCurrentMenu(gCurrentMenu);
+            gCurrentMenu = nullptr;
+            DestroyRetiredMenus();
+        }
     }
 }
 

@@ -1,6 +1,6 @@
 // The real program on a 1920 x 1080 X screen: the preferences from the main menu (every tab, a few changes
 // kept in Settings.ini), a restart at 1920 x 1080 with its own layout table, a game started, paused, saved,
-// the preferences over the game, abort to the list and exit. Screenshots are kept for looking at.
+// the preferences over the game, abort (asked first) to the list and exit. Screenshots are kept for looking at.
 #include <gtest/gtest.h>
 
 #include <map>
@@ -288,12 +288,17 @@ TEST_F(PrefsProgram, PreferencesThenAFullHdScreenThroughAGamePauseSaveAndBack) {
     ASSERT_TRUE(Click(window, large.at(171)));
     std::this_thread::sleep_for(1000ms);
 
-    // Abort: the list, whose saved games hold t1.
+    // Abort, Enter to its question: the list, whose saved games hold t1.
     Key("Escape");
     ASSERT_TRUE(WaitForMore(program, L"----- Pause Menu -----", 2, 30));
     std::this_thread::sleep_for(1500ms);
+    const int lists = Count(program.Log(), L"----- SinglePlayer Menu -----");
     ASSERT_TRUE(Click(window, large.at(275)));
-    ASSERT_TRUE(WaitForMore(program, L"----- SinglePlayer Menu -----", 1, 60));
+    std::this_thread::sleep_for(1500ms);
+    ASSERT_TRUE(Shot(window, "abort_question_1920.png", shot));
+    EXPECT_EQ(Count(program.Log(), L"----- SinglePlayer Menu -----"), lists) << "the game stays until the answer";
+    Key("Return");
+    ASSERT_TRUE(WaitForMore(program, L"----- SinglePlayer Menu -----", lists, 60));
     std::this_thread::sleep_for(1500ms);
     ASSERT_TRUE(Shot(window, "list_after_abort.png", shot));
     const std::vector<int> listTabs = TabCentres(shot, large.at(178));

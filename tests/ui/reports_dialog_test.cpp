@@ -56,20 +56,34 @@ protected:
 
 }  // namespace
 
-TEST_F(ReportsDialog, ItOpensOnTheGeneralSummaryOfTheFirstListedCountry) {
-    cDialogStatystyk* dialog = Open();
-    EXPECT_EQ(dialog->ReportKind(), 28);
-    auto* kinds = Control<CDXUTListBox>(dialog, cDialogStatystyk::kKinds);
-    ASSERT_EQ(kinds->GetSize(), 8);
-    EXPECT_EQ(kinds->GetNextSelectedIndex(-1), 0);
-    EXPECT_EQ(kinds->GetItem(0)->Cell(0), L"General summary");
-    EXPECT_EQ(ListTexts(dialog, cDialogStatystyk::kCountries), (std::vector<std::wstring>{L"Arland", L"Cirland"}));
-    EXPECT_EQ(dialog->SelectedCountry(), game->countries.ById(1));
-    EXPECT_EQ(Control<CDXUTTabFrame>(dialog, cDialogStatystyk::kPageTabs)->GetTabCount(), 4);
-    EXPECT_EQ(Control<CDXUTListBox>(dialog, cDialogStatystyk::kPage)->GetSize(), 8) << "the general page's rows";
-    for (int id : {cDialogStatystyk::kPageTabs, cDialogStatystyk::kPage}) EXPECT_TRUE(Shown(dialog, id)) << id;
-    for (int id : {cDialogStatystyk::kCount, cDialogStatystyk::kSlider, cDialogStatystyk::kDate, cDialogStatystyk::kText})
-        EXPECT_FALSE(Shown(dialog, id)) << id;
+// It opens on the general summary of the country at the screen; one the list leaves out gives the first row.
+TEST_F(ReportsDialog, ItOpensOnTheGeneralSummaryOfTheViewingCountry) {
+    const struct {
+        int viewing;  // 0: none set, the current country's
+        int shown;
+        int row;
+    } cases[] = {{0, 1, 0}, {1, 1, 0}, {4, 4, 1}, {2, 1, 0}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.viewing);
+        game->controller.viewingCountry = c.viewing ? game->countries.ById(c.viewing) : nullptr;
+        cDialogStatystyk* dialog = Open();
+        EXPECT_EQ(dialog->ReportKind(), 28);
+        auto* kinds = Control<CDXUTListBox>(dialog, cDialogStatystyk::kKinds);
+        ASSERT_EQ(kinds->GetSize(), 8);
+        EXPECT_EQ(kinds->GetNextSelectedIndex(-1), 0);
+        EXPECT_EQ(kinds->GetItem(0)->Cell(0), L"General summary");
+        EXPECT_EQ(ListTexts(dialog, cDialogStatystyk::kCountries), (std::vector<std::wstring>{L"Arland", L"Cirland"}));
+        EXPECT_EQ(dialog->SelectedCountry(), game->countries.ById(c.shown));
+        EXPECT_EQ(Control<CDXUTListBox>(dialog, cDialogStatystyk::kCountries)->GetNextSelectedIndex(-1), c.row);
+        EXPECT_EQ(Control<CDXUTTabFrame>(dialog, cDialogStatystyk::kPageTabs)->GetTabCount(), 4);
+        EXPECT_EQ(Control<CDXUTListBox>(dialog, cDialogStatystyk::kPage)->GetSize(), 8) << "the general page's rows";
+        for (int id : {cDialogStatystyk::kPageTabs, cDialogStatystyk::kPage}) EXPECT_TRUE(Shown(dialog, id)) << id;
+        for (int id :
+             {cDialogStatystyk::kCount, cDialogStatystyk::kSlider, cDialogStatystyk::kDate, cDialogStatystyk::kText})
+            EXPECT_FALSE(Shown(dialog, id)) << id;
+        CloseTopDialogs(-1);
+        DestroyRetiredDialogs();
+    }
 }
 
 TEST_F(ReportsDialog, ALogKindShowsItsNewestReportAndTheSliderStepsThroughThem) {

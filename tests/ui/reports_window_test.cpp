@@ -10,6 +10,7 @@
 #include "gui/dxut_controls.h"
 #include "gui/dxut_edit_box.h"
 #include "gui/dxut_frame.h"
+#include "gui/dxut_scroll_bar.h"
 #include "kit/format.h"
 #include "ui/developer_dialog.h"
 #include "ui/dialog_stack.h"
@@ -170,5 +171,47 @@ TEST_F(ReportsInWindow, AMovementPointBoughtLeavesThePointsShownAlike) {
     auto* bar = dynamic_cast<CDXUTStatic*>(gInfoPanel->FindControlById(cInfoPanel::kProductionPoints));
     ASSERT_NE(bar, nullptr);
     EXPECT_EQ(std::wstring(bar->GetText()), whole);
+    Key("Escape");
+}
+
+// R opens on the player's own country; the wheel over the country list scrolls it, also while the kinds list
+// holds the focus.
+TEST_F(ReportsInWindow, ItOpensOnThePlayersCountryAndTheWheelScrollsTheCountryList) {
+    ToPlayersTurn();
+    const cCountry* player = game_->controller.viewingCountry;
+    ASSERT_NE(player, nullptr);
+    Key("R");
+    auto* dialog = dynamic_cast<cDialogStatystyk*>(FindOpenDialog(cDialogStatystyk::kLayoutId));
+    ASSERT_NE(dialog, nullptr);
+    Frames(3);
+    Capture("reports_players_country.png");
+    EXPECT_EQ(dialog->SelectedCountry(), player);
+    auto* countries = Top<CDXUTListBox>(cDialogStatystyk::kCountries);
+    ASSERT_NE(countries, nullptr);
+    const int row = countries->GetNextSelectedIndex(-1);
+    ASSERT_GE(row, 0);
+    EXPECT_EQ(countries->GetItem(row)->data, reinterpret_cast<intptr_t>(player));
+    CDXUTScrollBar& bar = countries->ScrollBar();
+    EXPECT_LE(bar.GetTrackPos(), row);
+    EXPECT_GT(bar.GetTrackPos() + bar.GetPageSize(), row) << "the player's row is in sight";
+    // The lost ships list every country: more than the list's rows.
+    Pick(cDialogStatystyk::kKinds, 33);
+    ASSERT_GT(countries->GetSize(), bar.GetPageSize()) << "the list scrolls";
+    for (bool kindsFocused : {false, true}) {
+        SCOPED_TRACE(kindsFocused ? "the kinds list focused" : "no focus");
+        // As a click on a kind leaves it.
+        if (kindsFocused) dialog->FocusControl(Top<CDXUTListBox>(cDialogStatystyk::kKinds));
+        bar.SetTrackPos(0);
+        PushSdlMouseMotion(countries->GetX() + countries->GetWidth() / 2,
+                           countries->GetY() + countries->GetHeight() / 2);
+        Frames(2);
+        PushSdlWheel(-1);
+        Frames(2);
+        EXPECT_GT(bar.GetTrackPos(), 0) << "down";
+        const int down = bar.GetTrackPos();
+        PushSdlWheel(1);
+        Frames(2);
+        EXPECT_LT(bar.GetTrackPos(), down) << "up";
+    }
     Key("Escape");
 }
