@@ -83,8 +83,7 @@ void ReadDocumentEvents(const TiXmlDocument& document, int countryCount, bool lo
 // What every reader of a scenario's events refuses of them, the game, `brv events` and the scenario tool
 // alike: an ID given to two events (they would share one fired flag, and the second would never fire),
 // a date that is no day of the calendar (month 13, 30 February: the event would never come) and a year
-// outside 1..kEventLargestYear. Events
-// are handed in in load order with the file they come from.
+// outside 1..kEventLargestYear. Events are handed in in load order with the file they come from.
 class cEventSetCheck {
 public:
     // The faults of the event, each a sentence without its place; empty when it passes. Its ID is kept

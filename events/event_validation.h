@@ -19,6 +19,5 @@ bool CheckOperator(const sEventOperator& op, const EventReport& report = LogEven
 // Both operands and the operator, all three checked so that every message is written.
 bool ValidateExpression(const sEventExpression& expression, const EventReport& report = LogEventReport);
 // A known effect with its required parameters and texts, every given parameter within the int range;
-// sets `known`. An effect without a handler passes
-// with a WARNING line.
+// sets `known`. An effect without a handler passes with a WARNING line.
 bool ValidateEffect(sEventEffect& effect, const EventReport& report = LogEventReport);

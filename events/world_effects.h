@@ -23,7 +23,6 @@ bool IsWorldEffect(const sEventEffect& effect);
 bool EffectParamsSensible(const sEventMethod& row, const sEventEffect& effect);
 
 // Every receiving parameter (kind 'R') of the method that names a country names one that may receive
-// (CountryMayReceive);
-// otherwise one ERROR line naming the effect, its line and event, and false. Both dispatches ask it before
-// an effect runs.
+// (CountryMayReceive); otherwise one ERROR line naming the effect, its line and event, and false. Both
+// dispatches ask it before an effect runs.
 bool EffectReceiversMayReceive(const cGame& game, const sEventMethod& row, const sEventEffect& effect);

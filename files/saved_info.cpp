@@ -5,6 +5,7 @@
 #include <string>
 
 #include "files/file_fields.h"
+#include "files/game_date.h"
 #include "files/game_folders.h"
 #include "kit/fatal.h"
 #include "kit/format.h"
@@ -55,13 +56,6 @@ bool IsSaveKey(std::string_view name) {
     FatalExit(Format(L"ERROR: %s, field %s: %s", file, DecodeCp1252(key), std::wstring(problem)), 1);
 }
 
-// The days of a month of the calendar (1-12) in a year.
-int DaysInMonth(int month, int year) {
-    static constexpr int kDays[12] = {31, 28, 31, 30, 31, 30, 31, 31, 30, 31, 30, 31};
-    const bool leap = (year % 4 == 0 && year % 100 != 0) || year % 400 == 0;
-    return month == 2 && leap ? 29 : kDays[month - 1];
-}
-
 std::wstring DateText(const sGameDate& date) {
     return Format(L"impulse %i of %i/%i", date.impulse, date.month, date.year);
 }
@@ -87,10 +81,10 @@ void RequireSavedInfoAgrees(std::wstring_view folderPattern, const sGameInfo& in
 
     // The first turn's label shows this day of its month: a day the month lacks is no date.
     const sStartDayLabel& label = info.startDayLabel;
-    if (label.month >= 1 && label.month <= 12 && label.day > DaysInMonth(label.month, label.year))
+    if (const int days = DaysInCalendarMonth(label.month, label.year); days > 0 && label.day > days)
         KeyError(file, "Save/GameDay",
                  Format(L"day %i is past the end of month %i of %i, which has %i days", label.day, label.month,
-                        label.year, DaysInMonth(label.month, label.year)));
+                        label.year, days));
     // A play-by-e-mail game is played by its players in turn: one without a player could never be handed on.
     if (info.pbem && info.pbemPlayers.empty())
         KeyError(file, "Save/PBEMGameName",

@@ -27,6 +27,7 @@ bool Surrender(cCountry& country, cGame& game, std::wstring& title, std::wstring
 // Whether the country may be handed land, units, ships or convoys: only one still in the game. Left to an
 // inactive country they would stay there for good, and the next save would not load.
 bool CountryMayReceive(const cCountry& country);
-// Peace with everyone: the hexes go back (when asked; an owner no longer in the game gets none), the units standing on the other side's hexes go
-// to their pools, the wars end and the alliance code becomes 0. Nothing at peace.
+// Peace with everyone: the wars end, the hexes go back (when asked; an owner no longer in the game gets
+// none), the units standing on the other side's hexes go to their pools and the alliance code becomes 0.
+// Nothing at peace.
 void MakePeace(cCountry& country, cGame& game, bool returnControl);

@@ -19,30 +19,35 @@ namespace {
 
 // Whether the fleet lies in a port held by an enemy of its country.
 bool InEnemyPort(const cGame& game, const cFleet& fleet) {
-    return game.seaGraph.IsValidId(fleet.node) && !game.seaGraph.MayEnter(fleet.node, fleet.owner, false, *game.map);
+    return game.map && game.seaGraph.IsValidId(fleet.node) &&
+           !game.seaGraph.MayEnter(fleet.node, fleet.owner, false, *game.map);
 }
 
-// The fleets `pick` chooses that lie in an enemy's port leave it; a fleet that leaves may change the list,
-// so a copy is walked.
+// The fleets `pick` chooses leave their port; a fleet that leaves may change the list, so a copy is walked.
 template <class Pick>
-void LeaveEnemyPorts(cGame& game, Pick pick) {
-    if (!game.map) return;
+void FleetsLeave(cGame& game, Pick pick) {
     const std::vector<cFleet*> lying = game.fleets;
     for (cFleet* fleet : lying)
-        if (fleet && pick(*fleet) && InEnemyPort(game, *fleet)) game.FleetLeaveEnemyPort(*fleet);
+        if (fleet && pick(*fleet)) game.FleetLeaveEnemyPort(*fleet);
 }
 
 }  // namespace
 
 void FleetsLeaveEnemyPorts(cGame& game) {
-    LeaveEnemyPorts(game, [](const cFleet&) { return true; });
+    FleetsLeave(game, [&game](const cFleet& fleet) { return InEnemyPort(game, fleet); });
+}
+
+void cGame::FleetsLeaveEnemyPort(int nodeId) {
+    FleetsLeave(*this, [nodeId](const cFleet& fleet) { return fleet.node == nodeId; });
 }
 
 void cGame::EnemyFleetsLeavePort(int nodeId) {
-    LeaveEnemyPorts(*this, [nodeId](const cFleet& fleet) { return fleet.node == nodeId; });
+    FleetsLeave(*this, [this, nodeId](const cFleet& fleet) { return fleet.node == nodeId && InEnemyPort(*this, fleet); });
 }
 
 void cGame::WarBegun(int a, int b) {
     // While the tables are read there is no map yet, and a save holds no fleet in an enemy's port.
-    LeaveEnemyPorts(*this, [a, b](const cFleet& fleet) { return fleet.owner == a || fleet.owner == b; });
+    FleetsLeave(*this, [this, a, b](const cFleet& fleet) {
+        return (fleet.owner == a || fleet.owner == b) && InEnemyPort(*this, fleet);
+    });
 }

@@ -1,13 +1,9 @@
-// The game's side of hex control: the map's border bits over the sea graph, the fleets of a captured port
-// and the units displaced by a change of control.
+// The game's side of hex control: the map's border bits over the sea graph and the units displaced by a
+// change of control (the fleets of a port are fleet_port.cpp's).
 #include "game/game.h"
 
-#include <vector>
-
 #include "game/area_control.h"
-
 #include "map/hex_map.h"
-#include "units/fleet.h"
 
 #include "kit/poison.h"
 
@@ -15,13 +11,6 @@ void cGame::UpdateSeaZoneBorders() {
     if (!map) return;
     map->SetPortServices(this);
     map->UpdateSeaZoneBorders(seaGraph);
-}
-
-void cGame::FleetsLeaveEnemyPort(int nodeId) {
-    // A fleet that leaves may change the list; walk a copy.
-    const std::vector<cFleet*> lying = fleets;
-    for (cFleet* fleet : lying)
-        if (fleet && fleet->node == nodeId) FleetLeaveEnemyPort(*fleet);
 }
 
 void cGame::UnitLeavesForPool(cUnit& unit) {

@@ -73,6 +73,25 @@ public:
         return std::move(found_);
     }
 
+    // Convoys from a port neither their country nor an ally holds: the rules keep them, and they do not sail.
+    std::vector<sContradiction> Oddities() {
+        if (!game_.map || !game_.convoyTable) return {};
+        const cMap& map = *game_.map;
+        for (const std::vector<sConvoy>& convoys : game_.convoyTable->AllConvoys())
+            for (const sConvoy& convoy : convoys) {
+                if (!convoy.departure || !map.IsInside(convoy.departure->column, convoy.departure->row)) continue;
+                const int holder = convoy.departure->GetController(map);
+                const cCountry* owner = game_.countries.ById(convoy.owner);
+                if (!owner || holder == convoy.owner || (holder != 0 && owner->IsAlliedWith(game_.countries, holder)))
+                    continue;
+                Add(L"convoys.csv", convoy.sourceLine, L"Departure port ID",
+                    Format(L"convoy %i of country %i (%s) departs from %s, which country %i holds, neither it nor an "
+                           L"ally: it does not sail while the port is in other hands",
+                           convoy.id, convoy.owner, owner->name, convoy.departure->GetName(), holder));
+            }
+        return std::move(found_);
+    }
+
 private:
     // A game built in code has no folder: its rows are named by their file alone.
     std::wstring Path(std::wstring_view file) const {
@@ -372,25 +391,7 @@ private:
 
 std::vector<sContradiction> FindContradictions(const cGame& game) { return cChecker(game).Run(); }
 
-std::vector<sContradiction> FindOddities(const cGame& game) {
-    std::vector<sContradiction> found;
-    if (!game.map || !game.convoyTable) return found;
-    const std::wstring path =
-        game.folderPattern.empty() ? std::wstring(L"convoys.csv") : PatternFile(game.folderPattern, L"convoys.csv");
-    for (const std::vector<sConvoy>& convoys : game.convoyTable->AllConvoys())
-        for (const sConvoy& convoy : convoys) {
-            if (!convoy.departure || !game.map->IsInside(convoy.departure->column, convoy.departure->row)) continue;
-            const int holder = convoy.departure->GetController(*game.map);
-            const cCountry* owner = game.countries.ById(convoy.owner);
-            if (!owner || holder == convoy.owner || (holder != 0 && owner->IsAlliedWith(game.countries, holder)))
-                continue;
-            found.push_back({path, convoy.sourceLine, L"Departure port ID",
-                             Format(L"convoy %i of country %i (%s) departs from %s, which country %i holds, neither it "
-                                    L"nor an ally: it does not sail while the port is in other hands",
-                                    convoy.id, convoy.owner, owner->name, convoy.departure->GetName(), holder)});
-        }
-    return found;
-}
+std::vector<sContradiction> FindOddities(const cGame& game) { return cChecker(game).Oddities(); }
 
 void RequireNoContradiction(const cGame& game) {
     const std::vector<sContradiction> found = FindContradictions(game);

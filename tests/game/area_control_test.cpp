@@ -87,12 +87,7 @@ TEST(HexAreas, PocketLosesItsEdgeFirstUnitsAndHarboursHold) {
 TEST(HexAreas, AnnexationRows) {
     LoadEnglishTexts();
     sCodeGame game;
-    cCountry member;
-    member.id = 4;
-    member.name = L"Cordia";
-    member.isActive = true;
-    member.alliance = kAxisMember;
-    game->countries.AppendCopyOf(member);
+    game.AddCountry(4, L"Cordia", kAxisMember);
     game->relations.Reset(4);
     game->relations.SetWar(1, 2, true);
     game->relations.SetWar(2, 1, true);
@@ -264,12 +259,7 @@ namespace {
 struct sStandingGame : sCodeGame {
     sStandingGame() {
         LoadEnglishTexts();
-        cCountry cordia;
-        cordia.id = 4;
-        cordia.name = L"Cordia";
-        cordia.isActive = true;
-        cordia.alliance = kAlliesMember;
-        game->countries.AppendCopyOf(cordia);
+        AddCountry(4, L"Cordia", kAlliesMember);
         game->relations.Reset(4);
         War(1, 2);
         auto& nodes = game->seaGraph.Nodes();

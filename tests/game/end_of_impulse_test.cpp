@@ -384,12 +384,7 @@ TEST(EndOfImpulse, GameOverReasonsResultsAndTopTwentyScores) {
         sImpulseGame game;
         game->cities[0]->victoryPoints = c.allied;
         game->cities[1]->victoryPoints = c.axis;
-        cCountry record;
-        record.id = 4;
-        record.name = L"Cordia";
-        record.isActive = true;
-        record.alliance = kCominternLeader;
-        game->countries.AppendCopyOf(record);
+        game.AddCountry(4, L"Cordia", kCominternLeader);
         game.AddCity(L"Gamma", 2, 3, c.comintern);
         game->map->GetHex(2, 3).controller = 4;
         game->info.impulsesLeft = 0;

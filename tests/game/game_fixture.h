@@ -164,6 +164,15 @@ struct sCodeGame {
         game->units.landUnits.push_back(unit);
         return unit;
     }
+    // One more country, active, of the alliance given; the relations are the caller's to size.
+    cCountry* AddCountry(int id, const wchar_t* name, int alliance) {
+        cCountry record;
+        record.id = id;
+        record.name = name;
+        record.isActive = true;
+        record.alliance = alliance;
+        return game->countries.AppendCopyOf(record);
+    }
     // A land unit standing on its hex, the hex pointing back to it.
     cJednostkaLadowa* PlaceLand(int owner, int column, int row, int id) {
         cJednostkaLadowa* unit = AddLand(owner, column, row, id);

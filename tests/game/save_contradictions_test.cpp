@@ -11,6 +11,7 @@
 
 #include "damaged_europe_save.h"
 #include "events/event_manager.h"
+#include "files/game_date.h"
 #include "kit/stored_ranges.h"
 #include "save_test_support.h"
 #include "files/save_set.h"
@@ -117,10 +118,7 @@ int EndLineIndex(const std::vector<std::string>& lines) {
 }
 
 // The days of a month of 1939.
-int DaysIn(int month) {
-    static constexpr int kDays[12] = {31, 28, 31, 30, 31, 30, 31, 31, 30, 31, 30, 31};
-    return kDays[month - 1];
-}
+int DaysIn(int month) { return DaysInCalendarMonth(month, 1939); }
 
 int IniValue(const std::string& ini, const std::string& key) {
     std::smatch match;
