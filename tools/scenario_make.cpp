@@ -1505,7 +1505,7 @@ void CheckEventParams(const sEventMethod& row, const sEventParams& params, const
 
 // What some effects need of their hexes beyond the kinds of their parameters, as the game refuses them: land
 // for a new land or air unit, a coast for a landing, a port for an obligatory invasion or a port type, a ship
-// that carries troops, a fort level the map holds.
+// that carries troops and a fleet order that puts them ashore, a fort level the map holds.
 void CheckEffectPlaces(const sEventEffect& effect, const std::string& where, const sEventWorld& w, cProblems& problems) {
     auto whole = [&](int k, int& out) {
         const double value = effect.param[static_cast<size_t>(k)];
@@ -1532,6 +1532,25 @@ void CheckEffectPlaces(const sEventEffect& effect, const std::string& where, con
     if (m == L"SeaNode.AddLandUnit" || m == L"SeaNode.AddLandUnitWithDest" || m == L"SeaNode.AddLandingLandUnit") {
         if (whole(1, value) && value != 44 && value != 45) problem("embarks troops on ship type " + std::to_string(value) + ", which carries none");
     }
+    // Troops put aboard must have a mission the computer carries out, or they stay at sea for the whole war:
+    // a fleet without orders is sent on patrol, cargo ships unload only in the port of a transport, and only
+    // landing ships go ashore in an invasion.
+    if (m == L"SeaNode.AddLandUnit")
+        problem("puts its troops in a fleet without orders, which the computer keeps at sea; give the fleet a port "
+                "to sail for with SeaNode.AddLandUnitWithDest");
+    if (m == L"SeaNode.AddLandUnitWithDest") {
+        int ship = 0, destination = 0, order = 0;
+        if (whole(1, ship) && ship == kAmphibiousShip)
+            problem("sails on ship type " + std::to_string(ship) + ", which the computer unloads only in an invasion");
+        if (whole(7, order) && order != FLEET_AI_TRANSPORT)
+            problem("gives its fleet order " + std::to_string(order) + ", under which the computer never unloads it (" +
+                    std::to_string(FLEET_AI_TRANSPORT) + ": transport to the destination port)");
+        if (whole(6, destination) && destination >= 1 && destination <= static_cast<int>(w.nodes->size()) &&
+            (*w.nodes)[static_cast<size_t>(destination - 1)].maxSize == 0)
+            problem("sends its fleet to sea node " + std::to_string(destination) + ", which is no port to unload in");
+    }
+    if (m == L"SeaNode.AddLandingLandUnit" && whole(1, value) && value == kCargoShip)
+        problem("lands troops from cargo ships, which only unload in a port");
     if (m == L"SeaNode.AddLandingLandUnit" && hexAt(6, column, row)) {
         const sHex& hex = w.map->GetHex(column, row);
         if (hex.IsWater() || hex.seaNode == 0)

@@ -63,12 +63,14 @@ bool cJednostkaLadowa::UpgradeHint(std::wstring* text) {
     const double points = country ? country->productionPoints : 0.0;
     const double cost = CorpsUpgradeCost();
     if (cost > points) {
-        if (text) *text = Format(gStringBase.LookupText("unitpanel_upgrade_hint_not_enough_pp"), cost, cost - points);
+        if (text)
+            *text = Format(gStringBase.LookupText("unitpanel_upgrade_hint_not_enough_pp"), ShownPoints(cost),
+                           ShownPoints(cost - points));
         return false;
     }
     if (text)
         *text = Format(gStringBase.LookupText("unitpanel_upgrade_hint"), GetUnitSubtypeNameKey(type),
-                       GetUnitSubtypeNameKey(type + 1), cost, points - cost);
+                       GetUnitSubtypeNameKey(type + 1), ShownPoints(cost), ShownPoints(points - cost));
     return true;
 }
 
@@ -122,11 +124,15 @@ bool cJednostkaLadowa::LevelUpHint(std::wstring* text) {
     const double cost = LevelUpCost();
     const double points = country ? country->productionPoints : 0.0;
     if (cost > points) {
-        if (text) *text = Format(gStringBase.LookupText("unitpanel_levelup_hint_not_enough_pp"), cost, cost - points);
+        if (text)
+            *text = Format(gStringBase.LookupText("unitpanel_levelup_hint_not_enough_pp"), ShownPoints(cost),
+                           ShownPoints(cost - points));
         return false;
     }
     // The text tells what is left too, as the air units' does.
-    if (text) *text = Format(gStringBase.LookupText("unitpanel_levelup_icon_hint"), cost, points - cost);
+    if (text)
+        *text = Format(gStringBase.LookupText("unitpanel_levelup_icon_hint"), ShownPoints(cost),
+                       ShownPoints(points - cost));
     return true;
 }
 

@@ -186,10 +186,14 @@ bool cJednostkaLotnicza::LevelUpHint(std::wstring* text) {
     const double cost = LevelUpCost();
     const double points = country ? country->productionPoints : 0.0;
     if (cost > points) {
-        if (text) *text = Format(gStringBase.LookupText("unitpanel_levelup_hint_not_enough_pp"), cost, cost - points);
+        if (text)
+            *text = Format(gStringBase.LookupText("unitpanel_levelup_hint_not_enough_pp"), ShownPoints(cost),
+                           ShownPoints(cost - points));
         return false;
     }
-    if (text) *text = Format(gStringBase.LookupText("unitpanel_levelup_icon_hint"), cost, points - cost);
+    if (text)
+        *text = Format(gStringBase.LookupText("unitpanel_levelup_icon_hint"), ShownPoints(cost),
+                       ShownPoints(points - cost));
     return true;
 }
 

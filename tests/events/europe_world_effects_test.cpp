@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 
 #include <filesystem>
+#include <set>
 #include <string>
 #include <vector>
 
@@ -137,4 +138,54 @@ TEST(EuropeWorldEffects, PartisansRiseNearBelgradeAndDunkirkIsEvacuated) {
         EXPECT_LT(after, hitPoints);
     }
     EXPECT_EQ(e.Broken(), std::vector<std::wstring>{});
+}
+
+// Troops an event puts aboard get a mission the computer carries to its end: cargo ships sail for a port and
+// unload there, landing ships for a coast hex. A fleet without orders would be sent on patrol with them aboard
+// for the rest of the war (the Afrika Korps did).
+TEST(EuropeWorldEffects, EveryFleetOfTroopsAnEventMakesSailsToPutThemAshore) {
+    EuropeGame e;
+    cGame& g = e.G();
+    SeedRandom(1941);
+    ASSERT_TRUE(g.units.landUnitsOnTransports.empty() && g.units.landUnitsOnAmphibious.empty());
+    std::set<const cJednostkaLadowa*> seen;
+    for (const sEvent& event : e.Manager().Events())
+        for (const sEventOption& option : event.options) {
+            e.RunOption(option);
+            const std::string what = "event " + std::to_string(event.eventID) + " option " + std::to_string(option.optionID);
+            for (const auto* list : {&g.units.landUnitsOnTransports, &g.units.landUnitsOnAmphibious})
+                for (const cJednostkaLadowa* unit : *list) {
+                    if (!seen.insert(unit).second) continue;
+                    ASSERT_NE(unit->transporter, nullptr) << what;
+                    const cFleet* fleet = unit->transporter->fleet;
+                    ASSERT_NE(fleet, nullptr) << what;
+                    if (unit->transporter->GetType() == kCargoShip) {
+                        EXPECT_EQ(fleet->aiOrder, FLEET_AI_TRANSPORT) << what;
+                        ASSERT_TRUE(g.seaGraph.IsValidId(fleet->aiDestinationNode)) << what;
+                        EXPECT_TRUE(g.seaGraph.Node(fleet->aiDestinationNode).IsPort()) << what;
+                    } else {
+                        EXPECT_EQ(fleet->aiOrder, FLEET_AI_INVASION) << what;
+                        EXPECT_TRUE(g.map->IsInside(fleet->aiInvasionColumn, fleet->aiInvasionRow)) << what;
+                    }
+                }
+        }
+    EXPECT_GE(seen.size(), 3u);  // the Afrika Korps by either option, the landing at Casablanca
+}
+
+// The Afrika Korps sails from the Strait of Sicily for Tripoli, whichever option Berlin takes.
+TEST(EuropeWorldEffects, TheAfrikaKorpsSailsForTripoli) {
+    for (const int option : {1, 2}) {
+        EuropeGame e;
+        cGame& g = e.G();
+        e.RunOption(1306, option);
+        ASSERT_EQ(g.units.landUnitsOnTransports.size(), 1u) << option;
+        const cJednostkaLadowa* corps = g.units.landUnitsOnTransports.front();
+        EXPECT_EQ(corps->GetName(), L"Deutsches Afrikakorps");
+        EXPECT_EQ(corps->owner, 4);
+        const cFleet* fleet = corps->transporter->fleet;
+        EXPECT_EQ(g.seaGraph.Node(fleet->node).name, L"Strait of Sicily") << option;
+        EXPECT_EQ(fleet->aiOrder, FLEET_AI_TRANSPORT) << option;
+        EXPECT_EQ(g.seaGraph.Node(fleet->aiDestinationNode).name, L"Tripoli") << option;
+        EXPECT_EQ(e.Broken(), std::vector<std::wstring>{}) << option;
+    }
 }

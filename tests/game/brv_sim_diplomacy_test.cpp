@@ -7,7 +7,9 @@
 // Norway and Denmark in April 1940; Denmark surrenders. Italy's entry event takes it into the Axis and the war
 // in July 1940. Poland surrenders in January 1940 and takes no turn after, but stays a member of the Allies:
 // Denmark's and Norway's entry put it at war with the Axis again, on record only. Paris falls and France's
-// armistice takes it out of the war and out of the Allies in September 1940; Belgium surrenders.
+// armistice takes it out of the war and out of the Allies in September 1940; Belgium surrenders. The Afrika
+// Korps goes ashore at Tripoli in 1941, and Italy declares its planned war on Greece in October 1941, taking
+// Germany and Slovakia along.
 #include <gtest/gtest.h>
 
 #include <filesystem>
@@ -58,13 +60,19 @@ TEST(BrvSimDiplomacy, FiftyFiveImpulsesOfTheComputersDiplomacyAndPlannedWars) {
         // Italy enters the war with July 1940; the Soviet Union marches into Poland in late September (its
         // event fires in impulse 2) and is at war until Poland's surrender.
         // France fights until its armistice.
-        if (country == 7) EXPECT_EQ(Value(line, "war"), impulse >= 20 ? 1 : 0) << line;
-        if (country == 6) EXPECT_EQ(Value(line, "war"), impulse >= 3 && impulse <= 8 ? 1 : 0) << line;
-        if (country == 2) EXPECT_EQ(Value(line, "war"), impulse < 25 ? 1 : 0) << line;
+        if (country == 7) {
+            EXPECT_EQ(Value(line, "war"), impulse >= 20 ? 1 : 0) << line;
+        }
+        if (country == 6) {
+            EXPECT_EQ(Value(line, "war"), impulse >= 3 && impulse <= 8 ? 1 : 0) << line;
+        }
+        if (country == 2) {
+            EXPECT_EQ(Value(line, "war"), impulse < 25 ? 1 : 0) << line;
+        }
         if (country == 3) polandsLastTurn = impulse;
     }
     EXPECT_EQ(pressures, (std::vector<std::pair<int, int>>{{18, 4}, {24, 1}, {50, 4}, {54, 1}}));
-    EXPECT_EQ(declarations, (std::map<std::pair<int, int>, int>{{{30, 4}, 1}}));
+    EXPECT_EQ(declarations, (std::map<std::pair<int, int>, int>{{{30, 4}, 1}, {{51, 7}, 1}}));
     // Poland loses its last city in impulse 7 and surrenders at the next impulse's end.
     EXPECT_EQ(polandsLastTurn, 8);
     // Every war and peace, with the turn that made it (0: events and surrenders). The Weserubung event declares
@@ -79,7 +87,8 @@ TEST(BrvSimDiplomacy, FiftyFiveImpulsesOfTheComputersDiplomacyAndPlannedWars) {
                   "war impulse=20 a=2 b=7 during=0", "war impulse=20 a=3 b=7 during=0",
                   "war impulse=20 a=7 b=18 during=0", "war impulse=20 a=7 b=19 during=0",
                   "war impulse=30 a=4 b=21 during=4", "war impulse=30 a=5 b=21 during=4",
-                  "war impulse=30 a=7 b=21 during=4"}));
+                  "war impulse=30 a=7 b=21 during=4", "war impulse=51 a=4 b=12 during=7",
+                  "war impulse=51 a=5 b=12 during=7", "war impulse=51 a=7 b=12 during=7"}));
     // The surrenders of Poland, Denmark and Belgium, and France's armistice.
     EXPECT_EQ(LinesStartingWith(run.out, "peace "),
               (std::vector<std::string>{

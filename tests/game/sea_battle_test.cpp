@@ -617,6 +617,46 @@ TEST_F(SeaBattle, AShotWithoutAnActingShipEndsTheBattleOnce) {
     EXPECT_EQ(Reports(kReportSeaBattles).size(), 2u);
 }
 
+// A side to move with no enemy in sight ends the battle at once: turns left reads 0 though turns remained and
+// the unseen enemy has not fired in the new turn. Arland's battleship against Borvia's "Seen" (1 HP) and
+// "Unseen" (an inactive fleet, not spotted); two turns; every shot hits for 1 HP.
+TEST_F(SeaBattle, ASideToMoveWithNoEnemyInSightEndsTheBattle) {
+    SetTurnWeights({0, 100, 0, 0, 0});
+    cJednostkaMorska* a = Ship(Fleet(1), kBattleship, 5);
+    cFleet* hidden = Fleet(2);
+    hidden->active = false;
+    cJednostkaMorska* unseen = Ship(hidden, kBattleship, 5);
+    unseen->SetName(L"Unseen");
+    unseen->spottedLevel = 0;
+    cJednostkaMorska* seen = Ship(Fleet(2), kBattleship, 1);
+    seen->SetName(L"Seen");
+    sSeaDraws draws;  // every draw its lowest: the first candidate acts, every shot hits and does damage
+    cDrawsScope scope(draws);
+    cSeaBattle battle(*game);
+    battle.SetUp({a}, {unseen, seen});
+    ASSERT_EQ(battle.turnsLeft, 2);
+    battle.Begin();
+    battle.Step();
+    // Borvia has more ships and moves first, with the first of its ready ships.
+    ASSERT_FALSE(battle.sideAToMove);
+    ASSERT_EQ(battle.sideBShip, unseen);
+    battle.End();  // Unseen hits the battleship
+    ASSERT_TRUE(battle.sideAToMove);
+    EXPECT_EQ(battle.sideBShip, seen);  // the only target in sight
+    battle.End();  // the battleship sinks Seen; nobody is ready: the turn is over
+    EXPECT_FALSE(battle.over);
+    EXPECT_EQ(battle.turnsLeft, 1);
+    EXPECT_EQ(battle.sideAShip, a);
+    EXPECT_EQ(battle.sideBShip, nullptr);
+    const size_t mark = battle.battleLog.size();
+    battle.End();
+    EXPECT_TRUE(battle.over);
+    EXPECT_EQ(battle.turnsLeft, 0);
+    EXPECT_EQ(battle.battleLog.substr(mark), L"\n" + Text("seabattle_end"));
+    EXPECT_EQ(unseen->hitPoints, 5);
+    EXPECT_EQ(a->hitPoints, 4);
+}
+
 TEST_F(SeaBattle, AShipKilledInTheBattleLeavesItWhole) {
     cJednostkaMorska* a = Ship(Fleet(1), kBattleship, 3);
     cJednostkaMorska* other = Ship(Fleet(1), kCruiser, 3);

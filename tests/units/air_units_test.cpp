@@ -357,6 +357,15 @@ TEST_F(AirUnits, LevelUpHintsAndPrice) {
     EXPECT_EQ(bomber->level, 2);
     EXPECT_EQ(bomber->GetActionPoints(), 0);
     EXPECT_DOUBLE_EQ(owner.productionPoints, 7.5);
+    // The points as every screen shows them: 0.125 left or short reads 0.13, not printf's even 0.12.
+    auto* second = Air(1, 2, 4, kStrategicBomber, 8, 1);
+    for (const double pp : {2.625, 2.375}) {
+        owner.productionPoints = pp;
+        std::wstring hint;
+        second->LevelUpHint(&hint);
+        const char* key = pp > 2.5 ? "unitpanel_levelup_icon_hint" : "unitpanel_levelup_hint_not_enough_pp";
+        EXPECT_EQ(hint, Format(gStringBase.LookupText(key), 2.5, 0.13)) << pp;
+    }
 }
 
 TEST_F(AirUnits, RebaseMarkingDimsTheMapEvenWhenItFindsNothing) {

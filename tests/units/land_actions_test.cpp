@@ -166,3 +166,32 @@ TEST_F(LandActionsTest, AskingTheCorpsPriceOfAnotherTypeEndsWithCodeOne) {
         world.map.GetHex(unit->column, unit->row).unit = nullptr;
     }
 }
+
+// The hints read the points as every screen shows them (ShownPoints): 0.125 is a tie that a bare "%.2f" rounds
+// to the even 0.12, where the purchases window and the bar round half away from zero.
+TEST_F(LandActionsTest, TheHintsShowPointsAsEveryScreenDoes) {
+    const struct {
+        const char* what;
+        bool upgrade;
+        double offset;  // the points less the price
+        std::wstring expected;
+    } cases[] = {
+        {"upgrade, 0.125 left", true, 0.125,
+         Format(Text("unitpanel_upgrade_hint"), GetUnitSubtypeNameKey(kInfantry), GetUnitSubtypeNameKey(kInfantry + 1),
+                10.0, 0.13)},
+        {"upgrade, 0.125 short", true, -0.125, Format(Text("unitpanel_upgrade_hint_not_enough_pp"), 10.0, 0.13)},
+        {"level-up, 0.125 left", false, 0.125, Format(Text("unitpanel_levelup_icon_hint"), 3.2, 0.13)},
+        {"level-up, 0.125 short", false, -0.125, Format(Text("unitpanel_levelup_hint_not_enough_pp"), 3.2, 0.13)},
+    };
+    for (const auto& c : cases) {
+        cJednostkaLadowa* unit = Unit(kInfantry, 100, 2, 1 + static_cast<int>(&c - cases));
+        // The price is a float: the sum keeps the difference exact.
+        const double price = c.upgrade ? unit->CorpsUpgradeCost() : unit->LevelUpCost();
+        world.Country(1).productionPoints = price + c.offset;
+        std::wstring hint;
+        if (c.upgrade) unit->UpgradeHint(&hint);
+        else unit->LevelUpHint(&hint);
+        EXPECT_EQ(hint, c.expected) << c.what;
+        EXPECT_NE(hint.find(L"0.13 PP"), std::wstring::npos) << c.what;
+    }
+}
