@@ -473,6 +473,9 @@ HRESULT CreateAppWindow(std::wstring_view title, int width, int height, bool ful
     bool software = (forced && std::string_view(forced) == "software") || driverName == "offscreen" ||
                     driverName == "dummy";
     if (software) SDL_SetHint(SDL_HINT_FRAMEBUFFER_ACCELERATION, "0");
+    // The click that gives the window the focus acts as well: SDL drops a press that comes with the focus, so
+    // the first click on a shown button after the window had lost the focus did nothing.
+    SDL_SetHint(SDL_HINT_MOUSE_FOCUS_CLICKTHROUGH, "1");
     Uint32 flags = SDL_WINDOW_SHOWN;
     if (fullscreen) flags |= SDL_WINDOW_FULLSCREEN_DESKTOP;
     std::string utf8 = EncodeUtf8(title);

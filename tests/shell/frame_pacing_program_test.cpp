@@ -107,6 +107,7 @@ protected:
     void SetUp() override {
         if (!server_.Started()) GTEST_SKIP() << "needs Xvfb";
         if (Input("find no-such-window-title") == 127 * 256) GTEST_SKIP() << "python3 missing";
+        if (std::system("command -v import >/dev/null 2>&1") != 0) GTEST_SKIP() << "ImageMagick's import missing";
     }
     static bool Click(const sWindow& window, int x, int y) {
         return Input("click " + std::to_string(window.x + x) + " " + std::to_string(window.y + y)) == 0;
@@ -127,6 +128,41 @@ protected:
 
     cXServer server_{"1920x1080x24"};
 };
+
+// Whether the new-turn notice shows: the skin's dialog face at three points of its rectangle (layout 730).
+bool NoticeShown(const sWindow& window, const sRow& notice, const fs::path& shot) {
+    if (std::system(("import -window root " + shot.string() + " >/dev/null 2>&1").c_str()) != 0) return false;
+    sArgbImage screen;
+    if (!LoadPngFile(shot.string(), screen)) return false;
+    constexpr uint32_t kFace = 0xFF34495E;
+    const int points[][2] = {{14, notice.h / 2}, {notice.w - 14, notice.h / 2}, {14, notice.h - 14}};
+    for (const auto& point : points) {
+        const int x = window.x + notice.x + point[0], y = window.y + notice.y + point[1];
+        if (x < 0 || y < 0 || x >= screen.width || y >= screen.height) return false;
+        if (ColourDistance(PixelAt(screen, x, y), kFace) > 24) return false;
+    }
+    return true;
+}
+
+// Waits for a whole second in which no frame is presented (at most 40 s): the view has stopped.
+void QuietSecond(const fs::path& frameLog) {
+    for (int k = 0; k < 40; ++k) {
+        const size_t before = FrameTimes(frameLog).size();
+        std::this_thread::sleep_for(1s);
+        if (FrameTimes(frameLog).size() == before) return;
+    }
+}
+
+// Polls `ready` every half second until it holds or the limit passes.
+template <class Ready>
+bool WaitUntil(std::chrono::seconds limit, Ready ready) {
+    const auto end = std::chrono::steady_clock::now() + limit;
+    while (!ready()) {
+        if (std::chrono::steady_clock::now() > end) return false;
+        std::this_thread::sleep_for(500ms);
+    }
+    return true;
+}
 
 std::vector<int> Zooms() {
     const char* list = std::getenv("BRV_FRAME_TEST_ZOOMS");
@@ -184,9 +220,14 @@ TEST_P(FramePacingProgram, AtRestNothingIsPresentedAndScrollingKeepsThePeriod) {
         ASSERT_TRUE(Click(window, rows.at(246)));
         ASSERT_TRUE(program.WaitForLine(L"============== Enjoy your game :)", 180s, [] {}));
         ASSERT_TRUE(program.WaitForLine(L"==== AI THREAD FINISHED =====", 600s, [] {}));
-        std::this_thread::sleep_for(2s);
-        Key("Return");  // the new turn's notice
-        std::this_thread::sleep_for(1s);
+        // The new turn's notice opens when the hand-over after that line is done, which on a busy machine may be
+        // seconds later; it takes every key while it shows. Enter goes to it once it is seen, and the map is
+        // measured once it is gone.
+        const sRow notice = rows.at(730);
+        const fs::path noticeShot = game.Path("notice.png");
+        ASSERT_TRUE(WaitUntil(300s, [&] { return NoticeShown(window, notice, noticeShot); })) << "no new-turn notice";
+        Key("Return");
+        ASSERT_TRUE(WaitUntil(60s, [&] { return !NoticeShown(window, notice, noticeShot); })) << "the notice stays";
         // The zoom level, out from the nearest as the wheel turns it: a notch is 1 % up to 75 %, 5 % beyond.
         const int notches = zoom <= 75 ? zoom : 75 + (zoom - 75 + 4) / 5;
         if (notches > 0) {
@@ -198,15 +239,11 @@ TEST_P(FramePacingProgram, AtRestNothingIsPresentedAndScrollingKeepsThePeriod) {
         // To the map's west edge (the open Atlantic: no counter there blinks), until the view stops moving.
         const char* home = std::getenv("BRV_FRAME_TEST_REST_HOME");
         if (!home || !*home) Move(window, 0, screen.height / 2);
-        for (int k = 0; k < 40; ++k) {
-            const size_t before = FrameTimes(frameLog).size();
-            std::this_thread::sleep_for(1s);
-            if (FrameTimes(frameLog).size() == before) break;
-        }
-        // At rest: the pointer still over the middle of the map; the first second may still show the change.
+        QuietSecond(frameLog);
+        // At rest: the pointer still over the middle of the map, measured once the change it made is shown.
         const int middleX = screen.width / 2, middleY = screen.height / 3;
         Move(window, middleX, middleY);
-        std::this_thread::sleep_for(1s);
+        QuietSecond(frameLog);
         const char* restSeconds = std::getenv("BRV_FRAME_TEST_REST_SECONDS");
         const sSpan rest = Measure(program, frameLog, game.Path("ConsoleOut.txt"),
                                    restSeconds && *restSeconds ? std::stod(restSeconds) : 10.0, [](double) {});

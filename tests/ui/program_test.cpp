@@ -120,6 +120,36 @@ TEST_F(Program, PlaysTheMoviesSkipsThemAndEndsCleanlyWhenTheWindowCloses) {
     EXPECT_TRUE(InOrder(program.Log(), {L"----- Main Menu -----", L"Device lost", L"Device destroy end"}));
 }
 
+// The first click on the main menu acts at once after the menu appears, the movies played and skipped before
+// it: a plain click, and a click that brings the focus back to the window as a click-to-focus window manager
+// gives it (the press that comes with the focus was dropped).
+TEST_F(Program, TheFirstClickOnTheMainMenuActsAtOnce) {
+    const struct {
+        const char* what;
+        const char* command;  // of xinput.py; the window's title follows the point
+    } clicks[] = {{"a plain click", "click"}, {"a click that brings the focus back", "focusclick"}};
+    const sRow start = Table(1280, 720).at(71);
+    for (const auto& click : clicks) {
+        SCOPED_TRACE(click.what);
+        cGameCopy game(true);
+        cProgram program(game);
+        ASSERT_TRUE(program.Started());
+        ASSERT_TRUE(program.WaitForLine(L"----- Main Menu -----", 90s, [] {
+            PointIntoWindow();
+            Input("key Escape");
+            Input("key Shift_L");
+        }));
+        sWindow window;
+        ASSERT_TRUE(FindWindow(window));
+        ASSERT_EQ(Input(std::string(click.command) + " " + std::to_string(window.x + start.cx()) + " " +
+                        std::to_string(window.y + start.cy()) + " '" + kTitle + "'"),
+                  0);
+        EXPECT_TRUE(program.WaitForLine(L"----- SinglePlayer Menu -----", 60s, [] {})) << "the start button did not act";
+        ASSERT_EQ(Input(std::string("close '") + kTitle + "'"), 0);
+        EXPECT_EQ(program.WaitForExit(60s), 0);
+    }
+}
+
 // A damaged save loaded from the list: the player reads the load's error in a message box while the program
 // still runs; closing it ends the program with the error's code through the orderly way out, nothing leaked
 // (the leak checker would change the code).

@@ -2,6 +2,8 @@
 # Real X input for the program tests, through the X server's test extension (no window manager needed):
 #   xinput.py find <title>            prints "x y width height" of the top-level window with that title
 #   xinput.py click <x> <y>           moves the pointer there and clicks the left button
+#   xinput.py focusclick <x> <y> <title>  the window loses the keyboard focus, then gets it back with a click
+#                                     there, together, as a click-to-focus window manager gives it
 #   xinput.py move <x> <y>            moves the pointer (keys go to the window under it: no window manager)
 #   xinput.py key <keysym>...         presses and releases each key in turn (Escape, Shift_L, ...)
 #   xinput.py close <title>           asks the window to close, as a window manager's close button does
@@ -11,6 +13,7 @@
 #                                     program never sees a moment with neither held
 import ctypes
 import sys
+import time
 
 x11 = ctypes.CDLL("libX11.so.6")
 xtst = ctypes.CDLL("libXtst.so.6")
@@ -30,6 +33,7 @@ x11.XKeysymToKeycode.restype = ctypes.c_ubyte
 x11.XKeysymToKeycode.argtypes = [ctypes.c_void_p, ctypes.c_ulong]
 x11.XSendEvent.argtypes = [ctypes.c_void_p, ctypes.c_ulong, ctypes.c_int, ctypes.c_long, ctypes.c_void_p]
 x11.XFlush.argtypes = [ctypes.c_void_p]
+x11.XSetInputFocus.argtypes = [ctypes.c_void_p, ctypes.c_ulong, ctypes.c_int, ctypes.c_ulong]
 x11.XSync.argtypes = [ctypes.c_void_p, ctypes.c_int]
 x11.XFree.argtypes = [ctypes.c_void_p]
 x11.XTranslateCoordinates.argtypes = [ctypes.c_void_p, ctypes.c_ulong, ctypes.c_ulong, ctypes.c_int, ctypes.c_int,
@@ -107,6 +111,18 @@ def main():
         xtst.XTestFakeMotionEvent(display, -1, int(sys.argv[2]), int(sys.argv[3]), 0)
         x11.XSync(display, 0)
         xtst.XTestFakeButtonEvent(display, 1, 1, 30)
+        xtst.XTestFakeButtonEvent(display, 1, 0, 60)
+    elif command == "focusclick":
+        window = find(display, root, sys.argv[4])
+        if not window:
+            return 1
+        revert_to_parent = 2
+        x11.XSetInputFocus(display, root, revert_to_parent, 0)
+        x11.XSync(display, 0)
+        time.sleep(0.3)
+        xtst.XTestFakeMotionEvent(display, -1, int(sys.argv[2]), int(sys.argv[3]), 0)
+        x11.XSetInputFocus(display, window, revert_to_parent, 0)
+        xtst.XTestFakeButtonEvent(display, 1, 1, 0)
         xtst.XTestFakeButtonEvent(display, 1, 0, 60)
     elif command == "wheel":
         xtst.XTestFakeMotionEvent(display, -1, int(sys.argv[2]), int(sys.argv[3]), 0)
