@@ -69,10 +69,18 @@ double ShownPoints(double points) {
     return std::round(points * 100.0) / 100.0;
 }
 
-int ShownWholePoints(double points) {
+namespace {
+
+int ClampedWhole(double whole) {
     constexpr double kLimit = 2147483647.0;
-    return static_cast<int>(std::clamp(std::round(ShownPoints(points)), -kLimit, kLimit));
+    return static_cast<int>(std::clamp(whole, -kLimit, kLimit));
 }
+
+}  // namespace
+
+int ShownWholePoints(double points) { return ClampedWhole(std::floor(ShownPoints(points))); }
+
+int ShownWholePrice(double price) { return ClampedWhole(std::ceil(ShownPoints(price))); }
 
 namespace {
 

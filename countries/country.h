@@ -204,5 +204,8 @@ void SetCountryPointsListener(void (*listener)());
 // to the hundredth, the finest any screen shows. A price of 3.00000005 taken from 10 leaves 6.99999995, which
 // reads 7 everywhere. NaN shows as 0.
 double ShownPoints(double points);
-// The same for the screens without decimals: rounded half away from zero, within +-2147483647.
+// The same for the screens without decimals: the whole part of what the others show (86.65 held reads 86, so no
+// screen promises a point that is not there), within +-2147483647.
 int ShownWholePoints(double points);
+// A price on a screen without decimals: the next whole number up, so that no price reads lower than it is.
+int ShownWholePrice(double price);

@@ -94,8 +94,8 @@ void cDialogResearchu::Refresh() {
         const int t = kTechnologies[j];
         const size_t i = static_cast<size_t>(t);
         const double price = ResearchPrice(*country, t);
-        // The texts' "%.0f" gets the whole points every screen shows.
-        const double shownPrice = ShownWholePoints(price);
+        // The texts' "%.0f" gets the whole price, never lower than the one paid.
+        const double shownPrice = ShownWholePrice(price);
         if (auto* box = static_cast<CDXUTEditBox*>(FindControl(kLevelBase + j, DXUT_CONTROL_EDITBOX)))
             box->SetText(Format(L"%i", country->techLevel[i]).c_str());
         if (auto* box = static_cast<CDXUTEditBox*>(FindControl(kProgressBase + j, DXUT_CONTROL_EDITBOX)))

@@ -149,7 +149,8 @@ TEST(CountryList, HoldsCopiesInOrderAndFindsThemById) {
     EXPECT_EQ(releases.released, (std::map<TextureHandle, int>{{101, 1}, {102, 1}, {103, 1}}));
 }
 
-// Every screen shows points through these: to the hundredth, then whole numbers half away from zero.
+// Every screen shows points through these: to the hundredth; without decimals, the points held as the whole part
+// of that and prices as the next whole number up, so that the bar never shows a point the purchases do not.
 TEST(Country, PointsAreShownRoundedAlike) {
     const double nan = std::numeric_limits<double>::quiet_NaN();
     const double infinity = std::numeric_limits<double>::infinity();
@@ -157,16 +158,20 @@ TEST(Country, PointsAreShownRoundedAlike) {
         double points;
         double shown;
         int whole;
+        int price;
     } cases[] = {
-        {6.99999995, 7.0, 7},  // 10 less a movement point priced in floats
-        {100.7, 100.7, 101},   {-3.9, -3.9, -4},     {2.5, 2.5, 3},    {-2.5, -2.5, -3},
-        {6.994, 6.99, 7},      {0.004, 0.0, 0},      {6.4951, 6.5, 7},  // the whole number follows the shown one
-        {1e12, 1e12, 2147483647}, {-1e12, -1e12, -2147483647},
-        {1e300, 1e300, 2147483647}, {infinity, infinity, 2147483647}, {nan, 0.0, 0},
+        {6.99999995, 7.0, 7, 7},  // 10 less a movement point priced in floats
+        {86.65, 86.65, 86, 87},   {100.7, 100.7, 100, 101},  {-3.9, -3.9, -4, -3},  {2.5, 2.5, 2, 3},
+        {-2.5, -2.5, -3, -2},     {6.994, 6.99, 6, 7},       {7.004, 7.0, 7, 7},    {0.004, 0.0, 0, 0},
+        {6.4951, 6.5, 6, 7},  // the whole numbers follow the shown one
+        {1e12, 1e12, 2147483647, 2147483647},     {-1e12, -1e12, -2147483647, -2147483647},
+        {1e300, 1e300, 2147483647, 2147483647},   {infinity, infinity, 2147483647, 2147483647},
+        {nan, 0.0, 0, 0},
     };
     for (const auto& c : cases) {
         EXPECT_DOUBLE_EQ(ShownPoints(c.points), c.shown) << c.points;
         EXPECT_EQ(ShownWholePoints(c.points), c.whole) << c.points;
+        EXPECT_EQ(ShownWholePrice(c.points), c.price) << c.points;
     }
 }
 

@@ -82,7 +82,7 @@ TEST_F(CountryStats, ResourcesUnitsAndTechnologyPagesAndAPageThatDoesNotExist) {
     country.techLevel = {1, 2, 3, 4, 5, 6, 7};
 
     FillCountryStatsPage(list_, game, country, kStatsResources);
-    EXPECT_EQ(Rows(), (std::vector<std::wstring>{L"Production points;100", L"Diplomacy points;7 (+2 a month)",
+    EXPECT_EQ(Rows(), (std::vector<std::wstring>{L"Production points;99", L"Diplomacy points;7 (+2 a month)",
                                                  L"Strategic movement points;3", L"Sea transport points;4",
                                                  L"Amphibious invasion points;5"}));
 

@@ -123,11 +123,11 @@ TEST_F(DeveloperTool, TypedPointsAreSetAtEveryKeystrokeWithAReportForEveryCountr
     game->countries.ById(1)->productionPoints = 100.7;
     game->countries.ById(1)->diplomaticPoints = 37;
     cDialogCheatow* dialog = Open();
-    // The box and the report show the points as every screen does: 100.7 reads 101.
-    EXPECT_EQ(std::wstring(Control<CDXUTEditBox>(dialog, cDialogCheatow::kProduction)->GetText()), L"101");
+    // The box and the report show the whole points held, as every screen does: 100.7 reads 100.
+    EXPECT_EQ(std::wstring(Control<CDXUTEditBox>(dialog, cDialogCheatow::kProduction)->GetText()), L"100");
     for (const wchar_t* text : {L"2", L"25", L"250"}) Type(dialog, cDialogCheatow::kProduction, text);
     EXPECT_DOUBLE_EQ(game->countries.ById(1)->productionPoints, 250.0);
-    const std::vector<std::wstring> production = {L"Arland PP changed from 101 to 2 (-99 added)",
+    const std::vector<std::wstring> production = {L"Arland PP changed from 100 to 2 (-98 added)",
                                                   L"Arland PP changed from 2 to 25 (23 added)",
                                                   L"Arland PP changed from 25 to 250 (225 added)"};
     for (int id = 1; id <= game->countries.Count(); ++id) EXPECT_EQ(ReportsOf(id), production) << id;

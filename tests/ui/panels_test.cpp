@@ -179,7 +179,7 @@ TEST_F(Panels, TheStatusLineTakesTheGameLockOnlyInTheWorkersStates) {
 
 TEST_F(Panels, TheBarShowsAHumansPointsAndKeepsThemForAComputerCountry) {
     cCountry* human = Country(1);
-    human->productionPoints = 12.6;
+    human->productionPoints = 12.6;  // the purchases show 12.60: the bar never promises the 13th point
     human->diplomaticPoints = 4;
     human->strategicMovementPoints = 3;
     human->strategicMovementMax = 5;
@@ -192,7 +192,7 @@ TEST_F(Panels, TheBarShowsAHumansPointsAndKeepsThemForAComputerCountry) {
     const struct {
         int id;
         const wchar_t* text;
-    } values[] = {{cInfoPanel::kCountryName, L"Arland"}, {cInfoPanel::kProductionPoints, L"13"},
+    } values[] = {{cInfoPanel::kCountryName, L"Arland"}, {cInfoPanel::kProductionPoints, L"12"},
                   {cInfoPanel::kDiplomaticPoints, L"4"},   {cInfoPanel::kStrategicMoves, L"3/5"},
                   {cInfoPanel::kSeaTransport, L"7"},       {cInfoPanel::kSeaInvasion, L"1/2"},
                   {cInfoPanel::kNuclearBombs, L"0"}};
