@@ -67,32 +67,42 @@ TEST(BrvSimDiplomacy, FiftyFiveImpulsesOfTheComputersDiplomacyAndPlannedWars) {
     EXPECT_EQ(declarations, (std::map<std::pair<int, int>, int>{{{30, 4}, 1}}));
     // Poland loses its last city in impulse 7 and surrenders at the next impulse's end.
     EXPECT_EQ(polandsLastTurn, 8);
-    // Every war and peace, with the turn that made it (0: events and surrenders). The Weserubung event declares
-    // Germany's wars on Norway (18) and Denmark (19), whose entry into the Allies brings Poland's war back;
-    // Germany's declaration brings its allies Slovakia (5) and Italy along.
+    // Every war and peace, in the impulse it came in, with the turn that made it (0: events and surrenders, at
+    // the end of their impulse). The Weserubung event fires in impulse 14 and declares Germany's wars on Norway
+    // (18) and Denmark (19), whose entry into the Allies brings Poland's war back; Italy's entry comes at the end
+    // of impulse 19, its first turn at war the next; Germany's declaration brings its allies Slovakia (5) and
+    // Italy along.
     EXPECT_EQ(LinesStartingWith(run.out, "war "),
               (std::vector<std::string>{
-                  "war impulse=3 a=3 b=6 during=0", "war impulse=15 a=3 b=4 during=0",
-                  "war impulse=15 a=3 b=5 during=0", "war impulse=15 a=4 b=18 during=0",
-                  "war impulse=15 a=4 b=19 during=0", "war impulse=15 a=5 b=18 during=0",
-                  "war impulse=15 a=5 b=19 during=0", "war impulse=20 a=1 b=7 during=0",
-                  "war impulse=20 a=2 b=7 during=0", "war impulse=20 a=3 b=7 during=0",
-                  "war impulse=20 a=7 b=18 during=0", "war impulse=20 a=7 b=19 during=0",
+                  "war impulse=2 a=3 b=6 during=0", "war impulse=14 a=3 b=4 during=0",
+                  "war impulse=14 a=3 b=5 during=0", "war impulse=14 a=4 b=18 during=0",
+                  "war impulse=14 a=4 b=19 during=0", "war impulse=14 a=5 b=18 during=0",
+                  "war impulse=14 a=5 b=19 during=0", "war impulse=19 a=1 b=7 during=0",
+                  "war impulse=19 a=2 b=7 during=0", "war impulse=19 a=3 b=7 during=0",
+                  "war impulse=19 a=7 b=18 during=0", "war impulse=19 a=7 b=19 during=0",
                   "war impulse=30 a=4 b=21 during=4", "war impulse=30 a=5 b=21 during=4",
                   "war impulse=30 a=7 b=21 during=4"}));
     // The surrenders of Poland, Denmark and Belgium, and France's armistice.
     EXPECT_EQ(LinesStartingWith(run.out, "peace "),
               (std::vector<std::string>{
-                  "peace impulse=9 a=3 b=4 during=0", "peace impulse=9 a=3 b=5 during=0",
-                  "peace impulse=9 a=3 b=6 during=0", "peace impulse=23 a=4 b=19 during=0",
-                  "peace impulse=23 a=5 b=19 during=0", "peace impulse=23 a=7 b=19 during=0",
-                  "peace impulse=25 a=2 b=4 during=0", "peace impulse=25 a=2 b=5 during=0",
-                  "peace impulse=25 a=2 b=7 during=0", "peace impulse=33 a=4 b=21 during=0",
-                  "peace impulse=33 a=5 b=21 during=0", "peace impulse=33 a=7 b=21 during=0"}));
+                  "peace impulse=8 a=3 b=4 during=0", "peace impulse=8 a=3 b=5 during=0",
+                  "peace impulse=8 a=3 b=6 during=0", "peace impulse=22 a=4 b=19 during=0",
+                  "peace impulse=22 a=5 b=19 during=0", "peace impulse=22 a=7 b=19 during=0",
+                  "peace impulse=24 a=2 b=4 during=0", "peace impulse=24 a=2 b=5 during=0",
+                  "peace impulse=24 a=2 b=7 during=0", "peace impulse=32 a=4 b=21 during=0",
+                  "peace impulse=32 a=5 b=21 during=0", "peace impulse=32 a=7 b=21 during=0"}));
     const auto last = [&](const std::string& prefix) {
         const std::vector<std::string> lines = LinesStartingWith(run.out, prefix);
         return lines.empty() ? std::string() : lines.back();
     };
+    // Poland's surrender ends its wars in the impulse whose record first shows it inactive.
+    int polandInactive = 0, turn = 0;
+    for (const std::string& line : Lines(run.out)) {
+        if (line.starts_with("impulse=")) turn = Value(line, "turn");
+        if (!polandInactive && line.starts_with("country id=3 ") && line.find(" active=0 ") != std::string::npos)
+            polandInactive = turn;
+    }
+    EXPECT_EQ(polandInactive, 8);
     // Surrendered countries keep their alliance codes: Poland and Belgium in the Allies, Denmark neutral.
     EXPECT_NE(last("country id=3 ").find(" active=0 "), std::string::npos) << last("country id=3 ");
     EXPECT_NE(last("country id=3 ").find(" alliance=1 "), std::string::npos) << last("country id=3 ");
