@@ -112,7 +112,9 @@ TEST_P(BrvWholeWar, EuropeFromTheFirstImpulseToTheLastIsClean) {
         refused += count;
     }
     // The war runs to its last impulse unless an alliance wins it first.
-    if (!over) EXPECT_EQ(impulses, kEuropeImpulses);
+    if (!over) {
+        EXPECT_EQ(impulses, kEuropeImpulses);
+    }
     EXPECT_EQ(refused, 0) << Joined(refusals);
 }
 
@@ -161,6 +163,8 @@ TEST(BrvSteppedWar, EuropeSavedEveryTenImpulsesLoadsAndPlaysOnToTheEnd) {
                                 << load.out.substr(load.out.size() > 2000 ? load.out.size() - 2000 : 0);
         from = save;
     }
-    if (!over) EXPECT_EQ(impulses, kEuropeImpulses);
+    if (!over) {
+        EXPECT_EQ(impulses, kEuropeImpulses);
+    }
     EXPECT_GT(landings, 0) << "no landing was made: the war no longer tries the units that went ashore";
 }
