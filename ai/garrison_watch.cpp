@@ -44,10 +44,13 @@ void cCountryAI::WatchGarrisonsAtEnd() {
     cGame& game = AiGame();
     GameLockGuard lock(__FILE__, __LINE__);
     const int turn = game.info.turn;
-    // The garrisons of the impulse before that left their city (a unit lost on the way is none).
+    // The garrisons of the impulse before that left their city in this turn (a unit lost on the way is none, and
+    // so is one the turn did not find there: taken off between turns, by an event or a change of borders).
     for (const sGarrisonArrival& arrival : garrisonArrivals_) {
         const auto* unit = dynamic_cast<const cJednostkaLadowa*>(game.FindUnitOnMap(kCategoryLand, arrival.unitId));
         if (!unit || !IsOwnOnMap(*unit, country->id) || sHexCoord{unit->column, unit->row} == arrival.hex) continue;
+        const auto atStart = hexesAtTurnStart_.find(unit->id);
+        if (atStart == hexesAtTurnStart_.end() || atStart->second != arrival.hex) continue;
         Log(L"[AI] %s left the city at (%i,%i) it took up as a garrison the impulse before", unit->GetName(),
             arrival.hex.column, arrival.hex.row);
         ++turnCounts.swaps;

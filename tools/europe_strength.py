@@ -5,12 +5,14 @@ computer, the figures of each run and the course of its war.
 usage: europe_strength.py <game folder> [--seeds 1,2,3] [--impulses N] [--jobs J] [--keep DIR] [--from DIR]
 
 Runs `brv sim data/scenarios/Europe1939 --impulses N --idle-human 22 --ai-stats --check --cities --verbose`
-(N is 120 unless given) from the game folder (brv is ../tools/brv beside it), J runs side by side (4 unless
-given); --keep writes each run's output, log and exit code to DIR/s<seed>.out, .err and .code; --from reads
-them instead of running brv (a run without its .code file counts as failed). A figure is "-" when the run does
-not print what it needs; a run that did not exit 0 meets none of its goals.
+(N is 120 unless given) in a copy of the game folder of its own (brv is ../tools/brv beside the game folder),
+so that the runs' autosaves neither collide nor touch the folder's own; J runs side by side (4 unless given).
+The runs play the fog of war the folder's Settings.ini gives, as a player would. --keep writes each run's
+output, log and exit code to DIR/s<seed>.out, .err and .code; --from reads them instead of running brv (a run
+without its .code file counts as failed). A figure is "-" when the run does not print what it needs; a run
+that did not exit 0 meets none of its goals.
 
-Per seed, a line of figures: exit code, violations, refused orders; the impulse Warsaw became German; Poland's
+Per seed, a line of figures: exit code, the fog of war played, violations, refused orders; the impulse Warsaw became German; Poland's
 cities after impulse 10 (0 once it surrendered); Germany's cities at the start and after impulses 20 and 44;
 the median of Germany's walks after impulse 12; the great powers that did not both buy and deploy; the cities
 that changed hands after impulse 12; the largest processor time of one country in one impulse; and the sums
@@ -23,7 +25,8 @@ fall, France's armistice (its peace with Germany), its surrender and the impulse
 whether Germany landed in Great Britain (or took a city there) before France fell; the first war on Denmark and
 on Norway and Germany's first assault on each; the cities each country holds of others' while out of the war
 (neutral or inactive after a war); Germany's Soviet cities at the end of 1941 and the first 1939 German city
-the Soviet Union took; per great power its assaults, units bought, fleet moves and patrols; the great powers'
+the Soviet Union took; per great power its assaults, units bought, fleet moves and patrols, the moves and
+patrols at war beside them (the fleets goal counts those only: peacetime moves prove nothing); the great powers'
 cities every 20 impulses and the cities each holds of the others' (a city's 1939 controller is the one its
 first change took it from). Last, a table of the goals over all seeds, with the most processor time of one seat
 in one impulse and of one impulse's record.
@@ -31,9 +34,11 @@ in one impulse and of one impulse's record.
 import concurrent.futures
 import os
 import re
+import shutil
 import statistics
 import subprocess
 import sys
+import tempfile
 
 UK, FRANCE, POLAND, GERMANY, SOVIETS, ITALY, NORWAY, DENMARK = 1, 2, 3, 4, 6, 7, 18, 19
 GREAT_POWERS = (UK, FRANCE, GERMANY, SOVIETS, ITALY)
@@ -120,6 +125,7 @@ class Run:
         self.cpu = {}
         self.impulse_cpu = 0.0  # the most processor time of one impulse's harness record, ms
         self.violations = "-"
+        self.fog = "-"  # the fog of war the run played
         self.last = 0
         self.start = {}  # country -> its cities before the first change
         net = {}
@@ -158,6 +164,8 @@ class Run:
                 v = dict(PAIR.findall(line))
                 seat = (int(v["impulse"]), int(v["country"]))
                 self.cpu[seat] = self.cpu.get(seat, 0) + int(v["cpu_us"])
+            elif line.startswith("fog="):
+                self.fog = line[4:].strip()
             elif line.startswith("summary "):
                 self.violations = dict(PAIR.findall(line))["violations"]
         self.britain_nodes = britain_nodes
@@ -374,11 +382,12 @@ def out_of_war_holdings(run):
     return found
 
 
-def per_power(run):
-    """great power -> (assaults, units bought, fleet moves, patrols) over the run."""
+def per_power(run, at_war=False):
+    """great power -> (assaults, units bought, fleet moves, patrols) over the run; with at_war, of its turns at
+    war only."""
     sums = {}
     for c in GREAT_POWERS:
-        lines = [v for _, v in run.ai_lines(c)]
+        lines = [v for _, v in run.ai_lines(c) if not at_war or v.get("war") == "1"]
         sums[c] = tuple(sum(int(v.get(k, 0)) for v in lines) for k in ("attacks", "purchases", "fleet_moves", "patrols"))
     return sums
 
@@ -401,7 +410,7 @@ def figures(run):
     start = run.start_cities()
     warsaw = run.first_change("Warsaw", GERMANY)
     cpu = run.cpu_max_ms()
-    row = [("exit", "-" if run.code is None else run.code), ("violations", run.violations), ("refused", run.refused()),
+    row = [("exit", "-" if run.code is None else run.code), ("fog", run.fog), ("violations", run.violations), ("refused", run.refused()),
            ("warsaw_german", warsaw if warsaw is not None else "-"), ("poland_10", run.cities(POLAND, 10, start)),
            ("germany_start", run.cities(GERMANY, 0, start)), ("germany_20", run.cities(GERMANY, 20, start)),
            ("germany_44", run.cities(GERMANY, 44, start)),
@@ -444,8 +453,10 @@ def course(run):
     soviet = cities.held(GERMANY, end_1941, SOVIETS) if end_1941 is not None else []
     lines.append(f"  german_soviet_cities_1941 {len(soviet)}" + (" " + ",".join(soviet) if soviet else ""))
     lines.append(f"  soviet_first_german_city {run.when(cities.first_capture(SOVIETS, GERMANY))}")
+    at_war = per_power(run, at_war=True)
     for c, (attacks, bought, moves, patrols) in per_power(run).items():
-        lines.append(f"  power {SHORT[c]} assaults={attacks} bought={bought} fleet_moves={moves} patrols={patrols}")
+        lines.append(f"  power {SHORT[c]} assaults={attacks} bought={bought} fleet_moves={moves} patrols={patrols} "
+                     f"at_war_fleet_moves={at_war[c][2]} at_war_patrols={at_war[c][3]}")
     start = run.start_cities()
     for impulse in sorted(set(range(0, run.last + 1, 20)) | {run.last}):
         lines.append(f"  cities {impulse}: " + " ".join(f"{name(c).split()[-1]}={run.cities(c, impulse, start)}"
@@ -475,7 +486,8 @@ def goals(run):
     end_1941 = last_look_by(run, END_1941)
     soviet = len(cities.held(GERMANY, end_1941, SOVIETS)) if end_1941 is not None else 0
     red_berlin = cities.first_capture(SOVIETS, GERMANY)
-    powers = per_power(run)
+    # Moves and patrols at war: a fleet that sails only in peacetime does not fight the war.
+    powers = per_power(run, at_war=True)
     still = [SHORT[c] for c, (_, _, moves, patrols) in powers.items() if not moves or not patrols]
     italy_assaults = sum(int(v.get("attacks", 0)) for i, v in run.ai_lines(ITALY) if italy is not None and i >= italy)
     cpu = run.cpu_max_ms()
@@ -517,6 +529,7 @@ def table(seeds, runs):
         out.append(f"{seed} " + " ".join(str(g[k][1]) for k in keys))
     met = {k: sum(1 for _, g in rows if g[k][0]) for k in keys}
     out.append("met " + " ".join(f"{k}={met[k]}/{len(rows)}" for k in keys))
+    out.append("fog of war played: " + (",".join(sorted({run.fog for run in runs})) or "-"))
     out.append(GOALS)
     return out
 
@@ -536,7 +549,15 @@ def run_seed(folder, seed, impulses, keep, source):
     brv = os.path.abspath(os.path.join(folder, "..", "tools", "brv"))
     arguments = ["sim", SCENARIO, "--impulses", str(impulses), "--idle-human", "22", "--ai-stats", "--check",
                  "--cities", "--verbose", "--seed", str(seed)]
-    done = subprocess.run([brv] + arguments, cwd=folder, capture_output=True, text=True, errors="replace")
+    # A game folder per run: runs side by side in one folder would save over each other's autosave (and the
+    # folder's own), and log each other's saves as failed.
+    scratch = tempfile.mkdtemp(prefix=f"europe_strength_s{seed}_")
+    try:
+        game = os.path.join(scratch, "game")
+        shutil.copytree(folder, game, symlinks=True)
+        done = subprocess.run([brv] + arguments, cwd=game, capture_output=True, text=True, errors="replace")
+    finally:
+        shutil.rmtree(scratch, ignore_errors=True)
     if keep:
         with open(os.path.join(keep, f"s{seed}.out"), "w") as f:
             f.write(done.stdout)

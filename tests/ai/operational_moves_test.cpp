@@ -344,15 +344,19 @@ TEST(OperationalMoves, AGarrisonPassingThroughLeavesTheHolder) {
 
 // A garrison that leaves a city it took up the impulse before, whatever moves it, is a swap; a garrison
 // that only stood on a city of its path through the city graph took up nothing there, and going on is no swap.
+// Nor is a garrison taken off the map between the turns (an event's change of borders sends it to the pool):
+// the turn deploys it elsewhere, but it left nothing.
 TEST(OperationalMoves, ASwapIsAGarrisonLeavingTheCityItTookUp) {
     const struct {
         const char* what;
         int ultimateColumn, ultimateRow;
+        bool pooledBetweenTurns;
         int swaps;
     } cases[] = {
-        {"the city is the garrison's", -1, -1, 1},
-        {"the city is also its last", 3, 2, 1},
-        {"a farther city is its last", 7, 2, 0},
+        {"the city is the garrison's", -1, -1, false, 1},
+        {"the city is also its last", 3, 2, false, 1},
+        {"a farther city is its last", 7, 2, false, 0},
+        {"sent to the pool between the turns", -1, -1, true, 0},
     };
     for (const auto& c : cases) {
         sMovesGame g;
@@ -368,10 +372,18 @@ TEST(OperationalMoves, ASwapIsAGarrisonLeavingTheCityItTookUp) {
         g.ai.WatchGarrisonsAtEnd();
         // The impulse after, the orders send it on to the farther city.
         g.game->info.turn = 2;
+        if (c.pooledBetweenTurns) {
+            garrison->MoveToReservePool();
+            ASSERT_TRUE(garrison->inReserve) << c.what;
+        }
         g.ai.WatchGarrisonsAtStart();
-        garrison->SetActionPoints(garrison->GetStartingActionPoints());
-        g.Order(garrison, AI_ORDER_GARRISON, 7, 2);
-        g.Run();
+        if (c.pooledBetweenTurns) {
+            ASSERT_TRUE(garrison->DeployNearCity(7, 2)) << c.what;
+        } else {
+            garrison->SetActionPoints(garrison->GetStartingActionPoints());
+            g.Order(garrison, AI_ORDER_GARRISON, 7, 2);
+            g.Run();
+        }
         EXPECT_NE(At(garrison), (sHexCoord{3, 2})) << c.what;
         g.ai.WatchGarrisonsAtEnd();
         EXPECT_EQ(g.ai.turnCounts.swaps, c.swaps) << c.what;

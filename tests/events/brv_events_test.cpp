@@ -25,7 +25,7 @@ TEST(BrvEvents, EuropeEvaluatesItsEventsAtTheLoadedDate) {
     if (!BrvBuilt()) GTEST_SKIP() << "brv is not built";
     sToolRun run = RunBrv("events data/scenarios/Europe1939 --eval --seed 4", BRV_GAME_DIR);
     ASSERT_EQ(run.code, 0) << run.err;
-    EXPECT_TRUE(run.out.starts_with("documents=4 events=61 ")) << run.out;
+    EXPECT_TRUE(run.out.starts_with("documents=4 events=62 ")) << run.out;
     EXPECT_NE(run.out.find("\ndocument=1 path=data\\scenarios\\Europe1939\\events\\politics.xml events=14\n"),
               std::string::npos);
     EXPECT_NE(run.out.find("\nevent id=1001 country=6 visible=1 one_time=1 pbem=1 begin=16-11-1939 end=16-3-1940 "
@@ -229,8 +229,8 @@ TEST(BrvEvents, FlagsAndRememberedChoicesSurviveASaveAndALoad) {
     ASSERT_EQ(fired.code, 0) << fired.err;
     EXPECT_NE(fired.out.find("flag=1002 0->1\n"), std::string::npos) << fired.out;
     const std::string autoEvents = ReadBytes(folder.Path("data/save/Fired/auto_events.csv"));
-    // The 61 remembered choices, and the end line that tells the file whole.
-    EXPECT_EQ(std::count(autoEvents.begin(), autoEvents.end(), '\n'), 61 + 1) << autoEvents;
+    // The 62 remembered choices, and the end line that tells the file whole.
+    EXPECT_EQ(std::count(autoEvents.begin(), autoEvents.end(), '\n'), 62 + 1) << autoEvents;
     EXPECT_TRUE(autoEvents.ends_with("\r\n#end\r\n")) << autoEvents;
     EXPECT_NE(autoEvents.find("1002;1\r\n"), std::string::npos) << autoEvents;
     // Fired again from the saved game, the flag is 1 already: no change of it to print.

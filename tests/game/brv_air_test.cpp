@@ -95,7 +95,8 @@ TEST(BrvAir, ReconnaissanceOfSeaZones) {
     // Over the Central Baltic Poland Fighter 1 covers the zone.
     EXPECT_EQ(Value(Probe("recon air:2 66,40 --seed 1").out, "interceptor"), "Poland Fighter 1");
     // Germany Tactical Bomber 1 over Gdynia: the land hex first, then the port, where the Polish Navy lies.
-    const sToolRun port = Probe("recon air:5 65,47 --seed 2");
+    // Under the shipped fog of war the flight sees the ship on some rolls only: seed 1 does, seed 2 not.
+    const sToolRun port = Probe("recon air:5 65,47 --seed 1");
     ASSERT_EQ(port.code, 0) << port.err;
     const size_t zone = port.out.find("\nsea_zone=70 Gdynia\n");
     ASSERT_NE(zone, std::string::npos) << port.out;
@@ -103,7 +104,10 @@ TEST(BrvAir, ReconnaissanceOfSeaZones) {
     const std::string portBlock = port.out.substr(zone + 1);
     EXPECT_EQ(Value(portBlock, "interceptor"), "none") << port.out;
     EXPECT_EQ(Value(portBlock, "ships_seen"), "1") << port.out;
-    EXPECT_EQ(Probe("recon air:5 65,47 --seed 2").out, port.out);
+    EXPECT_EQ(Probe("recon air:5 65,47 --seed 1").out, port.out);
+    const std::string missed = Probe("recon air:5 65,47 --seed 2").out;
+    ASSERT_NE(missed.find("\nsea_zone=70 Gdynia\n"), std::string::npos) << missed;
+    EXPECT_EQ(Value(missed.substr(missed.find("\nsea_zone=70 Gdynia\n") + 1), "ships_seen"), "0") << missed;
     // The North Atlantic lies beyond the fighter's range.
     const sToolRun far = Probe("recon air:2 5,22");
     EXPECT_EQ(far.code, 4);

@@ -2,14 +2,14 @@
 // seat played for the human by the computer, so the events kept for a computer Germany stay out): the
 // diplomacy and the planned wars the shipped data gives. Germany presses Spain and the United Kingdom presses
 // Yugoslavia as soon as their points allow; Germany gathers the bulk of its army for the targets of its
-// directives and declares war once it stands in position: in December 1940 on Belgium, which takes Belgium
-// into the Allies and the Allies into war with the whole Axis. The Weserubung event takes Germany to war with
-// Norway and Denmark in April 1940; Denmark surrenders. Italy's entry event takes it into the Axis and the war
-// in July 1940. Poland surrenders in January 1940 and takes no turn after, but stays a member of the Allies:
-// Denmark's and Norway's entry put it at war with the Axis again, on record only. Paris falls and France's
-// armistice takes it out of the war and out of the Allies in September 1940; Belgium surrenders. The Afrika
-// Korps goes ashore at Tripoli in 1941, and Italy declares its planned war on Greece in October 1941, taking
-// Germany and Slovakia along.
+// directives and declares war once it stands in position: in February 1941 on the Netherlands and Belgium,
+// which takes Italy along; Belgium surrenders at once, the Netherlands in April. The Soviet Union marches into
+// Poland in October 1939 and fights the Winter War from November 1939 to February 1940. Poland surrenders in
+// November 1939 and takes no turn after, but stays a member of the Allies: Denmark's and Norway's entry put it
+// at war with the Axis again, on record only. The Weserubung event takes Germany to war with Norway and Denmark
+// in April 1940; Denmark surrenders. Italy's entry event takes it into the Axis and the war in June 1940.
+// France's armistice takes it out of the war and out of the Allies in June 1941; Italy declares war on Greece
+// in November 1941.
 #include <gtest/gtest.h>
 
 #include <filesystem>
@@ -45,7 +45,7 @@ int Value(const std::string& line, const std::string& key) {
 TEST(BrvSimDiplomacy, FiftyFiveImpulsesOfTheComputersDiplomacyAndPlannedWars) {
     if (!std::filesystem::exists(std::string(BRV_TOOLS_DIR) + "/brv")) GTEST_SKIP() << "brv is not built";
     const sToolRun run = RunBrv(
-        "sim data/scenarios/Europe1939 --impulses 55 --seed 3 --idle-human 4 --autoplay --ai-stats --verbose", BRV_GAME_DIR);
+        "sim data/scenarios/Europe1939 --impulses 55 --seed 7 --idle-human 4 --autoplay --ai-stats --verbose", BRV_GAME_DIR);
     ASSERT_EQ(run.code, 0) << run.err.substr(run.err.size() > 2000 ? run.err.size() - 2000 : 0);
     // (impulse, country) of every pressure and of every turn that declared a war, with the count.
     std::vector<std::pair<int, int>> pressures;
@@ -57,51 +57,60 @@ TEST(BrvSimDiplomacy, FiftyFiveImpulsesOfTheComputersDiplomacyAndPlannedWars) {
         EXPECT_EQ(Value(line, "delays"), 0) << line;
         if (Value(line, "pressures") > 0) pressures.emplace_back(impulse, country);
         if (Value(line, "declarations") > 0) declarations[{impulse, country}] = Value(line, "declarations");
-        // Italy enters the war with July 1940; the Soviet Union marches into Poland in late September (its
-        // event fires in impulse 2) and is at war until Poland's surrender.
+        // Italy enters the war with July 1940; the Soviet Union marches into Poland in October (its event
+        // fires in impulse 2) and is at war until Poland's surrender, then in the Winter War until its peace.
         // France fights until its armistice.
-        if (country == 7) {
-            EXPECT_EQ(Value(line, "war"), impulse >= 20 ? 1 : 0) << line;
-        }
-        if (country == 6) {
-            EXPECT_EQ(Value(line, "war"), impulse >= 3 && impulse <= 8 ? 1 : 0) << line;
-        }
-        if (country == 2) {
-            EXPECT_EQ(Value(line, "war"), impulse < 25 ? 1 : 0) << line;
-        }
+        if (country == 7) EXPECT_EQ(Value(line, "war"), impulse >= 20 ? 1 : 0) << line;
+        if (country == 6) EXPECT_EQ(Value(line, "war"), impulse >= 3 && impulse <= 10 ? 1 : 0) << line;
+        if (country == 2) EXPECT_EQ(Value(line, "war"), impulse <= 43 ? 1 : 0) << line;
         if (country == 3) polandsLastTurn = impulse;
     }
-    EXPECT_EQ(pressures, (std::vector<std::pair<int, int>>{{18, 4}, {24, 1}, {50, 4}, {54, 1}}));
-    EXPECT_EQ(declarations, (std::map<std::pair<int, int>, int>{{{30, 4}, 1}, {{51, 7}, 1}}));
-    // Poland loses its last city in impulse 7 and surrenders at the next impulse's end.
-    EXPECT_EQ(polandsLastTurn, 8);
-    // Every war and peace, with the turn that made it (0: events and surrenders). The Weserubung event declares
-    // Germany's wars on Norway (18) and Denmark (19), whose entry into the Allies brings Poland's war back;
-    // Germany's declaration brings its allies Slovakia (5) and Italy along.
+    EXPECT_EQ(pressures, (std::vector<std::pair<int, int>>{{18, 4}, {24, 1}, {54, 1}}));
+    EXPECT_EQ(declarations, (std::map<std::pair<int, int>, int>{{{34, 4}, 2}, {{53, 7}, 1}}));
+    // Poland surrenders at the end of impulse 5, its last turn.
+    EXPECT_EQ(polandsLastTurn, 5);
+    // Every war and peace, in the impulse it came in, with the turn that made it (0: events and surrenders, at
+    // the end of their impulse). The Weserubung event fires in impulse 14 and declares Germany's wars on Norway
+    // (18) and Denmark (19), whose entry into the Allies brings Poland's war back; Italy's entry comes at the end
+    // of impulse 19, its first turn at war the next; Germany's declarations bring its allies Slovakia (5) and
+    // Italy along, and Italy's on Greece (12) Germany and Slovakia.
     EXPECT_EQ(LinesStartingWith(run.out, "war "),
               (std::vector<std::string>{
-                  "war impulse=3 a=3 b=6 during=0", "war impulse=15 a=3 b=4 during=0",
-                  "war impulse=15 a=3 b=5 during=0", "war impulse=15 a=4 b=18 during=0",
-                  "war impulse=15 a=4 b=19 during=0", "war impulse=15 a=5 b=18 during=0",
-                  "war impulse=15 a=5 b=19 during=0", "war impulse=20 a=1 b=7 during=0",
-                  "war impulse=20 a=2 b=7 during=0", "war impulse=20 a=3 b=7 during=0",
-                  "war impulse=20 a=7 b=18 during=0", "war impulse=20 a=7 b=19 during=0",
-                  "war impulse=30 a=4 b=21 during=4", "war impulse=30 a=5 b=21 during=4",
-                  "war impulse=30 a=7 b=21 during=4", "war impulse=51 a=4 b=12 during=7",
-                  "war impulse=51 a=5 b=12 during=7", "war impulse=51 a=7 b=12 during=7"}));
-    // The surrenders of Poland, Denmark and Belgium, and France's armistice.
+                  "war impulse=2 a=3 b=6 during=0", "war impulse=5 a=6 b=24 during=0",
+                  "war impulse=14 a=3 b=4 during=0", "war impulse=14 a=3 b=5 during=0",
+                  "war impulse=14 a=4 b=18 during=0", "war impulse=14 a=4 b=19 during=0",
+                  "war impulse=14 a=5 b=18 during=0", "war impulse=14 a=5 b=19 during=0",
+                  "war impulse=19 a=1 b=7 during=0", "war impulse=19 a=2 b=7 during=0",
+                  "war impulse=19 a=3 b=7 during=0", "war impulse=19 a=7 b=18 during=0",
+                  "war impulse=19 a=7 b=19 during=0", "war impulse=34 a=4 b=20 during=4",
+                  "war impulse=34 a=4 b=21 during=4", "war impulse=34 a=5 b=20 during=4",
+                  "war impulse=34 a=5 b=21 during=4", "war impulse=34 a=7 b=20 during=4",
+                  "war impulse=34 a=7 b=21 during=4", "war impulse=53 a=4 b=12 during=7",
+                  "war impulse=53 a=5 b=12 during=7", "war impulse=53 a=7 b=12 during=7"}));
+    // The surrenders of Poland, the Winter War's peace, the surrenders of Denmark, Belgium and the Netherlands,
+    // and France's armistice.
     EXPECT_EQ(LinesStartingWith(run.out, "peace "),
               (std::vector<std::string>{
-                  "peace impulse=9 a=3 b=4 during=0", "peace impulse=9 a=3 b=5 during=0",
-                  "peace impulse=9 a=3 b=6 during=0", "peace impulse=23 a=4 b=19 during=0",
-                  "peace impulse=23 a=5 b=19 during=0", "peace impulse=23 a=7 b=19 during=0",
-                  "peace impulse=25 a=2 b=4 during=0", "peace impulse=25 a=2 b=5 during=0",
-                  "peace impulse=25 a=2 b=7 during=0", "peace impulse=33 a=4 b=21 during=0",
-                  "peace impulse=33 a=5 b=21 during=0", "peace impulse=33 a=7 b=21 during=0"}));
+                  "peace impulse=5 a=3 b=4 during=0", "peace impulse=5 a=3 b=5 during=0",
+                  "peace impulse=5 a=3 b=6 during=0", "peace impulse=10 a=6 b=24 during=0",
+                  "peace impulse=22 a=4 b=19 during=0", "peace impulse=22 a=5 b=19 during=0",
+                  "peace impulse=22 a=7 b=19 during=0", "peace impulse=35 a=4 b=21 during=0",
+                  "peace impulse=35 a=5 b=21 during=0", "peace impulse=35 a=7 b=21 during=0",
+                  "peace impulse=39 a=4 b=20 during=0", "peace impulse=39 a=5 b=20 during=0",
+                  "peace impulse=39 a=7 b=20 during=0", "peace impulse=43 a=2 b=4 during=0",
+                  "peace impulse=43 a=2 b=5 during=0", "peace impulse=43 a=2 b=7 during=0"}));
     const auto last = [&](const std::string& prefix) {
         const std::vector<std::string> lines = LinesStartingWith(run.out, prefix);
         return lines.empty() ? std::string() : lines.back();
     };
+    // Poland's surrender ends its wars in the impulse whose record first shows it inactive.
+    int polandInactive = 0, turn = 0;
+    for (const std::string& line : Lines(run.out)) {
+        if (line.starts_with("impulse=")) turn = Value(line, "turn");
+        if (!polandInactive && line.starts_with("country id=3 ") && line.find(" active=0 ") != std::string::npos)
+            polandInactive = turn;
+    }
+    EXPECT_EQ(polandInactive, 5);
     // Surrendered countries keep their alliance codes: Poland and Belgium in the Allies, Denmark neutral.
     EXPECT_NE(last("country id=3 ").find(" active=0 "), std::string::npos) << last("country id=3 ");
     EXPECT_NE(last("country id=3 ").find(" alliance=1 "), std::string::npos) << last("country id=3 ");

@@ -193,6 +193,8 @@ TEST(BrvTool, SimRunsImpulsesThroughTheWorkerAndRepeatsWithItsSeed) {
     ASSERT_EQ(first.code, 0) << first.err;
     EXPECT_EQ(WithoutTimings(first.out),
               "seed=7\n"
+              // The fixture's folder has no Settings.ini: the settings' defaults, as the game would play them.
+              "fog=3\n"
               // The load's end of impulse has already stepped the date once (the shipped constants give
               // September and October two impulses each); the human's new-turn notice is a dialog of each
               // impulse; in the first, the fixture's doctrine countdowns (all 0) make the month's research
@@ -209,6 +211,7 @@ TEST(BrvTool, SimRunsImpulsesThroughTheWorkerAndRepeatsWithItsSeed) {
     ASSERT_EQ(alone.code, 0) << alone.err;
     EXPECT_EQ(WithoutTimings(alone.out),
               "seed=7\n"
+              "fog=3\n"
               "impulse=1 date=1939-09-2 turn=1 order=2,1 dialogs=1 violations=0 events=0\n"
               "country id=1 active=1 pp=0.00 dp=0 smp=0 unrest=0.00 we=0.00 alliance=4 orientation=0 entry=0\n"
               "country id=2 active=1 pp=0.00 dp=0 smp=0 unrest=0.00 we=0.00 alliance=5 orientation=0 entry=0\n"

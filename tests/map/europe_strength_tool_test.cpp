@@ -1,5 +1,6 @@
 // europe_strength.py on the lines of a run: the course of the war it tells (declarations, entries, the
-// first assaults, the fall of Warsaw and Paris, an invasion of Britain before France fell) and the goals.
+// first assaults, the fall of Warsaw and Paris, an invasion of Britain before France fell), the fog played and
+// the goals; and its runs of brv, each in a game folder of its own.
 #include <gtest/gtest.h>
 
 #include <cstdio>
@@ -42,7 +43,7 @@ struct sCase {
 };
 
 std::string RunLines(int landingImpulse, bool germanTurnDeclares) {
-    std::string out = "seed=7\n";
+    std::string out = "seed=7\nfog=3\n";
     const char* dates[] = {"1939-09-2", "1940-04-1", "1940-05-1", "1940-06-1", "1941-06-1", "1942-01-1"};
     for (int i = 1; i <= 6; ++i) {
         out += "impulse=" + std::to_string(i) + " date=" + dates[i - 1] + " turn=" + std::to_string(i) +
@@ -59,6 +60,10 @@ std::string RunLines(int landingImpulse, bool germanTurnDeclares) {
                " invasion_target=" + (i == landingImpulse ? "60" : "-1") + "\n";
         out += "time impulse=" + std::to_string(i) + " country=4 cpu_us=" + (i == 4 ? "300000" : "1000") + "\n";
     }
+    // The Soviet fleets sail in peace only; Italy's at war too.
+    out += "ai impulse=1 country=6 war=0 cities=20 purchases=0 deployed=0 fleet_moves=3 patrols=2\n";
+    out += "ai impulse=1 country=7 war=0 cities=10 purchases=0 deployed=0 fleet_moves=2 patrols=1\n";
+    out += "ai impulse=4 country=7 war=1 cities=10 purchases=0 deployed=0 fleet_moves=1 patrols=1\n";
     out += "war impulse=2 a=4 b=21 during=4\nwar impulse=2 a=3 b=4 during=4\n";
     out += "war impulse=3 a=1 b=7 during=0\nwar impulse=3 a=2 b=7 during=0\nwar impulse=3 a=4 b=19 during=0\n";
     out += "city impulse=1 hex=71,53 name=Warsaw from=3 to=4\ncity impulse=2 hex=40,70 name=Milan from=7 to=2\n";
@@ -86,13 +91,16 @@ const char* const kCourse[] = {
     "denmark_war 3:1940-05-1 german_assault -", "norway_war - german_assault -",
     "out_of_war Poland 2:1940-04-1 held none", "out_of_war France 5:1941-06-1 held Milan",
     "german_soviet_cities_1941 2 Kiev,Minsk", "soviet_first_german_city 6:1942-01-1",
-    "power Germany assaults=12 bought=6 fleet_moves=6 patrols=12", "power Italy assaults=0 bought=0 fleet_moves=0",
+    "power Germany assaults=12 bought=6 fleet_moves=6 patrols=12 at_war_fleet_moves=6 at_war_patrols=12",
+    "power Soviets assaults=0 bought=0 fleet_moves=3 patrols=2 at_war_fleet_moves=0 at_war_patrols=0",
+    "power Italy assaults=0 bought=0 fleet_moves=3 patrols=2 at_war_fleet_moves=1 at_war_patrols=1",
+    "fog of war played: 3\n",
     "held 0: UK=0 France=0 Germany=0 Soviets=0 Italy=0",
     "held 6: UK=0 France=Italy:1 Germany=France:1,Soviets:2 Soviets=Germany:1 Italy=0",
 };
 
 TEST(EuropeStrength, TellsTheCourseOfTheWarAndTheGoals) {
-    const std::string row = " 1 2 1 4:1940-06-1 1 3:1940-05-1/- 2 6:1942-01-1 3:1940-05-1 0 UK,France,Soviets,Italy ";
+    const std::string row = " 1 2 1 4:1940-06-1 1 3:1940-05-1/- 2 6:1942-01-1 3:1940-05-1 0 UK,France,Soviets ";
     const sCase cases[] = {
         {"landing before the armistice", 4, true, "0",
          {"Germany declares war on Belgium\n", "britain_invaded 4:1940-06-1 before_france_fell=yes",
@@ -106,11 +114,11 @@ TEST(EuropeStrength, TellsTheCourseOfTheWarAndTheGoals) {
          {"war 2:1940-04-1 Germany declares war on Belgium (event \"The offensive in the West\")",
           "paris_1940=1/1"}},
         {"a run that exited 3 meets no goal", 6, true, "3",
-         {"seed=7 exit=3 violations=0", "7 3" + row,
+         {"seed=7 exit=3 fog=3 violations=0", "7 3" + row,
           "met exit=0/1 leavers_keep_none=0/1 poland<=8=0/1 warsaw<=6=0/1 paris_1940=0/1",
           "britain_first=0/1 refused=0/1 violations=0/1"}},
         {"a kept run without its exit code meets no goal", 6, true, nullptr,
-         {"seed=7 exit=- violations=0", "7 -" + row, "met exit=0/1", "refused=0/1 violations=0/1"}},
+         {"seed=7 exit=- fog=3 violations=0", "7 -" + row, "met exit=0/1", "refused=0/1 violations=0/1"}},
     };
     for (const sCase& c : cases) {
         SCOPED_TRACE(c.name);
@@ -130,6 +138,48 @@ TEST(EuropeStrength, TellsTheCourseOfTheWarAndTheGoals) {
         EXPECT_EQ(out.find("declares war on Poland"), std::string::npos) << out;
         EXPECT_EQ(out.find("Germany-Belgium"), std::string::npos) << out;
     }
+}
+
+// The runs side by side, each in a copy of the game folder: a stand-in brv (../tools/brv beside the folder)
+// says where it ran and writes an autosave there, as the game does.
+TEST(EuropeStrength, EachRunPlaysInAGameFolderOfItsOwn) {
+    TempDir dir;
+    const fs::path game = dir.path() / "game";
+    const fs::path tools = dir.path() / "tools";
+    fs::create_directories(game / "data" / "save" / "autosave");
+    fs::create_directories(tools);
+    WriteBytes((game / "data" / "save" / "autosave" / "Info.ini").string(), "the player's own\n");
+    WriteBytes((tools / "brv").string(),
+               "#!/bin/sh\n"
+               "while [ $# -gt 0 ]; do [ \"$1\" = --seed ] && seed=$2; shift; done\n"
+               "echo \"seed=$seed\"\necho fog=3\n"
+               "[ -d data/save/autosave ] || exit 5\n"
+               "echo \"run $seed\" > data/save/autosave/Info.ini\n"
+               "echo \"$PWD\" > \"" + (dir.path() / "where").string() + "$seed\"\n"
+               "echo \"summary impulses=1 violations=0\"\n");
+    fs::permissions(tools / "brv", fs::perms::owner_all);
+    const std::string command = "python3 '" + (fs::path(BRV_SOURCE_DIR) / "tools" / "europe_strength.py").string() +
+                                "' '" + game.string() + "' --seeds 1,2,3 --jobs 3 --impulses 1 2>&1";
+    std::FILE* pipe = ::popen(command.c_str(), "r");
+    ASSERT_NE(pipe, nullptr);
+    std::string out;
+    char chunk[4096];
+    for (size_t n; (n = std::fread(chunk, 1, sizeof chunk, pipe)) > 0;) out.append(chunk, n);
+    ::pclose(pipe);
+    std::vector<std::string> folders;
+    for (int seed = 1; seed <= 3; ++seed) {
+        const std::string where = ReadBytes((dir.path() / ("where" + std::to_string(seed))).string());
+        ASSERT_FALSE(where.empty()) << out;
+        folders.push_back(where);
+        EXPECT_EQ(where.find(game.string() + "\n"), std::string::npos) << where;
+        EXPECT_NE(out.find("seed=" + std::to_string(seed) + " exit=0 fog=3 "), std::string::npos) << out;
+    }
+    EXPECT_NE(folders[0], folders[1]);
+    EXPECT_NE(folders[1], folders[2]);
+    EXPECT_NE(folders[0], folders[2]);
+    // The folder's own autosave is the player's still, and the copies are gone.
+    EXPECT_EQ(ReadBytes((game / "data" / "save" / "autosave" / "Info.ini").string()), "the player's own\n");
+    for (const std::string& where : folders) EXPECT_FALSE(fs::exists(where.substr(0, where.size() - 1)));
 }
 
 }  // namespace

@@ -2,6 +2,7 @@
 // human seat, from the first impulse to the last, with the checks between the computer's steps. Any sanitizer
 // report, broken invariant or refused order fails it, and the ERROR lines of the log that say so are shown.
 // One war is played as a player plays it too: saved every ten impulses, loaded and played on from the load.
+// Each plays the fog of war the shipped settings give, as a player's game does.
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -52,6 +53,20 @@ std::vector<std::string> ErrorLines(const std::string& path, size_t most, int& c
     return errors;
 }
 
+// The fog of war the game folder's Settings.ini gives; -1 when it names none.
+int ShippedFog() {
+    for (const std::string& line : Lines(ReadBytes(std::string(BRV_GAME_DIR) + "/Settings.ini")))
+        if (line.starts_with("FogOfWar = ")) return std::stoi(line.substr(11));
+    return -1;
+}
+
+// The fog the run played, from its "fog=" line; -1 without one.
+int PlayedFog(const std::string& out) {
+    for (const std::string& line : Lines(out))
+        if (line.starts_with("fog=")) return std::stoi(line.substr(4));
+    return -1;
+}
+
 std::string Joined(const std::vector<std::string>& lines) {
     std::string text;
     for (const std::string& line : lines) text += line + "\n";
@@ -77,6 +92,7 @@ TEST_P(BrvWholeWar, EuropeFromTheFirstImpulseToTheLastIsClean) {
     const std::vector<std::string> errors = ErrorLines(log, 40, errorCount);
     EXPECT_EQ(errorCount, 0) << "the log's first ERROR lines:\n" << Joined(errors);
     ASSERT_EQ(run.code, 0) << run.err.substr(0, 8000) << run.out.substr(run.out.size() > 4000 ? run.out.size() - 4000 : 0);
+    EXPECT_EQ(PlayedFog(run.out), ShippedFog());
     int impulses = 0;
     bool over = false;
     long long refused = 0;
@@ -96,7 +112,9 @@ TEST_P(BrvWholeWar, EuropeFromTheFirstImpulseToTheLastIsClean) {
         refused += count;
     }
     // The war runs to its last impulse unless an alliance wins it first.
-    if (!over) EXPECT_EQ(impulses, kEuropeImpulses);
+    if (!over) {
+        EXPECT_EQ(impulses, kEuropeImpulses);
+    }
     EXPECT_EQ(refused, 0) << Joined(refusals);
 }
 
@@ -131,6 +149,7 @@ TEST(BrvSteppedWar, EuropeSavedEveryTenImpulsesLoadsAndPlaysOnToTheEnd) {
                                     game);
         EXPECT_EQ(run.err.find("Sanitizer"), std::string::npos) << run.err.substr(0, 20000);
         ASSERT_EQ(run.code, 0) << run.err.substr(0, 8000);
+        EXPECT_EQ(PlayedFog(run.out), ShippedFog());
         for (const std::string& line : Lines(run.out)) {
             if (line.starts_with("impulse=")) ++impulses;
             if (line.starts_with("summary ")) {
@@ -144,6 +163,8 @@ TEST(BrvSteppedWar, EuropeSavedEveryTenImpulsesLoadsAndPlaysOnToTheEnd) {
                                 << load.out.substr(load.out.size() > 2000 ? load.out.size() - 2000 : 0);
         from = save;
     }
-    if (!over) EXPECT_EQ(impulses, kEuropeImpulses);
+    if (!over) {
+        EXPECT_EQ(impulses, kEuropeImpulses);
+    }
     EXPECT_GT(landings, 0) << "no landing was made: the war no longer tries the units that went ashore";
 }

@@ -24,9 +24,10 @@ struct sSubcommand {
 const sSubcommand kSubcommands[] = {
     {"load", "brv load [--saved] [--units] <folder>   load a scenario (or with --saved a saved game) headless", RunLoad},
     {"sim", "brv sim <folder> --impulses N [--seed S] [--idle-human ID,...] [--human ID] [--saved] [--save-to DIR] [--log FILE] "
-            "[--verbose] [--autoplay] [--check] [--ai-stats] [--cities]   "
+            "[--fog N] [--verbose] [--autoplay] [--check] [--ai-stats] [--cities]   "
             "run impulses headless through the worker (with no --idle-human and no --human every country is "
-            "computer-played and, by the rules, a game without a human ends after one impulse)", RunSim},
+            "computer-played and, by the rules, a game without a human ends after one impulse) with the fog of "
+            "war the game folder's Settings.ini gives (--fog N: range N, 0-20, 0 none), said in a fog= line", RunSim},
     {"probe", "brv probe <folder> range <unit-id | air:unit-id> [--quiet] | path <unit-id> C,R | odds <defender C,R> <attacker C,R>... "
               "| assault <defender C,R> <attacker C,R>... [--seed S] | unit <unit-id | air:unit-id | ship:unit-id> "
               "| seanode <node-id> [--viewer ID] [--seed S] "

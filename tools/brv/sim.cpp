@@ -85,11 +85,13 @@ struct sAiTurns {
         lookedAt = game.info.turn;
     }
 
-    // --verbose: which pairs of countries were at war at the last look. A war begun or ended since is one
-    // "war ..." line in the impulse of the look that found it, with the country whose turn had just been
-    // played (0 when the change came between turns: events, surrenders, the impulse's end).
+    // --verbose: which pairs of countries were at war at the last look, and the impulse of that look. A war
+    // begun or ended since is one "war ..." line, dated like a city's change: a change found at the start of a
+    // turn came after the look before it (events, surrenders and the impulse's end come after the last turn of
+    // their impulse); with the country whose turn had just been played (0 when the change came between turns).
     bool wars = false;
     std::vector<bool> atWar;
+    int warsLookedAt = 0;
 
     bool PairAtWar(int a, int b) const { return game.relations.IsAtWar(a, b); }
 
@@ -99,6 +101,7 @@ struct sAiTurns {
         atWar.assign(static_cast<size_t>((n + 1) * (n + 1)), false);
         for (int a = 1; a <= n; ++a)
             for (int b = a + 1; b <= n; ++b) atWar[static_cast<size_t>(a * (n + 1) + b)] = PairAtWar(a, b);
+        warsLookedAt = game.info.turn;
     }
 
     void WatchWars(int during) {
@@ -113,11 +116,12 @@ struct sAiTurns {
                 const size_t at = static_cast<size_t>(a * (n + 1) + b);
                 if (now == atWar[at]) continue;
                 atWar[at] = now;
-                lines.emplace_back(game.info.turn, std::string(now ? "war" : "peace") +
-                                                       " impulse=" + std::to_string(game.info.turn) +
-                                                       " a=" + std::to_string(a) + " b=" + std::to_string(b) +
-                                                       " during=" + std::to_string(during));
+                lines.emplace_back(warsLookedAt, std::string(now ? "war" : "peace") +
+                                                     " impulse=" + std::to_string(warsLookedAt) +
+                                                     " a=" + std::to_string(a) + " b=" + std::to_string(b) +
+                                                     " during=" + std::to_string(during));
             }
+        warsLookedAt = game.info.turn;
     }
 
     void Play(cCountry& country) {
@@ -236,9 +240,10 @@ struct sAiTurns {
 }  // namespace
 
 // brv sim <folder> --impulses N [--seed S] [--idle-human ID,...] [--human ID] [--saved] [--save-to DIR] [--log FILE]
-// [--verbose] [--autoplay] [--check] [--ai-stats] [--cities]: loads the folder, makes every country but the idle
+// [--fog N] [--verbose] [--autoplay] [--check] [--ai-stats] [--cities]: loads the folder, makes every country but the idle
 // humans computer-controlled and runs N impulses through the worker and the harness (or, with --human, until that
-// country's turn comes: it stays a human seat that nobody plays); one line per impulse (with
+// country's turn comes: it stays a human seat that nobody plays) with the fog of war of the game folder's
+// settings (--fog N: that range instead), said first in a "fog=" line; one line per impulse (with
 // --verbose followed by one line per country), one per violation (also on standard error, whatever --log
 // does), a summary last with every violation and the computer's refused orders counted. --autoplay: the computer
 // player plays the idle humans' turns too (they stay human seats). --check: the invariants after every step
@@ -267,6 +272,7 @@ int RunSim(const Arguments& args) {
     bool cities = false;
     std::vector<int> idleHumans;
     long long human = 0;
+    long long fog = -1;
     for (size_t i = 0; i < args.size(); ++i) {
         const std::string& arg = args[i];
         const bool hasValue = i + 1 < args.size();
@@ -286,6 +292,9 @@ int RunSim(const Arguments& args) {
                 if (comma == std::string::npos) break;
                 start = comma + 1;
             }
+        } else if (arg == "--fog" && hasValue && fog < 0) {
+            // The preferences' slider offers 0-20.
+            if (!ParseNumber(args[++i], 0, 20, fog)) return Usage("sim: --fog needs a range 0-20");
         } else if (arg == "--human" && hasValue && human == 0) {
             if (!ParseNumber(args[++i], 1, 255, human)) return Usage("sim: --human needs a country ID");
         } else if (arg == "--verbose" && !verbose) {
@@ -334,8 +343,10 @@ int RunSim(const Arguments& args) {
     std::fflush(stdout);
 
     Settings::Load();
-    // The computer's strategic transfers need the fog of war: runs keep it on whatever the settings say.
-    if (gFogOfWar <= 0) gFogOfWar = 3;
+    // The run plays the fog the player would: the settings' range unless --fog asks for another.
+    if (fog >= 0) gFogOfWar = static_cast<int>(fog);
+    std::printf("fog=%i\n", gFogOfWar);
+    std::fflush(stdout);
     sLoadRequest request;
     request.folderPattern = LoadPatternOf(DecodeUtf8(folder));
     request.mode = saved ? kStartSavedGame : kStartNewGame;
