@@ -350,6 +350,6 @@ TEST(GameFolders, TheDemoScenariosTypesAreDivisionsAndCorps) {
                  {kArmoured, L"Armoured Division"},     {kArmouredCorps, L"Armoured Corps"},
                  {kAirborne, L"Airborne Division"}};
     for (const auto& c : cases)
-        EXPECT_EQ(gStringBase.LookupText(UnitSubtypeKey(c.type, info.smallUnitSize, info.largeUnitSize)), c.name)
+        EXPECT_EQ(std::wstring(gStringBase.LookupText(UnitSubtypeKey(c.type, info.smallUnitSize, info.largeUnitSize))), c.name)
             << c.type;
 }
