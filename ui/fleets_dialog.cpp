@@ -266,7 +266,7 @@ void cDialogFlot::FillShipList(int shipId) {
         for (cJednostkaMorska* ship : fleets_.front()->ships) {
             Log(L"Adding unit to list");
             // The type column speaks the player's language, as in the units manager; the country's own word
-            // for a type names new ships only.
+            // for a type goes into the names of the ships it builds.
             SetRowCells(list, reinterpret_cast<intptr_t>(ship),
                         {ship->GetName(),
                          Format(L"%i%% (%i/%i)", Percent(ship->hitPoints, ship->maxHitPoints), ship->hitPoints, ship->maxHitPoints),
