@@ -17,6 +17,7 @@ std::wstring Text(const char* key) { return gStringBase.LookupText(key); }
 }  // namespace
 
 TEST(UnitsManagerModel, FiltersAvailabilityAndTheButton) {
+    LoadEnglishTexts();
     sCodeGame g;
     cJednostkaLadowa* infantry = g.AddLand(1, 1, 1, 1);
     infantry->SetName(L"First");
