@@ -98,7 +98,7 @@ void MusicManager::LoadPlaylist(const std::string& path) {
     for (const std::string& line : ParsePlaylistFile(bytes)) {
         std::unique_ptr<cAudioStream> track = cAudioStream::Open(ResolveDataPath(line));
         if (!track) {
-            Log(L"ERROR: nie uda\u010F\u017C\u02DDo si\u010F\u017C\u02DD otworzy\u010F\u017C\u02DD strumienia "
+            Log(L"ERROR: nie udało się otworzyć strumienia "
                 L"audiere do pliku %s",
                 DecodeCp1252(line));
             continue;

@@ -97,7 +97,7 @@ bool DigIn(cGame& game, bool) {
 }
 
 bool CommandersArrive(cGame& game, bool) {
-    Log(L"DowĂłdcy w drodze do sztabu docieraja do nich");
+    Log(L"Dowódcy w drodze do sztabu docieraja do nich");
     GameLockGuard lock(__FILE__, __LINE__);
     for (sCommander* commander : game.units.commanders)
         if (commander->state == kCommanderTravelling) commander->state = kCommanderFree;

@@ -32,7 +32,7 @@ cCountry* FindNextCountryToMove(const cCountryList& countries) {
         }
     }
     static constexpr const wchar_t* kLines[kTurnOrderGroupCount] = {
-        L"O\u010f\u017c\u02dd. Aktualne panstwo = %s", L"Alianci. Aktualne panstwo = %s",
+        L"Oś. Aktualne panstwo = %s", L"Alianci. Aktualne panstwo = %s",
         L"Komintern. Aktualne panstwo = %s", L"Neutralni. Aktualne panstwo = %s"};
     for (int group = 0; group < kTurnOrderGroupCount; ++group) {
         if (!kept[group]) continue;

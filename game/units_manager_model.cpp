@@ -23,6 +23,8 @@ bool Shown(const sUnitsManagerFilter& filter, const cUnit& unit) {
 wchar_t Flag(bool on) { return on ? L'+' : L' '; }
 
 std::wstring Availability(const cUnit& unit) {
+    // One turn has a text of its own: English counts it in the singular.
+    if (unit.availableIn == 1) return KeyText("units_mgr_units_list_avail_in_1_turn");
     if (unit.availableIn > 0) return Format(KeyText("units_mgr_units_list_avail_in_%i_turns"), unit.availableIn);
     return KeyText("units_mgr_units_list_avail_now");
 }

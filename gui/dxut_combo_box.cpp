@@ -284,8 +284,9 @@ void CDXUTComboBox::Draw(float elapsed) {
             if (!item.visible) continue;
             if (i == focused_ && highlight) {
                 highlight->textureColours.Blend(DXUT_STATE_NORMAL, elapsed, 0.8f);
+                // The band spans the drop-down, not the box above it: the scroll bar stands to its right.
                 dialog_->DrawElementSprite(highlight,
-                                           {boundingBox_.left, item.hit.top - 2, boundingBox_.right, item.hit.bottom + 2});
+                                           {dropdown_.left, item.hit.top - 2, dropdown_.right, item.hit.bottom + 2});
                 dialog_->DrawElementText(item.text.c_str(), highlight, item.hit);
             } else if (plain) {
                 dialog_->DrawElementText(item.text.c_str(), plain, item.hit);

@@ -141,7 +141,7 @@ void SleepLogged(int milliseconds, const char* file, int line) {
     ThrowIfStopRequested();
     std::wstring name = file ? DecodeCp1252(std::string_view(file).substr(0, 255)) : std::wstring();
     if (RefuseWaitUnderLock(Format(L"SleepLogged at %s:%d", name, line))) return;
-    if (milliseconds > 11000) gConsole.Write(L"Oj chyba b\u00C4\u2122dzie zwis");
+    if (milliseconds > 11000) gConsole.Write(L"Oj chyba będzie zwis");
     gConsole.Write(Format(L"S: %s : %d : %d ms", name, line, milliseconds));
     SleepFor(std::chrono::milliseconds(milliseconds > 0 ? milliseconds : 0));
     ThrowIfStopRequested();

@@ -67,7 +67,7 @@ void cCitiesDiagram::LoadCitiesDiagram(std::wstring_view scenarioName, const cMa
         FatalExit(gStringBase.LookupText("error_while_reading_cities_diagram._cannot_retrieve_map_pointer._end."), 1);
     }
     const std::wstring path = Format(L"data\\scenarios\\%s\\cities_diagram.csv", scenarioName);
-    Log(L"Otwieram plik z diagramem miast ze \u010f\u017c\u02ddcie\u010f\u017c\u02ddk\u010f\u017c\u02dd...");
+    Log(L"Otwieram plik z diagramem miast ze ścieżką...");
     Log(path);
     cLineFile file;
     if (!IsSafeComponent(scenarioName) || !file.Load(path)) {

@@ -68,7 +68,7 @@ void AnchorHex(cMap& map, int column, int row, int id, bool alsoSeaNode, const w
 
 void cSeaGraph::LoadSeaNodes(std::wstring_view folderPattern, cMap& map, const std::vector<cCity*>& cities) {
     const std::wstring path = Format(folderPattern, L"sea_nodes.csv");
-    Log(L"Otwieram plik z wezlami akwen\u010f\u017c\u02ddw morskich ze sciezka...");
+    Log(L"Otwieram plik z wezlami akwenów morskich ze sciezka...");
     Log(path);
     cCsvReader reader;
     if (!reader.Load(path)) {
@@ -239,7 +239,7 @@ void cSeaGraph::LoadSeaNodes(std::wstring_view folderPattern, cMap& map, const s
 
 void cSeaGraph::LoadSeaEdges(std::wstring_view scenarioName, const cMap& map) {
     const std::wstring path = Format(L"data\\scenarios\\%s\\sea_edges.csv", scenarioName);
-    Log(L"Otwieram plik z lukami akwen\u010f\u017c\u02ddw morskich ze sciezka...");
+    Log(L"Otwieram plik z lukami akwenów morskich ze sciezka...");
     Log(path);
     cLineFile file;
     if (!IsSafeComponent(scenarioName) || !file.Load(path)) FileOpenError(path);

@@ -50,14 +50,14 @@ void cWorldTopography::ComputeWorldTopography(const cMap& map, const std::vector
     width_ = map.GetWidth();
     height_ = map.GetHeight();
     groups_.clear();
-    Log(L"Liczďż˝ topografiďż˝ dla Caďż˝ego ďż˝wiata!!");
+    Log(L"Liczę topografię dla Całego Świata!!");
     std::vector<int> marks(static_cast<size_t>(width_) * static_cast<size_t>(height_), 0);
     for (cCity* city : cities) {
         if (!city || city->type == CITY_RESOURCES || !map.IsInside(city->column, city->row)) continue;
         if (marks[GridIndex(width_, city->column, city->row)]) continue;
-        Log(L"Znalazďż˝em sprzyjajďż˝ce miasto: %s, rozpoczynam tworzenie grupy.", city->GetName());
+        Log(L"Znalazłem sprzyjające miasto: %s, rozpoczynam tworzenie grupy.", city->GetName());
         groups_.push_back(LandFill(map, city, marks));
-        Log(L"W grupie sďż˝ nastďż˝pujďż˝ce miasta:");
+        Log(L"W grupie są następujące miasta:");
         for (const cCity* member : groups_.back().cities) Log(member->GetName());
     }
 }
@@ -111,9 +111,9 @@ void cStrategicMovement::SetCountryTopography(int countryId, const std::vector<s
         return;
     }
     countries_[static_cast<size_t>(countryId - 1)] = groups;
-    Log(L"Wsadzone! Od teraz topografia kraju o id=%i ma %i elementďż˝w", countryId, static_cast<int>(groups.size()));
-    Log(L"!!! Ustawiam topografiďż˝ kraju o id=%i", countryId);
-    Log(L"Topografia ta wyglďż˝da tak:");
+    Log(L"Wsadzone! Od teraz topografia kraju o id=%i ma %i elementów", countryId, static_cast<int>(groups.size()));
+    Log(L"!!! Ustawiam topografię kraju o id=%i", countryId);
+    Log(L"Topografia ta wygląda tak:");
     for (const sTopographyGroup& group : groups) {
         Log(L"Nowa Grupa. Oto jej miasta:");
         for (const cCity* city : group.cities) Log(city->GetName());

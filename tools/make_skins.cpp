@@ -556,15 +556,13 @@ void LandSymbol(sImage& units, int x, int y, int kind, int level, bool corps) {
         units.Ring(bx + bw / 2.0 + 12, by + 12, 12, 8, 3, ink);
     }
     for (int d = 0; d < level; ++d) units.Ellipse(bx + bw / 2.0 - (level - 1) * 6 + d * 12, by + bh + 12, 4, 4, ink);
-    if (corps)
-        for (int k = 0; k < 3; ++k) {
-            double cx = bx + bw / 2.0 - 14 + k * 14;
-            units.Line(cx - 5, by - 16, cx + 5, by - 6, 3, ink);
-            units.Line(cx - 5, by - 6, cx + 5, by - 16, 3, ink);
-        }
-    else
-        units.Line(bx + bw / 2.0 - 5, by - 16, bx + bw / 2.0 + 5, by - 6, 3, ink),
-            units.Line(bx + bw / 2.0 - 5, by - 6, bx + bw / 2.0 + 5, by - 16, 3, ink);
+    // The size mark over the frame: XXX for a corps, XX for the small land units (the demo's divisions).
+    const int marks = corps ? 3 : 2;
+    for (int k = 0; k < marks; ++k) {
+        double cx = bx + bw / 2.0 - (marks - 1) * 7 + k * 14;
+        units.Line(cx - 5, by - 16, cx + 5, by - 6, 3, ink);
+        units.Line(cx - 5, by - 6, cx + 5, by - 16, 3, ink);
+    }
 }
 
 void Plane(sImage& units, int x, int y, int kind, int level) {

@@ -8,7 +8,6 @@
 #include "framework/string_base.h"
 #include "game/game.h"
 #include "gui/dxut_controls.h"
-#include "gui/dxut_edit_box.h"
 #include "gui/dxut_labelled.h"
 #include "kit/format.h"
 #include "kit/game_lock.h"
@@ -49,11 +48,11 @@ void ShowFlag(cPanel& panel, int id, const cCountry* country) {
 }  // namespace
 
 cAttackPanel::cAttackPanel() : cPanel(kFrame, GuiLayout::Get(kFrame)) {
-    if (CDXUTStatic* label = CreateLabelledValueBox(this, kDefender, L"", gStringBase.LookupText("attack_panel_def_name_hint"),
-                                                    kDefenderLabel, gStringBase.LookupText("attack_panel_def_name")))
-        label->SetHint(gStringBase.LookupText("attack_panel_def_name_hint"));
-    // The defender's name comes from the scenario or the player.
-    if (auto* name = dynamic_cast<CDXUTEditBox*>(FindControlById(kDefender))) name->SetValueCut(true);
+    // The defender's name comes from the scenario or the player and may be long: like the attackers', it
+    // wraps in a box of two lines rather than losing its end.
+    CreateLabelledMemo(this, kDefender, L"", gStringBase.LookupText("attack_panel_def_name_hint"), kDefenderLabel,
+                       gStringBase.LookupText("attack_panel_def_name"));
+    if (CDXUTControl* label = FindControl(kDefenderLabel, DXUT_CONTROL_STATIC)) label->SetHint(gStringBase.LookupText("attack_panel_def_name_hint"));
     CreateLabelledMemo(this, kAttackers, L"", gStringBase.LookupText("attack_panel_att_name_hint"), kAttackersLabel,
                        gStringBase.LookupText("attack_panel_att_name"));
     if (CDXUTControl* label = FindControl(kAttackersLabel, DXUT_CONTROL_STATIC)) label->SetHint(gStringBase.LookupText("attack_panel_att_name_hint"));

@@ -16,7 +16,7 @@ public:
         kGroup = 450,
         kFrame = 451,
         kDefenderLabel = 453,
-        kDefender = 454,
+        kDefender = 454,            // memo: the defender's name, wrapped
         kDefenderFlag = 455,
         kDefenceLabel = 456,
         kDefence = 457,

@@ -265,12 +265,12 @@ void cDialogFlot::FillShipList(int shipId) {
     if (fleets_.size() == 1) {
         for (cJednostkaMorska* ship : fleets_.front()->ships) {
             Log(L"Adding unit to list");
-            const cCountry* owner = ship->GetOwnerCountry();
-            const std::wstring* typeName = owner ? owner->GetUnitTypeName(ship->GetType()) : nullptr;
+            // The type column speaks the player's language, as in the units manager; the country's own word
+            // for a type goes into the names of the ships it builds.
             SetRowCells(list, reinterpret_cast<intptr_t>(ship),
                         {ship->GetName(),
                          Format(L"%i%% (%i/%i)", Percent(ship->hitPoints, ship->maxHitPoints), ship->hitPoints, ship->maxHitPoints),
-                         Format(L"%.1f", static_cast<double>(ship->NavalStrength())), typeName ? *typeName : L"",
+                         Format(L"%.1f", static_cast<double>(ship->NavalStrength())), GetUnitSubtypeNameKey(ship->GetType()),
                          ship->commander ? L"+" : L" ", std::to_wstring(ship->TurnsSincePort())});
             if (ship->id == shipId) list->SelectItem(list->GetSize() - 1, false);
         }

@@ -94,7 +94,8 @@ void ResolveConvoyRaids(int countryId, int nodeId, sConvoyResult& result, bool l
             if (chance >= draws.Range(1, 100)) {
                 const int loss = std::min(fleet->RollRaidStrength(), result.stpUsed - result.stpLost);
                 result.stpLost += loss;
-                result.details += Format(L"[ATTACKED by enemy FLEET (%i ships), lost %i STP] ",
+                // Each raid's note opens with its space, so the sea's name never runs into it.
+                result.details += Format(L" [ATTACKED by enemy FLEET (%i ships), lost %i STP]",
                                          static_cast<int>(fleet->ships.size()), loss);
                 result.raids.push_back({nodeId, fleet->id, 0, loss});
                 AddRaidReport(*world, fleet->owner, fleet->GetName(), node.name, loss);
@@ -113,7 +114,7 @@ void ResolveConvoyRaids(int countryId, int nodeId, sConvoyResult& result, bool l
             if (chance < draws.Range(1, 100)) continue;
             const int loss = std::min(ship->RollRaidValue(), result.stpUsed - result.stpLost);
             result.stpLost += loss;
-            result.details += Format(L"[ATTACKED by enemy RAIDER, lost %i STP] ", loss);
+            result.details += Format(L" [ATTACKED by enemy RAIDER, lost %i STP]", loss);
             result.raids.push_back({nodeId, 0, ship->id, loss});
             AddRaidReport(*world, ship->owner, ship->GetName(), node.name, loss);
         }

@@ -147,7 +147,7 @@ void cJednostkaLadowa::Attack(sCombatResult* resultPointer, cUnit* attackerPoint
     draws.Rolled(attackerDie, defenderDie, column);
     int h = global.Int(kSlotAttackerLoss + 5 * std::clamp(attackerDie, 1, 6) + column);
     if (air && air->RollCommanderProtection(draws)) h = 0;
-    Log(L"Atakujacy: D6=%i, stracone pkty si\u0139\u201aly = %i", attackerDie, h);
+    Log(L"Atakujacy: D6=%i, stracone pkty siły = %i", attackerDie, h);
 
     const int before = AttackerValue(attacker);
     if (carrier) {

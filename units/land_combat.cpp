@@ -120,7 +120,7 @@ void Retreat(cAssaultPlan& plan, int oddsColumn, cCombatDraws& draws, sCombatRes
     for (int d = 0; d < kHexDirections; ++d) {
         if (!qualifies[d]) continue;
         if (firstQualifying < 0) firstQualifying = d;
-        Log(L"Prawid\u010f\u017c\u02ddowe pole na kier %i ma wartosc %i", d, scores[d]);
+        Log(L"Prawidłowe pole na kier %i ma wartosc %i", d, scores[d]);
         if (scores[d] > best) {
             best = scores[d];
             chosen = d;

@@ -289,10 +289,10 @@ int cJednostkaLadowa::ComputeMoveRange(bool quiet) {
 bool cJednostkaLadowa::IsInMoveRange(int targetColumn, int targetRow) {
     for (const sReachableHex& hex : reachableHexes)
         if (hex.column == targetColumn && hex.row == targetRow) {
-            Log(L"Pole jest w zasi\u010f\u017c\u02ddgu ruchu jednostki");
+            Log(L"Pole jest w zasięgu ruchu jednostki");
             return true;
         }
-    Log(L"Pole jest poza zasi\u010f\u017c\u02ddgiem ruchu jednostki");
+    Log(L"Pole jest poza zasięgiem ruchu jednostki");
     return false;
 }
 

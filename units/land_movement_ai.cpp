@@ -52,7 +52,7 @@ bool cUnit::MoveTowardHex(int targetColumn, int targetRow) {
     cJednostkaLadowa* land = AsLand(this);
     if (!land) return false;
     if (targetColumn == column && targetRow == row) {
-        Log(L"Jednostka dosta\u010f\u017c\u02dda rozkaz by i\u010f\u017c\u02dd\u010f\u017c\u02dd na pole na kt\u010f\u017c\u02ddrym ju\u010f\u017c\u02dd stoi. No to stoi dalej.");
+        Log(L"Jednostka dostała rozkaz by iść na pole na którym już stoi. No to stoi dalej.");
         return false;
     }
     cUnitWorld& world = RequireUnitWorld();

@@ -175,7 +175,7 @@ void cSupplyCalculator::GroupCitiesForSide(int alliance, int countryId, std::vec
             ours = AllianceGroupOf(held->alliance) == alliance;
         }
         if (!ours) continue;
-        Log(L"Znalazďż˝em sprzyjajďż˝ce miasto: %s, rozpoczynam tworzenie grupy.", city->GetName());
+        Log(L"Znalazłem sprzyjające miasto: %s, rozpoczynam tworzenie grupy.", city->GetName());
         out.emplace_back();
         FloodFillGroup(city, alliance, countryId, out.back());
     }
@@ -277,7 +277,7 @@ void cSupplyCalculator::ComputeForCountry(int countryId) {
     int leader = 0;
     if (alliance != 0) {
         leader = LeaderOf(alliance);
-        static const wchar_t* const kLeaderLines[] = {L"Liderem aliantďż˝w jest kraj o id=%i",
+        static const wchar_t* const kLeaderLines[] = {L"Liderem aliantów jest kraj o id=%i",
                                                       L"Liderem osi jest kraj o id=%i",
                                                       L"Liderem kominernu jest kraj o id=%i"};
         Log(kLeaderLines[alliance - 1], leader);

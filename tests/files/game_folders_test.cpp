@@ -10,6 +10,7 @@
 #include "kit/ini_file.h"
 #include "kit/text_codec.h"
 #include "shipped_english.h"
+#include "units/unit_types.h"
 
 namespace {
 
@@ -331,4 +332,24 @@ TEST(GameFolders, TheSaveDateReadsAsACalendarDayWithItsTime) {
         {L"", L""},
     };
     for (const auto& c : cases) EXPECT_EQ(SaveDateShown(c.stored), c.shown) << EncodeUtf8(c.stored);
+}
+
+// The demo's counter sizes pick the words its unit names use: divisions for the small land types, corps for
+// the large ones, so every screen that shows a type agrees with the name beside it.
+TEST(GameFolders, TheDemoScenariosTypesAreDivisionsAndCorps) {
+    LoadShippedEnglish();
+    GameFolder folder;
+    folder.Put("data/scenarios/Europe1939/Info.ini",
+               ReadBytes(std::string(BRV_SOURCE_DIR) + "/data/scenarios/Europe1939/Info.ini"));
+    const sGameInfo info = LoadInfoIni(MakeFolderPattern(eGameFolder::kScenarios, L"Europe1939"));
+    const struct {
+        int type;
+        const wchar_t* name;
+    } cases[] = {{kInfantry, L"Infantry Division"},     {kInfantryCorps, L"Infantry Corps"},
+                 {kMechanized, L"Mechanised Division"}, {kMechanizedCorps, L"Mechanised Corps"},
+                 {kArmoured, L"Armoured Division"},     {kArmouredCorps, L"Armoured Corps"},
+                 {kAirborne, L"Airborne Division"}};
+    for (const auto& c : cases)
+        EXPECT_EQ(std::wstring(gStringBase.LookupText(UnitSubtypeKey(c.type, info.smallUnitSize, info.largeUnitSize))), c.name)
+            << c.type;
 }

@@ -153,7 +153,7 @@ TEST_F(MusicFolder, APlaylistWithoutPlayableTracksStaysSilentAndSafe) {
     EXPECT_EQ(music.CurrentPlaylist(), 1);
     music.Update();
     EXPECT_EQ(AudioVoicesSounding(), 0);
-    EXPECT_TRUE(log.Contains(L"ERROR: nie uda\u010F\u017C\u02DDo si\u010F\u017C\u02DD otworzy\u010F\u017C\u02DD "
+    EXPECT_TRUE(log.Contains(L"ERROR: nie udało się otworzyć "
                              L"strumienia audiere do pliku data\\Music\\gone.wav"));
     ASSERT_TRUE(music.SelectPlaylist(2));
     EXPECT_TRUE(log.Contains(L"ERROR: could not open playlist file data\\Music\\nothing_here.txt"));

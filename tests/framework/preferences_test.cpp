@@ -59,7 +59,7 @@ TEST(Preferences, EmptyFileTakesEveryDefaultAndSavesEveryKeyInOrder) {
     ASSERT_TRUE(Settings::SaveZoom());
     // The shipped file is exactly what the program writes, but for its frame limit, screen, the drawing of
     // the front (the border mode, then the map's ownership mode: each the first of its text), the computer's
-    // short pauses and the fog of war.
+    // short pauses, the player's own combat result, which waits for a click, and the fog of war.
     std::string expected = Shipped();
     for (auto [shipped, written] : {std::pair<std::string, std::string>{"FPSLimit = 60", "FPSLimit = 0"},
                                     {"Mode = 1", "Mode = 0"},
@@ -75,6 +75,7 @@ TEST(Preferences, EmptyFileTakesEveryDefaultAndSavesEveryKeyInOrder) {
                                     {"AIMoveBetween = 50", "AIMoveBetween = 1000"},
                                     {"AIReplacementAfter = 100", "AIReplacementAfter = 1000"},
                                     {"AIReplacementBefore = 0", "AIReplacementBefore = 1000"},
+                                    {"HumanCombatResult = -1000", "HumanCombatResult = 1000"},
                                     {"FogOfWar = 3", "FogOfWar = 0"}}) {
         size_t at = expected.find(shipped);
         ASSERT_NE(at, std::string::npos) << shipped;
@@ -119,6 +120,7 @@ TEST(Preferences, TheShippedDelaysKeepTheComputersActionsShort) {
     };
     for (const auto& action : actions) EXPECT_LE(action.milliseconds, action.atMost) << action.action;
     EXPECT_GE(delay("Delay/AICombatResult"), 1000) << "a computer's combat result shows long enough to read";
+    EXPECT_LT(delay("Delay/HumanCombatResult"), 0) << "the player's own combat result stays until a click";
 }
 
 TEST(Preferences, OnlyTheDebugSettingTurnsTheLockTracesOnAndItIsNeverWritten) {

@@ -64,7 +64,7 @@ struct sImpulseGame : sCodeGame {
 TEST(EndOfImpulse, StepLinesOfBothFormsInOrder) {
     const std::vector<std::wstring> common = {
         L"Zaczynam wykonywanie konca impulsu", L"Zmniejszam liczniki zycia mulberry", L"Losuje pogode",
-        L"Modyfikuje jednostkam bonusy z okopania", L"DowĂłdcy w drodze do sztabu docieraja do nich",
+        L"Modyfikuje jednostkam bonusy z okopania", L"Dowódcy w drodze do sztabu docieraja do nich",
         L"Zaznaczam kazdemu panstwu rozne pierdoly", L"Odbudowuje zniszczenia produkcji",
         L"Odbudowuje zniszczenia z portow", L"Zeruje efektywnosci z eventu dla jedn ladowych"};
     const std::vector<std::wstring> checks = {

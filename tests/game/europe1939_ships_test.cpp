@@ -11,6 +11,7 @@
 #include "map/hex_map.h"
 #include "game/naval_kill.h"
 #include "scenario_fixture.h"
+#include "units/commander.h"
 #include "units/fleet.h"
 #include "units/naval_visibility.h"
 #include "units/unit.h"
@@ -131,3 +132,30 @@ TEST_F(EuropeShips, HoveringANodesHexHandsTheHintItsBoxUntilTheGameEnds) {
 }
 
 }  // namespace
+
+// The countries' own words for their types and the leaders' names keep their accents and umlauts from the
+// scenario's sources through the 8-bit tables into the game.
+TEST_F(EuropeShips, OwnWordsAndNamesKeepTheirLetters) {
+    auto country = [&](const std::wstring& name) -> cCountry* {
+        for (const auto& c : game_->countries)
+            if (c->name == name) return c.get();
+        return nullptr;
+    };
+    const struct {
+        const wchar_t* country;
+        int type;
+        const wchar_t* word;
+    } cases[] = {{L"Germany", kAircraftCarrier, L"Flugzeugtr\u00E4ger"},
+                 {L"Germany", kAirborne, L"Fallschirmj\u00E4ger"},
+                 {L"France", kInfantryCorps, L"Corps d'arm\u00E9e"},
+                 {L"France", kArmoured, L"Division cuirass\u00E9e"}};
+    for (const auto& c : cases) {
+        cCountry* owner = country(c.country);
+        ASSERT_NE(owner, nullptr) << c.country;
+        const std::wstring* word = owner->GetUnitTypeName(c.type);
+        ASSERT_NE(word, nullptr) << c.country << " " << c.type;
+        EXPECT_EQ(*word, c.word);
+    }
+    EXPECT_TRUE(std::any_of(game_->units.commanders.begin(), game_->units.commanders.end(),
+                            [](const sCommander* commander) { return commander->name == L"Fran\u00E7ois Darlan"; }));
+}

@@ -431,12 +431,12 @@ TEST(Supply, PassLogsItsStepsAndTimesAndShowsItsTexts) {
           L"PERFORMANCE: Determining supply sources for units of alliance countries TIME = ",
           L"PERFORMANCE: Calculating supply for units of alliance countries (including convoy executions) TIME = ",
           L"Szukam najbl. miasta dla jedn. ladowej: Land 1",
-          L"=== Country 1 liczy zaopatrzenie dla swoich jednostek ===", L"Liderem aliantďż˝w jest kraj o id=1",
+          L"=== Country 1 liczy zaopatrzenie dla swoich jednostek ===", L"Liderem aliantów jest kraj o id=1",
           L"Land 1 ciagnie zaop z Capital(10). Odl.1 daje zaop = 9",
           L"Panstwo o ID 1 (Country 1) nie jest neutralne, licze mu zaopatrzenie",
           L"*** Licze zaopatrzenie dla kraju neutralnego Country 4 ***", L"Country 4 to kraj neutralny.",
           L"Ciagne zaopatrzenie z mulberry...", L"Ciagne zaopatrzenie ze statkow",
-          L"!!! Ustawiam topografiďż˝ kraju o id=1"})
+          L"!!! Ustawiam topografię kraju o id=1"})
         EXPECT_TRUE(log.Contains(line)) << std::string(line, line + wcslen(line));
     const std::wstring first =
         std::wstring(L"info message: ") + gStringBase.LookupText("calculating_supply:_determining_groups_of_cities...");

@@ -43,7 +43,7 @@ void Fill(cCountryList& list, const std::vector<sRecord>& records) {
 
 std::wstring NameOf(const cCountry* country) { return country ? country->name : L"(none)"; }
 
-const std::wstring kAxisLine = L"O\u010f\u017c\u02dd. Aktualne panstwo = ";
+const std::wstring kAxisLine = L"Oś. Aktualne panstwo = ";
 
 }  // namespace
 

@@ -17,6 +17,7 @@ std::wstring Text(const char* key) { return gStringBase.LookupText(key); }
 }  // namespace
 
 TEST(UnitsManagerModel, FiltersAvailabilityAndTheButton) {
+    LoadEnglishTexts();
     sCodeGame g;
     cJednostkaLadowa* infantry = g.AddLand(1, 1, 1, 1);
     infantry->SetName(L"First");
@@ -54,6 +55,7 @@ TEST(UnitsManagerModel, FiltersAvailabilityAndTheButton) {
         std::wstring hint;
     } cases[] = {
         {2, Format(Text("units_mgr_units_list_avail_in_%i_turns"), 2), Text("units_mgr_deploy_hint_not_ready_to_deploy")},
+        {1, L"available in 1 turn", Text("units_mgr_deploy_hint_not_ready_to_deploy")},
         {0, Text("units_mgr_units_list_avail_now"), Text("units_mgr_deploy_hint_no_destination_hexes")},
         {-1, Text("units_mgr_units_list_avail_now"), Text("units_mgr_deploy_hint_no_destination_hexes")},
     };
@@ -74,9 +76,9 @@ TEST(UnitsManagerModel, GermanysReserveOnEurope1939) {
     ASSERT_EQ(run.code, 0) << run.err;
     std::string expected;
     for (int corps = 28; corps <= 29; ++corps)
-        expected += "row=Germany Infantry Corps " + std::to_string(corps) + ";Infantry Regiment;1;available in 2 turns\n";
+        expected += "row=Germany Infantry Corps " + std::to_string(corps) + ";Infantry Corps;1;available in 2 turns\n";
     for (int corps = 5; corps <= 6; ++corps)
-        expected += "row=Germany Armour Corps " + std::to_string(corps) + ";Armoured Regiment;2;available in 8 turns\n";
+        expected += "row=Germany Armour Corps " + std::to_string(corps) + ";Armoured Corps;2;available in 8 turns\n";
     expected += "button=0 hint=The unit is not ready to deploy yet.\n";
     EXPECT_EQ(run.out, expected);
     const sToolRun naval = RunBrv("probe data/scenarios/Europe1939 units 4 --naval", BRV_GAME_DIR);

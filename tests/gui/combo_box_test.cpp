@@ -1,6 +1,7 @@
 // The combo box: items and selection, keys on a closed and an open drop-down, mouse, wheel and hotkey.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <string>
 
 #include "gui/dxut_combo_box.h"
@@ -198,9 +199,14 @@ TEST_F(ComboBoxTest, AnOpenBoxDrawsItsDropDownItemsAndHighlight) {
     EXPECT_EQ(texts[0], L"Item 0");
     EXPECT_EQ(texts[7], L"Item 7");
     EXPECT_EQ(CountFrom(pieces, 212, 2033), 1);  // the highlight band
+    // The band ends where the drop-down's frame does, left of the scroll bar (25 wide), not at the box's edge.
+    int frameRight = 0;
+    for (const auto& p : pieces)
+        if (p.v >= 1957 && p.v < 2033 && p.u >= 212 && p.u < 287) frameRight = std::max(frameRight, p.screen.right);
+    EXPECT_EQ(frameRight, 160 - CDXUTComboBox::kScrollBarWidth);
     for (const auto& p : pieces)
         if (p.u == 212 && p.v == 2033) {
-            EXPECT_EQ(p.screen, (sRect{10, 58 - 2, 160, 70 + 2}));
+            EXPECT_EQ(p.screen, (sRect{10, 58 - 2, 160 - CDXUTComboBox::kScrollBarWidth, 70 + 2}));
         }
     EXPECT_EQ(CountFrom(pieces, 212, 1957), 1);  // the drop-down frame's corner
     EXPECT_EQ(CountFrom(pieces, 259, 1926), 1);  // the drop-down button

@@ -44,11 +44,13 @@ TEST(Console, LiteralTextsKeepTheirExactCodePoints) {
     SetSleepFunction([](std::chrono::milliseconds) {});
     gConsole.Write(L"\U0001F600");
     SleepLogged(11001, "gra_endturn", 7);
-    SetSleepFunction(nullptr);  // the warning keeps its mis-encoded letters as they stand
+    SetSleepFunction(nullptr);
     auto lines = log.Lines();
     ASSERT_EQ(lines.size(), 3u);
     EXPECT_EQ(ReadBytes(log.path()).substr(0, 4), std::string("\x3D\xD8\x00\xDE", 4));
-    EXPECT_EQ(lines[1], L"Oj chyba b\u00C4\u2122dzie zwis");
+    // The warning's Polish letter reaches the file as one UTF-16 unit (U+0119), not as two mis-read bytes.
+    EXPECT_EQ(lines[1], L"Oj chyba b\u0119dzie zwis");
+    EXPECT_NE(ReadBytes(log.path()).find(EncodeUtf16le(L"Oj chyba b\u0119dzie zwis\r\n")), std::string::npos);
     EXPECT_EQ(lines[2], L"S: gra_endturn : 7 : 11001 ms");
 }
 

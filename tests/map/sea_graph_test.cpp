@@ -123,7 +123,7 @@ TEST_F(SeaWorld, NodeRowsSetTypeSizeNameAndAnchors) {
     EXPECT_EQ(map.GetHex(2, 3).anchoredSeaNode, 1);
     EXPECT_EQ(map.GetHex(2, 3).seaNode, 1);  // a sea zone's anchors keep their zone
     EXPECT_EQ(map.GetHex(2, 4).seaNode, 5);
-    EXPECT_TRUE(log.Contains(L"Otwieram plik z wezlami akwen\u010f\u017c\u02ddw morskich ze sciezka..."));
+    EXPECT_TRUE(log.Contains(L"Otwieram plik z wezlami akwenów morskich ze sciezka..."));
     EXPECT_TRUE(log.Contains(L"Otwarcie OK"));
 
     EXPECT_EQ(graph.Node(2).edges.size(), 1u);

@@ -41,9 +41,9 @@ TEST(Topography, WorldGroupsFollowTheIslands) {
     EXPECT_EQ(world.Groups()[0].cities, (std::vector<cCity*>{east1, east2}));
     EXPECT_EQ(world.Groups()[1].cities, (std::vector<cCity*>{west1, west2}));
     for (const sTopographyGroup& group : world.Groups()) EXPECT_FALSE(group.Contains(mine));
-    EXPECT_TRUE(log.Contains(L"Liczďż˝ topografiďż˝ dla Caďż˝ego ďż˝wiata!!"));
-    EXPECT_TRUE(log.Contains(L"Znalazďż˝em sprzyjajďż˝ce miasto: West One, rozpoczynam tworzenie grupy."));
-    EXPECT_TRUE(log.Contains(L"W grupie sďż˝ nastďż˝pujďż˝ce miasta:"));
+    EXPECT_TRUE(log.Contains(L"Liczę topografię dla Całego Świata!!"));
+    EXPECT_TRUE(log.Contains(L"Znalazłem sprzyjające miasto: West One, rozpoczynam tworzenie grupy."));
+    EXPECT_TRUE(log.Contains(L"W grupie są następujące miasta:"));
 
     world.AssignNearestCities(map, cities.List());
     EXPECT_EQ(world.NearestCity(4, 0), east1);
@@ -111,9 +111,9 @@ TEST(StrategicMovement, FirstGroupHoldingTheTargetDecides) {
 
     CapturedLog log;
     movement.SetCountryTopography(2, {sTopographyGroup{{a, b}}, sTopographyGroup{}, sTopographyGroup{{b, c}}});
-    EXPECT_TRUE(log.Contains(L"Wsadzone! Od teraz topografia kraju o id=2 ma 3 elementďż˝w"));
-    EXPECT_TRUE(log.Contains(L"!!! Ustawiam topografiďż˝ kraju o id=2"));
-    EXPECT_TRUE(log.Contains(L"Topografia ta wyglďż˝da tak:"));
+    EXPECT_TRUE(log.Contains(L"Wsadzone! Od teraz topografia kraju o id=2 ma 3 elementów"));
+    EXPECT_TRUE(log.Contains(L"!!! Ustawiam topografię kraju o id=2"));
+    EXPECT_TRUE(log.Contains(L"Topografia ta wygląda tak:"));
     EXPECT_TRUE(log.Contains(L"Nowa Grupa. Oto jej miasta:"));
     EXPECT_TRUE(movement.CitiesInSameGroup(2, a, b));
     EXPECT_TRUE(movement.CitiesInSameGroup(2, b, c));

@@ -148,6 +148,9 @@ TEST_F(FleetsDialog, ListsTheCurrentCountrysFleetsOfTheNodeAndTheirShips) {
     a->ships[0]->hitPoints = 5;
     a->ships[2]->maxHitPoints = 0;  // broken data: 0 % rather than a division by 0
     a->ships[2]->hitPoints = 0;
+    // The country's own words name its ships; the type column stays in the player's language.
+    game->countries.ById(1)->SetUnitTypeName(11, L"Schlachtschiff");
+    a->ships[1]->SetName(L"Pr\u00E9sident Th\u00E9odore Tissier");
     cDialogFlot* dialog = Open();
     CDXUTListBox* fleets = List(dialog, cDialogFlot::kFleets);
     ASSERT_EQ(fleets->GetSize(), 2);
@@ -162,6 +165,9 @@ TEST_F(FleetsDialog, ListsTheCurrentCountrysFleetsOfTheNodeAndTheirShips) {
     ASSERT_EQ(ships->GetSize(), 3);
     EXPECT_EQ(ships->GetItem(0)->cells[1], L"50% (5/10)");
     EXPECT_EQ(ships->GetItem(2)->cells[1], L"0% (0/0)");
+    EXPECT_EQ(ships->GetItem(0)->cells[3], L"Battleship");
+    EXPECT_EQ(ships->GetItem(1)->cells[3], L"Cruiser");
+    EXPECT_EQ(ships->GetItem(1)->cells[0], L"Pr\u00E9sident Th\u00E9odore Tissier");
     // The first ship is taken when none is selected.
     EXPECT_EQ(dialog->SelectedShips(), (std::vector<cJednostkaMorska*>{a->ships[0]}));
     EXPECT_TRUE(a->ships[0]->mark);

@@ -21,6 +21,7 @@
 #include "framework/version.h"
 #include "game/game.h"
 #include "gui/dxut_control.h"
+#include "gui/dxut_memo.h"
 #include "kit/format.h"
 #include "kit/helpers.h"
 #include "kit/md5.h"
@@ -240,3 +241,54 @@ TEST_F(PanelsInWindow, OverTheLiveMap) {
     EXPECT_TRUE(InfoPanel()->MouseInput());
     ExpectFace(hexFrame.x + 200, hexFrame.y + hexFrame.height - 40, "the hex panel again");
 }
+
+namespace {
+
+class AttackPanelSizesInWindow : public PanelsInWindow, public ::testing::WithParamInterface<std::pair<int, int>> {
+protected:
+    AttackPanelSizesInWindow() {
+        width_ = GetParam().first;
+        height_ = GetParam().second;
+    }
+};
+
+}  // namespace
+
+// A defender's name as long as the demo's longest (31 letters) shows whole at both shipped sizes: it wraps
+// within its box instead of losing its end.
+TEST_P(AttackPanelSizesInWindow, TheDefendersWholeNameShows) {
+    ASSERT_TRUE(FramesUntil([&] { return PlayersTurn(); }, std::chrono::seconds(240))) << "the player's turn came";
+    Frames(30);
+    CloseNotice();
+    Frames(5);
+    Key("A");
+    ASSERT_FALSE(gAttackPanel->IsHidden());
+    const auto [attacker, target] = LandUnitFacingAnEnemy(game_->controller.GetCurrentCountry()->id);
+    ASSERT_NE(target, nullptr) << "the demo opens with the armies face to face";
+    const std::wstring name = L"United Kingdom Infantry Corps 14";
+    target->unit->SetName(name);
+    game_->map->CenterAtHex(attacker->column, attacker->row);
+    Frames(20);
+    int ax = 0, ay = 0, dx = 0, dy = 0;
+    HexPoint(attacker->column, attacker->row, ax, ay);
+    HexPoint(target->column, target->row, dx, dy);
+    Click(ax, ay);
+    Click(dx, dy);
+    ASSERT_NE(game_->controller.assaultPlan, nullptr) << "the plan";
+    Frames(60);
+    Capture(("attack_defender_" + std::to_string(width_) + ".png").c_str());
+    auto* memo = static_cast<CDXUTMemo*>(AttackPanel()->FindControl(cAttackPanel::kDefender, DXUT_CONTROL_MEMO));
+    ASSERT_NE(memo, nullptr);
+    EXPECT_EQ(std::wstring(memo->GetText()), name);
+    // Two lines of the box's font fit, and the memo counts no lines beyond its page: nothing to scroll to.
+    EXPECT_GE(memo->TextRect().Height(), 2 * memo->FontHeight());
+    EXPECT_GT(memo->FontHeight(), 0);
+    EXPECT_EQ(memo->LineCount(), 0);
+    EXPECT_TRUE(HasText(GuiLayout::Get(cAttackPanel::kDefender)));
+}
+
+INSTANTIATE_TEST_SUITE_P(ShippedSizes, AttackPanelSizesInWindow,
+                         ::testing::Values(std::pair{1280, 720}, std::pair{1920, 1080}),
+                         [](const auto& info) {
+                             return std::to_string(info.param.first) + "x" + std::to_string(info.param.second);
+                         });

@@ -223,7 +223,7 @@ TEST(ConvoyRun, RaidedProductionConvoyCostsTheWholeValueAndDeliversTheShareThatA
     EXPECT_EQ(result.statusKey, "partial_success");
     EXPECT_EQ(result.stpUsed, 5);
     EXPECT_EQ(result.stpLost, 4);
-    EXPECT_NE(result.details.find(L"\n>>> Inner Sea[ATTACKED by enemy FLEET (2 ships), lost 4 STP] "), std::wstring::npos);
+    EXPECT_NE(result.details.find(L"\n>>> Inner Sea [ATTACKED by enemy FLEET (2 ships), lost 4 STP]\n"), std::wstring::npos);
     ASSERT_EQ(result.raids.size(), 1u);
     EXPECT_EQ(result.raids[0].fleetId, fleet->id);
     EXPECT_NEAR(w.Owner().productionPoints, 10.0, 1e-9);
@@ -261,7 +261,7 @@ TEST(ConvoyRun, DestroyedConvoyMeetsNoMoreRaidersAndAPortNeverRaids) {
     EXPECT_EQ(result.cargo, T("supply_for_1_unit")) << "one unit is not \"1 units\"";
     EXPECT_EQ(result.stpUsed, 2);
     EXPECT_EQ(result.stpLost, 2);
-    EXPECT_NE(result.details.find(L"[ATTACKED by enemy RAIDER, lost 2 STP] \n>>> Outer Sea\n>>> Far Harbour\n"),
+    EXPECT_NE(result.details.find(L"\n>>> Inner Sea [ATTACKED by enemy RAIDER, lost 2 STP]\n>>> Outer Sea\n>>> Far Harbour\n"),
               std::wstring::npos);
     EXPECT_NE(result.details.find(T("convoy_was_destroyed_and_did_not_reach_its_destination._")), std::wstring::npos);
     EXPECT_EQ(w.far->supplyTable[0], 3);
