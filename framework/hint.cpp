@@ -40,6 +40,7 @@ void cHint::Init(int newOffsetX, int newOffsetY, int newDelay, const wchar_t* ne
     leftReleased = rightReleased = false;
     leftDragX = leftDragY = rightDragX = rightDragY = 0;
     rightPressedNow = leftReleasedNow = false;
+    leftPressForgotten_ = rightPressForgotten_ = false;
     // The first frame counts from here, not from the start of the program.
     lastUpdateTime = TickMs();
     SetText(newText);
@@ -57,10 +58,11 @@ void cHint::TrackMouse(bool left, bool right, int x, int y) {
         leftDragging = true;
         leftReleased = false;
         leftDragX = leftDragY = 0;
+        leftPressForgotten_ = false;
     } else if (leftHeld && !left) {
-        leftReleasedNow = true;
         leftDragging = false;
-        leftReleased = true;
+        leftReleasedNow = leftReleased = !leftPressForgotten_;
+        leftPressForgotten_ = false;
     }
     if (leftDragging) {
         leftDragX = x - leftPressX;
@@ -74,9 +76,11 @@ void cHint::TrackMouse(bool left, bool right, int x, int y) {
         rightPressY = y;
         rightReleased = false;
         rightDragX = rightDragY = 0;
+        rightPressForgotten_ = false;
     } else if (rightHeld && !right) {
         rightDragging = false;
-        rightReleased = true;
+        rightReleased = !rightPressForgotten_;
+        rightPressForgotten_ = false;
     }
     if (rightDragging) {
         rightDragX = x - rightPressX;
@@ -84,6 +88,19 @@ void cHint::TrackMouse(bool left, bool right, int x, int y) {
     }
     leftHeld = left;
     rightHeld = right;
+}
+
+void cHint::ForgetPresses() {
+    leftPressForgotten_ = leftHeld;
+    leftDragging = leftReleased = leftReleasedNow = false;
+    leftDragX = leftDragY = 0;
+    ForgetRightPress();
+}
+
+void cHint::ForgetRightPress() {
+    rightPressForgotten_ = rightHeld;
+    rightDragging = rightReleased = rightPressedNow = false;
+    rightDragX = rightDragY = 0;
 }
 
 void cHint::SetText(const wchar_t* newText) {

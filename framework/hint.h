@@ -16,6 +16,11 @@ public:
     void Init(int offsetX, int offsetY, int delay, const wchar_t* text);
     // Every mouse callback reports first: buttons held and position.
     void TrackMouse(bool left, bool right, int x, int y);
+    // A press made on something that walls the map off (a screen, a shown dialog) is not the map's: its drag
+    // ends here, and its release, when it comes, reports no release. A shown dialog forgets only the right
+    // button's: it reads the left one's release itself, and the map keeps its own track of left presses.
+    void ForgetPresses();
+    void ForgetRightPress();
     // A text keeps the hover time and is measured with the main font in 200 pixels, word-wrapped; the box is
     // 10 pixels larger each way. Null or empty hides the hint and restarts the delay.
     void SetText(const wchar_t* text);
@@ -63,6 +68,11 @@ public:
     // True only in the report in which the press or release happened.
     bool rightPressedNow = false;
     bool leftReleasedNow = false;
+
+private:
+    // The button is held from a press that was forgotten.
+    bool leftPressForgotten_ = false;
+    bool rightPressForgotten_ = false;
 };
 
 extern cHint gHint;

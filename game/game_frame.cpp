@@ -70,8 +70,10 @@ void cGame::OnGameMouse(bool left, bool right, bool middle, bool side1, bool sid
     const bool pressed = left && !leftSeen_;
     leftSeen_ = left;
     if (host_->TopDialogTakesMouse(left, right, middle, side1, side2, wheelDelta, x, y)) {
-        // The dialog has the pointer: the map's hover box goes, and a press made on the dialog stays its own.
+        // The dialog has the pointer: the map's hover box goes, and a press made on the dialog stays its own
+        // (a right click on it neither drags the map nor, released after the dialog went, cancels anything).
         controller.HoverHex(nullptr);
+        gHint.ForgetRightPress();
         leftPressOnMap_ = false;
         return;
     }

@@ -83,6 +83,9 @@ public:
     virtual void RefreshDiplomacyPanel() {}
     // Whether any dialog is open on the dialog stack.
     virtual bool AnyDialogOpen() { return false; }
+    // Every open dialog closed: a turn passing to another player leaves none of the last one's (a pick's
+    // dialog left hidden would keep the next player's keys).
+    virtual void CloseOpenDialogs() {}
     // The fleets dialog for the ships of the sea node.
     virtual void OpenFleetsDialog(int /*seaNode*/) {}
     // The fleets dialog's part in the map's orders: its one selected ship (null unless exactly one), whether
@@ -160,12 +163,12 @@ public:
 // Records every call as one line, for tests: "progress 5", "panels", "render panels", "next screen",
 // "game screen", "menu input", "game input", "computer turn", "human turn", "message box: <caption> |
 // <text>", "text dialog: <caption> | <text>", "attack odds", "resume hidden dialog", "info panel", "hex panel",
-// "unit panel", "info message: <text>", "minimap date", "new turn notice <ID>", "restore panels", "diplomacy
-// panel", "fleets dialog <node>", "dialog <id>", "panel <id>", "pause menu", "press <id>", "convoy results <ID>",
-// "centre <column>,<row>", "sleep <key> <ms>", "move <unit ID> <column>,<row> -> <column>,<row>" (from, to),
-// "combat result <attacker country> <defender country> <ms>", "event choice <ID>" (answered from
-// `eventAnswers` in turn, then by the computer's choice), "event dialog <ID>", "sea battle <zone>" (then fought
-// automatically). It plays a computer move at once, step by step, under the game lock, and never sleeps.
+// "unit panel", "info message: <text>", "close dialogs", "minimap date", "new turn notice <ID>", "restore
+// panels", "diplomacy panel", "fleets dialog <node>", "dialog <id>", "panel <id>", "pause menu", "press <id>",
+// "convoy results <ID>", "centre <column>,<row>", "sleep <key> <ms>", "move <unit ID> <column>,<row> ->
+// <column>,<row>" (from, to), "combat result <attacker country> <defender country> <ms>", "event choice <ID>"
+// (answered from `eventAnswers` in turn, then by the computer's choice), "event dialog <ID>", "sea battle
+// <zone>" (then fought automatically). It plays a computer move at once, step by step, under the game lock, and never sleeps.
 class cRecordingHost : public cGameHost {
 public:
     void SetLoadingProgress(int percent) override;
@@ -190,6 +193,10 @@ public:
     void RestorePanelsForHumanTurn() override { calls.push_back(L"restore panels"); }
     void RefreshDiplomacyPanel() override { calls.push_back(L"diplomacy panel"); }
     bool AnyDialogOpen() override { return dialogOpen; }
+    void CloseOpenDialogs() override {
+        calls.push_back(L"close dialogs");
+        dialogOpen = dialogHidden = false;
+    }
     void OpenFleetsDialog(int seaNode) override;
     void ToggleDialog(int controlId) override;
     void TogglePanel(int controlId) override;
@@ -202,9 +209,9 @@ public:
     void ShowCombatResult(const sCombatResult& result, int delayMs) override;
     void FightSeaBattle(cSeaBattle& battle) override;
     bool ShiftHeld() override { return shiftHeld; }
-    bool TopDialogTakesKey(unsigned, bool, bool) override { return dialogOpen; }
-    bool TopDialogTakesMouse(bool, bool, bool, bool, bool, int, int, int) override { return dialogOpen; }
-    bool DialogShown() override { return dialogOpen; }
+    bool TopDialogTakesKey(unsigned, bool, bool) override { return DialogShown(); }
+    bool TopDialogTakesMouse(bool, bool, bool, bool, bool, int, int, int) override { return DialogShown(); }
+    bool DialogShown() override { return dialogOpen && !dialogHidden; }
     int ChooseEventOption(const sEventChoiceRequest& request) override;
     void OpenEventDialog(const sEventChoiceRequest& request, std::function<void(int)> chosen) override;
 
@@ -212,6 +219,7 @@ public:
     std::vector<int> eventAnswers;        // the script of the choice dialogs, first answer first
     std::function<void()> onEventChoice;  // called inside each choice, e.g. to look at the lock
     bool dialogOpen = false;
+    bool dialogHidden = false;  // the open top dialog waits hidden for a pick on the map
     bool shiftHeld = false;
 };
 

@@ -129,6 +129,7 @@ void cGame::EndHumanTurn() {
     controller.ClearAssaultPlan();
     host_->UpdateAttackOdds();
     controller.mode = kModeNone;
+    host_->CloseOpenDialogs();
     // A move of this turn cannot be undone in a later one, over hexes the others have taken since.
     controller.ClearMoveUndo();
     if (current) current->finishedTurn = true;

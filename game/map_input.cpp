@@ -122,6 +122,7 @@ struct sHexClick {
     int current;        // the current country's ID; 0 for none
     cUnit* previous;    // the unit of the hex selected before the click
     cUnit* dialogUnit;  // the unit of the open dialog, if any
+    bool pickWaiting;   // a dialog waits hidden for this click, its pick on the map, until a step answers it
     // An order whose acting unit may die names it here before acting and then tells whether it lives:
     // ClickHex selects it again, found by its category and ID, or clears the selection.
     bool actorMayDie = false;
@@ -232,6 +233,7 @@ eClickEnd ReconClick(sHexClick& c) {
             c.orders.NavalReconOfSeaZone(*c.dialogUnit, c.hex.seaNode);
         }
         c.orders.ResumeTopDialog();
+        c.pickWaiting = false;
     }
     c.game.Host().RefreshUnitPanel();
     // The recon leaves the click to the later steps.
@@ -361,25 +363,33 @@ const sModeHandler kPlacingOrders[] = {
 
 // --- Modes driven by a dialog; they test the marked hex themselves ---
 
-eClickEnd MoveFleetsClick(sHexClick& c) {
-    if (!c.orders.DialogHasFleet()) return eClickEnd::kNext;
-    if (c.marked && c.hex.anchoredSeaNode != 0) {
-        c.orders.MoveSelectedFleets(c.hex.anchoredSeaNode);
-        c.map.ClearHighlights(0x8000, false);
-    }
+// The one end of a pick on the map that took nothing, whatever the pick: its marks go, its dialog comes back
+// and a box over it says why (the status line goes back to its own prompt at once). A dialog left hidden
+// would keep the map's keys and clicks with nothing on screen to say so.
+eClickEnd RefusePick(sHexClick& c, const char* titleKey, const char* reasonKey) {
+    c.pickWaiting = false;
     c.orders.ResumeTopDialog();
     c.game.ClearSelection();
+    c.game.Host().ShowMessageBox(gStringBase.LookupText(titleKey), gStringBase.LookupText(reasonKey),
+                                 cGameHost::eMessageIcon::kInformation);
     return eClickEnd::kDone;
 }
 
-// A click beside the marked ports ends the route: the convoys dialog comes back, and a box over it says why
-// no convoy was made (the status line goes back to its own prompt at once).
 eClickEnd RefuseConvoyRoute(sHexClick& c, const char* reasonKey) {
+    return RefusePick(c, "convoys_title", reasonKey);
+}
+
+eClickEnd RefuseUnmarkedHex(sHexClick& c) {
+    return RefusePick(c, "map_pick_title", "map_pick_not_a_marked_hex");
+}
+
+eClickEnd MoveFleetsClick(sHexClick& c) {
+    if (!c.orders.DialogHasFleet()) return eClickEnd::kNext;
+    if (!c.marked || c.hex.anchoredSeaNode == 0) return RefuseUnmarkedHex(c);
+    c.orders.MoveSelectedFleets(c.hex.anchoredSeaNode);
     c.map.ClearHighlights(0x8000, false);
-    c.orders.ShowConvoysDialog();
+    c.orders.ResumeTopDialog();
     c.game.ClearSelection();
-    c.game.Host().ShowMessageBox(gStringBase.LookupText("convoys_title"), gStringBase.LookupText(reasonKey),
-                                 cGameHost::eMessageIcon::kInformation);
     return eClickEnd::kDone;
 }
 
@@ -404,18 +414,17 @@ eClickEnd ConvoyDestinationClick(sHexClick& c) {
 
 eClickEnd UnloadOrInvadeClick(sHexClick& c) {
     if (!c.dialogUnit) return eClickEnd::kNext;
-    if (c.marked) {
-        c.map.ClearHighlights(0x40, false);
-        const bool friendly = c.hex.controller != 0 && c.hex.IsControlledByFriend(c.dialogUnit->owner);
-        // An unloaded transport leaves the game: the unloading recomputes its node before it goes.
-        if (friendly && (c.orders.DialogHasFleet() || !(c.hex.seaNode != 0 && c.hex.beach))) {
-            c.orders.UnloadSeaTransport(*c.dialogUnit, c.hex);
-        } else if (auto* ship = dynamic_cast<cJednostkaMorska*>(c.dialogUnit); ship && c.hex.seaNode != 0 && c.hex.beach) {
-            // The landing takes the ship's zone before the ship leaves the game.
-            PlayerAmphibiousInvasion(c.game, *ship, c.column, c.row);
-        } else {
-            c.orders.RecomputeNavalVisibility(*c.dialogUnit);
-        }
+    if (!c.marked) return RefuseUnmarkedHex(c);
+    c.map.ClearHighlights(0x40, false);
+    const bool friendly = c.hex.controller != 0 && c.hex.IsControlledByFriend(c.dialogUnit->owner);
+    // An unloaded transport leaves the game: the unloading recomputes its node before it goes.
+    if (friendly && (c.orders.DialogHasFleet() || !(c.hex.seaNode != 0 && c.hex.beach))) {
+        c.orders.UnloadSeaTransport(*c.dialogUnit, c.hex);
+    } else if (auto* ship = dynamic_cast<cJednostkaMorska*>(c.dialogUnit); ship && c.hex.seaNode != 0 && c.hex.beach) {
+        // The landing takes the ship's zone before the ship leaves the game.
+        PlayerAmphibiousInvasion(c.game, *ship, c.column, c.row);
+    } else {
+        c.orders.RecomputeNavalVisibility(*c.dialogUnit);
     }
     c.orders.ResumeTopDialog();
     c.game.ClearSelection();
@@ -424,16 +433,15 @@ eClickEnd UnloadOrInvadeClick(sHexClick& c) {
 
 eClickEnd ShoreBombardmentClick(sHexClick& c) {
     if (!c.dialogUnit) return eClickEnd::kNext;
-    if (c.marked && !c.hex.IsWater()) {
-        const bool hit = c.orders.ShoreBombard(c.hex);
-        c.map.ClearHighlights(0x200, false);
-        if (hit)
-            c.orders.ShowCombatResult(true);
-        else
-            c.game.Host().ShowMessageBox(gStringBase.LookupText("shore_bombardment_result_title"),
-                                         gStringBase.LookupText("shore_bombardment_result_message_no_unit_or_missed"),
-                                         cGameHost::eMessageIcon::kInformation);
-    }
+    if (!c.marked || c.hex.IsWater()) return RefuseUnmarkedHex(c);
+    const bool hit = c.orders.ShoreBombard(c.hex);
+    c.map.ClearHighlights(0x200, false);
+    if (hit)
+        c.orders.ShowCombatResult(true);
+    else
+        c.game.Host().ShowMessageBox(gStringBase.LookupText("shore_bombardment_result_title"),
+                                     gStringBase.LookupText("shore_bombardment_result_message_no_unit_or_missed"),
+                                     cGameHost::eMessageIcon::kInformation);
     c.game.ClearSelection();
     return eClickEnd::kDone;
 }
@@ -486,6 +494,22 @@ eClickEnd PlacingOrders(sHexClick& c) { return c.marked ? RunModeTable(kPlacingO
 
 eClickEnd DialogOrders(sHexClick& c) { return RunModeTable(kDialogOrders, c); }
 
+// No step above took the click that a hidden dialog waits for (a hex off the marks, a unit's, an order that
+// failed): the pick ends here, said and with its dialog back, before a plan or a unit could take the click.
+eClickEnd UnansweredPick(sHexClick& c) { return c.pickWaiting ? RefuseUnmarkedHex(c) : eClickEnd::kNext; }
+
+// The modes in which a dialog hides to wait for a hex: the units manager's deploy, and the fleets and convoys
+// dialogs' orders (a carrier's recon and strike among them).
+bool IsDialogPickMode(int mode) {
+    switch (mode) {
+        case kModeDeployLand: case kModeDeployAir: case kModeDeployNaval: case kModeAirBombardment: case kModeRecon:
+        case kModeMoveFleets: case kModeConvoyDeparture: case kModeConvoyDestination: case kModeUnloadOrInvade:
+        case kModeShoreBombardment:
+            return true;
+        default: return false;
+    }
+}
+
 struct sClickStep {
     const char* name;
     ClickHandler run;
@@ -496,9 +520,10 @@ struct sClickStep {
 const sClickStep kClickSteps[] = {
     {"orders on a marked hex", MarkedHexOrders},
     {"dialog orders", DialogOrders},
+    {"placing on a marked hex", PlacingOrders},
+    {"a pick left unanswered", UnansweredPick},
     {"assault plan", AssaultPlanClick},
     {"unit", UnitClick},
-    {"placing on a marked hex", PlacingOrders},
 };
 
 }  // namespace
@@ -507,6 +532,8 @@ void cGame::ClickHex(int column, int row) {
     cPlayerController& pc = controller;
     sHex& hex = map->GetHex(column, row);
     sHex* previousHex = pc.selectedHex;
+    // Read before the selection: a dialog that selecting a hex opens waits for no pick.
+    const bool pickWaiting = IsDialogPickMode(pc.mode) && Host().AnyDialogOpen() && !Host().DialogShown();
     sHexClick click{*this,
                     pc,
                     pc.Orders(),
@@ -517,7 +544,8 @@ void cGame::ClickHex(int column, int row) {
                     (hex.highlightBits & kMarkedBits) != 0,
                     pc.GetCurrentCountry() ? pc.GetCurrentCountry()->id : 0,
                     previousHex ? previousHex->unit : nullptr,
-                    nullptr};
+                    nullptr,
+                    pickWaiting};
     pc.SelectHex(column, row);
     click.dialogUnit = click.orders.DialogUnit();
     // The first step that takes the click ends it; a click nobody takes ends the mode.

@@ -179,11 +179,13 @@ void CDXUTDialog::RestoreControls() {
 }
 
 void CDXUTDialog::SetVisible(bool visible) {
-    if (visible_ && !visible && mouseOver_) {
-        auto& hooks = GuiFramework();
-        if (hooks.hoveredControl && hooks.hoveredControl() == mouseOver_) TellHint(nullptr);
-    }
+    if (visible_ && !visible) LeaveMouseOver();
     visible_ = visible;
+}
+
+void CDXUTDialog::SetMinimized(bool minimized) {
+    if (!minimized_ && minimized) LeaveMouseOver();
+    minimized_ = minimized;
 }
 
 void CDXUTDialog::EnableMouseInput(bool enable) {
@@ -253,7 +255,7 @@ bool CDXUTDialog::HandleMessage(void* window, unsigned msg, WPARAM wParam, LPARA
         }
         if (msg == WM_LBUTTONUP && gToolkit.captionPressed && inside) {
             SetMouseCapture(false);
-            minimized_ = !minimized_;
+            SetMinimized(!minimized_);
             gToolkit.captionPressed = false;
             return true;
         }

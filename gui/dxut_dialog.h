@@ -101,8 +101,6 @@ public:
     // Whether the control is one of this dialog's now (an event's receiver may have deleted it).
     bool HoldsControl(const CDXUTControl* control) const;
     CDXUTControl* GetMouseOverControl() const { return mouseOver_; }
-    // Forgets the control under the mouse (a hidden panel must not keep one).
-    void ClearMouseOver() { mouseOver_ = nullptr; }
     // The pointer has gone to a dialog above this one: the control it rested on is left, and its hint goes.
     void LeaveMouseOver();
 
@@ -164,7 +162,9 @@ public:
     void SetVisible(bool visible);
     bool GetVisible() const { return visible_; }
     void EnableCaption(bool enable) { captionShown_ = enable; }
-    void SetMinimized(bool minimized) { minimized_ = minimized; }
+    // Hidden or minimised, a dialog lets go of the pointer: the control it rested on is left and its hint goes
+    // (a hint left would follow the pointer, and the map would take every point for a control's).
+    void SetMinimized(bool minimized);
     bool GetMinimized() const { return minimized_; }
     void SetCaptionText(const wchar_t* text);
     const std::wstring& GetCaptionText() const { return caption_; }

@@ -201,6 +201,9 @@ void OnGameMouse(bool left, bool right, bool middle, bool side1, bool side2, int
 
 void InstallGameCallbacks() {
     ReleaseHeldKeys();
+    // Nor does the map take a press made on the screen it comes back from (a right click on the pause menu
+    // would cancel its selection).
+    gHint.ForgetPresses();
     SetFrameMoveCallback(OnGameFrameMove);
     SetMouseCallback(OnGameMouse, true);
     SetKeyboardCallback(OnGameKeyboard);

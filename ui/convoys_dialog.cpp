@@ -207,6 +207,10 @@ void cDialogKonwojow::ShowAgain() {
     UpdateButtons();
 }
 
+void cDialogKonwojow::OnResume() {
+    if (!GetVisible()) ShowAgain();
+}
+
 void cDialogKonwojow::OnGuiEvent(unsigned event, int controlId, CDXUTControl* control) {
     cGame* game = CurrentGame();
     std::vector<sConvoy>* convoys = ConvoysOf(countryId_);

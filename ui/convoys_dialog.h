@@ -42,6 +42,8 @@ public:
     void CreateConvoyFromRoute(int destinationNode);
     // Shown again after the route's last click, with the list refilled.
     void ShowAgain();
+    // However the route's pick ends (a refusal, a right click), the dialog hidden for it comes back.
+    void OnResume() override;
 
     int CountryId() const override { return countryId_; }
     int Departure() const { return departure_; }

@@ -41,10 +41,7 @@ void cPanel::OnRender(float elapsed) {
     if (!GetMinimized()) Draw(elapsed);
 }
 
-void cPanel::SetHidden(bool hidden) {
-    SetMinimized(hidden);
-    if (hidden) ClearMouseOver();
-}
+void cPanel::SetHidden(bool hidden) { SetMinimized(hidden); }
 
 std::wstring cPanel::ControlText(int id) {
     for (int i = 0; i < ControlCount(); ++i) {

@@ -21,7 +21,7 @@ public:
     void OnRender(float elapsed) override;
 
     bool IsHidden() const { return GetMinimized(); }
-    // Hiding also forgets the control under the mouse, whose hint would otherwise stay.
+    // Hiding also lets go of the control under the mouse (the dialog's minimising does), and of its hint.
     void SetHidden(bool hidden);
 
     // The text of the control of that id (a static, a value box or a memo); empty for none.

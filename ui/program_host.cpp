@@ -225,6 +225,13 @@ bool cProgramHost::AnyDialogOpen() {
     return !gOpenDialogs.empty();
 }
 
+void cProgramHost::CloseOpenDialogs() {
+    // Closing is the main thread's; the worker's turns close their own (the computer's interface).
+    if (!IsMainThread()) return;
+    GameLockGuard lock(nullptr, 0);
+    if (gTopDialog) CloseTopDialogs(-1);
+}
+
 void cProgramHost::ToggleDialog(int controlId) {
     if (!IsMainThread()) return;
     switch (controlId) {

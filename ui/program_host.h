@@ -54,6 +54,7 @@ public:
     void ShowCombatResult(const sCombatResult& result, int delayMs) override;
     void ResumeHiddenTopDialog() override;
     bool AnyDialogOpen() override;
+    void CloseOpenDialogs() override;
     void ToggleDialog(int controlId) override;
     void OpenPauseMenu() override;
     void OpenFleetsDialog(int seaNode) override;

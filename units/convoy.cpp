@@ -11,6 +11,7 @@
 #include "kit/format.h"
 #include "map/cities.h"
 #include "map/hex_map.h"
+#include "map/marked_hexes.h"
 #include "map/sea_graph.h"
 #include "map/topography.h"
 #include "units/assault_plan.h"
@@ -27,7 +28,9 @@
 namespace {
 
 constexpr int32_t kPortMarkBit = 0x8000;
-constexpr int32_t kConvoyMarkBits = 0xC000;
+// The ports' marks and the selected sea zone's with the zones linked to it: a pick marks only the ports it
+// takes, never sea hexes in the same red that it would refuse.
+constexpr int32_t kConvoyMarkBits = 0xC000 | kLinkedSeaZoneBit;
 
 const cScenarioConstants& ConstantsOf(cUnitWorld& world, int countryId) {
     const cCountry* country = world.Countries().ById(countryId);

@@ -215,4 +215,46 @@ TEST(HintTracker, PressDragAndReleaseFlags) {
     EXPECT_EQ(hint.rightDragY, 1);
 }
 
+// A press made on a wall over the map (a screen, a shown dialog) is forgotten: its drag ends at once, its
+// release reports nothing, and the next press is tracked as any other.
+TEST(HintTracker, AForgottenPressReleasesNothing) {
+    cHint hint;
+    hint.Init(20, 20, 0, nullptr);
+    const struct {
+        const char* what;
+        bool left, right;
+    } presses[] = {{"right", false, true}, {"left", true, false}, {"both", true, true}};
+    for (const auto& p : presses) {
+        SCOPED_TRACE(p.what);
+        hint.TrackMouse(false, false, 10, 10);
+        hint.TrackMouse(p.left, p.right, 10, 10);
+        hint.TrackMouse(p.left, p.right, 14, 12);
+        hint.ForgetPresses();
+        EXPECT_FALSE(hint.leftDragging);
+        EXPECT_FALSE(hint.rightDragging);
+        EXPECT_EQ(hint.rightDragX, 0);
+        EXPECT_EQ(hint.leftHeld, p.left) << "the button is still down";
+        hint.TrackMouse(p.left, p.right, 16, 12);
+        EXPECT_FALSE(hint.leftDragging) << "held on, it drags nothing";
+        EXPECT_FALSE(hint.rightDragging);
+        hint.TrackMouse(false, false, 16, 12);
+        EXPECT_FALSE(hint.leftReleased);
+        EXPECT_FALSE(hint.leftReleasedNow);
+        EXPECT_FALSE(hint.rightReleased);
+        // The next click is the map's again.
+        hint.TrackMouse(p.left, p.right, 20, 20);
+        hint.TrackMouse(p.left, p.right, 21, 20);
+        hint.TrackMouse(false, false, 21, 20);
+        EXPECT_EQ(hint.leftReleased, p.left);
+        EXPECT_EQ(hint.rightReleased, p.right);
+        EXPECT_EQ(hint.rightDragX, p.right ? 1 : 0);
+    }
+    // A shown dialog forgets the right press only: the left release is the dialog's to read.
+    hint.TrackMouse(true, true, 30, 30);
+    hint.ForgetRightPress();
+    hint.TrackMouse(false, false, 30, 30);
+    EXPECT_TRUE(hint.leftReleased);
+    EXPECT_FALSE(hint.rightReleased);
+}
+
 }  // namespace

@@ -2,6 +2,7 @@
 // computer, to another human and to a play-by-e-mail player, the occupancy check and the status-line hints.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <array>
 #include <filesystem>
 
@@ -145,10 +146,16 @@ TEST(HumanTurnEnd, AnotherHumanNextGetsItsViewAndTheNotice) {
         fx.country(2).humanControlled = true;
         fx.country(1).SetViewPosition(c.stored[0], c.stored[1], c.stored[2]);
         fx.PlayerTurn(2, false);
-        // An order half given when the turn ends: its prompt and plan are not the next player's.
+        // An order half given when the turn ends: its prompt and plan are not the next player's, nor the
+        // dialog left hidden for a pick on the map, which would keep the next player's keys.
         fx.game->controller.mode = kModeMove;
         fx.game->controller.SetAssaultPlan(cAssaultPlan{});
+        auto& host = dynamic_cast<cRecordingHost&>(fx.game->Host());
+        host.dialogOpen = host.dialogHidden = true;
         fx.game->EndHumanTurn();
+        EXPECT_FALSE(host.dialogOpen);
+        const auto closed = std::find(fx.calls().begin(), fx.calls().end(), L"close dialogs");
+        EXPECT_LT(closed, std::find(fx.calls().begin(), fx.calls().end(), L"human turn")) << "closed before the hand-over";
         EXPECT_EQ(fx.game->controller.mode, kModeNone);
         EXPECT_EQ(fx.game->controller.assaultPlan, nullptr);
         EXPECT_EQ(fx.game->controller.GetCurrentCountry(), &fx.country(1));

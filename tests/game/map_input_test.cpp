@@ -462,7 +462,7 @@ TEST_F(MapInput, WhilePortsArePickedAClickPicksAPortOrSaysWhyNotAndTheDialogCome
         game->map->GetHex(4, 4).SetHighlight(*game->map, 0x8000, 1);  // the only marked port
         game->controller.mode = c.mode;
         game->ClickHex(c.column, c.row);
-        EXPECT_EQ(orders.calls, std::vector<std::wstring>{L"convoys dialog"}) << c.mode << " " << c.column;
+        EXPECT_EQ(orders.calls, std::vector<std::wstring>{L"resume"}) << c.mode << " " << c.column;
         EXPECT_EQ(game->controller.mode, kModeNone) << c.mode << " " << c.column;
         EXPECT_EQ(game->controller.selectedUnit, nullptr) << "no unit selected under the dialog";
         EXPECT_EQ(game->map->GetHex(4, 4).highlightBits & 0x8000, 0) << "the ports' marks go";
@@ -470,6 +470,57 @@ TEST_F(MapInput, WhilePortsArePickedAClickPicksAPortOrSaysWhyNotAndTheDialogCome
                                  gStringBase.LookupText(c.reason);
         EXPECT_NE(std::find(HostCalls().begin(), HostCalls().end(), box), HostCalls().end()) << c.reason;
     }
+}
+
+// Whatever waits hidden for its pick on the map (the units manager's deploy, the fleets dialog's move, landing,
+// shore bombardment and naval recon), a click off its marks ends the pick the one way: nothing is done, no
+// unit is selected under the dialog, the marks go, the dialog comes back and a box says why.
+TEST_F(MapInput, APickThatTakesNothingSaysSoAndBringsItsDialogBack) {
+    Unit(1, 1, 1, 2);  // an own unit on an unmarked hex
+    cJednostkaLadowa* dialogShip = Unit(1, 3, 1, 2);
+    const struct {
+        const char* what;
+        int mode;
+        int column, row;
+        bool dialogUnit;
+    } cases[] = {
+        {"a deploy on an empty hex", kModeDeployLand, 2, 3, false},
+        {"a deploy on an own unit", kModeDeployAir, 1, 1, false},
+        {"a ship's deploy", kModeDeployNaval, 2, 3, false},
+        {"the fleets' move", kModeMoveFleets, 2, 3, false},
+        {"a landing", kModeUnloadOrInvade, 1, 1, true},
+        {"a shore bombardment", kModeShoreBombardment, 2, 3, true},
+        {"a naval recon", kModeRecon, 1, 1, true},
+    };
+    const std::wstring box = L"message box: " + std::wstring(gStringBase.LookupText("map_pick_title")) + L" | " +
+                             gStringBase.LookupText("map_pick_not_a_marked_hex");
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        orders.calls.clear();
+        HostCalls().clear();
+        game->map->ClearHighlights(-1, true);
+        game->map->GetHex(4, 4).SetHighlight(*game->map, 64, -1);  // the pick's only mark
+        game->controller.deployCategory = kCategoryLand;
+        game->controller.deployUnitId = 999;
+        orders.dialogUnit = c.dialogUnit ? dialogShip : nullptr;
+        game.host->dialogOpen = game.host->dialogHidden = true;
+        game->controller.mode = c.mode;
+        game->ClickHex(c.column, c.row);
+        EXPECT_EQ(game->controller.mode, kModeNone);
+        EXPECT_EQ(game->controller.selectedUnit, nullptr) << "no unit selected under the dialog";
+        EXPECT_EQ(game->map->GetHex(4, 4).highlightBits, 0) << "the marks go";
+        EXPECT_EQ(orders.calls, std::vector<std::wstring>{L"resume"}) << "the dialog comes back, nothing done";
+        EXPECT_EQ(std::count(HostCalls().begin(), HostCalls().end(), box), 1) << "a box says why";
+    }
+    // With no dialog waiting, the same click on an own unit selects it as always.
+    orders.dialogUnit = nullptr;
+    game.host->dialogOpen = game.host->dialogHidden = false;
+    game->controller.mode = kModeDeployLand;
+    HostCalls().clear();
+    game->ClickHex(1, 1);
+    EXPECT_NE(game->controller.selectedUnit, nullptr);
+    EXPECT_EQ(game->controller.mode, kModeMove);
+    EXPECT_EQ(std::count(HostCalls().begin(), HostCalls().end(), box), 0);
 }
 
 TEST_F(MapInput, OrdersOnTheMapByCommandMode) {

@@ -183,6 +183,34 @@ TEST_F(DialogTest, HoverReportsToTheHintAndStaticsOnlyOnceEnabled) {
     EXPECT_FALSE(Mouse(dialog, WM_MOUSEMOVE, 110, 55));
 }
 
+// Hidden or minimised (a panel hidden by its key under the resting pointer), a dialog lets go of the control
+// the pointer rests on: its hint goes and stays gone; shown again, the same point hovers it again.
+TEST_F(DialogTest, HidingOrMinimisingLetsGoOfTheControlUnderThePointer) {
+    const struct {
+        const char* what;
+        void (*hide)(CDXUTDialog&, bool);
+    } ways[] = {{"hidden", [](CDXUTDialog& d, bool away) { d.SetVisible(!away); }},
+                {"minimised", [](CDXUTDialog& d, bool away) { d.SetMinimized(away); }}};
+    for (const auto& way : ways) {
+        SCOPED_TRACE(way.what);
+        CDXUTDialog dialog;
+        CDXUTButton* button;
+        dialog.CreateButton(1, L"b", 0, 0, 40, 20, 0, false, &button);
+        Mouse(dialog, WM_MOUSEMOVE, 10, 10);
+        ASSERT_EQ(hinted, button);
+        way.hide(dialog, true);
+        EXPECT_EQ(hinted, nullptr);
+        EXPECT_EQ(dialog.GetMouseOverControl(), nullptr);
+        EXPECT_FALSE(button->IsMouseOver());
+        EXPECT_FALSE(Mouse(dialog, WM_MOUSEMOVE, 12, 10)) << "away, it takes no pointer";
+        EXPECT_EQ(hinted, nullptr);
+        way.hide(dialog, false);
+        Mouse(dialog, WM_MOUSEMOVE, 12, 11);
+        EXPECT_EQ(hinted, button) << "shown again, the same point hovers it";
+        EXPECT_TRUE(button->IsMouseOver());
+    }
+}
+
 TEST_F(DialogTest, TheFrameworkHintShowsTheHoveredControlsText) {
     ResetGuiFrameworkHooks();  // the real hint, not the fixture's recorder
     gHint.Init(20, 20, 0, nullptr);

@@ -358,6 +358,27 @@ TEST_F(FrameLoop, TheScreenMouseTracksTheHintFirst) {
     EXPECT_EQ(gHint.mouseX, 33);
 }
 
+// The map takes the pointer back from a screen (the pause menu resumed): a right click made on the screen, or
+// a press still held from it, is not the map's, whose camera would take its release for a cancel.
+TEST_F(FrameLoop, TheMapTakesNoPressMadeOnTheScreenItComesBackFrom) {
+    gCurrentMenu = new cFakeMenu();
+    gHint.Init(20, 20, 0, nullptr);
+    OnMenuMouse(false, true, false, false, false, 0, 33, 44);
+    OnMenuMouse(false, false, false, false, false, 0, 33, 44);
+    ASSERT_TRUE(gHint.rightReleased) << "the screen's own click";
+    InstallGameCallbacks();
+    EXPECT_FALSE(gHint.rightReleased);
+    InstallMenuCallbacks();
+    OnMenuMouse(false, true, false, false, false, 0, 33, 44);
+    InstallGameCallbacks();
+    EXPECT_FALSE(gHint.rightDragging);
+    gHint.TrackMouse(false, false, 35, 44);
+    EXPECT_FALSE(gHint.rightReleased) << "held across, its release is nobody's click";
+    gHint.TrackMouse(false, true, 35, 44);
+    gHint.TrackMouse(false, false, 35, 44);
+    EXPECT_TRUE(gHint.rightReleased) << "the map's own next click";
+}
+
 TEST_F(FrameLoop, DeletingTheGameKeepsTheStartUpPicturesAndTheDefaultFlag) {
     for (cTexture& slot : gTextureSlots) slot.CreateBlank(4, 4);
     bool deleted = false;

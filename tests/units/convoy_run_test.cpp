@@ -11,6 +11,8 @@
 #include "framework/string_base.h"
 #include "kit/format.h"
 #include "map/cities.h"
+#include "map/hex_map.h"
+#include "map/marked_hexes.h"
 #include "map/topography.h"
 #include "naval_fixture.h"
 #include "units/convoy.h"
@@ -375,6 +377,26 @@ TEST(ConvoyCreate, TheWindowMarksTheFriendsPortsAndANeutralNone) {
     // A neutral sends to any port of a country it is not at war with.
     EXPECT_EQ(w.table.MarkConvoyDestinations(4, 1), 4);
     EXPECT_TRUE(marked(6, 0));
+}
+
+// The departure's click selected its sea zone and the zones linked to it: the destinations' marks replace
+// those, so every hex drawn marked is a port the pick takes, and no sea hex it would refuse.
+TEST(ConvoyCreate, OnlyThePortsAPickTakesAreMarked) {
+    sConvoyWorld w;
+    cMap& map = w.world.map;
+    const struct {
+        int column, row;
+        int32_t bits;
+    } selection[] = {{1, 0, 0x4000}, {2, 0, kLinkedSeaZoneBit}, {3, 0, kLinkedSeaZoneBit | 0x4000}, {0, 0, 1}};
+    for (const auto& s : selection) map.GetHex(s.column, s.row).SetHighlight(map, s.bits, -1);
+    ASSERT_EQ(w.table.MarkConvoyDestinations(1, 1), 4);
+    int ports = 0;
+    for (const sHex& hex : map.Hexes()) {
+        EXPECT_EQ(hex.highlightBits & ~(1 | 0x8000), 0) << hex.column << "," << hex.row;
+        ports += (hex.highlightBits & 0x8000) != 0;
+    }
+    EXPECT_GE(ports, 1);
+    EXPECT_NE(map.GetHex(0, 0).highlightBits & 1, 0) << "the selected hex's own mark stays";
 }
 
 }  // namespace
