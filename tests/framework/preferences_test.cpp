@@ -58,8 +58,8 @@ TEST(Preferences, EmptyFileTakesEveryDefaultAndSavesEveryKeyInOrder) {
 
     ASSERT_TRUE(Settings::SaveZoom());
     // The shipped file is exactly what the program writes, but for its frame limit, screen, the drawing of
-    // the front (the border mode, then the map's ownership mode: each the first of its text) and the computer's
-    // short pauses.
+    // the front (the border mode, then the map's ownership mode: each the first of its text), the computer's
+    // short pauses and the fog of war.
     std::string expected = Shipped();
     for (auto [shipped, written] : {std::pair<std::string, std::string>{"FPSLimit = 60", "FPSLimit = 0"},
                                     {"Mode = 1", "Mode = 0"},
@@ -74,7 +74,8 @@ TEST(Preferences, EmptyFileTakesEveryDefaultAndSavesEveryKeyInOrder) {
                                     {"AIMoveBefore = 200", "AIMoveBefore = 1000"},
                                     {"AIMoveBetween = 50", "AIMoveBetween = 1000"},
                                     {"AIReplacementAfter = 100", "AIReplacementAfter = 1000"},
-                                    {"AIReplacementBefore = 0", "AIReplacementBefore = 1000"}}) {
+                                    {"AIReplacementBefore = 0", "AIReplacementBefore = 1000"},
+                                    {"FogOfWar = 3", "FogOfWar = 0"}}) {
         size_t at = expected.find(shipped);
         ASSERT_NE(at, std::string::npos) << shipped;
         expected.replace(at, shipped.size(), written);
@@ -89,6 +90,8 @@ TEST(Preferences, ShippedFileReloadsUnchanged) {
     // A newcomer sees the front from the start: the borders of control and the controllers' colours.
     EXPECT_EQ(gBorderMode, 1);
     EXPECT_EQ(gOwnershipMode, 1);
+    // A newcomer plays under the fog of war, with the range a game without Settings.ini has.
+    EXPECT_EQ(gFogOfWar, 3);
     ASSERT_TRUE(Settings::SaveZoom());
     EXPECT_EQ(ReadBytes(f.path), Shipped());
 }
