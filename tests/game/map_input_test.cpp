@@ -379,6 +379,7 @@ TEST(PausedGame, HoldsTheTurnAndNoComputerMoveWaitsForItsFrames) {
     cJednostkaLadowa* unit = game.AddLand(2, 4, 3, 7);
     unit->SetActionPoints(3);
     unit->SetStartingActionPoints(3);
+    unit->spottedLevel = 6;  // seen: its walk goes to the frames
     game->map->GetHex(4, 3).unit = unit;
     gDelays[6] = 5;
     gDelays[7] = 0;
@@ -667,6 +668,7 @@ TEST_F(MapInput, DelayZeroMovesOneHexPerFrame) {
 TEST_F(MapInput, AComputerTurnOnTheWorkerMovesAUnitThroughThePumpAndResumes) {
     CreateGameLock();
     cJednostkaLadowa* unit = Unit(2, 4, 3, 3);
+    unit->spottedLevel = 6;  // seen: its walk goes to the frames
     game->controller.viewingCountry = nullptr;  // no human has moved: nobody views
     gDelays[6] = 5;
     game->SetState(kGameComputerTurn);
