@@ -100,7 +100,12 @@ void cCountryAI::AirStrikesOnLand() {
             ++strikes;
             ++turnCounts.strikes;
             if (result.interceptionSucceeded) Log(L"Przechwycenie udane, nici z ataku!");
-            if (result.interceptionSucceeded || spotted) ShowCombatResult(result);
+            // An interception the player's side flew is known to the player even when the target is unseen;
+            // one flown by an unseen side would name its fighters.
+            const int viewer = game.ViewingCountry();
+            const bool ownInterceptor = viewer != 0 && (result.defenderCountry == viewer ||
+                                                        game.IsAlliedWith(result.defenderCountry, viewer));
+            if ((result.interceptionSucceeded && ownInterceptor) || spotted) ShowCombatResult(result);
         }
         {
             GameLockGuard lock(__FILE__, __LINE__);

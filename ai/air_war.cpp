@@ -314,7 +314,8 @@ bool cCountryAI::AirFightsAgainst(int targetType) {
                 }
             }
             if (result.attackerKilled || result.defenderKilled) changed = true;
-            if (CombatResultsShown()) {
+            // A fight the player cannot see names units the fog hides: no dialog and no wait.
+            if (shown && CombatResultsShown()) {
                 Pause("Delay/AICombatAfter");
                 ShowCombatResult(result);
             }
@@ -341,12 +342,15 @@ void cCountryAI::AiLevelUpAir(cJednostkaLotnicza& unit) {
         Log(L"[AI]: %s - upgrading %s (level up)", country ? country->name : std::wstring(), unit.GetName());
         centre = unit.IsSpotted() && game.controller.showActions;
     }
-    if (centre) CentreOn(unit.column, unit.row);
-    Pause("Delay/AIReplacementBefore");
+    // An unseen unit's level-up is not shown, so nothing waits for it.
+    if (centre) {
+        CentreOn(unit.column, unit.row);
+        Pause("Delay/AIReplacementBefore");
+    }
     {
         GameLockGuard lock(__FILE__, __LINE__);
         ++unit.level;
         unit.SetActionPoints(0);
     }
-    Pause("Delay/AIReplacementAfter");
+    if (centre) Pause("Delay/AIReplacementAfter");
 }

@@ -102,8 +102,10 @@ bool sAttackPlan::ExecuteAttack(cCountryAI& ai, int minColumn) {
             if (hit) {
                 ++ai.executionChanges;
                 ++ai.turnCounts.shore;
-                ai.Pause("Delay/AICombatAfter");
-                ai.ShowCombatResult(result);
+                if (shown) {
+                    ai.Pause("Delay/AICombatAfter");
+                    ai.ShowCombatResult(result);
+                }
                 ai.BuildUnitLists();
                 if (!targetAlive()) {
                     target = nullptr;
@@ -254,7 +256,8 @@ bool sAttackPlan::ExecuteAttack(cCountryAI& ai, int minColumn) {
         for (cJednostka* attacker : assault.attackers)
             if (attacker && !attacker->IsSpotted()) attacker->spottedLevel = 6;
     game.controller.SetAssaultPlan(assault);
-    if (shown) game.Host().SleepDelay("Delay/AICombatBefore", 1000);
+    // The arrows of the assault stay as long as the player asked the computer's attacks to be shown.
+    if (shown) ai.Pause("Delay/AICombatBefore");
     if (game.controller.assaultPlan) {
         const int defender = target->owner;
         sCombatResult result;

@@ -330,7 +330,8 @@ bool cCountryAI::TakeObviousMove(const sMoveOption& option) {
     cJednostkaLadowa& unit = *option.unit;
     const int column = option.col;
     const int row = option.row;
-    if (unit.IsSpotted() && game.controller.showActions) {
+    const bool seenBefore = unit.IsSpotted();
+    if (seenBefore && game.controller.showActions) {
         CentreOn(column, row);
         Pause("Delay/AIMoveBefore");
     }
@@ -342,7 +343,7 @@ bool cCountryAI::TakeObviousMove(const sMoveOption& option) {
     const int fromColumn = unit.column;
     const int fromRow = unit.row;
     const bool arrived = MoveUnit(unit, column, row);
-    Pause("Delay/AIMoveAfter");
+    if ((seenBefore || unit.IsSpotted()) && game.controller.showActions) Pause("Delay/AIMoveAfter");
     if (unit.column == fromColumn && unit.row == fromRow) return false;  // counted by MoveUnit
     if (!arrived) return true;  // stopped short on the way: it moved, but took nothing
     unit.computerOrder = 7;  // HoldCapturedCity

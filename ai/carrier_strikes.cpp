@@ -159,8 +159,10 @@ void cCountryAI::ShowComputerStrike(sCombatResult& result, int column, int row, 
         }
         Pause("Delay/AICombatBefore");
     }
-    Pause("Delay/AICombatAfter");
-    if (shown) ShowCombatResult(result);
+    if (shown) {
+        Pause("Delay/AICombatAfter");
+        ShowCombatResult(result);
+    }
     result.Clear();
     if (game.map && game.map->IsInside(column, row)) {
         GameLockGuard lock(__FILE__, __LINE__);

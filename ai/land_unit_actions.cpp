@@ -39,15 +39,18 @@ bool cCountryAI::AiLevelUpLand(cJednostkaLadowa& unit) {
         Log(L"[AI]: %s - upgrading %s (level up)", country ? country->name : std::wstring(), unit.GetName());
         centre = unit.spottedLevel > 0 && game.controller.showActions;
     }
-    if (centre) CentreOn(unit.column, unit.row);
-    Pause("Delay/AIReplacementBefore");
+    // An unseen unit's level-up is not shown, so nothing waits for it.
+    if (centre) {
+        CentreOn(unit.column, unit.row);
+        Pause("Delay/AIReplacementBefore");
+    }
     {
         GameLockGuard lock(__FILE__, __LINE__);
         ++unit.level;
         unit.SetStrengthPercent(percent);
         unit.SetActionPoints(0);
     }
-    Pause("Delay/AIReplacementAfter");
+    if (centre) Pause("Delay/AIReplacementAfter");
     return true;
 }
 

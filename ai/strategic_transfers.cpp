@@ -62,7 +62,7 @@ bool cCountryAI::StrategicMoveUnit(cJednostkaLadowa& unit, const cCity& city, in
         unit.row = row;
         unit.SetActionPoints(0);
     }
-    Pause("Delay/AIMoveAfter");
+    if (shown) Pause("Delay/AIMoveAfter");
     if (cCountry* owner = unit.GetOwnerCountry())
         owner->ChangeSMP(-unit.OwnerConstants().Int(kSlotStrategicLand + unit.GetType()));
     ++turnCounts.transfers;

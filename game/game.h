@@ -276,7 +276,12 @@ public:
     // the lock, then, without it, polls every 50 ms until the main thread has played the move (state 9
     // again). A stop during the wait plays the rest of the move at once, so that the unit stands on a hex,
     // and unwinds.
+    // The steps the viewing country cannot see are taken at once: the map does not draw an unseen unit, so
+    // animating them would only keep the player waiting.
     void HandComputerMoveToMainThread();
+    // After a step of the unit move: the viewing country's units spot around the unit, or the enemy unit
+    // is spotted by them.
+    void SpotAfterMoveStep(cUnit* unit);
 
     // --- The map screen's input and per-frame work (map_input.cpp, game_frame.cpp) ---
     // The map's mouse callback when no dialog takes the event: the hovered hex, the zoom, and in the

@@ -3,6 +3,7 @@
 
 #include "kit/console.h"
 #include "kit/game_lock.h"
+#include "units/unit.h"
 
 #include "kit/poison.h"
 
@@ -19,6 +20,16 @@ void FinishMove(cGame& game) {
 
 void cGame::HandComputerMoveToMainThread() {
     if (!controller.unitMove.Running() || !map) return;
+    {
+        GameLockGuard lock(__FILE__, __LINE__);
+        sUnitMove& move = controller.unitMove;
+        while (move.Running() && move.unit->spottedLevel == 0) {
+            cUnit* unit = move.unit;
+            move.Step(*this, &controller.moveUndo.hexChanges);
+            SpotAfterMoveStep(unit);
+        }
+        if (!move.Running()) return;
+    }
     // The frame must never see state 10 without the move: the move was set under the lock already.
     SetState(kGameComputerUnitMoving);
     try {

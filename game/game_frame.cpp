@@ -230,6 +230,10 @@ void cGame::AnimateUnitMove(uint32_t nowMs) {
         }
         SetState(state == kGamePlayerUnitMoving ? kGamePlayerTurn : kGameComputerTurn);
     }
+    SpotAfterMoveStep(unit);
+}
+
+void cGame::SpotAfterMoveStep(cUnit* unit) {
     // What the viewing country sees after every step. Nobody views before a human first moves.
     const cCountry* viewing = controller.viewingCountry;
     if (!unit || !viewing || !unit->IsOnMap()) return;
@@ -295,6 +299,8 @@ bool cGame::WalkLandUnit(cJednostkaLadowa& unit, int column, int row, bool showU
         while (controller.unitMove.Step(*this, &controller.moveUndo.hexChanges)) {
         }
     }
-    SleepLogged(TruncToInt(gDelays[kAiMoveAfter]), "jednostka_ladowa", __LINE__);
+    // Only a walk the player saw, at its start or its end, is waited on.
+    if ((showUnit || unit.spottedLevel != 0) && controller.showActions)
+        SleepLogged(TruncToInt(gDelays[kAiMoveAfter]), "jednostka_ladowa", __LINE__);
     return true;
 }

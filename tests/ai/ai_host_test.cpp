@@ -112,6 +112,7 @@ TEST(AiHost, AStopDuringAWaitEndsTheTurnWithEveryUnitOnAHex) {
     for (bool dialog : {false, true}) {
         sStuckGame g;
         cJednostkaLadowa* unit = g.AddLand(1, 0, 0, 7);
+        unit->spottedLevel = 6;  // seen: its walk goes to the frames
         g->PlaceLandUnits();
         g->SetState(kGameComputerTurn);
         sOpenDialogInfo open{7, "cDialogWynikuWalki"};
@@ -151,6 +152,7 @@ TEST(AiHost, TheMainThreadPlaysAHandedMoveStepByStep) {
     CreateGameLock();
     sStuckGame g;
     cJednostkaLadowa* unit = g.AddLand(1, 0, 0, 7);
+    unit->spottedLevel = 6;  // seen: its walk goes to the frames
     g->PlaceLandUnits();
     g->SetState(kGameComputerTurn);
     std::promise<bool> moved;

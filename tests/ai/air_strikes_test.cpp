@@ -279,3 +279,42 @@ TEST(AiAirStrikesAtSea, WhetherTheStrikeIsShownIsSettledBeforeTheBomberFlies) {
         EXPECT_TRUE(CheckAiInvariants(*g, g.ai).empty());
     }
 }
+
+// A strike on a target the player cannot see is shown only when the player's side shot the bomber down: the
+// interception's result would otherwise name the fighters of a side the fog hides.
+TEST(AiAirStrikes, AnUnseenStrikeShowsOnlyTheInterceptionOfThePlayersSide) {
+    const struct {
+        int viewer;  // the country whose player looks on
+        int dialogs;
+    } cases[] = {{2, 1} /* the interceptor's own */, {4, 0} /* a country at peace with both */};
+    for (const auto& c : cases) {
+        sStrikeGame g;
+        SetDelayPreference("Delay/AICombatResult", 500.0f);
+        g->controller.showActions = true;
+        g->controller.viewingCountry = g->CountryById(c.viewer);
+        // The interception's tables: the bomber loses 10 and goes down, the fighter nothing.
+        for (int slot = 262; slot < 262 + 54; ++slot) g->constants.SetInt(slot, 10);
+        SetAirLosses(g->constants, 0);
+        cScenarioConstants& theirs = g->CountryById(2)->constants;
+        g->CountryById(2)->techLevel[kTechAircraft] = 1;
+        theirs.SetFloat(1151, 1.0f);
+        theirs.SetInt(376, 10);
+        g.Bomber(8, 2, 1, 3);
+        cJednostkaLadowa* target = g.Put(2, 14, 2, 2);
+        target->spottedLevel = 0;
+        cJednostkaLotnicza* fighter = g.PutAir(2, 15, 2, 3, kFighter, 10, 10);
+        fighter->SetSupply(30);
+        fighter->spottedLevel = 0;
+        D draws{D::Die(1), D::Die(1), D::Die(1), D::Die(1), D::Die(1), D::Die(1)};
+        cStrikeDrawsScope scope(draws);
+        g.host->calls.clear();
+        CapturedLog log;
+        g.ai.BuildUnitLists();
+        g.ai.AirStrikesOnLand();
+        ASSERT_TRUE(log.Contains(L"Przechwycenie udane, nici z ataku!")) << c.viewer;
+        EXPECT_EQ(std::count_if(g.host->calls.begin(), g.host->calls.end(),
+                                [](const std::wstring& call) { return call.starts_with(L"combat result"); }),
+                  c.dialogs)
+            << c.viewer;
+    }
+}

@@ -184,13 +184,19 @@ TEST(AirWar, FightersEngageFightersFirstAndBombersMayBeIntercepted) {
 
 TEST(AirWar, AFighterShotDownIsRemovedAndTheDialogFollowsTheDelay) {
     using D = cScriptedDraws;
-    for (float delay : {0.0f, 500.0f}) {
+    const struct {
+        float delay;
+        int spotted;  // of the target, as the player sees it
+    } cases[] = {{0.0f, 0}, {500.0f, 0}, {0.0f, 6}, {500.0f, 6}};
+    for (const auto& c : cases) {
+        const float delay = c.delay;
         sAirGame g;
         SetDelayPreference("Delay/AICombatResult", delay);
+        g->controller.showActions = true;
         cJednostkaLotnicza* fighter = g.Plane(1, 8, 2, 1, kFighter, 2, 10);
         fighter->spottedLevel = 0;
         cJednostkaLotnicza* target = g.Plane(2, 14, 2, 2, kFighter, 10, 10);
-        target->spottedLevel = 0;
+        target->spottedLevel = c.spotted;
         // (0 + 0 + 2) - (0 + 1 + 10) -> -4, die 6: the attacker loses 4 and goes down.
         D draws{D::Die(6)};
         g.ai.airDraws = &draws;
@@ -201,8 +207,8 @@ TEST(AirWar, AFighterShotDownIsRemovedAndTheDialogFollowsTheDelay) {
         EXPECT_TRUE(CheckAiInvariants(*g, g.ai).empty()) << delay;
         const bool dialog = std::any_of(g.host->calls.begin(), g.host->calls.end(),
                                         [](const std::wstring& call) { return call.starts_with(L"combat result"); });
-        // Shown whenever the delay asks for it, seen or not.
-        EXPECT_EQ(dialog, delay != 0.0f) << delay;
+        // Shown when the delay asks for it and the player sees the fight: an unseen one would name hidden units.
+        EXPECT_EQ(dialog, delay != 0.0f && c.spotted != 0) << delay << " " << c.spotted;
     }
 }
 

@@ -152,10 +152,13 @@ TEST(AttackExecution, CombatDialogsOnlyWithADelayAndThePlayerWatching) {
     const struct {
         float delay;
         bool seen;
-        int dialogs;  // the bombardment's whether seen or not; the strike's and the assault's only when seen
-    } cases[] = {{0.0f, true, 0}, {0.0f, false, 0}, {-1.0f, true, 3}, {2000.0f, false, 1}};
+        int dialogs;  // the bombardment's, the strike's and the assault's, only when seen
+    } cases[] = {{0.0f, true, 0}, {0.0f, false, 0}, {-1.0f, true, 3}, {2000.0f, false, 0}};
     for (const auto& c : cases) {
         sStrikeGame g;
+        for (const char* key : {"Delay/AIMoveBefore", "Delay/AIMoveBetween", "Delay/AIMoveAfter", "Delay/AICombatBefore",
+                                "Delay/AICombatAfter"})
+            SetDelayPreference(key, 300.0f);
         SetDelayPreference("Delay/AICombatResult", c.delay);
         g->map->GetHex(kColumn, kRow).seaNode = 1;
         g.target->spottedLevel = c.seen ? 6 : 0;
@@ -166,6 +169,13 @@ TEST(AttackExecution, CombatDialogsOnlyWithADelayAndThePlayerWatching) {
         g.host->calls.clear();
         EXPECT_TRUE(plan.ExecuteAttack(g.ai));
         EXPECT_EQ(g.CombatDialogs(), c.dialogs) << c.delay << " " << c.seen;
+        // An unseen attack keeps nobody waiting; a seen one waits as long as the preferences say.
+        std::vector<std::wstring> sleeps = g.host->calls;
+        std::erase_if(sleeps, [](const std::wstring& call) { return !call.starts_with(L"sleep"); });
+        if (!c.seen) {
+            EXPECT_TRUE(sleeps.empty()) << c.delay;
+        }
+        for (const std::wstring& sleep : sleeps) EXPECT_TRUE(sleep.ends_with(L" 300")) << sleep;
         // The target hex is marked while the attack is shown and unmarked after.
         EXPECT_EQ(g->map->GetHex(kColumn, kRow).highlightBits & 2, 0);
     }

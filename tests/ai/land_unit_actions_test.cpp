@@ -1,5 +1,5 @@
-// The computer's level-up of a land unit: through the hint, paid, shown only when seen, sleeping without the
-// lock, and a refusal counted.
+// The computer's level-up of a land unit: through the hint, paid, shown and waited on only when seen, sleeping
+// without the lock, and a refusal counted.
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -45,10 +45,10 @@ TEST(AiLevelUpLand, ASeenUnitIsShownAndRaisedBetweenTheSleeps) {
         EXPECT_EQ(unit->GetActionPoints(), 0);
         EXPECT_NEAR(g->CountryById(1)->productionPoints, 6.8, 1e-4);
         EXPECT_EQ(unit->reachableHexes.size(), 1u);  // the computer's order keeps the range
+        // What the player does not see does not keep the player waiting.
         std::vector<std::wstring> expected;
-        if (c.centred) expected.push_back(L"centre 4,2");
-        expected.push_back(L"sleep Delay/AIReplacementBefore 100");
-        expected.push_back(L"sleep Delay/AIReplacementAfter 100");
+        if (c.centred)
+            expected = {L"centre 4,2", L"sleep Delay/AIReplacementBefore 100", L"sleep Delay/AIReplacementAfter 100"};
         std::vector<std::wstring> calls = g.Calls();
         std::erase_if(calls, [](const std::wstring& call) { return !call.starts_with(L"centre") && !call.starts_with(L"sleep"); });
         EXPECT_EQ(calls, expected) << c.spotted << " " << c.showActions;

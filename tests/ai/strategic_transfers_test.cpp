@@ -145,3 +145,27 @@ TEST(StrategicTransfers, AMoveOntoAHeldHexIsRefusedAndCounted) {
     // A unit the player sees is shown: centred before and after, with the delays.
     EXPECT_EQ(g.host->calls.front(), L"centre 0,3");
 }
+
+// The transfers are the computer's moves of unseen units: they are neither shown nor waited on, and a unit the
+// player does see is shown with every pause.
+TEST(StrategicTransfers, OnlyASeenTransferIsShownAndWaitedOn) {
+    for (int spotted : {0, 6}) {
+        sTransferGame g;
+        for (const char* key : {"Delay/AIMoveBefore", "Delay/AIMoveBetween", "Delay/AIMoveAfter"})
+            SetDelayPreference(key, 100.0f);
+        g->CountryById(1)->strategicMovementPoints = 10 * g.cost;
+        g->controller.showActions = true;
+        g.spare[0]->spottedLevel = spotted;
+        g.ai.BuildUnitLists();
+        EXPECT_TRUE(g.ai.StrategicMoveUnit(*g.spare[0], *g.front, 1, 1));
+        EXPECT_EQ(g->map->GetHex(1, 1).unit, g.spare[0]);
+        std::vector<std::wstring> calls = g.host->calls;
+        std::erase_if(calls, [](const std::wstring& call) { return !call.starts_with(L"centre") && !call.starts_with(L"sleep"); });
+        std::vector<std::wstring> expected;
+        if (spotted != 0)
+            expected = {L"centre 0,3", L"sleep Delay/AIMoveBefore 100", L"sleep Delay/AIMoveBetween 100", L"centre 1,1",
+                        L"sleep Delay/AIMoveBetween 100", L"sleep Delay/AIMoveAfter 100"};
+        EXPECT_EQ(calls, expected) << spotted;
+        for (float& delay : gDelays) delay = 1000.0f;
+    }
+}

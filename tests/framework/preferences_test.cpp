@@ -91,6 +91,8 @@ TEST(Preferences, ShippedFileReloadsUnchanged) {
     // A newcomer sees the front from the start: the borders of control and the controllers' colours.
     EXPECT_EQ(gBorderMode, 1);
     EXPECT_EQ(gOwnershipMode, 1);
+    // A newcomer plays under the fog of war, with the range a game without Settings.ini has.
+    EXPECT_EQ(gFogOfWar, 3);
     ASSERT_TRUE(Settings::SaveZoom());
     EXPECT_EQ(ReadBytes(f.path), Shipped());
 }

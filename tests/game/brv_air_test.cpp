@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "europe_probe.h"
+#include "fog_game_folder.h"
 #include "test_support.h"
 
 using namespace europe_probe;
@@ -95,8 +96,9 @@ TEST(BrvAir, ReconnaissanceOfSeaZones) {
     // Over the Central Baltic Poland Fighter 1 covers the zone.
     EXPECT_EQ(Value(Probe("recon air:2 66,40 --seed 1").out, "interceptor"), "Poland Fighter 1");
     // Germany Tactical Bomber 1 over Gdynia: the land hex first, then the port, where the Polish Navy lies.
-    // Under the shipped fog of war the flight sees the ship on some rolls only: seed 1 does, seed 2 not.
-    const sToolRun port = Probe("recon air:5 65,47 --seed 1");
+    // Without the fog of war every ship in reach is seen.
+    const cFogGameFolder noFog(0);
+    const sToolRun port = Probe("recon air:5 65,47 --seed 2", noFog.Path());
     ASSERT_EQ(port.code, 0) << port.err;
     const size_t zone = port.out.find("\nsea_zone=70 Gdynia\n");
     ASSERT_NE(zone, std::string::npos) << port.out;
@@ -104,10 +106,15 @@ TEST(BrvAir, ReconnaissanceOfSeaZones) {
     const std::string portBlock = port.out.substr(zone + 1);
     EXPECT_EQ(Value(portBlock, "interceptor"), "none") << port.out;
     EXPECT_EQ(Value(portBlock, "ships_seen"), "1") << port.out;
-    EXPECT_EQ(Probe("recon air:5 65,47 --seed 1").out, port.out);
-    const std::string missed = Probe("recon air:5 65,47 --seed 2").out;
-    ASSERT_NE(missed.find("\nsea_zone=70 Gdynia\n"), std::string::npos) << missed;
-    EXPECT_EQ(Value(missed.substr(missed.find("\nsea_zone=70 Gdynia\n") + 1), "ships_seen"), "0") << missed;
+    EXPECT_EQ(Probe("recon air:5 65,47 --seed 2", noFog.Path()).out, port.out);
+    // Under the shipped fog the flight spots the fleet by the zone's chance: this seed's draw misses, the
+    // next one's finds it.
+    for (const auto& [seed, seen] : {std::pair{"2", "0"}, std::pair{"1", "1"}}) {
+        const std::string shipped = Probe(std::string("recon air:5 65,47 --seed ") + seed).out;
+        const size_t at = shipped.find("\nsea_zone=70 Gdynia\n");
+        ASSERT_NE(at, std::string::npos) << shipped;
+        EXPECT_EQ(Value(shipped.substr(at + 1), "ships_seen"), seen) << seed << "\n" << shipped;
+    }
     // The North Atlantic lies beyond the fighter's range.
     const sToolRun far = Probe("recon air:2 5,22");
     EXPECT_EQ(far.code, 4);

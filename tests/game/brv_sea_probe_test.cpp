@@ -5,20 +5,24 @@
 #include <filesystem>
 #include <string>
 
+#include "fog_game_folder.h"
 #include "game_test_support.h"
 #include "test_support.h"
 
 namespace {
 
-sToolRun Probe(const std::string& arguments) {
-    return RunBrv("probe data/scenarios/Europe1939 " + arguments, BRV_GAME_DIR);
+sToolRun Probe(const std::string& arguments, const std::string& folder = BRV_GAME_DIR) {
+    return RunBrv("probe data/scenarios/Europe1939 " + arguments, folder);
 }
 
 bool Has(const std::string& out, const std::string& line) { return out.find(line + "\n") != std::string::npos; }
 
 TEST(BrvSeaProbe, ScapaFlowAsItsOwnerAndAsAnotherCountrySeesIt) {
     if (!std::filesystem::exists(std::string(BRV_TOOLS_DIR) + "/brv")) GTEST_SKIP() << "brv is not built";
-    const sToolRun own = Probe("seanode 45 --viewer 1");
+    // The detection chance is whole only without the fog of war; the shipped fog leaves the zone's own.
+    EXPECT_TRUE(Has(Probe("seanode 45 --viewer 1").out, "node=45 type=0 size=6/6 viewer=1 chance=50"));
+    const cFogGameFolder noFog(0);
+    const sToolRun own = Probe("seanode 45 --viewer 1", noFog.Path());
     ASSERT_EQ(own.code, 0) << own.err;
     // The shipped fog of war: the port's own detection chance, not the whole of it.
     EXPECT_TRUE(Has(own.out, "node=45 type=0 size=6/6 viewer=1 chance=50")) << own.out;

@@ -10,8 +10,9 @@ namespace europe_probe {
 
 inline bool Built() { return std::filesystem::exists(std::string(BRV_TOOLS_DIR) + "/brv"); }
 
-inline sToolRun Probe(const std::string& arguments) {
-    return RunBrv("probe data/scenarios/Europe1939 " + arguments, BRV_GAME_DIR);
+// In the built game folder, or in another (one with a fog of war of its own, say).
+inline sToolRun Probe(const std::string& arguments, const std::string& folder = BRV_GAME_DIR) {
+    return RunBrv("probe data/scenarios/Europe1939 " + arguments, folder);
 }
 
 // The value of "key=" in the line that starts with it; empty when there is none.

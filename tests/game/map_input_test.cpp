@@ -6,6 +6,7 @@
 #include <array>
 #include <atomic>
 #include <chrono>
+#include <optional>
 #include <thread>
 
 #include "framework/hint.h"
@@ -378,6 +379,7 @@ TEST(PausedGame, HoldsTheTurnAndNoComputerMoveWaitsForItsFrames) {
     cJednostkaLadowa* unit = game.AddLand(2, 4, 3, 7);
     unit->SetActionPoints(3);
     unit->SetStartingActionPoints(3);
+    unit->spottedLevel = 6;  // seen: its walk goes to the frames
     game->map->GetHex(4, 3).unit = unit;
     gDelays[6] = 5;
     gDelays[7] = 0;
@@ -717,6 +719,7 @@ TEST_F(MapInput, DelayZeroMovesOneHexPerFrame) {
 TEST_F(MapInput, AComputerTurnOnTheWorkerMovesAUnitThroughThePumpAndResumes) {
     CreateGameLock();
     cJednostkaLadowa* unit = Unit(2, 4, 3, 3);
+    unit->spottedLevel = 6;  // seen: its walk goes to the frames
     game->controller.viewingCountry = nullptr;  // no human has moved: nobody views
     gDelays[6] = 5;
     game->SetState(kGameComputerTurn);
@@ -789,4 +792,71 @@ TEST_F(MapInput, TheManagersChoiceIsFoundAgainByIdAndDeployedOnAMarkedHex) {
             EXPECT_EQ(game->map->GetHex(c.column, c.row).highlightBits & ~1, 0);
         }
     }
+}
+
+namespace {
+
+// Plays the computer's walk as the program does, through the hand-off to the frames, and notes where the
+// unit stood when the frames were first asked for; the frames then "stand", so the rest plays at once.
+class cHandOffHost : public cRecordingHost {
+public:
+    void PlayComputerMove(sUnitMove&) override { CurrentGame()->HandComputerMoveToMainThread(); }
+    bool FramesPaused() override {
+        if (!handedAt && CurrentGame()->controller.unitMove.unit) {
+            const cUnit& unit = *CurrentGame()->controller.unitMove.unit;
+            handedAt = sHexCoord{unit.column, unit.row};
+        }
+        return true;
+    }
+    std::optional<sHexCoord> handedAt;
+};
+
+}  // namespace
+
+// The map never draws a unit the player cannot see: its walk is not animated, so the player does not wait for
+// it, and a walk that comes into sight is animated from the step where it is seen.
+TEST(ComputerWalk, OnlyTheStepsThePlayerSeesAreHandedToTheFrames) {
+    const struct {
+        const char* what;
+        int fog;
+        int watcherColumn, watcherRow;  // the player's unit
+        std::optional<sHexCoord> handedAt;
+    } cases[] = {
+        {"unseen all the way", 1, 0, 3, std::nullopt},
+        {"no fog of war: the whole walk", 0, 0, 3, sHexCoord{4, 3}},
+        {"comes into sight on the way", 2, 5, 0, sHexCoord{4, 1}},
+    };
+    const int savedFog = gFogOfWar;
+    const auto savedDelays = gDelays;
+    CreateGameLock();
+    for (const auto& c : cases) {
+        auto recorder = std::make_unique<cHandOffHost>();
+        cHandOffHost* host = recorder.get();
+        sCodeGame game(std::move(recorder));
+        game->relations.SetWar(1, 2, true);
+        game->relations.SetWar(2, 1, true);
+        for (auto& country : game->countries)
+            for (int slot = 95; slot <= 102; ++slot) country->constants.SetInt(slot, 1);
+        gFogOfWar = c.fog;
+        gDelays.fill(0.0f);
+        cJednostkaLadowa* watcher = game.AddLand(1, c.watcherColumn, c.watcherRow, 1);
+        game->map->GetHex(c.watcherColumn, c.watcherRow).unit = watcher;
+        cJednostkaLadowa* unit = game.AddLand(2, 4, 3, 2);
+        unit->SetActionPoints(3);
+        unit->SetStartingActionPoints(3);
+        unit->spottedLevel = c.fog == 0 ? 6 : 0;
+        game->map->GetHex(4, 3).unit = unit;
+        game->controller.viewingCountry = game->CountryById(1);
+        game->SetState(kGameComputerTurn);
+        unit->ComputeMoveRange(true);
+        EXPECT_TRUE(game->WalkLandUnit(*unit, 4, 0, unit->spottedLevel != 0)) << c.what;
+        EXPECT_EQ(host->handedAt, c.handedAt) << c.what;
+        EXPECT_EQ(game->GetState(), kGameComputerTurn) << c.what;
+        EXPECT_EQ(game->map->GetHex(4, 0).unit, unit) << c.what;
+        EXPECT_EQ(game->map->GetHex(4, 3).unit, nullptr) << c.what;
+        EXPECT_EQ(unit->spottedLevel != 0, c.handedAt.has_value()) << c.what;
+    }
+    DestroyGameLock();
+    gFogOfWar = savedFog;
+    gDelays = savedDelays;
 }
