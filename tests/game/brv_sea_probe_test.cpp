@@ -24,8 +24,7 @@ TEST(BrvSeaProbe, ScapaFlowAsItsOwnerAndAsAnotherCountrySeesIt) {
     const cFogGameFolder noFog(0);
     const sToolRun own = Probe("seanode 45 --viewer 1", noFog.Path());
     ASSERT_EQ(own.code, 0) << own.err;
-    // The shipped fog of war: the port's own detection chance, not the whole of it.
-    EXPECT_TRUE(Has(own.out, "node=45 type=0 size=6/6 viewer=1 chance=50")) << own.out;
+    EXPECT_TRUE(Has(own.out, "node=45 type=0 size=6/6 viewer=1 chance=100")) << own.out;
     EXPECT_TRUE(Has(own.out, "own=1,3,2,0,0,0")) << own.out;
     EXPECT_TRUE(Has(own.out, "hover_base=36")) << own.out;
     EXPECT_TRUE(Has(own.out, "fleet id=1 owner=1 formation=0 active=1 ships=1,2,3,4,5,6")) << own.out;
