@@ -185,6 +185,33 @@ TEST(ScenarioEvents, AProblemNamesTheFileAndLineAndNothingIsWritten) {
     EXPECT_NE(run.output.find("events/missing.xml: cannot be read"), std::string::npos) << run.output;
 }
 
+// A landing goes ashore only on an enemy's coast, so the event that lands troops asks for one in its condition:
+// Torch's landing at Casablanca, whoever held it, is refused; asking that France hold it at war with Britain
+// lets the same landing pass.
+TEST(ScenarioEvents, ALandingAsksForAnEnemyCoastInItsCondition) {
+    const std::string landing = "SeaNode.AddLandingLandUnit\" param0=\"14\" param1=\"45\" param2=\"1\" param3=\"3\" "
+                                "param4=\"2\" param5=\"100\" param6=\"7\" param7=\"104\"";
+    const std::string atPeace = "param0=\"1\" param1=\"2\"/>\n        <operator value=\"equals\"/>\n"
+                                "        <rightOperand constValue=\"0\"/>";
+    std::string atWar = atPeace;
+    atWar.replace(atWar.rfind('0'), 1, "1");
+    {
+        sWorkspace work;
+        work.Replace("events/forces.xml", kTorchConvoy, landing);
+        const sRun run = work.Run();
+        EXPECT_EQ(run.code, 1);
+        EXPECT_NE(run.output.find("events/forces.xml:640: SeaNode.AddLandingLandUnit lands on 7,104, but the event's "
+                                  "condition does not ask that a country at war with 1 hold it"),
+                  std::string::npos)
+            << run.output;
+    }
+    sWorkspace work;
+    work.Replace("events/forces.xml", kTorchConvoy, landing);
+    work.Replace("events/forces.xml", atPeace, atWar);
+    const sRun run = work.Run();
+    EXPECT_EQ(run.code, 0) << run.output;
+}
+
 TEST(ScenarioEvents, AListedFileWithoutEventsIsWarnedOfAndStillCopied) {
     sWorkspace work;
     WriteBytes((work.source / "events" / "empty.xml").string(), "<?xml version=\"1.0\" encoding=\"UTF-8\"?>\n");
