@@ -1566,6 +1566,47 @@ void CheckEffectPlaces(const sEventEffect& effect, const std::string& where, con
     if (m == L"Hex.SetFortLevel" && whole(2, value) && (value < 0 || value > 9)) problem("sets a fort level outside 0-9");
 }
 
+// A landing is refused on any coast but an enemy's: an event that lands troops asks in its condition's `and`
+// that a country at war with them hold the target hex, or the fleet may wait offshore for the rest of the war.
+void CheckLandingConditions(const sEvent& event, const std::string& file, cProblems& problems) {
+    auto whole = [](double value, int& out) {
+        if (!IsGivenReal(value) || value != std::trunc(value) || std::fabs(value) > 1e9) return false;
+        out = static_cast<int>(value);
+        return true;
+    };
+    // The methods' readings the condition's `and` asks to be 1.
+    std::vector<const sEventOperand*> holds;
+    if (!event.condition.isOr)
+        for (const sEventExpression& e : event.condition.expressions)
+            if (e.op.value == L"equals" && e.right.method.empty() && e.right.constValue == 1) holds.push_back(&e.left);
+    for (const sEventOption& option : event.options)
+        for (const sEventEffect& effect : option.effects) {
+            int owner = 0, column = 0, row = 0;
+            if (effect.method != L"SeaNode.AddLandingLandUnit" || !whole(effect.param[2], owner) ||
+                !whole(effect.param[6], column) || !whole(effect.param[7], row))
+                continue;
+            bool asked = false;
+            for (const sEventOperand* hex : holds) {
+                int c = 0, r = 0, holder = 0;
+                if (hex->method != L"Hex.ControlledByCountry" || !whole(hex->param[0], c) || !whole(hex->param[1], r) ||
+                    !whole(hex->param[2], holder) || c != column || r != row)
+                    continue;
+                for (const sEventOperand* war : holds) {
+                    int a = 0, b = 0;
+                    if (war->method == L"Country.HasWarWithCountry" && whole(war->param[0], a) && whole(war->param[1], b) &&
+                        ((a == owner && b == holder) || (a == holder && b == owner)))
+                        asked = true;
+                }
+            }
+            if (!asked)
+                problems.Add(file + ":" + std::to_string(effect.line),
+                             "SeaNode.AddLandingLandUnit lands on " + std::to_string(column) + "," + std::to_string(row) +
+                                 ", but the event's condition does not ask that a country at war with " +
+                                 std::to_string(owner) + " hold it (Hex.ControlledByCountry and Country.HasWarWithCountry "
+                                 "equal to 1); a landing on any other coast is refused");
+        }
+}
+
 // The scenario's event files (source/events/, in the order of its files.txt): each must be well-formed, every
 // expression and effect valid with every parameter naming something of the scenario, every event of a
 // real country with a unique ID, real dates and options whose chances add up to more than 0. A source
@@ -1632,6 +1673,7 @@ void ReadEventFiles(const std::string& source, const std::string& scenario, cons
                     problems.Add(where, "event ID " + std::to_string(event.eventID) + " lies outside 0-40000");
                 // The game's own check, with the places the game would name.
                 for (const std::wstring& fault : setCheck.Check(file, event)) problems.Add(where, Narrow(fault));
+                CheckLandingConditions(event, file, problems);
                 if (world.placeholders.count(event.countryID)) problems.Add(where, "the event's country is the placeholder");
                 for (const sEventDate* date : {&event.beginDate, &event.endDate})
                     if (date->IsSet() && (date->year < 1900 || date->year > 2100))

@@ -43,10 +43,11 @@ TEST(BrvEvents, EuropeUsesEveryMethodWithAHandler) {
     if (!BrvBuilt()) GTEST_SKIP() << "brv is not built";
     sToolRun run = RunBrv("events data/scenarios/Europe1939 --coverage", BRV_GAME_DIR);
     ASSERT_EQ(run.code, 0) << run.err;
-    // Troops put aboard without orders never land, so the scenario sends every fleet of troops to a port.
-    EXPECT_NE(run.out.find("\ncoverage operands=54 of=55 effects=107 of=113\n"
+    // Troops put aboard without orders never land, and Torch's coast is a neutral's, which refuses a landing:
+    // the scenario sends every fleet of troops to a port.
+    EXPECT_NE(run.out.find("\ncoverage operands=54 of=55 effects=106 of=113\n"
                            "unused_operand=Country.WyswietlZajebisteOkienko\n"
-                           "unused_effect=SeaNode.AddLandUnit\n"
+                           "unused_effect=SeaNode.AddLandUnit\nunused_effect=SeaNode.AddLandingLandUnit\n"
                            "unused_effect=Commander.SetLevel\nunused_effect=Commander.ChangeLevel\n"
                            "unused_effect=Hex.AddRailroads\nunused_effect=Hex.RemoveRailroads\n"
                            "unused_effect=Hex.AddLandUnitAndPassControlOverHexIfEmpty\n"),

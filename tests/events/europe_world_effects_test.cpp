@@ -1,6 +1,6 @@
 // The world effects of Europe 1939's own events on the shipped scenario: every option of every event keeps the
-// game's invariants and a save of the result loads; the Baltic states, Bessarabia, the Yugoslav partisans and
-// Dunkirk do what their events say.
+// game's invariants and a save of the result loads; the Baltic states, Bessarabia, the Yugoslav partisans,
+// Dunkirk, the Afrika Korps and Operation Torch do what their events say.
 #include <gtest/gtest.h>
 
 #include <filesystem>
@@ -9,8 +9,10 @@
 #include <vector>
 
 #include "countries/country.h"
+#include "countries/country_types.h"
 #include "events/event_manager.h"
 #include "events/world_effects.h"
+#include "game/country_operations.h"
 #include "game/sim_harness.h"
 #include "kit/game_lock.h"
 #include "kit/helpers.h"
@@ -169,7 +171,7 @@ TEST(EuropeWorldEffects, EveryFleetOfTroopsAnEventMakesSailsToPutThemAshore) {
                     }
                 }
         }
-    EXPECT_GE(seen.size(), 3u);  // the Afrika Korps by either option, the landing at Casablanca
+    EXPECT_GE(seen.size(), 3u);  // the Afrika Korps by either option, the convoy to Casablanca
 }
 
 // The Afrika Korps sails from the Strait of Sicily for Tripoli, whichever option Berlin takes.
@@ -188,4 +190,67 @@ TEST(EuropeWorldEffects, TheAfrikaKorpsSailsForTripoli) {
         EXPECT_EQ(g.seaGraph.Node(fleet->aiDestinationNode).name, L"Tripoli") << option;
         EXPECT_EQ(e.Broken(), std::vector<std::wstring>{}) << option;
     }
+}
+
+// Torch comes only to a France out of the war and at peace with Britain, whose coast refuses a landing: French
+// North Africa comes over first, its garrisons leave for France's reserve, and the corps off Morocco sails into
+// Casablanca, now a British port. Corsica stays French.
+TEST(EuropeWorldEffects, OperationTorchBringsFrenchNorthAfricaOverAndSailsIntoCasablanca) {
+    struct sCase {
+        const char* what;
+        bool armistice;
+        int casablanca;  // its controller
+        bool fires;
+    };
+    for (const sCase& c : {sCase{"France fights beside Britain", false, 2, false},
+                           {"Vichy holds Casablanca", true, 2, true},
+                           {"Germany holds Casablanca", true, 4, false}}) {
+        EuropeGame e;
+        if (c.armistice) {
+            GameLockGuard lock(__FILE__, __LINE__);
+            MakePeace(*e.G().countries.ById(2), e.G(), true);
+        }
+        e.Hex(7, 104).SetController(*e.G().map, c.casablanca);
+        EXPECT_EQ(e.Event(1307).condition.Evaluate(e.G()), c.fires) << c.what;
+    }
+
+    EuropeGame e;
+    cGame& g = e.G();
+    {
+        GameLockGuard lock(__FILE__, __LINE__);
+        MakePeace(*g.countries.ById(2), g, true);
+    }
+    auto frenchInAfrica = [&] {
+        int n = 0;
+        for (const cJednostkaLadowa* unit : g.units.landUnits)
+            n += unit->owner == 2 && unit->column >= 3 && unit->column <= 49 && unit->row >= 93;
+        return n;
+    };
+    ASSERT_GE(frenchInAfrica(), 3);  // Casablanca, Algiers, Tunis
+    const int french = e.UnitsOf(2);
+    e.RunOption(1307, 1);
+    EXPECT_EQ(frenchInAfrica(), 0);
+    EXPECT_EQ(e.UnitsOf(2), french) << "the garrisons went to the reserve, none was lost";
+    for (int column = 3; column <= 49; ++column)
+        for (int row = 93; row < g.map->GetHeight(); ++row) {
+            const sHex& hex = e.Hex(column, row);
+            if (!hex.IsWater()) {
+                EXPECT_NE(hex.controller, 2) << column << "," << row;
+            }
+        }
+    for (const auto& [column, row] : {std::pair{7, 104}, {31, 95}, {47, 95}}) {
+        EXPECT_EQ(e.Hex(column, row).controller, 1) << column << "," << row;
+        EXPECT_EQ(e.Hex(column, row).owner, 1) << column << "," << row;
+    }
+    EXPECT_EQ(e.Hex(44, 80).controller, 2);  // Corsica
+
+    ASSERT_EQ(g.units.landUnitsOnTransports.size(), 1u);
+    const cJednostkaLadowa* corps = g.units.landUnitsOnTransports.front();
+    EXPECT_EQ(corps->GetName(), L"Western Task Force");
+    EXPECT_EQ(corps->owner, 1);
+    const cFleet* fleet = corps->transporter->fleet;
+    EXPECT_EQ(g.seaGraph.Node(fleet->node).name, L"Atlantic off Morocco");
+    EXPECT_EQ(fleet->aiOrder, FLEET_AI_TRANSPORT);
+    EXPECT_EQ(g.seaGraph.Node(fleet->aiDestinationNode).name, L"Casablanca");
+    EXPECT_EQ(e.Broken(), std::vector<std::wstring>{});
 }

@@ -16,6 +16,10 @@ namespace fs = std::filesystem;
 
 const fs::path kSource = fs::path(BRV_SOURCE_DIR) / "data" / "scenarios" / "Europe1939";
 const fs::path kBuilt = fs::path(BRV_GAME_DIR) / "data" / "scenarios" / "Europe1939";
+// The Torch convoy's method and parameters, which the landing cases rewrite.
+constexpr const char* kTorchConvoy =
+    "SeaNode.AddLandUnitWithDest\" param0=\"14\" param1=\"44\" param2=\"1\" param3=\"3\" param4=\"2\" param5=\"100\" "
+    "param6=\"67\" param7=\"3\"";
 
 struct sRun {
     int code = 0;
@@ -138,13 +142,16 @@ TEST(ScenarioEvents, AProblemNamesTheFileAndLineAndNothingIsWritten) {
     } places[] = {
         {"events/forces.xml", "param0=\"-1\" param1=\"-1\" param2=\"1\" param3=\"1\"",
          "param0=\"26\" param1=\"54\" param2=\"1\" param3=\"1\"", "Hex.AddLandUnit puts a unit on the sea hex 26,54"},
-        {"events/forces.xml", "param6=\"7\" param7=\"104\"", "param6=\"66\" param7=\"62\"",
+        // No event of the scenario lands troops: the convoy to Casablanca made into landings.
+        {"events/forces.xml", kTorchConvoy,
+         "SeaNode.AddLandingLandUnit\" param0=\"14\" param1=\"45\" param2=\"1\" param3=\"3\" param4=\"2\" "
+         "param5=\"100\" param6=\"66\" param7=\"62\"",
          "SeaNode.AddLandingLandUnit lands on 66,62, which is no coast"},
         {"events/forces.xml", "param0=\"25\" param1=\"44\" param2=\"4\"", "param0=\"25\" param1=\"41\" param2=\"4\"",
          "SeaNode.AddLandUnitWithDest embarks troops on ship type 41, which carries none"},
         // Troops aboard with no mission the computer ends stay at sea all war.
         {"events/forces.xml", "SeaNode.AddLandUnitWithDest\" param0=\"25\"", "SeaNode.AddLandUnit\" param0=\"25\"",
-         "forces.xml:534: SeaNode.AddLandUnit puts its troops in a fleet without orders"},
+         "forces.xml:535: SeaNode.AddLandUnit puts its troops in a fleet without orders"},
         {"events/forces.xml", "param6=\"96\" param7=\"3\"", "param6=\"96\" param7=\"0\"",
          "SeaNode.AddLandUnitWithDest gives its fleet order 0, under which the computer never unloads it"},
         {"events/forces.xml", "param6=\"96\" param7=\"3\"", "param6=\"96\" param7=\"1\"",
@@ -153,7 +160,9 @@ TEST(ScenarioEvents, AProblemNamesTheFileAndLineAndNothingIsWritten) {
          "SeaNode.AddLandUnitWithDest sends its fleet to sea node 26, which is no port to unload in"},
         {"events/forces.xml", "param0=\"25\" param1=\"44\" param2=\"4\"", "param0=\"25\" param1=\"45\" param2=\"4\"",
          "SeaNode.AddLandUnitWithDest sails on ship type 45, which the computer unloads only in an invasion"},
-        {"events/forces.xml", "param0=\"14\" param1=\"45\"", "param0=\"14\" param1=\"44\"",
+        {"events/forces.xml", kTorchConvoy,
+         "SeaNode.AddLandingLandUnit\" param0=\"14\" param1=\"44\" param2=\"1\" param3=\"3\" param4=\"2\" "
+         "param5=\"100\" param6=\"7\" param7=\"104\"",
          "SeaNode.AddLandingLandUnit lands troops from cargo ships, which only unload in a port"},
         {"events/directives.xml", "param0=\"4\" param1=\"27\" param2=\"56\" param3=\"1\"",
          "param0=\"4\" param1=\"29\" param2=\"62\" param3=\"1\"", "AI.AddPortForObligatoryInvasion names 29,62, which is no port"},
@@ -174,6 +183,33 @@ TEST(ScenarioEvents, AProblemNamesTheFileAndLineAndNothingIsWritten) {
     const sRun run = work.Run();
     EXPECT_EQ(run.code, 1);
     EXPECT_NE(run.output.find("events/missing.xml: cannot be read"), std::string::npos) << run.output;
+}
+
+// A landing goes ashore only on an enemy's coast, so the event that lands troops asks for one in its condition:
+// Torch's landing at Casablanca, whoever held it, is refused; asking that France hold it at war with Britain
+// lets the same landing pass.
+TEST(ScenarioEvents, ALandingAsksForAnEnemyCoastInItsCondition) {
+    const std::string landing = "SeaNode.AddLandingLandUnit\" param0=\"14\" param1=\"45\" param2=\"1\" param3=\"3\" "
+                                "param4=\"2\" param5=\"100\" param6=\"7\" param7=\"104\"";
+    const std::string atPeace = "param0=\"1\" param1=\"2\"/>\n        <operator value=\"equals\"/>\n"
+                                "        <rightOperand constValue=\"0\"/>";
+    std::string atWar = atPeace;
+    atWar.replace(atWar.rfind('0'), 1, "1");
+    {
+        sWorkspace work;
+        work.Replace("events/forces.xml", kTorchConvoy, landing);
+        const sRun run = work.Run();
+        EXPECT_EQ(run.code, 1);
+        EXPECT_NE(run.output.find("events/forces.xml:640: SeaNode.AddLandingLandUnit lands on 7,104, but the event's "
+                                  "condition does not ask that a country at war with 1 hold it"),
+                  std::string::npos)
+            << run.output;
+    }
+    sWorkspace work;
+    work.Replace("events/forces.xml", kTorchConvoy, landing);
+    work.Replace("events/forces.xml", atPeace, atWar);
+    const sRun run = work.Run();
+    EXPECT_EQ(run.code, 0) << run.output;
 }
 
 TEST(ScenarioEvents, AListedFileWithoutEventsIsWarnedOfAndStillCopied) {
