@@ -3,7 +3,9 @@
 #include "ai/country_ai.h"
 
 #include <algorithm>
+#include <map>
 #include <set>
+#include <utility>
 #include <vector>
 
 #include "countries/country.h"
@@ -188,6 +190,17 @@ void cCountryAI::OrganisePatrols() {
         if (fleet->aiOrder == FLEET_AI_FREE) total += fleet->SumShipHp();
     patrolShare = total / static_cast<int>(zones.size());
 
+    // A fleet with no way to its zone (another sea, a strait the enemy holds) would ask for it every impulse
+    // and never sail: its ships take the next zone of the list they can reach, or stay free.
+    std::map<std::pair<int, int>, bool> ways;
+    const auto canSail = [&](const cFleet& fleet, int target) {
+        if (fleet.node == target) return true;
+        const auto [way, fresh] = ways.try_emplace({fleet.node, target}, false);
+        std::vector<int> path;
+        if (fresh && game.map && game.seaGraph.IsValidId(fleet.node))
+            way->second = game.seaGraph.FindPath(fleet.node, target, country->id, true, path, *game.map);
+        return way->second;
+    };
     size_t zone = 0;
     int running = 0;
     for (cJednostkaMorska* ship : ships) {
@@ -198,6 +211,15 @@ void cCountryAI::OrganisePatrols() {
             continue;
         }
         if (ship->fleet->aiOrder != FLEET_AI_FREE) continue;
+        if (!canSail(*ship->fleet, zones[zone].a)) {
+            // Out of the walk: the share is counted by the ships that sail the walk's own zone.
+            for (size_t next = 1; next < zones.size(); ++next)
+                if (const int other = zones[(zone + next) % zones.size()].a; canSail(*ship->fleet, other)) {
+                    ship->assignedSeaZone = other;
+                    break;
+                }
+            continue;
+        }
         ship->assignedSeaZone = zones[zone].a;
         running += ship->hitPoints;
         if (running > patrolShare && zone + 1 < zones.size()) {

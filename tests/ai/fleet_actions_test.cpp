@@ -221,6 +221,40 @@ TEST(FleetAi, PatrolsShareTheFreeShipsOutByHitPoints) {
     g->units.navalUnits.pop_back();
 }
 
+TEST(FleetAi, AFleetPatrolsOnlyZonesItCanSailTo) {
+    sIslandGame g;
+    CapturedLog log;
+    // A lake of the graph no link reaches: a sea of its own, as a closed strait makes one.
+    sWezelGrafuMorz lake;
+    lake.id = g->seaGraph.NodeCount() + 1;
+    lake.type = SEA_NODE_ZONE;
+    lake.name = L"Lake";
+    lake.column = lake.ownUnitColumn = 2;
+    lake.row = lake.ownUnitRow = 0;
+    g->seaGraph.Nodes().push_back(lake);
+    g.ai.country->aiData.seaZonesToPatrol = {{lake.id, 0}, {2, 0}};
+    cFleet* open = g.Fleet(1, 1, 1);
+    cJednostkaMorska* openShips[] = {g.Ship(open, kCruiser), g.Ship(open, kCruiser)};
+    cFleet* onLake = g.Fleet(1, lake.id, 2);
+    cJednostkaMorska* lakeShip = g.Ship(onLake, kCruiser);
+
+    g.ai.OrganisePatrols();
+    // The open sea's ships pass the lake by for the next zone; the lake's fleet keeps its own water.
+    for (cJednostkaMorska* ship : openShips) EXPECT_EQ(ship->assignedSeaZone, 2);
+    EXPECT_EQ(lakeShip->assignedSeaZone, lake.id);
+    EXPECT_EQ(open->aiOrder, FLEET_AI_PATROL);
+    EXPECT_EQ(open->node, 2);
+    EXPECT_EQ(onLake->aiOrder, FLEET_AI_PATROL);
+    EXPECT_EQ(onLake->node, lake.id);
+    // A fleet that can reach no zone of the list stays free, and none asks for a way that is not there.
+    g.ai.country->aiData.seaZonesToPatrol = {{3, 0}};
+    onLake->moved = false;
+    g.ai.OrganisePatrols();
+    EXPECT_EQ(lakeShip->assignedSeaZone, -1);
+    EXPECT_EQ(onLake->aiOrder, FLEET_AI_FREE);
+    EXPECT_FALSE(log.Contains(L"but there's no path"));
+}
+
 TEST(FleetAi, PatrolZonesFormationAndNoZones) {
     sIslandGame g;
     cFleet* fleet = g.Fleet(1, 3, 1, FLEET_AI_PATROL);

@@ -8,8 +8,7 @@
 // November 1939 and takes no turn after, but stays a member of the Allies: Denmark's and Norway's entry put it
 // at war with the Axis again, on record only. The Weserubung event takes Germany to war with Norway and Denmark
 // in April 1940; Denmark surrenders. Italy's entry event takes it into the Axis and the war in June 1940.
-// France's armistice takes it out of the war and out of the Allies in June 1941; Italy declares war on Greece
-// in November 1941.
+// France's armistice takes it out of the war and out of the Allies in May 1941.
 #include <gtest/gtest.h>
 
 #include <filesystem>
@@ -60,20 +59,26 @@ TEST(BrvSimDiplomacy, FiftyFiveImpulsesOfTheComputersDiplomacyAndPlannedWars) {
         // Italy enters the war with July 1940; the Soviet Union marches into Poland in October (its event
         // fires in impulse 2) and is at war until Poland's surrender, then in the Winter War until its peace.
         // France fights until its armistice.
-        if (country == 7) EXPECT_EQ(Value(line, "war"), impulse >= 20 ? 1 : 0) << line;
-        if (country == 6) EXPECT_EQ(Value(line, "war"), impulse >= 3 && impulse <= 10 ? 1 : 0) << line;
-        if (country == 2) EXPECT_EQ(Value(line, "war"), impulse <= 43 ? 1 : 0) << line;
+        if (country == 7) {
+            EXPECT_EQ(Value(line, "war"), impulse >= 20 ? 1 : 0) << line;
+        }
+        if (country == 6) {
+            EXPECT_EQ(Value(line, "war"), impulse >= 3 && impulse <= 10 ? 1 : 0) << line;
+        }
+        if (country == 2) {
+            EXPECT_EQ(Value(line, "war"), impulse <= 40 ? 1 : 0) << line;
+        }
         if (country == 3) polandsLastTurn = impulse;
     }
     EXPECT_EQ(pressures, (std::vector<std::pair<int, int>>{{18, 4}, {24, 1}, {54, 1}}));
-    EXPECT_EQ(declarations, (std::map<std::pair<int, int>, int>{{{34, 4}, 2}, {{53, 7}, 1}}));
+    EXPECT_EQ(declarations, (std::map<std::pair<int, int>, int>{{{34, 4}, 2}}));
     // Poland surrenders at the end of impulse 5, its last turn.
     EXPECT_EQ(polandsLastTurn, 5);
     // Every war and peace, in the impulse it came in, with the turn that made it (0: events and surrenders, at
     // the end of their impulse). The Weserubung event fires in impulse 14 and declares Germany's wars on Norway
     // (18) and Denmark (19), whose entry into the Allies brings Poland's war back; Italy's entry comes at the end
     // of impulse 19, its first turn at war the next; Germany's declarations bring its allies Slovakia (5) and
-    // Italy along, and Italy's on Greece (12) Germany and Slovakia.
+    // Italy along.
     EXPECT_EQ(LinesStartingWith(run.out, "war "),
               (std::vector<std::string>{
                   "war impulse=2 a=3 b=6 during=0", "war impulse=5 a=6 b=24 during=0",
@@ -85,8 +90,7 @@ TEST(BrvSimDiplomacy, FiftyFiveImpulsesOfTheComputersDiplomacyAndPlannedWars) {
                   "war impulse=19 a=7 b=19 during=0", "war impulse=34 a=4 b=20 during=4",
                   "war impulse=34 a=4 b=21 during=4", "war impulse=34 a=5 b=20 during=4",
                   "war impulse=34 a=5 b=21 during=4", "war impulse=34 a=7 b=20 during=4",
-                  "war impulse=34 a=7 b=21 during=4", "war impulse=53 a=4 b=12 during=7",
-                  "war impulse=53 a=5 b=12 during=7", "war impulse=53 a=7 b=12 during=7"}));
+                  "war impulse=34 a=7 b=21 during=4"}));
     // The surrenders of Poland, the Winter War's peace, the surrenders of Denmark, Belgium and the Netherlands,
     // and France's armistice.
     EXPECT_EQ(LinesStartingWith(run.out, "peace "),
@@ -96,9 +100,9 @@ TEST(BrvSimDiplomacy, FiftyFiveImpulsesOfTheComputersDiplomacyAndPlannedWars) {
                   "peace impulse=22 a=4 b=19 during=0", "peace impulse=22 a=5 b=19 during=0",
                   "peace impulse=22 a=7 b=19 during=0", "peace impulse=35 a=4 b=21 during=0",
                   "peace impulse=35 a=5 b=21 during=0", "peace impulse=35 a=7 b=21 during=0",
-                  "peace impulse=39 a=4 b=20 during=0", "peace impulse=39 a=5 b=20 during=0",
-                  "peace impulse=39 a=7 b=20 during=0", "peace impulse=43 a=2 b=4 during=0",
-                  "peace impulse=43 a=2 b=5 during=0", "peace impulse=43 a=2 b=7 during=0"}));
+                  "peace impulse=38 a=4 b=20 during=0", "peace impulse=38 a=5 b=20 during=0",
+                  "peace impulse=38 a=7 b=20 during=0", "peace impulse=40 a=2 b=4 during=0",
+                  "peace impulse=40 a=2 b=5 during=0", "peace impulse=40 a=2 b=7 during=0"}));
     const auto last = [&](const std::string& prefix) {
         const std::vector<std::string> lines = LinesStartingWith(run.out, prefix);
         return lines.empty() ? std::string() : lines.back();
