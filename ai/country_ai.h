@@ -191,6 +191,9 @@ public:
     // Free ships are shared out over the patrol zones by hit points and split into one fleet per zone,
     // each sailing there. The share of the last call stays in patrolShare (-1: no zone).
     void OrganisePatrols();
+    // A transport whose port can no longer be reached is sent to the nearest friendly port it reaches; false
+    // when there is none.
+    bool RetargetTransport(cFleet& fleet);
     int patrolShare = -1;
     // The landings of the invasion fleets: bombardment, one landing a pass, harbours, then the attacks.
     void ExecuteAmphibiousInvasion();

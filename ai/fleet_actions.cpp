@@ -102,6 +102,7 @@ void cCountryAI::FleetActions() {
         cFleet* fleet = FleetById(game, id);
         if (!fleet) continue;
         if (fleet->aiOrder == FLEET_AI_TRANSPORT) {
+            if (!RetargetTransport(*fleet)) continue;
             const int destination = fleet->aiDestinationNode;
             if (destination != -1 && destination != fleet->node) Sail(*fleet, destination, turnCounts);
             if (fleet->node != destination) continue;
@@ -163,6 +164,40 @@ void cCountryAI::FleetActions() {
     }
     CarrierStrikes();
     OrganisePatrols();
+}
+
+bool cCountryAI::RetargetTransport(cFleet& fleet) {
+    cGame& game = AiGame();
+    const int destination = fleet.aiDestinationNode;
+    if (!game.map || !game.seaGraph.IsValidId(fleet.node) || !game.seaGraph.IsValidId(destination) ||
+        destination == fleet.node)
+        return true;
+    std::vector<int> path;
+    if (game.seaGraph.FindPath(fleet.node, destination, fleet.owner, true, path, *game.map)) return true;
+    // The port was lost or the way closed behind the troops: rather than wait at sea for the rest of the war,
+    // they sail for the nearest friendly port they can still reach and go ashore there.
+    int best = -1;
+    size_t bestLength = 0;
+    for (int id = 1; id <= game.seaGraph.NodeCount(); ++id) {
+        const sWezelGrafuMorz& node = game.seaGraph.Node(id);
+        if (!node.IsPort() || node.portSize <= 0 || id == destination || !game.map->IsInside(node.column, node.row) ||
+            !IsFriendly(game.map->GetHex(node.column, node.row).controller))
+            continue;
+        size_t length = 0;
+        if (id != fleet.node) {
+            if (!game.seaGraph.FindPath(fleet.node, id, fleet.owner, true, path, *game.map)) continue;
+            length = path.size();
+        }
+        if (best == -1 || length < bestLength) {
+            best = id;
+            bestLength = length;
+        }
+    }
+    if (best == -1) return false;  // nowhere to go: it waits where it is, without asking every impulse
+    Log(L"[AI]: %s - %s can no longer reach node %i and sails for %s", country->name, fleet.GetName(), destination,
+        game.seaGraph.Node(best).name);
+    fleet.aiDestinationNode = best;
+    return true;
 }
 
 void cCountryAI::OrganisePatrols() {

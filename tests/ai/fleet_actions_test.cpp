@@ -541,6 +541,43 @@ TEST(FleetAi, FleetActionsUnloadTransportsAtTheirPortAndTheFleetGoes) {
     EXPECT_EQ(g.ai.turnCounts.refused, 0);
 }
 
+// A transport whose port can no longer be reached (lost, or a sea the way to it closed) puts in at the nearest
+// friendly port it reaches instead of waiting at sea for good; with none, it waits without asking every impulse.
+TEST(FleetAi, ATransportCutOffFromItsPortGoesAshoreAtAFriendlyOne) {
+    for (const bool friendlyPort : {true, false}) {
+        sIslandGame g;
+        CapturedLog log;
+        sWezelGrafuMorz lost;  // a port no link reaches
+        lost.id = g->seaGraph.NodeCount() + 1;
+        lost.type = SEA_NODE_PORT;
+        lost.portSize = lost.maxPortSize = 5;
+        lost.name = L"Lost";
+        lost.column = lost.ownUnitColumn = 9;
+        lost.row = lost.ownUnitRow = 0;
+        g->seaGraph.Nodes().push_back(lost);
+        if (!friendlyPort)
+            for (int row = 0; row < 6; ++row) g->map->GetHex(0, row).controller = 2;
+        cFleet* fleet = g.Fleet(1, 1, 1, FLEET_AI_TRANSPORT);
+        fleet->aiDestinationNode = lost.id;
+        cJednostkaLadowa* unit = g.Aboard(fleet, kCargoShip, 60);
+        g.ai.BuildUnitLists();
+        g.ai.FleetActions();
+        EXPECT_FALSE(log.Contains(L"but there's no path")) << friendlyPort;
+        EXPECT_TRUE(CheckAiInvariants(*g, g.ai).empty()) << friendlyPort;
+        if (friendlyPort) {
+            EXPECT_TRUE(log.Contains(L"[AI]: Arland - Fleet 1 can no longer reach node 5 and sails for Homeport"));
+            EXPECT_EQ(g.ai.turnCounts.unloaded, 1);
+            EXPECT_EQ(unit->transporter, nullptr);
+            EXPECT_EQ(unit->column, 0);
+        } else {
+            EXPECT_EQ(g.ai.turnCounts.unloaded, 0);
+            ASSERT_EQ(g.FleetWithId(1), fleet);
+            EXPECT_EQ(fleet->node, 1);
+            EXPECT_EQ(fleet->aiDestinationNode, lost.id);
+        }
+    }
+}
+
 // The cargo ship gone after its unloading leaves the lists built before the fleet turn, also when nothing
 // later in that turn lists the units again: no carrier strikes, and the landing waits off a coast two enemy
 // battleships hold.
