@@ -239,6 +239,14 @@ protected:
         }
         return {nullptr, nullptr};
     }
+    // The player's first land unit on the map on a hex no pick marks; null when there is none.
+    const cJednostkaLadowa* OwnUnitOffTheMarks(int player) const {
+        for (const cJednostkaLadowa* unit : game_->units.landUnits)
+            if (unit->owner == player && unit->IsOnMap() &&
+                !(game_->map->GetHex(unit->column, unit->row).highlightBits & 0x1fffc))
+                return unit;
+        return nullptr;
+    }
     // The centre of a hex on the screen.
     void HexPoint(int column, int row, int& x, int& y) {
         float fx = 0, fy = 0;

@@ -211,13 +211,7 @@ TEST_P(MapWallsInWindow, ADeployClickOffTheMarksSaysSoAndTheKeysWorkAtOnce) {
     ASSERT_EQ(game_->controller.mode, kModeDeployLand) << "a unit waits for its hex";
     ASSERT_FALSE(dialog->GetVisible());
     // An unmarked hex holding the player's own unit, the map centred on it.
-    const cJednostkaLadowa* own = nullptr;
-    for (const cJednostkaLadowa* unit : game_->units.landUnits)
-        if (unit->owner == player && unit->IsOnMap() &&
-            !(game_->map->GetHex(unit->column, unit->row).highlightBits & 0x1fffc)) {
-            own = unit;
-            break;
-        }
+    const cJednostkaLadowa* own = OwnUnitOffTheMarks(player);
     ASSERT_NE(own, nullptr);
     const auto [x, y] = Centre(own->column, own->row);
     Click(x, y);

@@ -385,13 +385,7 @@ TEST_F(PromptsInWindow, AClickBesideTheMarkedPortsSaysWhyAndBringsTheConvoysBack
             ASSERT_EQ(game_->controller.mode, kModeConvoyDestination);
         }
         // An own land unit on an unmarked hex, the map centred on it.
-        const cJednostkaLadowa* own = nullptr;
-        for (const cJednostkaLadowa* unit : game_->units.landUnits)
-            if (unit->owner == player && unit->IsOnMap() &&
-                !(game_->map->GetHex(unit->column, unit->row).highlightBits & 0x1fffc)) {
-                own = unit;
-                break;
-            }
+        const cJednostkaLadowa* own = OwnUnitOffTheMarks(player);
         ASSERT_NE(own, nullptr);
         game_->map->CenterAtHex(own->column, own->row);
         Frames(10);
