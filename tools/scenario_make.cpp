@@ -1503,16 +1503,18 @@ void CheckEventParams(const sEventMethod& row, const sEventParams& params, const
     }
 }
 
+// A parameter given as a whole number within what an int holds, and its value.
+bool WholeParam(double value, int& out) {
+    if (!IsGivenReal(value) || value != std::trunc(value) || std::fabs(value) > 1e9) return false;
+    out = static_cast<int>(value);
+    return true;
+}
+
 // What some effects need of their hexes beyond the kinds of their parameters, as the game refuses them: land
 // for a new land or air unit, a coast for a landing, a port for an obligatory invasion or a port type, a ship
 // that carries troops and a fleet order that puts them ashore, a fort level the map holds.
 void CheckEffectPlaces(const sEventEffect& effect, const std::string& where, const sEventWorld& w, cProblems& problems) {
-    auto whole = [&](int k, int& out) {
-        const double value = effect.param[static_cast<size_t>(k)];
-        if (!IsGivenReal(value) || value != std::trunc(value) || std::fabs(value) > 1e9) return false;
-        out = static_cast<int>(value);
-        return true;
-    };
+    auto whole = [&](int k, int& out) { return WholeParam(effect.param[static_cast<size_t>(k)], out); };
     auto problem = [&](const std::string& what) { problems.Add(where, Narrow(effect.method) + " " + what); };
     auto hexAt = [&](int k, int& column, int& row) {
         return whole(k, column) && whole(k + 1, row) && w.map->IsInside(column, row);
@@ -1569,11 +1571,6 @@ void CheckEffectPlaces(const sEventEffect& effect, const std::string& where, con
 // A landing is refused on any coast but an enemy's: an event that lands troops asks in its condition's `and`
 // that a country at war with them hold the target hex, or the fleet may wait offshore for the rest of the war.
 void CheckLandingConditions(const sEvent& event, const std::string& file, cProblems& problems) {
-    auto whole = [](double value, int& out) {
-        if (!IsGivenReal(value) || value != std::trunc(value) || std::fabs(value) > 1e9) return false;
-        out = static_cast<int>(value);
-        return true;
-    };
     // The methods' readings the condition's `and` asks to be 1.
     std::vector<const sEventOperand*> holds;
     if (!event.condition.isOr)
@@ -1582,19 +1579,19 @@ void CheckLandingConditions(const sEvent& event, const std::string& file, cProbl
     for (const sEventOption& option : event.options)
         for (const sEventEffect& effect : option.effects) {
             int owner = 0, column = 0, row = 0;
-            if (effect.method != L"SeaNode.AddLandingLandUnit" || !whole(effect.param[2], owner) ||
-                !whole(effect.param[6], column) || !whole(effect.param[7], row))
+            if (effect.method != L"SeaNode.AddLandingLandUnit" || !WholeParam(effect.param[2], owner) ||
+                !WholeParam(effect.param[6], column) || !WholeParam(effect.param[7], row))
                 continue;
             bool asked = false;
             for (const sEventOperand* hex : holds) {
                 int c = 0, r = 0, holder = 0;
-                if (hex->method != L"Hex.ControlledByCountry" || !whole(hex->param[0], c) || !whole(hex->param[1], r) ||
-                    !whole(hex->param[2], holder) || c != column || r != row)
+                if (hex->method != L"Hex.ControlledByCountry" || !WholeParam(hex->param[0], c) ||
+                    !WholeParam(hex->param[1], r) || !WholeParam(hex->param[2], holder) || c != column || r != row)
                     continue;
                 for (const sEventOperand* war : holds) {
                     int a = 0, b = 0;
-                    if (war->method == L"Country.HasWarWithCountry" && whole(war->param[0], a) && whole(war->param[1], b) &&
-                        ((a == owner && b == holder) || (a == holder && b == owner)))
+                    if (war->method == L"Country.HasWarWithCountry" && WholeParam(war->param[0], a) &&
+                        WholeParam(war->param[1], b) && ((a == owner && b == holder) || (a == holder && b == owner)))
                         asked = true;
                 }
             }

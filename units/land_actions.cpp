@@ -121,19 +121,7 @@ bool cJednostkaLadowa::LevelUpHint(std::wstring* text) {
         return false;
     }
     if (!HasFullActionPoints(*this)) return Answer(text, "unitpanel_levelup_hint_not_full_ap_or_frozen", false);
-    const double cost = LevelUpCost();
-    const double points = country ? country->productionPoints : 0.0;
-    if (cost > points) {
-        if (text)
-            *text = Format(gStringBase.LookupText("unitpanel_levelup_hint_not_enough_pp"), ShownPoints(cost),
-                           ShownPoints(cost - points));
-        return false;
-    }
-    // The text tells what is left too, as the air units' does.
-    if (text)
-        *text = Format(gStringBase.LookupText("unitpanel_levelup_icon_hint"), ShownPoints(cost),
-                       ShownPoints(points - cost));
-    return true;
+    return LevelUpPriceHint(text);
 }
 
 float cJednostkaLadowa::LevelUpCost() {

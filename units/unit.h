@@ -256,6 +256,9 @@ public:
     virtual bool LevelUpHint(std::wstring* text) = 0;
     virtual float LevelUpCost() = 0;
     virtual void LevelUp() = 0;
+    // The level-up hint's last check, land and air alike: the price against the owner's points, both as every
+    // screen shows them.
+    bool LevelUpPriceHint(std::wstring* text);
     virtual bool StrengthHint(std::wstring* text) = 0;
     virtual bool StrategicMoveHint(std::wstring* text) = 0;
     virtual bool AirborneAssaultHint(std::wstring* text) = 0;

@@ -172,6 +172,23 @@ bool cJednostkaLotnicza::NuclearHint(std::wstring* text) {
 
 // --- Air units: the air orders ---
 
+bool cJednostka::LevelUpPriceHint(std::wstring* text) {
+    const double cost = LevelUpCost();
+    const cCountry* country = GetOwnerCountry();
+    const double points = country ? country->productionPoints : 0.0;
+    if (cost > points) {
+        if (text)
+            *text = Format(gStringBase.LookupText("unitpanel_levelup_hint_not_enough_pp"), ShownPoints(cost),
+                           ShownPoints(cost - points));
+        return false;
+    }
+    // The text tells what is left too.
+    if (text)
+        *text = Format(gStringBase.LookupText("unitpanel_levelup_icon_hint"), ShownPoints(cost),
+                       ShownPoints(points - cost));
+    return true;
+}
+
 bool cJednostkaLotnicza::LevelUpHint(std::wstring* text) {
     const cCountry* country = GetOwnerCountry();
     const int technology = country ? country->techLevel[kTechAircraft] : 0;
@@ -183,18 +200,7 @@ bool cJednostkaLotnicza::LevelUpHint(std::wstring* text) {
         return false;
     }
     if (actionPoints_ != startingActionPoints_) return Answer(text, "unitpanel_levelup_hint_not_full_ap_or_frozen", false);
-    const double cost = LevelUpCost();
-    const double points = country ? country->productionPoints : 0.0;
-    if (cost > points) {
-        if (text)
-            *text = Format(gStringBase.LookupText("unitpanel_levelup_hint_not_enough_pp"), ShownPoints(cost),
-                           ShownPoints(cost - points));
-        return false;
-    }
-    if (text)
-        *text = Format(gStringBase.LookupText("unitpanel_levelup_icon_hint"), ShownPoints(cost),
-                       ShownPoints(points - cost));
-    return true;
+    return LevelUpPriceHint(text);
 }
 
 bool cJednostkaLotnicza::StrategicMoveHint(std::wstring* text) {
