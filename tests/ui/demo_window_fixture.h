@@ -208,6 +208,15 @@ protected:
         PushSdlMouseButton(1, false, 1, x, y);
         Frames(3);
     }
+    // A right click, the pointer left resting there.
+    void RightClick(int x, int y) {
+        PushSdlMouseMotion(x, y);
+        Frames(2);
+        PushSdlMouseButton(3, true, 1, x, y);
+        Frames(2);
+        PushSdlMouseButton(3, false, 1, x, y);
+        Frames(3);
+    }
     void ClickControl(int id) {
         cDialog* top = gTopDialog;
         ASSERT_NE(top, nullptr);

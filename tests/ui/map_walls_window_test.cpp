@@ -45,14 +45,6 @@ protected:
     int MidX() const { return width_ / 2; }
     int MidY() const { return height_ / 2; }
     std::string Shot(const char* what) const { return std::string(what) + "_" + std::to_string(width_) + ".png"; }
-    void RightClick(int x, int y) {
-        PushSdlMouseMotion(x, y);
-        Frames(2);
-        PushSdlMouseButton(3, true, 1, x, y);
-        Frames(2);
-        PushSdlMouseButton(3, false, 1, x, y);
-        Frames(3);
-    }
     void ClickCentre(const CDXUTControl& control) {
         Click(control.GetX() + control.GetWidth() / 2, control.GetY() + control.GetHeight() / 2);
     }

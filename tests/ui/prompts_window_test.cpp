@@ -47,15 +47,6 @@ protected:
         PushSdlMouseMotion(640, 400);
         Frames(3);
     }
-    // A right click on the map, the pointer left resting there.
-    void RightClick(int x, int y) {
-        PushSdlMouseMotion(x, y);
-        Frames(2);
-        PushSdlMouseButton(3, true, 1, x, y);
-        Frames(2);
-        PushSdlMouseButton(3, false, 1, x, y);
-        Frames(3);
-    }
     // A press and release on the control, the pointer left resting on it.
     void PressControl(CDXUTControl& control) {
         const int x = control.GetX() + control.GetWidth() / 2, y = control.GetY() + control.GetHeight() / 2;
