@@ -3,6 +3,7 @@
 
 #include <array>
 #include <functional>
+#include <set>
 #include <string>
 #include <string_view>
 #include <unordered_map>
@@ -408,6 +409,7 @@ public:
     bool checkAfterEachStep = false;
     int brokenInvariants = 0;
     std::vector<std::wstring> invariantBreaks;  // each broken one as its line says it, for the tools to show
+    std::set<std::wstring> standingBreaks;      // those the last step check found: each is said once
 
     // --- Data ---
     cCountry* country = nullptr;  // the country played last; set at the start of every turn

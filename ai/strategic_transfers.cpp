@@ -36,7 +36,7 @@ bool cCountryAI::StrategicMoveUnit(cJednostkaLadowa& unit, const cCity& city, in
         city.GetName(), country ? country->strategicMovementPoints : 0);
     // The permission was AiTryStrategicTransfer's; this only makes sure the board still allows the move.
     const bool onHex = map && unit.IsOnMap() && map->GetHex(unit.column, unit.row).unit == &unit;
-    if (!map || !onHex || !map->IsInside(column, row) || map->GetHex(column, row).IsWater() ||
+    if (!map || !onHex || !map->IsInside(column, row) || !unit.MayStandOn(map->GetHex(column, row)) ||
         (map->GetHex(column, row).unit && map->GetHex(column, row).unit != &unit)) {
         Refused(L"strategic move of " + unit.GetName() + L" to " + city.GetName());
         return false;

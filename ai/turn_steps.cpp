@@ -1,12 +1,13 @@
 // The computer player's turn: the tables of its steps and the driver that walks them.
 #include "ai/turn_steps.h"
 
+#include <set>
+
 #include "ai/ai_invariants.h"
 #include "ai/country_ai.h"
 #include "countries/country.h"
 #include "framework/string_base.h"
 #include "game/game.h"
-#include "game/whole_game_check.h"
 #include "kit/console.h"
 #include "kit/format.h"
 #include "kit/game_lock.h"
@@ -134,16 +135,22 @@ struct sTurnDriver {
         {
             GameLockGuard lock(__FILE__, __LINE__);
             broken = CheckAiInvariants(AiGame(), ai);
-            // A step that leaves the game where a save of it would not load again is caught in that step.
-            for (const sContradiction& contradiction : FindContradictions(AiGame()))
-                broken.push_back({"whole game", contradiction.Where()});
+            // A step that leaves the game where a save of it would not load again is caught in that step, by the
+            // check that counts each contradiction once, whichever step or thread made it.
+            if (AiGame().afterStepCheck) AiGame().afterStepCheck(Format(L"step %S of %s", step, name));
         }
+        // Each broken invariant is said once, after the step that broke it, however long it stays broken.
+        std::set<std::wstring> standing;
         for (const sInvariantBreak& b : broken) {
+            const std::wstring rule = Format(L"%S: %s", b.rule, b.detail);
+            standing.insert(rule);
+            if (ai.standingBreaks.contains(rule)) continue;
             const std::wstring line = Format(L"invariant '%S' broken after step %S: %s", b.rule, step, b.detail);
             Log(L"ERROR: %s", line);
             ++ai.brokenInvariants;
             ai.invariantBreaks.push_back(line);
         }
+        ai.standingBreaks = std::move(standing);
     }
 };
 

@@ -199,6 +199,7 @@ bool cCountry::JoinAlliance(cCountryList& countries, cRelationsMatrix& relations
             relations.SetWar(enemy->id, id, true);
         }
     }
+    relations.TellAllianceChanged(id);
     return true;
 }
 

@@ -82,15 +82,6 @@ int ShownWholePoints(double points) { return ClampedWhole(std::floor(ShownPoints
 
 int ShownWholePrice(double price) { return ClampedWhole(std::ceil(ShownPoints(price))); }
 
-namespace {
-
-// A count plus a change, held within what a save holds (no overflow on the way).
-int AddCount(int value, int change) {
-    return static_cast<int>(std::clamp<long long>(static_cast<long long>(value) + change, -kMaxCount, kMaxCount));
-}
-
-}  // namespace
-
 void cCountry::ChangeDiplomaticPoints(int n) {
     diplomaticPoints = AddCount(diplomaticPoints, n);
     PointsChanged();

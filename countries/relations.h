@@ -5,12 +5,15 @@
 #include <string_view>
 #include <vector>
 
-// Told of each war as it begins, whoever declares it (a player, the computer, an event, an alliance joined).
-class cWarListener {
+// Told of each war as it begins, whoever declares it (a player, the computer, an event, an alliance joined), and
+// of each change of a country's alliance: who may stand or lie where follows from both.
+class cRelationsListener {
 public:
-    virtual ~cWarListener() = default;
+    virtual ~cRelationsListener() = default;
     // A is now at war with B (the one direction just written).
     virtual void WarBegun(int a, int b) = 0;
+    // The country has joined another alliance (its wars spread already).
+    virtual void AllianceChanged(int country) = 0;
 };
 
 class cRelationsMatrix {
@@ -28,8 +31,13 @@ public:
     // Writes the one direction (a, b); every war starts with two calls. A cell turning to war tells the
     // listener, after it is written.
     void SetWar(int a, int b, bool war);
-    // The game's listener (null: none, as while the tables are read).
-    void SetWarListener(cWarListener* listener) { listener_ = listener; }
+    // The game's listener; null for none, as while a game's relations table is read (a war read from the table
+    // is no war begun).
+    void SetListener(cRelationsListener* listener) { listener_ = listener; }
+    // Tells the listener that the country's alliance changed.
+    void TellAllianceChanged(int country) {
+        if (listener_) listener_->AllianceChanged(country);
+    }
     // Clears (c, i) and (i, c) for every country i that c is at war with.
     void EndAllWars(int c);
     // The line of relations.csv that held country A's row (0: none, as for a game built in code), for the
@@ -62,5 +70,5 @@ private:
     std::vector<sCell> cells_;
     std::vector<float> shares_;
     std::vector<long long> rowLines_;
-    cWarListener* listener_ = nullptr;
+    cRelationsListener* listener_ = nullptr;
 };

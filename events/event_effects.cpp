@@ -15,8 +15,8 @@
 #include "framework/string_base.h"
 #include "game/country_operations.h"
 #include "game/diplomacy_order.h"
-#include "game/fleet_port.h"
 #include "game/game.h"
+#include "game/standing_ground.h"
 #include "kit/console.h"
 #include "kit/format.h"
 #include "kit/game_lock.h"
@@ -63,8 +63,14 @@ struct sEffectRun {
     }
 };
 
-// Joins the alliance the country's orientation leans to; the message only when the join was made.
+// Joins the alliance the country's orientation leans to; the message only when the join was made. A country out
+// of the game joins nothing: the alliance's wars would spread to it.
 void JoinLeanedAlliance(sEffectRun& run, cCountry& country) {
+    if (!country.isActive) {
+        Log(L"ERROR: %s: %s (country %i) is not active: it joins no alliance", run.effect.Place(), country.name,
+            country.id);
+        return;
+    }
     std::wstring allianceName;
     cCountry::TargetAllianceName(country.orientation, allianceName);
     std::wstring text = gStringBase.LookupText("alliance_entry_level_in_");
@@ -82,6 +88,12 @@ void DeclareWarFromEvent(sEffectRun& run) {
     cCountry* attacker = run.Country(0);
     cCountry* target = run.Country(1);
     if (!attacker || !target) return;
+    for (const cCountry* side : {attacker, target})
+        if (!side->isActive) {
+            Log(L"ERROR: %s: %s (country %i) is not active: no war is declared by it or on it", run.effect.Place(),
+                side->name, side->id);
+            return;
+        }
     const cRelationsMatrix& relations = run.game.relations;
     // Against oneself, an ally or an enemy already there is no declaration to make.
     if (attacker == target || attacker->IsAlliedWith(run.game.countries, target->id) ||
@@ -230,6 +242,19 @@ float AddReal(float value, double change) {
     return static_cast<float>(std::clamp(static_cast<double>(value) + change, -kMaxReal, kMaxReal));
 }
 
+// The share of what snow or mud does to a country's battles or moves, per cent: a battle loses up to the whole of
+// the weather's factor and a move pays up to its whole. Outside 0-100 a move would cost nothing or a battle gain.
+std::function<void(sEffectRun&, cCountry&)> WeatherShare(float cCountry::*field) {
+    return [field](sEffectRun& r, cCountry& c) {
+        const double share = r.Real(1);
+        if (share < 0.0 || share > 100.0) {
+            Log(L"ERROR: %s: param1 is a share in per cent, 0-100, not %s", r.effect.Place(), Format(L"%.10g", share));
+            return;
+        }
+        c.*field = static_cast<float>(share);
+    };
+}
+
 int AddSaturated(int a, int b) {
     return static_cast<int>(std::clamp<long long>(static_cast<long long>(a) + b, -2147483647LL - 1, 2147483647LL));
 }
@@ -311,10 +336,10 @@ const std::unordered_map<std::wstring_view, Handler>& CountryHandlers() {
         {L"Country.ChangeMonthsToReachWarfareDoctrineLevel", OnCountry(ChangeDoctrineMonths)},
         {L"Country.ChangeUpkeepCost", OnCountry([](sEffectRun& r, cCountry& c) { c.upkeepModifier = AddReal(c.upkeepModifier, r.Real(1)); })},
         {L"Country.SetUpkeepCost", OnCountry([](sEffectRun& r, cCountry& c) { c.upkeepModifier = r.Float(1); })},
-        {L"Country.SetWinterBattle", OnCountry([](sEffectRun& r, cCountry& c) { c.winterBattle = r.Float(1); })},
-        {L"Country.SetWinterMove", OnCountry([](sEffectRun& r, cCountry& c) { c.winterMove = r.Float(1); })},
-        {L"Country.SetMudBattle", OnCountry([](sEffectRun& r, cCountry& c) { c.mudBattle = r.Float(1); })},
-        {L"Country.SetMudMove", OnCountry([](sEffectRun& r, cCountry& c) { c.mudMove = r.Float(1); })},
+        {L"Country.SetWinterBattle", OnCountry(WeatherShare(&cCountry::winterBattle))},
+        {L"Country.SetWinterMove", OnCountry(WeatherShare(&cCountry::winterMove))},
+        {L"Country.SetMudBattle", OnCountry(WeatherShare(&cCountry::mudBattle))},
+        {L"Country.SetMudMove", OnCountry(WeatherShare(&cCountry::mudMove))},
         {L"Country.AddConvoy",
          OnCountry([](sEffectRun& r, cCountry& c) {
              if (r.Int(1) != kConvoySupplies && r.Int(1) != kConvoyProduction) return r.Refuse(1);
@@ -359,8 +384,8 @@ void cEventManager::ExecuteEffect(const sEventEffect& effect, cGame& game) {
             if (!EffectParamsSensible(*method, effect) || !EffectReceiversMayReceive(game, *method, effect)) return;
             sEffectRun run{*this, game, effect};
             found->second(run);
-            // A war begun or a country's ports handed on leave no fleet in an enemy's port.
-            FleetsLeaveEnemyPorts(game);
+            // A war begun, an alliance changed or a country's ports handed on leave nobody where they may not be.
+            LeaveForbiddenGround(game);
             return;
         }
         case eEffectFamily::kComputerDirectives:

@@ -172,7 +172,7 @@ const sEventMethod kEffects[] = {
     BRV_EFFECT(kNewUnits, L"SeaNode.AddLandUnitWithDest", 8, 1, "SsRuL.S.", 0),
     BRV_EFFECT(kNewUnits, L"SeaNode.AddLandingLandUnit", 8, 1, "SsRuL.Hh", 0),
     BRV_EFFECT(kNewUnits, L"SeaNode.AddNavalUnit", 3, 1, "SRs.", 0),
-    BRV_EFFECT(kNewUnits, L"Commander.AddNew", 3, 1, "C..", 0),
+    BRV_EFFECT(kNewUnits, L"Commander.AddNew", 3, 1, "R..", 0),
     // Removing, freezing and transferring units.
     BRV_EFFECT(kUnitRemoval, L"Unit.Teleport", 4, 0, "HhHh", 0),
     BRV_EFFECT(kUnitRemoval, L"Unit.Freeze", 3, 0, "Hh.", 0),

@@ -17,15 +17,16 @@
 #include "game/artificial_harbour.h"
 #include "game/country_operations.h"
 #include "game/country_units.h"
-#include "game/fleet_port.h"
 #include "game/game.h"
 #include "game/naval_kill.h"
+#include "game/standing_ground.h"
 #include "kit/console.h"
 #include "kit/format.h"
 #include "kit/helpers.h"
 #include "kit/stored_ranges.h"
 #include "map/camera.h"
 #include "map/cities.h"
+#include "map/city_graph.h"
 #include "map/hex_map.h"
 #include "map/sea_graph.h"
 #include "units/commander.h"
@@ -381,6 +382,12 @@ bool SetCityType(sRun& run) {
     // Convoys and the computer's invasion lists name a port by its node: it stays a port.
     if (!port && city->IsPort())
         return run.Refuse(L"the port at (%i, %i) cannot become a city without a port", city->column, city->row);
+    // The city graph is read again at every load, and a link to a resources site is refused there.
+    if (type == CITY_RESOURCES && city->type != CITY_RESOURCES)
+        if (const sCityLink* link = run.game.citiesDiagram.FirstLinkTo(city))
+            return run.Refuse(L"%s at (%i, %i) is a city of the city graph (line %i of its table links to it) and "
+                              L"cannot become a resources site",
+                              city->GetName(), city->column, city->row, static_cast<int>(link->line));
     city->type = type;
     return true;
 }
@@ -491,7 +498,7 @@ bool AddLandUnit(sRun& run) {
     }
     sHex& hex = run.Hex(0);
     // A unit stands only on land its country or an ally holds: any other hex cannot take it.
-    if (hex.unit || hex.IsWater() || !hex.IsControlledByFriend(run.Int(2))) return true;
+    if (hex.unit || !hex.IsGroundFor(run.Int(2))) return true;
     PutOnHex(run.game, NewLandUnit(run.game, run.Int(2), run.Int(3), run.Int(4), run.Int(5), run.Name()), hex);
     return true;
 }
@@ -548,7 +555,7 @@ bool AddAirUnit(sRun& run) {
     const int column = run.Int(1), row = run.Int(2);
     sHex* hex = run.Map().IsInside(column, row) ? &run.Map().GetHex(column, row) : nullptr;
     // A unit in the pool has no hex (a kept hex would put it back on the map at the next load).
-    if (!hex || hex->unit || hex->IsWater() || !hex->IsControlledByFriend(unit->owner)) {
+    if (!hex || hex->unit || !unit->MayStandOn(*hex)) {
         unit->column = unit->row = -1;
         unit->inReserve = true;
         run.game.units.landAirPool.push_back(unit);
@@ -587,7 +594,7 @@ bool AddNavalUnitToReserve(sRun& run) {
 bool AddMulberry(sRun& run) {
     cCountry& owner = run.Country(0);
     sHex& hex = run.Hex(1);
-    if (hex.unit || hex.IsWater() || !hex.IsControlledByFriend(owner.id)) {
+    if (hex.unit || !hex.IsGroundFor(owner.id)) {
         owner.ChangeProductionPoints(0.5 * static_cast<double>(owner.constants.Float(kSlotHarbourPrice)));
         return true;
     }
@@ -992,7 +999,8 @@ bool RunWorldEffect(cGame& game, const sEventEffect& effect) {
         if (effect.paramString[static_cast<size_t>(k)].empty()) return run.Refuse(L"paramString%i is empty", k);
     if (!ParamsInRange(*row, run) || !EffectReceiversMayReceive(game, *row, effect)) return false;
     const bool done = found->second(run);
-    // A port handed to an enemy of the fleets lying in it is left, as one captured is.
-    if (done) FleetsLeaveEnemyPorts(game);
+    // Nobody stays where the effect no longer lets them be: a fleet in a port handed to its enemy leaves it, as one
+    // captured is left.
+    if (done) LeaveForbiddenGround(game);
     return done;
 }

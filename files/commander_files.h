@@ -6,6 +6,7 @@
 #include <vector>
 
 class cCountryList;
+struct sOutOfRange;
 struct sUnitLists;
 
 constexpr int kCommanderColumns = 7;
@@ -17,5 +18,5 @@ void LoadCommanders(std::wstring_view folderPattern, const cCountryList& countri
                     bool savedGame = false);
 // Writes commanders.csv into the folder; false (logged) when it cannot be written.
 bool WriteCommanders(std::wstring_view folder, const sUnitLists& units);
-// The invariant check's part of commanders.csv: one line for each value outside the reader's range.
-void CheckCommanderRanges(const sUnitLists& units, std::vector<std::wstring>& lines);
+// The invariant check's part of commanders.csv: one entry for each value outside the reader's range.
+void CheckCommanderRanges(const sUnitLists& units, std::vector<sOutOfRange>& found);

@@ -201,7 +201,7 @@ void LoadCountries(std::wstring_view folderPattern, std::wstring_view scenarioNa
     }
 }
 
-void CheckCountryRanges(const cCountryList& countries, std::vector<std::wstring>& lines) {
+void CheckCountryRanges(const cCountryList& countries, std::vector<sOutOfRange>& found) {
     const std::vector<std::wstring> names = ColumnNames();
     for (const auto& country : countries) {
         // The column table points into a record; a copy keeps the game's country untouched.
@@ -222,7 +222,9 @@ void CheckCountryRanges(const cCountryList& countries, std::vector<std::wstring>
                 continue;  // flags, colours and names take any value
             }
             if (!CellInRange(value, column.min, column.max))
-                lines.push_back(OutOfRangeLine(Format(L"country %i", record.id), names[i], kind, value, column.min, column.max));
+                found.push_back({L"countries.csv", names[i],
+                                 OutOfRangeLine(Format(L"country %i", record.id), names[i], kind, value, column.min,
+                                                column.max)});
         }
     }
 }

@@ -8,6 +8,7 @@
 class cCountryList;
 class cRelationsMatrix;
 class cScenarioConstants;
+struct sOutOfRange;
 
 // Fields of a countries.csv row: 69 are needed, a 70th is the skin name.
 constexpr int kCountryColumnsNeeded = 69;
@@ -32,8 +33,8 @@ void LoadRelations(std::wstring_view folderPattern, int count, cRelationsMatrix&
 // The writers take the folder without a trailing separator. Each logs its lines and returns false when
 // the file cannot be written; none ends the process.
 bool WriteCountries(std::wstring_view folder, const cCountryList& countries);
-// The invariant check's part of countries.csv: one line for each value of a country that a save would hold and
+// The invariant check's part of countries.csv: one entry for each value of a country that a save would hold and
 // its reader refuse (the reader's own column ranges).
-void CheckCountryRanges(const cCountryList& countries, std::vector<std::wstring>& lines);
+void CheckCountryRanges(const cCountryList& countries, std::vector<sOutOfRange>& found);
 bool WriteRelations(std::wstring_view folder, const cCountryList& countries, const cRelationsMatrix& relations);
 bool WriteLosses(std::wstring_view folder, const cCountryList& countries, const cRelationsMatrix& relations);

@@ -12,6 +12,7 @@ class cCountryList;
 class cMap;
 class cSeaGraph;
 class cStrategicMovement;
+struct sOutOfRange;
 
 constexpr int kCityColumns = 8;
 constexpr int kConvoyColumns = 6;
@@ -50,8 +51,8 @@ void SizeCityTables(const CityList& cities, int countryCount);
 void LoadCitiesSupplyAndConvoyInfo(std::wstring_view folderPattern, const cMap& map, const CityList& cities,
                                    int countryCount);
 
-// The invariant check's part of cities.csv and convoys.csv: one line for each value outside the readers' ranges.
-void CheckCityAndConvoyRanges(const CityList& cities, const cConvoyTable* convoys, std::vector<std::wstring>& lines);
+// The invariant check's part of cities.csv and convoys.csv: one entry for each value outside the readers' ranges.
+void CheckCityAndConvoyRanges(const CityList& cities, const cConvoyTable* convoys, std::vector<sOutOfRange>& found);
 
 // The writers take the folder; each returns false (logged) when its file cannot be written.
 bool WriteCities(std::wstring_view folder, const CityList& cities);

@@ -98,16 +98,24 @@ void ReadColumns(const sColumn<T> (&columns)[N], const std::vector<std::wstring>
 std::wstring OutOfRangeLine(std::wstring_view what, std::wstring_view field, eCell kind, double value, double min,
                             double max);
 
+// A value that a save would hold and its reader refuse, placed in the save's table and column.
+struct sOutOfRange {
+    std::wstring_view file;  // the table of the save: "countries.csv", "land_units.csv" ...
+    std::wstring field;      // the column's name
+    std::wstring text;       // OutOfRangeLine
+};
+
 // The object's number columns checked against their ranges as the reader checks what the writer writes;
-// one OutOfRangeLine for each outside.
+// one sOutOfRange for each outside.
 template <class T, size_t N>
-void CheckColumnRanges(const sColumn<T> (&columns)[N], const T& object, std::wstring_view what,
-                       std::vector<std::wstring>& lines) {
+void CheckColumnRanges(const sColumn<T> (&columns)[N], const T& object, std::wstring_view what, std::wstring_view file,
+                       std::vector<sOutOfRange>& found) {
     for (const sColumn<T>& column : columns) {
         if (column.kind == eCell::kText || !column.get) continue;
         const double value = column.get(object);
         if (!CellInRange(value, column.min, column.max))
-            lines.push_back(OutOfRangeLine(what, column.name, column.kind, value, column.min, column.max));
+            found.push_back({file, std::wstring(column.name),
+                             OutOfRangeLine(what, column.name, column.kind, value, column.min, column.max)});
     }
 }
 

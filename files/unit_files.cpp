@@ -540,20 +540,27 @@ bool WriteFleets(std::wstring_view folder, const std::vector<cFleet*>& fleets) {
     return out.Close();
 }
 
-void CheckUnitRanges(const sUnitLists& units, const std::vector<cFleet*>& fleets, std::vector<std::wstring>& lines) {
+void CheckUnitRanges(const sUnitLists& units, const std::vector<cFleet*>& fleets, std::vector<sOutOfRange>& found) {
     auto what = [](const wchar_t* kind, int id) { return Format(L"%s %i", kind, id); };
+    auto land = [&](const Land& unit) {
+        CheckColumnRanges(kLandTable, unit, what(L"land unit", unit.id), L"land_units.csv", found);
+    };
+    auto air = [&](const Air& unit) {
+        CheckColumnRanges(kAirTable, unit, what(L"air unit", unit.id), L"air_units.csv", found);
+    };
     for (const auto* list : {&units.landUnits, &units.landUnitsOnTransports, &units.landUnitsOnAmphibious})
-        for (const Land* unit : *list) CheckColumnRanges(kLandTable, *unit, what(L"land unit", unit->id), lines);
-    for (const Air* unit : units.airUnits) CheckColumnRanges(kAirTable, *unit, what(L"air unit", unit->id), lines);
+        for (const Land* unit : *list) land(*unit);
+    for (const Air* unit : units.airUnits) air(*unit);
     for (const cJednostka* unit : units.landAirPool) {
-        if (unit->GetCategory() == kCategoryLand)
-            CheckColumnRanges(kLandTable, static_cast<const Land&>(*unit), what(L"land unit", unit->id), lines);
-        else if (unit->GetCategory() == kCategoryAir)
-            CheckColumnRanges(kAirTable, static_cast<const Air&>(*unit), what(L"air unit", unit->id), lines);
+        if (unit->GetCategory() == kCategoryLand) land(static_cast<const Land&>(*unit));
+        else if (unit->GetCategory() == kCategoryAir) air(static_cast<const Air&>(*unit));
     }
-    for (cJednostkaMorska* ship : units.navalUnits) CheckColumnRanges(kShipTable, sShipRow{ship, false}, what(L"ship", ship->id), lines);
-    for (cJednostkaMorska* ship : units.navalPool) CheckColumnRanges(kShipTable, sShipRow{ship, true}, what(L"ship", ship->id), lines);
-    for (const cFleet* fleet : fleets) CheckColumnRanges(kFleetTable, *fleet, what(L"fleet", fleet->id), lines);
+    for (const auto* list : {&units.navalUnits, &units.navalPool})
+        for (cJednostkaMorska* ship : *list)
+            CheckColumnRanges(kShipTable, sShipRow{ship, list == &units.navalPool}, what(L"ship", ship->id),
+                              L"naval_units.csv", found);
+    for (const cFleet* fleet : fleets)
+        CheckColumnRanges(kFleetTable, *fleet, what(L"fleet", fleet->id), L"fleets.csv", found);
 }
 
 bool WriteUnitNames(std::wstring_view folder, const std::string& fileBytes) {

@@ -11,6 +11,7 @@
 class cCountryList;
 class cFleet;
 class cMap;
+struct sOutOfRange;
 struct sUnitLists;
 
 constexpr int kLandUnitColumns = 33;
@@ -58,6 +59,6 @@ bool WriteNavalUnits(std::wstring_view folder, const sUnitLists& units);
 bool WriteFleets(std::wstring_view folder, const std::vector<cFleet*>& fleets);
 bool WriteUnitNames(std::wstring_view folder, const std::string& fileBytes);
 
-// The invariant check's part of the unit tables: one line for each value of a unit, ship or fleet that a
+// The invariant check's part of the unit tables: one entry for each value of a unit, ship or fleet that a
 // save would hold and its reader refuse (the readers' own column ranges).
-void CheckUnitRanges(const sUnitLists& units, const std::vector<cFleet*>& fleets, std::vector<std::wstring>& lines);
+void CheckUnitRanges(const sUnitLists& units, const std::vector<cFleet*>& fleets, std::vector<sOutOfRange>& found);

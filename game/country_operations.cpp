@@ -11,10 +11,12 @@
 #include "framework/string_base.h"
 #include "game/area_control.h"
 #include "game/game.h"
+#include "game/standing_ground.h"
 #include "kit/console.h"
 #include "kit/format.h"
 #include "kit/game_lock.h"
 #include "kit/helpers.h"
+#include "kit/stored_ranges.h"
 #include "map/cities.h"
 #include "map/hex_map.h"
 #include "units/convoy.h"
@@ -159,7 +161,7 @@ void ResearchReport(cCountry& country, std::wstring& title, std::wstring& body) 
         body += L' ';
         if (t == kTechNuclear && country.techLevel[t] >= country.constants.Int(kSlotNuclearBombLevel)) {
             body += Format(Text("_%s_aquires_new_nuclear_bomb."), country.name);
-            ++country.nuclearBombs;
+            country.nuclearBombs = AddCount(country.nuclearBombs, 1);
             continue;
         }
         const int investment = country.researchInvestment[t];
@@ -173,7 +175,7 @@ void ResearchReport(cCountry& country, std::wstring& title, std::wstring& body) 
         }
         const int old = country.researchProgress[t];
         // An investment from a file is bounded by the draws a month can afford.
-        country.researchProgress[t] += RandomSum(std::min(investment, 100000), 1, 6);
+        country.researchProgress[t] = AddCount(country.researchProgress[t], RandomSum(std::min(investment, 100000), 1, 6));
         const int cost = country.constants.Int(kSlotResearchCost + t);
         if (country.researchProgress[t] < cost) {
             const int months =
@@ -188,7 +190,7 @@ void ResearchReport(cCountry& country, std::wstring& title, std::wstring& body) 
         body += Format(Text("level_%i_reached!"), country.techLevel[t]);
         if (t == kTechNuclear) {
             body += Format(Text("_%s_aquires_new_nuclear_bomb."), country.name);
-            ++country.nuclearBombs;
+            country.nuclearBombs = AddCount(country.nuclearBombs, 1);
         }
     }
 }
@@ -272,6 +274,7 @@ bool Surrender(cCountry& country, cGame& game, std::wstring& title, std::wstring
     game.RevokeSupplySourcesOfCountry(country.id);
     relations.EndAllWars(country.id);
     country.isActive = false;
+    LeaveForbiddenGround(game);
     return true;
 }
 
@@ -288,14 +291,7 @@ void MakePeace(cCountry& country, cGame& game, bool returnControl) {
             if (!CountryMayReceive(*other)) outOfGame.push_back(other->id);
         game.map->ReturnControlToOwner(country.id, outOfGame);
     }
-    std::vector<cJednostka*> leaving;
-    auto collect = [&](cJednostka* unit) {
-        if (!game.map->IsInside(unit->column, unit->row)) return;
-        const int controller = game.map->GetHex(unit->column, unit->row).controller;
-        if (controller != unit->owner && (controller == country.id || unit->owner == country.id)) leaving.push_back(unit);
-    };
-    for (cJednostkaLadowa* unit : game.units.landUnits) collect(unit);
-    for (cJednostkaLotnicza* unit : game.units.airUnits) collect(unit);
-    for (cJednostka* unit : leaving) unit->MoveToReservePool();
+    // A neutral has no allies: theirs leave its land, and its own leave theirs.
     country.alliance = kAllianceNeutral;
+    LeaveForbiddenGround(game);
 }

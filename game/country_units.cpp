@@ -11,6 +11,7 @@
 #include "kit/console.h"
 #include "kit/game_lock.h"
 #include "kit/helpers.h"
+#include "kit/stored_ranges.h"
 #include "map/cities.h"
 #include "map/hex_map.h"
 #include "map/sea_graph.h"
@@ -125,7 +126,7 @@ void ChangeOwnershipOfAllAirUnits(cCountry& country, cGame& game, int newOwner) 
         unit->LeaveCommander();
         // An air unit on a hex its new owner does not hold with its allies (an enemy's, a neutral's) leaves for
         // the pool: no rule lets a unit stand there.
-        if (!game.map->GetHex(unit->column, unit->row).IsControlledByFriend(newOwner)) unit->MoveToReservePool();
+        if (!unit->MayStandOn(game.map->GetHex(unit->column, unit->row))) game.UnitLeavesForPool(*unit);
     }
     for (cJednostka* unit : game.units.landAirPool)
         if (unit->owner == country.id && unit->GetCategory() == kCategoryAir) {
@@ -137,7 +138,9 @@ void ChangeOwnershipOfAllAirUnits(cCountry& country, cGame& game, int newOwner) 
 void AddAmphibiousShipCapacity(cCountry& country, cGame& game) {
     for (const cJednostkaMorska* ship : game.units.navalUnits)
         if (ship->owner == country.id && ship->GetType() == kAmphibiousShip && ship->carriedUnit)
-            country.amphibiousInvasionMax += TruncToInt(CarriedCapacity(country.constants, kSlotAmphibiousCapacity, ship->carriedUnit));
+            country.amphibiousInvasionMax = AddCount(
+                country.amphibiousInvasionMax,
+                TruncToInt(CarriedCapacity(country.constants, kSlotAmphibiousCapacity, ship->carriedUnit)));
 }
 
 int TotalSeaTransportCapacity(const cCountry& country, cGame& game) {

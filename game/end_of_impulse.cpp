@@ -11,6 +11,7 @@
 #include "game/naval_kill.h"
 #include "kit/console.h"
 #include "kit/game_lock.h"
+#include "kit/stored_ranges.h"
 #include "kit/text_codec.h"
 #include "map/cities.h"
 #include "map/hex_map.h"
@@ -249,7 +250,8 @@ bool RefreshCountries(cGame& game, bool full) {
             c.warEconomy += c.constants.Float(regime ? kSlotWarEconomyGrowthRegime : kSlotWarEconomyGrowth);
             c.warEconomy = std::min(c.warEconomy, 100.0f);
         } else {
-            c.warEconomy += c.constants.Float(kSlotWarEconomyGrowthAbove);
+            const double grown = static_cast<double>(c.warEconomy) + c.constants.Float(kSlotWarEconomyGrowthAbove);
+            c.warEconomy = static_cast<float>(std::min(grown, kMaxReal));
         }
     }
     return true;

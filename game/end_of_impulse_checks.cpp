@@ -8,6 +8,7 @@
 #include "framework/string_base.h"
 #include "game/city_siege.h"
 #include "game/country_operations.h"
+#include "game/standing_ground.h"
 #include "kit/console.h"
 #include "kit/format.h"
 #include "kit/game_lock.h"
@@ -62,6 +63,7 @@ void cGame::CheckForSurrenders() {
             country.alliance = kAllianceNeutral;
             leader = DetermineNewAllianceLeader(code);
             if (leader) leader->alliance = code;
+            LeaveForbiddenGround(*this);
         }
         if (leader) {
             host_->ShowMessageBox(Format(Text("leader_of_%s_eliminated!"), allianceName),

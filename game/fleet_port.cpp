@@ -45,9 +45,3 @@ void cGame::EnemyFleetsLeavePort(int nodeId) {
     FleetsLeave(*this, [this, nodeId](const cFleet& fleet) { return fleet.node == nodeId && InEnemyPort(*this, fleet); });
 }
 
-void cGame::WarBegun(int a, int b) {
-    // While the tables are read there is no map yet, and a save holds no fleet in an enemy's port.
-    FleetsLeave(*this, [this, a, b](const cFleet& fleet) {
-        return (fleet.owner == a || fleet.owner == b) && InEnemyPort(*this, fleet);
-    });
-}

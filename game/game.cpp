@@ -57,7 +57,7 @@ void cGame::BuildEmpty() {
     gTheGame = this;
     previousWorld_ = SetUnitWorld(this);
     previousServices_ = SetMapServices(this);
-    relations.SetWarListener(this);
+    relations.SetListener(this);
     aiThread_ = std::make_unique<cAiThread>(*this);
     saveGame_ = std::make_unique<cSaveGame>(*this);
     previousCameraServices_ = SetCameraServices(this);

@@ -61,7 +61,7 @@ class cGame : public cGameSession,
               public cUnitMapServices,
               public cCameraServices,
               public cPortServices,
-              public cWarListener,
+              public cRelationsListener,
               public cMapDrawServices {
 public:
     static constexpr int kEventFlagCount = 40000;
@@ -358,8 +358,10 @@ public:
     void EnemyFleetsLeavePort(int nodeId) override;
     // The unit goes to its pool through SendUnitToPool; the last move can no longer be undone (game_capture.cpp).
     void UnitLeavesForPool(cUnit& unit) override;
-    // --- cWarListener (fleet_port.cpp): a war begun drives the fleets of both sides out of the other's ports ---
+    // --- cRelationsListener (standing_ground.cpp): a war begun or an alliance changed sends away whoever may no
+    // longer stand or lie where they are ---
     void WarBegun(int a, int b) override;
+    void AllianceChanged(int country) override;
     // --- cMapDrawServices (game_map_draw.cpp) ---
     ArgbColour CountryColour(int countryId) const override;
     int CountryAlliance(int countryId) const override;

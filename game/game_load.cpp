@@ -140,7 +140,10 @@ void cGame::Load() {
     SetProgress(45);
     computerPlayers.clear();
     for (int i = 0; i < countries.Count(); ++i) computerPlayers.push_back(MakeComputerPlayer());
+    // A war the table holds is no war begun: nobody is sent anywhere while the game is read.
+    relations.SetListener(nullptr);
     LoadRelations(folderPattern, countries.Count(), relations, startMode == kStartSavedGame);
+    relations.SetListener(this);
     controller.viewingCountry = nullptr;
 
     SetProgress(50);

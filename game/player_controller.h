@@ -60,7 +60,12 @@ public:
     // path of the unit to the hex from its move range. A refusal of PlanMovePath builds nothing (logged):
     // false.
     bool BuildPath(cUnit& unit, int column, int row);
-    // Undoes the recorded move of that unit; false (logged) when it is not the last unit moved.
+    // Why the recorded move of that unit cannot be undone now; kNone when it can. The move is taken back only
+    // while nothing else has changed what it touched: a unit on its start hex, a hex it took changed hands again,
+    // a unit on such a hex, or the unit itself moved on or left the map.
+    enum class eUndoRefusal { kNone, kNothingToUndo, kOtherUnit, kGroundChanged };
+    eUndoRefusal UndoRefusal(const cUnit* unit) const;
+    // Undoes the recorded move of that unit; false (logged) when UndoRefusal refuses it.
     bool UndoLastMove(cUnit* unit);
     // Forgets the undo record and refreshes the unit panel.
     void ClearMoveUndo();

@@ -57,32 +57,57 @@ bool cPlayerController::BuildPath(cUnit& unit, int column, int row) {
     return true;
 }
 
-bool cPlayerController::UndoLastMove(cUnit* unit) {
-    if (!moveUndo.unit) {
-        Log(gStringBase.LookupText("undo_impossible._no_unit_has_moved_yet!"));
-        return false;
+cPlayerController::eUndoRefusal cPlayerController::UndoRefusal(const cUnit* unit) const {
+    if (!moveUndo.unit) return eUndoRefusal::kNothingToUndo;
+    if (unit != moveUndo.unit || unitMove.unit == unit) return eUndoRefusal::kOtherUnit;
+    const cMap& map = *game->map;
+    // The unit still stands where its move ended, and its start hex is free and still ground it may stand on.
+    if (!map.IsInside(unit->column, unit->row) || map.GetHex(unit->column, unit->row).unit != unit ||
+        !map.IsInside(moveUndo.column, moveUndo.row))
+        return eUndoRefusal::kGroundChanged;
+    const sHex& start = map.GetHex(moveUndo.column, moveUndo.row);
+    if ((start.unit && start.unit != unit) || !unit->MayStandOn(start)) return eUndoRefusal::kGroundChanged;
+    // Every hex the move took is as the move left it: handing back one that changed hands since, or one a unit
+    // now holds, would undo more than the move.
+    for (const sHexChange& change : moveUndo.hexChanges) {
+        if (!map.IsInside(change.column, change.row)) return eUndoRefusal::kGroundChanged;
+        const sHex& hex = map.GetHex(change.column, change.row);
+        if (hex.controller != change.controller || (hex.unit && hex.unit != unit)) return eUndoRefusal::kGroundChanged;
     }
-    if (unit != moveUndo.unit || unitMove.unit == unit) {
-        Log(gStringBase.LookupText("undo_impossible._only_last_unit_moved_may_undo_its_movement."));
-        return false;
+    return eUndoRefusal::kNone;
+}
+
+bool cPlayerController::UndoLastMove(cUnit* unit) {
+    switch (UndoRefusal(unit)) {
+        case eUndoRefusal::kNone: break;
+        case eUndoRefusal::kNothingToUndo:
+            Log(gStringBase.LookupText("undo_impossible._no_unit_has_moved_yet!"));
+            return false;
+        case eUndoRefusal::kOtherUnit:
+            Log(gStringBase.LookupText("undo_impossible._only_last_unit_moved_may_undo_its_movement."));
+            return false;
+        case eUndoRefusal::kGroundChanged:
+            Log(L"Undo impossible: the ground the move crossed has changed since");
+            return false;
     }
     cMap& map = *game->map;
     Log(Format(L"conducting_undo_movement._hexes_to_change:%i,_start_coords(%i,%i)",
                static_cast<int>(moveUndo.hexChanges.size()), moveUndo.column, moveUndo.row));
-    if (map.IsInside(unit->column, unit->row) && map.GetHex(unit->column, unit->row).unit == unit)
-        map.GetHex(unit->column, unit->row).unit = nullptr;
-    if (map.IsInside(moveUndo.column, moveUndo.row)) map.GetHex(moveUndo.column, moveUndo.row).unit = unit;
-    unit->column = moveUndo.column;
-    unit->row = moveUndo.row;
-    if (auto* withPoints = dynamic_cast<cJednostka*>(unit)) withPoints->SetActionPoints(moveUndo.actionPoints);
+    // The record is taken out before the hexes change hands: a change of control may forget the record.
+    const cMoveUndo record = std::move(moveUndo);
+    moveUndo.Forget();
+    map.GetHex(unit->column, unit->row).unit = nullptr;
+    map.GetHex(record.column, record.row).unit = unit;
+    unit->column = record.column;
+    unit->row = record.row;
+    if (auto* withPoints = dynamic_cast<cJednostka*>(unit)) withPoints->SetActionPoints(record.actionPoints);
     if (auto* land = dynamic_cast<cJednostkaLadowa*>(unit)) land->singleStep = false;
-    for (const sHexChange& change : moveUndo.hexChanges)
-        if (map.IsInside(change.column, change.row))
-            map.GetHex(change.column, change.row).SetController(map, change.previousController);
-    SelectHex(moveUndo.column, moveUndo.row);
+    // The last change first, so that a hex changed twice ends with the controller it had before the move.
+    for (auto change = record.hexChanges.rbegin(); change != record.hexChanges.rend(); ++change)
+        map.GetHex(change->column, change->row).SetController(map, change->previousController);
+    SelectHex(record.column, record.row);
     unit->ComputeMoveRange(false);
     mode = unit->GetCategory() == kCategoryAir ? kModeRebase : kModeMove;
-    moveUndo.Forget();
     game->Host().RefreshUnitPanel();
     return true;
 }

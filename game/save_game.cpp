@@ -7,6 +7,7 @@
 #include "framework/string_base.h"
 #include "game/game.h"
 #include "game/report_log.h"
+#include "game/whole_game_check.h"
 #include "files/save_folder.h"
 #include "files/save_set.h"
 #include "files/table_writer.h"
@@ -128,6 +129,18 @@ sSaveResult cSaveGame::SaveToFolder(const std::wstring& folder) {
     {
         // The worker changes nothing of the game while the set is written; no dialog waits under the lock.
         GameLockGuard lock(__FILE__, __LINE__);
+        // A game that breaks a rule its readers hold would be written into a folder that does not load: the
+        // previous save there stays, and the log names every broken rule in the folder being written.
+        const std::vector<sContradiction> broken = FindContradictions(game_, folder);
+        if (!broken.empty()) {
+            for (const sContradiction& contradiction : broken) Log(L"ERROR: %s", contradiction.Where());
+            result.outcome = eSaveOutcome::kFailed;
+            result.reason = Format(L"the game breaks %i rule%s of its saves (%s)", static_cast<int>(broken.size()),
+                                   broken.size() == 1 ? L"" : L"s", broken.front().Where());
+            Log(L"ERROR: the game could not be saved in %s: %s; the previous save there is unchanged", folder,
+                result.reason);
+            return result;
+        }
         sFolderReplaceOptions options;
         options.beforeSwap = [this] { return !failureInjection || failureInjection(kSwapStep); };
         replaced = ReplaceFolder(folder, [this](const std::wstring& temporary) { return WriteAll(temporary); }, options);

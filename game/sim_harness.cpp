@@ -87,7 +87,7 @@ cSimHarness::~cSimHarness() {
 void cSimHarness::CheckEachStep() {
     game_.afterStepCheck = [this](std::wstring_view step) {
         std::set<std::wstring> now;
-        for (const sContradiction& contradiction : FindContradictions(game_)) now.insert(contradiction.Where());
+        for (const sContradiction& contradiction : FindContradictions(game_, saveFolder)) now.insert(contradiction.Where());
         std::lock_guard lock(mutex_);
         for (const std::wstring& line : now)
             if (!knownBreaks_.contains(line)) stepBreaks_.push_back(Format(L"after %s: %s", step, line));
@@ -211,6 +211,13 @@ void cSimHarness::AfterImpulseEnd() {
                              country->strategicMovementPoints, country->socialUnrest, country->warEconomy,
                              country->alliance, country->orientation, country->allianceEntry});
     std::lock_guard lock(mutex_);
+    // A contradiction is one violation, at the step that made it: what a step said already, or the last impulse's
+    // end, is not said again while it stands.
+    std::set<std::wstring> standing(violations.begin(), violations.end());
+    std::erase_if(violations, [this](const std::wstring& line) {
+        return knownBreaks_.contains(line) || knownAtImpulseEnd_.contains(line);
+    });
+    knownAtImpulseEnd_ = std::move(standing);
     violations.insert(violations.begin(), stepBreaks_.begin(), stepBreaks_.end());
     stepBreaks_.clear();
     current_.countries = std::move(snapshots);
@@ -341,18 +348,10 @@ std::vector<std::wstring> cSimHarness::CheckInvariants() const {
         }
     lines.insert(lines.end(), borderLines.begin(), borderLines.end());
     // The rules that tie the tables together, as the save reader holds them.
-    for (const sContradiction& contradiction : FindContradictions(game_)) lines.push_back(contradiction.Where());
+    for (const sContradiction& contradiction : FindContradictions(game_, saveFolder)) lines.push_back(contradiction.Where());
     CheckShips(lines);
     CheckIds(lines);
-    CheckStoredRanges(lines);
     return lines;
-}
-
-void cSimHarness::CheckStoredRanges(std::vector<std::wstring>& lines) const {
-    CheckCountryRanges(game_.countries, lines);
-    CheckUnitRanges(game_.units, game_.fleets, lines);
-    CheckCommanderRanges(game_.units, lines);
-    CheckCityAndConvoyRanges(game_.cities, game_.convoyTable.get(), lines);
 }
 
 void cSimHarness::CheckIds(std::vector<std::wstring>& lines) const {

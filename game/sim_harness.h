@@ -87,19 +87,20 @@ public:
     int RunImpulses(int count);
     // Stops the worker (joined); returns StopAiThread's result.
     int Stop();
-    // The whole-game check after every step of the impulse's end and every effect of an event: a contradiction
-    // that step made is a violation of its impulse, named with the step. Before Start.
+    // The whole-game check after every step of the impulse's end, every effect of an event and every step of a
+    // computer's turn (the game's afterStepCheck): a contradiction that step made is a violation of its impulse,
+    // named with the step, and said once however long it stands. Before Start.
     void CheckEachStep();
     // Plays an idle human's turn before the harness ends it (brv sim --autoplay); on the main thread.
     std::function<void(cCountry&)> playHumanTurn;
+    // The folder the game will be saved into (brv sim --save-to): a violation names its rows there. Empty: the
+    // folder the game was loaded from. Before Start.
+    std::wstring saveFolder;
 
     // The records of the impulses ended so far, oldest first.
     std::vector<sImpulseRecord> Records() const;
     // The invariants of the game between two steps; each broken one is one line. Call under the lock.
     std::vector<std::wstring> CheckInvariants() const;
-    // Its part of the values a save holds: every number of the countries, units, ships, fleets, commanders,
-    // cities and convoys within the range its table's reader accepts; appended to the lines.
-    void CheckStoredRanges(std::vector<std::wstring>& lines) const;
     // What play keeps of the ships beyond the whole-game check (hit points, the ships the nodes show).
     void CheckShips(std::vector<std::wstring>& lines) const;
     // IDs unique in every kind (fleets and commanders too) and below each kind's next free ID.
@@ -125,6 +126,7 @@ private:
     std::vector<sImpulseRecord> records_;
     std::vector<std::wstring> stepBreaks_;  // found by the step checks since the last impulse ended
     std::set<std::wstring> knownBreaks_;    // those the last step check found: each is said once
+    std::set<std::wstring> knownAtImpulseEnd_;  // what the last impulse's end found: said once while it stands
     sImpulseRecord current_;
     int impulsesLeftBefore_ = 0;
     int holdAfter_ = 0;  // 0: never

@@ -327,9 +327,12 @@ sUnitPanelView BuildUnitPanelView(cGame& game) {
     unit->EffectivenessHint(&effectiveness.hint);
 
     sUnitPanelIcon& undo = view.Icon(kUnitPanelUndo);
-    if (!pc.moveUndo.unit) undo.hint = KeyText("unitpanel_undo_move_icon_hint_no_undo_possible");
-    else if (pc.moveUndo.unit != unit) undo.hint = KeyText("unitpanel_undo_move_icon_hint_wrong_unit_selected");
+    using eUndoRefusal = cPlayerController::eUndoRefusal;
+    const eUndoRefusal undoRefusal = pc.UndoRefusal(unit);
+    if (undoRefusal == eUndoRefusal::kNothingToUndo) undo.hint = KeyText("unitpanel_undo_move_icon_hint_no_undo_possible");
+    else if (undoRefusal == eUndoRefusal::kOtherUnit) undo.hint = KeyText("unitpanel_undo_move_icon_hint_wrong_unit_selected");
     else if (unit->newEnemySpotted) undo.hint = KeyText("unitpanel_undo_move_icon_hint_enemy_unit_discovered");
+    else if (undoRefusal == eUndoRefusal::kGroundChanged) undo.hint = KeyText("unitpanel_undo_move_icon_hint_ground_changed");
     else undo = {true, KeyText("unitpanel_undo_move_icon_hint")};
 
     struct sCheck {
@@ -659,7 +662,7 @@ void cUnitPanelOrders::OnEvent(int controlId, const std::wstring& text) {
             ui_.OpenDisbandQuestion(Format(KeyText("disband_question_%s"), unit->GetName()));
             return;
         case kUnitPanelUndo:
-            if (pc.moveUndo.unit != unit) return;
+            if (pc.UndoRefusal(unit) != cPlayerController::eUndoRefusal::kNone) return;
             RemoveFromAssaultPlan(*unit);
             pc.UndoLastMove(unit);
             game_.RecalculateVisibility(pc.GetCurrentCountry());

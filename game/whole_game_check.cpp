@@ -8,12 +8,19 @@
 #include "countries/country.h"
 #include "countries/country_list.h"
 #include "countries/relations.h"
+#include "files/commander_files.h"
+#include "files/country_files.h"
 #include "files/game_folders.h"
+#include "files/map_side_files.h"
+#include "files/table_columns.h"
+#include "files/table_writer.h"
+#include "files/unit_files.h"
 #include "game/game.h"
 #include "kit/console.h"
 #include "kit/fatal.h"
 #include "kit/format.h"
 #include "map/cities.h"
+#include "map/city_graph.h"
 #include "map/hex_map.h"
 #include "map/load_errors.h"
 #include "map/sea_graph.h"
@@ -52,7 +59,8 @@ sUnitFile FileOf(const cUnit& unit) {
 
 class cChecker {
 public:
-    explicit cChecker(const cGame& game) : game_(game) {}
+    // The rows are named in `folder` when given (the save being written), else in the game's own folder.
+    cChecker(const cGame& game, std::wstring_view folder) : game_(game), folder_(folder) {}
 
     std::vector<sContradiction> Run() {
         if (!game_.map) return {};
@@ -70,6 +78,8 @@ public:
         Cargo();
         Fleets();
         Commanders();
+        CityGraph();
+        StoredRanges();
         return std::move(found_);
     }
 
@@ -95,11 +105,13 @@ public:
 private:
     // A game built in code has no folder: its rows are named by their file alone.
     std::wstring Path(std::wstring_view file) const {
+        if (!folder_.empty()) return FileInFolder(folder_, file);
         return game_.folderPattern.empty() ? std::wstring(file) : PatternFile(game_.folderPattern, file);
     }
 
+    // A row named in a folder being written has no line yet: the line it was read from is another file's.
     void Add(std::wstring_view file, long long line, std::wstring field, std::wstring text) {
-        found_.push_back({Path(file), line, std::move(field), std::move(text)});
+        found_.push_back({Path(file), folder_.empty() ? line : 0, std::move(field), std::move(text)});
     }
 
     bool Inactive(int id) const {
@@ -201,7 +213,7 @@ private:
                            unit.column, unit.row));
                 return;
             }
-            if (hex.controller == 0 || hex.IsControlledByFriend(unit.owner)) return;
+            if (unit.MayStandOn(hex)) return;
             Add(FileOf(unit).name, unit.sourceLine, L"Hex X, Hex Y",
                 Format(L"unit %s (ID=%i) of country %i stands on hex (%i, %i), held by country %i, "
                        L"which is neither its own nor an ally",
@@ -381,7 +393,34 @@ private:
         }
     }
 
+    // The city graph is read again from the scenario's table at every load, and a link there may not lead to a
+    // resources site, which has no place in the graph.
+    void CityGraph() {
+        const std::wstring table = Format(L"data\\scenarios\\%s\\cities_diagram.csv", game_.info.scenarioName);
+        for (const sCityNode& node : game_.citiesDiagram.Nodes()) {
+            const cCity* city = node.city;
+            if (!city || city->type != CITY_RESOURCES) continue;
+            const sCityLink* link = game_.citiesDiagram.FirstLinkTo(city);
+            if (!link) continue;
+            Add(L"cities.csv", 0, Format(L"Type of city %s", city->GetName()),
+                Format(L"city %s at (%i, %i) is a resources site, which has no place in the city graph, yet line %i "
+                       L"of %s links to it",
+                       city->GetName(), city->column, city->row, static_cast<int>(link->line), table));
+        }
+    }
+
+    // Every number a save holds lies in the range its reader takes.
+    void StoredRanges() {
+        std::vector<sOutOfRange> outside;
+        CheckCountryRanges(game_.countries, outside);
+        CheckUnitRanges(game_.units, game_.fleets, outside);
+        CheckCommanderRanges(game_.units, outside);
+        CheckCityAndConvoyRanges(game_.cities, game_.convoyTable.get(), outside);
+        for (sOutOfRange& value : outside) Add(value.file, 0, std::move(value.field), std::move(value.text));
+    }
+
     const cGame& game_;
+    std::wstring folder_;
     std::vector<char> inactive_;  // by country ID
     bool anyInactive_ = false;
     std::vector<sContradiction> found_;
@@ -389,9 +428,11 @@ private:
 
 }  // namespace
 
-std::vector<sContradiction> FindContradictions(const cGame& game) { return cChecker(game).Run(); }
+std::vector<sContradiction> FindContradictions(const cGame& game, std::wstring_view folder) {
+    return cChecker(game, folder).Run();
+}
 
-std::vector<sContradiction> FindOddities(const cGame& game) { return cChecker(game).Oddities(); }
+std::vector<sContradiction> FindOddities(const cGame& game) { return cChecker(game, {}).Oddities(); }
 
 void RequireNoContradiction(const cGame& game) {
     const std::vector<sContradiction> found = FindContradictions(game);

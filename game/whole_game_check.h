@@ -3,6 +3,7 @@
 #pragma once
 
 #include <string>
+#include <string_view>
 #include <vector>
 
 class cGame;
@@ -19,8 +20,11 @@ struct sContradiction {
 };
 
 // Every contradiction of the game, in a fixed order: the holders of land, units and convoys, where units stand,
-// the units aboard ships, the fleets and their ships, the commanders. Call under the game lock.
-std::vector<sContradiction> FindContradictions(const cGame& game);
+// the units aboard ships, the fleets and their ships, the commanders, the city graph's links, the numbers out of
+// their stored ranges. Each is a rule a reader of the save holds, so that a game without one saves into a folder
+// that loads. The rows are named in `folder` when given (a save being written), else in the game's own folder.
+// Call under the game lock.
+std::vector<sContradiction> FindContradictions(const cGame& game, std::wstring_view folder = {});
 
 // What the rules allow and play reaches, yet a reader of the save may not expect: a convoy from a port its
 // country and its allies do not hold (it does not sail until the port is theirs again). Logged as WARNINGs.

@@ -4,6 +4,8 @@
 // one, a countdown's step) far inside int.
 #pragma once
 
+#include <algorithm>
+
 constexpr int kMaxObjectId = 9'999'999;   // unit, fleet, commander, convoy and sea node IDs
 constexpr int kMaxHexIndex = 32'767;      // a map column or row (the map file holds 16 bits)
 constexpr int kMaxSupply = 50;            // the supply step tables have 51 entries
@@ -15,3 +17,8 @@ constexpr int kMaxPercent = 1'000'000;    // the per-cent fields the events add 
 constexpr int kMaxTechLevel = 100;        // the consts table gives the highest level of each technology, a handful
 constexpr int kMaxGrowth = 10'000;        // the points the rules add every month
 constexpr int kMaxVictoryPoints = 10'000; // the rules add every city's victory points up per side
+
+// A count plus a change, held within what a save holds (no overflow on the way).
+constexpr int AddCount(int value, long long change) {
+    return static_cast<int>(std::clamp<long long>(value + change, -kMaxCount, kMaxCount));
+}

@@ -39,6 +39,16 @@ int cCitiesDiagram::NodeIndexOf(const cCity* city) const {
     return -1;
 }
 
+const sCityLink* cCitiesDiagram::FirstLinkTo(const cCity* city) const {
+    const int target = NodeIndexOf(city);
+    if (target < 0) return nullptr;
+    const sCityLink* first = nullptr;
+    for (const sCityNode& node : nodes_)
+        for (const sCityLink& link : node.links)
+            if (link.node == target && (!first || link.line < first->line)) first = &link;
+    return first;
+}
+
 namespace {
 
 // Five whole numbers "column;row;column;row;type" (a trailing ';' allowed).
@@ -114,7 +124,7 @@ void cCitiesDiagram::LoadCitiesDiagram(std::wstring_view scenarioName, const cMa
         }
         // A resources city as the first city has no node: the line changes nothing.
         for (sCityNode& node : nodes_)
-            if (node.city == first) node.links.push_back({target, v[4]});
+            if (node.city == first) node.links.push_back({target, v[4], lineNumber});
     }
 }
 

@@ -14,6 +14,7 @@ class cMap;
 struct sCityLink {
     int node = 0;  // index of the target city's node
     int type = 0;
+    long long line = 0;  // its line of cities_diagram.csv (0 for a graph built in code)
 };
 
 struct sCityNode {
@@ -61,6 +62,9 @@ public:
     const std::vector<sCityNode>& Nodes() const { return nodes_; }
     // Node index of a city by the build list (its last entry when listed twice); -1 when it has none.
     int NodeIndexOf(const cCity* city) const;
+    // The first link to the city's node in the table's order (its line says where), or null when no link leads
+    // to it. A city that a link leads to keeps its place in the graph: the table is read again at every load.
+    const sCityLink* FirstLinkTo(const cCity* city) const;
 
 private:
     std::vector<sCityNode> nodes_;

@@ -100,7 +100,7 @@ void cMap::ClearHexForNewController(sHex& hex) {
     if (!portServices_ || hex.IsWater()) return;
     // No rule lets a unit stand on land that neither its country nor an ally holds: every path that changes
     // control under one (a capture beside a third country's unit, a peace, an event) sends it to its pool.
-    if (hex.unit && !hex.IsControlledByFriend(MapServices().UnitOwner(*hex.unit)))
+    if (hex.unit && !hex.IsGroundFor(MapServices().UnitOwner(*hex.unit)))
         portServices_->UnitLeavesForPool(*hex.unit);
     if (hex.city && hex.city->IsPort()) {
         const int node = portServices_->FindNodeByMainHex(hex.column, hex.row);
@@ -113,7 +113,7 @@ void cMap::CaptureHex(int countryId, int column, int row, std::vector<sHexChange
     const cMapServices& services = MapServices();
     auto take = [&](sHex& hex) {
         RetreatFromCapturedPort(hex.column, hex.row);
-        if (changes) changes->push_back({hex.column, hex.row, hex.controller});
+        if (changes) changes->push_back({hex.column, hex.row, hex.controller, countryId});
         hex.SetController(*this, countryId);
     };
     // Water and unclaimed land have no controller, so nobody is at war with it.

@@ -6,6 +6,7 @@ struct sHexChange {
     int column = 0;
     int row = 0;
     int previousController = 0;
+    int controller = 0;  // the country the change gave it: an undo finds the hex as the move left it, or none
     friend bool operator==(const sHexChange&, const sHexChange&) = default;
 };
 

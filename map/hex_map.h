@@ -88,6 +88,10 @@ struct sHex {
 
     bool IsControlledByFriend(int countryId) const;
     bool IsOwnedAndControlledByFriend(int countryId) const;
+    // Whether a land or air unit of the country may stand here: land that the country or an ally holds. The one
+    // rule of where a unit stands: every order that puts one on a hex, the pass that sends away those who may
+    // no longer stay, and the check of a saved game ask it (cUnit::MayStandOn too).
+    bool IsGroundFor(int countryId) const { return !IsWater() && IsControlledByFriend(countryId); }
     // False for water; true when the country or an ally controls the hex, else whether it is at war
     // with the controller. Land hexes always have a controller (checked at load).
     bool IsNonNeutralLand(int countryId) const;

@@ -195,10 +195,9 @@ int cJednostkaLotnicza::MarkRebaseHexes(bool mark) {
     const int least = TruncToInt(constants.Int(kSlotMaximumSupply) * constants.Int(kSlotRebaseSupply + TypeIndex(*this)) / 100.0);
     if (supply_ < least) return 0;
     if (!map.IsInside(column, row)) return 0;
-    const int current = world.CurrentCountryId();
     int count = 0;
     ForEachHexWithin(map, column, row, range, [&](sHex& hex) {
-        if (hex.IsWater() || hex.unit || !hex.IsControlledByFriend(current)) return;
+        if (hex.unit || !MayStandOn(hex)) return;
         ++count;
         if (!mark) return;
         hex.highlightBits &= ~kDimmedHexBit;
@@ -212,6 +211,10 @@ int cJednostkaLotnicza::ComputeMoveRange(bool quiet) { return MarkRebaseHexes(!q
 void cJednostkaLotnicza::RebaseTo(int toColumn, int toRow) {
     cMap& map = RequireUnitWorld().Map();
     if (!map.IsInside(toColumn, toRow)) return;
+    if (const sHex& target = map.GetHex(toColumn, toRow); (target.unit && target.unit != this) || !MayStandOn(target)) {
+        Log(L"ERROR: %s cannot rebase to (%i, %i): the hex is held, or no land of its side", GetName(), toColumn, toRow);
+        return;
+    }
     PlaySoundEffect(SFX_PLANE_FLYING);
     if (map.IsInside(column, row) && map.GetHex(column, row).unit == this) map.GetHex(column, row).unit = nullptr;
     map.GetHex(toColumn, toRow).unit = this;
@@ -688,7 +691,7 @@ std::wstring RebaseRefusal(const cJednostkaLotnicza& unit, int column, int row, 
     const sHex& hex = map.GetHex(column, row);
     if (hex.IsWater()) return L"the hex is water";
     if (hex.unit) return L"a unit stands on the hex";
-    if (!hex.IsControlledByFriend(countryId)) return L"the hex is not held by the country or an ally";
+    if (!unit.MayStandOn(hex)) return L"the hex is not held by the country or an ally";
     if (HexDistance(unit.column, unit.row, column, row) > unit.RebaseRange())
         return Format(L"the hex lies beyond the rebase range of %s", unit.GetName());
     return {};

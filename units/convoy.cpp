@@ -9,6 +9,7 @@
 #include "framework/string_base.h"
 #include "kit/console.h"
 #include "kit/format.h"
+#include "kit/stored_ranges.h"
 #include "map/cities.h"
 #include "map/hex_map.h"
 #include "map/marked_hexes.h"
@@ -491,7 +492,7 @@ void cConvoyTable::ExecuteConvoy(sConvoy& convoy, sConvoyResult& result, const s
         result.statusKey = "failure";
         result.status = gStringBase.LookupText("failure");
     }
-    country->seaTransportInConvoys += used - result.stpLost;
+    country->seaTransportInConvoys = AddCount(country->seaTransportInConvoys, static_cast<long long>(used) - result.stpLost);
 }
 
 void cConvoyTable::ExecuteAllConvoys(int countryId, const std::vector<sTopographyGroup>& groups,

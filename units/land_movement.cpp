@@ -366,6 +366,11 @@ void cUnit::StrategicMove(int targetColumn, int targetRow) {
     if (!map.IsInside(targetColumn, targetRow) || !IsOnMap()) return;
     auto* self = dynamic_cast<cJednostka*>(this);
     if (!self) return;
+    if (const sHex& target = map.GetHex(targetColumn, targetRow); (target.unit && target.unit != this) || !MayStandOn(target)) {
+        Log(L"ERROR: %s cannot move by rail to (%i, %i): the hex is held, or no land of its side", GetName(),
+            targetColumn, targetRow);
+        return;
+    }
     if (IsSpotted()) PlaySoundEffect(SFX_STRATEGIC_DEPLOY_LAND);
     map.GetHex(column, row).unit = nullptr;
     column = targetColumn;
@@ -438,8 +443,8 @@ cFleet* cUnit::LoadOntoFleet(int shipType, int seaNode, int fleetOrder) {
     cCountry* country = GetOwnerCountry();
     const cScenarioConstants& constants = OwnerConstants();
     if (country) {
-        if (shipType == kCargoShip) country->seaTransportPoints -= constants.Int(kSlotSeaTransport + GetType());
-        else country->amphibiousInvasionPoints -= constants.Int(kSlotAmphibiousTransport + GetType());
+        if (shipType == kCargoShip) country->ChangeSTP(-constants.Int(kSlotSeaTransport + GetType()));
+        else country->ChangeAIP(-constants.Int(kSlotAmphibiousTransport + GetType()));
     }
     inReserve = false;
     spottedLevel = 0;

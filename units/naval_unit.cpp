@@ -370,6 +370,11 @@ int cJednostkaMorska::UnloadSeaTransport(int targetColumn, int targetRow, int so
     cUnitWorld& world = RequireUnitWorld();
     cMap& map = world.Map();
     if (!land || !map.IsInside(targetColumn, targetRow)) return 0;
+    if (const sHex& target = map.GetHex(targetColumn, targetRow); target.unit || !land->MayStandOn(target)) {
+        Log(L"ERROR: %s cannot be unloaded onto (%i, %i): the hex is held, or no land of its side", land->GetName(),
+            targetColumn, targetRow);
+        return 0;
+    }
     sUnitLists& units = world.Units();
     const int type = GetType();
     if (type == kAmphibiousShip) {
@@ -424,11 +429,10 @@ bool cJednostkaMorska::AiUnloadTransport(bool countOnly) {
     if (!fleet || !graph || !graph->IsValidId(fleet->node)) return false;
     cMap& map = world.Map();
     const sWezelGrafuMorz& node = graph->Node(fleet->node);
-    const int current = world.CurrentCountryId();
     auto fits = [&](int c, int r) {
         if (!map.IsInside(c, r)) return false;
         const sHex& hex = map.GetHex(c, r);
-        return !hex.IsWater() && !hex.unit && hex.IsControlledByFriend(current);
+        return !hex.unit && carriedUnit->MayStandOn(hex);
     };
     auto unload = [&](int c, int r) {
         if (!countOnly) UnloadSeaTransport(c, r, node.column, node.row);
@@ -600,7 +604,7 @@ int cJednostkaMorska::MarkInvasionHexes(bool mark) {
     auto friendlyEmptyLand = [&](int c, int r) {
         if (!map.IsInside(c, r)) return;
         sHex& hex = map.GetHex(c, r);
-        if (!hex.IsWater() && !hex.unit && hex.IsControlledByFriend(owner)) take(hex);
+        if (!hex.unit && hex.IsGroundFor(owner)) take(hex);
     };
     friendlyEmptyLand(node.column, node.row);
     for (int direction = 0; direction < kHexDirections; ++direction) {

@@ -100,8 +100,9 @@ public:
     // True when the unit moved.
     bool MoveToEmptyHex(int column, int row);
     // Puts a land or air unit of the land-and-air pool on the hex, supplied by the city on it or the last
-    // qualifying city beside it; without one the program ends. A target off the map or held by another unit,
-    // or a unit not in the pool, changes nothing and is logged. True when the unit was deployed.
+    // qualifying city beside it; without one the program ends. A target off the map, held by another unit or
+    // not one the unit may stand on, or a unit not in the pool, changes nothing and is logged. True when the
+    // unit was deployed.
     bool DeployNearCity(int column, int row);
     // Raises to 6 the spotted level of every land and air unit within the spotting range of this one
     // (every unit without fog of war); with `markNew`, notes a newly seen unit of a country not allied.
@@ -132,7 +133,8 @@ public:
 
     // --- Movement of land and air units (land_movement.cpp) ---
     // Carries a strategic move out: the unit stands on the hex with 0 action points, and the owner pays
-    // production points (air) or strategic movement points (land). The caller chose a marked target.
+    // production points (air) or strategic movement points (land). The caller chose a marked target; a hex
+    // another unit holds or the unit may not stand on changes nothing and is logged.
     void StrategicMove(int column, int row);
     // Two units of one owner on adjacent hexes, both with their full starting action points (above 0) and
     // neither frozen, may change places.
@@ -456,7 +458,8 @@ public:
     // Dims the whole map when marking, then marks (bit 128, undimmed) every empty friendly land hex within
     // the rebase range of the current country; nothing when the points are not full or supply is short.
     int MarkRebaseHexes(bool mark);
-    // The player's rebase: the unit stands on the hex with 0 action points; nothing is paid.
+    // The player's rebase: the unit stands on the hex with 0 action points; nothing is paid. A hex another
+    // unit holds or the unit may not stand on changes nothing and is logged.
     void RebaseTo(int column, int row);
     // Enemy land hexes in air range (bit 256) and the sea zones with a hex in air range (the whole zone,
     // bit 0x4000), each zone counted once; 0 once reconnoitred.

@@ -266,7 +266,7 @@ void cUnit::AddLevel(int n) {
 
 // --- Placing units ---
 
-bool cUnit::MayStandOn(const sHex& hex) const { return !hex.IsWater() && hex.IsControlledByFriend(owner); }
+bool cUnit::MayStandOn(const sHex& hex) const { return hex.IsGroundFor(owner); }
 
 bool cUnit::MoveToEmptyHex(int targetColumn, int targetRow) {
     if (!dynamic_cast<cJednostka*>(this)) return false;
@@ -290,10 +290,10 @@ bool cUnit::DeployNearCity(int targetColumn, int targetRow) {
         Log(L"ERROR: %s is not in the reserve pool and cannot be deployed", GetName());
         return false;
     }
-    if (!map.IsInside(targetColumn, targetRow) || (map.GetHex(targetColumn, targetRow).unit &&
-                                                   map.GetHex(targetColumn, targetRow).unit != this)) {
-        Log(L"ERROR: %s cannot be deployed on (%i,%i): the hex is off the map or held", GetName(), targetColumn,
-            targetRow);
+    const sHex* target = map.IsInside(targetColumn, targetRow) ? &map.GetHex(targetColumn, targetRow) : nullptr;
+    if (!target || (target->unit && target->unit != this) || !MayStandOn(*target)) {
+        Log(L"ERROR: %s cannot be deployed on (%i,%i): the hex is off the map, held, or no land of its side",
+            GetName(), targetColumn, targetRow);
         return false;
     }
 

@@ -192,13 +192,20 @@ TEST(TurnDriver, TheCheckNamesTheStepAndTheRule) {
         EXPECT_EQ(g.ai.brokenInvariants, 0);
         EXPECT_FALSE(log.Contains(L"ERROR: invariant"));
     }
-    // A unit that leaves its hex without the map knowing breaks a rule after every step.
+    // A unit that leaves its hex without the map knowing breaks a rule: it is said once, after the first step that
+    // sees it, however many steps it stays broken through.
     g->units.landUnits[0]->column = 1;
     CapturedLog log;
     g.ai.RunTurn();
-    EXPECT_GT(g.ai.brokenInvariants, 0);
-    EXPECT_TRUE(log.Contains(L"ERROR: invariant 'unit on its hex' broken after step ResetCityAttackFlags: "));
-    EXPECT_TRUE(log.Contains(L"ERROR: invariant 'unit on its hex' broken after step BuyLandReplacementsFull: "));
+    EXPECT_EQ(g.ai.brokenInvariants, 1);
+    EXPECT_TRUE(log.Contains(L"ERROR: invariant 'unit on its hex' broken after step NewTurn: "));
+    EXPECT_FALSE(log.Contains(L"ERROR: invariant 'unit on its hex' broken after step ResetCityAttackFlags: "));
+    // Mended, then broken again: a new break, said again.
+    g->units.landUnits[0]->column = 0;
+    g.ai.RunTurn();
+    g->units.landUnits[0]->column = 1;
+    g.ai.RunTurn();
+    EXPECT_EQ(g.ai.brokenInvariants, 2);
 }
 
 TEST(TurnDriver, TheNewTurnTextHasItsEnglishWords) {

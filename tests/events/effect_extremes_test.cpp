@@ -10,6 +10,7 @@
 #include <vector>
 
 #include "events/event_methods.h"
+#include "game/whole_game_check.h"
 #include "kit/format.h"
 #include "kit/helpers.h"
 #include "kit/text_codec.h"
@@ -137,13 +138,12 @@ TEST(EffectExtremes, NothingAnEffectStoresLiesBeyondWhatASaveHoldsAndTheGameLoad
                                -kInfinity, -1.0, -0.5,         -1e6,          1e6,          1000000.5, -3.0};
     int failures = 0;
     auto check = [&](const std::string& what) {
-        std::vector<std::wstring> lines;
+        std::vector<sContradiction> found;
         {
-            cSimHarness harness(e.G(), 1, {});
             GameLockGuard lock(__FILE__, __LINE__);
-            harness.CheckStoredRanges(lines);
+            found = FindContradictions(e.G());
         }
-        if (!lines.empty() && failures++ < 20) ADD_FAILURE() << what << ": " << EncodeUtf8(lines.front());
+        if (!found.empty() && failures++ < 20) ADD_FAILURE() << what << ": " << EncodeUtf8(found.front().Where());
     };
     for (const double x : extremes) {
         const std::string value = std::to_string(x);

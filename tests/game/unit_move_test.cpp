@@ -3,6 +3,10 @@
 #include <gtest/gtest.h>
 
 #include "game/move_order.h"
+#include "game/game.h"
+#include "map/cities.h"
+#include "units/unit_deploy.h"
+#include "units/unit_types.h"
 #include "game_fixture.h"
 #include "game/unit_move.h"
 #include "test_support.h"
@@ -69,7 +73,7 @@ TEST_F(UnitMove, AWalkThatCapturesThreeHexesAndItsUndo) {
     EXPECT_EQ(unit->GetActionPoints(), 0);
     EXPECT_EQ(Controllers(), (std::vector<int>{1, 1, 1, 1}));
     EXPECT_EQ(game->controller.moveUndo.hexChanges,
-              (std::vector<sHexChange>{{1, 0, 2}, {2, 0, 2}, {3, 0, 2}}));
+              (std::vector<sHexChange>{{1, 0, 2, 1}, {2, 0, 2, 1}, {3, 0, 2, 1}}));
     EXPECT_TRUE(log.Contains(L"Adding hex (1,0) to path (cost 1)"));
     EXPECT_NE(Borders(), bordersBefore);
 
@@ -210,3 +214,108 @@ TEST_F(UnitMove, AKilledUnitIsForgottenByTheController) {
     EXPECT_EQ(game->controller.moveUndo.unit, nullptr);
     EXPECT_FALSE(game->controller.unitMove.Running());
 }
+
+namespace {
+
+// What puts a unit where an undo would write: the player's own clicks, or the deploy order alone, as the computer's
+// turn or any other caller gives it (no click there forgets the record).
+enum class eMeanwhile { kDeployOnStart, kRailToStart, kDeployOnLiberated, kOrderOnStart, kOrderOnLiberated };
+struct sUndoCase {
+    const char* what;
+    eMeanwhile meanwhile;
+    int fromColumn, fromRow;  // where the move starts
+    int toColumn, toRow;      // where it ends
+    int putColumn, putRow;    // where the other unit comes to stand
+};
+
+void PrintTo(const sUndoCase& c, std::ostream* out) { *out << c.what; }
+
+class UnitMoveUndo : public UnitMove, public ::testing::WithParamInterface<sUndoCase> {};
+
+}  // namespace
+
+// The undo takes a move back only while nothing else has changed what the move touched: the undo is refused and
+// changes nothing, and no hex ends with two units or with a unit on ground it may not stand on.
+TEST_P(UnitMoveUndo, IsRefusedOnceAnotherUnitStandsWhereItWouldWrite) {
+    constexpr int32_t kMarked = 64;
+    const sUndoCase& c = GetParam();
+    // Arland (1) holds columns 0-2 with cities at (1, 1) and (2, 1); Borvia (2) the rest, and occupies Arland's own
+    // (3, 1).
+    UseMap("size 5 3\ncountries 3\nterrain\n.....\n.....\n.....\ncontroller\n11122\n11122\n11122\n");
+    game->map->GetHex(3, 1).owner = 1;
+    for (sHex& hex : game->map->Hexes()) hex.RefreshBorders(*game->map);
+    for (const sHexCoord at : {sHexCoord{1, 1}, sHexCoord{2, 1}}) {
+        auto* city = new cCity;
+        city->column = at.column;
+        city->row = at.row;
+        city->type = CITY_REGULAR;
+        city->supplyTable.assign(3, 30);
+        city->convoyFlags.assign(3, false);
+        game->cities.push_back(city);
+        game->map->GetHex(at.column, at.row).city = city;
+    }
+    game->controller.SetCurrentCountry(game->CountryById(1), game->countries);
+    game->SetState(kGamePlayerTurn);
+    cJednostkaLadowa* mover = Unit(1, c.fromColumn, c.fromRow, 6);
+    ASSERT_TRUE(Walk(*mover, c.toColumn, c.toRow));
+    ASSERT_EQ(game->map->GetHex(c.toColumn, c.toRow).unit, mover);
+    if (c.meanwhile == eMeanwhile::kDeployOnLiberated || c.meanwhile == eMeanwhile::kOrderOnLiberated) {
+        ASSERT_EQ(game->map->GetHex(c.putColumn, c.putRow).controller, 1) << "the move liberated the hex";
+    }
+
+    cJednostkaLadowa* other = nullptr;
+    if (c.meanwhile == eMeanwhile::kRailToStart) {
+        other = Unit(1, 0, 2, 4);
+        game->controller.SelectHex(0, 2);
+        game->controller.mode = kModeStrategicMove;
+    } else {
+        other = game.AddLand(1, -1, -1, ++nextId_);
+        std::erase(game->units.landUnits, other);
+        other->inReserve = true;
+        other->availableIn = 0;
+        game->units.landAirPool.push_back(other);
+        game->controller.deployCategory = kCategoryLand;
+        game->controller.deployUnitId = other->id;
+        game->controller.mode = kModeDeployLand;
+    }
+    if (c.meanwhile == eMeanwhile::kOrderOnStart || c.meanwhile == eMeanwhile::kOrderOnLiberated) {
+        game->controller.mode = kModeNone;
+        ASSERT_EQ(DeployFromPool(*other, {c.putColumn, c.putRow, 0}, 1), L"");
+    } else {
+        game->map->GetHex(c.putColumn, c.putRow).SetHighlight(*game->map, kMarked, -1);
+        game->ClickHex(c.putColumn, c.putRow);
+    }
+    ASSERT_EQ(game->map->GetHex(c.putColumn, c.putRow).unit, other) << "the order went through";
+
+    CapturedLog log;
+    EXPECT_FALSE(game->controller.UndoLastMove(mover));
+    EXPECT_NE(game->controller.UndoRefusal(mover), cPlayerController::eUndoRefusal::kNone);
+    EXPECT_EQ(game->map->GetHex(c.toColumn, c.toRow).unit, mover);
+    EXPECT_EQ(game->map->GetHex(c.putColumn, c.putRow).unit, other);
+    EXPECT_EQ(game->map->GetHex(c.putColumn, c.putRow).controller, 1) << "the hex stays the player's";
+    for (const cUnit* unit : game->units.landUnits) {
+        EXPECT_EQ(game->map->GetHex(unit->column, unit->row).unit, unit) << "one unit a hex";
+        EXPECT_TRUE(unit->MayStandOn(game->map->GetHex(unit->column, unit->row)));
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    PlayersPaths, UnitMoveUndo,
+    ::testing::Values(sUndoCase{"move, deploy on the hex left, undo", eMeanwhile::kDeployOnStart, 1, 1, 1, 0, 1, 1},
+                      sUndoCase{"move, rail move onto the hex left, undo", eMeanwhile::kRailToStart, 1, 1, 1, 0, 1, 1},
+                      sUndoCase{"move, liberate an own hex, deploy on it, undo", eMeanwhile::kDeployOnLiberated, 2, 0,
+                                4, 0, 3, 1},
+                      sUndoCase{"move, the deploy order on the hex left, undo", eMeanwhile::kOrderOnStart, 1, 1, 1, 0,
+                                1, 1},
+                      sUndoCase{"move, liberate, the deploy order there, undo", eMeanwhile::kOrderOnLiberated, 2, 0, 4,
+                                0, 3, 1}),
+    [](const ::testing::TestParamInfo<sUndoCase>& info) {
+        switch (info.param.meanwhile) {
+            case eMeanwhile::kDeployOnStart: return std::string("DeployOnTheHexLeft");
+            case eMeanwhile::kRailToStart: return std::string("RailMoveOntoTheHexLeft");
+            case eMeanwhile::kDeployOnLiberated: return std::string("DeployOnALiberatedHex");
+            case eMeanwhile::kOrderOnStart: return std::string("DeployOrderOnTheHexLeft");
+            case eMeanwhile::kOrderOnLiberated: return std::string("DeployOrderOnALiberatedHex");
+        }
+        return std::string();
+    });

@@ -261,16 +261,21 @@ TEST_F(UnitPanelModel, FrozenCommandersAndUndo) {
 
     cJednostkaLadowa* other = Land(1, 2, 2, 5);
     cMoveUndo& undo = game->controller.moveUndo;
+    // The move started on (0, 1), free, or on (2, 2), where another unit stands now.
     const struct {
         cUnit* moved;
         bool spotted;
+        int startColumn, startRow;
         const char* key;
-    } undos[] = {{nullptr, false, "unitpanel_undo_move_icon_hint_no_undo_possible"},
-                 {other, false, "unitpanel_undo_move_icon_hint_wrong_unit_selected"},
-                 {unit, true, "unitpanel_undo_move_icon_hint_enemy_unit_discovered"},
-                 {unit, false, "unitpanel_undo_move_icon_hint"}};
+    } undos[] = {{nullptr, false, 0, 1, "unitpanel_undo_move_icon_hint_no_undo_possible"},
+                 {other, false, 0, 1, "unitpanel_undo_move_icon_hint_wrong_unit_selected"},
+                 {unit, true, 0, 1, "unitpanel_undo_move_icon_hint_enemy_unit_discovered"},
+                 {unit, false, 2, 2, "unitpanel_undo_move_icon_hint_ground_changed"},
+                 {unit, false, 0, 1, "unitpanel_undo_move_icon_hint"}};
     for (const auto& c : undos) {
         undo.unit = c.moved;
+        undo.column = c.startColumn;
+        undo.row = c.startRow;
         unit->newEnemySpotted = c.spotted;
         const sUnitPanelView view = Show(1, 1);
         EXPECT_EQ(view.Icon(kUnitPanelUndo).hint, T(c.key));

@@ -11,6 +11,8 @@
 #include "game/whole_game_check.h"
 #include "kit/game_lock.h"
 #include "kit/text_codec.h"
+#include "map/cities.h"
+#include "map/city_graph.h"
 #include "map/hex_map.h"
 #include "scenario_fixture.h"
 #include "units/commander.h"
@@ -36,6 +38,15 @@ cJednostkaMorska& Ship(cGame& game, int id) {
         if (ship->id == id) return *ship;
     throw std::runtime_error("no ship " + std::to_string(id));
 }
+
+cFleet& FleetOf(cGame& game, int owner) {
+    for (cFleet* fleet : game.fleets)
+        if (fleet->owner == owner) return *fleet;
+    throw std::runtime_error("no fleet of country " + std::to_string(owner));
+}
+
+// Where a unit freed without telling its commander stood: never read, only compared.
+alignas(cJednostkaLadowa) unsigned char gFreedUnit[sizeof(cJednostkaLadowa)];
 
 // Moves a unit of the map to a free hex, as a rule that forgot to ask would.
 void Put(cGame& game, cUnit& unit, int column, int row) {
@@ -135,6 +146,61 @@ TEST(WholeGameCheck, TheFixtureIsCleanAndEachContradictionIsFoundWhereASaveHolds
              general->country = 3;
          },
          "land_units.csv", "serves country 3, the unit country 1"},
+        {"a unit off the map",
+         [](cGame& g) {
+             cJednostkaLadowa& corps = Land(g, 2);
+             g.map->GetHex(corps.column, corps.row).unit = nullptr;
+             corps.column = corps.row = 900;
+         },
+         "land_units.csv", "stands off the map at (900, 900)"},
+        {"two units on one hex",
+         [](cGame& g) {
+             cJednostkaLadowa& corps = Land(g, 2);
+             g.map->GetHex(corps.column, corps.row).unit = nullptr;
+             corps.column = Land(g, 1).column;
+             corps.row = Land(g, 1).row;
+         },
+         "land_units.csv", "Iron Corps (ID=2) stands on hex (1, 2), which holds another unit"},
+        {"a unit on land nobody holds",
+         [](cGame& g) { g.map->GetHex(Land(g, 2).column, Land(g, 2).row).controller = 0; }, "land_units.csv",
+         "held by country 0, which is neither its own nor an ally"},
+        {"a cargo ship's troops aboard a landing ship",
+         [](cGame& g) { Ship(g, 3).SetType(kAmphibiousShip); }, "land_units.csv", "which is not a ship of its kind"},
+        {"troops aboard that name another ship",
+         [](cGame& g) { Ship(g, 3).carriedUnit->transporterId = 6; }, "land_units.csv", "but names ship 6"},
+        {"troops aboard and on a hex",
+         [](cGame& g) {
+             cJednostkaLadowa& rifles = *Ship(g, 3).carriedUnit;
+             rifles.column = 6;
+             rifles.row = 5;
+         },
+         "land_units.csv", "is aboard Carrier Mule (ID=3) and on hex (6, 5)"},
+        {"a ship carrying a unit that stands ashore",
+         [](cGame& g) { Ship(g, 2).carriedUnit = &Land(g, 2); }, "naval_units.csv",
+         "carries Iron Corps (ID=2), which is not aboard it"},
+        {"a ship one fleet lists that names another",
+         [](cGame& g) { Ship(g, 2).fleet = &FleetOf(g, 2); }, "naval_units.csv",
+         "is listed by fleet Home Fleet (ID=1), yet names another"},
+        {"a commander whose unit was freed",
+         [](cGame& g) { Land(g, 1).commander->unit = reinterpret_cast<cUnit*>(gFreedUnit); }, "commanders.csv",
+         "leads a unit that is no longer in the game"},
+        {"a commander whose unit names nobody",
+         [](cGame& g) { Land(g, 1).commander = nullptr; }, "commanders.csv",
+         "leads 1st Rifles (ID=1), which names another"},
+        {"a unit of a country out of the game",
+         [](cGame& g) { g.countries.ById(3)->isActive = false; }, "countries.csv",
+         "the country is not active, yet it owns unit Sky Brigade (ID=4)"},
+        {"a resources site the city graph leads to",
+         [](cGame& g) {
+             std::vector<sCityNode>& nodes = g.citiesDiagram.Nodes();
+             ASSERT_GE(nodes.size(), 2u);
+             nodes[0].links.push_back({1, 0, 7});
+             nodes[1].city->type = CITY_RESOURCES;
+         },
+         "cities.csv", "is a resources site, which has no place in the city graph, yet line 7 of"},
+        {"a sum beyond what a save holds",
+         [](cGame& g) { g.countries.ById(1)->amphibiousInvasionMax = 1000007; }, "countries.csv",
+         "is 1000007, outside -1000000 to 1000000"},
     };
     for (const sCase& c : cases) {
         SCOPED_TRACE(c.what);

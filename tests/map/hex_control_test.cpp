@@ -170,7 +170,7 @@ TEST(HexCapture, EnteringAndTheNeighbourSweep) {
     map.CaptureHex(1, 3, 1, &changes);
     // Entered hex first, then N, S, NE, SE, SW, NW: (3,0) lies beside the guard, (3,2) is free, (4,0) and
     // (4,1) are guarded, (2,*) are own hexes.
-    const std::vector<sHexChange> expected = {{3, 1, 2}, {3, 2, 2}};
+    const std::vector<sHexChange> expected = {{3, 1, 2, 1}, {3, 2, 2, 1}};
     EXPECT_EQ(changes, expected);
     EXPECT_EQ(map.GetHex(3, 1).controller, 1);
     EXPECT_EQ(map.GetHex(3, 2).controller, 1);
@@ -180,7 +180,7 @@ TEST(HexCapture, EnteringAndTheNeighbourSweep) {
     changes.clear();
     map.CaptureHex(1, 2, 3, &changes);
     EXPECT_EQ(map.GetHex(3, 3).controller, 2);
-    EXPECT_EQ(changes, (std::vector<sHexChange>{{3, 4, 2}}));  // its NE is the city, its SE is open
+    EXPECT_EQ(changes, (std::vector<sHexChange>{{3, 4, 2, 1}}));  // its NE is the city, its SE is open
     map.CaptureHex(1, 3, 2, &changes);
     EXPECT_EQ(map.GetHex(3, 3).controller, 2);
     EXPECT_EQ(map.GetHex(4, 2).controller, 1);
@@ -199,7 +199,7 @@ TEST(HexCapture, NeutralWaterAndUnclaimedHexesAreNeverTaken) {
     CapturedLog log;
     std::vector<sHexChange> changes;
     map.CaptureHex(1, 3, 1, &changes);
-    EXPECT_EQ((std::vector<sHexChange>{{3, 1, 2}, {4, 0, 2}}), changes);
+    EXPECT_EQ((std::vector<sHexChange>{{3, 1, 2, 1}, {4, 0, 2, 1}}), changes);
     EXPECT_EQ(map.GetHex(4, 1).controller, 3);
     EXPECT_FALSE(log.Contains(L"ERROR")) << "a hex without a controller was asked about";
 }

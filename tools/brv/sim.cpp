@@ -248,7 +248,9 @@ struct sAiTurns {
 // does), a summary last with every violation and the computer's refused orders counted. --autoplay: the computer
 // player plays the idle humans' turns too (they stay human seats). --check: the invariants after every step
 // of the computer player, of the impulse's end and every effect of an event (each a rule the save reader
-// holds too); a broken one is an ERROR line of the log or a violation line, and exit code 3. Without an
+// holds too); a broken one is an ERROR line of the log or a violation line, and exit code 3. Each contradiction is
+// one violation, said after the step that made it however long it stands; the rows it names are those of --save-to's
+// folder when given. Without an
 // idle human (or --human) every country is computer-played, and the rules end such a game after one impulse.
 // --ai-stats: two lines per computer turn, "ai ..." (with its fronts at the last assessment and the turn's
 // transfers, captures, assaults, the owners of the units they fought and refused orders) and "time ...", and
@@ -388,6 +390,7 @@ int RunSim(const Arguments& args) {
         if (autoplay) harness.playHumanTurn = [&aiTurns](cCountry& country) { aiTurns.Play(country); };
         // Nothing of the impulse after the last is played: the game stops (and --save-to saves it) between two.
         if (check) harness.CheckEachStep();
+        harness.saveFolder = DecodeUtf8(saveTo);
         harness.HoldAfter(static_cast<int>(impulses));
         harness.Start();
         harness.RunImpulses(static_cast<int>(impulses));
@@ -452,7 +455,8 @@ int RunSim(const Arguments& args) {
         if (!saved.Saved()) {
             std::fprintf(stderr, "brv: sim: %s\n", EncodeUtf8(saved.reason).c_str());
             DeleteCurrentGame();
-            return kExitFatalData;
+            // A game that broke a rule is not saved: the violation is the run's fault, not the data's.
+            return violations > 0 ? kExitInvariant : kExitFatalData;
         }
         PrintLine("saved", DecodeUtf8(saveTo));
         std::fflush(stdout);

@@ -1,0 +1,87 @@
+// The headless harness's count of what the checks find: a contradiction is one violation, said after the step that
+// made it, however many steps and impulses it stands through.
+#include <gtest/gtest.h>
+
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "ai/country_ai.h"
+#include "countries/country.h"
+#include "game/game.h"
+#include "game/sim_harness.h"
+#include "kit/format.h"
+#include "kit/game_lock.h"
+#include "kit/text_codec.h"
+#include "map/hex_map.h"
+#include "save_test_support.h"
+#include "scenario_fixture.h"
+#include "units/unit.h"
+#include "units/unit_types.h"
+
+namespace {
+
+constexpr int kUnitedKingdom = 1;  // the idle human seat
+constexpr int kSwitzerland = 16;
+
+}  // namespace
+
+// Two British corps are put on Swiss land during the United Kingdom's first turn, as a rule that forgot to ask would;
+// three impulses follow with every check on. Each corps is one violation, named after the first step that saw it.
+TEST(SimHarness, AMisplacedUnitIsOneViolationAtTheStepThatSawIt) {
+    GameFolder folder;
+    FatalAsException fatal;
+    CapturedLog log;
+    PutEurope(folder);
+    SeedRandom(4242);
+    LoadNewScenario({MakeFolderPattern(eGameFolder::kScenarios, L"Europe1939"), 0}, std::make_unique<cHarnessHost>());
+    cGame& game = *CurrentGame();
+    game.saveSettingsOnEnd = false;
+    for (const auto& player : game.computerPlayers) static_cast<cCountryAI&>(*player).checkAfterEachStep = true;
+    std::vector<std::wstring> violations;
+    {
+        cSimHarness harness(game, 4242, {kUnitedKingdom});
+        harness.AssignPlayers();
+        harness.CheckEachStep();
+        int turns = 0;
+        harness.playHumanTurn = [&](cCountry&) {
+            if (++turns != 1) return;
+            GameLockGuard lock(__FILE__, __LINE__);
+            const cMap& map = *game.map;
+            int moved = 0;
+            for (cJednostkaLadowa* unit : game.units.landUnits) {
+                if (moved == 2 || unit->owner != kUnitedKingdom || unit->GetType() == kArtificialHarbour) continue;
+                for (const sHex& hex : map.Hexes())
+                    if (hex.controller == kSwitzerland && !hex.IsWater() && !hex.unit && !hex.city) {
+                        game.map->GetHex(unit->column, unit->row).unit = nullptr;
+                        unit->column = hex.column;
+                        unit->row = hex.row;
+                        game.map->GetHex(hex.column, hex.row).unit = unit;
+                        ++moved;
+                        break;
+                    }
+            }
+            ASSERT_EQ(moved, 2);
+        };
+        harness.HoldAfter(3);
+        harness.Start();
+        ASSERT_EQ(harness.RunImpulses(3), 3);
+        harness.Stop();
+        for (const sImpulseRecord& record : harness.Records())
+            violations.insert(violations.end(), record.violations.begin(), record.violations.end());
+    }
+    for (const auto& player : game.computerPlayers) {
+        const auto& ai = static_cast<const cCountryAI&>(*player);
+        violations.insert(violations.end(), ai.invariantBreaks.begin(), ai.invariantBreaks.end());
+    }
+    std::string said;
+    for (const std::wstring& line : violations) said += EncodeUtf8(line) + "\n";
+    ASSERT_EQ(violations.size(), 2u) << said;
+    for (const std::wstring& line : violations) {
+        EXPECT_TRUE(line.starts_with(L"after step ")) << "named with the computer's step that saw it: " << said;
+        EXPECT_NE(line.find(Format(L"held by country %i, which is neither its own nor an ally", kSwitzerland)),
+                  std::wstring::npos)
+            << said;
+    }
+    DeleteCurrentGame();
+}
