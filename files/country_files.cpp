@@ -202,11 +202,12 @@ void LoadCountries(std::wstring_view folderPattern, std::wstring_view scenarioNa
 }
 
 void CheckCountryRanges(const cCountryList& countries, std::vector<sOutOfRange>& found) {
-    const std::vector<std::wstring> names = ColumnNames();
+    // The check runs after every step of play: the names are made once, and the countries are read in place.
+    static const std::vector<std::wstring> names = ColumnNames();
     for (const auto& country : countries) {
-        // The column table points into a record; a copy keeps the game's country untouched.
-        cCountry record = *country;
-        const std::vector<sCountryColumn> columns = Columns(record);
+        // The column table points into the record, which is only read here.
+        const cCountry& record = *country;
+        const std::vector<sCountryColumn> columns = Columns(const_cast<cCountry&>(record));
         for (size_t i = 0; i < columns.size() && i < names.size(); ++i) {
             const sCountryColumn& column = columns[i];
             double value = 0.0;

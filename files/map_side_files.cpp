@@ -335,11 +335,12 @@ void LoadCitiesSupplyAndConvoyInfo(std::wstring_view folderPattern, const cMap& 
 
 void CheckCityAndConvoyRanges(const CityList& cities, const cConvoyTable* convoys, std::vector<sOutOfRange>& found) {
     for (const cCity* c : cities)
-        CheckColumnRanges(kCityTable, *c, Format(L"city %s", c->GetName()), L"cities.csv", found);
+        CheckColumnRanges(kCityTable, *c, [c] { return Format(L"city %s", c->GetName()); }, L"cities.csv", found);
     if (!convoys) return;
     for (const auto& country : convoys->AllConvoys())
         for (const sConvoy& c : country)
-            CheckColumnRanges(kConvoyTable, sConvoyRow{c, 0, 0}, Format(L"convoy %i", c.id), L"convoys.csv", found);
+            CheckColumnRanges(kConvoyTable, sConvoyRow{c, 0, 0}, [&c] { return Format(L"convoy %i", c.id); },
+                              L"convoys.csv", found);
 }
 
 bool WriteCities(std::wstring_view folder, const CityList& cities) {

@@ -106,16 +106,17 @@ struct sOutOfRange {
 };
 
 // The object's number columns checked against their ranges as the reader checks what the writer writes;
-// one sOutOfRange for each outside.
-template <class T, size_t N>
-void CheckColumnRanges(const sColumn<T> (&columns)[N], const T& object, std::wstring_view what, std::wstring_view file,
+// one sOutOfRange for each outside. `what()` names the object; it runs only for one outside (the check runs
+// after every step of play).
+template <class T, size_t N, class What>
+void CheckColumnRanges(const sColumn<T> (&columns)[N], const T& object, const What& what, std::wstring_view file,
                        std::vector<sOutOfRange>& found) {
     for (const sColumn<T>& column : columns) {
         if (column.kind == eCell::kText || !column.get) continue;
         const double value = column.get(object);
         if (!CellInRange(value, column.min, column.max))
             found.push_back({file, std::wstring(column.name),
-                             OutOfRangeLine(what, column.name, column.kind, value, column.min, column.max)});
+                             OutOfRangeLine(what(), column.name, column.kind, value, column.min, column.max)});
     }
 }
 

@@ -541,7 +541,7 @@ bool WriteFleets(std::wstring_view folder, const std::vector<cFleet*>& fleets) {
 }
 
 void CheckUnitRanges(const sUnitLists& units, const std::vector<cFleet*>& fleets, std::vector<sOutOfRange>& found) {
-    auto what = [](const wchar_t* kind, int id) { return Format(L"%s %i", kind, id); };
+    auto what = [](const wchar_t* kind, int id) { return [kind, id] { return Format(L"%s %i", kind, id); }; };
     auto land = [&](const Land& unit) {
         CheckColumnRanges(kLandTable, unit, what(L"land unit", unit.id), L"land_units.csv", found);
     };

@@ -214,7 +214,7 @@ TEST(CountryOperations, StrategicMovesRefreshTheInformationBar) {
         int column, row;
         int pointsAfter;
         double productionAfter;
-    } moves[] = {{corps, 3, 3, 39, 20.0}, {plane, 4, 3, 39, 16.0}};
+    } moves[] = {{corps, 0, 3, 39, 20.0}, {plane, 1, 3, 39, 16.0}};  // Arland's own land
     for (const auto& m : moves) {
         game.host->calls.clear();
         m.unit->StrategicMove(m.column, m.row);

@@ -24,19 +24,27 @@ constexpr int kTargetRow = 3;
 
 }  // namespace
 
-TEST(Deployment, OnACityHexThatCityEvenWhenTheEnemyHoldsIt) {
-    cTestWorld world;
-    world.War(1, 2);
-    world.AddCity(6, 3, CITY_REGULAR, 17);  // country 2's ground
-    world.AddCity(6, 2, CITY_REGULAR_SUPPLY, 30);
-    auto* unit = world.AddToPool<cJednostkaLadowa>(1, kInfantry);
-    const auto before = world.HexUnits();
-    ASSERT_TRUE(unit->DeployNearCity(6, 3));
-    EXPECT_EQ(unit->GetSupplySourceCol(), 6);
-    EXPECT_EQ(unit->GetSupplySourceRow(), 3);
-    EXPECT_EQ(unit->GetSupply(), 17);
-    EXPECT_EQ(world.ChangedHexes(before), (Hexes{{6, 3}}));
-    EXPECT_TRUE(world.OnePlacePerUnit());
+// A city hex supplies the unit deployed on it, a weaker source than a neighbour though it is; a city hex the enemy
+// holds takes no unit at all: nobody may stand there.
+TEST(Deployment, OnACityHexThatCityAndNeverOnTheEnemys) {
+    for (const int holder : {1, 2}) {
+        SCOPED_TRACE(holder);
+        cTestWorld world;
+        world.War(1, 2);
+        world.AddCity(6, 3, CITY_REGULAR, 17);  // country 2's ground
+        world.map.GetHex(6, 3).controller = static_cast<uint8_t>(holder);
+        world.AddCity(6, 2, CITY_REGULAR_SUPPLY, 30);
+        auto* unit = world.AddToPool<cJednostkaLadowa>(1, kInfantry);
+        const auto before = world.HexUnits();
+        const bool own = holder == 1;
+        ASSERT_EQ(unit->DeployNearCity(6, 3), own);
+        EXPECT_EQ(world.ChangedHexes(before), (own ? Hexes{{6, 3}} : Hexes()));
+        EXPECT_TRUE(world.OnePlacePerUnit());
+        if (!own) continue;
+        EXPECT_EQ(unit->GetSupplySourceCol(), 6);
+        EXPECT_EQ(unit->GetSupplySourceRow(), 3);
+        EXPECT_EQ(unit->GetSupply(), 17);
+    }
 }
 
 TEST(Deployment, TheLastQualifyingNeighbourWins) {
