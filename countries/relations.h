@@ -28,7 +28,7 @@ public:
     // Writes the one direction (a, b); every war starts with two calls. A cell turning to war tells the
     // listener, after it is written.
     void SetWar(int a, int b, bool war);
-    // The game's listener (null: none, as while the tables are read).
+    // The game's listener, set as the game is built and so also while a load reads the tables; null: none.
     void SetWarListener(cWarListener* listener) { listener_ = listener; }
     // Clears (c, i) and (i, c) for every country i that c is at war with.
     void EndAllWars(int c);

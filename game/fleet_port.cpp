@@ -46,7 +46,8 @@ void cGame::EnemyFleetsLeavePort(int nodeId) {
 }
 
 void cGame::WarBegun(int a, int b) {
-    // While the tables are read there is no map yet, and a save holds no fleet in an enemy's port.
+    // Also told while a load reads relations.csv: the fleets are read by then, but the sea graph is still
+    // empty, so no fleet's node is valid and none leaves.
     FleetsLeave(*this, [this, a, b](const cFleet& fleet) {
         return (fleet.owner == a || fleet.owner == b) && InEnemyPort(*this, fleet);
     });
