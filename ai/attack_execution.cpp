@@ -140,26 +140,29 @@ bool sAttackPlan::ExecuteAttack(cCountryAI& ai, int minColumn) {
             dropGrounded();
             continue;
         }
-        bomber->AddActionPoints(-1);
         bool bomberLost = false;
+        bool intercepted = false;
+        sCombatResult interception;
         strikes.attackerKilled = false;
-        if (!interceptors.empty()) {
-            sCombatResult interception;
-            if (bomber->Intercept(interceptors.front(), &interception)) {
-                Log(L"Przechwycenie udane, nici z ataku!");
-                strikes.defenderKilled = false;
+        {
+            // The strike changes what the map draws: strengths, spotted flags, a defender killed.
+            GameLockGuard lock(__FILE__, __LINE__);
+            bomber->AddActionPoints(-1);
+            if (!interceptors.empty()) {
+                intercepted = bomber->Intercept(interceptors.front(), &interception);
                 bomberLost = interception.attackerKilled;
-                if (shown) ai.ShowCombatResult(interception);
+                if (intercepted) {
+                    Log(L"Przechwycenie udane, nici z ataku!");
+                    strikes.defenderKilled = false;
+                } else {
+                    Log(L"Przechwycenie nieudane, bombardujemy!");
+                    if (!bomberLost) target->Attack(&strikes, bomber, &hex);
+                }
             } else {
-                Log(L"Przechwycenie nieudane, bombardujemy!");
-                bomberLost = interception.attackerKilled;
-                if (!bomberLost) target->Attack(&strikes, bomber, &hex);
-                if (shown) ai.ShowCombatResult(strikes);
+                target->Attack(&strikes, bomber, &hex);
             }
-        } else {
-            target->Attack(&strikes, bomber, &hex);
-            if (shown) ai.ShowCombatResult(strikes);
         }
+        if (shown) ai.ShowCombatResult(intercepted ? interception : strikes);
         ++ai.executionChanges;
         ++ai.turnCounts.strikes;
         // The combat code leaves a shot-down bomber to its owner.
@@ -252,31 +255,39 @@ bool sAttackPlan::ExecuteAttack(cCountryAI& ai, int minColumn) {
         Log(L"[AI] Szturm na %s odwolany (kolumna %i:1)", target->GetName(), column);
         return finish();
     }
-    if (shown)
-        for (cJednostka* attacker : assault.attackers)
-            if (attacker && !attacker->IsSpotted()) attacker->spottedLevel = 6;
-    game.controller.SetAssaultPlan(assault);
+    {
+        // The main thread draws the plan's arrows and the attackers every frame.
+        GameLockGuard lock(__FILE__, __LINE__);
+        if (shown)
+            for (cJednostka* attacker : assault.attackers)
+                if (attacker && !attacker->IsSpotted()) attacker->spottedLevel = 6;
+        game.controller.SetAssaultPlan(assault);
+    }
     // The arrows of the assault stay as long as the player asked the computer's attacks to be shown.
     if (shown) ai.Pause("Delay/AICombatBefore");
-    if (game.controller.assaultPlan) {
-        const int defender = target->owner;
-        sCombatResult result;
-        bool fought = false;
-        {
-            GameLockGuard lock(__FILE__, __LINE__);
+    const int defender = target->owner;
+    sCombatResult result;
+    bool planned = false;
+    bool fought = false;
+    {
+        GameLockGuard lock(__FILE__, __LINE__);
+        if (game.controller.assaultPlan) {
+            planned = true;
             cAssaultPlan fighting = *game.controller.assaultPlan;
             fought = fighting.Resolve(result);
             game.controller.ClearAssaultPlan();
         }
-        if (!fought) {
-            ai.Refused(L"assault on " + target->GetName());
-            return finish();
-        }
-        ++ai.executionChanges;
-        ++ai.turnCounts.attacks;
-        std::vector<int>& owners = ai.turnCounts.attackedOwners;
-        if (std::find(owners.begin(), owners.end(), defender) == owners.end()) owners.push_back(defender);
-        if (shown) ai.ShowCombatResult(result);
     }
+    // The main thread may have dropped the plan meanwhile.
+    if (!planned) return finish();
+    if (!fought) {
+        ai.Refused(L"assault on " + target->GetName());
+        return finish();
+    }
+    ++ai.executionChanges;
+    ++ai.turnCounts.attacks;
+    std::vector<int>& owners = ai.turnCounts.attackedOwners;
+    if (std::find(owners.begin(), owners.end(), defender) == owners.end()) owners.push_back(defender);
+    if (shown) ai.ShowCombatResult(result);
     return finish();
 }

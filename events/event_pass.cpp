@@ -41,7 +41,11 @@ bool sEvent::ExecuteOption(int n, cEventManager& manager, cGame& game) const {
     manager.messages.clear();
     for (const sEventEffect& effect : options[static_cast<size_t>(n - 1)].effects) {
         manager.ExecuteEffect(effect, game);
-        if (game.afterStepCheck) game.afterStepCheck(effect.Place());
+        if (game.afterStepCheck) {
+            // The check reads the whole game, which the other thread may be changing.
+            GameLockGuard lock(__FILE__, __LINE__);
+            game.afterStepCheck(effect.Place());
+        }
     }
     return true;
 }

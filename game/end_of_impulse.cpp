@@ -319,7 +319,11 @@ int cGame::EndImpulse(int full) {
     for (const sImpulseStep& step : kImpulseSteps) {
         if (step.fullOnly && !isFull) continue;
         const bool goesOn = step.run(*this, isFull);
-        if (afterStepCheck) afterStepCheck(DecodeUtf8(step.name));
+        if (afterStepCheck) {
+            // The check reads the whole game, which the main thread may be drawing or changing.
+            GameLockGuard lock(__FILE__, __LINE__);
+            afterStepCheck(DecodeUtf8(step.name));
+        }
         if (!goesOn) return 0;
     }
     Log(L"Koniec impulsu wykonany");

@@ -175,6 +175,8 @@ void cGame::CenterOnCapital(bool scroll) {
 }
 
 void cGame::ClearSelection() {
+    // The worker clears it when it hands the turn over, while the frame draws it.
+    GameLockGuard lock(__FILE__, __LINE__);
     controller.selectedHex = nullptr;
     host_->RefreshHexPanel();
     controller.selectedUnit = nullptr;

@@ -224,6 +224,25 @@ TEST_F(AiThreadTest, HandOverToASpecialCountryRunsTheEventsOnceAndConsumesTheReq
     EXPECT_EQ(std::find(calls.begin(), calls.end(), L"new turn notice 1"), calls.end());
 }
 
+// The hand-over clears the selection and its marks on the worker while the main thread draws them: it waits
+// for the lock the frame holds.
+TEST_F(AiThreadTest, TheSelectionIsClearedOnlyUnderTheGameLock) {
+    sHex& hex = game->map->GetHex(1, 1);
+    game->controller.selectedHex = &hex;
+    hex.SetHighlight(*game->map, 1, -1);
+    std::thread handOver;
+    {
+        GameLockGuard frame(__FILE__, __LINE__);
+        handOver = std::thread([&] { game->ClearSelection(); });
+        std::this_thread::sleep_for(200ms);
+        EXPECT_EQ(game->controller.selectedHex, &hex);
+        EXPECT_EQ(game->map->HighlightedHexes().size(), 1u);
+    }
+    handOver.join();
+    EXPECT_EQ(game->controller.selectedHex, nullptr);
+    EXPECT_TRUE(game->map->HighlightedHexes().empty());
+}
+
 // The harness over the game built in code: the idle human ends each turn, the worker plays the rest.
 TEST_F(AiThreadTest, HarnessRunsImpulsesWithAnIdleHuman) {
     std::vector<std::vector<int>> orders[2];

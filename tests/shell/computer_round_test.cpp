@@ -1,0 +1,171 @@
+// The real program draws the map while the computer plays: a new game as Germany (the demo) through the first
+// computer round, in which Poland's assaults are drawn, then the autosave that round began with, loaded from the
+// list, through the round again. Each run ends cleanly. In the ThreadSanitizer build (BRV_TSAN) the program
+// reports every race it sees between the worker and the drawing; only libraries that are not ours are suppressed
+// (tools/tsan.supp), and any report fails the test.
+#include <gtest/gtest.h>
+
+#include <chrono>
+#include <cstdlib>
+#include <filesystem>
+#include <string>
+#include <thread>
+#include <vector>
+
+#include "tests/ui/xvfb_program.h"
+
+using namespace xvfb_program;
+
+namespace {
+
+// The centre of a layout rectangle (x, y, width, height) of the shipped 1280 x 720 table.
+struct sSpot {
+    int x;
+    int y;
+};
+constexpr sSpot kStartButton{520 + 120, 336 + 23};  // main menu, 71
+constexpr sSpot kSavedGamesTab{200, 106};           // the scenario list's second tab, past the first's title
+constexpr sSpot kListStart{790 + 106, 598 + 22};    // scenario list, 200
+constexpr sSpot kSettingsOk{1040 + 112, 404 + 23};  // settings, 246
+constexpr sSpot kFinishTurn{1010 + 16, 4 + 16};     // information bar, 343
+
+const std::wstring kMainMenu = L"----- Main Menu -----";
+const std::wstring kEnjoy = L"============== Enjoy your game :)";
+const std::wstring kRoundBegins = L"==== STARTING AI THREAD =====";
+const std::wstring kRoundEnds = L"==== AI THREAD FINISHED =====";
+// The computer's waits for the player (the last "WD:" line while one lasts).
+const std::wstring kDialogWait = L"WD: waiting for a dialog";
+const std::wstring kSeaBattleWait = L"WD: waiting for the sea-battle screen";
+// Logged by every assault resolved.
+const std::wstring kAssaulted = L" is attacked. Directions=";
+
+class ComputerRound : public ::testing::Test {
+protected:
+    void SetUp() override {
+        if (!server_.Started()) GTEST_SKIP() << "needs Xvfb";
+        if (Input("find no-such-window-title") == 127 * 256) GTEST_SKIP() << "python3 missing";
+        // The save the second run loads is written into the copy, never into the build's game folder.
+        if (fs::is_symlink(game_.Path("data/save"))) fs::remove(game_.Path("data/save"));
+        fs::create_directories(game_.Path("data/save"));
+        // The shipped settings, but the finish-turn button ends the turn without its question.
+        std::string settings = ReadBytes((kGame / "Settings.ini").string());
+        const std::string asked = "ConfirmEndTurn = true";
+        const size_t at = settings.find(asked);
+        ASSERT_NE(at, std::string::npos);
+        settings.replace(at, asked.size(), "ConfirmEndTurn = false");
+        WriteBytes(game_.Path("Settings.ini").string(), settings);
+        // The sanitizer's reports, one file per process, in the copy; the variable is read by the programs the
+        // test starts (this one read it at its own start).
+        const char* before = std::getenv("TSAN_OPTIONS");
+        tsanOptionsBefore_ = before ? before : "";
+        const std::string options = "suppressions=" + (fs::path(BRV_SOURCE_DIR) / "tools" / "tsan.supp").string() +
+                                    " log_path=" + game_.Path("tsan").string() + " history_size=4";
+        setenv("TSAN_OPTIONS", options.c_str(), 1);
+    }
+    void TearDown() override { setenv("TSAN_OPTIONS", tsanOptionsBefore_.c_str(), 1); }
+
+    static bool Click(sSpot spot) {
+        sWindow window;
+        if (!FindWindow(window)) return false;
+        return Input("click " + std::to_string(window.x + spot.x) + " " + std::to_string(window.y + spot.y)) == 0;
+    }
+    // A key skips each logo of the intro.
+    static bool ThroughIntro(cProgram& program, const std::wstring& line) {
+        return program.WaitForLine(line, 300s, [] {
+            PointIntoWindow();
+            Input("key Shift_L");
+        });
+    }
+    // Clicks until the line comes: a click made while a control fades in, or while the new turn's notice still
+    // has the map, is lost.
+    static bool ClickUntil(cProgram& program, sSpot spot, const std::wstring& line, std::chrono::seconds each) {
+        for (int attempt = 0; attempt < 10 && !program.HasExited(); ++attempt) {
+            if (Click(spot) && program.WaitForLine(line, each, [] {})) return true;
+        }
+        return false;
+    }
+    // The player ends the turn and the computer plays its round. What it asks of the player on the way is
+    // answered: a message's OK (Enter), a sea battle fought to its end (E) and closed (C).
+    static bool ThroughTheComputerRound(cProgram& program) {
+        std::this_thread::sleep_for(2s);
+        if (!ClickUntil(program, kFinishTurn, kRoundBegins, 10s)) return false;
+        return program.WaitForLine(kRoundEnds, 600s, [&program] {
+            const std::vector<std::wstring> log = program.Log();
+            for (auto line = log.rbegin(); line != log.rend(); ++line) {
+                if (!line->starts_with(L"WD: ")) continue;
+                if (*line == kDialogWait) {
+                    PointIntoWindow();
+                    Input("key Return");
+                } else if (*line == kSeaBattleWait) {
+                    PointIntoWindow();
+                    Input("key e");
+                    std::this_thread::sleep_for(1s);
+                    Input("key c");
+                }
+                return;
+            }
+        });
+    }
+    static bool Assaulted(const cProgram& program) {
+        for (const std::wstring& line : program.Log())
+            if (line.find(kAssaulted) != std::wstring::npos) return true;
+        return false;
+    }
+    // The program's last log lines, to tell where a run stopped.
+    static std::string LastLines(const cProgram& program) {
+        const std::vector<std::wstring> log = program.Log();
+        std::string text;
+        for (size_t k = log.size() > 8 ? log.size() - 8 : 0; k < log.size(); ++k) text += "\n  " + EncodeUtf8(log[k]);
+        return text;
+    }
+    // Every report the sanitizer wrote, whole.
+    std::string Reports() const {
+        std::string text;
+        for (const auto& entry : fs::directory_iterator(game_.Path("")))
+            if (entry.path().filename().string().starts_with("tsan.")) text += ReadBytes(entry.path().string());
+        return text;
+    }
+    // The window closed, the program ends with 0: a sanitizer's report would end it with another code.
+    static int CloseAndWait(cProgram& program) {
+        std::this_thread::sleep_for(2s);
+        if (Input(std::string("close '") + kTitle + "'") != 0) return -2;
+        return program.WaitForExit(300s);
+    }
+
+    cXServer server_;
+    cGameCopy game_{false};
+    std::string tsanOptionsBefore_;
+};
+
+}  // namespace
+
+TEST_F(ComputerRound, ANewGameAndItsLoadedAutosaveDrawTheComputersAssaultsWithoutARace) {
+    {
+        SCOPED_TRACE("new game");
+        cProgram program(game_, {"--demo"});
+        ASSERT_TRUE(program.Started());
+        ASSERT_TRUE(ThroughIntro(program, kEnjoy)) << "the log ends:" << LastLines(program);
+        ASSERT_TRUE(ThroughTheComputerRound(program)) << "the log ends:" << LastLines(program);
+        EXPECT_TRUE(Assaulted(program)) << "the round held no assault";
+        EXPECT_EQ(CloseAndWait(program), 0);
+        EXPECT_EQ(Reports(), "");
+    }
+    ASSERT_TRUE(fs::is_directory(game_.Path("data/save/autosave")));
+    {
+        SCOPED_TRACE("loaded autosave");
+        cProgram program(game_);
+        ASSERT_TRUE(program.Started());
+        ASSERT_TRUE(ThroughIntro(program, kMainMenu)) << "the log ends:" << LastLines(program);
+        ASSERT_TRUE(ClickUntil(program, kStartButton, L"----- SinglePlayer Menu -----", 20s));
+        std::this_thread::sleep_for(1s);
+        ASSERT_TRUE(ClickUntil(program, kSavedGamesTab, L"----- Adding scenario: autosave", 20s));
+        ASSERT_TRUE(ClickUntil(program, kListStart, L"----- Scenario Settings Menu -----", 300s))
+            << "the log ends:" << LastLines(program);
+        std::this_thread::sleep_for(1500ms);
+        ASSERT_TRUE(ClickUntil(program, kSettingsOk, kEnjoy, 30s)) << "the log ends:" << LastLines(program);
+        ASSERT_TRUE(ThroughTheComputerRound(program)) << "the log ends:" << LastLines(program);
+        EXPECT_TRUE(Assaulted(program)) << "the round held no assault";
+        EXPECT_EQ(CloseAndWait(program), 0);
+        EXPECT_EQ(Reports(), "");
+    }
+}
