@@ -420,7 +420,7 @@ int RunSim(const Arguments& args) {
                                 static_cast<double>(c.warEconomy), c.alliance, c.orientation, c.entry);
             for (const std::wstring& line : record.violations) {
                 std::printf("violation impulse=%i: %s\n", record.impulse, EncodeUtf8(line).c_str());
-                std::fprintf(stderr, "brv: sim: violation impulse=%i: %s\n", record.impulse, EncodeUtf8(line).c_str());
+                ErrorLine("brv: sim: violation impulse=" + std::to_string(record.impulse) + ": " + EncodeUtf8(line));
             }
             violations += static_cast<int>(record.violations.size());
             wallMax = std::max(wallMax, record.wallMs);
@@ -439,7 +439,7 @@ int RunSim(const Arguments& args) {
     // --log does with the log.
     for (const std::wstring& line : aiTurns.Broken()) {
         std::printf("violation step: %s\n", EncodeUtf8(line).c_str());
-        std::fprintf(stderr, "brv: sim: violation step: %s\n", EncodeUtf8(line).c_str());
+        ErrorLine("brv: sim: violation step: " + EncodeUtf8(line));
         ++violations;
     }
     const bool over = game.gameOver.load();
@@ -450,7 +450,7 @@ int RunSim(const Arguments& args) {
     if (!saveTo.empty()) {
         const sSaveResult saved = game.Saves().SaveToFolder(DecodeUtf8(saveTo));
         if (!saved.Saved()) {
-            std::fprintf(stderr, "brv: sim: %s\n", EncodeUtf8(saved.reason).c_str());
+            ErrorLine("brv: sim: " + EncodeUtf8(saved.reason));
             DeleteCurrentGame();
             return kExitFatalData;
         }
