@@ -29,6 +29,8 @@ namespace {
 constexpr int32_t kTargetHighlightBit = 2;
 constexpr int kBombardmentRadius = 6;
 constexpr int kLandingRadius = 4;
+// The impulses a landing ship stays at sea before its invasion, not made by then, is given up.
+constexpr int kInvasionPatience = 3;
 
 cFleet* FleetWithId(cGame& game, int id) {
     for (cFleet* fleet : game.fleets)
@@ -50,6 +52,51 @@ bool HasReadyGuns(const cFleet& fleet) {
 }
 
 }  // namespace
+
+sHexCoord cCountryAI::FindLandingBeach(cJednostkaMorska& ship, int column, int row) {
+    cGame& game = AiGame();
+    sHexCoord beach{-1, -1};
+    if (!country || !game.map || !ship.fleet || !game.seaGraph.IsValidId(ship.fleet->node)) return beach;
+    cMap& map = *game.map;
+    int nearest = 0;
+    GameLockGuard lock(__FILE__, __LINE__);
+    for (const sHexCoord& at : map.GetCoastalHexes(ship.fleet->node)) {
+        const int distance = HexDistance(at.column, at.row, column, row);
+        if (distance > kLandingRadius || map.GetHex(at.column, at.row).unit) continue;
+        if (beach.column != -1 && distance >= nearest) continue;
+        if (!LandingRefusal(game, ship, at.column, at.row, country->id).empty()) continue;
+        beach = at;
+        nearest = distance;
+    }
+    return beach;
+}
+
+bool cCountryAI::InvasionCanGoOn(cFleet& fleet) {
+    cGame& game = AiGame();
+    if (!country || !game.map) return true;
+    const int column = fleet.aiInvasionColumn, row = fleet.aiInvasionRow;
+    if (!game.map->IsInside(column, row) || !game.seaGraph.IsValidId(fleet.node) ||
+        !game.seaGraph.IsValidId(fleet.aiDestinationNode))
+        return false;
+    // Taken by another landing, by the army, or given up in a peace: nobody is left to land against.
+    if (!IsEnemy(game.map->GetHex(column, row).controller)) return false;
+    std::vector<cJednostkaMorska*> loaded;
+    for (cJednostkaMorska* ship : fleet.ships)
+        if (ship->GetType() == kAmphibiousShip && ship->carriedUnit) loaded.push_back(ship);
+    if (fleet.node != fleet.aiDestinationNode) {
+        // Under way, the beaches are judged on arrival; a way closed behind the fleet stays closed.
+        std::vector<int> path;
+        return game.seaGraph.FindPath(fleet.node, fleet.aiDestinationNode, fleet.owner, true, path, *game.map);
+    }
+    // Off the coast: the sea judged unsafe turn after turn (or the landing made by the fleets of another
+    // node, whose safety is what the landing waits for) leaves the troops aboard for good.
+    const bool waitedLongEnough = std::any_of(loaded.begin(), loaded.end(), [](const cJednostkaMorska* ship) {
+        return ship->TurnsSincePort() > kInvasionPatience;
+    });
+    if (waitedLongEnough) return false;
+    return std::any_of(loaded.begin(), loaded.end(),
+                       [&](cJednostkaMorska* ship) { return FindLandingBeach(*ship, column, row).column != -1; });
+}
 
 void cCountryAI::ExecuteAmphibiousInvasion() {
     cGame& game = AiGame();
@@ -137,19 +184,7 @@ void cCountryAI::ExecuteAmphibiousInvasion() {
                     if (candidate->id == shipId) ship = candidate;
                 if (!ship || !ship->carriedUnit) continue;
                 Log(L"[AI] %s: Amphibious invasion - finding hex to land...", country->name);
-                sHexCoord beach{-1, -1};
-                int nearest = 0;
-                {
-                    GameLockGuard lock(__FILE__, __LINE__);
-                    for (const sHexCoord& at : map.GetCoastalHexes(node)) {
-                        const int distance = HexDistance(at.column, at.row, column, row);
-                        if (distance > kLandingRadius || map.GetHex(at.column, at.row).unit) continue;
-                        if (beach.column != -1 && distance >= nearest) continue;
-                        if (!LandingRefusal(game, *ship, at.column, at.row, countryId).empty()) continue;
-                        beach = at;
-                        nearest = distance;
-                    }
-                }
+                const sHexCoord beach = FindLandingBeach(*ship, column, row);
                 if (beach.column == -1) continue;
                 tried.insert(shipId);
                 landings.push_back(beach);

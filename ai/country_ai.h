@@ -63,11 +63,12 @@ struct sAiTurnCounts {
     int ready = 0;
     int paradrops = 0;  // airborne drops made
     int convoysPlanned = 0;  // supply convoys created
-    // The sea: land units loaded onto landing ships for an invasion and onto transports for a front, and the
-    // units the transports put ashore at their destination.
+    // The sea: land units loaded onto landing ships for an invasion and onto transports for a front, the
+    // units the transports put ashore at their destination, and invasions given up for a port.
     int invasionUnits = 0;
     int transports = 0;
     int unloaded = 0;
+    int invasionsEnded = 0;
     // The economy: units bought, level-ups paid, research investments, points bought (movement, transport,
     // invasion), units placed from the pools, commanders given, units reinforced, ships repaired.
     int purchases = 0;
@@ -192,12 +193,25 @@ public:
     // Free ships are shared out over the patrol zones by hit points and split into one fleet per zone,
     // each sailing there. The share of the last call stays in patrolShare (-1: no zone).
     void OrganisePatrols();
-    // A transport whose port can no longer be reached is sent to the nearest friendly port it reaches; false
-    // when there is none.
+    // A transport whose port can no longer be reached, or that has none (-1), is sent to the nearest friendly
+    // port it reaches; false when there is none.
     bool RetargetTransport(cFleet& fleet);
+    // The nearest port (fewest sea-graph steps) the fleet can reach and put in at, held by the country or an
+    // ally, other than `besides`; -1 when there is none.
+    int NearestFriendlyPort(const cFleet& fleet, int besides);
     int patrolShare = -1;
     // The landings of the invasion fleets: bombardment, one landing a pass, harbours, then the attacks.
     void ExecuteAmphibiousInvasion();
+    // The free beach of the fleet's sea zone within reach of the invasion hex, nearest to it, on which the
+    // landing ship's landing check allows its troops ashore; column -1 when there is none.
+    sHexCoord FindLandingBeach(cJednostkaMorska& ship, int column, int row);
+    // Whether the invasion fleet may still land: its target is an enemy's; under way, a way to its node is
+    // open; lying off the target, one of its loaded landing ships has a beach to land on and none has been at
+    // sea for more than three impulses (a sea judged unsafe for that long does not clear).
+    bool InvasionCanGoOn(cFleet& fleet);
+    // An invasion that can no longer be made ends: the fleet becomes a transport for the nearest friendly
+    // port it reaches, where its troops go ashore (none in reach: it looks again each turn).
+    void EndInvasion(cFleet& fleet);
     // Every carrier strikes once at the strongest target of the first kind its priorities offer.
     void CarrierStrikes();
     // The hexes of the kind (0-8) a carrier of the fleet could strike, before the strike's own check.

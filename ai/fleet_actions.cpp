@@ -13,6 +13,7 @@
 #include "game/naval_kill.h"
 #include "kit/console.h"
 #include "kit/game_lock.h"
+#include "map/hex_coord.h"
 #include "map/hex_map.h"
 #include "map/sea_graph.h"
 #include "units/fleet.h"
@@ -35,12 +36,36 @@ std::vector<int> FleetIds(const std::vector<cFleet*>& fleets) {
     return ids;
 }
 
-// The fleet sails toward the node; a fleet that moved already stays (MoveToNode's warning says so).
+// The fleet sails toward the node; a fleet that moved already stays (MoveToNode's warning says so). A fleet
+// that lies there already is left as it is: sent to its own node, MoveToNode would mark it moved, and the
+// patrols could not send it on this turn.
 void Sail(cFleet& fleet, int target, sAiTurnCounts& counts) {
+    if (fleet.node == target) return;
     GameLockGuard lock(__FILE__, __LINE__);
     const int from = fleet.node;
     fleet.MoveToNode(target);
     if (fleet.node != from) ++counts.fleetMoves;
+}
+
+// Troops aboard a cargo or landing ship go ashore at a port.
+bool CarriesTroops(const cJednostkaMorska& ship) {
+    return (ship.GetType() == kCargoShip || ship.GetType() == kAmphibiousShip) && ship.carriedUnit;
+}
+
+// Whether troops could go ashore at the port now: its hex or a neighbour is free land held by the country or
+// an ally, the ground a ship unloads onto.
+bool HasRoomAshore(const cMap& map, const sWezelGrafuMorz& port, int countryId) {
+    auto fits = [&](int column, int row) {
+        if (!map.IsInside(column, row)) return false;
+        const sHex& hex = map.GetHex(column, row);
+        return !hex.IsWater() && !hex.unit && hex.IsControlledByFriend(countryId);
+    };
+    if (fits(port.column, port.row)) return true;
+    for (int direction = 0; direction < kHexDirections; ++direction) {
+        const sHexCoord next = HexNeighbour(port.column, port.row, direction);
+        if (fits(next.column, next.row)) return true;
+    }
+    return false;
 }
 
 }  // namespace
@@ -101,20 +126,29 @@ void cCountryAI::FleetActions() {
     for (const int id : FleetIds(fleets)) {
         cFleet* fleet = FleetById(game, id);
         if (!fleet) continue;
+        if (fleet->aiOrder == FLEET_AI_INVASION && !InvasionCanGoOn(*fleet)) EndInvasion(*fleet);
+        // A transport whose troops are all ashore (the warships that sailed with an invasion given up) is free
+        // again for the escorts and the patrols.
+        if (fleet->aiOrder == FLEET_AI_TRANSPORT &&
+            std::none_of(fleet->ships.begin(), fleet->ships.end(), [](const cJednostkaMorska* ship) { return CarriesTroops(*ship); })) {
+            fleet->aiOrder = FLEET_AI_FREE;
+            fleet->aiDestinationNode = -1;
+        }
         if (fleet->aiOrder == FLEET_AI_TRANSPORT) {
             if (!RetargetTransport(*fleet)) continue;
             const int destination = fleet->aiDestinationNode;
             if (destination != -1 && destination != fleet->node) Sail(*fleet, destination, turnCounts);
             if (fleet->node != destination) continue;
-            // At the port: every cargo ship that can put its troops ashore does, then leaves the game. A ship
-            // is tried once, so a landing that fails after its check cannot loop.
+            // At the port: every ship that can put its troops ashore does, then leaves the game (a landing
+            // ship too, when its invasion ended). A ship is tried once, so a landing that fails after its check
+            // cannot loop.
             std::set<int> tried;
             for (bool again = true; again;) {
                 again = false;
                 fleet = FleetById(game, id);
                 if (!fleet) break;
                 for (cJednostkaMorska* ship : fleet->ships) {
-                    if (ship->GetType() != kCargoShip || !ship->carriedUnit || !tried.insert(ship->id).second) continue;
+                    if (!CarriesTroops(*ship) || !tried.insert(ship->id).second) continue;
                     GameLockGuard lock(__FILE__, __LINE__);
                     if (!ship->AiUnloadTransport(true)) continue;
                     if (!ship->AiUnloadTransport(false) || ship->carriedUnit) {
@@ -166,21 +200,17 @@ void cCountryAI::FleetActions() {
     OrganisePatrols();
 }
 
-bool cCountryAI::RetargetTransport(cFleet& fleet) {
+int cCountryAI::NearestFriendlyPort(const cFleet& fleet, int besides) {
     cGame& game = AiGame();
-    const int destination = fleet.aiDestinationNode;
-    if (!game.map || !game.seaGraph.IsValidId(fleet.node) || !game.seaGraph.IsValidId(destination) ||
-        destination == fleet.node)
-        return true;
-    std::vector<int> path;
-    if (game.seaGraph.FindPath(fleet.node, destination, fleet.owner, true, path, *game.map)) return true;
-    // The port was lost or the way closed behind the troops: rather than wait at sea for the rest of the war,
-    // they sail for the nearest friendly port they can still reach and go ashore there.
+    if (!country || !game.map || !game.seaGraph.IsValidId(fleet.node)) return -1;
+    // A port with room ashore first: one whose ground is all taken would keep the troops aboard.
     int best = -1;
+    bool bestHasRoom = false;
     size_t bestLength = 0;
+    std::vector<int> path;
     for (int id = 1; id <= game.seaGraph.NodeCount(); ++id) {
         const sWezelGrafuMorz& node = game.seaGraph.Node(id);
-        if (!node.IsPort() || node.portSize <= 0 || id == destination || !game.map->IsInside(node.column, node.row) ||
+        if (!node.IsPort() || node.portSize <= 0 || id == besides || !game.map->IsInside(node.column, node.row) ||
             !IsFriendly(game.map->GetHex(node.column, node.row).controller))
             continue;
         size_t length = 0;
@@ -188,16 +218,51 @@ bool cCountryAI::RetargetTransport(cFleet& fleet) {
             if (!game.seaGraph.FindPath(fleet.node, id, fleet.owner, true, path, *game.map)) continue;
             length = path.size();
         }
-        if (best == -1 || length < bestLength) {
+        const bool room = HasRoomAshore(*game.map, node, country->id);
+        if (best == -1 || (room && !bestHasRoom) || (room == bestHasRoom && length < bestLength)) {
             best = id;
+            bestHasRoom = room;
             bestLength = length;
         }
     }
+    return best;
+}
+
+bool cCountryAI::RetargetTransport(cFleet& fleet) {
+    cGame& game = AiGame();
+    const int destination = fleet.aiDestinationNode;
+    if (!game.map || !game.seaGraph.IsValidId(fleet.node)) return true;
+    const bool known = game.seaGraph.IsValidId(destination);
+    if (known && destination == fleet.node) return true;
+    std::vector<int> path;
+    if (known && game.seaGraph.FindPath(fleet.node, destination, fleet.owner, true, path, *game.map)) return true;
+    // The port was lost or the way closed behind the troops (or they never had one): rather than wait at sea for
+    // the rest of the war, they sail for the nearest friendly port they can still reach and go ashore there.
+    const int best = NearestFriendlyPort(fleet, destination);
     if (best == -1) return false;  // nowhere to go: it waits where it is, without asking every impulse
-    Log(L"[AI]: %s - %s can no longer reach node %i and sails for %s", country->name, fleet.GetName(), destination,
-        game.seaGraph.Node(best).name);
+    if (known)
+        Log(L"[AI]: %s - %s can no longer reach node %i and sails for %s", country->name, fleet.GetName(), destination,
+            game.seaGraph.Node(best).name);
+    else
+        Log(L"[AI]: %s - %s sails for %s", country->name, fleet.GetName(), game.seaGraph.Node(best).name);
     fleet.aiDestinationNode = best;
     return true;
+}
+
+void cCountryAI::EndInvasion(cFleet& fleet) {
+    cGame& game = AiGame();
+    const int port = NearestFriendlyPort(fleet, -1);
+    if (port == -1)
+        Log(L"[AI]: %s - %s gives up the landing at (%i,%i) and finds no friendly port in reach", country->name,
+            fleet.GetName(), fleet.aiInvasionColumn, fleet.aiInvasionRow);
+    else
+        Log(L"[AI]: %s - %s gives up the landing at (%i,%i) and sails for %s", country->name, fleet.GetName(),
+            fleet.aiInvasionColumn, fleet.aiInvasionRow, game.seaGraph.Node(port).name);
+    GameLockGuard lock(__FILE__, __LINE__);
+    fleet.aiOrder = FLEET_AI_TRANSPORT;
+    fleet.aiDestinationNode = port;
+    fleet.aiInvasionColumn = fleet.aiInvasionRow = -1;
+    ++turnCounts.invasionsEnded;
 }
 
 void cCountryAI::OrganisePatrols() {

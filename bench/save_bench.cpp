@@ -72,6 +72,38 @@ void BM_AutosaveEurope1939(benchmark::State& state) {
 }
 BENCHMARK(BM_AutosaveEurope1939)->Unit(benchmark::kMillisecond)->UseRealTime();
 
+// The autosave late in a long war: a report log of 40,000 reports (about 7 MB in reports.dat, what a war of
+// 120 impulses writes) and an impulse's 500 new reports before each autosave. The autosave adds them to the
+// file of the save before last rather than writing the whole log.
+void BM_AutosaveLongWar(benchmark::State& state) {
+    sDemoSaveGame demo;
+    if (!demo.game) {
+        state.SkipWithError("the demo scenario did not load");
+        return;
+    }
+    int added = 0;
+    auto add = [&](int count) {
+        for (int i = 0; i < count; ++i, ++added) {
+            sReport report;
+            report.kind = 22;
+            report.countryId = 1 + added % 8;
+            report.text = L"Production report\n\nResources: 4.0 PP\nOwn cities: 55.0 PP\nCollected: " + std::to_wstring(added);
+            demo.game->AddReport(report);
+        }
+    };
+    add(static_cast<int>(state.range(0)));
+    for (auto _ : state) {
+        state.PauseTiming();
+        add(500);
+        state.ResumeTiming();
+        if (!demo.game->Autosave()) {
+            state.SkipWithError("the autosave failed");
+            return;
+        }
+    }
+}
+BENCHMARK(BM_AutosaveLongWar)->Arg(40000)->Unit(benchmark::kMillisecond);
+
 // The whole-game check the save reader ends with and brv sim --check runs after every step: Europe 1939 as it
 // starts, the largest map and unit lists the game ships.
 void BM_WholeGameCheckEurope1939(benchmark::State& state) {

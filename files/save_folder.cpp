@@ -253,11 +253,20 @@ fs::path TemporaryName(const fs::path& parent, const fs::path& name) {
     return parent / ("." + name.string() + ".tmp-" + std::to_string(::getpid()) + "-" + std::to_string(++count));
 }
 
+// The old folder's kept file goes beside the target before the folder is removed; a file that cannot be
+// kept is removed with it (the next writer writes it whole).
+void KeepFile(const fs::path& oldFolder, const fs::path& kept, const std::wstring& name) {
+    if (name.empty()) return;
+    const fs::path file = oldFolder / fs::path(EncodeUtf8(name));
+    std::error_code error;
+    if (fs::is_regular_file(fs::symlink_status(file, error))) fs::rename(file, kept, error);
+}
+
 // Puts the new folder in the target's place. With an old folder there, one atomic exchange; where the file
 // system cannot exchange, two renames with the old folder parked under its hidden name between them (a
 // leftover the next replacement puts back).
 bool Swap(const fs::path& temporary, const fs::path& target, const fs::path& previous, bool replacing, bool exchange,
-          std::wstring& reason) {
+          const fs::path& kept, const std::wstring& keptFile, std::wstring& reason) {
     std::error_code error;
     if (!replacing) {
         if (::rename(temporary.c_str(), target.c_str()) == 0) return true;
@@ -267,6 +276,7 @@ bool Swap(const fs::path& temporary, const fs::path& target, const fs::path& pre
     if (exchange) {
         if (::renameat2(AT_FDCWD, temporary.c_str(), AT_FDCWD, target.c_str(), RENAME_EXCHANGE) == 0) {
             // The old folder is under the hidden name now.
+            KeepFile(temporary, kept, keptFile);
             fs::remove_all(temporary, error);
             if (error) Log(L"WARNING: the old folder %s stays until the next save: %s", Wide(temporary), ErrorText(error));
             return true;
@@ -287,6 +297,7 @@ bool Swap(const fs::path& temporary, const fs::path& target, const fs::path& pre
             Log(L"ERROR: the old folder stays as %s until the next save", Wide(previous));
         return false;
     }
+    KeepFile(previous, kept, keptFile);
     fs::remove_all(previous, error);
     if (error) Log(L"WARNING: the old folder %s stays until the next save: %s", Wide(previous), ErrorText(error));
     return true;
@@ -306,6 +317,7 @@ sFolderReplaceResult ReplaceFolder(const std::wstring& targetName, const std::fu
     const fs::path parent = target.has_parent_path() ? target.parent_path() : fs::path(".");
     const fs::path temporary = TemporaryName(parent, name);
     const fs::path previous = parent / ("." + name.string() + ".old");
+    const fs::path kept = parent / ("." + name.string() + "." + EncodeUtf8(options.keptFile));
 
     std::error_code error;
     fs::create_directories(parent, error);
@@ -331,6 +343,10 @@ sFolderReplaceResult ReplaceFolder(const std::wstring& targetName, const std::fu
         result.reason = L"cannot make " + Wide(temporary) + (error ? L": " + ErrorText(error) : L"");
         return result;
     }
+    // The file kept from the replacement before last is the writer's to extend or to write anew; whatever
+    // becomes of this replacement, it is no longer beside the target.
+    if (!options.keptFile.empty() && fs::is_regular_file(fs::symlink_status(kept, error)))
+        fs::rename(kept, temporary / fs::path(EncodeUtf8(options.keptFile)), error);
 
     bool ok = write(Wide(temporary));
     if (!ok) result.reason = L"a file of the save could not be written (see above)";
@@ -340,7 +356,7 @@ sFolderReplaceResult ReplaceFolder(const std::wstring& targetName, const std::fu
         ok = false;
         result.reason = L"the swap into " + Wide(target) + L" was refused";
     }
-    ok = ok && Swap(temporary, target, previous, replacing, options.exchange, result.reason);
+    ok = ok && Swap(temporary, target, previous, replacing, options.exchange, kept, options.keptFile, result.reason);
     if (!ok) {
         fs::remove_all(temporary, error);
         if (error) Log(L"WARNING: %s stays until the next save: %s", Wide(temporary), ErrorText(error));

@@ -17,6 +17,11 @@ struct sFolderReplaceOptions {
     // Exchange the two folders in one step where the file system can; off, the old folder is parked under
     // a hidden name between two renames (what a file system without the exchange gets).
     bool exchange = true;
+    // A file of the folder that outlives the old folder: after the swap it is kept beside the target as
+    // ".<name>.<file>" rather than removed, and the next replacement puts it into its new folder before
+    // `write` runs, so that a writer that recognises it can extend it in place instead of writing it whole.
+    // Being no file of any save, it may be changed without touching the one in place. Empty: none kept.
+    std::wstring keptFile;
 };
 
 // Replaces the folder at `target` (a path as the game names it: relative to the game folder or absolute,

@@ -130,6 +130,20 @@ bool AppendBytes(const std::wstring& path, const std::string& bytes) {
     return std::fclose(file) == 0 && ok;
 }
 
+// A binary file's size and digest, read a piece at a time: a long war's report log runs to megabytes.
+bool DigestFile(const std::wstring& path, size_t& size, std::string& digest) {
+    std::FILE* file = std::fopen(ResolvePath(std::wstring_view(path)).c_str(), "rb");
+    if (!file) return false;
+    cMd5 md5;
+    size = 0;
+    char piece[64 * 1024];
+    for (size_t n; (n = std::fread(piece, 1, sizeof piece, file)) > 0; size += n) md5.Update(piece, n);
+    const bool ok = !std::ferror(file);
+    std::fclose(file);
+    digest = md5.FinishHex();
+    return ok;
+}
+
 [[noreturn]] void RefuseFile(const std::wstring& path, std::wstring_view problem) {
     FatalExit(Format(L"ERROR: %s %s; the save is not whole and is not loaded", path, std::wstring(problem)), 1);
 }
@@ -150,11 +164,21 @@ bool SealSaveSet(std::wstring_view folder) {
         std::string bytes;
         // A writer that writes nothing (a set without its Info.ini) leaves nothing to list.
         if (!FileExists(path)) continue;
+        if (file.kind == eSaveFileKind::kBinary) {
+            size_t size = 0;
+            std::string digest;
+            if (!DigestFile(path, size, digest)) {
+                Log(L"ERROR: cannot read %s back", path);
+                return false;
+            }
+            manifest += Format(L"\n%s;%i;%S", std::wstring(file.name), static_cast<int>(size), digest);
+            continue;
+        }
         if (!ReadGameFile(path, bytes)) {
             Log(L"ERROR: cannot read %s back", path);
             return false;
         }
-        if (file.kind != eSaveFileKind::kBinary && !HasEndLine(bytes, file.kind)) {
+        if (!HasEndLine(bytes, file.kind)) {
             const std::string end = EndLineBytes(file.kind, !bytes.empty() && !EndsInLineBreak(bytes, file.kind));
             if (!AppendBytes(path, end)) {
                 Log(L"ERROR: writing %s failed", path);

@@ -313,6 +313,10 @@ constexpr sImpulseStep kImpulseSteps[] = {
 }  // namespace
 
 int cGame::EndImpulse(int full) {
+    // The impulse's log lines reach the file when it ends, however it ends.
+    struct sFlushLog {
+        ~sFlushLog() { gConsole.Flush(); }
+    } flushLog;
     const bool isFull = full != 0;
     Log(L"Zaczynam wykonywanie konca impulsu");
     host_->PostInfoMessage(gStringBase.LookupText("end_of_turn"));

@@ -45,7 +45,7 @@ void cGame::PostStatusBarHint(int commandMode) {
     host_->PostInfoMessage(InfoMessageText(gStringBase.LookupText(StatusBarHintKey(commandMode))));
 }
 
-bool cGame::Autosave() { return saveGame_->Save(gStringBase.LookupText("autosave"), true).Saved(); }
+bool cGame::Autosave() { return saveGame_->Autosave(gStringBase.LookupText("autosave")).Saved(); }
 
 void cGame::CheckHexOccupancy() {
     if (!map) return;

@@ -1,10 +1,15 @@
 // The report log, reports.dat and the information panel's notices.
 #include "game/report_log.h"
 
+#include <algorithm>
 #include <array>
+#include <cerrno>
 #include <cstdio>
+#include <cstring>
 
+#include <fcntl.h>
 #include <sys/stat.h>
+#include <unistd.h>
 
 #include "game/game.h"
 #include "files/game_folders.h"
@@ -69,6 +74,11 @@ void cReportLog::Add(sReport report, const sReportStamp& stamp) {
     added.month = stamp.month;
     added.day = stamp.day;
     added.turn = stamp.turn;
+    // The file's bytes grow with the log, so that a save writes them as they are instead of encoding a whole
+    // war's reports again.
+    if (bytes_.empty()) bytes_ = Encode({});
+    AppendRecord(bytes_, added);
+    SetInt32(bytes_, kMagic.size(), static_cast<int32_t>(reports_.size()));
 }
 
 void cReportLog::Filter(std::vector<sReport>& result, int countryId, int kind, int pairedKind) const {
@@ -84,6 +94,15 @@ void cReportLog::Filter(std::vector<sReport>& result, int countryId, int kind, i
         if (matches(keys_[i])) result.push_back(reports_[i]);
 }
 
+void cReportLog::AppendRecord(std::string& bytes, const sReport& report) {
+    for (int sReport::*field : kFileFields) PutInt32(bytes, report.*field);
+    // The length counts UTF-16 units, known once the text is encoded in place.
+    const size_t lengthAt = bytes.size();
+    PutInt32(bytes, 0);
+    AppendUtf16le(bytes, report.text);
+    SetInt32(bytes, lengthAt, static_cast<int32_t>((bytes.size() - lengthAt - kFieldBytes) / 2));
+}
+
 std::string cReportLog::Encode(const std::vector<sReport>& reports) {
     // One allocation for the whole file (characters beyond the basic plane, two units each, are rare).
     size_t size = kMagic.size() + kFieldBytes;
@@ -92,14 +111,7 @@ std::string cReportLog::Encode(const std::vector<sReport>& reports) {
     bytes.reserve(size);
     bytes += kMagic;
     PutInt32(bytes, static_cast<int32_t>(reports.size()));
-    for (const sReport& report : reports) {
-        for (int sReport::*field : kFileFields) PutInt32(bytes, report.*field);
-        // The length counts UTF-16 units, known once the text is encoded in place.
-        const size_t lengthAt = bytes.size();
-        PutInt32(bytes, 0);
-        AppendUtf16le(bytes, report.text);
-        SetInt32(bytes, lengthAt, static_cast<int32_t>((bytes.size() - lengthAt - kFieldBytes) / 2));
-    }
+    for (const sReport& report : reports) AppendRecord(bytes, report);
     return bytes;
 }
 
@@ -169,17 +181,77 @@ std::wstring cReportLog::CheckFields(const sReport& report, int countryCount) {
     return {};
 }
 
+namespace {
+
+bool WriteAt(int fd, const char* data, size_t size, size_t at) {
+    while (size > 0) {
+        const ssize_t n = ::pwrite(fd, data, size, static_cast<off_t>(at));
+        if (n < 0 && errno == EINTR) continue;
+        if (n <= 0) return false;
+        data += n;
+        at += static_cast<size_t>(n);
+        size -= static_cast<size_t>(n);
+    }
+    return true;
+}
+
+int64_t ChangedNs(const struct stat& info) {
+    return static_cast<int64_t>(info.st_mtim.tv_sec) * 1000000000 + info.st_mtim.tv_nsec;
+}
+
+}  // namespace
+
+size_t cReportLog::BytesAlreadyIn(int fd) const {
+    const std::string& bytes = Bytes();
+    const size_t head = kMagic.size() + kFieldBytes;
+    struct stat info {};
+    // A second name would see the change: only a file of one name is extended.
+    if (::fstat(fd, &info) != 0 || !S_ISREG(info.st_mode) || info.st_nlink != 1) return 0;
+    const auto size = static_cast<size_t>(info.st_size);
+    if (size <= head || size > bytes.size()) return 0;
+    const bool known = std::any_of(written_.begin(), written_.end(), [&](const sWrittenFile& file) {
+        return file.device == info.st_dev && file.inode == info.st_ino && file.size == info.st_size &&
+               file.changedNs == ChangedNs(info);
+    });
+    if (!known) return 0;
+    // Its last bytes must be the log's too.
+    char tail[4096];
+    const size_t length = std::min(sizeof tail, size - head);
+    if (::pread(fd, tail, length, static_cast<off_t>(size - length)) != static_cast<ssize_t>(length)) return 0;
+    return std::memcmp(tail, bytes.data() + size - length, length) == 0 ? size : 0;
+}
+
 bool cReportLog::WriteFile(const std::wstring& path) const {
-    std::FILE* file = std::fopen(ResolvePath(std::wstring_view(path)).c_str(), "wb");
-    if (!file) {
+    const std::string file = ResolvePath(std::wstring_view(path));
+    int fd = ::open(file.c_str(), O_RDWR | O_CREAT | O_CLOEXEC, 0666);
+    const size_t held = fd >= 0 ? BytesAlreadyIn(fd) : 0;
+    struct stat info {};
+    if (fd >= 0 && held == 0 && ::fstat(fd, &info) == 0 && info.st_nlink > 1) {
+        // Written whole under a name of its own: the file's other names keep what they hold.
+        ::close(fd);
+        ::unlink(file.c_str());
+        fd = ::open(file.c_str(), O_RDWR | O_CREAT | O_EXCL | O_CLOEXEC, 0666);
+    }
+    if (fd < 0) {
         Log(L"ERROR: Opening reports file for writing");
         return false;
     }
     Log(L"Reports file opened OK");
-    const std::string bytes = Encode(reports_);
-    bool ok = std::fwrite(bytes.data(), 1, bytes.size(), file) == bytes.size();
-    ok = std::fflush(file) == 0 && ok;
-    ok = std::fclose(file) == 0 && ok;
+    const std::string& bytes = Bytes();
+    bool ok = false;
+    if (held > 0) {
+        // The count at the head, then what came after the file's last report.
+        ok = WriteAt(fd, bytes.data(), kMagic.size() + kFieldBytes, 0) &&
+             WriteAt(fd, bytes.data() + held, bytes.size() - held, held);
+    } else {
+        ok = ::ftruncate(fd, 0) == 0 && WriteAt(fd, bytes.data(), bytes.size(), 0);
+    }
+    if (ok && ::fstat(fd, &info) == 0) {
+        if (written_.size() == kWrittenFiles) written_.erase(written_.begin());
+        written_.push_back({static_cast<uint64_t>(info.st_dev), static_cast<uint64_t>(info.st_ino),
+                            static_cast<int64_t>(info.st_size), ChangedNs(info)});
+    }
+    ok = ::close(fd) == 0 && ok;
     if (!ok) Log(L"ERROR: writing %s failed", path);
     return ok;
 }
@@ -203,7 +275,14 @@ bool cReportLog::ReadFile(const std::wstring& path, int countryCount) {
     keys_.clear();
     keys_.reserve(reports_.size());
     for (const sReport& report : reports_) keys_.push_back({report.countryId, report.kind});
+    bytes_ = Encode(reports_);
+    written_.clear();
     return true;
+}
+
+const std::string& cReportLog::Bytes() const {
+    static const std::string kNone = Encode({});
+    return bytes_.empty() ? kNone : bytes_;
 }
 
 void cReportLog::Load(std::wstring_view folderPattern, int countryCount) {

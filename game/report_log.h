@@ -29,7 +29,9 @@ public:
     // paired kind (a defender's report beside the attacker's), those of both kinds.
     void Filter(std::vector<sReport>& result, int countryId, int kind, int pairedKind = -1) const;
 
-    // Writes reports.dat into the folder; false (with an ERROR line) when it cannot be written whole.
+    // Writes reports.dat into the folder; false (with an ERROR line) when it cannot be written whole. A file
+    // already there that this log wrote and nothing changed since (the autosave's, kept from the save before
+    // last) holds the log's first reports: it gets only the count and the reports added since.
     bool Save(std::wstring_view folder) const;
     bool WriteFile(const std::wstring& path) const;
     // The largest report kind a save may hold (the game writes 0 to 33).
@@ -54,9 +56,13 @@ public:
     static std::wstring CheckFields(const sReport& report, int countryCount);
 
     const std::vector<sReport>& Reports() const { return reports_; }
+    // What Save writes: the file's bytes for the reports, kept up to date as reports are added.
+    const std::string& Bytes() const;
     void Clear() {
         reports_.clear();
         keys_.clear();
+        bytes_.clear();
+        written_.clear();
     }
 
 private:
@@ -65,8 +71,26 @@ private:
         int countryId;
         int kind;
     };
+    // A file this log left on disk, as it left it: found again unchanged (the same file, size and time of its
+    // last change, and its last bytes those of the log), it holds the log's first bytes up to its size.
+    struct sWrittenFile {
+        uint64_t device;
+        uint64_t inode;
+        int64_t size;
+        int64_t changedNs;
+    };
+    static constexpr size_t kWrittenFiles = 4;  // the autosave takes turns between two
+
+    static void AppendRecord(std::string& bytes, const sReport& report);
+    // How many of the log's bytes the open file already holds: its size when it is one of written_ and
+    // unchanged, else 0 (it is written whole).
+    size_t BytesAlreadyIn(int fd) const;
+
     std::vector<sReport> reports_;
     std::vector<sKey> keys_;
+    std::string bytes_;  // empty while the log is
+    // What the log wrote, not what it holds: saving notes it.
+    mutable std::vector<sWrittenFile> written_;
 };
 
 // A notice for the information panel's status line: every line feed becomes a blank, except that of two

@@ -116,7 +116,9 @@ bool cSaveGame::WriteAll(std::wstring_view folder) {
     return SealSaveSet(folder);
 }
 
-sSaveResult cSaveGame::SaveToFolder(const std::wstring& folder) {
+sSaveResult cSaveGame::SaveToFolder(const std::wstring& folder) { return Replace(folder, false); }
+
+sSaveResult cSaveGame::Replace(const std::wstring& folder, bool keepReports) {
     sSaveResult result;
     result.folder = folder;
     result.reason = SaveTargetRefusal(folder);
@@ -143,6 +145,7 @@ sSaveResult cSaveGame::SaveToFolder(const std::wstring& folder) {
         }
         sFolderReplaceOptions options;
         options.beforeSwap = [this] { return !failureInjection || failureInjection(kSwapStep); };
+        if (keepReports) options.keptFile = cReportLog::kFileName;
         replaced = ReplaceFolder(folder, [this](const std::wstring& temporary) { return WriteAll(temporary); }, options);
     }
     if (replaced.ok) {
@@ -155,7 +158,11 @@ sSaveResult cSaveGame::SaveToFolder(const std::wstring& folder) {
     return result;
 }
 
-sSaveResult cSaveGame::Save(std::wstring_view name, bool silent) {
+sSaveResult cSaveGame::Save(std::wstring_view name, bool silent) { return SaveNamed(name, silent, false); }
+
+sSaveResult cSaveGame::Autosave(std::wstring_view name) { return SaveNamed(name, true, true); }
+
+sSaveResult cSaveGame::SaveNamed(std::wstring_view name, bool silent, bool keepReports) {
     const std::wstring folder = SaveFolderOf(name);
     sSaveResult result;
     result.folder = folder;
@@ -166,7 +173,7 @@ sSaveResult cSaveGame::Save(std::wstring_view name, bool silent) {
                                static_cast<int>(kSaveNameLength));
         Log(L"ERROR: %s", result.reason);
     } else if (!RefuseName(std::wstring_view(folder).substr(kSaveRootLength), result)) {
-        result = SaveToFolder(folder);
+        result = Replace(folder, keepReports);
     }
 
     // The dialog tells the player; the autosave tells only a failure, on the status line.

@@ -38,6 +38,10 @@ public:
     // the status line. A refused name writes nothing; a name longer than kSaveNameLength is refused too, since
     // cutting it could land on another save.
     sSaveResult Save(std::wstring_view name, bool silent);
+    // The autosave, a silent Save repeated into one folder: the report log's file of the save before last is
+    // kept beside the folder (".<name>.reports.dat"), and the next autosave adds the reports since to it rather
+    // than writing a whole war's reports again. The saves themselves are as Save writes them.
+    sSaveResult Autosave(std::wstring_view name);
     // Saves into data\pbem\<name>\ with the name as given, after the log line "Saving PBEM game in %s". No
     // dialog: the hand-over shows the outcome.
     sSaveResult SavePbem(std::wstring_view name);
@@ -58,6 +62,9 @@ public:
     std::function<bool(int step)> failureInjection;
 
 private:
+    sSaveResult SaveNamed(std::wstring_view name, bool silent, bool keepReports);
+    sSaveResult Replace(const std::wstring& folder, bool keepReports);
+
     cGame& game_;
 };
 

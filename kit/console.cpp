@@ -2,7 +2,10 @@
 #include "kit/console.h"
 
 #include <fcntl.h>
+#include <pthread.h>
 #include <unistd.h>
+
+#include <cerrno>
 
 #include "kit/paths.h"
 #include "kit/text_codec.h"
@@ -13,8 +16,23 @@ constinit cConsole gConsole;
 
 cConsole::~cConsole() {
     std::lock_guard lock(busy_);
+    FlushLocked();
     if (fd_ >= 0 && !utf8_) ::close(fd_);
     fd_ = -1;
+    // What later destructors log has nowhere to go.
+    enabled_ = false;
+}
+
+void cConsole::WatchForks() {
+    static std::once_flag once;
+    std::call_once(once, [] {
+        // The lock is held across the fork, so that the child's copy of it is free and its block is whole.
+        pthread_atfork([] { gConsole.busy_.lock(); }, [] { gConsole.busy_.unlock(); },
+                       [] {
+                           gConsole.pending_.clear();
+                           gConsole.busy_.unlock();
+                       });
+    });
 }
 
 void cConsole::Open() {
@@ -26,6 +44,8 @@ void cConsole::Open() {
 
 void cConsole::OpenAt(const std::string& path, bool wholeRun) {
     std::lock_guard lock(busy_);
+    // The lines gathered so far belong to the file they were written for.
+    FlushLocked();
     path_ = path;
     wholeRun_ = wholeRun;
     CreateLocked(false);
@@ -33,18 +53,21 @@ void cConsole::OpenAt(const std::string& path, bool wholeRun) {
 }
 
 void cConsole::Silence() {
-    // Under the writers' lock: a line begun before this is whole, none begins after it.
+    // Under the writers' lock: a line begun before this is whole and written, none begins after it.
     std::lock_guard lock(busy_);
+    FlushLocked();
     enabled_ = false;
 }
 
 void cConsole::OpenStandardError() {
     std::lock_guard lock(busy_);
+    FlushLocked();
     if (fd_ >= 0 && !utf8_) ::close(fd_);
     opened_ = true;
     utf8_ = true;
     path_.clear();
     fd_ = STDERR_FILENO;
+    WatchForks();
 }
 
 void cConsole::Reopen() {
@@ -57,6 +80,7 @@ void cConsole::Reopen() {
 }
 
 void cConsole::CreateLocked(bool withBom) {
+    FlushLocked();
     if (fd_ >= 0 && !utf8_) ::close(fd_);
     utf8_ = false;
     opened_ = true;
@@ -64,27 +88,41 @@ void cConsole::CreateLocked(bool withBom) {
     if (fd_ >= 0 && withBom) {
         [[maybe_unused]] ssize_t n = ::write(fd_, "\xFF\xFE", 2);
     }
+    WatchForks();
 }
 
 void cConsole::Write(std::wstring_view text) {
     if (!enabled_) return;
     if (!opened_) Open();
-    // One write call per line, so a line is whole in the file even if the process dies right after.
     std::lock_guard lock(busy_);
-    if (!enabled_) return;
-    std::string bytes;
+    if (!enabled_ || fd_ < 0) return;
+    const auto now = std::chrono::steady_clock::now();
+    if (pending_.empty()) pendingSince_ = now;
     if (utf8_) {
-        bytes = EncodeUtf8(text);
-        bytes += '\n';
+        AppendUtf8(pending_, text);
+        pending_ += '\n';
     } else {
-        bytes = EncodeUtf16le(text);
-        bytes.append("\r\0\n\0", 4);
+        AppendUtf16le(pending_, text);
+        pending_.append("\r\0\n\0", 4);
     }
-    if (fd_ < 0) return;
+    if (pending_.size() >= kBlockBytes || now - pendingSince_ >= kFlushAfter) FlushLocked();
+}
+
+void cConsole::Flush() {
+    std::lock_guard lock(busy_);
+    FlushLocked();
+}
+
+void cConsole::FlushLocked() {
+    if (pending_.empty()) return;
     size_t done = 0;
-    while (done < bytes.size()) {
-        ssize_t n = ::write(fd_, bytes.data() + done, bytes.size() - done);
+    while (fd_ >= 0 && done < pending_.size()) {
+        const ssize_t n = ::write(fd_, pending_.data() + done, pending_.size() - done);
+        if (n < 0 && errno == EINTR) continue;
         if (n <= 0) break;  // a failed write is ignored, as the log must never stop the game
         done += static_cast<size_t>(n);
     }
+    pending_.clear();
+    // One very long line does not keep its memory for the rest of the run.
+    if (pending_.capacity() > 4 * kBlockBytes) pending_.shrink_to_fit();
 }

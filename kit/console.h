@@ -2,14 +2,22 @@
 #pragma once
 
 #include <atomic>
+#include <chrono>
 #include <mutex>
 #include <string>
 #include <string_view>
 
 #include "kit/format.h"
 
+// Lines gather in memory and reach the file in blocks: one write call per block rather than per line, which
+// is most of what logging cost a whole war. A block goes out when it is full, when its first line has
+// waited kFlushAfter, and at every Flush: the end of each impulse, each frame of the program, a fatal error
+// (its own line included) and exit. A crash keeps every line up to the last flush; no line is ever cut.
 class cConsole {
 public:
+    static constexpr size_t kBlockBytes = 64 * 1024;
+    static constexpr std::chrono::milliseconds kFlushAfter{200};
+
     constexpr cConsole() = default;
     ~cConsole();
     cConsole(const cConsole&) = delete;
@@ -18,8 +26,10 @@ public:
     // Creates ConsoleOut.txt anew beside the program (no byte-order mark); done by the first line written
     // unless the log was pointed elsewhere first, so a tool that logs to standard error leaves no file.
     void Open();
-    // Writes one message and CR LF. Does nothing when the file could not be created.
+    // Adds one message and CR LF. Does nothing when the file could not be created.
     void Write(std::wstring_view text);
+    // Writes out the lines gathered so far.
+    void Flush();
     // Recreates the file and starts it with the byte-order mark; called at the end of each human turn.
     void Reopen();
 
@@ -35,6 +45,9 @@ public:
 
 private:
     void CreateLocked(bool withBom);
+    void FlushLocked();
+    // A child process made by fork must not write its parent's gathered lines a second time.
+    static void WatchForks();
 
     std::mutex busy_;  // gLogBusy: one writer at a time, whole lines only
     int fd_ = -1;
@@ -43,6 +56,8 @@ private:
     bool utf8_ = false;  // standard error: UTF-8 and LF for a terminal
     bool wholeRun_ = false;
     std::string path_;
+    std::string pending_;  // whole lines, encoded, not yet written
+    std::chrono::steady_clock::time_point pendingSince_{};
 };
 
 extern cConsole gConsole;

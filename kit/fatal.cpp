@@ -71,6 +71,8 @@ void FatalExit(std::wstring_view logLine, int code) {
     if (code == 0) code = 1;
     std::wstring line(logLine);
     if (!line.empty()) gConsole.Write(line);
+    // Whatever ends the process next (a handler's _Exit, a crash in the tear-down), the line is in the file.
+    gConsole.Flush();
     FatalHandler handler;
     bool handOver = false, inScope = false;
     {

@@ -17,12 +17,39 @@ constexpr uint32_t kSine[64] = {
     0xf4292244, 0x432aff97, 0xab9423a7, 0xfc93a039, 0x655b59c3, 0x8f0ccc92, 0xffeff47d, 0x85845dd1,
     0x6fa87e4f, 0xfe2ce6e0, 0xa3014314, 0x4e0811a1, 0xf7537e82, 0xbd3af235, 0x2ad7d2bb, 0xeb86d391};
 
-constexpr int kShift[64] = {7, 12, 17, 22, 7, 12, 17, 22, 7, 12, 17, 22, 7, 12, 17, 22,
-                            5, 9,  14, 20, 5, 9,  14, 20, 5, 9,  14, 20, 5, 9,  14, 20,
-                            4, 11, 16, 23, 4, 11, 16, 23, 4, 11, 16, 23, 4, 11, 16, 23,
-                            6, 10, 15, 21, 6, 10, 15, 21, 6, 10, 15, 21, 6, 10, 15, 21};
-
 uint32_t RotateLeft(uint32_t x, int n) { return (x << n) | (x >> (32 - n)); }
+
+// One of the 64 steps; the round's function, the word and the shift are constants once the rounds below are
+// unrolled, which is what makes the save's digests of a long war's report log cheap.
+template <int Round>
+inline void Step(uint32_t& a, uint32_t b, uint32_t c, uint32_t d, uint32_t word, uint32_t sine, int shift) {
+    uint32_t f;
+    if constexpr (Round == 0) f = d ^ (b & (c ^ d));
+    else if constexpr (Round == 1) f = c ^ (d & (b ^ c));
+    else if constexpr (Round == 2) f = b ^ c ^ d;
+    else f = c ^ (b | ~d);
+    a = b + RotateLeft(a + f + sine + word, shift);
+}
+
+constexpr int kShifts[4][4] = {{7, 12, 17, 22}, {5, 9, 14, 20}, {4, 11, 16, 23}, {6, 10, 15, 21}};
+
+// The word of step i within its round.
+constexpr int WordOf(int round, int i) {
+    return round == 0 ? i : round == 1 ? (5 * i + 1) % 16 : round == 2 ? (3 * i + 5) % 16 : (7 * i) % 16;
+}
+
+template <int Round>
+inline void RunRound(uint32_t (&v)[4], const uint32_t (&m)[16]) {
+    // Four steps at a time, the registers turning: a, b, c, d then d, a, b, c and so on.
+#pragma GCC unroll 4
+    for (int i = 0; i < 16; i += 4) {
+        const int k = Round * 16 + i;
+        Step<Round>(v[0], v[1], v[2], v[3], m[WordOf(Round, i)], kSine[k], kShifts[Round][0]);
+        Step<Round>(v[3], v[0], v[1], v[2], m[WordOf(Round, i + 1)], kSine[k + 1], kShifts[Round][1]);
+        Step<Round>(v[2], v[3], v[0], v[1], m[WordOf(Round, i + 2)], kSine[k + 2], kShifts[Round][2]);
+        Step<Round>(v[1], v[2], v[3], v[0], m[WordOf(Round, i + 3)], kSine[k + 3], kShifts[Round][3]);
+    }
+}
 
 }  // namespace
 
@@ -33,49 +60,31 @@ void cMd5::Block(const uint8_t* block) {
     for (int i = 0; i < 16; ++i)
         m[i] = uint32_t{block[i * 4]} | uint32_t{block[i * 4 + 1]} << 8 | uint32_t{block[i * 4 + 2]} << 16 |
                uint32_t{block[i * 4 + 3]} << 24;
-    uint32_t a = state_[0], b = state_[1], c = state_[2], d = state_[3];
-    for (int i = 0; i < 64; ++i) {
-        uint32_t f;
-        int g;
-        if (i < 16) {
-            f = (b & c) | (~b & d);
-            g = i;
-        } else if (i < 32) {
-            f = (d & b) | (~d & c);
-            g = (5 * i + 1) % 16;
-        } else if (i < 48) {
-            f = b ^ c ^ d;
-            g = (3 * i + 5) % 16;
-        } else {
-            f = c ^ (b | ~d);
-            g = (7 * i) % 16;
-        }
-        uint32_t next = d;
-        d = c;
-        c = b;
-        b = b + RotateLeft(a + f + kSine[i] + m[g], kShift[i]);
-        a = next;
-    }
-    state_[0] += a;
-    state_[1] += b;
-    state_[2] += c;
-    state_[3] += d;
+    uint32_t v[4] = {state_[0], state_[1], state_[2], state_[3]};
+    RunRound<0>(v, m);
+    RunRound<1>(v, m);
+    RunRound<2>(v, m);
+    RunRound<3>(v, m);
+    for (int i = 0; i < 4; ++i) state_[i] += v[i];
 }
 
 void cMd5::Update(const void* data, size_t length) {
     const uint8_t* bytes = static_cast<const uint8_t*>(data);
     length_ += length;
-    while (length > 0) {
-        size_t take = 64 - buffered_ < length ? 64 - buffered_ : length;
+    if (buffered_ > 0) {
+        const size_t take = 64 - buffered_ < length ? 64 - buffered_ : length;
         std::memcpy(buffer_ + buffered_, bytes, take);
         buffered_ += take;
         bytes += take;
         length -= take;
-        if (buffered_ == 64) {
-            Block(buffer_);
-            buffered_ = 0;
-        }
+        if (buffered_ < 64) return;
+        Block(buffer_);
+        buffered_ = 0;
     }
+    // Whole blocks straight from the caller's bytes.
+    for (; length >= 64; bytes += 64, length -= 64) Block(bytes);
+    std::memcpy(buffer_, bytes, length);
+    buffered_ = length;
 }
 
 std::string cMd5::FinishHex() {

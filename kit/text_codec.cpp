@@ -50,11 +50,19 @@ std::string EncodeUtf16le(std::wstring_view text) {
 }
 
 void AppendUtf16le(std::string& out, std::wstring_view text) {
-    auto put = [&out](uint32_t unit) {
-        out.push_back(static_cast<char>(unit & 0xFF));
-        out.push_back(static_cast<char>((unit >> 8) & 0xFF));
+    // Encoded a piece at a time on the stack and appended whole: the log and the report log pass megabytes
+    // through here, and a byte at a time costs more than the encoding.
+    char piece[1024];
+    size_t used = 0;
+    auto put = [&](uint32_t unit) {
+        piece[used++] = static_cast<char>(unit & 0xFF);
+        piece[used++] = static_cast<char>((unit >> 8) & 0xFF);
     };
     for (wchar_t wc : text) {
+        if (used + 4 > sizeof piece) {
+            out.append(piece, used);
+            used = 0;
+        }
         char32_t c = static_cast<char32_t>(wc);
         if (!IsValidScalar(c)) c = kReplacement;
         if (c >= 0x10000) {
@@ -65,6 +73,7 @@ void AppendUtf16le(std::string& out, std::wstring_view text) {
             put(c);
         }
     }
+    out.append(piece, used);
 }
 
 std::wstring DecodeUtf16le(std::string_view bytes) {
@@ -129,26 +138,38 @@ std::wstring DecodeCp1252(std::string_view bytes) {
 std::string EncodeUtf8(std::wstring_view text) {
     std::string out;
     out.reserve(text.size());
+    AppendUtf8(out, text);
+    return out;
+}
+
+void AppendUtf8(std::string& out, std::wstring_view text) {
+    char piece[1024];
+    size_t used = 0;
+    auto put = [&](uint32_t byte) { piece[used++] = static_cast<char>(byte); };
     for (wchar_t wc : text) {
+        if (used + 4 > sizeof piece) {
+            out.append(piece, used);
+            used = 0;
+        }
         char32_t c = static_cast<char32_t>(wc);
         if (!IsValidScalar(c)) c = kReplacement;
         if (c < 0x80) {
-            out.push_back(static_cast<char>(c));
+            put(c);
         } else if (c < 0x800) {
-            out.push_back(static_cast<char>(0xC0 | (c >> 6)));
-            out.push_back(static_cast<char>(0x80 | (c & 0x3F)));
+            put(0xC0 | (c >> 6));
+            put(0x80 | (c & 0x3F));
         } else if (c < 0x10000) {
-            out.push_back(static_cast<char>(0xE0 | (c >> 12)));
-            out.push_back(static_cast<char>(0x80 | ((c >> 6) & 0x3F)));
-            out.push_back(static_cast<char>(0x80 | (c & 0x3F)));
+            put(0xE0 | (c >> 12));
+            put(0x80 | ((c >> 6) & 0x3F));
+            put(0x80 | (c & 0x3F));
         } else {
-            out.push_back(static_cast<char>(0xF0 | (c >> 18)));
-            out.push_back(static_cast<char>(0x80 | ((c >> 12) & 0x3F)));
-            out.push_back(static_cast<char>(0x80 | ((c >> 6) & 0x3F)));
-            out.push_back(static_cast<char>(0x80 | (c & 0x3F)));
+            put(0xF0 | (c >> 18));
+            put(0x80 | ((c >> 12) & 0x3F));
+            put(0x80 | ((c >> 6) & 0x3F));
+            put(0x80 | (c & 0x3F));
         }
     }
-    return out;
+    out.append(piece, used);
 }
 
 std::wstring DecodeUtf8(std::string_view bytes) {

@@ -21,6 +21,8 @@ std::string EncodeCp1252(std::wstring_view text);
 std::wstring DecodeCp1252(std::string_view bytes);
 
 std::string EncodeUtf8(std::wstring_view text);
+// The same bytes appended to `out`.
+void AppendUtf8(std::string& out, std::wstring_view text);
 // Malformed sequences become U+FFFD, one per bad byte.
 std::wstring DecodeUtf8(std::string_view bytes);
 

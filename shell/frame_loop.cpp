@@ -122,6 +122,9 @@ void OnFrameRender(double, float elapsed) {
     // so before the lock: stopping the worker must not wait under it) and its sound effects.
     RunPendingFatalExit();
     PlayQueuedSoundEffects();
+    // The log is written in blocks; each frame writes what both threads logged since the last, so that the
+    // file is never more than a frame behind while the program waits for the player.
+    gConsole.Flush();
     cCallbackScope scope;
     if (sRenderingFrame) return;
     sRenderingFrame = true;

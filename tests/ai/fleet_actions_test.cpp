@@ -588,6 +588,8 @@ TEST(FleetAi, ACargoShipGoneAfterItsUnloadingLeavesTheListsWhileALandingWaits) {
     g.Aboard(transport, kCargoShip, 60);
     cFleet* invasion = g.Fleet(1, 3, 2, FLEET_AI_INVASION);
     invasion->aiDestinationNode = 3;
+    invasion->aiInvasionColumn = 8;
+    invasion->aiInvasionRow = 2;
     g.Aboard(invasion, kAmphibiousShip, 61);
     cFleet* enemy = g.Fleet(2, 3, 3);
     g.Ship(enemy, kBattleship);
@@ -617,6 +619,91 @@ TEST(FleetAi, FleetActionsSendEscortsWithAnInvasionAndLandWhenSafe) {
     // The escort went back to its free life once the landing was made.
     EXPECT_NE(free->aiOrder, FLEET_AI_ESCORT);
     EXPECT_EQ(g.ai.turnCounts.refused, 0);
+}
+
+// An invasion that can no longer be made ends: its target is taken (by another landing, by the army) or held
+// by an ally, or, lying off the coast, it finds no beach left to land on. The fleet then puts in at the
+// nearest friendly port it reaches and its troops go ashore there; its escort is free at once and sails for
+// its patrol zone. Under way, a fleet whose target is still the enemy's sails on.
+TEST(FleetAi, AnInvasionThatCanNoLongerBeMadePutsInAtAFriendlyPortAndFreesItsEscort) {
+    const struct {
+        const char* what;
+        int targetController;  // of the invasion hex (8,2); 2 is the enemy
+        bool beachesTaken;     // every beach of the Coast zone held by an enemy unit
+        int node;              // where the invasion fleet lies: 3 is its destination
+        bool ends;
+    } cases[] = {
+        {"target still the enemy's", 2, false, 3, false},
+        {"target taken", 1, false, 3, true},
+        {"target an ally's", 4, false, 3, true},
+        {"no beach left", 2, true, 3, true},
+        {"no beach left, but still under way", 2, true, 2, false},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        sLandingGame g;
+        CapturedLog log;
+        g->CountryById(1)->alliance = g->CountryById(4)->alliance = 1;
+        g->map->GetHex(8, 2).controller = static_cast<uint8_t>(c.targetController);
+        if (c.beachesTaken)
+            for (int row = 0; row < 6; ++row) g.Put(2, 6, row, 80 + row);
+        g.fleet->node = c.node;
+        // Last turn's escort lies in the invasion's node; the patrol zone is Mid.
+        cFleet* escort = g.Fleet(1, 3, 5, FLEET_AI_ESCORT);
+        escort->aiDestinationNode = 3;
+        g.Ship(escort, kCruiser);
+        g.ai.country->aiData.seaZonesToPatrol = {{2, 0}};
+        g.ai.BuildUnitLists();
+        g.ai.FleetActions();
+        EXPECT_TRUE(CheckAiInvariants(*g, g.ai).empty());
+        EXPECT_EQ(g.ai.turnCounts.refused, 0);
+        EXPECT_FALSE(log.Contains(L"already moved this turn"));
+        if (!c.ends) {
+            EXPECT_EQ(g.ai.turnCounts.invasionsEnded, 0);
+            EXPECT_EQ(g.fleet->aiOrder, FLEET_AI_INVASION);
+            continue;
+        }
+        EXPECT_EQ(g.ai.turnCounts.invasionsEnded, 1);
+        EXPECT_TRUE(log.Contains(L"[AI]: Arland - Fleet 1 gives up the landing at (8,2) and sails for Homeport"));
+        // Both landing ships put their troops ashore at Homeport and left the game with their fleet; the
+        // battleship that sailed with them stays, a transport fleet at the port.
+        EXPECT_EQ(g.ai.turnCounts.unloaded, 2);
+        EXPECT_EQ(g.ai.turnCounts.landings, 0);
+        for (const cJednostkaLadowa* unit : {g.first, g.second}) {
+            EXPECT_EQ(unit->transporter, nullptr);
+            EXPECT_EQ(unit->column, 0);
+        }
+        ASSERT_EQ(g.FleetWithId(1), g.fleet);
+        EXPECT_EQ(g.fleet->aiOrder, FLEET_AI_TRANSPORT);
+        EXPECT_EQ(g.fleet->node, 4);
+        EXPECT_EQ(g.fleet->ships.size(), 1u);
+        // The escort is free the same turn, and sails for its zone: lying in the node it was sent to did not
+        // count as its move.
+        EXPECT_EQ(escort->aiOrder, FLEET_AI_PATROL);
+        EXPECT_EQ(escort->node, 2);
+        // Next turn the battleship, its troops ashore, is free for the patrols too.
+        for (cFleet* fleet : g->fleets) fleet->moved = false;
+        g.ai.FleetActions();
+        EXPECT_EQ(g.fleet->aiOrder, FLEET_AI_PATROL);
+        EXPECT_EQ(g.fleet->node, 2);
+    }
+}
+
+// A fleet sent to the node it lies in has not moved: an escort already with the invasion is still free to sail
+// for its patrol zone once the landing is made.
+TEST(FleetAi, AnEscortAlreadyWithTheInvasionSailsOnAfterTheLanding) {
+    sLandingGame g;
+    CapturedLog log;
+    cFleet* escort = g.Fleet(1, 3, 5);
+    g.Ship(escort, kCruiser);
+    g.ai.country->aiData.seaZonesToPatrol = {{2, 0}};
+    g.ai.BuildUnitLists();
+    g.ai.FleetActions();
+    EXPECT_EQ(g.ai.turnCounts.escorts, 1);
+    EXPECT_EQ(g.ai.turnCounts.landings, 2);
+    EXPECT_EQ(escort->aiOrder, FLEET_AI_PATROL);
+    EXPECT_EQ(escort->node, 2);
+    EXPECT_FALSE(log.Contains(L"already moved this turn"));
 }
 
 // A carrier sunk by the defence of the city it strikes takes its one-ship fleet with it; the rest of the fleet

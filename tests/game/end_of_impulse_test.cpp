@@ -11,6 +11,7 @@
 #include "game/game.h"
 #include "game_fixture.h"
 #include "kit/helpers.h"
+#include "kit/text_codec.h"
 #include "map/cities.h"
 #include "map/sea_graph.h"
 #include "units/commander.h"
@@ -122,6 +123,20 @@ TEST(EndOfImpulse, GameOverInTheChecksSkipsEveryLaterStep) {
     EXPECT_NE(calls.back().find(L"message box: Game over | \nGame over: every human-controlled country has been annexed."),
               std::wstring::npos)
         << calls.back();
+}
+
+// The log is written in blocks, and the end of an impulse is a flush point: its lines are in the file when it
+// returns, whether it ran to its end or stopped at a game over.
+TEST(EndOfImpulse, ItsLinesAreInTheFileWhenItEnds) {
+    for (const bool gameOver : {false, true}) {
+        SCOPED_TRACE(gameOver);
+        sImpulseGame game;
+        if (gameOver) game.Country(1).humanControlled = false;
+        CapturedLog log;
+        game->EndImpulse(1);
+        const std::wstring file = DecodeUtf16le(ReadBytes(log.path()));
+        EXPECT_TRUE(file.ends_with(gameOver ? L"CHECKING FOR GAME OVER FINISHED\r\n" : L"Koniec impulsu wykonany\r\n"));
+    }
 }
 
 TEST(EndOfImpulse, TrenchBonusTable) {

@@ -1,6 +1,10 @@
 // The report log: stamping, filtering, reports.dat byte for byte, damaged files, and the notices.
 #include <gtest/gtest.h>
 
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
 #include <random>
 
 #include "files/game_folders.h"
@@ -159,6 +163,80 @@ TEST(ReportLog, MissingFileIsFatalForLoadingAndAFailedSaveIsReported) {
     CapturedLog captured;
     EXPECT_FALSE(log.Save(L"data\\save\\NoSuchFolder"));
     EXPECT_TRUE(captured.Contains(L"ERROR: Opening reports file for writing"));
+}
+
+// A file the log wrote and nothing changed since holds the log's first reports: the next save writes only the
+// count and the reports added after them. Any other file, or one changed, with a second name or cut, is
+// written whole. The file is the log's in every case.
+TEST(ReportLog, AFileTheLogWroteIsExtendedInPlaceAnyOtherIsWrittenWhole) {
+    enum eChange { kNone, kRewritten, kTailAsIfUnchanged, kSecondName, kCut, kMiddleAsIfUnchanged };
+    const struct {
+        const char* what;
+        eChange change;
+    } cases[] = {
+        {"as the log left it", kNone},
+        {"written by another since", kRewritten},
+        {"its last bytes changed, time put back", kTailAsIfUnchanged},
+        {"with a second name", kSecondName},
+        {"cut short", kCut},
+        // A change that leaves the file's size, time and last bytes as they were is not looked for: the log
+        // trusts its own file, and this is how the test sees that only the count and the tail were written.
+        {"changed in the middle, time put back", kMiddleAsIfUnchanged},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        GameFolder folder;
+        folder.MakeFolder("data/save/A");
+        cReportLog log;
+        auto add = [&log](int count) {
+            for (int i = 0; i < count; ++i) {
+                sReport report;
+                report.kind = 22;
+                report.countryId = 1;
+                report.text = std::wstring(3000, static_cast<wchar_t>(L'a' + log.Reports().size() % 26));
+                log.Add(report, {1940, 5, 1, static_cast<int>(log.Reports().size())});
+            }
+        };
+        add(5);
+        ASSERT_TRUE(log.Save(L"data\\save\\A"));
+        const std::string path = folder.Path("data/save/A/reports.dat");
+        std::string first = folder.Read("data/save/A/reports.dat");
+        struct stat before {};
+        ASSERT_EQ(::stat(path.c_str(), &before), 0);
+        const size_t middle = first.size() / 2;
+        // One byte changed in place; the time of the change the file shows is the log's, or a second later.
+        auto change = [&](size_t at, bool later) {
+            const int fd = ::open(path.c_str(), O_WRONLY);
+            ASSERT_GE(fd, 0);
+            const char changed = static_cast<char>(first[at] ^ 1);
+            ASSERT_EQ(::pwrite(fd, &changed, 1, static_cast<off_t>(at)), 1);
+            timespec times[2] = {before.st_atim, before.st_mtim};
+            times[1].tv_sec += later ? 1 : 0;
+            ASSERT_EQ(::futimens(fd, times), 0);
+            ::close(fd);
+        };
+        switch (c.change) {
+            case kNone: break;
+            case kRewritten: change(middle, true); break;
+            case kTailAsIfUnchanged: change(first.size() - 1, false); break;
+            case kSecondName: ASSERT_EQ(::link(path.c_str(), folder.Path("data/save/A/copy.dat").c_str()), 0); break;
+            case kCut: ASSERT_EQ(::truncate(path.c_str(), static_cast<off_t>(first.size() - 10)), 0); break;
+            case kMiddleAsIfUnchanged: change(middle, false); break;
+        }
+        add(3);
+        ASSERT_TRUE(log.Save(L"data\\save\\A"));
+        std::string expected = cReportLog::Encode(log.Reports());
+        if (c.change == kMiddleAsIfUnchanged) expected[middle] = static_cast<char>(expected[middle] ^ 1);
+        EXPECT_EQ(folder.Read("data/save/A/reports.dat"), expected);
+        if (c.change == kSecondName)
+            EXPECT_EQ(folder.Read("data/save/A/copy.dat"), first) << "the second name saw the save";
+        // What was saved last is the log's own again: the next save extends it.
+        add(1);
+        ASSERT_TRUE(log.Save(L"data\\save\\A"));
+        expected = cReportLog::Encode(log.Reports());
+        if (c.change == kMiddleAsIfUnchanged) expected[middle] = static_cast<char>(expected[middle] ^ 1);
+        EXPECT_EQ(folder.Read("data/save/A/reports.dat"), expected);
+    }
 }
 
 TEST(ReportLog, AddStampsAndFilterSelects) {

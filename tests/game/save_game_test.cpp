@@ -232,6 +232,57 @@ TEST(SaveGame, ASaveLoadedAndSavedAgainIsByteIdentical) {
     EXPECT_NE(a.at("reports.dat").find(EncodeUtf16le(L"Production: 4 PP \u00E9")), std::string::npos);
 }
 
+// The autosave keeps the old folder's report log beside the folder and the next autosave appends to it: each
+// autosave holds the whole log of its moment, loads back, and the file kept is never one a save in place holds.
+// A failed autosave leaves the one in place as it was, and the next one is whole again.
+TEST(SaveGame, TheAutosaveAppendsToTheReportLogOfTheSaveBeforeLast) {
+    sSaveFixture fx;
+    auto addReports = [&](int count) {
+        for (int i = 0; i < count; ++i) {
+            sReport report;
+            report.kind = 22;
+            report.countryId = 1 + i % 2;
+            report.text = L"Production " + std::to_wstring(fx.game->reportLog.Reports().size());
+            fx.game->AddReport(report);
+        }
+    };
+    auto expectWhole = [&](const char* when) {
+        SCOPED_TRACE(when);
+        const auto saved = fx.Saved("data/save/autosave");
+        ASSERT_TRUE(saved.count("reports.dat"));
+        EXPECT_EQ(saved.at("reports.dat"), cReportLog::Encode(fx.game->reportLog.Reports()));
+        cReportLog loaded;
+        loaded.Load(MakeFolderPattern(eGameFolder::kSaves, L"autosave"), fx.game->countries.Count());
+        EXPECT_EQ(loaded.Reports(), fx.game->reportLog.Reports());
+        // Beside the folder at most the file kept, never a file the save in place holds.
+        for (const std::string& entry : EntriesOf(fx.folder.Path("data/save")))
+            EXPECT_TRUE(entry == "autosave" || entry == ".autosave.reports.dat") << entry;
+        const std::string kept = fx.folder.Path("data/save/.autosave.reports.dat");
+        if (fs::exists(kept)) EXPECT_FALSE(fs::equivalent(kept, fx.folder.Path("data/save/autosave/reports.dat")));
+    };
+    for (int save = 0; save < 4; ++save) {
+        addReports(3 + save);
+        ASSERT_TRUE(fx.saves().Autosave(L"autosave").Saved());
+        expectWhole("a run of autosaves");
+    }
+    EXPECT_TRUE(fs::exists(fx.folder.Path("data/save/.autosave.reports.dat")));
+    // A kept file that is not the log's own (another game's, or changed since) is written whole.
+    fx.folder.Put("data/save/.autosave.reports.dat", cReportLog::Encode({}) + "something else");
+    addReports(2);
+    ASSERT_TRUE(fx.saves().Autosave(L"autosave").Saved());
+    expectWhole("a foreign file kept");
+    const auto before = fx.Saved("data/save/autosave");
+    addReports(2);
+    fx.saves().failureInjection = [](int step) { return step != cSaveGame::kSwapStep; };
+    EXPECT_FALSE(fx.saves().Autosave(L"autosave").Saved());
+    EXPECT_EQ(fx.Saved("data/save/autosave"), before);
+    fx.saves().failureInjection = nullptr;
+    addReports(1);
+    ASSERT_TRUE(fx.saves().Autosave(L"autosave").Saved());
+    ASSERT_TRUE(fx.saves().Autosave(L"autosave").Saved());
+    expectWhole("after a failed autosave");
+}
+
 // The folder swap itself, with and without the one-step exchange: the new folder in place, foreign files kept,
 // nothing hidden left; a write that fails leaves the old folder.
 TEST(SaveGame, TheFolderSwapWithAndWithoutTheExchange) {

@@ -1,12 +1,16 @@
 // The diagnostic log file: encoding, byte-order mark, whole lines under two threads.
 #include <gtest/gtest.h>
 
+#include <chrono>
+#include <csignal>
+#include <cstdlib>
 #include <thread>
 
 #include <fcntl.h>
 #include <unistd.h>
 
 #include "kit/console.h"
+#include "kit/fatal.h"
 #include "kit/game_lock.h"
 #include "kit/text_codec.h"
 #include "test_support.h"
@@ -15,6 +19,7 @@ TEST(Console, FreshFileHasNoBomAndCrLfLines) {
     CapturedLog log;
     gConsole.Write(L"Hi");
     gConsole.Write(L"");
+    gConsole.Flush();
     EXPECT_EQ(ReadBytes(log.path()), std::string("H\0i\0\r\0\n\0\r\0\n\0", 12));
 }
 
@@ -23,6 +28,7 @@ TEST(Console, ReopenStartsAnewWithBom) {
     gConsole.Write(L"before");
     gConsole.Reopen();
     gConsole.Write(L"after");
+    gConsole.Flush();
     std::string bytes = ReadBytes(log.path());
     EXPECT_EQ(bytes, "\xFF\xFE" + EncodeUtf16le(L"after\r\n"));
 }
@@ -67,6 +73,7 @@ TEST(Console, LettersBeyondAsciiReachTheFileAsWritten) {
     for (const std::wstring& line : lines) Log(L"%s", line);
     std::wstring expected;
     for (const std::wstring& line : lines) expected += line + L"\r\n";
+    gConsole.Flush();
     EXPECT_EQ(ReadBytes(log.path()), EncodeUtf16le(expected));
     const auto read = log.Lines();
     ASSERT_EQ(read.size(), std::size(lines));
@@ -114,8 +121,73 @@ TEST(Console, StandardErrorTakesUtf8Lines) {
     gConsole.Write(L"Caf\u00e9");
     gConsole.Reopen();  // standard error is not started over
     gConsole.Write(L"second");
+    gConsole.Flush();
     ::dup2(saved, STDERR_FILENO);
     ::close(saved);
     gConsole.OpenAt(log.path());
     EXPECT_EQ(ReadBytes(path), "Caf\xc3\xa9\nsecond\n");
+}
+
+// Lines wait in memory and reach the file in blocks: at a flush, when a block is full, and when the block's
+// first line has waited long enough. A block holds whole lines only.
+TEST(Console, LinesReachTheFileAtAFlushWhenABlockFillsOrAfterAWhile) {
+    CapturedLog log;
+    gConsole.Write(L"first");
+    EXPECT_EQ(ReadBytes(log.path()), "") << "no write a line";
+    gConsole.Flush();
+    const std::string first = EncodeUtf16le(L"first\r\n");
+    EXPECT_EQ(ReadBytes(log.path()), first);
+
+    // Two blocks' worth without a flush: at most one block waits, and the file holds whole lines only.
+    const std::wstring line(99, L'x');  // 202 bytes with its end
+    const size_t lines = 2 * cConsole::kBlockBytes / 202 + 1;
+    for (size_t i = 0; i < lines; ++i) gConsole.Write(line);
+    const std::string block = ReadBytes(log.path());
+    EXPECT_GE(block.size() - first.size() + cConsole::kBlockBytes, lines * 202);
+    EXPECT_EQ((block.size() - first.size()) % 202, 0u) << "a line cut at the block's end";
+    gConsole.Flush();
+    EXPECT_EQ(ReadBytes(log.path()).size(), first.size() + lines * 202);
+
+    const std::string all = ReadBytes(log.path());
+    gConsole.Write(L"waits");
+    std::this_thread::sleep_for(cConsole::kFlushAfter + std::chrono::milliseconds(20));
+    gConsole.Write(L"then goes with the next");
+    EXPECT_EQ(ReadBytes(log.path()), all + EncodeUtf16le(L"waits\r\nthen goes with the next\r\n"));
+}
+
+// What a process leaves in its log however it ends: every line at an orderly exit; its own line before a
+// fatal error ends it at once (brv's way out); every line up to the last flush when it dies; and a child
+// made by fork writes none of its parent's waiting lines.
+TEST(ConsoleDeathTest, TheLogKeepsItsLinesHoweverTheProcessEnds) {
+    CapturedLog log;
+    auto text = [&log] { return DecodeUtf16le(ReadBytes(log.path())); };
+
+    gConsole.Write(L"the parent's line");
+    EXPECT_EXIT(
+        {
+            gConsole.Write(L"at exit");
+            std::exit(0);
+        },
+        testing::ExitedWithCode(0), "");
+    gConsole.Flush();
+    EXPECT_EQ(text(), L"at exit\r\nthe parent's line\r\n");
+
+    EXPECT_EXIT(
+        {
+            SetFatalHandler([](const std::wstring&, int code) { std::_Exit(code); });
+            gConsole.Write(L"before the error");
+            FatalExit(L"ERROR: a table is missing", 1);
+        },
+        testing::ExitedWithCode(1), "");
+    EXPECT_TRUE(text().ends_with(L"before the error\r\nERROR: a table is missing\r\n"));
+
+    EXPECT_EXIT(
+        {
+            gConsole.Write(L"flushed");
+            gConsole.Flush();
+            gConsole.Write(L"lost with the crash");
+            std::abort();
+        },
+        testing::KilledBySignal(SIGABRT), "");
+    EXPECT_TRUE(text().ends_with(L"ERROR: a table is missing\r\nflushed\r\n"));
 }

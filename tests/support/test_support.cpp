@@ -58,6 +58,7 @@ CapturedLog::~CapturedLog() {
 }
 
 std::vector<std::wstring> CapturedLog::Lines() const {
+    gConsole.Flush();
     std::string bytes = ReadBytes(path_);
     if (bytes.size() >= 2 && bytes[0] == '\xFF' && bytes[1] == '\xFE') bytes.erase(0, 2);
     std::wstring text = DecodeUtf16le(bytes);

@@ -24,6 +24,9 @@ using Arguments = std::vector<std::string>;
 
 // Writes the message and the usage to standard error; returns kExitBadUsage.
 int Usage(const char* message);
+// One line of brv's own on standard error, after the game's log lines gathered before it (the log, written
+// in blocks, may share standard error).
+void ErrorLine(const std::string& line);
 void PrintLine(std::string_view key, const std::wstring& value);
 // The folder as a load pattern with one "%s" for the file name.
 std::wstring LoadPatternOf(std::wstring folder);

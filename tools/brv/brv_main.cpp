@@ -70,8 +70,13 @@ void PrintUsage(std::FILE* to) {
 
 }  // namespace
 
+void ErrorLine(const std::string& line) {
+    gConsole.Flush();
+    std::fprintf(stderr, "%s\n", line.c_str());
+}
+
 int Usage(const char* message) {
-    if (message) std::fprintf(stderr, "brv: %s\n", message);
+    if (message) ErrorLine(std::string("brv: ") + message);
     PrintUsage(stderr);
     return kExitBadUsage;
 }

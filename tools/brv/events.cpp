@@ -201,7 +201,7 @@ int FireEvent(cGame& game, cEventManager& manager, int eventId, int option, cons
     if (!saveTo.empty()) {
         const sSaveResult saved = game.Saves().SaveToFolder(DecodeUtf8(saveTo));
         if (!saved.Saved()) {
-            std::fprintf(stderr, "brv: events: %s\n", EncodeUtf8(saved.reason).c_str());
+            ErrorLine("brv: events: " + EncodeUtf8(saved.reason));
             return kExitFatalData;
         }
         PrintLine("saved", DecodeUtf8(saveTo));
@@ -277,7 +277,7 @@ int RunEvents(const Arguments& args) {
         return code;
     }
     // What the game only logs of its events, the tool says.
-    for (const std::wstring& line : manager->LoadWarnings()) std::fprintf(stderr, "%s\n", EncodeUtf8(line).c_str());
+    for (const std::wstring& line : manager->LoadWarnings()) ErrorLine(EncodeUtf8(line));
     PrintEvents(*manager);
     if (eval) {
         SeedRandom(MixSeed(static_cast<uint32_t>(seed)));

@@ -59,6 +59,7 @@ bool ParsePair(const std::string& text, char separator, long long low, long long
 // The log's WARNING and ERROR lines, echoed to standard error once the frame is drawn (or the load failed);
 // a line ending in ':' takes the next one with it (the path of a file that could not be read).
 void EchoProblems(const std::string& logPath) {
+    gConsole.Flush();
     std::string bytes;
     if (!ReadFileBytes(logPath, bytes)) return;
     const std::wstring text = DecodeUtf16le(bytes);

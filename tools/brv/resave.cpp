@@ -69,7 +69,7 @@ int RunResave(const Arguments& args) {
     const sSaveResult result = game.Saves().SaveToFolder(DecodeUtf8(folders[1]));
     DeleteCurrentGame();
     if (!result.Saved()) {
-        std::fprintf(stderr, "brv: resave: %s\n", EncodeUtf8(result.reason).c_str());
+        ErrorLine("brv: resave: " + EncodeUtf8(result.reason));
         return kExitFatalData;
     }
     PrintLine("saved", DecodeUtf8(folders[1]));

@@ -26,6 +26,7 @@
 #include "units/unit.h"
 
 #include "units/convoy.h"
+#include "units/fleet.h"
 
 #include "kit/poison.h"
 
@@ -215,13 +216,35 @@ struct sAiTurns {
         char sea[260];
         std::snprintf(sea, sizeof sea,
                       " fleet_moves=%i patrols=%i escorts=%i carrier_strikes=%i invasion_target=%i invasion_units=%i"
-                      " landings=%i harbours=%i transports=%i unloaded=%i",
+                      " landings=%i harbours=%i transports=%i unloaded=%i invasions_ended=%i",
                       d.fleetMoves, d.patrols, d.escorts, d.carrierStrikes, invasionTarget, d.invasionUnits, d.landings,
-                      d.harbours, d.transports, d.unloaded);
+                      d.harbours, d.transports, d.unloaded, d.invasionsEnded);
+        // Each invasion fleet after the turn: where it is bound, and whether its target is still an enemy's
+        // (held by the country or an ally: an invasion with nothing left to take).
+        std::vector<std::string> invasions;
+        {
+            GameLockGuard lock(__FILE__, __LINE__);
+            const cMap* map = game.map.get();
+            for (const cFleet* fleet : game.fleets) {
+                if (fleet->owner != country.id || fleet->aiOrder != FLEET_AI_INVASION) continue;
+                const int c = fleet->aiInvasionColumn, r = fleet->aiInvasionRow;
+                const int controller = map && map->IsInside(c, r) ? map->GetHex(c, r).controller : 0;
+                const bool friendly =
+                    controller == country.id || (controller > 0 && country.IsAlliedWith(game.countries, controller));
+                char invasion[200];
+                std::snprintf(invasion, sizeof invasion,
+                              "invasion impulse=%i country=%i fleet=%i node=%i destination=%i target=%i,%i "
+                              "controller=%i friendly=%i",
+                              impulse, country.id, fleet->id, fleet->node, fleet->aiDestinationNode, c, r, controller,
+                              friendly ? 1 : 0);
+                invasions.emplace_back(invasion);
+            }
+        }
         std::lock_guard lock(mutex);
         lines.emplace_back(impulse, std::string(line) + operations + strikes + convoys + diplomacy + " attacked=" +
                                         (attacked.empty() ? "-" : attacked) + economy + sea);
         lines.emplace_back(impulse, time);
+        for (std::string& invasion : invasions) lines.emplace_back(impulse, std::move(invasion));
     }
 
     // The invariants the step checks found broken, each as its ERROR line says it.
@@ -253,8 +276,10 @@ struct sAiTurns {
 // folder when given. Without an
 // idle human (or --human) every country is computer-played, and the rules end such a game after one impulse.
 // --ai-stats: two lines per computer turn, "ai ..." (with its fronts at the last assessment and the turn's
-// transfers, captures, assaults, the owners of the units they fought and refused orders) and "time ...", and
-// one "sea ..." line per impulse (the sea-battle generator's
+// transfers, captures, assaults, the owners of the units they fought and refused orders) and "time ...", then
+// one "invasion ..." line per invasion fleet of the country (its node, destination and target, the target's
+// controller and whether that is the country or an ally), and one "sea ..." line per impulse (the sea-battle
+// generator's
 // checks, battles, surprise attacks, ships sunk and ships retreated). --cities: one "city ..." line per change
 // of a city's controller, in the impulse it happened (a turn's captures, or the impulse's end: surrenders,
 // annexations, events), with the city's hex, name and the controllers before and after. With --verbose, one
@@ -423,7 +448,7 @@ int RunSim(const Arguments& args) {
                                 static_cast<double>(c.warEconomy), c.alliance, c.orientation, c.entry);
             for (const std::wstring& line : record.violations) {
                 std::printf("violation impulse=%i: %s\n", record.impulse, EncodeUtf8(line).c_str());
-                std::fprintf(stderr, "brv: sim: violation impulse=%i: %s\n", record.impulse, EncodeUtf8(line).c_str());
+                ErrorLine("brv: sim: violation impulse=" + std::to_string(record.impulse) + ": " + EncodeUtf8(line));
             }
             violations += static_cast<int>(record.violations.size());
             wallMax = std::max(wallMax, record.wallMs);
@@ -442,7 +467,7 @@ int RunSim(const Arguments& args) {
     // --log does with the log.
     for (const std::wstring& line : aiTurns.Broken()) {
         std::printf("violation step: %s\n", EncodeUtf8(line).c_str());
-        std::fprintf(stderr, "brv: sim: violation step: %s\n", EncodeUtf8(line).c_str());
+        ErrorLine("brv: sim: violation step: " + EncodeUtf8(line));
         ++violations;
     }
     const bool over = game.gameOver.load();
@@ -453,7 +478,7 @@ int RunSim(const Arguments& args) {
     if (!saveTo.empty()) {
         const sSaveResult saved = game.Saves().SaveToFolder(DecodeUtf8(saveTo));
         if (!saved.Saved()) {
-            std::fprintf(stderr, "brv: sim: %s\n", EncodeUtf8(saved.reason).c_str());
+            ErrorLine("brv: sim: " + EncodeUtf8(saved.reason));
             DeleteCurrentGame();
             // A game that broke a rule is not saved: the violation is the run's fault, not the data's.
             return violations > 0 ? kExitInvariant : kExitFatalData;
