@@ -19,7 +19,8 @@ struct sContradiction {
 };
 
 // Every contradiction of the game, in a fixed order: the holders of land, units and convoys, where units stand,
-// the units aboard ships, the fleets and their ships, the commanders. Call under the game lock.
+// the units aboard ships, the fleets and their ships, the commanders, the commanders marked assigned who lead
+// nobody. Call under the game lock.
 std::vector<sContradiction> FindContradictions(const cGame& game);
 
 // What the rules allow and play reaches, yet a reader of the save may not expect: a convoy from a port its
