@@ -101,10 +101,11 @@ void cEventManager::InitFromFiles(std::string_view scenarioName) {
         while (!line.empty() && (line.front() == ' ' || line.front() == '\t')) line.remove_prefix(1);
         if (line.empty() || line[0] == ';') continue;
         std::string listed(line);
+        // The log keeps the design's line; the last line, the one the player reads, names the place and the fault.
         const std::wstring failure = Format(L"ERROR initializing events from file %s. Exiting...", ShownLine(listed));
         auto refuse = [&](const std::wstring& why) {
-            Log(L"ERROR: %s, line %i: event file %s %s", indexPath, lineNumber, ShownLine(listed), why);
-            FatalExit(failure, 1);
+            Log(failure);
+            FatalExit(Format(L"ERROR: %s, line %i: event file %s %s", indexPath, lineNumber, ShownLine(listed), why), 1);
         };
         // The index is outside input: a listed file must not reach beyond the game's data.
         if (!IsEventFileBelowData(listed)) refuse(L"is not a path below data\\");
@@ -120,8 +121,8 @@ void cEventManager::InitFromFiles(std::string_view scenarioName) {
         sEventFileError error;
         EventDocumentPtr document = ParseEventDocument(listed, bytes, error);
         if (!document) {
-            Log(L"ERROR: event file %s: %s", EventFilePlace(listed, error.line), error.detail);
-            FatalExit(error.message, 1);
+            Log(error.message);
+            FatalExit(Format(L"ERROR: event file %s: %s", EventFilePlace(listed, error.line), error.detail), 1);
         }
         documents_.push_back(std::move(document));
     }

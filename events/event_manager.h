@@ -29,8 +29,8 @@ public:
     // into a document. No index, or one that lists no file: a scenario without events, said in a WARNING.
     // A file listed twice, or a NUL byte in the index, ends the program (code 1) naming the line. A listed
     // file that lies outside data\, is no plain file of at most 16 MB, or does not parse (ParseEventDocument)
-    // logs a line naming the file, the line and the fault, then "ERROR initializing events from file %s.
-    // Exiting...", and ends the program with code 1. The scenario name must be a plain folder name (checked
+    // logs "ERROR initializing events from file %s. Exiting..." and ends the program (code 1) with a line
+    // naming the file, the line and the fault. The scenario name must be a plain folder name (checked
     // where it is read).
     void InitFromFiles(std::string_view scenarioName) override;
     // Checks every expression and every effect of the documents, at any depth, inside an event or not;

@@ -124,8 +124,10 @@ TEST(EventFiles, EveryMalformedFileEndsTheLoadWithItsLineAndCodeOne) {
         {"unknown_country.xml",
          L"data\\scenarios\\S\\unknown_country.xml: ERROR: <event> at line 5 has countryID 4, which names no country of the game!", nullptr},
         {"zero_country.xml", L"data\\scenarios\\S\\zero_country.xml: ERROR: <event> at line 3 has countryID 0, which names no country of the game!", nullptr},
-        {"not_well_formed.xml", L"ERROR initializing events from file data\\scenarios\\S\\not_well_formed.xml. Exiting...",
-         L"ERROR: event file data\\scenarios\\S\\not_well_formed.xml, line 4: not well-formed XML (Opening and ending tag mismatch: event line 3 and events)"},
+        // The log keeps the design's line; the player reads the place and the fault.
+        {"not_well_formed.xml",
+         L"ERROR: event file data\\scenarios\\S\\not_well_formed.xml, line 4: not well-formed XML (Opening and ending tag mismatch: event line 3 and events)",
+         L"ERROR initializing events from file data\\scenarios\\S\\not_well_formed.xml. Exiting..."},
         {"operand_without_param.xml", L"CRITICAL: Expression was incorrect. Terminating program. See errors above.",
          L"data\\scenarios\\S\\operand_without_param.xml: ERROR: param 0 for operand at line 7 must be defined!"},
         {"operator_capital.xml", L"CRITICAL: Expression was incorrect. Terminating program. See errors above.",
@@ -155,10 +157,13 @@ TEST(EventFiles, EveryMalformedFileEndsTheLoadWithItsLineAndCodeOne) {
          L"data\\scenarios\\S\\effect_param_below_int.xml: ERROR: param0 for effect at line 7 lies outside -2147483648 to 2147483647 (-2147483649)!"},
         {"operand_param_huge.xml", L"CRITICAL: Expression was incorrect. Terminating program. See errors above.",
          L"data\\scenarios\\S\\operand_param_huge.xml: ERROR: param 0 for operand at line 7 lies outside -2147483648 to 2147483647 (-1e+300)!"},
-        {"latin1.xml", L"ERROR initializing events from file data\\scenarios\\S\\latin1.xml. Exiting...",
-         L"ERROR: event file data\\scenarios\\S\\latin1.xml, line 1: the file declares the encoding ISO-8859-1; event files are UTF-8"},
-        {"unquoted_attribute.xml", L"ERROR initializing events from file data\\scenarios\\S\\unquoted_attribute.xml. Exiting...",
-         L"ERROR: event file data\\scenarios\\S\\unquoted_attribute.xml, line 3: an attribute value that is not in quotes"},
+        {"latin1.xml",
+         L"ERROR: event file data\\scenarios\\S\\latin1.xml, line 1: the file declares the encoding ISO-8859-1; event files are UTF-8 and "
+         L"declare \"UTF-8\" or no encoding",
+         L"ERROR initializing events from file data\\scenarios\\S\\latin1.xml. Exiting..."},
+        {"unquoted_attribute.xml",
+         L"ERROR: event file data\\scenarios\\S\\unquoted_attribute.xml, line 3: an attribute value that is not in quotes",
+         L"ERROR initializing events from file data\\scenarios\\S\\unquoted_attribute.xml. Exiting..."},
     };
     for (const auto& c : cases) {
         EventScenario s;
@@ -336,8 +341,8 @@ TEST(EventFiles, DeepNestingEndsTheLoadWithTheFileLine) {
         ADD_FAILURE() << "loaded";
     } catch (const FatalError& e) {
         EXPECT_EQ(e.code, 1);
-        EXPECT_EQ(e.line, L"ERROR initializing events from file data\\scenarios\\S\\deep.xml. Exiting...");
-        EXPECT_TRUE(s.log.Contains(L"ERROR: event file data\\scenarios\\S\\deep.xml, line 1: elements nest deeper than 100 levels"));
+        EXPECT_EQ(e.line, L"ERROR: event file data\\scenarios\\S\\deep.xml, line 1: elements nest deeper than 100 levels");
+        EXPECT_TRUE(s.log.Contains(L"ERROR initializing events from file data\\scenarios\\S\\deep.xml. Exiting..."));
     }
 }
 
@@ -411,8 +416,11 @@ TEST(EventFiles, AFileThatDoesNotReadWholeIsNamedWithItsLineAndWhatIsWrong) {
             ADD_FAILURE() << c.name << " loaded";
         } catch (const FatalError& e) {
             EXPECT_EQ(e.code, 1) << c.name;
-            EXPECT_EQ(e.line, L"ERROR initializing events from file data\\scenarios\\S\\" + DecodeUtf8(c.name) + L". Exiting...");
-            EXPECT_TRUE(s.log.Contains(std::wstring(L"ERROR: event file data\\scenarios\\S\\") + c.fault)) << c.name;
+            // The player reads the place and the fault; the log keeps the design's line before it.
+            EXPECT_TRUE(e.line.starts_with(std::wstring(L"ERROR: event file data\\scenarios\\S\\") + c.fault))
+                << c.name << ": " << EncodeUtf8(e.line);
+            EXPECT_TRUE(s.log.Contains(L"ERROR initializing events from file data\\scenarios\\S\\" + DecodeUtf8(c.name) +
+                                       L". Exiting..."));
         }
     }
 }
@@ -464,7 +472,7 @@ TEST(EventFiles, AnIdGivenTwiceADateThatIsNoDayOrAnOpenDocumentTypeIsRefusedNami
          false, L"a.xml, line 3: <endDate> year 10000 lies outside 1-9999"},
         {"a document type never closed",
          {{"a.xml", "<?xml version=\"1.0\"?>\n<!DOCTYPE events [\n<!ELEMENT events (event*)>\n<events>\n" + one + "</events>\n"}},
-         false, L"ERROR initializing events from file data\\scenarios\\S\\a.xml. Exiting..."},
+         false, L"ERROR: event file data\\scenarios\\S\\a.xml, line 4: markup inside the document type declaration"},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.what);
