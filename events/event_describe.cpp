@@ -1,6 +1,4 @@
 // The readable description of events that the export writes for scenario authors.
-#include <tinyxml.h>
-
 #include <cstdio>
 
 #include "countries/country_list.h"
@@ -90,7 +88,7 @@ std::string DescriptionFileName(std::string_view listedPath) {
     return name + ".txt";
 }
 
-std::wstring cEventManager::DescribeDocument(const TiXmlDocument& document, const cCountryList& countries,
+std::wstring cEventManager::DescribeDocument(const sEventDocument& document, const cCountryList& countries,
                                              int* events) const {
     std::wstring text;
     int count = 0;

@@ -201,20 +201,26 @@ void SetActive(sEffectRun& run, cCountry& country) {
     country.isActive = active;
 }
 
+// The flag parameter 0 names, or null: an index outside the flags is refused with a line that says which
+// indexes there are (the design's own line, kept before it, gives their count as "max").
+int* FlagOf(sEffectRun& run) {
+    const int index = run.Int(0);
+    if (index >= 0 && index < cGame::kEventFlagCount && static_cast<size_t>(index) < run.game.eventFlags.size())
+        return &run.game.eventFlags[static_cast<size_t>(index)];
+    Log(L"ERROR: %s: flag %i lies outside 0-%i; nothing changed", run.effect.Place(), index, cGame::kEventFlagCount - 1);
+    return nullptr;
+}
+
 void FlagSet(sEffectRun& run) {
     const int index = run.Int(0);
-    if (index >= cGame::kEventFlagCount) {
-        Log(L"ERR: Flag.SetValue arg out of range: %d, max is %d", index, cGame::kEventFlagCount);
-        return;
-    }
-    if (index < 0 || static_cast<size_t>(index) >= run.game.eventFlags.size()) return;
-    run.game.eventFlags[static_cast<size_t>(index)] = run.Int(1);
+    if (index >= cGame::kEventFlagCount) Log(L"ERR: Flag.SetValue arg out of range: %d, max is %d", index, cGame::kEventFlagCount);
+    if (int* flag = FlagOf(run)) *flag = run.Int(1);
 }
 
 void FlagChange(sEffectRun& run) {
-    const int index = run.Int(0);
-    if (index < 0 || static_cast<size_t>(index) >= run.game.eventFlags.size()) return;
-    int& flag = run.game.eventFlags[static_cast<size_t>(index)];
+    int* found = FlagOf(run);
+    if (!found) return;
+    int& flag = *found;
     const long long sum = static_cast<long long>(flag) + run.Int(1);
     flag = static_cast<int>(std::clamp<long long>(sum, -2147483647LL - 1, 2147483647LL));
 }

@@ -2,9 +2,9 @@
 // effects, and building the events.
 #include "events/event_manager.h"
 
-#include <tinyxml.h>
 
 #include <cctype>
+#include <filesystem>
 #include <map>
 
 #include "events/event_methods.h"
@@ -52,18 +52,36 @@ void cEventManager::Warn(const std::wstring& line) {
     loadWarnings_.push_back(line);
 }
 
+namespace {
+
+// An index line as the log shows it: a control byte (a NUL, an escape) as \xNN, never written raw.
+std::wstring ShownLine(std::string_view line) {
+    std::wstring shown;
+    for (wchar_t c : DecodeCp1252(line)) {
+        if (c < 0x20 || c == 0x7F) shown += Format(L"\\x%02X", static_cast<int>(c));
+        else shown += c;
+    }
+    return shown;
+}
+
+}  // namespace
+
 void cEventManager::InitFromFiles(std::string_view scenarioName) {
     Log(L"Initializing XML events file");
     loadWarnings_.clear();
     std::wstring indexPath = Format(L"data\\scenarios\\%S\\event_files.txt", std::string(scenarioName));
     documents_.clear();
 
-    std::string index;
-    if (!ReadFileBytes(ResolvePath(std::wstring_view(indexPath)), index)) {
+    const std::string indexFile = ResolvePath(std::wstring_view(indexPath));
+    std::error_code missing;
+    if (!std::filesystem::exists(indexFile, missing)) {
         // A scenario without events; one that lost its index plays without them too, so it is said.
         Warn(Format(L"WARNING: %s is missing: the scenario has no events", indexPath));
         return;
     }
+    std::string index;
+    if (std::wstring why; !ReadEventFileBytes(indexFile, index, why))
+        FatalExit(Format(L"ERROR: %s %s", indexPath, why), 1);
 
     std::map<std::string, int> listedAt;  // each file's index line, by its path as the resolver reads it
     int lineNumber = 0;
@@ -72,14 +90,22 @@ void cEventManager::InitFromFiles(std::string_view scenarioName) {
     if (text.starts_with("\xEF\xBB\xBF")) text.remove_prefix(3);
     for (std::string_view line : SplitLines(text)) {
         ++lineNumber;
-        // Blanks an editor left at a line's end are no part of the name.
+        // A NUL is no character of a text file: the index is in UTF-16 or no text at all.
+        if (line.find('\0') != std::string_view::npos)
+            FatalExit(Format(L"ERROR: %s, line %i: a NUL byte; the index is plain text (UTF-8 or Windows-1252), one "
+                             L"path a line",
+                             indexPath, lineNumber),
+                      1);
+        // Blanks an editor left at either end of a line are no part of the name.
         while (!line.empty() && (line.back() == ' ' || line.back() == '\t')) line.remove_suffix(1);
+        while (!line.empty() && (line.front() == ' ' || line.front() == '\t')) line.remove_prefix(1);
         if (line.empty() || line[0] == ';') continue;
         std::string listed(line);
-        const std::wstring failure = Format(L"ERROR initializing events from file %s. Exiting...", DecodeCp1252(listed));
-        auto refuse = [&](const wchar_t* why) {
-            Log(L"ERROR: %s, line %i: event file %s %s", indexPath, lineNumber, DecodeCp1252(listed), why);
-            FatalExit(failure, 1);
+        // The log keeps the design's line; the last line, the one the player reads, names the place and the fault.
+        const std::wstring failure = Format(L"ERROR initializing events from file %s. Exiting...", ShownLine(listed));
+        auto refuse = [&](const std::wstring& why) {
+            Log(failure);
+            FatalExit(Format(L"ERROR: %s, line %i: event file %s %s", indexPath, lineNumber, ShownLine(listed), why), 1);
         };
         // The index is outside input: a listed file must not reach beyond the game's data.
         if (!IsEventFileBelowData(listed)) refuse(L"is not a path below data\\");
@@ -91,12 +117,12 @@ void cEventManager::InitFromFiles(std::string_view scenarioName) {
                              DecodeCp1252(listed), first->second),
                       1);
         std::string bytes;
-        if (!ReadFileBytes(ResolvePath(std::string_view(listed)), bytes)) refuse(L"cannot be read");
+        if (std::wstring why; !ReadEventFileBytes(ResolvePath(std::string_view(listed)), bytes, why)) refuse(why);
         sEventFileError error;
         EventDocumentPtr document = ParseEventDocument(listed, bytes, error);
         if (!document) {
-            Log(L"ERROR: event file %s: %s", EventFilePlace(listed, error.line), error.detail);
-            FatalExit(error.message, 1);
+            Log(error.message);
+            FatalExit(Format(L"ERROR: event file %s: %s", EventFilePlace(listed, error.line), error.detail), 1);
         }
         documents_.push_back(std::move(document));
     }
@@ -133,7 +159,7 @@ void cEventManager::Validate() {
     }
 }
 
-void cEventManager::LoadEventsFromDocument(const TiXmlDocument& document, int countryCount, int& highestId,
+void cEventManager::LoadEventsFromDocument(const sEventDocument& document, int countryCount, int& highestId,
                                            int& lowestId) {
     try {
         ReadDocumentEvents(document, countryCount, true, [&](sEvent&& event) {

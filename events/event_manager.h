@@ -27,11 +27,11 @@ public:
     // Logs "Initializing XML events file" and reads data\scenarios\<scenario>\event_files.txt: every line
     // that is not empty and does not begin with ';' names one XML file, relative to the game folder, parsed
     // into a document. No index, or one that lists no file: a scenario without events, said in a WARNING.
-    // A file listed twice ends the program (code 1) naming both lines. A listed file that lies outside data\, cannot
-    // be read, is not well-formed or nests deeper than 100 elements logs a line naming the file, the line
-    // and the fault, then "ERROR initializing events from file %s. Exiting...", and ends the program with
-    // code 1. The scenario name must be a plain folder name
-    // (checked where it is read).
+    // A file listed twice, or a NUL byte in the index, ends the program (code 1) naming the line. A listed
+    // file that lies outside data\, is no plain file of at most 16 MB, or does not parse (ParseEventDocument)
+    // logs "ERROR initializing events from file %s. Exiting..." and ends the program (code 1) with a line
+    // naming the file, the line and the fault. The scenario name must be a plain folder name (checked
+    // where it is read).
     void InitFromFiles(std::string_view scenarioName) override;
     // Checks every expression and every effect of the documents, at any depth, inside an event or not;
     // the first invalid one ends the program (code 1) after its messages.
@@ -41,7 +41,7 @@ public:
     // day of the calendar ends the program (code 1).
     void LoadAll(int countryCount) override;
     // The events of one document appended; `highestId` and `lowestId` are raised and lowered to its IDs.
-    void LoadEventsFromDocument(const TiXmlDocument& document, int countryCount, int& highestId, int& lowestId);
+    void LoadEventsFromDocument(const sEventDocument& document, int countryCount, int& highestId, int& lowestId);
     // Clears every checked bit (the start of a checking pass).
     void ClearCheckedFlags();
 
@@ -85,7 +85,7 @@ public:
     };
     std::vector<sDescribed> WriteEventDescriptions(const std::string& folder, const cCountryList& countries) const;
     // The events of one document described, as the export writes them.
-    std::wstring DescribeDocument(const TiXmlDocument& document, const cCountryList& countries,
+    std::wstring DescribeDocument(const sEventDocument& document, const cCountryList& countries,
                                   int* events = nullptr) const;
 
     size_t DocumentCount() const { return documents_.size(); }

@@ -3,6 +3,7 @@
 #include "events/world_effects.h"
 
 #include <algorithm>
+#include <charconv>
 #include <cmath>
 #include <string>
 #include <string_view>
@@ -24,6 +25,7 @@
 #include "kit/format.h"
 #include "kit/helpers.h"
 #include "kit/stored_ranges.h"
+#include "kit/text_codec.h"
 #include "map/camera.h"
 #include "map/cities.h"
 #include "map/city_graph.h"
@@ -91,8 +93,14 @@ bool IsSensibleValue(const sEventMethod& row, double value) {
     return std::fabs(value) <= kMaxReal;  // false for NaN
 }
 
-// A parameter as a refusal shows it ("1e+300", "nan", "-inf").
-std::wstring DescribeParam(double value) { return Format(L"%g", value); }
+// A parameter as a refusal shows it: every digit it holds ("1000001", "0.5", "1e+300"), or "nan", "-inf".
+std::wstring DescribeParam(double value) {
+    if (std::isnan(value)) return L"nan";
+    if (std::isinf(value)) return value < 0 ? L"-inf" : L"inf";
+    char text[32];
+    const auto [end, error] = std::to_chars(text, text + sizeof text, value);
+    return error == std::errc() ? DecodeUtf8(std::string_view(text, static_cast<size_t>(end - text))) : Format(L"%g", value);
+}
 
 }  // namespace
 
@@ -341,9 +349,13 @@ bool ChangeFortLevel(sRun& run) {
 }
 bool ChangeStripe(sRun& run, bool originalOwner) {
     const int column = run.Int(0), row = run.Int(1), count = run.Int(2), country = run.Int(3);
-    // The map logs its own refusal.
-    return originalOwner ? ChangeStripeControllerOwnerAndOriginalOwner(run.Map(), column, row, count, country)
-                         : ChangeStripeControllerAndOwner(run.Map(), column, row, count, country);
+    // The map logs the design's line; this one names the effect, its line and its event.
+    const bool changed = originalOwner ? ChangeStripeControllerOwnerAndOriginalOwner(run.Map(), column, row, count, country)
+                                       : ChangeStripeControllerAndOwner(run.Map(), column, row, count, country);
+    if (changed) return true;
+    return run.Refuse(L"a stripe of %i hexes down from (%i, %i) for country %i is empty, leaves the map or names no "
+                      L"country; nothing changed",
+                      count, column, row, country);
 }
 bool StripeControllerAndOwner(sRun& run) { return ChangeStripe(run, false); }
 bool StripeControllerOwnerAndOriginalOwner(sRun& run) { return ChangeStripe(run, true); }

@@ -261,7 +261,7 @@ void cGame::InitAfterLoad(std::wstring_view pattern) {
         if (city->type != CITY_RESOURCES && city->nodeIndex >= 0) city->ComputeHops(citiesDiagram);
 
     seaGraph.LoadSeaNodes(pattern, *map, cities);
-    seaGraph.LoadSeaEdges(info.scenarioName, *map);
+    seaGraph.LoadSeaEdges(info.scenarioName, *map, PatternFile(folderPattern, L"map.brv"));
     // Every hex must name a country of the game and a node of the graph before play reads them.
     ValidateHexReferences(*map, seaGraph, countries.Count(), PatternFile(folderPattern, L"map.brv"));
     // The computer's destination too, or its fleet would sail for a node that is not there.

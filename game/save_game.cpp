@@ -62,6 +62,10 @@ std::wstring SaveTargetRefusal(const std::wstring& folder) {
     std::filesystem::path target = std::filesystem::path(ResolvePath(folder)).lexically_normal();
     if (target.filename().empty()) target = target.parent_path();
     const std::wstring name = DecodeUtf8(target.filename().string());
+    // A save name is trimmed wherever it is typed: a folder whose name is blank, or begins or ends with a blank,
+    // is one no save of the game could have made.
+    if (name != TrimSaveName(name) || TrimSaveName(name).empty())
+        return L"\"" + folder + L"\" names a folder whose name is blank or begins or ends with a blank";
     if (name.size() > cSaveGame::kSaveNameLength)
         return Format(L"\"%s\" is longer than %i characters", name, static_cast<int>(cSaveGame::kSaveNameLength));
     return {};

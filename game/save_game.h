@@ -70,7 +70,8 @@ private:
 
 // Why SaveToFolder refuses the folder, before anything is written; empty when it takes it: one folder directly
 // inside data\save or data\pbem (relative to the game folder or absolute), its name one plain component of at
-// most kSaveNameLength characters. Tools ask it before they play.
+// most kSaveNameLength characters, not blank and without a blank at either end (a save name is trimmed).
+// Tools ask it before they play.
 std::wstring SaveTargetRefusal(const std::wstring& folder);
 // The name with white space trimmed from both ends.
 std::wstring TrimSaveName(std::wstring_view name);

@@ -80,6 +80,7 @@ public:
         Commanders();
         CityGraph();
         StoredRanges();
+        IdleAssignedCommanders();
         return std::move(found_);
     }
 
@@ -334,8 +335,7 @@ private:
         }
     }
 
-    // A commander leads one unit, of his country and his arm, and knows it; a commander who leads nobody is
-    // not marked as leading.
+    // A commander leads one unit, of his country and his arm, and knows it and is marked assigned.
     void Commanders() {
         // A commander's unit is only followed once it is known alive: one whose unit was freed names garbage.
         // The few units the commanders name are looked for among all, not all sorted.
@@ -417,6 +417,18 @@ private:
         CheckCommanderRanges(game_.units, outside);
         CheckCityAndConvoyRanges(game_.cities, game_.convoyTable.get(), outside);
         for (sOutOfRange& value : outside) Add(value.file, 0, std::move(value.field), std::move(value.text));
+    }
+
+    // A commander marked assigned leads a unit: the rules give a unit only free commanders, so one marked
+    // assigned who leads nobody would never lead again. Play never leaves one so (a unit that leaves the game
+    // or its commander sends him back to headquarters).
+    void IdleAssignedCommanders() {
+        for (const sCommander* commander : game_.units.commanders)
+            if (commander && commander->state == kCommanderAssigned && !commander->unit)
+                Add(L"commanders.csv", commander->sourceLine, L"State [0=not assigned 1=on his way to HQ 2=assigned]",
+                    Format(L"commander %s (ID=%i) is in state %i (assigned), yet leads no unit: he would never be "
+                           L"given one again",
+                           commander->name, commander->id, commander->state));
     }
 
     const cGame& game_;

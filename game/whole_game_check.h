@@ -20,7 +20,7 @@ struct sContradiction {
 };
 
 // Every contradiction of the game, in a fixed order: the holders of land, units and convoys, where units stand,
-// the units aboard ships, the fleets and their ships, the commanders, the city graph's links, the numbers out of
+// the units aboard ships, the fleets and their ships, the commanders (none marked assigned who leads nobody), the city graph's links, the numbers out of
 // their stored ranges. Each is a rule a reader of the save holds, so that a game without one saves into a folder
 // that loads. The rows are named in `folder` when given (a save being written), else in the game's own folder.
 // Call under the game lock.

@@ -185,7 +185,7 @@ void cSeaGraph::LoadSeaNodes(std::wstring_view folderPattern, cMap& map, const s
                                    Format(L"hex (%i, %i) lies in sea node %i, not in a zone beside port %i", marker.column,
                                           marker.row, int{hex.seaNode}, node.id));
             }
-        } else if (!cityOnHex) {
+        } else if (node.maxPortSize == 0) {
             zoneLines.emplace_back(node.id, line);
         }
         nodes_.push_back(std::move(node));
@@ -210,10 +210,30 @@ void cSeaGraph::LoadSeaNodes(std::wstring_view folderPattern, cMap& map, const s
     if (portWithoutNode)
         FatalExit(Format(L"ERROR: %s: sea nodes are missing for the port cities above", path), 1);
 
-    // A zone's ships are drawn on its own water; a marker elsewhere would make that hex the zone's. A port's
-    // marker hex belongs to the port in a save's map, and a zone may share it.
+    // A zone of the open sea lies on its own water: its main hex carries its sign and name, and a port's lookup
+    // by the main hex (FindNodeByMainHex) would take a zone on the port city's hex for the port. Its ships are
+    // drawn there too: a marker elsewhere would make that hex the zone's. A port's marker hex belongs to the
+    // port in a save's map, and a zone may share it. What a hex is, when it is not the zone's water; "" when it is.
+    auto notOwnWater = [&](int column, int row, int id) -> std::wstring {
+        const sHex& hex = map.GetHex(column, row);
+        const int holder = hex.seaNode;
+        if (hex.IsWater() && holder == id) return {};
+        if (hex.IsWater() && holder >= 1 && holder <= NodeCount()) {
+            const sWezelGrafuMorz& other = nodes_[static_cast<size_t>(holder - 1)];
+            const bool portMarker = (other.ownUnitColumn == column && other.ownUnitRow == row) ||
+                                    (other.enemyUnitColumn == column && other.enemyUnitRow == row);
+            if (other.maxPortSize > 0 && portMarker) return {};
+        }
+        if (hex.IsWater()) return Format(L"water of sea node %i", holder);
+        return hex.city ? Format(L"land (the city %s)", hex.city->GetName()) : std::wstring(L"land");
+    };
     for (const auto& [id, line] : zoneLines) {
         const sWezelGrafuMorz& zone = nodes_[static_cast<size_t>(id - 1)];
+        // On the map: a main hex off it ended the load at its row.
+        if (const std::wstring what = notOwnWater(zone.column, zone.row, id); !what.empty())
+            TableLoadError(path, line, L"Hex X, Hex Y",
+                           Format(L"hex (%i, %i), the main hex of sea zone %i, is %s, not water of the zone", zone.column,
+                                  zone.row, id, what));
         const struct {
             int column, row;
             const wchar_t* field;
@@ -221,23 +241,15 @@ void cSeaGraph::LoadSeaNodes(std::wstring_view folderPattern, cMap& map, const s
                        {zone.enemyUnitColumn, zone.enemyUnitRow, L"Enemy unit hex X, Enemy unit hex Y"}};
         for (const auto& marker : markers) {
             if (!map.IsInside(marker.column, marker.row)) continue;
-            const sHex& hex = map.GetHex(marker.column, marker.row);
-            const int holder = hex.seaNode;
-            if (hex.IsWater() && holder == id) continue;
-            if (hex.IsWater() && holder >= 1 && holder <= NodeCount()) {
-                const sWezelGrafuMorz& other = nodes_[static_cast<size_t>(holder - 1)];
-                const bool portMarker = (other.ownUnitColumn == marker.column && other.ownUnitRow == marker.row) ||
-                                        (other.enemyUnitColumn == marker.column && other.enemyUnitRow == marker.row);
-                if (other.maxPortSize > 0 && portMarker) continue;
-            }
-            TableLoadError(path, line, marker.field,
-                           Format(L"hex (%i, %i) of sea zone %i is %s, not water of the zone", marker.column, marker.row,
-                                  id, hex.IsWater() ? Format(L"water of sea node %i", holder) : std::wstring(L"land")));
+            if (const std::wstring what = notOwnWater(marker.column, marker.row, id); !what.empty())
+                TableLoadError(path, line, marker.field,
+                               Format(L"hex (%i, %i) of sea zone %i is %s, not water of the zone", marker.column,
+                                      marker.row, id, what));
         }
     }
 }
 
-void cSeaGraph::LoadSeaEdges(std::wstring_view scenarioName, const cMap& map) {
+void cSeaGraph::LoadSeaEdges(std::wstring_view scenarioName, const cMap& map, std::wstring_view mapPath) {
     const std::wstring path = Format(L"data\\scenarios\\%s\\sea_edges.csv", scenarioName);
     Log(L"Otwieram plik z lukami akwenów morskich ze sciezka...");
     Log(path);
@@ -245,8 +257,9 @@ void cSeaGraph::LoadSeaEdges(std::wstring_view scenarioName, const cMap& map) {
     if (!IsSafeComponent(scenarioName) || !file.Load(path)) FileOpenError(path);
     Log(L"Otwarcie OK");
 
+    constexpr std::wstring_view kGate = L"gate column, gate row";
     while (file.Next(500)) {
-        const int lineNumber = static_cast<int>(file.LineNumber());
+        const long long line = file.LineNumber();
         if (file.Line().size() <= 5 || file.IsComment()) continue;
         std::vector<std::wstring> fields = file.Fields(true);
         // A trailing ';' leaves one empty field behind; anything else must be four numbers.
@@ -255,24 +268,21 @@ void cSeaGraph::LoadSeaEdges(std::wstring_view scenarioName, const cMap& map) {
         bool ok = fields.size() == 4;
         for (size_t k = 0; ok && k < 4; ++k) ok = (values[k] = ParseTableInt(fields[k])).has_value();
         if (!ok)
-            FatalExit(Format(L"ERROR. Sea edge at line %i: expected from;to;gate column;gate row", lineNumber), 1);
+            TableLoadError(path, line, L"from, to, gate column, gate row",
+                           L"expected four whole numbers: from;to;gate column;gate row");
         const int from = *values[0], to = *values[1];
-        for (int id : {from, to})
-            if (!IsValidId(id)) FatalExit(Format(L"ERROR. Sea edge at line %i: there is no sea node with ID=%i",
-                                                 lineNumber, id),
-                                          1);
+        for (const auto& [id, field] : {std::pair{from, L"from"}, std::pair{to, L"to"}})
+            if (!IsValidId(id)) TableLoadError(path, line, field, Format(L"there is no sea node with ID=%i", id));
         sSeaEdge edge{to, *values[2], *values[3]};
         if (edge.HasGate()) {
             if (!map.IsInside(edge.gateColumn, edge.gateRow))
-                FatalExit(Format(L"ERROR. Sea edge at line %i: gate hex (%i,%i) is outside the map", lineNumber,
-                                 edge.gateColumn, edge.gateRow),
-                          1);
+                TableLoadError(path, line, kGate, Format(L"gate hex (%i,%i) is outside the map of %s", edge.gateColumn,
+                                                         edge.gateRow, std::wstring(mapPath)));
             // Only the holder of a strait and its allies may pass it: a strait nobody holds would
             // stop the game at the first path search.
             if (map.GetHex(edge.gateColumn, edge.gateRow).controller == 0)
-                FatalExit(Format(L"ERROR. Sea edge at line %i: gate hex (%i,%i) has no controller", lineNumber,
-                                 edge.gateColumn, edge.gateRow),
-                          1);
+                TableLoadError(path, line, kGate, Format(L"gate hex (%i,%i) has no controller in %s", edge.gateColumn,
+                                                         edge.gateRow, std::wstring(mapPath)));
         } else {
             edge.gateRow = -1;
         }

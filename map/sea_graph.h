@@ -88,8 +88,10 @@ public:
     // Reads sea_nodes.csv through the folder pattern (one "%s" for the file name), anchors the nodes on
     // the map and checks that every port city is the main hex of a node. Bad data ends the program.
     void LoadSeaNodes(std::wstring_view folderPattern, cMap& map, const std::vector<cCity*>& cities);
-    // Reads data\scenarios\<scenario>\sea_edges.csv into the nodes' edge lists. Bad data ends the program.
-    void LoadSeaEdges(std::wstring_view scenarioName, const cMap& map);
+    // Reads data\scenarios\<scenario>\sea_edges.csv into the nodes' edge lists. Bad data ends the program
+    // with "ERROR: <sea_edges.csv> line <n>, field <field>: <problem>"; a gate's fault names `mapPath` too,
+    // the map.brv the gate hex was read from (a saved game's own, where one is loaded).
+    void LoadSeaEdges(std::wstring_view scenarioName, const cMap& map, std::wstring_view mapPath = L"map.brv");
 
     int NodeCount() const { return static_cast<int>(nodes_.size()); }
     bool IsValidId(int id) const { return id >= 1 && id <= NodeCount(); }

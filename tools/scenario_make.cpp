@@ -1630,8 +1630,8 @@ void ReadEventFiles(const std::string& source, const std::string& scenario, cons
         }
         const std::string file = "events/" + name;
         sEventFileOut entry{name, {}};
-        if (!ReadFileBytes(source + "/" + file, entry.bytes)) {
-            problems.Add(file, "cannot be read");
+        if (std::wstring why; !ReadEventFileBytes(source + "/" + file, entry.bytes, why)) {
+            problems.Add(file, Narrow(why));
             continue;
         }
         sEventFileError error;

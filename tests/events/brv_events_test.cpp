@@ -181,7 +181,8 @@ TEST(BrvEvents, FiringAnEventShowsWhatItsOptionChanged) {
         int code;
         const char* out;  // a line of the output, or of standard error for code 2
     } refusals[] = {
-        {"--fire 77 --option 1", 2, "Event was not found!"},
+        {"--fire 77 --option 1", 2, "brv: events: --fire: no event has ID 77\n"},
+        {"--fire 99999 --option 1", 2, "brv: events: --fire: no event has ID 99999\n"},
         {"--fire 1002 --option 3", 4, "no_option=3 options=2\n"},
         {"--fire 1002 --option 0", 4, "no_option=0 options=2\n"},
         {"--fire 1002", 2, "--fire and --option go together"},

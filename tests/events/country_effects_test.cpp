@@ -89,9 +89,15 @@ TEST(CountryEffects, ChangeTheCountryAsTheTableSays) {
              EXPECT_TRUE(g.host->calls.empty());
          },
          1, nullptr},
+        // The design's line counts the flags as "max"; ours says which indexes there are. None is skipped unsaid.
         {"flag 40000", L"Flag.SetValue", {40000, 5}, {}, [](EventTestGame&) {}, 0, L"ERR: Flag.SetValue arg out of range: 40000, max is 40000"},
+        {"flag 40000 named", L"Flag.SetValue", {40000, 5}, {}, [](EventTestGame&) {}, 0,
+         L"flag 40000 lies outside 0-39999; nothing changed"},
+        {"flag -1 named", L"Flag.SetValue", {-1, 5}, {}, [](EventTestGame& g) { EXPECT_EQ(g->eventFlags[0], 0); }, 0,
+         L"flag -1 lies outside 0-39999; nothing changed"},
         {"flag 39999", L"Flag.SetValue", {39999, 5}, {}, [](EventTestGame& g) { EXPECT_EQ(g->eventFlags[39999], 5); }, 0, nullptr},
-        {"flag change -1 ignored", L"Flag.ChangeValue", {-1, 5}, {}, [](EventTestGame&) {}, 0, nullptr},
+        {"flag change -1 named", L"Flag.ChangeValue", {-1, 5}, {}, [](EventTestGame&) {}, 0,
+         L"flag -1 lies outside 0-39999; nothing changed"},
         {"war between two neutrals", L"Country.DeclareWarOnCountry", {3, 1},
          [](EventTestGame& g) { C(g, 1).alliance = kAllianceNeutral; },
          [](EventTestGame& g) { EXPECT_TRUE(g->relations.IsAtWar(3, 1)); }, 1, nullptr},

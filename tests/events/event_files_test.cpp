@@ -2,6 +2,8 @@
 // checks of expressions and effects.
 #include <gtest/gtest.h>
 
+#include <sys/stat.h>
+
 #include <cmath>
 #include <filesystem>
 
@@ -72,22 +74,34 @@ TEST(EventAttributes, RealsThatAreNotFiniteAreNotGiven) {
     for (const auto& c : cases) EXPECT_EQ(ParseEventReal(c.text), c.value) << c.text;
 }
 
-TEST(EventAttributes, NestingIsMeasuredBeforeParsing) {
-    // A quoted '>' is no tag's end; a quoted '<' is no tag either (though not well-formed XML).
-    auto nested = [](int depth, const char* value = "<b>") {
+TEST(EventAttributes, NestingIsMeasuredAsTheFileIsReadAndTheFirstFaultIsTold) {
+    // A quoted '>' is no tag's end, and a comment or CDATA holds no element.
+    auto nested = [](int depth, const char* value = "b>") {
         std::string text = "<?xml version=\"1.0\"?>\n<!-- <a><a><a> -->\n";
         for (int k = 0; k < depth; ++k) text += std::string("<a x=\"") + value + "\">\n";
-        text += "<leaf/><![CDATA[<c><c>]]>";
+        text += "<leaf><![CDATA[<c><c>]]></leaf>";
         for (int k = 0; k < depth; ++k) text += "</a>";
         return text;
     };
-    EXPECT_EQ(FindDeepNesting(nested(100)), 0);
-    EXPECT_EQ(FindDeepNesting(nested(101)), 103);  // the 101st start tag, after the declaration and comment
-    EXPECT_EQ(FindDeepNesting(std::string(200000, '<')), 0);
     sEventFileError error;
-    EXPECT_FALSE(ParseEventDocument("data\\deep.xml", nested(5000), error));
-    EXPECT_EQ(error.message, L"ERROR initializing events from file data\\deep.xml. Exiting...");
-    EXPECT_TRUE(ParseEventDocument("data\\ok.xml", nested(100, "b>"), error));
+    EXPECT_TRUE(ParseEventDocument("data\\ok.xml", nested(99), error));  // the leaf is the 100th level
+    const struct {
+        std::string text;
+        int line;
+        const wchar_t* detail;
+    } cases[] = {
+        {nested(100), 103, L"elements nest deeper than 100 levels"},  // the leaf, 101st
+        {nested(5000), 103, L"elements nest deeper than 100 levels"},
+        // A fault before the limit is the one told: the file stops being read there.
+        {nested(101, "<b>"), 3, L"not well-formed XML (Unescaped '<' not allowed in attributes values)"},
+        {std::string(200000, '<'), 1, L"an element name that does not begin with a letter or '_' (in a text, write &lt; for '<')"},
+    };
+    for (const auto& c : cases) {
+        EXPECT_FALSE(ParseEventDocument("data\\deep.xml", c.text, error));
+        EXPECT_EQ(error.line, c.line) << c.text.substr(0, 120);
+        EXPECT_EQ(error.detail, c.detail) << c.text.substr(0, 120);
+        EXPECT_EQ(error.message, L"ERROR initializing events from file data\\deep.xml. Exiting...");
+    }
 }
 
 TEST(EventFiles, EveryMalformedFileEndsTheLoadWithItsLineAndCodeOne) {
@@ -110,8 +124,10 @@ TEST(EventFiles, EveryMalformedFileEndsTheLoadWithItsLineAndCodeOne) {
         {"unknown_country.xml",
          L"data\\scenarios\\S\\unknown_country.xml: ERROR: <event> at line 5 has countryID 4, which names no country of the game!", nullptr},
         {"zero_country.xml", L"data\\scenarios\\S\\zero_country.xml: ERROR: <event> at line 3 has countryID 0, which names no country of the game!", nullptr},
-        {"not_well_formed.xml", L"ERROR initializing events from file data\\scenarios\\S\\not_well_formed.xml. Exiting...",
-         L"ERROR: event file data\\scenarios\\S\\not_well_formed.xml, line 4: not well-formed XML (Opening and ending tag mismatch: event line 3 and events)"},
+        // The log keeps the design's line; the player reads the place and the fault.
+        {"not_well_formed.xml",
+         L"ERROR: event file data\\scenarios\\S\\not_well_formed.xml, line 4: not well-formed XML (Opening and ending tag mismatch: event line 3 and events)",
+         L"ERROR initializing events from file data\\scenarios\\S\\not_well_formed.xml. Exiting..."},
         {"operand_without_param.xml", L"CRITICAL: Expression was incorrect. Terminating program. See errors above.",
          L"data\\scenarios\\S\\operand_without_param.xml: ERROR: param 0 for operand at line 7 must be defined!"},
         {"operator_capital.xml", L"CRITICAL: Expression was incorrect. Terminating program. See errors above.",
@@ -141,10 +157,13 @@ TEST(EventFiles, EveryMalformedFileEndsTheLoadWithItsLineAndCodeOne) {
          L"data\\scenarios\\S\\effect_param_below_int.xml: ERROR: param0 for effect at line 7 lies outside -2147483648 to 2147483647 (-2147483649)!"},
         {"operand_param_huge.xml", L"CRITICAL: Expression was incorrect. Terminating program. See errors above.",
          L"data\\scenarios\\S\\operand_param_huge.xml: ERROR: param 0 for operand at line 7 lies outside -2147483648 to 2147483647 (-1e+300)!"},
-        {"latin1.xml", L"ERROR initializing events from file data\\scenarios\\S\\latin1.xml. Exiting...",
-         L"ERROR: event file data\\scenarios\\S\\latin1.xml, line 1: the file declares the encoding ISO-8859-1; event files are UTF-8"},
-        {"unquoted_attribute.xml", L"ERROR initializing events from file data\\scenarios\\S\\unquoted_attribute.xml. Exiting...",
-         L"ERROR: event file data\\scenarios\\S\\unquoted_attribute.xml, line 3: an attribute value that is not in quotes"},
+        {"latin1.xml",
+         L"ERROR: event file data\\scenarios\\S\\latin1.xml, line 1: the file declares the encoding ISO-8859-1; event files are UTF-8 and "
+         L"declare \"UTF-8\" or no encoding",
+         L"ERROR initializing events from file data\\scenarios\\S\\latin1.xml. Exiting..."},
+        {"unquoted_attribute.xml",
+         L"ERROR: event file data\\scenarios\\S\\unquoted_attribute.xml, line 3: an attribute value that is not in quotes",
+         L"ERROR initializing events from file data\\scenarios\\S\\unquoted_attribute.xml. Exiting..."},
     };
     for (const auto& c : cases) {
         EventScenario s;
@@ -217,7 +236,7 @@ TEST(EventFiles, FormsTheScenarioLeavesOutAreAccepted) {
     EXPECT_EQ(odd.condition.expressions.size(), 1u);
     ASSERT_EQ(odd.condition.subgroups.size(), 1u);
     EXPECT_TRUE(odd.condition.subgroups[0].IsEmpty());
-    EXPECT_EQ(odd.options[0].title, L"b");  // no text: the first child's value
+    EXPECT_EQ(odd.options[0].title, L"");  // an element inside a text is no part of it
     // Every expression and effect of the file was checked, the unloaded ones too.
     EXPECT_EQ(s.manager.Expressions().size(), 4u);
     EXPECT_EQ(s.manager.Effects().size(), 5u);
@@ -265,6 +284,52 @@ TEST(EventFiles, TextsThatAreKeysOfTheStringBaseAreLocalisedWithoutAddingKeys) {
     EXPECT_EQ(gStringBase.Size(), before);
 }
 
+// The texts as libxml2 reads them, the same with a declaration or without: references expanded, an
+// element's whole text with comments left out, white space condensed except in CDATA.
+TEST(EventFiles, TextsAndAttributesAreReadAsXmlHasThemDeclaredOrNot) {
+    const struct {
+        const char* what;
+        std::string xml;
+        const char* text;
+    } cases[] = {
+        {"references, no declaration", "<t>Caf&#233; &#x4E2D;</t>", "Caf\xC3\xA9 \xE4\xB8\xAD"},
+        {"references, declared", "<?xml version=\"1.0\" encoding=\"UTF-8\"?>\n<t>Caf&#233; &#x4E2D;</t>",
+         "Caf\xC3\xA9 \xE4\xB8\xAD"},
+        {"XML's own entities", "<t>&lt;a&gt; &amp; &quot;b&quot; &apos;c&apos;</t>", "<a> & \"b\" 'c'"},
+        {"a comment left out", "<t>First part <!-- a note --> second part</t>", "First part second part"},
+        {"an instruction left out", "<t>a<?note x?>b</t>", "ab"},
+        {"CDATA in its place", "<t>Text then <![CDATA[cdata]]> more</t>", "Text then cdata more"},
+        {"CDATA keeps its white space", "<t> <![CDATA[ two\n  lines ]]> </t>", " two\n  lines "},
+        {"white space condensed", "<t>\n   Spread\tover\r\n   lines  \n</t>", "Spread over lines"},
+        {"no text", "<t/>", ""},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        sEventFileError error;
+        EventDocumentPtr document = ParseEventDocument("data\\t.xml", c.xml, error);
+        ASSERT_TRUE(document && document->root) << EncodeUtf8(error.detail);
+        EXPECT_EQ(document->root->text, c.text);
+    }
+    for (const char* declaration : {"", "<?xml version=\"1.0\" encoding=\"UTF-8\"?>\n"}) {
+        sEventFileError error;
+        EventDocumentPtr document =
+            ParseEventDocument("data\\t.xml", std::string(declaration) + "<t a=\"x &amp; y &#233;\" b='\"q\"'/>", error);
+        ASSERT_TRUE(document && document->root);
+        ASSERT_TRUE(document->root->Attribute("a"));
+        EXPECT_EQ(*document->root->Attribute("a"), "x & y \xC3\xA9");
+        EXPECT_EQ(*document->root->Attribute("b"), "\"q\"");
+        EXPECT_EQ(document->root->Attribute("c"), nullptr);
+    }
+    // And so the game reads them.
+    EventScenario s;
+    s.List({{"a.xml", "<events>\n" + Event("eventID=\"1\" " + kPlain, "<title>Caf&#233; &#x4E2D;</title><description>First "
+                                                                     "<!-- a note --> second</description>") +
+                          "</events>\n"}});
+    s.Load();
+    EXPECT_EQ(s.manager.Events().at(0).title, L"Caf\u00E9 \u4E2D");
+    EXPECT_EQ(s.manager.Events().at(0).description, L"First second");
+}
+
 TEST(EventFiles, DeepNestingEndsTheLoadWithTheFileLine) {
     EventScenario s;
     std::string deep = "<events>";
@@ -276,8 +341,8 @@ TEST(EventFiles, DeepNestingEndsTheLoadWithTheFileLine) {
         ADD_FAILURE() << "loaded";
     } catch (const FatalError& e) {
         EXPECT_EQ(e.code, 1);
-        EXPECT_EQ(e.line, L"ERROR initializing events from file data\\scenarios\\S\\deep.xml. Exiting...");
-        EXPECT_TRUE(s.log.Contains(L"ERROR: event file data\\scenarios\\S\\deep.xml, line 1: elements nest deeper than 100 levels"));
+        EXPECT_EQ(e.line, L"ERROR: event file data\\scenarios\\S\\deep.xml, line 1: elements nest deeper than 100 levels");
+        EXPECT_TRUE(s.log.Contains(L"ERROR initializing events from file data\\scenarios\\S\\deep.xml. Exiting..."));
     }
 }
 
@@ -288,7 +353,7 @@ TEST(EventFiles, AFileThatDoesNotReadWholeIsNamedWithItsLineAndWhatIsWrong) {
         std::string text;
         const wchar_t* fault;  // the file's place and what is wrong there
     } cases[] = {
-        // The parser would stop at the first ']' and read no event at all.
+        // An entity could stand for another file: none is declared.
         {"entities.xml", "<?xml version=\"1.0\"?>\n<!DOCTYPE events [<!ENTITY boom \"BOOM\">]>\n<events>\n" + event + "</events>\n",
          L"entities.xml, line 2: the document type declares entities, which event files may not use"},
         {"after.xml", Events(event) + "\nBOOM\n", L"after.xml, line 6: text outside the root element"},
@@ -315,10 +380,33 @@ TEST(EventFiles, AFileThatDoesNotReadWholeIsNamedWithItsLineAndWhatIsWrong) {
         {"not_utf8.xml", Events(event + Event("eventID=\"2\" " + kPlain, "<title>Caf\xE9</title>")),
          L"not_utf8.xml, line 4: bytes that are not UTF-8"},
         {"latin1.xml", "<?xml version=\"1.0\" encoding=\"ISO-8859-1\"?>\n<events>\n" + event + "</events>\n",
-         L"latin1.xml, line 1: the file declares the encoding ISO-8859-1; event files are UTF-8"},
+         L"latin1.xml, line 1: the file declares the encoding ISO-8859-1; event files are UTF-8 and declare \"UTF-8\" or "
+         L"no encoding"},
         // Lone CRs end lines for the well-formedness check too.
         {"cr.xml", "<?xml version=\"1.0\"?>\r<events>\r\r<event eventID=1/>\r</events>\r",
          L"cr.xml, line 4: an attribute value that is not in quotes"},
+        // Where the file stops being XML, in libxml2's words, however much follows: the '>' of an event's
+        // start tag left out, and an element whose name begins with a digit.
+        {"lost_bracket.xml",
+         "<?xml version=\"1.0\"?>\n<events>\n<event eventID=\"1\" " + kPlain + "\n  <title>T</title>\n</event>\n" + event +
+             event + "</events>\n",
+         L"lost_bracket.xml, line 4: not well-formed XML (error parsing attribute name)"},
+        {"digit_name.xml", Events(event + "<1note>n</1note>\n" + Event("eventID=\"2\" " + kPlain)),
+         L"digit_name.xml, line 4: an element name that does not begin with a letter or '_'"},
+        {"nul_late.xml", Events(Event("eventID=1 " + kPlain)) + std::string(1, '\0'),
+         L"nul_late.xml, line 3: an attribute value that is not in quotes"},
+        {"utf16.xml", std::string("\xFF\xFE<\0?\0x\0m\0l\0", 12), L"utf16.xml, line 1: the file begins as UTF-16 text; event files are UTF-8"},
+        {"utf8_name.xml", "<?xml version=\"1.0\" encoding=\"utf8\"?>\n<events>\n" + event + "</events>\n",
+         L"utf8_name.xml, line 1: the file declares the encoding utf8; event files are UTF-8 and declare \"UTF-8\" or no "
+         L"encoding"},
+        // An element holds text or elements: text beside elements is named at the text's line.
+        {"mixed_title.xml", Events(event + Event("eventID=\"2\" " + kPlain, "<title>Hello <b>world</b></title>")),
+         L"mixed_title.xml, line 4: <title> holds both text and elements; an element of an event file holds one or the "
+         L"other"},
+        {"stray_text.xml", Events(event + "\n  a stray note\n" + Event("eventID=\"2\" " + kPlain)),
+         L"stray_text.xml, line 5: <events> holds both text and elements"},
+        {"text_first.xml", "<?xml version=\"1.0\"?>\n<events>\n  <![CDATA[x]]>\n" + event + "</events>\n",
+         L"text_first.xml, line 3: <events> holds both text and elements"},
     };
     for (const auto& c : cases) {
         EventScenario s;
@@ -328,8 +416,11 @@ TEST(EventFiles, AFileThatDoesNotReadWholeIsNamedWithItsLineAndWhatIsWrong) {
             ADD_FAILURE() << c.name << " loaded";
         } catch (const FatalError& e) {
             EXPECT_EQ(e.code, 1) << c.name;
-            EXPECT_EQ(e.line, L"ERROR initializing events from file data\\scenarios\\S\\" + DecodeUtf8(c.name) + L". Exiting...");
-            EXPECT_TRUE(s.log.Contains(std::wstring(L"ERROR: event file data\\scenarios\\S\\") + c.fault)) << c.name;
+            // The player reads the place and the fault; the log keeps the design's line before it.
+            EXPECT_TRUE(e.line.starts_with(std::wstring(L"ERROR: event file data\\scenarios\\S\\") + c.fault))
+                << c.name << ": " << EncodeUtf8(e.line);
+            EXPECT_TRUE(s.log.Contains(L"ERROR initializing events from file data\\scenarios\\S\\" + DecodeUtf8(c.name) +
+                                       L". Exiting..."));
         }
     }
 }
@@ -381,7 +472,7 @@ TEST(EventFiles, AnIdGivenTwiceADateThatIsNoDayOrAnOpenDocumentTypeIsRefusedNami
          false, L"a.xml, line 3: <endDate> year 10000 lies outside 1-9999"},
         {"a document type never closed",
          {{"a.xml", "<?xml version=\"1.0\"?>\n<!DOCTYPE events [\n<!ELEMENT events (event*)>\n<events>\n" + one + "</events>\n"}},
-         false, L"ERROR initializing events from file data\\scenarios\\S\\a.xml. Exiting..."},
+         false, L"ERROR: event file data\\scenarios\\S\\a.xml, line 4: markup inside the document type declaration"},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.what);
@@ -402,8 +493,8 @@ TEST(EventFiles, AnIdGivenTwiceADateThatIsNoDayOrAnOpenDocumentTypeIsRefusedNami
     doctype.List({{"a.xml", "<?xml version=\"1.0\"?>\n<!DOCTYPE events [\n<!ELEMENT events (event*)>\n<events>\n" + one +
                                 "</events>\n"}});
     EXPECT_THROW(doctype.Load(), FatalError);
-    EXPECT_TRUE(doctype.log.Contains(L"ERROR: event file data\\scenarios\\S\\a.xml, line 2: the document type declaration is "
-                                     L"never closed"));
+    EXPECT_TRUE(doctype.log.Contains(L"ERROR: event file data\\scenarios\\S\\a.xml, line 4: markup inside the document type "
+                                     L"declaration that declares nothing (is its \"]>\" missing?)"));
     // 29 February of a leap year is a day.
     EventScenario leap;
     leap.List({{"a.xml", Events(dated("day=\"29\" month=\"2\" year=\"1940\""))}});
@@ -440,12 +531,35 @@ TEST(EventFiles, IndexLinesAreReadAsEditorsLeaveThemAndABadOneIsNamedWithItsLine
          L"ERROR: data\\scenarios\\S\\event_files.txt, line 3: event file data\\scenarios\\S\\b.xml cannot be read"},
         {"outside data", "; events\r\n..\\a.xml\r\n",
          L"ERROR: data\\scenarios\\S\\event_files.txt, line 2: event file ..\\a.xml is not a path below data\\"},
+        {"blanks at both ends", "; events\r\n \t data\\scenarios\\S\\a.xml \r\n", nullptr},
+        // A control byte is shown, never written raw into the log; a NUL is no text at all (UTF-16?).
+        {"an escape", "; events\r\ndata\\scenarios\\S\\\x1B[2Ja.xml\r\n",
+         L"ERROR: data\\scenarios\\S\\event_files.txt, line 2: event file data\\scenarios\\S\\\\x1B[2Ja.xml is not a path "
+         L"below data\\"},
+        {"a NUL", std::string("; events\r\ndata\\scen\0arios\\S\\a.xml\r\n", 32),
+         L"ERROR: data\\scenarios\\S\\event_files.txt, line 2: a NUL byte; the index is plain text"},
+        {"UTF-16", std::string("\xFF\xFE;\0 \0e\0\r\0\n\0", 12),
+         L"ERROR: data\\scenarios\\S\\event_files.txt, line 1: a NUL byte; the index is plain text"},
+        // Only a plain file of at most 16 MB is read: a FIFO would wait for a writer for ever.
+        {"a FIFO", "; events\r\ndata\\scenarios\\S\\fifo.xml\r\n",
+         L"ERROR: data\\scenarios\\S\\event_files.txt, line 2: event file data\\scenarios\\S\\fifo.xml is no plain file (a "
+         L"folder, a FIFO or a device)"},
+        {"a folder", "; events\r\ndata\\scenarios\\S\r\n",
+         L"ERROR: data\\scenarios\\S\\event_files.txt, line 2: event file data\\scenarios\\S is no plain file"},
+        {"too large", "; events\r\ndata\\scenarios\\S\\huge.xml\r\n",
+         L"ERROR: data\\scenarios\\S\\event_files.txt, line 2: event file data\\scenarios\\S\\huge.xml is larger than 16 MB, "
+         L"the most an event file may hold"},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.what);
         EventScenario s;
         s.List({{"a.xml", Events(Event("eventID=\"1\" " + kPlain))}});
         s.folder.Put("data/scenarios/S/event_files.txt", c.index);
+        ASSERT_EQ(::mkfifo(s.folder.Path("data/scenarios/S/fifo.xml").c_str(), 0600), 0);
+        {
+            s.folder.Put("data/scenarios/S/huge.xml", "");
+            std::filesystem::resize_file(s.folder.Path("data/scenarios/S/huge.xml"), kEventFileMaxBytes + 1);
+        }
         if (!c.refusal) {
             s.Load();
             EXPECT_EQ(s.manager.DocumentCount(), 1u);

@@ -76,13 +76,17 @@ TEST(EventManager, BadListedFilesEndTheLoadWithCodeOne) {
         EventsFolder f;
         if (!c.file.empty()) f.Put(c.file, c.contents);
         f.Put("data/scenarios/S/event_files.txt", c.line + "\r\n");
+        CapturedLog log;
         cEventManager manager;
         try {
             manager.InitFromFiles("S");
             ADD_FAILURE() << c.line << " was accepted";
         } catch (const FatalError& e) {
+            // The design's line is logged; the last names the index's line or the file's.
             EXPECT_EQ(e.code, 1) << c.line;
-            EXPECT_NE(e.line.find(L"ERROR initializing events from file "), std::wstring::npos) << c.line;
+            EXPECT_TRUE(log.Contains(L"ERROR initializing events from file ")) << c.line;
+            EXPECT_TRUE(e.line.starts_with(L"ERROR: ")) << c.line;
+            EXPECT_NE(e.line.find(L"line "), std::wstring::npos) << c.line;
         }
     }
 }

@@ -106,8 +106,14 @@ TEST(ScenarioEvents, AProblemNamesTheFileAndLineAndNothingIsWritten) {
          "<beginDate> 30-2-1940 is no day of the calendar"},
         {"<beginDate day=\"16\" month=\"11\" year=\"1939\"/>", "<beginDate day=\"16\" month=\"11\" year=\"2939\"/>",
          "the date 16-11-2939 lies outside 1900-2100"},
+        // Where the file stops being XML (the comment after the unclosed declaration still belongs in it).
         {"<?xml version=\"1.0\" encoding=\"UTF-8\"?>\n", "<?xml version=\"1.0\" encoding=\"UTF-8\"?>\n<!DOCTYPE events [\n",
-         "events/politics.xml:2: the document type declaration is never closed"},
+         "events/politics.xml:7: markup inside the document type declaration that declares nothing"},
+        {"<event eventID=\"1001\" countryID=\"6\" visibleByPlayer=\"1\" oneTimeChecking=\"1\">",
+         "<event eventID=\"1001\" countryID=\"6\" visibleByPlayer=\"1\" oneTimeChecking=\"1\"",
+         "events/politics.xml:9: not well-formed XML (error parsing attribute name)"},
+        {"  <title>The Winter War</title>", "<1note>n</1note>\n  <title>The Winter War</title>",
+         "events/politics.xml:9: an element name that does not begin with a letter or '_'"},
         {"<endDate day=\"16\" month=\"3\" year=\"1940\"/>", "<endDate day=\"16\" month=\"3\" year=\"1939\"/>",
          "the event ends before it begins"},
         {"<option optionID=\"1\" chanceAI=\"100\">", "<option optionID=\"1\" chanceAI=\"0\">",
@@ -119,7 +125,7 @@ TEST(ScenarioEvents, AProblemNamesTheFileAndLineAndNothingIsWritten) {
         {"<beginDate day=\"16\" month=\"11\" year=\"1939\"/>", "<beginDate day=\"16\" year=\"1939\"/>",
          "ERROR: <beginDate> at line 12 has no 'month' attribute or it's not an integer!"},
         {"</title>", "</titl>", "events/politics.xml:9: not well-formed XML (Opening and ending tag mismatch: title line 9 and titl)"},
-        // The parser would stop at the declaration's first ']' and read no event.
+        // An entity could stand for another file: none is declared.
         {"<?xml version=\"1.0\" encoding=\"UTF-8\"?>\n",
          "<?xml version=\"1.0\" encoding=\"UTF-8\"?>\n<!DOCTYPE events [<!ENTITY boom \"BOOM\">]>\n",
          "events/politics.xml:2: the document type declares entities, which event files may not use"},

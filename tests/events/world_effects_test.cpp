@@ -200,6 +200,14 @@ TEST(WorldEffects, ParametersThatNameNothingRefuseTheEffect) {
         {L"Port.SetSize", {1, 5}, L"param0 names no port (1)"},  // a sea zone
         {L"Port.ChangeSize", {6, 5}, L"param0 names no port (6)"},
         {L"HexStripe.ChangeControllerAndOwner", {0, 0, 2, 9}, L"param3 names no country (9)"},
+        // Every digit of a value beyond what a save holds.
+        {L"HexStripe.ChangeControllerAndOwner", {0, 0, 1000001, 2}, L"param2 lies outside -1000000 to 1000000 (1000001)"},
+        {L"HexStripe.ChangeControllerAndOwner", {0, 0, -1000000.5, 2},
+         L"param2 lies outside -1000000 to 1000000 (-1000000.5)"},
+        // The map's own refusal, named with the effect's line too.
+        {L"HexStripe.ChangeControllerAndOwner", {3, 6, 3, 2},
+         L"a stripe of 3 hexes down from (3, 6) for country 2 is empty, leaves the map or names no country; nothing "
+         L"changed"},
         {L"Country.ChangeTerritoryControllerOwnerAndOriginalOwner", {1, 0}, L"param1 names no country (0)"},
         {L"View.CenterAt", {0, 8}, L"param0 and param1 name no hex of the map (0, 8)"},
         {L"Hex.AddLandUnit", {0, 0, 1, 7, 1, 100}, L"param3 names no land unit type (7)"},

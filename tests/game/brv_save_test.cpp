@@ -37,6 +37,10 @@ TEST(BrvSave, ResaveUsage) {
         {"resave --clock '2031-04-31 10:00' a b", "--clock needs"},
         {"resave --clock '2100-02-29 10:00' a b", "--clock needs"},
         {"resave --frob a b", "resave: unexpected argument --frob"},
+        // An out-dir the save would refuse is bad usage, said before the game is loaded (a loads nothing here).
+        {"resave a out/taken", "resave: \"out/taken\" names no folder directly inside data\\save or data\\pbem"},
+        {"resave a 'data/save/ '", "names a folder whose name is blank"},
+        {"resave a 'data/save/ x '", "names a folder whose name is blank or begins or ends with a blank"},
     };
     for (const auto& c : cases) {
         sToolRun run = RunBrv(c.arguments);
@@ -68,16 +72,22 @@ TEST(BrvSave, EuropeResavedTwiceIsByteIdentical) {
     EXPECT_EQ(EntriesOf(folder.Path("data/save")), (std::vector<std::string>{"A", "B"}));
 }
 
-TEST(BrvSave, AFailedSaveExitsOneAndLeavesTheOutDirAsItWas) {
+TEST(BrvSave, AFailedSaveExitsOneAndABadOutDirTwoAndEitherIsLeftAsItWas) {
     if (!BrvBuilt()) GTEST_SKIP() << "brv is not built";
     sGameFixtureFolder fixture;
+    fixture.folder.Put("data/save/taken", "a file where the save should go");
+    sToolRun run = RunBrv("resave --new data/scenarios/Fix data/save/taken");
+    EXPECT_EQ(run.code, 1);
+    EXPECT_NE(run.err.find("brv: resave: "), std::string::npos) << run.err;
+    EXPECT_TRUE(run.out.empty());
+    EXPECT_EQ(fixture.folder.Read("data/save/taken"), "a file where the save should go");
+    // Out of data/save and data/pbem the out-dir is refused before the load, untouched too.
     fixture.folder.Put("out/taken", "a file where the save should go");
     fixture.folder.Put("blocked", "a file where the folder of the save should be");
     for (const std::string out : {"out/taken", "blocked/save"}) {
-        sToolRun run = RunBrv("resave --new data/scenarios/Fix " + out);
-        EXPECT_EQ(run.code, 1) << out;
-        EXPECT_NE(run.err.find("brv: resave: "), std::string::npos) << run.err;
-        EXPECT_TRUE(run.out.empty());
+        sToolRun refused = RunBrv("resave --new data/scenarios/Fix " + out);
+        EXPECT_EQ(refused.code, 2) << out;
+        EXPECT_TRUE(refused.out.empty());
     }
     EXPECT_EQ(fixture.folder.Read("out/taken"), "a file where the save should go");
     EXPECT_EQ(fixture.folder.Read("blocked"), "a file where the folder of the save should be");
@@ -160,8 +170,9 @@ TEST(BrvSave, AnOutDirThatIsNoSaveFolderIsRefused) {
     sGameFixtureFolder fixture;
     fixture.folder.MakeFolder("data/save");
     for (const std::string out : {"data/save/.", "data/save", "data/save/..", "data/save/x/.."}) {
+        // Bad usage, refused before the game is loaded.
         sToolRun run = RunBrv("resave --new data/scenarios/Fix " + out);
-        EXPECT_EQ(run.code, 1) << out;
+        EXPECT_EQ(run.code, 2) << out;
         EXPECT_NE(run.err.find("names no folder directly inside data\\save or data\\pbem"), std::string::npos) << run.err;
     }
     EXPECT_EQ(EntriesOf(fixture.folder.Path("data/save")), std::vector<std::string>{"Fix1"});

@@ -88,6 +88,9 @@ TEST(BrvTool, SimRefusesALogItCannotWriteAndAnEmptySaveFolder) {
         {"--save-to data/save/a/b", "names no folder directly inside"},
         {"--save-to data/save/" + std::string(300, 'n'), "brv: sim: --save-to: \"data/save/nnn"},
         {"--save-to data/save/" + std::string(55, 'n'), "is longer than 54 characters"},
+        // A save name is trimmed wherever it is typed: no save of the game makes these folders.
+        {"--save-to 'data/save/ '", "brv: sim: --save-to: \"data/save/ \" names a folder whose name is blank"},
+        {"--save-to 'data/save/ x '", "names a folder whose name is blank or begins or ends with a blank"},
     };
     for (const auto& [option, text] : cases) {
         const sToolRun run = RunBrv("sim data/scenarios/Fix --impulses 1 --seed 1 " + option);
@@ -178,13 +181,19 @@ TEST(BrvTool, SimRunsImpulsesThroughTheWorkerAndRepeatsWithItsSeed) {
         {"sim data/scenarios/Fix --impulses 2 --seed x", "--seed needs a number"},
         {"sim data/scenarios/Fix --impulses 2 --idle-human 1,,2", "--idle-human needs country IDs"},
         {"sim data/scenarios/Fix --impulses 2 --idle-human 9", "--idle-human 9 names no country"},
+        // The placeholder that closes each impulse plays no turn: refused before an impulse or an autosave.
+        {"sim data/scenarios/Fix --impulses 2 --idle-human 3",
+         "--idle-human 3 names the placeholder country that closes each impulse"},
+        {"sim data/scenarios/Fix --impulses 2 --human 3", "--human 3 names the placeholder country"},
         {"sim data/scenarios/Fix --impulses 2 --frob", "unexpected argument --frob"},
     };
     for (const auto& c : usage) {
         sToolRun run = RunBrv(c.arguments);
         EXPECT_EQ(run.code, 2) << c.arguments;
         EXPECT_NE(run.err.find(c.errorText), std::string::npos) << c.arguments << ": " << run.err;
+        EXPECT_EQ(run.out.find("impulse="), std::string::npos) << c.arguments << ": " << run.out;
     }
+    EXPECT_FALSE(std::filesystem::exists(fixture.folder.Path("data/save/autosave")));
     // Without cities, two countries at war would both be defeated at the first end of the impulse.
     fixture.folder.Put("data/scenarios/Fix/relations.csv",
                        "#Relations matrix [0=peace, 1=war]\r\n#Country ID;Country Name;Relations\r\n"

@@ -157,7 +157,7 @@ TEST(GameTeardown, AReadersFatalErrorTearsDownExactlyOnce) {
         {"data/scenarios/Fix/relations.csv", nullptr, nullptr},
         {"data/scenarios/Fix/sea_nodes.csv", nullptr, nullptr},
         {"data/scenarios/Fix/event_files.txt", "data/scenarios/Fix/missing.xml\r\n",
-         L"ERROR initializing events from file data/scenarios/Fix/missing.xml. Exiting..."},
+         L"ERROR: data\\scenarios\\Fix\\event_files.txt, line 1: event file data/scenarios/Fix/missing.xml cannot be read"},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.file);

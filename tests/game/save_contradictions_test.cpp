@@ -156,6 +156,7 @@ TEST_F(SaveContradictions, AContradictionIsRefusedNamingFileLineAndField) {
     const std::string landOwner = FieldText(land, landRow, kUnitOwner);
     const int labelMonth = IniValue(info, "GameMonthDisplayed");
     const int london = RowWhere(cities, [&](int r) { return FieldText(cities, r, 0) == "London"; });
+    const int taranto = RowWhere(cities, [&](int r) { return FieldText(cities, r, 0) == "Taranto"; });
     // A zone far from the first, each drawing its enemy ships on its own water.
     const int otherZone = RowWhere(nodes, [&](int r) {
         return r > zone + 10 && FieldText(nodes, r, kNodeMaxSize) == "0" &&
@@ -226,7 +227,12 @@ TEST_F(SaveContradictions, AContradictionIsRefusedNamingFileLineAndField) {
         {"a sea zone's ships drawn on London", "sea_nodes.csv",
          Fields(zone, {{kNodeOwnColumn, FieldText(cities, london, 1)}, {kNodeOwnColumn + 1, FieldText(cities, london, 2)}}),
          {"sea_nodes.csv line " + std::to_string(LineOfRow(nodes, zone)) + ", field Player unit hex X, Player unit hex Y",
-          "is land, not water of the zone"}},
+          "is land (the city London), not water of the zone"}},
+        // A zone laid on Taranto would be found for the port, and the convoys from there would stop.
+        {"a sea zone lying on a port city", "sea_nodes.csv",
+         Fields(zone, {{4, FieldText(cities, taranto, 1)}, {5, FieldText(cities, taranto, 2)}}),
+         {"sea_nodes.csv line " + std::to_string(LineOfRow(nodes, zone)) + ", field Hex X, Hex Y",
+          "the main hex of sea zone", "is land (the city Taranto), not water of the zone"}},
         {"a sea zone's enemy ships drawn on another zone's water", "sea_nodes.csv",
          Fields(zone, {{kNodeOwnColumn + 2, FieldText(nodes, otherZone, kNodeOwnColumn + 2)},
                        {kNodeOwnColumn + 3, FieldText(nodes, otherZone, kNodeOwnColumn + 3)}}),
@@ -313,6 +319,11 @@ TEST_F(SaveContradictions, ACommanderOfTwoUnitsOfAnotherCountryOrArmIsRefused) {
     RunCases({
         marked("0"),
         marked("1"),
+        // The other way round: marked assigned while no unit names him. The rules give units only free commanders.
+        {"a commander marked assigned whom no unit names", "land_units.csv", Fields(leading, {{kLandCommander, "-1"}}),
+         {"commanders.csv line " + std::to_string(LineOfRow(commanders, led)) +
+              ", field State [0=not assigned 1=on his way to HQ 2=assigned]",
+          "is in state 2 (assigned), yet leads no unit"}},
         {"one commander leading two units", "land_units.csv",
          Fields(other, {{kLandCommander, FieldText(land, leading, kLandCommander)}}),
          {place, "already leads", "line " + std::to_string(LineOfRow(land, leading)) + ")"}},
@@ -330,6 +341,33 @@ TEST_F(SaveContradictions, ACommanderOfTwoUnitsOfAnotherCountryOrArmIsRefused) {
     EXPECT_TRUE(log.Contains(DecodeUtf8("WARNING: data\\save\\Missing\\" + place.substr(0, place.find(',')) +
                                         ", field CommanderID (-1=no commander assigned): commander 9999 is not in "
                                         "commanders.csv")));
+}
+
+// An air row dropped by its documented rule (in reserve exactly when off the map) takes its commander with it
+// to headquarters, said in a WARNING; kept assigned he would never lead again.
+TEST_F(SaveContradictions, TheCommanderOfADroppedAirRowHeadsBackToHeadquarters) {
+    const cEuropeSaves& s = *saves_;
+    constexpr int kAirCommander = 8, kAirReserve = 15;
+    const std::string air = s.Read("air_units.csv");
+    const int row = RowWhere(air, [&](int r) {
+        return FieldText(air, r, kAirReserve) == "0" && FieldText(air, r, kAirCommander) != "-1";
+    });
+    const int id = std::stoi(FieldText(air, row, kAirCommander));
+    // Off the map but not in reserve: the row is dropped, its commander left marked assigned.
+    const std::wstring pattern =
+        s.Damage("Dropped", "air_units.csv", Fields(row, {{kUnitColumn, "-1"}, {kUnitRow, "-1"}}));
+    CapturedLog log;
+    FatalAsException fatal;
+    cLoadedGame game;
+    game.Load(pattern, true);
+    EXPECT_TRUE(log.Contains(DecodeUtf8("WARNING: data\\save\\Dropped\\air_units.csv line " +
+                                        std::to_string(LineOfRow(air, row)) +
+                                        ", field Commander ID (-1 = no commander assigned): the row is dropped; its "
+                                        "commander ")));
+    const sCommander* commander = game->FindCommander(id);
+    ASSERT_TRUE(commander);
+    EXPECT_EQ(commander->state, kCommanderTravelling);
+    EXPECT_EQ(commander->unit, nullptr);
 }
 
 // sea_nodes.csv: a port's ships on water of its own zone, ten fields, a size within its maximum.

@@ -193,7 +193,19 @@ TEST_F(SeaWorld, BadNodeFilesEndTheLoadWithCodeOne) {
          L"sea zone of the open sea is no port"},
         // A zone's ships are drawn on its own water, neither on land nor on another zone's.
         {"a zone's ships on land", head + "4;-;1;1;3;2;2;2;4;2\n5;South;0;0;3;4;1;1;4;4\n", L"",
-         L" line 6, field Player unit hex X, Player unit hex Y: hex (1, 1) of sea zone 5 is land, not water of the "
+         L" line 6, field Player unit hex X, Player unit hex Y: hex (1, 1) of sea zone 5 is land (the city Westport), "
+         L"not water of the zone"},
+        // A zone lies on its own water: on a port city's hex the port's lookup would find the zone.
+        {"a zone on a port city", head + "4;-;1;1;3;2;2;2;4;2\n5;South;0;0;5;1;2;4;4;4\n", L"",
+         L" line 6, field Hex X, Hex Y: hex (5, 1), the main hex of sea zone 5, is land (the city Eastport), not water "
+         L"of the zone"},
+        {"a zone on an inland city", head + "4;-;1;1;3;2;2;2;4;2\n5;South;0;0;1;2;2;4;4;4\n", L"",
+         L" line 6, field Hex X, Hex Y: hex (1, 2), the main hex of sea zone 5, is land (the city Inland), not water of "
+         L"the zone"},
+        {"a zone on land", head + "4;-;1;1;3;2;2;2;4;2\n5;South;0;0;3;1;2;4;4;4\n", L"",
+         L" line 6, field Hex X, Hex Y: hex (3, 1), the main hex of sea zone 5, is land, not water of the zone"},
+        {"a zone on another zone's water", head + "4;-;1;1;3;2;2;2;4;2\n5;South;0;0;0;3;2;4;4;4\n", L"",
+         L" line 6, field Hex X, Hex Y: hex (0, 3), the main hex of sea zone 5, is water of sea node 1, not water of the "
          L"zone"},
         {"a zone's enemy ships on another zone's water", head + "4;-;1;1;3;2;2;2;4;2\n5;South;0;0;3;4;2;4;0;3\n", L"",
          L" line 6, field Enemy unit hex X, Enemy unit hex Y: hex (0, 3) of sea zone 5 is water of sea node 1, not "
@@ -256,17 +268,17 @@ TEST_F(SeaWorld, BadEdgeLinesEndTheLoadWithCodeOne) {
         std::wstring message;
     };
     const sCase cases[] = {
-        {"2;9;-1;-1", L"ERROR. Sea edge at line 2: there is no sea node with ID=9"},
-        {"0;1;-1;-1", L"ERROR. Sea edge at line 2: there is no sea node with ID=0"},
-        {"-3;1;-1;-1", L"ERROR. Sea edge at line 2: there is no sea node with ID=-3"},
-        {"2;1;-1", L"ERROR. Sea edge at line 2: expected from;to;gate column;gate row"},
-        {"2;1;-1;-1;7", L"ERROR. Sea edge at line 2: expected from;to;gate column;gate row"},
-        {"2;x;-1;-1", L"ERROR. Sea edge at line 2: expected from;to;gate column;gate row"},
-        {"2;1;;-1", L"ERROR. Sea edge at line 2: expected from;to;gate column;gate row"},
-        {"1;5;30;1", L"ERROR. Sea edge at line 2: gate hex (30,1) is outside the map"},
-        {"1;5;-2;1", L"ERROR. Sea edge at line 2: gate hex (-2,1) is outside the map"},
+        {"2;9;-1;-1", L"field to: there is no sea node with ID=9"},
+        {"0;1;-1;-1", L"field from: there is no sea node with ID=0"},
+        {"-3;1;-1;-1", L"field from: there is no sea node with ID=-3"},
+        {"2;1;-1", L"field from, to, gate column, gate row: expected four whole numbers: from;to;gate column;gate row"},
+        {"2;1;-1;-1;7", L"field from, to, gate column, gate row: expected four whole numbers: from;to;gate column;gate row"},
+        {"2;x;-1;-1", L"field from, to, gate column, gate row: expected four whole numbers: from;to;gate column;gate row"},
+        {"2;1;;-1", L"field from, to, gate column, gate row: expected four whole numbers: from;to;gate column;gate row"},
+        {"1;5;30;1", L"field gate column, gate row: gate hex (30,1) is outside the map of data/test/map.brv"},
+        {"1;5;-2;1", L"field gate column, gate row: gate hex (-2,1) is outside the map of data/test/map.brv"},
         // Water has no controller, so a strait at sea is as bad as one nobody holds.
-        {"1;5;2;1", L"ERROR. Sea edge at line 2: gate hex (2,1) has no controller"},
+        {"1;5;2;1", L"field gate column, gate row: gate hex (2,1) has no controller in data/test/map.brv"},
     };
     folder.Write("sea_nodes.csv", kNodes);
     for (const sCase& c : cases) {
@@ -275,11 +287,12 @@ TEST_F(SeaWorld, BadEdgeLinesEndTheLoadWithCodeOne) {
         fresh.LoadSeaNodes(folder.Pattern(), map, cities.List());
         folder.Write("sea_edges.csv", std::string("1;2;-1;-1\r\n") + c.line + "\r\n");
         try {
-            fresh.LoadSeaEdges(folder.Name(), map);
+            fresh.LoadSeaEdges(folder.Name(), map, L"data/test/map.brv");
             ADD_FAILURE() << "loaded";
         } catch (const FatalError& e) {
+            // The edge file and its line; a gate's fault names the map it was read from too.
             EXPECT_EQ(e.code, 1);
-            EXPECT_EQ(e.line, c.message);
+            EXPECT_EQ(e.line, L"ERROR: data\\scenarios\\test\\sea_edges.csv line 2, " + c.message);
         }
     }
 }

@@ -1,5 +1,6 @@
 // brv events: a scenario's (or saved game's) events as the game loads them, with their conditions evaluated
 // at the loaded date, the methods they use, and the description export.
+#include <algorithm>
 #include <cstdio>
 #include <filesystem>
 #include <memory>
@@ -156,7 +157,7 @@ void PrintChanges(const sFireSnapshot& before, const sFireSnapshot& after) {
 // Fires the event by its ID and runs the option as the computer's choice; the changes, the messages and the
 // invariants after it.
 int FireEvent(cGame& game, cEventManager& manager, int eventId, int option, const std::string& saveTo) {
-    if (!manager.FireById(eventId)) return kExitBadUsage;
+    if (!manager.FireById(eventId)) return kExitBadUsage;  // asked for first
     const sEvent event = manager.firedEvent;
     if (option < 1 || static_cast<size_t>(option) > event.options.size()) {
         std::printf("no_option=%i options=%zu\n", option, event.options.size());
@@ -269,6 +270,12 @@ int RunEvents(const Arguments& args) {
         return Usage("events: the game has no event manager");
     }
     if (firing) {
+        // Said last on standard error, after the game's own lines.
+        const std::vector<sEvent>& events = manager->Events();
+        if (std::none_of(events.begin(), events.end(), [&](const sEvent& event) { return event.eventID == fireId; })) {
+            DeleteCurrentGame();
+            return Usage(("events: --fire: no event has ID " + std::to_string(fireId)).c_str());
+        }
         SeedRandom(MixSeed(static_cast<uint32_t>(seed)));
         const int code = FireEvent(game, *manager, static_cast<int>(fireId),
                                    static_cast<int>(option), saveTo);

@@ -35,9 +35,10 @@ bool ParseClock(const std::string& text, sLocalTime& clock) {
 
 // brv resave [--new] [--clock "YYYY-MM-DD HH:MM"] <folder> <out-dir>: loads the folder as a saved game (with
 // --new as a new game) and saves it into out-dir through the save driver, stamped with the clock when given.
-// out-dir is one folder directly inside data/save or data/pbem; a program saving into it at the same time, or
-// a folder that cannot be replaced whole, fails the save. A failed save exits 1 with the reason on standard
-// error, out-dir as it was.
+// out-dir is one folder directly inside data/save or data/pbem, its name without blanks at either end: another
+// is bad usage (exit 2), refused before the game is loaded. A program saving into it at the same time, or a
+// folder that cannot be replaced whole, fails the save: exit 1 with the reason on standard error, out-dir as
+// it was.
 int RunResave(const Arguments& args) {
     bool newGame = false;
     std::optional<sLocalTime> clock;
@@ -57,6 +58,9 @@ int RunResave(const Arguments& args) {
         }
     }
     if (folders.size() != 2) return Usage("resave: a folder and an out-dir are needed");
+    // An out-dir the save would refuse is known before the game is loaded.
+    if (const std::wstring refusal = SaveTargetRefusal(DecodeUtf8(folders[1])); !refusal.empty())
+        return Usage(("resave: " + EncodeUtf8(refusal)).c_str());
 
     Settings::Load();
     sLoadRequest request;

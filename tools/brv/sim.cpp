@@ -380,15 +380,26 @@ int RunSim(const Arguments& args) {
     LoadNewScenario(request, std::make_unique<cHarnessHost>());
     cGame& game = *CurrentGame();
     game.saveSettingsOnEnd = false;
+    // A seat must be a country that plays turns: the placeholder that closes each impulse plays none, and as a
+    // human's it would stop the game at its first end of turn.
+    auto seatRefusal = [&game](const char* option, long long id) -> std::string {
+        const cCountry* country = game.CountryById(static_cast<int>(id));
+        if (!country) return std::string("sim: ") + option + " " + std::to_string(id) + " names no country";
+        if (country->politicalStrength == -1)
+            return std::string("sim: ") + option + " " + std::to_string(id) +
+                   " names the placeholder country that closes each impulse; it plays no turn";
+        return {};
+    };
     for (int id : idleHumans)
-        if (!game.CountryById(id)) {
+        if (const std::string refusal = seatRefusal("--idle-human", id); !refusal.empty()) {
             DeleteCurrentGame();
-            return Usage(("sim: --idle-human " + std::to_string(id) + " names no country").c_str());
+            return Usage(refusal.c_str());
         }
-    if (human > 0 && !game.CountryById(static_cast<int>(human))) {
-        DeleteCurrentGame();
-        return Usage(("sim: --human " + std::to_string(human) + " names no country").c_str());
-    }
+    if (human > 0)
+        if (const std::string refusal = seatRefusal("--human", human); !refusal.empty()) {
+            DeleteCurrentGame();
+            return Usage(refusal.c_str());
+        }
 
     int violations = 0;
     double wallMax = 0.0;
