@@ -541,9 +541,11 @@ bool WriteFleets(std::wstring_view folder, const std::vector<cFleet*>& fleets) {
 }
 
 void CheckUnitRanges(const sUnitLists& units, const std::vector<cFleet*>& fleets, std::vector<sOutOfRange>& found) {
-    auto what = [](const wchar_t* kind, int id) { return Format(L"%s %i", kind, id); };
+    auto what = [](const wchar_t* kind, int id) { return [kind, id] { return Format(L"%s %i", kind, id); }; };
+    // A harbour's row is read for the columns it keeps; the rest is its own rules'.
     auto land = [&](const Land& unit) {
-        CheckColumnRanges(kLandTable, unit, what(L"land unit", unit.id), L"land_units.csv", found);
+        CheckColumnRanges(kLandTable, unit, what(L"land unit", unit.id), L"land_units.csv", found,
+                          unit.GetType() == kArtificialHarbour ? kHarbourKeeps : 0);
     };
     auto air = [&](const Air& unit) {
         CheckColumnRanges(kAirTable, unit, what(L"air unit", unit.id), L"air_units.csv", found);

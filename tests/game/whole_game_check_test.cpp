@@ -4,9 +4,11 @@
 
 #include <algorithm>
 #include <functional>
+#include <limits>
 #include <string>
 
 #include "countries/country.h"
+#include "countries/relations.h"
 #include "game/game.h"
 #include "game/whole_game_check.h"
 #include "kit/game_lock.h"
@@ -14,6 +16,7 @@
 #include "map/cities.h"
 #include "map/city_graph.h"
 #include "map/hex_map.h"
+#include "map/sea_graph.h"
 #include "scenario_fixture.h"
 #include "units/commander.h"
 #include "units/convoy.h"
@@ -37,6 +40,29 @@ cJednostkaMorska& Ship(cGame& game, int id) {
     for (cJednostkaMorska* ship : game.units.navalUnits)
         if (ship->id == id) return *ship;
     throw std::runtime_error("no ship " + std::to_string(id));
+}
+
+cJednostkaLotnicza& Air(cGame& game, int id) {
+    for (cJednostkaLotnicza* unit : game.units.airUnits)
+        if (unit->id == id) return *unit;
+    throw std::runtime_error("no air unit " + std::to_string(id));
+}
+
+// A unit of the land-and-air pool.
+cJednostka& Pooled(cGame& game, int category, int id) {
+    for (cJednostka* unit : game.units.landAirPool)
+        if (unit->GetCategory() == category && unit->id == id) return *unit;
+    throw std::runtime_error("no pooled unit " + std::to_string(id));
+}
+
+sConvoy& Convoy(cGame& game, int owner, int id) {
+    for (sConvoy& convoy : *game.convoyTable->ConvoysOf(owner))
+        if (convoy.id == id) return convoy;
+    throw std::runtime_error("no convoy " + std::to_string(id));
+}
+
+sWezelGrafuMorz& PortAt(cGame& game, int column, int row) {
+    return game.seaGraph.Node(game.seaGraph.FindNodeByMainHex(column, row));
 }
 
 cFleet& FleetOf(cGame& game, int owner) {
@@ -201,6 +227,149 @@ TEST(WholeGameCheck, TheFixtureIsCleanAndEachContradictionIsFoundWhereASaveHolds
         {"a sum beyond what a save holds",
          [](cGame& g) { g.countries.ById(1)->amphibiousInvasionMax = 1000007; }, "countries.csv",
          "is 1000007, outside -1000000 to 1000000"},
+        // The map's hexes.
+        {"land nobody holds", [](cGame& g) { g.map->GetHex(0, 7).controller = 0; }, "map.brv",
+         "the controller of hex (0, 7) is 0, which names no country of the game (1 to 5)"},
+        {"land owned by a country the game does not have", [](cGame& g) { g.map->GetHex(0, 7).owner = 9; }, "map.brv",
+         "the owner of hex (0, 7) is 9"},
+        {"water first owned by a country the game does not have",
+         [](cGame& g) { g.map->GetHex(6, 0).originalOwner = 9; }, "map.brv", "the original owner of hex (6, 0) is 9"},
+        {"a hex of a sea node the graph lacks", [](cGame& g) { g.map->GetHex(6, 0).seaNode = 99; }, "map.brv",
+         "hex (6, 0) has sea node 99, but there are 5 sea nodes"},
+        {"a terrain without pictures", [](cGame& g) { g.map->GetHex(0, 7).terrain = 8; }, "map.brv",
+         "hex 0,7 has terrain 8"},
+        {"a weather without tables", [](cGame& g) { g.map->GetHex(0, 7).weather = 3; }, "map.brv",
+         "hex 0,7 has weather 3"},
+        {"a fort above the highest level", [](cGame& g) { g.map->GetHex(0, 7).fortLevel = 10; }, "map.brv",
+         "hex 0,7 has fort level 10"},
+        {"a fort no bombardment of one country's constants touches",
+         [](cGame& g) {
+             g.countries.ById(3)->constants.SetInt(705, 20);  // per cent per fort level
+             g.map->GetHex(0, 7).fortLevel = 5;
+         },
+         "map.brv", "the fort of hex (0, 7) is of level 5, which takes away every per cent of a bombardment"},
+        {"a city on water without a holder",
+         [](cGame& g) {
+             sHex& hex = g.map->GetHex(1, 1);  // Northcap
+             hex.terrain = TERRAIN_WATER;
+             hex.controller = hex.owner = hex.originalOwner = 0;
+         },
+         "map.brv", "city Northcap at (1, 1) lies on a hex without a controller"},
+        // The war table.
+        {"a war one side does not fight",
+         [](cGame& g) {
+             g.relations.SetListener(nullptr);  // nobody is sent anywhere: the table alone is wrong
+             g.relations.SetWar(1, 4, true);
+         },
+         "relations.csv",
+         "country 1 is at war with country 4, but not country 4 with country 1"},
+        {"losses that are no number",
+         [](cGame& g) { g.relations.AddLosses(2, 3, std::numeric_limits<float>::quiet_NaN()); }, "losses.csv",
+         "country 2: losses dealt to country 3 is nan, outside 0 to 1e+06"},
+        // What each unit's row says of it.
+        {"a unit of the map in reserve", [](cGame& g) { Land(g, 2).inReserve = true; }, "land_units.csv",
+         "Iron Corps (ID=2) is in reserve, yet stands on hex (2, 2)"},
+        {"an air unit of the map in reserve", [](cGame& g) { Air(g, 1).inReserve = true; }, "air_units.csv",
+         "North Wing (ID=1) is in reserve, yet stands on hex (3, 1)"},
+        {"a unit of the pool not in reserve",
+         [](cGame& g) { Pooled(g, kCategoryLand, 9).inReserve = false; }, "land_units.csv",
+         "Reserve Mech (ID=9) waits in the pool, yet is not in reserve"},
+        {"a unit of the pool on a hex",
+         [](cGame& g) {
+             cJednostka& wing = Pooled(g, kCategoryAir, 3);
+             wing.column = 1;
+             wing.row = 6;
+         },
+         "air_units.csv", "Long Range (ID=3) waits in the pool, yet names hex (1, 6)"},
+        {"a harbour in the pool",
+         [](cGame& g) {
+             cJednostkaLadowa& harbour = Land(g, 5);
+             g.map->GetHex(harbour.column, harbour.row).unit = nullptr;
+             std::erase(g.units.landUnits, &harbour);
+             harbour.column = harbour.row = -1;
+             harbour.inReserve = true;
+             g.units.landAirPool.push_back(&harbour);
+         },
+         "land_units.csv", "Harbour One (ID=5) is an artificial harbour (type 60), yet it waits in the pool"},
+        {"a land unit of an air type", [](cGame& g) { Land(g, 2).SetType(kFighter); }, "land_units.csv",
+         "Iron Corps (ID=2) is of type 20, which is not a type of this file"},
+        {"a supply source off the map",
+         [](cGame& g) {
+             Land(g, 2).SetSupplySourceCol(40);
+             Land(g, 2).SetSupplySourceRow(2);
+         },
+         "land_units.csv", "Iron Corps (ID=2) names hex (40, 2), which is not on the map"},
+        {"half a target of the computer's", [](cGame& g) { Land(g, 1).computerTargetRow = -1; }, "land_units.csv",
+         "1st Rifles (ID=1) names hex (4, -1), which is not on the map"},
+        {"a ship of a fleet in reserve", [](cGame& g) { Ship(g, 2).inReserve = true; }, "naval_units.csv",
+         "Bulwark (ID=2) lies in a fleet, yet is in reserve"},
+        {"a ship of the pool not in reserve", [](cGame& g) { g.units.navalPool.front()->inReserve = false; },
+         "naval_units.csv", "Spare Cruiser (ID=7) waits in the pool, yet is not in reserve"},
+        {"a ship above its hit points", [](cGame& g) { Ship(g, 2).hitPoints = 11; }, "naval_units.csv",
+         "Bulwark (ID=2) has 11 hit points, above its Max HP 10"},
+        {"a ship of a fleet without hit points", [](cGame& g) { Ship(g, 2).hitPoints = 0; }, "naval_units.csv",
+         "Bulwark (ID=2) has 0 hit points: it would have been sunk"},
+        // The countries rows name.
+        {"a unit of no country", [](cGame& g) { Air(g, 2).owner = 6; }, "air_units.csv",
+         "East Strike (ID=2) belongs to country 6, which names no country"},
+        {"a commander of no country", [](cGame& g) { g.units.commanders.back()->country = 0; }, "commanders.csv",
+         "commander Maj. Quill (ID=5) serves country 0, which names no country"},
+        {"a fleet of no country",
+         [](cGame& g) {
+             cFleet& raiders = FleetOf(g, 2);
+             raiders.owner = 7;
+             for (cJednostkaMorska* ship : raiders.ships) ship->owner = 7;
+             for (cJednostkaLadowa* unit : g.units.landUnitsOnAmphibious) unit->owner = 7;
+         },
+         "fleets.csv", "fleet Raiders (ID=2) belongs to country 7, which names no country"},
+        {"a convoy of no country", [](cGame& g) { Convoy(g, 2, 2).owner = -3; }, "convoys.csv",
+         "convoy 2 belongs to country -3, which names no country"},
+        // IDs given twice.
+        {"a land unit's ID given twice", [](cGame& g) { Land(g, 3).id = 9; }, "land_units.csv",
+         "land unit ID 9 is given twice"},
+        {"a ship's ID given twice", [](cGame& g) { Ship(g, 5).id = 7; }, "naval_units.csv", "ship ID 7 is given twice"},
+        {"a fleet's ID given twice", [](cGame& g) { FleetOf(g, 2).id = 1; }, "fleets.csv", "fleet ID 1 is given twice"},
+        {"a commander's ID given twice", [](cGame& g) { g.units.commanders.back()->id = 4; }, "commanders.csv",
+         "commander ID 4 is given twice"},
+        {"a convoy's ID given twice", [](cGame& g) { Convoy(g, 2, 2).id = 1; }, "convoys.csv",
+         "convoy ID 1 is given twice"},
+        // Fleets and their orders.
+        {"a fleet whose ships all left the map",
+         [](cGame& g) {
+             for (cJednostkaMorska* ship : FleetOf(g, 2).ships) {
+                 std::erase(g.units.navalUnits, ship);
+                 g.units.navalPool.push_back(ship);  // still deleted with the game
+                 ship->inReserve = true;
+             }
+         },
+         "fleets.csv", "fleet Raiders (ID=2) has no ship"},
+        {"a fleet sailing for a node the graph lacks", [](cGame& g) { FleetOf(g, 2).aiDestinationNode = 0; },
+         "fleets.csv", "fleet Raiders (ID=2) sails for sea node 0, which does not exist"},
+        {"a fleet invading off the map", [](cGame& g) { FleetOf(g, 2).aiInvasionColumn = 12; }, "fleets.csv",
+         "fleet Raiders (ID=2) names hex (12, 2), which is not on the map"},
+        // Ports, the impulse's closer, the computer's settings and the cities' supply.
+        {"a port above its largest size", [](cGame& g) { PortAt(g, 8, 1).portSize = 3; }, "sea_nodes.csv",
+         "has port size 3 of 2, outside 0 to its largest (at most 9)"},
+        {"no country to close the impulse", [](cGame& g) { g.countries.ById(5)->politicalStrength = 0; },
+         "countries.csv", "no country is active and of political strength -1"},
+        {"a computer's setting beyond what a save holds",
+         [](cGame& g) { g.countries.ById(1)->aiData.currentTargets.push_back({4, 4, 1000001}); }, "ai_data.csv",
+         "country 1: CurrentTargets value 9 is 1000001, outside -1000000 to 1000000"},
+        {"a computer's real beyond what a save holds",
+         [](cGame& g) { g.countries.ById(2)->aiData.newUnitPurchaseData[1].ratio = 2.0e6f; }, "ai_data.csv",
+         "country 2: NewUnitPurchaseData value 4 is 2e+06"},
+        {"an obligatory landing at a city without a port",
+         [](cGame& g) {
+             g.countries.ById(1)->aiData.obligatorySeaInvasionTargets.push_back(g.map->GetHex(9, 3).city);
+         },
+         "ai_data.csv", "the city Steelburg at (9, 3) is not a port, and this list names ports only"},
+        {"a city's supply beyond what a save holds",
+         [](cGame& g) {
+             std::vector<int>& supply = g.cities.front()->supplyTable;
+             supply.resize(kFixtureCountries);
+             supply[2] = -1000001;
+         },
+         "cities_supply_info.csv", "city Northcap: country 3 is -1000001, outside -1000000 to 1000000"},
     };
     for (const sCase& c : cases) {
         SCOPED_TRACE(c.what);
