@@ -144,11 +144,12 @@ private:
         for (const cUnit* unit : u.navalPool) visit(*unit);
     }
 
-    // Every hex names countries of the game (land a holder, an owner and a first owner; water may name none) and a
-    // node of the sea graph or none, and holds what the map file keeps: a terrain, a weather and a fort level the
-    // game has pictures and tables for, and on land no fort that takes away every per cent of a bombardment for
-    // some country (its first bomb would end the game). The map is walked once, in memory order (this runs after
-    // every step of play): the land held by a country out of the game is gathered on the way for Holders.
+    // Every land hex names countries of the game (a holder, an owner and a first owner; the map's reader clears
+    // water's) and every hex a node of the sea graph or none, and holds what the map file keeps: a terrain, a
+    // weather and a fort level the game has pictures and tables for, and on land no fort that takes away every
+    // per cent of a bombardment for some country (its first bomb would end the game). The map is walked once, in
+    // memory order (this runs after every step of play): the land held by a country out of the game is gathered
+    // on the way for Holders.
     void Hexes() {
         const cMap& map = *game_.map;
         const int count = game_.countries.Count();
@@ -164,23 +165,19 @@ private:
         const int landForts = std::min(kMaxFortLevel, stopping - 1);
         for (const sHex& hex : map.Hexes()) {
             const bool water = hex.IsWater();
-            const int least = water ? 0 : 1;
-            if (hex.controller < least || hex.controller > count || hex.owner < least || hex.owner > count ||
-                hex.originalOwner < least || hex.originalOwner > count || hex.seaNode > nodes ||
-                hex.terrain > TERRAIN_DESERT || hex.weather < 0 || hex.weather >= kWeatherStates ||
-                hex.fortLevel > (water ? kMaxFortLevel : landForts))
+            const bool countries = water || (hex.controller >= 1 && hex.controller <= count && hex.owner >= 1 &&
+                                              hex.owner <= count && hex.originalOwner >= 1 && hex.originalOwner <= count);
+            if (!countries || hex.seaNode > nodes || hex.terrain > TERRAIN_DESERT || hex.weather < 0 ||
+                hex.weather >= kWeatherStates || hex.fortLevel > (water ? kMaxFortLevel : landForts))
                 HexBreaks(hex, count, nodes, stopping);
             if (anyInactive_ && !water && Inactive(hex.controller)) held_.emplace_back(hex.column, hex.row);
         }
-        // A city on water has no holder by the rule above, and the victory points would find none.
-        for (const cCity* city : game_.cities) {
-            if (!map.IsInside(city->column, city->row) || !map.GetHex(city->column, city->row).IsWater()) continue;
-            const int controller = city->GetController(map);
-            if (controller < 1 || controller > count)
+        // The map's reader clears water's holder: a city there would have none, and the victory points need one.
+        for (const cCity* city : game_.cities)
+            if (map.IsInside(city->column, city->row) && map.GetHex(city->column, city->row).IsWater())
                 Add(L"map.brv", 0, L"controller",
-                    Format(L"city %s at (%i, %i) lies on a hex without a controller (controller id = %i)",
-                           city->GetName(), city->column, city->row, controller));
-        }
+                    Format(L"city %s at (%i, %i) lies on water, which has no controller", city->GetName(), city->column,
+                           city->row));
     }
 
     // The fields of one hex that the map's readers refuse, each told.
@@ -192,7 +189,7 @@ private:
         } countryFields[] = {
             {hex.controller, L"controller"}, {hex.owner, L"owner"}, {hex.originalOwner, L"original owner"}};
         for (const auto& field : countryFields)
-            if (field.id > count || (field.id == 0 && !water))
+            if (!water && (field.id < 1 || field.id > count))
                 Add(L"map.brv", 0, field.name,
                     Format(L"the %s of hex (%i, %i) is %i, which names no country of the game (1 to %i)", field.name,
                            int{hex.column}, int{hex.row}, field.id, count));

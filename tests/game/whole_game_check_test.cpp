@@ -1,5 +1,5 @@
 // The whole-game check on the small fixture game: clean as loaded, and each contradiction a step of play could
-// leave behind found and placed where a save of it would hold the row.
+// leave behind found and placed where a save of it would hold the row, and refused by the load of that save.
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -82,11 +82,20 @@ void Put(cGame& game, cUnit& unit, int column, int row) {
     game.map->GetHex(column, row).unit = &unit;
 }
 
+// What the load of a damaged game's save makes of the contradiction.
+enum class eSaved {
+    kRefused,     // the load ends with an error
+    kRowDropped,  // the air units' reader drops the row, and a box says so: the unit is lost
+    kRepaired,    // the writer writes what the pointers say and the reader links it again: an invariant of play
+    kNotSaved,    // the damage is to what a save does not hold (a country's constants are the scenario's)
+};
+
 struct sCase {
     const char* what;
     std::function<void(cGame&)> damage;
     std::string file;      // the file the contradiction is placed in
     std::string fragment;  // what its line says
+    eSaved saved = eSaved::kRefused;
 };
 
 std::string Joined(const std::vector<sContradiction>& found) {
@@ -97,14 +106,17 @@ std::string Joined(const std::vector<sContradiction>& found) {
 
 }  // namespace
 
+// Each case is also saved past the save's gate and loaded again: what the check finds, the load refuses, but for
+// the invariants of play a case names (the save does not hold them, or its reader drops the row with a box).
 TEST(WholeGameCheck, TheFixtureIsCleanAndEachContradictionIsFoundWhereASaveHoldsIt) {
     constexpr int kNeutral = 4;
     const std::vector<sCase> cases = {
         {"a landed unit that keeps its ship's ID",
          [](cGame& g) { Land(g, 1).transporterId = 3; }, "land_units.csv",
-         "is not aboard, yet it names ship 3"},
+         "is not aboard, yet it names ship 3", eSaved::kRepaired},
         {"a unit aboard a ship that carries another",
-         [](cGame& g) { Ship(g, 3).carriedUnit = nullptr; }, "land_units.csv", "which carries another"},
+         [](cGame& g) { Ship(g, 3).carriedUnit = nullptr; }, "land_units.csv", "which carries another",
+         eSaved::kRepaired},
         {"a unit aboard a ship that is gone",
          [](cGame& g) {
              cJednostkaMorska& ship = Ship(g, 3);
@@ -154,7 +166,7 @@ TEST(WholeGameCheck, TheFixtureIsCleanAndEachContradictionIsFoundWhereASaveHolds
              cJednostkaMorska& ship = Ship(g, 2);
              std::erase(ship.fleet->ships, &ship);
          },
-         "naval_units.csv", "is in no fleet of the game"},
+         "naval_units.csv", "is in no fleet of the game", eSaved::kRepaired},
         {"a fleet in an enemy's port",
          [](cGame& g) {
              g.relations.SetWar(1, 2, true);
@@ -165,7 +177,8 @@ TEST(WholeGameCheck, TheFixtureIsCleanAndEachContradictionIsFoundWhereASaveHolds
         {"a commander leading two units",
          [](cGame& g) { Land(g, 2).commander = Land(g, 1).commander; }, "land_units.csv", "already leads 1st Rifles"},
         {"a unit naming a commander who leads nobody",
-         [](cGame& g) { Land(g, 1).commander->unit = nullptr; }, "land_units.csv", "leads no unit, yet unit 1st Rifles"},
+         [](cGame& g) { Land(g, 1).commander->unit = nullptr; }, "land_units.csv", "leads no unit, yet unit 1st Rifles",
+         eSaved::kRepaired},
         {"a commander of another country",
          [](cGame& g) {
              sCommander* general = Land(g, 1).commander;
@@ -191,28 +204,30 @@ TEST(WholeGameCheck, TheFixtureIsCleanAndEachContradictionIsFoundWhereASaveHolds
          [](cGame& g) { g.map->GetHex(Land(g, 2).column, Land(g, 2).row).controller = 0; }, "land_units.csv",
          "held by country 0, which is neither its own nor an ally"},
         {"a cargo ship's troops aboard a landing ship",
-         [](cGame& g) { Ship(g, 3).SetType(kAmphibiousShip); }, "land_units.csv", "which is not a ship of its kind"},
+         [](cGame& g) { Ship(g, 3).SetType(kAmphibiousShip); }, "land_units.csv", "which is not a ship of its kind",
+         eSaved::kRepaired},
         {"troops aboard that name another ship",
-         [](cGame& g) { Ship(g, 3).carriedUnit->transporterId = 6; }, "land_units.csv", "but names ship 6"},
+         [](cGame& g) { Ship(g, 3).carriedUnit->transporterId = 6; }, "land_units.csv", "but names ship 6",
+         eSaved::kRepaired},
         {"troops aboard and on a hex",
          [](cGame& g) {
              cJednostkaLadowa& rifles = *Ship(g, 3).carriedUnit;
              rifles.column = 6;
              rifles.row = 5;
          },
-         "land_units.csv", "is aboard Carrier Mule (ID=3) and on hex (6, 5)"},
+         "land_units.csv", "is aboard Carrier Mule (ID=3) and on hex (6, 5)", eSaved::kRepaired},
         {"a ship carrying a unit that stands ashore",
          [](cGame& g) { Ship(g, 2).carriedUnit = &Land(g, 2); }, "naval_units.csv",
-         "carries Iron Corps (ID=2), which is not aboard it"},
+         "carries Iron Corps (ID=2), which is not aboard it", eSaved::kRepaired},
         {"a ship one fleet lists that names another",
          [](cGame& g) { Ship(g, 2).fleet = &FleetOf(g, 2); }, "naval_units.csv",
          "is listed by fleet Home Fleet (ID=1), yet names another"},
         {"a commander whose unit was freed",
          [](cGame& g) { Land(g, 1).commander->unit = reinterpret_cast<cUnit*>(gFreedUnit); }, "commanders.csv",
-         "leads a unit that is no longer in the game"},
+         "leads a unit that is no longer in the game", eSaved::kRepaired},
         {"a commander whose unit names nobody",
          [](cGame& g) { Land(g, 1).commander = nullptr; }, "commanders.csv",
-         "leads 1st Rifles (ID=1), which names another"},
+         "leads 1st Rifles (ID=1), which names another", eSaved::kRepaired},
         {"a unit of a country out of the game",
          [](cGame& g) { g.countries.ById(3)->isActive = false; }, "countries.csv",
          "the country is not active, yet it owns unit Sky Brigade (ID=4)"},
@@ -232,8 +247,8 @@ TEST(WholeGameCheck, TheFixtureIsCleanAndEachContradictionIsFoundWhereASaveHolds
          "the controller of hex (0, 7) is 0, which names no country of the game (1 to 5)"},
         {"land owned by a country the game does not have", [](cGame& g) { g.map->GetHex(0, 7).owner = 9; }, "map.brv",
          "the owner of hex (0, 7) is 9"},
-        {"water first owned by a country the game does not have",
-         [](cGame& g) { g.map->GetHex(6, 0).originalOwner = 9; }, "map.brv", "the original owner of hex (6, 0) is 9"},
+        {"land first owned by a country the game does not have",
+         [](cGame& g) { g.map->GetHex(0, 7).originalOwner = 9; }, "map.brv", "the original owner of hex (0, 7) is 9"},
         {"a hex of a sea node the graph lacks", [](cGame& g) { g.map->GetHex(6, 0).seaNode = 99; }, "map.brv",
          "hex (6, 0) has sea node 99, but there are 5 sea nodes"},
         {"a terrain without pictures", [](cGame& g) { g.map->GetHex(0, 7).terrain = 8; }, "map.brv",
@@ -247,14 +262,14 @@ TEST(WholeGameCheck, TheFixtureIsCleanAndEachContradictionIsFoundWhereASaveHolds
              g.countries.ById(3)->constants.SetInt(705, 20);  // per cent per fort level
              g.map->GetHex(0, 7).fortLevel = 5;
          },
-         "map.brv", "the fort of hex (0, 7) is of level 5, which takes away every per cent of a bombardment"},
+         "map.brv", "the fort of hex (0, 7) is of level 5, which takes away every per cent of a bombardment",
+         eSaved::kNotSaved},
         {"a city on water without a holder",
          [](cGame& g) {
              sHex& hex = g.map->GetHex(1, 1);  // Northcap
              hex.terrain = TERRAIN_WATER;
-             hex.controller = hex.owner = hex.originalOwner = 0;
          },
-         "map.brv", "city Northcap at (1, 1) lies on a hex without a controller"},
+         "map.brv", "city Northcap at (1, 1) lies on water, which has no controller"},
         // The war table.
         {"a war one side does not fight",
          [](cGame& g) {
@@ -270,7 +285,7 @@ TEST(WholeGameCheck, TheFixtureIsCleanAndEachContradictionIsFoundWhereASaveHolds
         {"a unit of the map in reserve", [](cGame& g) { Land(g, 2).inReserve = true; }, "land_units.csv",
          "Iron Corps (ID=2) is in reserve, yet stands on hex (2, 2)"},
         {"an air unit of the map in reserve", [](cGame& g) { Air(g, 1).inReserve = true; }, "air_units.csv",
-         "North Wing (ID=1) is in reserve, yet stands on hex (3, 1)"},
+         "North Wing (ID=1) is in reserve, yet stands on hex (3, 1)", eSaved::kRowDropped},
         {"a unit of the pool not in reserve",
          [](cGame& g) { Pooled(g, kCategoryLand, 9).inReserve = false; }, "land_units.csv",
          "Reserve Mech (ID=9) waits in the pool, yet is not in reserve"},
@@ -280,7 +295,7 @@ TEST(WholeGameCheck, TheFixtureIsCleanAndEachContradictionIsFoundWhereASaveHolds
              wing.column = 1;
              wing.row = 6;
          },
-         "air_units.csv", "Long Range (ID=3) waits in the pool, yet names hex (1, 6)"},
+         "air_units.csv", "Long Range (ID=3) waits in the pool, yet names hex (1, 6)", eSaved::kRowDropped},
         {"a harbour in the pool",
          [](cGame& g) {
              cJednostkaLadowa& harbour = Land(g, 5);
@@ -374,17 +389,36 @@ TEST(WholeGameCheck, TheFixtureIsCleanAndEachContradictionIsFoundWhereASaveHolds
     for (const sCase& c : cases) {
         SCOPED_TRACE(c.what);
         FixtureFolder fixture;
-        cLoadedGame game;
-        game.Load(kFixtureScenario, false);
-        GameLockGuard lock(__FILE__, __LINE__);
-        ASSERT_EQ(Joined(FindContradictions(*game)), "") << "the fixture as loaded";
-        c.damage(*game);
-        const std::vector<sContradiction> found = FindContradictions(*game);
-        ASSERT_FALSE(found.empty());
-        const bool named = std::any_of(found.begin(), found.end(), [&](const sContradiction& f) {
-            const std::string where = EncodeUtf8(f.Where());
-            return where.find(c.file) != std::string::npos && where.find(c.fragment) != std::string::npos;
+        {
+            cLoadedGame game;
+            game.Load(kFixtureScenario, false);
+            GameLockGuard lock(__FILE__, __LINE__);
+            ASSERT_EQ(Joined(FindContradictions(*game)), "") << "the fixture as loaded";
+            c.damage(*game);
+            const std::vector<sContradiction> found = FindContradictions(*game);
+            ASSERT_FALSE(found.empty());
+            const bool named = std::any_of(found.begin(), found.end(), [&](const sContradiction& f) {
+                const std::string where = EncodeUtf8(f.Where());
+                return where.find(c.file) != std::string::npos && where.find(c.fragment) != std::string::npos;
+            });
+            EXPECT_TRUE(named) << Joined(found);
+            // Written past the save's own gate, which would refuse it.
+            ASSERT_TRUE(game.Save(L"data\\save\\Damaged"));
+        }
+        std::vector<std::wstring> boxes;
+        const std::wstring refusal = FatalLineOf([&] {
+            cLoadedGame saved;
+            saved.Load(MakeFolderPattern(eGameFolder::kSaves, L"Damaged"), true);
+            boxes = saved.MessageBoxes();
         });
-        EXPECT_TRUE(named) << Joined(found);
+        switch (c.saved) {
+            case eSaved::kRefused: EXPECT_NE(refusal, L"") << "the save loads"; break;
+            case eSaved::kRowDropped:
+                EXPECT_EQ(refusal, L"");
+                EXPECT_EQ(boxes.size(), 1u) << "the box that tells of the dropped row";
+                break;
+            case eSaved::kRepaired:
+            case eSaved::kNotSaved: EXPECT_EQ(refusal, L""); break;
+        }
     }
 }
