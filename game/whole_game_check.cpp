@@ -300,8 +300,9 @@ private:
             const sHex& hex = map.GetHex(unit.column, unit.row);
             if (hex.unit != &unit)
                 Add(FileOf(unit).name, unit.sourceLine, L"Hex X, Hex Y",
-                    Format(L"unit %s (ID=%i) stands on hex (%i, %i), which holds another unit", unit.GetName(), unit.id,
-                           unit.column, unit.row));
+                    Format(hex.unit ? L"unit %s (ID=%i) stands on hex (%i, %i), which holds another unit"
+                                    : L"unit %s (ID=%i) stands on hex (%i, %i), which does not hold it",
+                           unit.GetName(), unit.id, unit.column, unit.row));
             if (hex.IsWater()) {
                 Add(FileOf(unit).name, unit.sourceLine, L"Hex X, Hex Y",
                     Format(L"unit %s (ID=%i) stands on the sea hex (%i, %i) and rides no ship", unit.GetName(), unit.id,
