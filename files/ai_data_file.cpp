@@ -2,6 +2,7 @@
 #include "files/ai_data_file.h"
 
 #include <optional>
+#include <span>
 #include <string>
 #include <vector>
 
@@ -282,6 +283,87 @@ void LoadAiData(std::wstring_view folderPattern, const cMap& map, cCountryList& 
     // The save writes every country's part: one that lacks a part was cut short.
     for (int id = 1; savedGame && id <= countries.Count(); ++id)
         if (!seen[static_cast<size_t>(id)]) FatalExit(Format(L"ERROR: %s has no Country line for country %i", path, id), 1);
+}
+
+namespace {
+
+// One country's values as the writer writes them, each checked as the reader reads it back.
+class cAiDataCheck {
+public:
+    cAiDataCheck(const cCountry& country, std::vector<sOutOfRange>& found) : country_(country), found_(found) {}
+
+    void Run() {
+        const sCountryAiData& ai = country_.aiData;
+        Int(eKey::MaxNumberOfFrontsForSeaInvasion, 1, ai.maxFrontsForSeaInvasion);
+        Int(eKey::FortLevelToHoldAtAllCost, 1, ai.fortLevelToHoldAtAllCost);
+        int place = 0;
+        for (const auto& t : ai.currentTargets)
+            for (int value : {t.a, t.b, t.c}) Int(eKey::CurrentTargets, ++place, value);
+        for (size_t i = 0; i < ai.obligatorySeaInvasionTargets.size(); ++i) {
+            const cCity* city = ai.obligatorySeaInvasionTargets[i];
+            if (city && !city->IsPort())
+                Add(eKey::ObligatorySeaInvasionTargets, static_cast<int>(2 * i + 1),
+                    Format(L"country %i: the city %s at (%i, %i) is not a port, and this list names ports only",
+                           country_.id, city->GetName(), city->column, city->row));
+        }
+        place = 0;
+        for (const auto& p : ai.seaZonesToPatrol)
+            for (int value : {p.a, p.b}) Int(eKey::SeaZonesToPatrol, ++place, value);
+        Ints(eKey::DesiredLandForcesStructure, ai.desiredLandForcesStructure);
+        Ints(eKey::DesiredTechLevels, ai.desiredTechLevels);
+        Int(eKey::DesiredStrategicMovementPoints, 1, ai.desiredStrategicMovementPoints);
+        Ints(eKey::NewUnitPurchasePreferences, ai.newUnitPurchasePreferences);
+        Int(eKey::CurrentSeaInvasionTarget, 1, ai.currentSeaInvasionTarget);
+        Ints(eKey::MultipleSideAttackPreferences, ai.multipleSideAttackPreferences);
+        Ints(eKey::OneSideAttackPreferences, ai.oneSideAttackPreferences);
+        Int(eKey::AllianceEntryPolicy, 1, ai.allianceEntryPolicy);
+        Ints(eKey::CountriesToPress, ai.countriesToPress);
+        Ints(eKey::PurchaseQueue, ai.purchaseQueue);
+        for (size_t i = 0; i < ai.newUnitPurchaseData.size(); ++i) {
+            Int(eKey::NewUnitPurchaseData, static_cast<int>(2 * i + 1), ai.newUnitPurchaseData[i].count);
+            Real(eKey::NewUnitPurchaseData, static_cast<int>(2 * i + 2), ai.newUnitPurchaseData[i].ratio);
+        }
+        Real(eKey::MinRatioToPatchFront, 1, ai.minRatioToPatchFront);
+        Int(eKey::MaxUnitCountOnFront, 1, ai.maxUnitCountOnFront);
+        Int(eKey::MaxCoveringUnitDistance, 1, ai.maxCoveringUnitDistance);
+        Int(eKey::MaxSafeMoveCost, 1, ai.maxSafeMoveCost);
+        // Written as per cent.
+        for (size_t i = 0; i < ai.shoreBombardmentSingleUse.size(); ++i)
+            Real(eKey::ShoreBombardmentSingleUse, static_cast<int>(i) + 1,
+                 static_cast<double>(ai.shoreBombardmentSingleUse[i]) * 100.0);
+        Ints(eKey::CarrierTargetsPriorities, ai.carrierTargetsPriorities);
+    }
+
+private:
+    // The field as the reader names it: the keyword and the value's place after it, from 1.
+    static std::wstring Field(eKey key, int value) { return Format(L"%s value %i", KeyName(key), value); }
+
+    void Add(eKey key, int value, std::wstring text) { found_.push_back({L"ai_data.csv", Field(key, value), std::move(text)}); }
+
+    void Int(eKey key, int place, int value) {
+        if (value < -kMaxCount || value > kMaxCount)
+            Add(key, place,
+                OutOfRangeLine(Format(L"country %i", country_.id), Field(key, place), eCell::kInt, value, -kMaxCount,
+                               kMaxCount));
+    }
+    void Ints(eKey key, std::span<const int> values) {
+        for (size_t i = 0; i < values.size(); ++i) Int(key, static_cast<int>(i) + 1, values[i]);
+    }
+    void Real(eKey key, int place, double value) {
+        if (!CellInRange(value, -kMaxReal, kMaxReal))
+            Add(key, place,
+                OutOfRangeLine(Format(L"country %i", country_.id), Field(key, place), eCell::kFloat, value, -kMaxReal,
+                               kMaxReal));
+    }
+
+    const cCountry& country_;
+    std::vector<sOutOfRange>& found_;
+};
+
+}  // namespace
+
+void CheckAiDataRanges(const cCountryList& countries, std::vector<sOutOfRange>& found) {
+    for (const auto& country : countries) cAiDataCheck(*country, found).Run();
 }
 
 namespace {

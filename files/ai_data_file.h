@@ -2,9 +2,11 @@
 #pragma once
 
 #include <string_view>
+#include <vector>
 
 class cCountryList;
 class cMap;
+struct sOutOfRange;
 
 // Reads ai_data.csv through the folder pattern into the countries' records, appending to their lists. Lines
 // are read whole, however long. Fatal (code 1): a missing file; an unknown keyword with a value; a city
@@ -14,3 +16,6 @@ class cMap;
 void LoadAiData(std::wstring_view folderPattern, const cMap& map, cCountryList& countries, bool savedGame = false);
 // Writes ai_data.csv into the folder; false (logged) when it cannot be written.
 bool WriteAiData(std::wstring_view folder, const cCountryList& countries);
+// The invariant check's part of ai_data.csv: one entry for each value the writer would write and the reader
+// refuse (a number outside ±1 000 000, an obligatory target that is no port).
+void CheckAiDataRanges(const cCountryList& countries, std::vector<sOutOfRange>& found);

@@ -202,12 +202,12 @@ void LoadCountries(std::wstring_view folderPattern, std::wstring_view scenarioNa
 }
 
 void CheckCountryRanges(const cCountryList& countries, std::vector<sOutOfRange>& found) {
-    // The check runs after every step of play: the names are made once, and the countries are read in place.
+    // Built once: the check runs after every step of play.
     static const std::vector<std::wstring> names = ColumnNames();
     for (const auto& country : countries) {
-        // The column table points into the record, which is only read here.
-        const cCountry& record = *country;
-        const std::vector<sCountryColumn> columns = Columns(const_cast<cCountry&>(record));
+        // The column table points into a record; it is only read here, so the game's own country serves (a copy
+        // of every country after every step would cost more than the whole check).
+        const std::vector<sCountryColumn> columns = Columns(const_cast<cCountry&>(*country));
         for (size_t i = 0; i < columns.size() && i < names.size(); ++i) {
             const sCountryColumn& column = columns[i];
             double value = 0.0;
@@ -224,7 +224,7 @@ void CheckCountryRanges(const cCountryList& countries, std::vector<sOutOfRange>&
             }
             if (!CellInRange(value, column.min, column.max))
                 found.push_back({L"countries.csv", names[i],
-                                 OutOfRangeLine(Format(L"country %i", record.id), names[i], kind, value, column.min,
+                                 OutOfRangeLine(Format(L"country %i", country->id), names[i], kind, value, column.min,
                                                 column.max)});
         }
     }
@@ -245,6 +245,9 @@ bool WriteCountries(std::wstring_view folder, const cCountryList& countries) {
 }
 
 namespace {
+
+// The losses one country dealt another, a sum of the strength each fight took.
+constexpr double kMaxLosses = kMaxReal;
 
 // The matrix is sized to the countries at load; a cell outside it is written as 0 after one ERROR line.
 bool MatrixCovers(const cCountryList& countries, const cRelationsMatrix& relations, std::wstring_view file) {
@@ -281,6 +284,18 @@ void ReadMatrixFile(const std::wstring& path, int count, bool savedGame, std::ws
 
 }  // namespace
 
+void CheckLossRanges(const cRelationsMatrix& relations, std::vector<sOutOfRange>& found) {
+    const int count = relations.Count();
+    for (int a = 1; a <= count; ++a)
+        for (int b = 1; b <= count; ++b) {
+            const double losses = relations.GetLosses(a, b);
+            if (CellInRange(losses, 0.0, kMaxLosses)) continue;
+            const std::wstring field = Format(L"losses dealt to country %i", b);
+            found.push_back({L"losses.csv", field,
+                             OutOfRangeLine(Format(L"country %i", a), field, eCell::kFloat, losses, 0.0, kMaxLosses)});
+        }
+}
+
 void LoadRelations(std::wstring_view folderPattern, int count, cRelationsMatrix& relations, bool savedGame) {
     relations.Reset(count);
     const std::wstring relationsPath = PatternFile(folderPattern, L"relations.csv");
@@ -306,7 +321,7 @@ void LoadRelations(std::wstring_view folderPattern, int count, cRelationsMatrix&
     const std::wstring lossesPath = PatternFile(folderPattern, L"losses.csv");
     ReadMatrixFile(lossesPath, count, savedGame, L"losses dealt to country",
                    [&](int a, int b, const std::wstring& text, long long line, const std::wstring& field) {
-                       relations.AddLosses(a, b, NarrowToFloat(RequireReal(text, lossesPath, line, field, 0.0, kMaxReal)));
+                       relations.AddLosses(a, b, NarrowToFloat(RequireReal(text, lossesPath, line, field, 0.0, kMaxLosses)));
                    });
 }
 

@@ -38,3 +38,5 @@ bool WriteCountries(std::wstring_view folder, const cCountryList& countries);
 void CheckCountryRanges(const cCountryList& countries, std::vector<sOutOfRange>& found);
 bool WriteRelations(std::wstring_view folder, const cCountryList& countries, const cRelationsMatrix& relations);
 bool WriteLosses(std::wstring_view folder, const cCountryList& countries, const cRelationsMatrix& relations);
+// The invariant check's part of losses.csv: one entry for each sum of losses outside the reader's range.
+void CheckLossRanges(const cRelationsMatrix& relations, std::vector<sOutOfRange>& found);

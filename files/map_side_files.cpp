@@ -334,8 +334,16 @@ void LoadCitiesSupplyAndConvoyInfo(std::wstring_view folderPattern, const cMap& 
 }
 
 void CheckCityAndConvoyRanges(const CityList& cities, const cConvoyTable* convoys, std::vector<sOutOfRange>& found) {
-    for (const cCity* c : cities)
+    for (const cCity* c : cities) {
         CheckColumnRanges(kCityTable, *c, [c] { return Format(L"city %s", c->GetName()); }, L"cities.csv", found);
+        // The supply each country draws from the city, held as the supply reader takes it.
+        for (size_t k = 0; k < c->supplyTable.size(); ++k)
+            if (c->supplyTable[k] < -kMaxCount || c->supplyTable[k] > kMaxCount)
+                found.push_back({L"cities_supply_info.csv", Format(L"country %i", static_cast<int>(k) + 1),
+                                 OutOfRangeLine(Format(L"city %s", c->GetName()),
+                                                Format(L"country %i", static_cast<int>(k) + 1), eCell::kInt,
+                                                c->supplyTable[k], -kMaxCount, kMaxCount)});
+    }
     if (!convoys) return;
     for (const auto& country : convoys->AllConvoys())
         for (const sConvoy& c : country)

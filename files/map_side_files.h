@@ -51,7 +51,8 @@ void SizeCityTables(const CityList& cities, int countryCount);
 void LoadCitiesSupplyAndConvoyInfo(std::wstring_view folderPattern, const cMap& map, const CityList& cities,
                                    int countryCount);
 
-// The invariant check's part of cities.csv and convoys.csv: one entry for each value outside the readers' ranges.
+// The invariant check's part of cities.csv, cities_supply_info.csv and convoys.csv: one entry for each value
+// outside the readers' ranges.
 void CheckCityAndConvoyRanges(const CityList& cities, const cConvoyTable* convoys, std::vector<sOutOfRange>& found);
 
 // The writers take the folder; each returns false (logged) when its file cannot be written.

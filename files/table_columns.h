@@ -105,14 +105,15 @@ struct sOutOfRange {
     std::wstring text;       // OutOfRangeLine
 };
 
-// The object's number columns checked against their ranges as the reader checks what the writer writes;
-// one sOutOfRange for each outside. `what()` names the object; it runs only for one outside (the check runs
-// after every step of play).
+// The object's number columns checked against their ranges as the reader checks what the writer writes (with a
+// tag, only that tag's columns, as the reader reads them); one sOutOfRange for each outside. `what` names the
+// object ("land unit 5") and is called only for a value outside: the check runs after every step of play.
 template <class T, size_t N, class What>
 void CheckColumnRanges(const sColumn<T> (&columns)[N], const T& object, const What& what, std::wstring_view file,
-                       std::vector<sOutOfRange>& found) {
+                       std::vector<sOutOfRange>& found, int onlyTag = 0) {
     for (const sColumn<T>& column : columns) {
         if (column.kind == eCell::kText || !column.get) continue;
+        if (onlyTag != 0 && column.tag != onlyTag) continue;
         const double value = column.get(object);
         if (!CellInRange(value, column.min, column.max))
             found.push_back({file, std::wstring(column.name),

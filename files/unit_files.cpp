@@ -340,7 +340,6 @@ void LoadAirUnits(std::wstring_view folderPattern, const cCountryList& countries
         return true;
     });
     std::vector<std::wstring> refused;
-    std::vector<std::pair<int, long long>> refusedCommanders;  // the commander each dropped row names, with its line
     std::map<int, long long> ids;
     std::vector<double> numbers;
     while (NextRow(reader, path, kAirUnitColumns, kAirUnitColumns)) {
@@ -362,7 +361,6 @@ void LoadAirUnits(std::wstring_view folderPattern, const cCountryList& countries
         if (unit->inReserve != offMap) {
             Log(L"Invalid entry in air_units.csv: jednostka moze byc w rezerwie tylko, jesli ma wspolrzedne (-1, -1)");
             refused.push_back(Format(L"%s;%d;%d;%d", unit->GetName(), unit->column, unit->row, unit->owner));
-            if (const int commander = int(numbers[kAirCommander]); commander >= 0) refusedCommanders.emplace_back(commander, line);
             continue;
         }
         RequireNewId(ids, unit->id, path, line);
@@ -370,15 +368,6 @@ void LoadAirUnits(std::wstring_view folderPattern, const cCountryList& countries
         LinkCommander(units, *unit, int(numbers[kAirCommander]), path, line, kAirTable[kAirCommander].name);
         Log(L"Air unit %s (ID=%i CountryID=%i) added", unit->GetName(), unit->id, unit->owner);
         units.airUnits.push_back(unit.release());
-    }
-    // A dropped row's commander, marked assigned and led by no other row, heads back to headquarters as from a
-    // unit that left the game: marked assigned without a unit he would never be given one again.
-    for (const auto& [id, line] : refusedCommanders) {
-        sCommander* commander = units.FindCommander(id);
-        if (!commander || commander->unit || commander->state != kCommanderAssigned) continue;
-        commander->state = kCommanderTravelling;
-        Log(L"WARNING: %s line %i, field %s: the row is dropped; its commander %s (ID=%i) heads back to headquarters",
-            path, static_cast<int>(line), kAirTable[kAirCommander].name, commander->name, commander->id);
     }
     if (refused.empty()) return;
     Log(L"Invalid entries from air_units.csv:");
@@ -553,8 +542,10 @@ bool WriteFleets(std::wstring_view folder, const std::vector<cFleet*>& fleets) {
 
 void CheckUnitRanges(const sUnitLists& units, const std::vector<cFleet*>& fleets, std::vector<sOutOfRange>& found) {
     auto what = [](const wchar_t* kind, int id) { return [kind, id] { return Format(L"%s %i", kind, id); }; };
+    // A harbour's row is read for the columns it keeps; the rest is its own rules'.
     auto land = [&](const Land& unit) {
-        CheckColumnRanges(kLandTable, unit, what(L"land unit", unit.id), L"land_units.csv", found);
+        CheckColumnRanges(kLandTable, unit, what(L"land unit", unit.id), L"land_units.csv", found,
+                          unit.GetType() == kArtificialHarbour ? kHarbourKeeps : 0);
     };
     auto air = [&](const Air& unit) {
         CheckColumnRanges(kAirTable, unit, what(L"air unit", unit.id), L"air_units.csv", found);

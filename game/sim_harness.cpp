@@ -3,7 +3,6 @@
 
 #include <chrono>
 #include <ctime>
-#include <map>
 #include <thread>
 #include <unordered_map>
 #include <unordered_set>
@@ -288,9 +287,8 @@ uint16_t RecomputedControlBorders(const cMap& map, int column, int row, uint16_t
 std::vector<std::wstring> cSimHarness::CheckInvariants() const {
     std::vector<std::wstring> lines;
     const sUnitLists& u = game_.units;
-    // Every unit in exactly one list; IDs unique within land, air and naval units.
+    // Every unit in exactly one list (an ID given twice is the whole-game check's).
     std::unordered_set<const cUnit*> seen;
-    std::map<std::pair<int, int>, int> ids;  // (category, id) -> count
     auto visit = [&](const cUnit* unit, const wchar_t* list) {
         if (!unit) {
             lines.push_back(Format(L"a null unit in the %s list", list));
@@ -298,8 +296,6 @@ std::vector<std::wstring> cSimHarness::CheckInvariants() const {
         }
         if (!seen.insert(unit).second)
             lines.push_back(Format(L"unit %i (category %i) is in more than one list", unit->id, unit->GetCategory()));
-        if (++ids[{unit->GetCategory(), unit->id}] == 2)
-            lines.push_back(Format(L"unit ID %i is used twice in category %i", unit->id, unit->GetCategory()));
     };
     for (const cUnit* unit : u.landUnits) visit(unit, L"land");
     for (const cUnit* unit : u.landUnitsOnTransports) visit(unit, L"transported");
@@ -311,23 +307,11 @@ std::vector<std::wstring> cSimHarness::CheckInvariants() const {
 
     const cMap* map = game_.map.get();
     if (!map) return lines;
-    // A unit on the map stands on a hex that points back to it, and a hex's unit is one of the map's.
+    // A hex's unit is one of the map's (where a unit of the map stands, and the hexes' holders, are the whole-game
+    // check's).
     std::unordered_set<const cUnit*> onMap;
-    auto placed = [&](const cUnit* unit) {
-        if (!unit) return;
-        onMap.insert(unit);
-        if (unit->column < 0 || unit->row < 0 || unit->column >= map->GetWidth() || unit->row >= map->GetHeight()) {
-            lines.push_back(Format(L"unit %i stands off the map at (%i, %i)", unit->id, unit->column, unit->row));
-            return;
-        }
-        if (map->GetHex(unit->column, unit->row).unit != unit)
-            lines.push_back(Format(L"the hex (%i, %i) of unit %i does not point back to it", unit->column, unit->row,
-                                   unit->id));
-    };
-    for (const cUnit* unit : u.landUnits) placed(unit);
-    for (const cUnit* unit : u.airUnits) placed(unit);
-    const int countryCount = game_.countries.Count();
-    auto names = [countryCount](int id) { return id >= 1 && id <= countryCount; };
+    for (const cUnit* unit : u.landUnits) onMap.insert(unit);
+    for (const cUnit* unit : u.airUnits) onMap.insert(unit);
     // Border bits that disagree follow from a broken controller or owner: listed after those.
     std::vector<std::wstring> borderLines;
     for (int column = 0; column < map->GetWidth(); ++column)
@@ -336,19 +320,15 @@ std::vector<std::wstring> cSimHarness::CheckInvariants() const {
             if (hex.unit && !onMap.contains(hex.unit))
                 lines.push_back(Format(L"the hex (%i, %i) holds a unit that is not on the map", column, row));
             if (hex.IsWater()) continue;
-            if (!names(hex.controller))
-                lines.push_back(Format(L"land hex (%i, %i) has controller %i", column, row, int{hex.controller}));
-            if (!names(hex.owner))
-                lines.push_back(Format(L"land hex (%i, %i) has owner %i", column, row, int{hex.owner}));
             uint16_t mask = 0;
             const uint16_t expected = RecomputedControlBorders(*map, column, row, mask);
             if ((hex.borderBits & mask) != expected)
                 borderLines.push_back(Format(L"land hex (%i, %i) has border bits %i, a full recompute gives %i", column, row,
                                        int{static_cast<uint16_t>(hex.borderBits & mask)}, int{expected}));
         }
-    lines.insert(lines.end(), borderLines.begin(), borderLines.end());
     // The rules that tie the tables together, as the save reader holds them.
     for (const sContradiction& contradiction : FindContradictions(game_, saveFolder)) lines.push_back(contradiction.Where());
+    lines.insert(lines.end(), borderLines.begin(), borderLines.end());
     CheckShips(lines);
     CheckIds(lines);
     return lines;
@@ -357,7 +337,7 @@ std::vector<std::wstring> cSimHarness::CheckInvariants() const {
 void cSimHarness::CheckIds(std::vector<std::wstring>& lines) const {
     const sUnitLists& u = game_.units;
     const sNextIds& next = u.nextIds;
-    // A unit ID at or above the counter would be given out again.
+    // A unit ID at or above the counter would be given out again (an ID given twice is the whole-game check's).
     auto belowCounter = [&](const cUnit* unit) {
         if (!unit) return;
         const int category = unit->GetCategory();
@@ -371,30 +351,19 @@ void cSimHarness::CheckIds(std::vector<std::wstring>& lines) const {
     for (const cUnit* unit : u.navalUnits) belowCounter(unit);
     for (const cUnit* unit : u.landAirPool) belowCounter(unit);
     for (const cUnit* unit : u.navalPool) belowCounter(unit);
-    std::set<int> fleetIds;
-    for (const cFleet* fleet : game_.fleets) {
-        if (!fleetIds.insert(fleet->id).second) lines.push_back(Format(L"fleet ID %i is used twice", fleet->id));
+    for (const cFleet* fleet : game_.fleets)
         if (fleet->id > next.fleet)
             lines.push_back(Format(L"fleet %i lies above its next free ID %i", fleet->id, next.fleet));
-    }
-    std::set<int> commanderIds;
-    for (const sCommander* commander : u.commanders)
-        if (commander && !commanderIds.insert(commander->id).second)
-            lines.push_back(Format(L"commander ID %i is used twice", commander->id));
 }
 
 void cSimHarness::CheckShips(std::vector<std::wstring>& lines) const {
     const sUnitLists& u = game_.units;
-    // Fleets and their ships as a save holds them are the whole-game check's; here what play alone keeps.
+    // Fleets and their ships as a save holds them (hit points too) are the whole-game check's; here what play
+    // alone keeps.
     std::unordered_map<const cJednostkaMorska*, int> listed;
     for (const cFleet* fleet : game_.fleets)
         for (const cJednostkaMorska* ship : fleet->ships) ++listed[ship];
     const std::unordered_set<const cJednostkaMorska*> alive(u.navalUnits.begin(), u.navalUnits.end());
-    // Nothing repairs a ship beyond its maximum.
-    for (const auto* list : {&u.navalUnits, &u.navalPool})
-        for (const cJednostkaMorska* ship : *list)
-            if (ship->hitPoints > ship->maxHitPoints)
-                lines.push_back(Format(L"ship %i has %i of %i hit points", ship->id, ship->hitPoints, ship->maxHitPoints));
     for (const auto& [ship, count] : listed)
         if (!alive.contains(ship)) lines.push_back(Format(L"a fleet lists a ship that is not on the map (%i times)", count));
     // A node shows only ships that are alive and lie in it.

@@ -101,9 +101,10 @@ public:
     std::vector<sImpulseRecord> Records() const;
     // The invariants of the game between two steps; each broken one is one line. Call under the lock.
     std::vector<std::wstring> CheckInvariants() const;
-    // What play keeps of the ships beyond the whole-game check (hit points, the ships the nodes show).
+    // What play keeps of the ships beyond the whole-game check (no fleet lists a ship that left the map, the
+    // ships the nodes show).
     void CheckShips(std::vector<std::wstring>& lines) const;
-    // IDs unique in every kind (fleets and commanders too) and below each kind's next free ID.
+    // Every unit's and fleet's ID below its kind's next free ID (an ID given twice is the whole-game check's).
     void CheckIds(std::vector<std::wstring>& lines) const;
     // The date, turn and impulses left moved on once since `before`.
     // A game found over stays where it was instead.

@@ -8,6 +8,7 @@
 #include "countries/country.h"
 #include "countries/country_list.h"
 #include "countries/relations.h"
+#include "files/ai_data_file.h"
 #include "files/commander_files.h"
 #include "files/country_files.h"
 #include "files/game_folders.h"
@@ -24,9 +25,11 @@
 #include "map/hex_map.h"
 #include "map/load_errors.h"
 #include "map/sea_graph.h"
+#include "map/weather.h"
 #include "units/commander.h"
 #include "units/convoy.h"
 #include "units/fleet.h"
+#include "units/land_bombardment.h"
 #include "units/unit.h"
 #include "units/unit_types.h"
 
@@ -42,6 +45,8 @@ namespace {
 constexpr std::wstring_view kLandFile = L"land_units.csv";
 constexpr std::wstring_view kAirFile = L"air_units.csv";
 constexpr std::wstring_view kNavalFile = L"naval_units.csv";
+// The largest port size sea_nodes.csv takes.
+constexpr int kLargestPortSize = 9;
 
 // The file a unit's row lives in, and the names of its columns that the rules below speak of.
 struct sUnitFile {
@@ -72,13 +77,21 @@ public:
             inactive_[static_cast<size_t>(id)] = out;
             anyInactive_ = anyInactive_ || out;
         }
+        Hexes();
         Holders();
         Alliances();
+        Wars();
         StandingGround();
+        UnitRows();
+        Owners();
+        Ids();
         Cargo();
         Fleets();
+        FleetOrders();
         Commanders();
         CityGraph();
+        Ports();
+        ImpulseCloser();
         StoredRanges();
         IdleAssignedCommanders();
         return std::move(found_);
@@ -132,6 +145,76 @@ private:
         for (const cUnit* unit : u.navalPool) visit(*unit);
     }
 
+    // Every land hex names countries of the game (a holder, an owner and a first owner; the map's reader clears
+    // water's) and every hex a node of the sea graph or none, and holds what the map file keeps: a terrain, a
+    // weather and a fort level the game has pictures and tables for, and on land no fort that takes away every
+    // per cent of a bombardment for some country (its first bomb would end the game). The map is walked once, in
+    // memory order (this runs after every step of play): the land held by a country out of the game is gathered
+    // on the way for Holders.
+    void Hexes() {
+        const cMap& map = *game_.map;
+        const int count = game_.countries.Count();
+        const int nodes = game_.seaGraph.NodeCount();
+        // The lowest fort level that stops a bombardment for some country; past the largest when none does.
+        int stopping = kMaxFortLevel + 1;
+        for (int level = kMaxFortLevel; level >= 1; --level)
+            for (const auto& country : game_.countries)
+                if (FortStopsBombardment(country->constants, level)) {
+                    stopping = level;
+                    break;
+                }
+        const int landForts = std::min(kMaxFortLevel, stopping - 1);
+        for (const sHex& hex : map.Hexes()) {
+            const bool water = hex.IsWater();
+            const bool countries = water || (hex.controller >= 1 && hex.controller <= count && hex.owner >= 1 &&
+                                              hex.owner <= count && hex.originalOwner >= 1 && hex.originalOwner <= count);
+            if (!countries || hex.seaNode > nodes || hex.terrain > TERRAIN_DESERT || hex.weather < 0 ||
+                hex.weather >= kWeatherStates || hex.fortLevel > (water ? kMaxFortLevel : landForts))
+                HexBreaks(hex, count, nodes, stopping);
+            if (anyInactive_ && !water && Inactive(hex.controller)) held_.emplace_back(hex.column, hex.row);
+        }
+        // The map's reader clears water's holder: a city there would have none, and the victory points need one.
+        for (const cCity* city : game_.cities)
+            if (map.IsInside(city->column, city->row) && map.GetHex(city->column, city->row).IsWater())
+                Add(L"map.brv", 0, L"controller",
+                    Format(L"city %s at (%i, %i) lies on water, which has no controller", city->GetName(), city->column,
+                           city->row));
+    }
+
+    // The fields of one hex that the map's readers refuse, each told.
+    void HexBreaks(const sHex& hex, int count, int nodes, int stopping) {
+        const bool water = hex.IsWater();
+        const struct {
+            int id;
+            const wchar_t* name;
+        } countryFields[] = {
+            {hex.controller, L"controller"}, {hex.owner, L"owner"}, {hex.originalOwner, L"original owner"}};
+        for (const auto& field : countryFields)
+            if (!water && (field.id < 1 || field.id > count))
+                Add(L"map.brv", 0, field.name,
+                    Format(L"the %s of hex (%i, %i) is %i, which names no country of the game (1 to %i)", field.name,
+                           int{hex.column}, int{hex.row}, field.id, count));
+        if (hex.seaNode > nodes)
+            Add(L"map.brv", 0, L"sea node",
+                Format(L"hex (%i, %i) has sea node %i, but there are %i sea nodes", int{hex.column}, int{hex.row},
+                       int{hex.seaNode}, nodes));
+        const struct {
+            bool outside;
+            const wchar_t* name;
+            int value;
+        } valueFields[] = {{hex.terrain > TERRAIN_DESERT, L"terrain", hex.terrain},
+                           {hex.weather < 0 || hex.weather >= kWeatherStates, L"weather", hex.weather},
+                           {hex.fortLevel > kMaxFortLevel, L"fort level", hex.fortLevel}};
+        for (const auto& field : valueFields)
+            if (field.outside)
+                Add(L"map.brv", 0, field.name,
+                    Format(L"hex %i,%i has %s %i", int{hex.column}, int{hex.row}, field.name, field.value));
+        if (!water && hex.fortLevel >= stopping && hex.fortLevel <= kMaxFortLevel)
+            Add(L"map.brv", 0, L"fort level",
+                Format(L"the fort of hex (%i, %i) is of level %i, which takes away every per cent of a bombardment",
+                       int{hex.column}, int{hex.row}, int{hex.fortLevel}));
+    }
+
     // The rules hand a country's land, units and convoys on when it leaves the game: an inactive country holding
     // any would keep them for good. The row that says so is the country's, whose active flag contradicts the rest.
     void Holders() {
@@ -142,13 +225,10 @@ private:
             Add(L"countries.csv", 0, Format(L"IsActive? of country %i (%s)", id, country->name),
                 Format(L"the country is not active, yet it %s", holding));
         };
-        // The hexes are walked in memory order (this runs after every step of play); what is found is told
-        // column by column, as the map is read and drawn.
-        std::vector<std::pair<int, int>> held;
-        for (const sHex& hex : map.Hexes())
-            if (Inactive(hex.controller) && !hex.IsWater()) held.emplace_back(hex.column, hex.row);
-        std::sort(held.begin(), held.end());
-        for (const auto& [column, row] : held)
+        // The map's walk (Hexes) found them in memory order; they are told column by column, as the map is read
+        // and drawn.
+        std::sort(held_.begin(), held_.end());
+        for (const auto& [column, row] : held_)
             inactiveHolds(map.GetHex(column, row).controller,
                           Format(L"controls land hex (%i, %i) of %s", column, row, Path(L"map.brv")));
         EachUnit([&](const cUnit& unit) {
@@ -191,6 +271,21 @@ private:
         }
     }
 
+    // A war is fought by both sides: the reader refuses a war one side does not fight.
+    void Wars() {
+        const cRelationsMatrix& relations = game_.relations;
+        const int count = relations.Count();
+        for (int a = 1; a <= count; ++a)
+            for (int b = a + 1; b <= count; ++b) {
+                if (relations.IsAtWar(a, b) == relations.IsAtWar(b, a)) continue;
+                const int at = relations.IsAtWar(a, b) ? a : b;
+                const int other = at == a ? b : a;
+                Add(L"relations.csv", relations.RowLine(at), Format(L"war with country %i", other),
+                    Format(L"country %i is at war with country %i, but not country %i with country %i", at, other,
+                           other, at));
+            }
+    }
+
     // A land or air unit stands on land its country or an ally holds (an enemy's hex is taken on entering, a
     // neutral's never entered) and on land at all unless a ship carries it; a fleet lies in no enemy's port
     // (a captured port sends it out).
@@ -206,8 +301,9 @@ private:
             const sHex& hex = map.GetHex(unit.column, unit.row);
             if (hex.unit != &unit)
                 Add(FileOf(unit).name, unit.sourceLine, L"Hex X, Hex Y",
-                    Format(L"unit %s (ID=%i) stands on hex (%i, %i), which holds another unit", unit.GetName(), unit.id,
-                           unit.column, unit.row));
+                    Format(hex.unit ? L"unit %s (ID=%i) stands on hex (%i, %i), which holds another unit"
+                                    : L"unit %s (ID=%i) stands on hex (%i, %i), which does not hold it",
+                           unit.GetName(), unit.id, unit.column, unit.row));
             if (hex.IsWater()) {
                 Add(FileOf(unit).name, unit.sourceLine, L"Hex X, Hex Y",
                     Format(L"unit %s (ID=%i) stands on the sea hex (%i, %i) and rides no ship", unit.GetName(), unit.id,
@@ -237,6 +333,174 @@ private:
                        fleet->GetName(), fleet->id, fleet->owner, port.name, port.id,
                        map.IsInside(port.column, port.row) ? int{map.GetHex(port.column, port.row).controller} : 0));
         }
+    }
+
+    // Where each unit's row puts it: a unit of the map is not marked in reserve (the reader would take a land
+    // unit off its hex, drop an air unit's row, and find no fleet for a ship), and one of a pool is marked and has
+    // no hex (it would come back on the map, or be lost); a harbour never waits in a pool. Each row is of its
+    // file's kind; every hex it names (supply source, the computer's targets, the last hex) lies on the map or is
+    // (-1, -1). A ship of a fleet has hit points (one at 0 is sunk), and no ship more than its maximum.
+    void UnitRows() {
+        const sUnitLists& u = game_.units;
+        const wchar_t* landReserve = L"InReserve [0=false 1=true]";
+        const wchar_t* reserve = L"In reserve [0=false 1=true]";  // the air and naval files
+        // The list a unit is in decides the file it is written to; its type, the file the reader takes it from.
+        auto kind = [&](const cUnit& unit, std::wstring_view file, int category) {
+            if (CategoryOfType(unit.GetType()) == category) return;
+            Add(file, unit.sourceLine, L"Type",
+                Format(L"unit %s (ID=%i) is of type %i, which is not a type of this file", unit.GetName(), unit.id,
+                       unit.GetType()));
+        };
+        auto onMap = [&](const cUnit& unit, const wchar_t* reserveField) {
+            if (!unit.inReserve) return;
+            Add(FileOf(unit).name, unit.sourceLine, reserveField,
+                Format(L"unit %s (ID=%i) is in reserve, yet stands on hex (%i, %i)", unit.GetName(), unit.id,
+                       unit.column, unit.row));
+        };
+        auto pooled = [&](const cUnit& unit, const wchar_t* reserveField) {
+            if (!unit.inReserve)
+                Add(FileOf(unit).name, unit.sourceLine, reserveField,
+                    Format(L"unit %s (ID=%i) waits in the pool, yet is not in reserve", unit.GetName(), unit.id));
+            if (unit.column != -1 || unit.row != -1)
+                Add(FileOf(unit).name, unit.sourceLine, L"Hex X, Hex Y",
+                    Format(L"unit %s (ID=%i) waits in the pool, yet names hex (%i, %i)", unit.GetName(), unit.id,
+                           unit.column, unit.row));
+        };
+        auto supplied = [&](const cJednostka& unit) {
+            NamedHex(FileOf(unit).name, unit.sourceLine, L"Supply source X, Supply source Y", unit.GetSupplySourceCol(),
+                     unit.GetSupplySourceRow(), unit);
+        };
+        // A harbour's row keeps its hex and its type; its own rules give the rest.
+        auto land = [&](const cJednostkaLadowa& unit) {
+            kind(unit, kLandFile, kCategoryLand);
+            if (unit.GetType() == kArtificialHarbour) return;
+            supplied(unit);
+            NamedHex(kLandFile, unit.sourceLine, L"AI - targetX, AI - targetY", unit.computerTargetColumn,
+                     unit.computerTargetRow, unit);
+            NamedHex(kLandFile, unit.sourceLine, L"AI- ultimate target X, AI - ultimate targetY",
+                     unit.computerUltimateTargetColumn, unit.computerUltimateTargetRow, unit);
+            NamedHex(kLandFile, unit.sourceLine, L"Last X, Last Y", unit.lastColumn, unit.lastRow, unit);
+        };
+        auto air = [&](const cJednostkaLotnicza& unit) {
+            kind(unit, kAirFile, kCategoryAir);
+            supplied(unit);
+        };
+        for (const cJednostkaLadowa* unit : u.landUnits) {
+            land(*unit);
+            if (unit->GetType() != kArtificialHarbour) onMap(*unit, landReserve);
+        }
+        for (const auto* list : {&u.landUnitsOnTransports, &u.landUnitsOnAmphibious})
+            for (const cJednostkaLadowa* unit : *list) land(*unit);
+        for (const cJednostkaLotnicza* unit : u.airUnits) {
+            air(*unit);
+            onMap(*unit, reserve);
+        }
+        for (const cJednostka* unit : u.landAirPool) {
+            if (unit->GetCategory() == kCategoryAir) {
+                air(static_cast<const cJednostkaLotnicza&>(*unit));
+                pooled(*unit, reserve);
+                continue;
+            }
+            land(static_cast<const cJednostkaLadowa&>(*unit));
+            pooled(*unit, landReserve);
+            if (unit->GetType() == kArtificialHarbour)
+                Add(kLandFile, unit->sourceLine, L"Type",
+                    Format(L"unit %s (ID=%i) is an artificial harbour (type %i), yet it waits in the pool",
+                           unit->GetName(), unit->id, int{kArtificialHarbour}));
+        }
+        auto vessel = [&](const cJednostkaMorska& ship, bool pool) {
+            kind(ship, kNavalFile, kCategoryNaval);
+            if (ship.inReserve != pool)
+                Add(kNavalFile, ship.sourceLine, reserve,
+                    pool ? Format(L"ship %s (ID=%i) waits in the pool, yet is not in reserve", ship.GetName(), ship.id)
+                         : Format(L"ship %s (ID=%i) lies in a fleet, yet is in reserve", ship.GetName(), ship.id));
+            if (ship.hitPoints > ship.maxHitPoints)
+                Add(kNavalFile, ship.sourceLine, L"HP",
+                    Format(L"ship %s (ID=%i) has %i hit points, above its Max HP %i", ship.GetName(), ship.id,
+                           ship.hitPoints, ship.maxHitPoints));
+            if (!pool && ship.hitPoints < 1)
+                Add(kNavalFile, ship.sourceLine, L"HP",
+                    Format(L"ship %s (ID=%i) has %i hit points: it would have been sunk", ship.GetName(), ship.id,
+                           ship.hitPoints));
+        };
+        for (const cJednostkaMorska* ship : u.navalUnits) vessel(*ship, false);
+        for (const cJednostkaMorska* ship : u.navalPool) vessel(*ship, true);
+    }
+
+    // A hex a row names besides its own lies on the map, or is none at all (-1, -1).
+    void NamedHex(std::wstring_view file, long long line, const wchar_t* field, int column, int row,
+                  const cUnit& unit) {
+        if ((column == -1 && row == -1) || game_.map->IsInside(column, row)) return;
+        Add(file, line, field,
+            Format(L"unit %s (ID=%i) names hex (%i, %i), which is not on the map", unit.GetName(), unit.id, column,
+                   row));
+    }
+
+    // Every unit, fleet, commander and convoy belongs to a country of the game: each rule finds it by its ID.
+    void Owners() {
+        const cCountryList& countries = game_.countries;
+        auto noCountry = [&](int id) { return countries.ById(id) == nullptr; };
+        EachUnit([&](const cUnit& unit) {
+            if (noCountry(unit.owner))
+                Add(FileOf(unit).name, unit.sourceLine, L"Country ID",
+                    Format(L"unit %s (ID=%i) belongs to country %i, which names no country", unit.GetName(), unit.id,
+                           unit.owner));
+        });
+        for (const cFleet* fleet : game_.fleets)
+            if (noCountry(fleet->owner))
+                Add(L"fleets.csv", fleet->sourceLine, L"Country ID",
+                    Format(L"fleet %s (ID=%i) belongs to country %i, which names no country", fleet->GetName(),
+                           fleet->id, fleet->owner));
+        for (const sCommander* commander : game_.units.commanders)
+            if (commander && noCountry(commander->country))
+                Add(L"commanders.csv", commander->sourceLine, L"Country ID",
+                    Format(L"commander %s (ID=%i) serves country %i, which names no country", commander->name,
+                           commander->id, commander->country));
+        if (!game_.convoyTable) return;
+        for (const std::vector<sConvoy>& convoys : game_.convoyTable->AllConvoys())
+            for (const sConvoy& convoy : convoys)
+                if (noCountry(convoy.owner))
+                    Add(L"convoys.csv", convoy.sourceLine, L"Owner ID",
+                        Format(L"convoy %i belongs to country %i, which names no country", convoy.id, convoy.owner));
+    }
+
+    // No ID is given twice in one table: the reader refuses the second row (a unit in two lists is written twice).
+    void Ids() {
+        const sUnitLists& u = game_.units;
+        struct sRow {
+            int id;
+            long long line;
+        };
+        std::vector<sRow> rows;
+        auto twice = [&](std::wstring_view file, const wchar_t* kind) {
+            std::sort(rows.begin(), rows.end(), [](const sRow& a, const sRow& b) { return a.id < b.id; });
+            for (size_t i = 1; i < rows.size(); ++i)
+                if (rows[i].id == rows[i - 1].id)
+                    Add(file, rows[i].line, L"ID", Format(L"%s ID %i is given twice", kind, rows[i].id));
+            rows.clear();
+        };
+        auto unit = [&](const cUnit* row) { rows.push_back({row->id, row->sourceLine}); };
+        for (const auto* list : {&u.landUnits, &u.landUnitsOnTransports, &u.landUnitsOnAmphibious})
+            for (const cUnit* land : *list) unit(land);
+        for (const cJednostka* pooled : u.landAirPool)
+            if (pooled->GetCategory() == kCategoryLand) unit(pooled);
+        twice(kLandFile, L"land unit");
+        for (const cUnit* air : u.airUnits) unit(air);
+        for (const cJednostka* pooled : u.landAirPool)
+            if (pooled->GetCategory() == kCategoryAir) unit(pooled);
+        twice(kAirFile, L"air unit");
+        for (const auto* list : {&u.navalUnits, &u.navalPool})
+            for (const cUnit* ship : *list) unit(ship);
+        twice(kNavalFile, L"ship");
+        for (const cFleet* fleet : game_.fleets) rows.push_back({fleet->id, fleet->sourceLine});
+        twice(L"fleets.csv", L"fleet");
+        for (const sCommander* commander : u.commanders)
+            if (commander) rows.push_back({commander->id, commander->sourceLine});
+        twice(L"commanders.csv", L"commander");
+        if (!game_.convoyTable) return;
+        for (const std::vector<sConvoy>& convoys : game_.convoyTable->AllConvoys())
+            for (const sConvoy& convoy : convoys) rows.push_back({convoy.id, convoy.sourceLine});
+        twice(L"convoys.csv", L"convoy");
     }
 
     // A unit aboard names the ship it rides, a cargo or amphibious ship of the game that names it back; a unit
@@ -304,23 +568,34 @@ private:
         }
     }
 
-    // Each ship of the map in the one fleet it names, of the fleet's country; no fleet without ships.
+    // Each ship of the map in the one fleet it names, of the fleet's country; no fleet without a ship of the map
+    // (the reader gives a fleet the ships that name it). A ship a fleet lists that is no longer on the map is
+    // play's to mind, not the save's (the harness's check): it is not followed.
     void Fleets() {
         const sUnitLists& u = game_.units;
+        std::vector<const cJednostkaMorska*> onMap(u.navalUnits.begin(), u.navalUnits.end());
+        std::sort(onMap.begin(), onMap.end());
         for (const cFleet* fleet : game_.fleets) {
-            if (fleet->ships.empty())
+            bool manned = false;
+            for (const cJednostkaMorska* ship : fleet->ships) {
+                if (!std::binary_search(onMap.begin(), onMap.end(), ship)) continue;
+                if (ship->fleet == fleet) {
+                    manned = true;
+                    continue;
+                }
+                Add(kNavalFile, ship->sourceLine, L"Fleet ID",
+                    Format(L"ship %s (ID=%i) is listed by fleet %s (ID=%i), yet names another", ship->GetName(),
+                           ship->id, fleet->GetName(), fleet->id));
+            }
+            if (!manned)
                 Add(L"fleets.csv", fleet->sourceLine, L"ID",
                     Format(L"fleet %s (ID=%i) has no ship", fleet->GetName(), fleet->id));
-            for (const cJednostkaMorska* ship : fleet->ships)
-                if (ship->fleet != fleet)
-                    Add(kNavalFile, ship->sourceLine, L"Fleet ID",
-                        Format(L"ship %s (ID=%i) is listed by fleet %s (ID=%i), yet names another", ship->GetName(),
-                               ship->id, fleet->GetName(), fleet->id));
         }
         for (const cJednostkaMorska* ship : u.navalUnits) {
             const cFleet* fleet = ship->fleet;
-            if (!fleet || std::count(fleet->ships.begin(), fleet->ships.end(), ship) != 1 ||
-                std::find(game_.fleets.begin(), game_.fleets.end(), fleet) == game_.fleets.end()) {
+            // A fleet is followed only once it is known to be the game's.
+            if (!fleet || std::find(game_.fleets.begin(), game_.fleets.end(), fleet) == game_.fleets.end() ||
+                std::count(fleet->ships.begin(), fleet->ships.end(), ship) != 1) {
                 Add(kNavalFile, ship->sourceLine, L"Fleet ID",
                     Format(L"ship %s (ID=%i) is in no fleet of the game", ship->GetName(), ship->id));
                 continue;
@@ -335,7 +610,24 @@ private:
         }
     }
 
-    // A commander leads one unit, of his country and his arm, and knows it and is marked assigned.
+    // A fleet's computer orders name a node of the sea graph and a hex of the map, or none: the reader looks both up.
+    void FleetOrders() {
+        const cMap& map = *game_.map;
+        for (const cFleet* fleet : game_.fleets) {
+            if (fleet->aiDestinationNode != -1 && !game_.seaGraph.IsValidId(fleet->aiDestinationNode))
+                Add(L"fleets.csv", fleet->sourceLine, L"Destination sea node ID (AI)",
+                    Format(L"fleet %s (ID=%i) sails for sea node %i, which does not exist", fleet->GetName(), fleet->id,
+                           fleet->aiDestinationNode));
+            const int column = fleet->aiInvasionColumn, row = fleet->aiInvasionRow;
+            if ((column != -1 || row != -1) && !map.IsInside(column, row))
+                Add(L"fleets.csv", fleet->sourceLine, L"Invasion hex X(AI), Invasion hex Y (AI)",
+                    Format(L"fleet %s (ID=%i) names hex (%i, %i), which is not on the map", fleet->GetName(),
+                           fleet->id, column, row));
+        }
+    }
+
+    // A commander leads one unit, of his country and his arm, and knows it; a commander who leads nobody is
+    // not marked as leading.
     void Commanders() {
         // A commander's unit is only followed once it is known alive: one whose unit was freed names garbage.
         // The few units the commanders name are looked for among all, not all sorted.
@@ -409,6 +701,27 @@ private:
         }
     }
 
+    // A port's size lies between 0 and its largest, and no largest size is above 9 (the size pictures end there).
+    void Ports() {
+        for (const sWezelGrafuMorz& node : game_.seaGraph.Nodes()) {
+            if (node.maxPortSize >= 0 && node.maxPortSize <= kLargestPortSize && node.portSize >= 0 &&
+                node.portSize <= node.maxPortSize)
+                continue;
+            Add(L"sea_nodes.csv", 0, L"Size max, Size current",
+                Format(L"sea node %i (%s) has port size %i of %i, outside 0 to its largest (at most %i)", node.id,
+                       node.name, node.portSize, node.maxPortSize, kLargestPortSize));
+        }
+    }
+
+    // One active country of political strength -1 closes each impulse: without it no impulse would end, and the
+    // reader refuses the game.
+    void ImpulseCloser() {
+        for (const auto& country : game_.countries)
+            if (country->isActive && country->politicalStrength == -1) return;
+        Add(L"countries.csv", 0, L"Polit. Str. (column 12)",
+            L"no country is active and of political strength -1, the placeholder that closes each impulse");
+    }
+
     // Every number a save holds lies in the range its reader takes.
     void StoredRanges() {
         std::vector<sOutOfRange> outside;
@@ -416,6 +729,8 @@ private:
         CheckUnitRanges(game_.units, game_.fleets, outside);
         CheckCommanderRanges(game_.units, outside);
         CheckCityAndConvoyRanges(game_.cities, game_.convoyTable.get(), outside);
+        CheckLossRanges(game_.relations, outside);
+        CheckAiDataRanges(game_.countries, outside);
         for (sOutOfRange& value : outside) Add(value.file, 0, std::move(value.field), std::move(value.text));
     }
 
@@ -435,6 +750,7 @@ private:
     std::wstring folder_;
     std::vector<char> inactive_;  // by country ID
     bool anyInactive_ = false;
+    std::vector<std::pair<int, int>> held_;  // land hexes a country out of the game holds, as the map's walk found them
     std::vector<sContradiction> found_;
 };
 

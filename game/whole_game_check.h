@@ -19,11 +19,13 @@ struct sContradiction {
     std::wstring Where() const;
 };
 
-// Every contradiction of the game, in a fixed order: the holders of land, units and convoys, where units stand,
-// the units aboard ships, the fleets and their ships, the commanders (none marked assigned who leads nobody), the city graph's links, the numbers out of
-// their stored ranges. Each is a rule a reader of the save holds, so that a game without one saves into a folder
-// that loads. The rows are named in `folder` when given (a save being written), else in the game's own folder.
-// Call under the game lock.
+// Every contradiction of the game, in a fixed order: the hexes, the holders of land, units and convoys, the
+// alliances and wars, where units stand, what each unit's row says of it, the countries rows name, IDs given
+// twice, the units aboard ships, the fleets, their ships and orders, the commanders, the city graph's links, the
+// ports' sizes, the country that closes each impulse, the numbers out of their stored ranges, the commanders
+// marked assigned who lead nobody. Each is a rule a reader of the save holds, so that a game without one saves
+// into a folder that loads. The rows are named in `folder` when given (a save being written), else in the
+// game's own folder. Call under the game lock.
 std::vector<sContradiction> FindContradictions(const cGame& game, std::wstring_view folder = {});
 
 // What the rules allow and play reaches, yet a reader of the save may not expect: a convoy from a port its

@@ -207,7 +207,7 @@ TEST(EffectExtremes, TheInvariantCheckKnowsTheReadersRanges) {
         L"country 4: DPs (column 23) is -1000001, outside -1000000 to 1000000",
         L"country 4: WarEconomy(%) (column 49) is inf",
         L"country 4: Alliance entry (column 11) is 101, outside 0 to 100",
-        Format(L"ship %i has %i of %i hit points", repaired.id, repaired.hitPoints, repaired.maxHitPoints),
+        Format(L"(ID=%i) has %i hit points, above its Max HP %i", repaired.id, repaired.hitPoints, repaired.maxHitPoints),
         Format(L"ship %i: HP is 5000, outside 0 to 1000", huge.id),
         Format(L"land unit %i: EventsEffect is 2000000, outside -1000000 to 1000000", unit.id),
         L": Skill is 1000001, outside -1000000 to 1000000",

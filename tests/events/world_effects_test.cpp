@@ -570,6 +570,7 @@ TEST(WorldEffects, HarboursAndCommanders) {
     // Commanders: the largest ID + 1, wherever it stands in the list.
     auto* seventeen = new sCommander;
     seventeen->id = 17;
+    seventeen->country = 1;
     g.units.commanders.insert(g.units.commanders.begin(), seventeen);
     EXPECT_TRUE(w.Run(L"Commander.AddNew", {2, 3, 40}, L"Gen. Fresh"));
     const sCommander* fresh = g.units.commanders.back();

@@ -277,7 +277,7 @@ TEST_F(AiThreadTest, InvariantCheckNamesEachBrokenRule) {
         void (*breakIt)(sCodeGame&);
         const wchar_t* expected;
     } cases[] = {
-        {"hex does not point back", [](sCodeGame& g) { g.AddLand(1, 0, 0, 1); }, L"does not point back"},
+        {"hex does not point back", [](sCodeGame& g) { g.AddLand(1, 0, 0, 1); }, L"which does not hold it"},
         {"unit in two lists",
          [](sCodeGame& g) {
              cJednostkaLadowa* unit = g.AddLand(1, 0, 0, 1);
@@ -290,9 +290,10 @@ TEST_F(AiThreadTest, InvariantCheckNamesEachBrokenRule) {
              g->map->GetHex(0, 0).unit = g.AddLand(1, 0, 0, 4);
              g->map->GetHex(1, 0).unit = g.AddLand(1, 1, 0, 4);
          },
-         L"used twice"},
-        {"land hex without controller", [](sCodeGame& g) { g->map->GetHex(2, 1).controller = 0; }, L"controller 0"},
-        {"land hex with a bad owner", [](sCodeGame& g) { g->map->GetHex(2, 1).owner = 9; }, L"owner 9"},
+         L"land unit ID 4 is given twice"},
+        {"land hex without controller", [](sCodeGame& g) { g->map->GetHex(2, 1).controller = 0; },
+         L"the controller of hex (2, 1) is 0"},
+        {"land hex with a bad owner", [](sCodeGame& g) { g->map->GetHex(2, 1).owner = 9; }, L"the owner of hex (2, 1) is 9"},
         {"fleet without ships",
          [](sCodeGame& g) {
              auto* fleet = new cFleet;

@@ -1,12 +1,14 @@
 // The whole-game check on the small fixture game: clean as loaded, and each contradiction a step of play could
-// leave behind found and placed where a save of it would hold the row.
+// leave behind found and placed where a save of it would hold the row, and refused by the load of that save.
 #include <gtest/gtest.h>
 
 #include <algorithm>
 #include <functional>
+#include <limits>
 #include <string>
 
 #include "countries/country.h"
+#include "countries/relations.h"
 #include "game/game.h"
 #include "game/whole_game_check.h"
 #include "kit/game_lock.h"
@@ -14,6 +16,7 @@
 #include "map/cities.h"
 #include "map/city_graph.h"
 #include "map/hex_map.h"
+#include "map/sea_graph.h"
 #include "scenario_fixture.h"
 #include "units/commander.h"
 #include "units/convoy.h"
@@ -39,6 +42,29 @@ cJednostkaMorska& Ship(cGame& game, int id) {
     throw std::runtime_error("no ship " + std::to_string(id));
 }
 
+cJednostkaLotnicza& Air(cGame& game, int id) {
+    for (cJednostkaLotnicza* unit : game.units.airUnits)
+        if (unit->id == id) return *unit;
+    throw std::runtime_error("no air unit " + std::to_string(id));
+}
+
+// A unit of the land-and-air pool.
+cJednostka& Pooled(cGame& game, int category, int id) {
+    for (cJednostka* unit : game.units.landAirPool)
+        if (unit->GetCategory() == category && unit->id == id) return *unit;
+    throw std::runtime_error("no pooled unit " + std::to_string(id));
+}
+
+sConvoy& Convoy(cGame& game, int owner, int id) {
+    for (sConvoy& convoy : *game.convoyTable->ConvoysOf(owner))
+        if (convoy.id == id) return convoy;
+    throw std::runtime_error("no convoy " + std::to_string(id));
+}
+
+sWezelGrafuMorz& PortAt(cGame& game, int column, int row) {
+    return game.seaGraph.Node(game.seaGraph.FindNodeByMainHex(column, row));
+}
+
 cFleet& FleetOf(cGame& game, int owner) {
     for (cFleet* fleet : game.fleets)
         if (fleet->owner == owner) return *fleet;
@@ -56,11 +82,20 @@ void Put(cGame& game, cUnit& unit, int column, int row) {
     game.map->GetHex(column, row).unit = &unit;
 }
 
+// What the load of a damaged game's save makes of the contradiction.
+enum class eSaved {
+    kRefused,     // the load ends with an error
+    kRowDropped,  // the air units' reader drops the row, and a box says so: the unit is lost
+    kRepaired,    // the writer writes what the pointers say and the reader links it again: an invariant of play
+    kNotSaved,    // the damage is to what a save does not hold (a country's constants are the scenario's)
+};
+
 struct sCase {
     const char* what;
     std::function<void(cGame&)> damage;
     std::string file;      // the file the contradiction is placed in
     std::string fragment;  // what its line says
+    eSaved saved = eSaved::kRefused;
 };
 
 std::string Joined(const std::vector<sContradiction>& found) {
@@ -71,14 +106,17 @@ std::string Joined(const std::vector<sContradiction>& found) {
 
 }  // namespace
 
+// Each case is also saved past the save's gate and loaded again: what the check finds, the load refuses, but for
+// the invariants of play a case names (the save does not hold them, or its reader drops the row with a box).
 TEST(WholeGameCheck, TheFixtureIsCleanAndEachContradictionIsFoundWhereASaveHoldsIt) {
     constexpr int kNeutral = 4;
     const std::vector<sCase> cases = {
         {"a landed unit that keeps its ship's ID",
          [](cGame& g) { Land(g, 1).transporterId = 3; }, "land_units.csv",
-         "is not aboard, yet it names ship 3"},
+         "is not aboard, yet it names ship 3", eSaved::kRepaired},
         {"a unit aboard a ship that carries another",
-         [](cGame& g) { Ship(g, 3).carriedUnit = nullptr; }, "land_units.csv", "which carries another"},
+         [](cGame& g) { Ship(g, 3).carriedUnit = nullptr; }, "land_units.csv", "which carries another",
+         eSaved::kRepaired},
         {"a unit aboard a ship that is gone",
          [](cGame& g) {
              cJednostkaMorska& ship = Ship(g, 3);
@@ -128,7 +166,7 @@ TEST(WholeGameCheck, TheFixtureIsCleanAndEachContradictionIsFoundWhereASaveHolds
              cJednostkaMorska& ship = Ship(g, 2);
              std::erase(ship.fleet->ships, &ship);
          },
-         "naval_units.csv", "is in no fleet of the game"},
+         "naval_units.csv", "is in no fleet of the game", eSaved::kRepaired},
         {"a fleet in an enemy's port",
          [](cGame& g) {
              g.relations.SetWar(1, 2, true);
@@ -139,7 +177,8 @@ TEST(WholeGameCheck, TheFixtureIsCleanAndEachContradictionIsFoundWhereASaveHolds
         {"a commander leading two units",
          [](cGame& g) { Land(g, 2).commander = Land(g, 1).commander; }, "land_units.csv", "already leads 1st Rifles"},
         {"a unit naming a commander who leads nobody",
-         [](cGame& g) { Land(g, 1).commander->unit = nullptr; }, "land_units.csv", "leads no unit, yet unit 1st Rifles"},
+         [](cGame& g) { Land(g, 1).commander->unit = nullptr; }, "land_units.csv", "leads no unit, yet unit 1st Rifles",
+         eSaved::kRepaired},
         {"a commander of another country",
          [](cGame& g) {
              sCommander* general = Land(g, 1).commander;
@@ -165,28 +204,30 @@ TEST(WholeGameCheck, TheFixtureIsCleanAndEachContradictionIsFoundWhereASaveHolds
          [](cGame& g) { g.map->GetHex(Land(g, 2).column, Land(g, 2).row).controller = 0; }, "land_units.csv",
          "held by country 0, which is neither its own nor an ally"},
         {"a cargo ship's troops aboard a landing ship",
-         [](cGame& g) { Ship(g, 3).SetType(kAmphibiousShip); }, "land_units.csv", "which is not a ship of its kind"},
+         [](cGame& g) { Ship(g, 3).SetType(kAmphibiousShip); }, "land_units.csv", "which is not a ship of its kind",
+         eSaved::kRepaired},
         {"troops aboard that name another ship",
-         [](cGame& g) { Ship(g, 3).carriedUnit->transporterId = 6; }, "land_units.csv", "but names ship 6"},
+         [](cGame& g) { Ship(g, 3).carriedUnit->transporterId = 6; }, "land_units.csv", "but names ship 6",
+         eSaved::kRepaired},
         {"troops aboard and on a hex",
          [](cGame& g) {
              cJednostkaLadowa& rifles = *Ship(g, 3).carriedUnit;
              rifles.column = 6;
              rifles.row = 5;
          },
-         "land_units.csv", "is aboard Carrier Mule (ID=3) and on hex (6, 5)"},
+         "land_units.csv", "is aboard Carrier Mule (ID=3) and on hex (6, 5)", eSaved::kRepaired},
         {"a ship carrying a unit that stands ashore",
          [](cGame& g) { Ship(g, 2).carriedUnit = &Land(g, 2); }, "naval_units.csv",
-         "carries Iron Corps (ID=2), which is not aboard it"},
+         "carries Iron Corps (ID=2), which is not aboard it", eSaved::kRepaired},
         {"a ship one fleet lists that names another",
          [](cGame& g) { Ship(g, 2).fleet = &FleetOf(g, 2); }, "naval_units.csv",
          "is listed by fleet Home Fleet (ID=1), yet names another"},
         {"a commander whose unit was freed",
          [](cGame& g) { Land(g, 1).commander->unit = reinterpret_cast<cUnit*>(gFreedUnit); }, "commanders.csv",
-         "leads a unit that is no longer in the game"},
+         "leads a unit that is no longer in the game", eSaved::kRepaired},
         {"a commander whose unit names nobody",
          [](cGame& g) { Land(g, 1).commander = nullptr; }, "commanders.csv",
-         "leads 1st Rifles (ID=1), which names another"},
+         "leads 1st Rifles (ID=1), which names another", eSaved::kRepaired},
         {"a unit of a country out of the game",
          [](cGame& g) { g.countries.ById(3)->isActive = false; }, "countries.csv",
          "the country is not active, yet it owns unit Sky Brigade (ID=4)"},
@@ -201,21 +242,183 @@ TEST(WholeGameCheck, TheFixtureIsCleanAndEachContradictionIsFoundWhereASaveHolds
         {"a sum beyond what a save holds",
          [](cGame& g) { g.countries.ById(1)->amphibiousInvasionMax = 1000007; }, "countries.csv",
          "is 1000007, outside -1000000 to 1000000"},
+        // The map's hexes.
+        {"land nobody holds", [](cGame& g) { g.map->GetHex(0, 7).controller = 0; }, "map.brv",
+         "the controller of hex (0, 7) is 0, which names no country of the game (1 to 5)"},
+        {"land owned by a country the game does not have", [](cGame& g) { g.map->GetHex(0, 7).owner = 9; }, "map.brv",
+         "the owner of hex (0, 7) is 9"},
+        {"land first owned by a country the game does not have",
+         [](cGame& g) { g.map->GetHex(0, 7).originalOwner = 9; }, "map.brv", "the original owner of hex (0, 7) is 9"},
+        {"a hex of a sea node the graph lacks", [](cGame& g) { g.map->GetHex(6, 0).seaNode = 99; }, "map.brv",
+         "hex (6, 0) has sea node 99, but there are 5 sea nodes"},
+        {"a terrain without pictures", [](cGame& g) { g.map->GetHex(0, 7).terrain = 8; }, "map.brv",
+         "hex 0,7 has terrain 8"},
+        {"a weather without tables", [](cGame& g) { g.map->GetHex(0, 7).weather = 3; }, "map.brv",
+         "hex 0,7 has weather 3"},
+        {"a fort above the highest level", [](cGame& g) { g.map->GetHex(0, 7).fortLevel = 10; }, "map.brv",
+         "hex 0,7 has fort level 10"},
+        {"a fort no bombardment of one country's constants touches",
+         [](cGame& g) {
+             g.countries.ById(3)->constants.SetInt(705, 20);  // per cent per fort level
+             g.map->GetHex(0, 7).fortLevel = 5;
+         },
+         "map.brv", "the fort of hex (0, 7) is of level 5, which takes away every per cent of a bombardment",
+         eSaved::kNotSaved},
+        {"a city on water without a holder",
+         [](cGame& g) {
+             sHex& hex = g.map->GetHex(1, 1);  // Northcap
+             hex.terrain = TERRAIN_WATER;
+         },
+         "map.brv", "city Northcap at (1, 1) lies on water, which has no controller"},
+        // The war table.
+        {"a war one side does not fight",
+         [](cGame& g) {
+             g.relations.SetListener(nullptr);  // nobody is sent anywhere: the table alone is wrong
+             g.relations.SetWar(1, 4, true);
+         },
+         "relations.csv",
+         "country 1 is at war with country 4, but not country 4 with country 1"},
+        {"losses that are no number",
+         [](cGame& g) { g.relations.AddLosses(2, 3, std::numeric_limits<float>::quiet_NaN()); }, "losses.csv",
+         "country 2: losses dealt to country 3 is nan, outside 0 to 1e+06"},
+        // What each unit's row says of it.
+        {"a unit of the map in reserve", [](cGame& g) { Land(g, 2).inReserve = true; }, "land_units.csv",
+         "Iron Corps (ID=2) is in reserve, yet stands on hex (2, 2)"},
+        {"an air unit of the map in reserve", [](cGame& g) { Air(g, 1).inReserve = true; }, "air_units.csv",
+         "North Wing (ID=1) is in reserve, yet stands on hex (3, 1)", eSaved::kRowDropped},
+        {"a unit of the pool not in reserve",
+         [](cGame& g) { Pooled(g, kCategoryLand, 9).inReserve = false; }, "land_units.csv",
+         "Reserve Mech (ID=9) waits in the pool, yet is not in reserve"},
+        {"a unit of the pool on a hex",
+         [](cGame& g) {
+             cJednostka& wing = Pooled(g, kCategoryAir, 3);
+             wing.column = 1;
+             wing.row = 6;
+         },
+         "air_units.csv", "Long Range (ID=3) waits in the pool, yet names hex (1, 6)", eSaved::kRowDropped},
+        {"a harbour in the pool",
+         [](cGame& g) {
+             cJednostkaLadowa& harbour = Land(g, 5);
+             g.map->GetHex(harbour.column, harbour.row).unit = nullptr;
+             std::erase(g.units.landUnits, &harbour);
+             harbour.column = harbour.row = -1;
+             harbour.inReserve = true;
+             g.units.landAirPool.push_back(&harbour);
+         },
+         "land_units.csv", "Harbour One (ID=5) is an artificial harbour (type 60), yet it waits in the pool"},
+        {"a land unit of an air type", [](cGame& g) { Land(g, 2).SetType(kFighter); }, "land_units.csv",
+         "Iron Corps (ID=2) is of type 20, which is not a type of this file"},
+        {"a supply source off the map",
+         [](cGame& g) {
+             Land(g, 2).SetSupplySourceCol(40);
+             Land(g, 2).SetSupplySourceRow(2);
+         },
+         "land_units.csv", "Iron Corps (ID=2) names hex (40, 2), which is not on the map"},
+        {"half a target of the computer's", [](cGame& g) { Land(g, 1).computerTargetRow = -1; }, "land_units.csv",
+         "1st Rifles (ID=1) names hex (4, -1), which is not on the map"},
+        {"a ship of a fleet in reserve", [](cGame& g) { Ship(g, 2).inReserve = true; }, "naval_units.csv",
+         "Bulwark (ID=2) lies in a fleet, yet is in reserve"},
+        {"a ship of the pool not in reserve", [](cGame& g) { g.units.navalPool.front()->inReserve = false; },
+         "naval_units.csv", "Spare Cruiser (ID=7) waits in the pool, yet is not in reserve"},
+        {"a ship above its hit points", [](cGame& g) { Ship(g, 2).hitPoints = 11; }, "naval_units.csv",
+         "Bulwark (ID=2) has 11 hit points, above its Max HP 10"},
+        {"a ship of a fleet without hit points", [](cGame& g) { Ship(g, 2).hitPoints = 0; }, "naval_units.csv",
+         "Bulwark (ID=2) has 0 hit points: it would have been sunk"},
+        // The countries rows name.
+        {"a unit of no country", [](cGame& g) { Air(g, 2).owner = 6; }, "air_units.csv",
+         "East Strike (ID=2) belongs to country 6, which names no country"},
+        {"a commander of no country", [](cGame& g) { g.units.commanders.back()->country = 0; }, "commanders.csv",
+         "commander Maj. Quill (ID=5) serves country 0, which names no country"},
+        {"a fleet of no country",
+         [](cGame& g) {
+             cFleet& raiders = FleetOf(g, 2);
+             raiders.owner = 7;
+             for (cJednostkaMorska* ship : raiders.ships) ship->owner = 7;
+             for (cJednostkaLadowa* unit : g.units.landUnitsOnAmphibious) unit->owner = 7;
+         },
+         "fleets.csv", "fleet Raiders (ID=2) belongs to country 7, which names no country"},
+        {"a convoy of no country", [](cGame& g) { Convoy(g, 2, 2).owner = -3; }, "convoys.csv",
+         "convoy 2 belongs to country -3, which names no country"},
+        // IDs given twice.
+        {"a land unit's ID given twice", [](cGame& g) { Land(g, 3).id = 9; }, "land_units.csv",
+         "land unit ID 9 is given twice"},
+        {"a ship's ID given twice", [](cGame& g) { Ship(g, 5).id = 7; }, "naval_units.csv", "ship ID 7 is given twice"},
+        {"a fleet's ID given twice", [](cGame& g) { FleetOf(g, 2).id = 1; }, "fleets.csv", "fleet ID 1 is given twice"},
+        {"a commander's ID given twice", [](cGame& g) { g.units.commanders.back()->id = 4; }, "commanders.csv",
+         "commander ID 4 is given twice"},
+        {"a convoy's ID given twice", [](cGame& g) { Convoy(g, 2, 2).id = 1; }, "convoys.csv",
+         "convoy ID 1 is given twice"},
+        // Fleets and their orders.
+        {"a fleet whose ships all left the map",
+         [](cGame& g) {
+             for (cJednostkaMorska* ship : FleetOf(g, 2).ships) {
+                 std::erase(g.units.navalUnits, ship);
+                 g.units.navalPool.push_back(ship);  // still deleted with the game
+                 ship->inReserve = true;
+             }
+         },
+         "fleets.csv", "fleet Raiders (ID=2) has no ship"},
+        {"a fleet sailing for a node the graph lacks", [](cGame& g) { FleetOf(g, 2).aiDestinationNode = 0; },
+         "fleets.csv", "fleet Raiders (ID=2) sails for sea node 0, which does not exist"},
+        {"a fleet invading off the map", [](cGame& g) { FleetOf(g, 2).aiInvasionColumn = 12; }, "fleets.csv",
+         "fleet Raiders (ID=2) names hex (12, 2), which is not on the map"},
+        // Ports, the impulse's closer, the computer's settings and the cities' supply.
+        {"a port above its largest size", [](cGame& g) { PortAt(g, 8, 1).portSize = 3; }, "sea_nodes.csv",
+         "has port size 3 of 2, outside 0 to its largest (at most 9)"},
+        {"no country to close the impulse", [](cGame& g) { g.countries.ById(5)->politicalStrength = 0; },
+         "countries.csv", "no country is active and of political strength -1"},
+        {"a computer's setting beyond what a save holds",
+         [](cGame& g) { g.countries.ById(1)->aiData.currentTargets.push_back({4, 4, 1000001}); }, "ai_data.csv",
+         "country 1: CurrentTargets value 9 is 1000001, outside -1000000 to 1000000"},
+        {"a computer's real beyond what a save holds",
+         [](cGame& g) { g.countries.ById(2)->aiData.newUnitPurchaseData[1].ratio = 2.0e6f; }, "ai_data.csv",
+         "country 2: NewUnitPurchaseData value 4 is 2e+06"},
+        {"an obligatory landing at a city without a port",
+         [](cGame& g) {
+             g.countries.ById(1)->aiData.obligatorySeaInvasionTargets.push_back(g.map->GetHex(9, 3).city);
+         },
+         "ai_data.csv", "the city Steelburg at (9, 3) is not a port, and this list names ports only"},
+        {"a city's supply beyond what a save holds",
+         [](cGame& g) {
+             std::vector<int>& supply = g.cities.front()->supplyTable;
+             supply.resize(kFixtureCountries);
+             supply[2] = -1000001;
+         },
+         "cities_supply_info.csv", "city Northcap: country 3 is -1000001, outside -1000000 to 1000000"},
     };
     for (const sCase& c : cases) {
         SCOPED_TRACE(c.what);
         FixtureFolder fixture;
-        cLoadedGame game;
-        game.Load(kFixtureScenario, false);
-        GameLockGuard lock(__FILE__, __LINE__);
-        ASSERT_EQ(Joined(FindContradictions(*game)), "") << "the fixture as loaded";
-        c.damage(*game);
-        const std::vector<sContradiction> found = FindContradictions(*game);
-        ASSERT_FALSE(found.empty());
-        const bool named = std::any_of(found.begin(), found.end(), [&](const sContradiction& f) {
-            const std::string where = EncodeUtf8(f.Where());
-            return where.find(c.file) != std::string::npos && where.find(c.fragment) != std::string::npos;
+        {
+            cLoadedGame game;
+            game.Load(kFixtureScenario, false);
+            GameLockGuard lock(__FILE__, __LINE__);
+            ASSERT_EQ(Joined(FindContradictions(*game)), "") << "the fixture as loaded";
+            c.damage(*game);
+            const std::vector<sContradiction> found = FindContradictions(*game);
+            ASSERT_FALSE(found.empty());
+            const bool named = std::any_of(found.begin(), found.end(), [&](const sContradiction& f) {
+                const std::string where = EncodeUtf8(f.Where());
+                return where.find(c.file) != std::string::npos && where.find(c.fragment) != std::string::npos;
+            });
+            EXPECT_TRUE(named) << Joined(found);
+            // Written past the save's own gate, which would refuse it.
+            ASSERT_TRUE(game.Save(L"data\\save\\Damaged"));
+        }
+        std::vector<std::wstring> boxes;
+        const std::wstring refusal = FatalLineOf([&] {
+            cLoadedGame saved;
+            saved.Load(MakeFolderPattern(eGameFolder::kSaves, L"Damaged"), true);
+            boxes = saved.MessageBoxes();
         });
-        EXPECT_TRUE(named) << Joined(found);
+        switch (c.saved) {
+            case eSaved::kRefused: EXPECT_NE(refusal, L"") << "the save loads"; break;
+            case eSaved::kRowDropped:
+                EXPECT_EQ(refusal, L"");
+                EXPECT_EQ(boxes.size(), 1u) << "the box that tells of the dropped row";
+                break;
+            case eSaved::kRepaired:
+            case eSaved::kNotSaved: EXPECT_EQ(refusal, L""); break;
+        }
     }
 }
