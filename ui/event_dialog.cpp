@@ -78,8 +78,11 @@ cDialogEventu::cDialogEventu(const sEventChoiceRequest& request, std::function<v
         text->SetTextElement(1);
         text->textFormat = DT_CENTER | DT_VCENTER;
     }
-    if (CDXUTMemo* memo = CreateLayoutMemo(kDescriptionId, request_.description.c_str()))
+    if (CDXUTMemo* memo = CreateLayoutMemo(kDescriptionId, request_.description.c_str())) {
         memo->SetLocation(description.x, top_ + description.y);
+        // Without a picture the description takes the picture's side too: no half of the dialog stays empty.
+        if (!picture_) memo->SetSize(pictureArea.x + pictureArea.width - description.x, description.height);
+    }
     if (picture_)
         if (CDXUTImage* image = CreateLayoutImage(kPictureId, gTextureSlots[kPictureSlot].texture, kPictureSource, nullptr)) {
             image->SetLocation(picture.x, top_ + picture.y);
