@@ -18,7 +18,6 @@ cHint::ControlHintReader& HintReader() {
     return reader;
 }
 
-constexpr int kWrapWidth = 200;
 // The box's 10-pixel cells of the skin.
 constexpr int kCell = 10;
 constexpr int kSkinX = 190;
@@ -103,6 +102,13 @@ void cHint::ForgetRightPress() {
     rightDragX = rightDragY = 0;
 }
 
+sRect cHint::TextRect(int x, int y) const {
+    // As wide as the text was measured: it breaks into the same lines and stays inside the box's margins.
+    return {x + kMargin, y + kMargin, x + kMargin + kWrapWidth, y + boxHeight - kMargin};
+}
+
+sTextLayout cHint::TextLayout(int x, int y) const { return LayoutText(MainFont(), text, -1, TextRect(x, y), kTextFormat); }
+
 void cHint::SetText(const wchar_t* newText) {
     if (!newText || !*newText) {
         hoverTime = 0;
@@ -112,8 +118,8 @@ void cHint::SetText(const wchar_t* newText) {
     }
     text = newText;
     sRect measured = MeasureText(MainFont(), text, -1, {0, 0, kWrapWidth, 0}, DT_WORDBREAK | DT_CALCRECT);
-    boxWidth = measured.Width() + 10;
-    boxHeight = measured.Height() + 10;
+    boxWidth = measured.Width() + 2 * kMargin;
+    boxHeight = measured.Height() + 2 * kMargin;
 }
 
 void cHint::SetSource(cHoverable* newSource) {
@@ -154,8 +160,7 @@ void cHint::Draw(int x, int y) {
     gSprite->Begin(cSprite::kAlphaBlend);
     if (!text.empty()) {
         DrawNineSlice(kSkinX, kSkinY, kCell, {x, y, boxWidth, boxHeight});
-        DrawText(MainFont(), text, -1, {x + 5, y, x + 5 + boxWidth, y + boxHeight}, DT_WORDBREAK | DT_VCENTER,
-                 kOpaqueWhite, gSprite);
+        DrawText(MainFont(), text, -1, TextRect(x, y), kTextFormat, kOpaqueWhite, gSprite);
     } else if (source) {
         source->DrawHover(static_cast<float>(x), static_cast<float>(y));
     }

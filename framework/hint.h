@@ -6,6 +6,9 @@
 #include <string>
 
 #include "framework/hoverable.h"
+#include "platform/geometry.h"
+#include "platform/text.h"
+#include "platform/win_defs.h"
 
 class CDXUTControl;
 
@@ -21,9 +24,15 @@ public:
     // button's: it reads the left one's release itself, and the map keeps its own track of left presses.
     void ForgetPresses();
     void ForgetRightPress();
-    // A text keeps the hover time and is measured with the main font in 200 pixels, word-wrapped; the box is
-    // 10 pixels larger each way. Null or empty hides the hint and restarts the delay.
+    // A text keeps the hover time and is measured with the main font in kWrapWidth pixels, word-wrapped; the
+    // box is kMargin larger on each side. Null or empty hides the hint and restarts the delay.
     void SetText(const wchar_t* text);
+    static constexpr int kWrapWidth = 200;
+    static constexpr int kMargin = 5;
+    static constexpr uint32_t kTextFormat = DT_WORDBREAK | DT_VCENTER;
+    // Where the text is laid out in a box drawn at (x, y), and its lines as the drawing places them.
+    sRect TextRect(int x, int y) const;
+    sTextLayout TextLayout(int x, int y) const;
     // An object that sizes and draws its own box; null only forgets it.
     void SetSource(cHoverable* source);
     // The control under the mouse (from the GUI toolkit): its hint text is shown. The same control again

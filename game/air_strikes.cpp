@@ -289,12 +289,15 @@ void StrategicBombardment(cGame& game, cCity& city, sCombatResult& result, cUnit
     result.defenderCountry = defenderId;
     result.attackerCountry = attacker.owner;
 
+    // Both sides read what the city lost and what became of the bomber.
+    const std::wstring bomber = killed ? FormatKey("combatresult_destroyed", attacker.GetName())
+                                       : FormatKey("report_strategic_bomber_losses", attacker.GetName(), loss);
     game.AddReport({kReportStrategicDefence, 0, 0, 0, 0, defenderId, 1,
-                    Format(L"Strategic bombardment\n\nCity %s (%d, %d) was attacked by %s (%s) and lost %d PP", city.GetName(),
-                           hex.column, hex.row, attacker.GetName(), NameOf(own), damage)});
+                    FormatKey("report_strategic_bombardment_defence", city.GetName(), hex.column, hex.row,
+                              attacker.GetName(), NameOf(own), damage) + bomber});
     game.AddReport({kReportStrategicAttack, 0, 0, 0, 0, attacker.owner, 1,
-                    Format(L"Strategic bombardment\n\nAttacked city %s (%d, %d) controlled by %s with %s. City lost %d PP",
-                           city.GetName(), hex.column, hex.row, NameOf(defender), attacker.GetName(), damage)});
+                    FormatKey("report_strategic_bombardment_attack", city.GetName(), hex.column, hex.row,
+                              NameOf(defender), attacker.GetName(), damage) + bomber});
 }
 
 // --- Ports and sea zones ---
@@ -354,7 +357,7 @@ void BombardPortOrSeaZone(cGame& game, sWezelGrafuMorz& node, sCombatResult& res
             result.defenderDetails += L"\n";
             ship->Attack(&result, &attacker, nullptr);
             if (ship->hitPoints >= 1) continue;
-            result.defenderDetails += Format(L"\n%s destroyed!\n", ship->GetName());
+            result.defenderDetails += L"\n" + FormatKey("combatresult_destroyed", ship->GetName());
             game.AddReport({kReportShipsLost, 0, 0, 0, 0, ship->owner, 1,
                             Format(L"%s\n%s;%s;%s\n%s", ship->GetName(), ship->fleet ? ship->fleet->GetName() : std::wstring(),
                                    NameOf(current), node.name, port ? L"Port bombardment" : L"Sea bombardment")});
@@ -365,8 +368,9 @@ void BombardPortOrSeaZone(cGame& game, sWezelGrafuMorz& node, sCombatResult& res
     result.defenderDetails += L"\n";
     result.defenderText += FormatKey("report_looses_sea_zone_port_bombardment", static_cast<int>(hits.size())) + L"\n";
 
-    const std::wstring report =
-        Format(L"%s (%s) attacked %s\n\n", attacker.GetName(), NameOf(own), node.name) + result.defenderDetails;
+    // The ships' fate, then what their fire cost the attacker.
+    const std::wstring report = FormatKey("report_sea_bombardment_opening", attacker.GetName(), NameOf(own), node.name) +
+                                result.defenderDetails + result.attackerDetails;
     game.AddReport({kReportSeaBombardment, 0, 0, 0, 0, attacker.owner, 1, report});
     for (int id : owners) game.AddReport({kReportSeaBombardment, 0, 0, 0, 0, id, 1, report});
 }

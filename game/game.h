@@ -289,6 +289,9 @@ public:
     void ExecutePlayerAction(bool left, bool right, bool middle, bool side1, bool side2, int wheelDelta, int x, int y);
     // The order of a left click on the hex in the player's turn, by the command mode.
     void ClickHex(int column, int row);
+    // Whether a left click on the map is being answered now: what it opens over a dialog waiting hidden for
+    // its pick belongs to the pick's answer (a combat result, a box), and calls nothing off.
+    bool AnsweringMapClick() const { return answeringClick_; }
     // The game's keyboard and mouse callbacks: the visible top dialog first, else the map (the mouse is
     // tracked for the hint either way).
     void OnGameKeyboard(unsigned key, bool down, bool alt);
@@ -485,6 +488,7 @@ private:
     // gives the map a click.
     bool leftSeen_ = false;
     bool leftPressOnMap_ = false;
+    bool answeringClick_ = false;
 };
 
 // The one game as the rules see it; null while none exists.

@@ -118,6 +118,8 @@ void cGame::OnKeyboard(unsigned key, bool down, bool) {
     switch (key) {
         case kKeyTab: SelectNextUnitWithActionPoints(); break;
         case kKeyEscape:
+            // Escape first calls off a pick a dialog waits for hidden on the map; the pause menu comes after.
+            if (host_->CallOffMapPick()) break;
             if (GetState() == kGamePlayerTurn || GetState() == kGamePlayerUnitMoving) {
                 EnterMenuState();
                 host_->OpenPauseMenu();

@@ -148,6 +148,9 @@ public:
     virtual bool TopDialogTakesMouse(bool, bool, bool, bool, bool, int, int, int) { return false; }
     // Whether a dialog is shown over the map (a hidden one, waiting for a map click, is not).
     virtual bool DialogShown() { return false; }
+    // A dialog waiting hidden for its pick on the map has it called off (Escape, a right click): the mode and
+    // the marks go, the dialog comes back with its selection and a box says so. False when no pick waits.
+    virtual bool CallOffMapPick() { return false; }
     // --- Scripted events ---
     // The worker asks the player of the event's country to choose: the dialog is built on the main thread and
     // the call returns the option pressed (1..n) or kEventChoiceSavedAndExit once it has closed. Never called
@@ -163,10 +166,10 @@ public:
 // Records every call as one line, for tests: "progress 5", "panels", "render panels", "next screen",
 // "game screen", "menu input", "game input", "computer turn", "human turn", "message box: <caption> |
 // <text>", "text dialog: <caption> | <text>", "attack odds", "resume hidden dialog", "info panel", "hex panel",
-// "unit panel", "info message: <text>", "close dialogs", "minimap date", "new turn notice <ID>", "restore
-// panels", "diplomacy panel", "fleets dialog <node>", "dialog <id>", "panel <id>", "pause menu", "press <id>",
-// "convoy results <ID>", "centre <column>,<row>", "sleep <key> <ms>", "move <unit ID> <column>,<row> ->
-// <column>,<row>" (from, to), "combat result <attacker country> <defender country> <ms>", "event choice <ID>"
+// "unit panel", "info message: <text>", "close dialogs", "call off pick" (a hidden dialog's), "minimap date",
+// "new turn notice <ID>", "restore panels", "diplomacy panel", "fleets dialog <node>", "dialog <id>", "panel
+// <id>", "pause menu", "press <id>", "convoy results <ID>", "centre <column>,<row>", "sleep <key> <ms>", "move
+// <unit ID> <column>,<row> -> <column>,<row>" (from, to), "combat result <attacker country> <defender country> <ms>", "event choice <ID>"
 // (answered from `eventAnswers` in turn, then by the computer's choice), "event dialog <ID>", "sea battle
 // <zone>" (then fought automatically). It plays a computer move at once, step by step, under the game lock, and never sleeps.
 class cRecordingHost : public cGameHost {
@@ -212,6 +215,12 @@ public:
     bool TopDialogTakesKey(unsigned, bool, bool) override { return DialogShown(); }
     bool TopDialogTakesMouse(bool, bool, bool, bool, bool, int, int, int) override { return DialogShown(); }
     bool DialogShown() override { return dialogOpen && !dialogHidden; }
+    bool CallOffMapPick() override {
+        if (!dialogOpen || !dialogHidden) return false;
+        calls.push_back(L"call off pick");
+        dialogHidden = false;
+        return true;
+    }
     int ChooseEventOption(const sEventChoiceRequest& request) override;
     void OpenEventDialog(const sEventChoiceRequest& request, std::function<void(int)> chosen) override;
 

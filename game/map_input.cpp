@@ -498,18 +498,6 @@ eClickEnd DialogOrders(sHexClick& c) { return RunModeTable(kDialogOrders, c); }
 // failed): the pick ends here, said and with its dialog back, before a plan or a unit could take the click.
 eClickEnd UnansweredPick(sHexClick& c) { return c.pickWaiting ? RefuseUnmarkedHex(c) : eClickEnd::kNext; }
 
-// The modes in which a dialog hides to wait for a hex: the units manager's deploy, and the fleets and convoys
-// dialogs' orders (a carrier's recon and strike among them).
-bool IsDialogPickMode(int mode) {
-    switch (mode) {
-        case kModeDeployLand: case kModeDeployAir: case kModeDeployNaval: case kModeAirBombardment: case kModeRecon:
-        case kModeMoveFleets: case kModeConvoyDeparture: case kModeConvoyDestination: case kModeUnloadOrInvade:
-        case kModeShoreBombardment:
-            return true;
-        default: return false;
-    }
-}
-
 struct sClickStep {
     const char* name;
     ClickHandler run;
@@ -528,8 +516,25 @@ const sClickStep kClickSteps[] = {
 
 }  // namespace
 
+bool IsDialogPickMode(int mode) {
+    switch (mode) {
+        case kModeDeployLand: case kModeDeployAir: case kModeDeployNaval: case kModeAirBombardment: case kModeRecon:
+        case kModeMoveFleets: case kModeConvoyDeparture: case kModeConvoyDestination: case kModeUnloadOrInvade:
+        case kModeShoreBombardment:
+            return true;
+        default: return false;
+    }
+}
+
 void cGame::ClickHex(int column, int row) {
     cPlayerController& pc = controller;
+    // Nested clicks do not happen; the flag is put back whichever way the click ends.
+    struct sAnswering {
+        bool& flag;
+        bool before;
+        ~sAnswering() { flag = before; }
+    } answering{answeringClick_, answeringClick_};
+    answeringClick_ = true;
     sHex& hex = map->GetHex(column, row);
     sHex* previousHex = pc.selectedHex;
     // Read before the selection: a dialog that selecting a hex opens waits for no pick.

@@ -46,6 +46,10 @@ enum eMapKey : unsigned {
     kKeyF12 = 123,
 };
 
+// The modes in which a dialog hides to wait for a hex (`eCommandMode`): the units manager's deploy, and the
+// fleets and convoys dialogs' orders (a carrier's recon and strike among them).
+bool IsDialogPickMode(int mode);
+
 // Lets go of an arrow key or Ctrl in the held state above; other keys are not held.
 void ReleaseHeldKey(unsigned key);
 // Lets go of every held key: for when the keyboard passes to another screen, which takes the releases.

@@ -172,12 +172,14 @@ HRESULT CDXUTListBox::AddRow(const wchar_t* text, intptr_t data) {
     } catch (const std::bad_alloc&) {
         return E_OUTOFMEMORY;
     }
+    rowsSorted_ = false;
     scrollBar_.SetTrackRange(0, GetSize());
     return S_OK;
 }
 
 void CDXUTListBox::Clear() {
     rows_.clear();
+    rowsSorted_ = false;
     scrollBar_.SetTrackRange(0, 1);
     selected_ = -1;
     anchor_ = 0;
@@ -251,14 +253,14 @@ void CDXUTListBox::SortListColumn(int column) {
         scrollBar_.ShowItem(selected_);
     }
     lastSorted_ = column;
-    everSorted_ = true;
+    rowsSorted_ = true;
 }
 
 void CDXUTListBox::ToggleSortColumn(int column) {
     if (column < 0 || column >= static_cast<int>(columns_.size())) return;
     sListColumn& col = columns_[column];
-    // A column not sorted before starts ascending; each further click reverses it.
-    if (column != lastSorted_ || !everSorted_)
+    // A column the rows do not stand sorted by starts ascending; each further click reverses it.
+    if (column != lastSorted_ || !rowsSorted_)
         col.descending = false;
     else
         col.descending = !col.descending;
@@ -503,7 +505,7 @@ void CDXUTListBox::Draw(float elapsed) {
             }
             // The separator at the column's right edge; the sorted column's shows its direction.
             int base = 9;
-            if (i == lastSorted_ && column.sortType != LIST_SORT_NONE) base = column.descending ? 15 : 12;
+            if (rowsSorted_ && i == lastSorted_ && column.sortType != LIST_SORT_NONE) base = column.descending ? 15 : 12;
             int edge = cell.right;
             sRect pieces[3] = {{edge - 12, header_.top, edge + 13, header_.bottom},
                                {edge - 12, header_.bottom, edge + 13, std::max(header_.bottom, textArea_.bottom - 25)},

@@ -92,6 +92,7 @@ public:
     int GetHoveredRow() const { return hoveredRow_; }
     int GetHoveredColumn() const { return hoveredColumn_; }
     int GetLastSortedColumn() const { return lastSorted_; }
+    bool RowsSorted() const { return rowsSorted_; }
     int GetRowHeight() const { return rowHeight_; }
     const std::vector<sListColumn>& Columns() const { return columns_; }
     CDXUTScrollBar& ScrollBar() { return scrollBar_; }
@@ -124,7 +125,9 @@ private:
     int anchor_ = 0;
     bool mouseSelecting_ = false;
     int lastSorted_ = 0;
-    bool everSorted_ = false;
+    // The rows stand in the last sorted column's order (a row added or a refill undoes it): only then does
+    // the header show that column's arrow.
+    bool rowsSorted_ = false;
     std::vector<sListColumn> columns_;
     std::vector<std::unique_ptr<sListRow>> rows_;
 };

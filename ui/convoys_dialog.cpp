@@ -45,7 +45,7 @@ std::vector<sConvoy>* ConvoysOf(int countryId) {
 // --- The convoys dialog ---
 
 cDialogKonwojow::cDialogKonwojow()
-    : cDialog(kLayoutId, Entry(kLayoutId).x, Entry(kLayoutId).y, Entry(kLayoutId).width, Entry(kLayoutId).height) {
+    : cMapPickDialog(kLayoutId, Entry(kLayoutId).x, Entry(kLayoutId).y, Entry(kLayoutId).width, Entry(kLayoutId).height) {
     cGame* game = CurrentGame();
     const cCountry* country = game ? game->controller.GetCurrentCountry() : nullptr;
     countryId_ = country ? country->id : 0;
@@ -78,15 +78,6 @@ cDialogKonwojow::cDialogKonwojow()
     CreateLayoutButton(kExit, Text("convoys_exit"), Text("convoys_exit_hint"));
     FillConvoyList(-1);
     UpdateButtons();
-}
-
-void cDialogKonwojow::Destroy() {
-    cGame* game = CurrentGame();
-    if (game && (game->controller.mode == kModeConvoyDeparture || game->controller.mode == kModeConvoyDestination)) {
-        game->controller.mode = kModeNone;
-        if (game->map) game->map->ClearHighlights(0xC000, true);
-    }
-    cDialog::Destroy();
 }
 
 CDXUTListBox* cDialogKonwojow::List() { return static_cast<CDXUTListBox*>(FindControl(kList, DXUT_CONTROL_LISTBOX)); }
@@ -207,10 +198,6 @@ void cDialogKonwojow::ShowAgain() {
     UpdateButtons();
 }
 
-void cDialogKonwojow::OnResume() {
-    if (!GetVisible()) ShowAgain();
-}
-
 void cDialogKonwojow::OnGuiEvent(unsigned event, int controlId, CDXUTControl* control) {
     cGame* game = CurrentGame();
     std::vector<sConvoy>* convoys = ConvoysOf(countryId_);
@@ -227,7 +214,7 @@ void cDialogKonwojow::OnGuiEvent(unsigned event, int controlId, CDXUTControl* co
         case kNew:
             if (!game || !game->convoyTable) return;
             departure_ = destination_ = 0;
-            SetVisible(false);
+            StartPick();
             game->convoyTable->MarkFriendlyPorts(countryId_);
             game->controller.mode = kModeConvoyDeparture;
             return;

@@ -2,12 +2,12 @@
 // convoy results dialog (what became of one country's convoys at the end of the impulse).
 #pragma once
 
-#include "ui/dialog.h"
+#include "ui/map_pick_dialog.h"
 
 class CDXUTListBox;
 struct sConvoy;
 
-class cDialogKonwojow : public cDialog {
+class cDialogKonwojow : public cMapPickDialog {
 public:
     enum : int {
         kLayoutId = 940,
@@ -28,8 +28,6 @@ public:
     };
 
     cDialogKonwojow();
-    // Closed while the route is being picked on the map: the map leaves the route's mode and marks.
-    void Destroy() override;
     void OnGuiEvent(unsigned event, int controlId, CDXUTControl* control) override;
 
     // Refills the list. With -1 no row is selected and the number of rows is returned; otherwise the row
@@ -42,8 +40,6 @@ public:
     void CreateConvoyFromRoute(int destinationNode);
     // Shown again after the route's last click, with the list refilled.
     void ShowAgain();
-    // However the route's pick ends (a refusal, a right click), the dialog hidden for it comes back.
-    void OnResume() override;
 
     int CountryId() const override { return countryId_; }
     int Departure() const { return departure_; }
@@ -51,6 +47,11 @@ public:
     // The selected convoy's ID and row; 0 and -1 for none.
     int SelectedId() const { return selectedId_; }
     int SelectedIndex() const { return selectedIndex_; }
+
+protected:
+    // However the route's pick ends (its last click, a refusal), the dialog comes back with its selection.
+    void Resumed() override { ShowAgain(); }
+    const char* CalledOffKey() const override { return "convoys_route_called_off"; }
 
 private:
     CDXUTListBox* List();

@@ -122,4 +122,5 @@ void cDialog::OnGuiEvent(unsigned, int, CDXUTControl*) {}
 void cDialog::OnKeyboard(unsigned, bool, bool) {}
 void cDialog::OnMouse(bool, bool, bool, bool, bool, int, int, int) {}
 void cDialog::OnResume() {}
+void cDialog::OnCovered() {}
 void cDialog::OnTimer(float) {}

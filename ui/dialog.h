@@ -41,6 +41,8 @@ public:
     virtual void OnMouse(bool left, bool right, bool middle, bool side1, bool side2, int wheelDelta, int x, int y);
     // The dialog is on top of the stack again.
     virtual void OnResume();
+    // Another dialog is about to be opened over this one, the top (main thread).
+    virtual void OnCovered();
     // Each frame while the countdown runs.
     virtual void OnTimer(float elapsed);
     // The country whose decision or news the dialog is: the information bar shows it while the dialog is the

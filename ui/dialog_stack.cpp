@@ -90,6 +90,9 @@ void OpenDialog(cDialog* dialog, int position) {
         ResetGuiStateOnMainThread(false);
         return;
     }
+    // The top dialog hears first of one coming over it (a pick it waits for hidden is called off then, and
+    // may open its own box before this one). The worker's dialogs come while the player has no pick.
+    if (position >= 0 && gTopDialog && gTopDialog != sPlaceholder && IsMainThread()) gTopDialog->OnCovered();
     int size = static_cast<int>(gOpenDialogs.size());
     int index = size + std::clamp(position, -size, 0);
     gOpenDialogs.insert(gOpenDialogs.begin() + index, dialog);

@@ -31,8 +31,9 @@ extern cDialog* gTopDialog;
 // The id of the input-taking stand-in over a negative-id dialog.
 constexpr int kPlaceholderDialogId = 675;
 
-// Puts the dialog at size + position (0: on top, -1: beneath the top dialog, clamped to the bottom).
-// A null dialog only resets the mouse state. Either thread; the mouse state is reset on the main thread.
+// Puts the dialog at size + position (0: on top, -1: beneath the top dialog, clamped to the bottom); on the
+// main thread the top dialog's OnCovered comes first when it goes on top. A null dialog only resets the mouse
+// state. Either thread; the mouse state is reset on the main thread.
 void OpenDialog(cDialog* dialog, int position);
 // Closes `count` dialogs from the top (-1: all), destroying each; the new top dialog gets OnResume.
 // Main thread only.

@@ -110,12 +110,20 @@ void ReloadUnitsSkin(const std::wstring& name) {
 
 // ---- Value texts ------------------------------------------------------------------------------------------
 
+std::wstring cDialogUstawien::SecondsText(double seconds) {
+    // As many decimals as the value needs, up to the millisecond: 50 ms reads 0.05 s, not a rounded 0.1 s.
+    const double milliseconds = std::round(seconds * 1000.0);
+    if (std::fmod(milliseconds, 100.0) == 0.0) return TextFormat("pref_delay_%.1f", seconds);
+    if (std::fmod(milliseconds, 10.0) == 0.0) return TextFormat("pref_delay_%.2f", seconds);
+    return TextFormat("pref_delay_%.3f", seconds);
+}
+
 std::wstring cDialogUstawien::DelayText(size_t row, float milliseconds) {
-    if (milliseconds > 0) return TextFormat("pref_delay_%.1f", milliseconds / 1000.0);
+    if (milliseconds > 0) return SecondsText(milliseconds / 1000.0);
     if (milliseconds < 0) return Text("pref_delay_wait_for_click");
     if (row == 0) return Text("pref_delay_immediately");
     if (MayWaitForClick(row)) return Text("pref_delay_dont_show");
-    return TextFormat("pref_delay_%.1f", 0.0);
+    return SecondsText(0.0);
 }
 
 std::wstring cDialogUstawien::VisibilityText(int range) {
@@ -127,9 +135,7 @@ std::wstring cDialogUstawien::VolumeText(float volume) {
     return Format(L"%.0f%%", static_cast<double>(volume * 100.0f));
 }
 
-std::wstring cDialogUstawien::SeaBattleTimeoutText(int seconds) {
-    return Format(L"%.1f sec", static_cast<double>(seconds));
-}
+std::wstring cDialogUstawien::SeaBattleTimeoutText(int seconds) { return SecondsText(static_cast<double>(seconds)); }
 
 int cDialogUstawien::VolumePercentOf(int position) {
     const float volume = static_cast<float>(position) / 20.0f;

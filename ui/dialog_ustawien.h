@@ -66,6 +66,8 @@ public:
     static std::wstring VisibilityText(int range);
     static std::wstring VolumeText(float volume);
     static std::wstring SeaBattleTimeoutText(int seconds);
+    // Seconds as the delays' rows show them, with the decimals the value needs (up to three).
+    static std::wstring SecondsText(double seconds);
     // The stored per cent of a volume slider's position (single-precision, rounded up).
     static int VolumePercentOf(int position);
     // The skin names of the folders data\gfx\<prefix><name>, in name order.

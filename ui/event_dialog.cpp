@@ -78,8 +78,12 @@ cDialogEventu::cDialogEventu(const sEventChoiceRequest& request, std::function<v
         text->SetTextElement(1);
         text->textFormat = DT_CENTER | DT_VCENTER;
     }
-    if (CDXUTMemo* memo = CreateLayoutMemo(kDescriptionId, request_.description.c_str()))
+    if (CDXUTMemo* memo = CreateLayoutMemo(kDescriptionId, request_.description.c_str())) {
         memo->SetLocation(description.x, top_ + description.y);
+        // Without a picture the description takes the picture's side too, as far as the buttons reach: no half
+        // of the dialog stays empty.
+        if (!picture_) memo->SetSize(button.x + button.width - description.x, description.height);
+    }
     if (picture_)
         if (CDXUTImage* image = CreateLayoutImage(kPictureId, gTextureSlots[kPictureSlot].texture, kPictureSource, nullptr)) {
             image->SetLocation(picture.x, top_ + picture.y);

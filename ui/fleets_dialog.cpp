@@ -79,7 +79,7 @@ bool IsOneOf(const cJednostkaMorska* ship, std::initializer_list<int> types) {
 }  // namespace
 
 cDialogFlot::cDialogFlot(int seaNode)
-    : cDialog(kLayoutId, GuiLayout::Get(kLayoutId).x, GuiLayout::Get(kLayoutId).y, GuiLayout::Get(kLayoutId).width,
+    : cMapPickDialog(kLayoutId, GuiLayout::Get(kLayoutId).x, GuiLayout::Get(kLayoutId).y, GuiLayout::Get(kLayoutId).width,
               GuiLayout::Get(kLayoutId).height),
       node_(seaNode) {
     cGame* game = Game();
@@ -434,7 +434,7 @@ void cDialogFlot::OnGuiEvent(unsigned, int controlId, CDXUTControl* control) {
             std::vector<int> common = CommonDestinations();
             if (common.empty()) return;
             fleets_.front()->reachableNodes = common;
-            SetVisible(false);
+            StartPick();
             fleets_.front()->MarkReachableNodes();
             game->controller.mode = kModeMoveFleets;
             return;
@@ -480,7 +480,7 @@ void cDialogFlot::OnGuiEvent(unsigned, int controlId, CDXUTControl* control) {
             // With several ships selected the first carrier whose recon is unused flies it.
             reconShip_ = ReconCarrier(ships_);
             pending_ = kReconnoitring;
-            SetVisible(false);
+            StartPick();
             fleets_.front()->MarkStrikeRange(true);
             game->controller.mode = kModeRecon;
             return;
@@ -488,7 +488,7 @@ void cDialogFlot::OnGuiEvent(unsigned, int controlId, CDXUTControl* control) {
             if (fleets_.size() != 1 || !game || CarrierStrikeRefusal(*fleets_.front(), ships_)) return;
             pending_ = kStriking;
             reconShip_ = ships_.front();  // the carrier that flies, as the map click asks for it
-            SetVisible(false);
+            StartPick();
             fleets_.front()->MarkCarrierStrikeTargets(true);
             game->controller.mode = kModeAirBombardment;
             return;
@@ -499,14 +499,14 @@ void cDialogFlot::OnGuiEvent(unsigned, int controlId, CDXUTControl* control) {
             reconShip_ = *std::find_if(ships_.begin(), ships_.end(), [](const cJednostkaMorska* ship) {
                 return ship->GetType() == kBattleship || ship->GetType() == kCruiser;
             });
-            SetVisible(false);
+            StartPick();
             ships_.front()->fleet->MarkShoreBombardmentTargets(true);
             game->controller.mode = kModeShoreBombardment;
             return;
         case kUnload:
             if (fleets_.size() != 1 || ships_.empty() || !game || UnloadRefusal(ships_)) return;
             pending_ = kUnloading;
-            SetVisible(false);
+            StartPick();
             ships_.front()->MarkInvasionHexes(true);
             game->controller.mode = kModeUnloadOrInvade;
             return;
@@ -541,7 +541,7 @@ void cDialogFlot::OnKeyboard(unsigned key, bool keyDown, bool) {
     if (keyDown && (key == VK_RETURN || key == VK_ESCAPE)) PressButton(kClose);
 }
 
-void cDialogFlot::OnResume() {
+void cDialogFlot::Resumed() {
     cGame* game = Game();
     if (pending_ == kRenamingFleet && fleets_.size() == 1) {
         fleets_.front()->SetName(gTextInputResult);

@@ -5,14 +5,14 @@
 #include <vector>
 
 #include "framework/texture.h"
-#include "ui/dialog.h"
+#include "ui/map_pick_dialog.h"
 
 class CDXUTListBox;
 class cFleet;
 class cJednostkaMorska;
 class cUnit;
 
-class cDialogFlot : public cDialog {
+class cDialogFlot : public cMapPickDialog {
 public:
     enum : int {
         kLayoutId = 550,
@@ -60,7 +60,6 @@ public:
     ~cDialogFlot() override;
     void OnGuiEvent(unsigned event, int controlId, CDXUTControl* control) override;
     void OnKeyboard(unsigned key, bool keyDown, bool altDown) override;
-    void OnResume() override;
 
     // Refills the fleets of the node; -1 keeps the selection. Returns the number of rows.
     int FillFleetList(int fleetId);
@@ -82,6 +81,13 @@ public:
     // The ship of the map order waiting for a click: the recon's carrier, else the single selected ship.
     cJednostkaMorska* MapShip() const { return reconShip_ ? reconShip_ : SingleShip(); }
     int Pending() const { return pending_; }
+
+protected:
+    // Back on top after a child dialog or a pick on the map: what the child answered is carried out, the
+    // lists refilled with the selection kept, and the dialog shown after its delay (closed when no fleet of
+    // the node is left).
+    void Resumed() override;
+    const char* CalledOffKey() const override { return "fleets_order_called_off"; }
 
 private:
     CDXUTListBox* List(int id);

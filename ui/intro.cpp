@@ -85,11 +85,14 @@ void IntroFrameRender(double, float) {
     if (FAILED(BeginScene())) return;
     ClearScene(kOpaqueBlack);
     if (gIntroPhase == 1 || gIntroPhase == 2) {
-        sLayoutRect at = GuiLayout::Get(0);
-        if (gSprite) {
+        const sLayoutRect at = GuiLayout::Get(0);
+        const TextureId logo = gTextureSlots[gIntroPhase == 1 ? 0 : 1].texture;
+        int width = 0, height = 0;
+        if (gSprite && GetTextureSize(logo, &width, &height)) {
+            // The logo fills the layout's rectangle at its corner: each screen size's table centres it.
             gSprite->Begin(cSprite::kAlphaBlend);
-            gSprite->Draw(gTextureSlots[gIntroPhase == 1 ? 0 : 1].texture, nullptr, static_cast<float>(at.x),
-                          static_cast<float>(at.y), 0.0f, gLogoColour);
+            DrawSpriteScaled(gSprite, logo, {0, 0, width, height}, {at.x, at.y, at.width, at.height}, gLogoColour, 0.0f,
+                             false);
             gSprite->End();
         }
     }

@@ -34,6 +34,7 @@
 #include "ui/loading_menu.h"
 #include "ui/game_panels.h"
 #include "ui/main_thread_jobs.h"
+#include "ui/map_pick_dialog.h"
 #include "ui/unit_panel.h"
 #include "ui/menu.h"
 #include "ui/message_box.h"
@@ -220,6 +221,14 @@ void cProgramHost::ResumeHiddenTopDialog() {
     if (top && !top->GetVisible()) top->OnResume();
 }
 
+bool cProgramHost::CallOffMapPick() {
+    if (!IsMainThread()) return false;
+    cMapPickDialog* pick = RunningMapPick();
+    if (!pick) return false;
+    pick->CallOffPick();
+    return true;
+}
+
 bool cProgramHost::AnyDialogOpen() {
     GameLockGuard lock(nullptr, 0);
     return !gOpenDialogs.empty();
@@ -350,7 +359,7 @@ void cProgramHost::ConvoysDialogDestination(int seaNode) {
 }
 
 void cProgramHost::ShowConvoysDialog() {
-    if (cDialogKonwojow* dialog = FindConvoysDialog()) dialog->ShowAgain();
+    if (cDialogKonwojow* dialog = FindConvoysDialog()) dialog->OnResume();
 }
 
 void cProgramHost::OpenConvoyResults(int countryId) {

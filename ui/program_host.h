@@ -88,6 +88,7 @@ public:
     void OpenEventDialog(const sEventChoiceRequest& request, std::function<void(int)> chosen) override;
     bool TopDialogTakesKey(unsigned key, bool down, bool alt) override;
     bool DialogShown() override;
+    bool CallOffMapPick() override;
     bool TopDialogTakesMouse(bool left, bool right, bool middle, bool side1, bool side2, int wheelDelta, int x,
                              int y) override;
 };

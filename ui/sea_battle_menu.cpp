@@ -265,6 +265,7 @@ void cSeaBattleMenu::ExecuteShot() {
     currentCell_ = previousCell_ = nullptr;
     ClearCellHighlights(kSelectedMark | kReachableMark | kTargetMark);
     selection_ = kNothingSelected;
+    spentShipName_.clear();
     EnableControlById(kRetreat, false);
     ShowTurnsAndLog();
 }
@@ -279,6 +280,8 @@ std::wstring cSeaBattleMenu::StatusText() const {
     const cSeaBattle::Side& moving = leftActs ? battle_->sideA : battle_->sideB;
     const std::wstring side = OwnerName(shooter ? shooter : moving.empty() ? nullptr : moving.front());
     if (!(leftActs ? battle_->sideAHuman : battle_->sideBHuman)) return Format(KeyText("seabattle_status_enemy_move"), side);
+    if (!spentShipName_.empty())
+        return Format(KeyText("seabattle_status_ship_spent"), spentShipName_);
     switch (selection_) {
         case kOwnShipSelected:
             return Format(KeyText("seabattle_status_ship_selected"), ShipName(shooter));
@@ -436,6 +439,7 @@ void cSeaBattleMenu::OnMouse(bool left, bool right, bool, bool, bool, int wheelD
         }
         currentCell_ = previousCell_ = nullptr;
         selection_ = kNothingSelected;
+        spentShipName_.clear();
     }
     if (left && !overControl && commandsIdle && column >= 0) ClickCell(column, row);
     ShowStatus();
@@ -444,6 +448,7 @@ void cSeaBattleMenu::OnMouse(bool left, bool right, bool, bool, bool, int wheelD
 void cSeaBattleMenu::ClickCell(int column, int row) {
     sHex* clicked = Cell(column, row);
     if (!clicked) return;
+    spentShipName_.clear();
     previousCell_ = currentCell_;
     currentCell_ = clicked;
     cJednostkaMorska* ship = ShipOf(clicked);
@@ -454,6 +459,8 @@ void cSeaBattleMenu::ClickCell(int column, int row) {
         EnableControlById(kRetreat, HumanShip(*ship) && !HasMoved(*ship) && MayAct(*ship));
         if (!HumanShip(*ship) || HasMoved(*ship) || !MayAct(*ship)) {
             currentCell_ = previousCell_;
+            // The player is told why nothing happens: this ship's turn is spent.
+            if (HumanShip(*ship)) spentShipName_ = ShipName(ship);
             return;
         }
         ClearCellHighlights(kSelectedMark);

@@ -1,6 +1,7 @@
 // The sea-battle screen: the regular part of a sea battle fought by hand on a grid of 31 x 31 hexes.
 #pragma once
 
+#include <string>
 #include <vector>
 
 #include "game/sea_battle.h"
@@ -109,6 +110,9 @@ private:
     sHex* currentCell_ = nullptr;
     sHex* previousCell_ = nullptr;
     SeaBattleSelection selection_ = kNothingSelected;
+    // The own ship last clicked whose turn was spent (it fired, moved or broke off): the status line says so
+    // until the next click.
+    std::wstring spentShipName_;
     float savedMapZoom_ = 1.0f;
     float savedTargetZoom_ = 1.0f;
     float velocityX_ = 0.0f, velocityY_ = 0.0f;

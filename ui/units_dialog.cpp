@@ -1,6 +1,7 @@
 // The units manager dialog.
 #include "ui/units_dialog.h"
 
+#include <algorithm>
 #include <string>
 #include <vector>
 
@@ -82,7 +83,7 @@ bool PlaceOf(cGame& game, cUnit& unit, int& column, int& row) {
 }  // namespace
 
 cDialogJednostek::cDialogJednostek(int countryId)
-    : cDialog(kLayoutId, Entry(kLayoutId).x, Entry(kLayoutId).y, Entry(kLayoutId).width, Entry(kLayoutId).height),
+    : cMapPickDialog(kLayoutId, Entry(kLayoutId).x, Entry(kLayoutId).y, Entry(kLayoutId).width, Entry(kLayoutId).height),
       countryId_(countryId) {
     cGame* game = CurrentGame();
     const cCountry* country = game ? game->countries.ById(countryId) : nullptr;
@@ -114,17 +115,6 @@ cDialogJednostek::cDialogJednostek(int countryId)
     FillUnitList(-1);
 }
 
-void cDialogJednostek::Destroy() {
-    cGame* game = CurrentGame();
-    const int mode = game ? game->controller.mode : kModeNone;
-    if (game && !GetVisible() && (mode == kModeDeployLand || mode == kModeDeployAir || mode == kModeDeployNaval)) {
-        game->controller.mode = kModeNone;
-        game->controller.deployUnitId = 0;
-        if (game->map) game->map->ClearHighlights(~1, false);
-    }
-    cDialog::Destroy();
-}
-
 CDXUTListBox* cDialogJednostek::List() { return static_cast<CDXUTListBox*>(FindControl(kList, DXUT_CONTROL_LISTBOX)); }
 
 int cDialogJednostek::Category() const {
@@ -150,6 +140,7 @@ void cDialogJednostek::FillUnitList(int unitId) {
     CDXUTListBox* list = List();
     cGame* game = CurrentGame();
     if (!list) return;
+    const int previousRow = list->GetSelectedIndex();
     list->Clear();
     const int category = Category();
     const eManagerMode mode = gUnitsListMode;
@@ -176,8 +167,14 @@ void cDialogJednostek::FillUnitList(int unitId) {
                 box->SetText(Format(L"%s (%i+[%i])", GetUnitSubtypeNameKey(type), pair.onMap, pair.inReserve).c_str());
         }
     }
-    for (const sUnitsManagerRow& row : UnitsManagerRows(*game, countryId_, mode, category, gUnitFilters))
+    bool listed = false;
+    for (const sUnitsManagerRow& row : UnitsManagerRows(*game, countryId_, mode, category, gUnitFilters)) {
         list->AddRow(row.text.c_str(), static_cast<intptr_t>(row.id));
+        listed = listed || row.id == unitId;
+    }
+    // The unit asked for is gone (deployed): the row that took its place.
+    if (unitId > 0 && !listed && previousRow >= 0 && list->GetSize() > 0)
+        unitId = static_cast<int>(list->GetItem(std::min(previousRow, list->GetSize() - 1))->data);
     SelectUnit(list->GetSize() > 0 ? unitId : -1);
 }
 
@@ -248,11 +245,12 @@ void cDialogJednostek::Act() {
     game->controller.deployCategory = unit->GetCategory();
     game->controller.deployUnitId = unit->id;
     unit->MarkStrategicMoveTargets(true);
-    SetVisible(false);
+    StartPick();
 }
 
-void cDialogJednostek::OnResume() {
-    FillUnitList(-1);
+void cDialogJednostek::Resumed() {
+    FillUnitList(selectedId_ > 0 ? selectedId_ : -1);
+    if (GetVisible()) return;
     SetCountdownAction(kCountdownShow);
     SetCountdownStopped(false);
     SetCountdownSeconds(gDelays[kDeployDelay] / 1000.0f);

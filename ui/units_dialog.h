@@ -5,7 +5,7 @@
 #include <cstdint>
 
 #include "game/units_manager_model.h"
-#include "ui/dialog.h"
+#include "ui/map_pick_dialog.h"
 
 class CDXUTListBox;
 
@@ -14,7 +14,7 @@ extern eManagerMode gUnitsListMode;
 extern sUnitsManagerFilter gUnitFilters;
 extern bool gUnitsAutoCenter;
 
-class cDialogJednostek : public cDialog {
+class cDialogJednostek : public cMapPickDialog {
 public:
     enum : int {
         kLayoutId = 480,
@@ -31,14 +31,11 @@ public:
     };
 
     explicit cDialogJednostek(int countryId);
-    // Closed while the map waits for the deploying click (U again): the map leaves the mode and its marks.
-    void Destroy() override;
     void OnGuiEvent(unsigned event, int controlId, CDXUTControl* control) override;
     void OnKeyboard(unsigned key, bool keyDown, bool altDown) override;
-    // After the deploying click: the list anew, the dialog shown again after the deploy delay.
-    void OnResume() override;
 
-    // Refills the list keeping the unit with that ID selected (-1: the first row).
+    // Refills the list keeping the unit with that ID selected (-1: the first row); a unit gone from the list
+    // (deployed) leaves its row's place to the one that follows it.
     void FillUnitList(int unitId);
     void SelectUnit(int unitId);
 
@@ -46,6 +43,12 @@ public:
     int Category() const;
     // The chosen unit as category and ID (found again before each use); ID 0 for none.
     int SelectedId() const { return selectedId_; }
+
+protected:
+    // The list anew with the selection kept; hidden (after the deploying click), the dialog shows again after
+    // the deploy delay.
+    void Resumed() override;
+    const char* CalledOffKey() const override { return "units_mgr_deploy_called_off"; }
 
 private:
     CDXUTListBox* List();

@@ -576,22 +576,27 @@ void cJednostkaLotnicza::AirFight(sCombatResult& result, cUnit& attacker, cComba
     result.attackerText += FormatKey("report_looses_air_fight", aLoss) + L"\n";
     const cCountry* defenderOwner = GetOwnerCountry();
     const cCountry* attackerOwner = attacker.GetOwnerCountry();
-    const std::wstring* typeName = defenderOwner ? defenderOwner->GetUnitTypeName(GetType()) : nullptr;
-    result.defenderDetails += FormatKey("report_air_fight", typeName ? *typeName : std::wstring(), GetName(),
+    result.defenderDetails += FormatKey("report_air_fight", std::wstring(GetUnitSubtypeNameKey(GetType())), GetName(),
                                    NameOf(defenderOwner), strength_) +
                               L"\n";
     strength_ -= defenderLoss;
     result.defenderLosses += dLoss;
     result.defenderText += FormatKey("report_looses_air_fight", dLoss) + L"\n";
 
+    // Both reports say which of the two fell.
+    std::wstring fallen;
+    if (result.attackerKilled) fallen += L"\n" + FormatKey("combatresult_destroyed", attacker.GetName());
+    if (strength_ < 0.1) fallen += L"\n" + FormatKey("combatresult_destroyed", GetName());
     sReport report;
     report.kind = kReportAirFightAttack;
     report.countryId = attacker.owner;
-    report.text = FormatKey("report_air_combat_attacker", attacker.GetName(), GetName(), NameOf(defenderOwner), aLoss, dLoss);
+    report.text =
+        FormatKey("report_air_combat_attacker", attacker.GetName(), GetName(), NameOf(defenderOwner), aLoss, dLoss) + fallen;
     world.AddReport(report);
     report.kind = kReportAirFightDefence;
     report.countryId = owner;
-    report.text = FormatKey("report_air_combat_defender", GetName(), attacker.GetName(), NameOf(attackerOwner), aLoss, dLoss);
+    report.text =
+        FormatKey("report_air_combat_defender", GetName(), attacker.GetName(), NameOf(attackerOwner), aLoss, dLoss) + fallen;
     world.AddReport(report);
 
     if (strength_ < 0.1) {

@@ -179,8 +179,8 @@ void cJednostkaLadowa::Attack(sCombatResult* resultPointer, cUnit* attackerPoint
                               FormatKey("report_bombardment_land_unit_parameters", f.terrain, f.city, f.fort, f.weather,
                                    f.entrenchment);
     // Everything the reports name is read before a killed defender is deleted.
-    const std::wstring opening = Format(L"\n%s (%s) bombed %s (%s) on hex (%d, %d)\n\n", attacker.GetName(),
-                                        OwnerName(attacker), GetName(), OwnerName(*this), hex.column, hex.row);
+    const std::wstring opening = FormatKey("report_bombardment_land_unit_opening", attacker.GetName(),
+                                           OwnerName(attacker), GetName(), OwnerName(*this), hex.column, hex.row);
     const int defenderOwner = owner;
     const bool killed = CurrentStrength() < 0.1f;
     if (killed) {
@@ -261,7 +261,10 @@ void cJednostkaLadowa::ShoreBombardmentReceived(cFleet& fleet, sCombatResult& re
 
     const int defenderOwner = owner;
     const bool killed = CurrentStrength() < 0.1f;
-    if (killed) result.defenderKilled = true;
+    if (killed) {
+        result.defenderKilled = true;
+        result.defenderDetails += L"\n" + KeyText("report_unit_killed");
+    }
     defence += result.defenderDetails;
     attack += result.attackerDetails;
     world.AddReport({kReportShoreAttack, 0, 0, 0, 0, fleet.owner, 1, attack});

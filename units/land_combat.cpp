@@ -94,7 +94,11 @@ void Retreat(cAssaultPlan& plan, int oddsColumn, cCombatDraws& draws, sCombatRes
 
     const std::wstring name = unit.GetName();
     if (!unit.CanRetreat()) {
-        Log(FormatKey("retreat_check_passed,_but_retreat_impossible._%s_surrenders!", name));
+        const std::wstring surrenders = FormatKey("retreat_check_passed,_but_retreat_impossible._%s_surrenders!", name);
+        Log(surrenders);
+        attackerReport.text += surrenders + L"\n";
+        defenderReport.text += surrenders + L"\n";
+        result.defenderDetails += surrenders + L"\n";
         unit.Kill();
         plan.defender = nullptr;
         result.defenderSurrendered = true;
@@ -223,14 +227,20 @@ bool cAssaultPlan::Resolve(sCombatResult& result, cCombatDraws& draws) {
     attackerReport.text += attackInfo + L"\n";
     defenderReport.text += defenceInfo + L"\n";
     bothReports(columnLine);
-    result.attackerDetails += FormatKey("combatresult_eff_strength", attackStrength);
-    result.defenderDetails += FormatKey("combatresult_eff_strength", defenderStrength);
-    bothReports(FormatKey("combatresult_attacker_eff_strength_defender_eff_strength", attackStrength, defenderStrength));
 
     // --- Odds and dice ---
     const double attack = attackStrength * armour * directions * attackWeather * fortification;
     double defence = defenderStrength * terrain * city * defenceWeather * entrenchment;
     if (defence == 0.0) defence = combat::kLeastDefence;
+    // The figures the odds come from, under the attack panel's names: strength, modifier, effective.
+    const double attackModifier = armour * directions * attackWeather * fortification;
+    const double defenceModifier = terrain * city * defenceWeather * entrenchment;
+    result.attackerDetails += FormatKey("combatresult_strength_modifier_effective", attackStrength,
+                                        attackModifier * 100.0, attack);
+    result.defenderDetails += FormatKey("combatresult_strength_modifier_effective", defenderStrength,
+                                        defenceModifier * 100.0, defence);
+    bothReports(FormatKey("combatresult_attacker_defender_strength_modifier_effective", attackStrength,
+                          defenderStrength, attackModifier * 100.0, defenceModifier * 100.0, attack, defence));
 
     int attackerDie = draws.Range(1, 6);
     int defenderDie = draws.Range(1, 6);
@@ -255,6 +265,13 @@ bool cAssaultPlan::Resolve(sCombatResult& result, cCombatDraws& draws) {
         const std::wstring overrun = FormatKey("combatresult_defender_destroyed_by_overrun", attack / defence);
         result.defenderDetails += overrun;
         bothReports(overrun);
+        // The attackers lose nothing to a defender destroyed before it fights.
+        for (const cJednostka* attacker : attackers) {
+            if (!attacker) continue;
+            const std::wstring unhurt = FormatKey("combatresult_no_losses_%s", attacker->GetName());
+            result.attackerDetails += unhurt;
+            bothReports(unhurt);
+        }
     }
     draws.Rolled(attackerDie, defenderDie, oddsColumn);
 
@@ -278,6 +295,18 @@ bool cAssaultPlan::Resolve(sCombatResult& result, cCombatDraws& draws) {
             }
             result.defenderLosses += static_cast<float>(loss);
             result.defenderText += FormatKey("report_looses_land_combat", loss);
+            // Which it was: caught on the ground, or flown off with its strength whole.
+            const std::wstring fate = defender ? FormatKey("combatresult_air_defender_escapes_%s", defenderName)
+                                               : FormatKey("combatresult_air_defender_destroyed_%s", defenderName);
+            Log(defender ? L"The air unit escapes" : L"The air unit is destroyed");
+            result.defenderDetails += fate;
+            bothReports(fate);
+            for (const cJednostka* attacker : attackers) {
+                if (!attacker) continue;
+                const std::wstring unhurt = FormatKey("combatresult_no_losses_%s", attacker->GetName());
+                result.attackerDetails += unhurt;
+                bothReports(unhurt);
+            }
         } else {
             auto& land = static_cast<cJednostkaLadowa&>(*defender);
             const int percent = land.GetStrengthPercent();
@@ -305,9 +334,16 @@ bool cAssaultPlan::Resolve(sCombatResult& result, cCombatDraws& draws) {
                 land.Kill();
                 defender = nullptr;
                 bothReports(FormatKey("combatresult_defender_destroyed"));
+                result.defenderDetails += FormatKey("combatresult_defender_destroyed");
             }
 
             if (defender && !weak) Retreat(*this, oddsColumn, draws, result, attackerReport, defenderReport);
+            // Neither destroyed, surrendered nor gone: the defender keeps its hex.
+            if (defender && !result.defenderRetreated) {
+                const std::wstring holds = FormatKey("combatresult_holds_%s", defenderName);
+                result.defenderDetails += holds;
+                bothReports(holds);
+            }
 
             // Attacker losses: each land attacker's share of the total by its current strength. Attackers
             // without any strength left have nothing to share out.
@@ -319,9 +355,10 @@ bool cAssaultPlan::Resolve(sCombatResult& result, cCombatDraws& draws) {
                     const double loss = unit.CurrentStrength() / attackersCurrent * total;
                     if (countries.ById(defenderOwner) && countries.ById(unit.owner))
                         world.LossesMatrix().AddLosses(defenderOwner, unit.owner, static_cast<float>(loss));
-                    const std::wstring line = Format(L"%s losses %.2f strength", unit.GetName(), loss);
-                    Log(line);
-                    bothReports(line + L"\n");
+                    Log(L"%s losses %.2f strength", unit.GetName(), loss);
+                    const std::wstring line = FormatKey("combatresult_losses_strength", unit.GetName(), loss);
+                    result.attackerDetails += line;
+                    bothReports(line);
                     const double maxStrength = unit.MaxStrength();
                     int percentLost = maxStrength > 0.0 ? TruncToInt(loss * 100.0 / maxStrength) : 0;
                     // A drop beyond the unit's whole strength destroys it all the same; the bound keeps the
@@ -329,7 +366,9 @@ bool cAssaultPlan::Resolve(sCombatResult& result, cCombatDraws& draws) {
                     percentLost = std::clamp(percentLost, 0, 1000000);
                     unit.AddStrengthPercent(-percentLost);
                     if (unit.CurrentStrength() < 0.1f) {
-                        bothReports(FormatKey("combatresult_destroyed", unit.GetName()));
+                        const std::wstring destroyed = FormatKey("combatresult_destroyed", unit.GetName());
+                        result.attackerDetails += destroyed;
+                        bothReports(destroyed);
                         Log(gStringBase.LookupText("attacker_destroyed!"));
                         unit.Kill();
                         attacker = nullptr;

@@ -188,8 +188,8 @@ void cJednostkaMorska::Attack(sCombatResult* result, cUnit* attacker, sHex*) {
         result->defenderLosses += static_cast<float>(hitPoints);
         hitPoints = 0;
     }
-    result->defenderDetails += Format(L" - %s %s\n   (%s, %s)\n   Strength lost: %.2f", TypeName(*this), GetName(),
-                                      FleetName(*this), OwnerName(*this), static_cast<double>(before - hitPoints));
+    result->defenderDetails += L" " + FormatKey("report_bombardment_naval_unit", TypeName(*this), GetName(), FleetName(*this),
+                                         OwnerName(*this), static_cast<double>(before - hitPoints));
 
     const double ratio = static_cast<double>(WarshipLevel(GetOwnerCountry())) / WarshipLevel(attacker->GetOwnerCountry());
     const double c = GetType() == kAircraftCarrier ? 1.0 : 0.0;

@@ -11,8 +11,4 @@ std::wstring OwnerName(const cUnit& unit) {
     return country ? country->name : std::wstring();
 }
 
-std::wstring TypeName(const cUnit& unit) {
-    const cCountry* country = unit.GetOwnerCountry();
-    if (const std::wstring* name = country ? country->GetUnitTypeName(unit.GetType()) : nullptr) return *name;
-    return GetUnitSubtypeNameKey(unit.GetType());
-}
+std::wstring TypeName(const cUnit& unit) { return GetUnitSubtypeNameKey(unit.GetType()); }

@@ -7,5 +7,6 @@ class cUnit;
 
 // The owner country's name; empty for a unit without one.
 std::wstring OwnerName(const cUnit& unit);
-// The owner's own name for the unit's type, else the type's name from the string base.
+// The type's name from the string base: a report's sentence speaks the player's language, while the unit's own
+// name keeps its owner's words.
 std::wstring TypeName(const cUnit& unit);

@@ -12,6 +12,7 @@
 #include "framework/string_base.h"
 #include "game/air_strikes.h"
 #include "game_fixture.h"
+#include "kit/text_codec.h"
 #include "map/cities.h"
 #include "map/hex_map.h"
 #include "map/sea_graph.h"
@@ -136,6 +137,7 @@ TEST(HexStrike, StrategicBombardmentOfACity) {
         cCity* city = g.City(4, 2, c.cityPp);
         sCombatResult result;
         D draws{D::Die(3), D::Die(1)};
+        LoadEnglishTexts();
         StrategicBombardment(*g, *city, result, *bomber, g->map->GetHex(4, 2), draws);
         EXPECT_NEAR(city->productionPoints, c.ppAfter, 1e-4) << c.what;
         EXPECT_EQ(city->productionDamage, c.damage) << c.what;
@@ -147,9 +149,12 @@ TEST(HexStrike, StrategicBombardmentOfACity) {
         EXPECT_EQ(g->reportLog.Reports()[0].countryId, 2);
         EXPECT_EQ(g->reportLog.Reports()[1].kind, kReportStrategicAttack);
         EXPECT_EQ(g->reportLog.Reports()[1].countryId, 1);
-        EXPECT_NE(g->reportLog.Reports()[1].text.find(L"City lost " + std::to_wstring(c.damage) + L" PP"),
-                  std::wstring::npos)
-            << c.what;
+        // Both sides read what the city lost and what the bomber lost.
+        for (const sReport& report : g->reportLog.Reports()) {
+            EXPECT_NE(report.text.find(L"lost " + std::to_wstring(c.damage) + L" PP"), std::wstring::npos) << c.what;
+            EXPECT_NE(report.text.find(bomber->GetName() + L" loses 2 strength"), std::wstring::npos)
+                << c.what << ": " << EncodeUtf8(report.text);
+        }
     }
 }
 

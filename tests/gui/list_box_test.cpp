@@ -131,6 +131,34 @@ TEST_F(ListBoxTest, HeaderClicksCycleAscendingDescendingAscendingAndKeepTheSelec
     EXPECT_EQ(CountFrom(pieces, 475, 1936), 0);
 }
 
+// The arrow on a header says how the rows stand: none while they stand as they were added, the sorted
+// column's once sorted, none again after a row is added or the list refilled.
+TEST_F(ListBoxTest, TheSortArrowShowsOnlyWhileTheRowsStandSorted) {
+    CDXUTDialog dialog;
+    CDXUTListBox* list = Make(dialog);
+    list->SetColumns(L"City;Points", {50, 50});
+    list->SetColumnSortTypes({1, 3});
+    auto arrows = [&] {
+        auto pieces = Frame(dialog);
+        return CountFrom(pieces, 450, 1936) + CountFrom(pieces, 475, 1936);
+    };
+    list->AddRow(L"Warsaw;5", 1);
+    list->AddRow(L"Berlin;8", 2);
+    EXPECT_EQ(arrows(), 0) << "the rows in the order they came";
+    EXPECT_FALSE(list->RowsSorted());
+    list->SortListColumn(0);
+    EXPECT_EQ(arrows(), 1);
+    EXPECT_EQ(Column(list, 0), (std::vector<std::wstring>{L"Berlin", L"Warsaw"}));
+    list->AddRow(L"Danzig;2", 3);
+    EXPECT_EQ(arrows(), 0) << "a row added at the end breaks the order";
+    ClickWith(dialog, 20, 12, 0);
+    EXPECT_EQ(Column(list, 0), (std::vector<std::wstring>{L"Berlin", L"Danzig", L"Warsaw"})) << "ascending again";
+    EXPECT_EQ(arrows(), 1);
+    list->Clear();
+    list->AddRow(L"Warsaw;5", 1);
+    EXPECT_EQ(arrows(), 0) << "a refill";
+}
+
 TEST_F(ListBoxTest, KeysMoveTheSelectionAndShiftExtendsItFromTheAnchor) {
     CDXUTDialog dialog;
     CDXUTListBox* list = Make(dialog, CDXUTListBox::kMultiSelection);

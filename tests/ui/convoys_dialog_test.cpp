@@ -27,6 +27,7 @@
 #include "platform/thread_check.h"
 #include "ui/convoys_dialog.h"
 #include "ui/dialog_stack.h"
+#include "ui/message_box.h"
 #include "units/convoy.h"
 
 namespace {
@@ -283,6 +284,31 @@ TEST_F(ConvoysDialog, ClosingTheDialogDuringTheRouteLeavesTheRoutesModeAndMarks)
     EXPECT_EQ(FindConvoysDialog(), nullptr);
     EXPECT_EQ(game->controller.mode, kModeNone);
     EXPECT_FALSE(Marked(2, 1));
+}
+
+// A dialog opened over the route, after its port of departure, calls the route off: the dialog comes back with
+// its selection, the marks and the mode go, a box says so, and no convoy is made.
+TEST_F(ConvoysDialog, ADialogOverTheRouteCallsItOff) {
+    AddConvoy(kConvoySupplies, 12, harbour, bay);
+    cDialogKonwojow* dialog = Open();
+    Select(dialog, cDialogKonwojow::kList, 0);
+    const int selected = dialog->SelectedId();
+    ASSERT_NE(selected, 0);
+    Press(dialog, cDialogKonwojow::kNew);
+    game->ClickHex(0, 1);
+    ASSERT_EQ(game->controller.mode, kModeConvoyDestination);
+    ASSERT_TRUE(dialog->PickRunning());
+    OpenDialog(new cDialogTekstowy(L"Purchases", L"Purchases"), 0);
+    EXPECT_EQ(game->controller.mode, kModeNone);
+    EXPECT_FALSE(Marked(2, 1));
+    EXPECT_TRUE(dialog->GetVisible());
+    EXPECT_EQ(dialog->SelectedId(), selected);
+    ASSERT_EQ(gOpenDialogs.size(), 3u);
+    EXPECT_NE(dynamic_cast<cDialogTekstowy*>(gOpenDialogs[1]), nullptr) << "the box beneath the new dialog";
+    CloseTopDialogs(2);
+    EXPECT_EQ(gTopDialog, dialog);
+    EXPECT_EQ(dialog->SelectedId(), selected);
+    EXPECT_EQ(Convoys().size(), 1u);
 }
 
 TEST_F(ConvoysDialog, ARefusedConvoySelectsTheFirstRow) {

@@ -67,6 +67,13 @@ TEST_P(EventDialog, PlacesItsButtonsARowApartAroundTheMiddleLine) {
         EXPECT_EQ(dialog->Top(), std::max((frame.y + frame.height) / 2 - ExpectedTotal(rows) / 2, 0)) << c.options;
         EXPECT_FALSE(dialog->HasPicture());
         EXPECT_EQ(dialog->FindControlById(784), nullptr);
+        // The description spans the picture's side as well, as far as the buttons reach.
+        const sLayoutRect description = GuiLayout::Get(783), picture = GuiLayout::Get(784);
+        CDXUTControl* memo = dialog->FindControlById(783);
+        ASSERT_NE(memo, nullptr);
+        EXPECT_EQ(memo->GetX() + memo->GetWidth(), button.x + button.width);
+        EXPECT_GT(memo->GetX() + memo->GetWidth(), picture.x + picture.width / 2);
+        EXPECT_EQ(memo->GetHeight(), description.height);
         for (int n = 1; n <= rows; ++n) {
             CDXUTControl* control = dialog->FindControlById(4000 + n);
             ASSERT_NE(control, nullptr) << n;

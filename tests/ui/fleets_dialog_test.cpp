@@ -26,6 +26,7 @@
 #include "ui/commanders_dialog.h"
 #include "ui/confirm_dialogs.h"
 #include "ui/dialog_stack.h"
+#include "ui/message_box.h"
 #include "ui/fleets_dialog.h"
 #include "units/commander.h"
 #include "units/fleet.h"
@@ -315,6 +316,29 @@ TEST_F(FleetsDialog, DisbandingEveryShipClearsTheFleetAndTheNextIsSelected) {
     EXPECT_EQ(game->units.navalUnits.size(), 2u);
     EXPECT_EQ(dialog->SelectedFleets(), (std::vector<cFleet*>{b}));
     EXPECT_EQ(FindFleetsDialog(), dialog);
+}
+
+// The move called off as every pick is called off (Escape, a right click, a dialog over it): the dialog back with
+// its fleets selected, the marks gone, a box, and no fleet moved.
+TEST_F(FleetsDialog, ACalledOffMoveKeepsTheFleetsSelectedAndMovesNone) {
+    game->constants.SetInt(kSlotFleetSteps, 3);
+    cDialogFlot* dialog = Open();
+    Select(dialog, cDialogFlot::kFleets, {1});
+    Press(dialog, cDialogFlot::kMoveFleet);
+    ASSERT_TRUE(dialog->PickRunning());
+    ASSERT_EQ(game->map->GetHex(2, 3).highlightBits & 0x8000, 0x8000);
+    dialog->CallOffPick();
+    EXPECT_EQ(game->controller.mode, kModeNone);
+    EXPECT_EQ(game->map->GetHex(2, 3).highlightBits & 0x8000, 0);
+    EXPECT_TRUE(dialog->GetVisible());
+    EXPECT_EQ(dialog->SelectedFleets(), (std::vector<cFleet*>{b}));
+    auto* box = dynamic_cast<cDialogTekstowy*>(gTopDialog);
+    ASSERT_NE(box, nullptr);
+    CloseTopDialogs(1);
+    EXPECT_EQ(gTopDialog, dialog);
+    EXPECT_EQ(dialog->SelectedFleets(), (std::vector<cFleet*>{b}));
+    EXPECT_FALSE(a->moved);
+    EXPECT_FALSE(b->moved);
 }
 
 // ASan: a ship killed and a fleet destroyed elsewhere while the dialog holds them.

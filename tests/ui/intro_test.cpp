@@ -4,6 +4,7 @@
 
 #include <filesystem>
 #include <string>
+#include <vector>
 
 #include "ui/dialog_stack.h"
 #include "shell/frame_loop.h"
@@ -170,4 +171,34 @@ TEST_F(Intro, TheMainMenuHasFourButtonsWithTextsAndHintsAndExitReleasesTheWallpa
     });
     gCurrentMenu->OnGuiEvent(0x101, cMainMenu::kExit, nullptr);
     EXPECT_TRUE(closed);
+}
+
+// Each shipped size puts the logo in the middle of the screen: it fills the layout's rectangle.
+TEST_F(Intro, TheLogosAreCentredAtEveryShippedSize) {
+    const struct {
+        const char* table;
+        int width, height;
+    } sizes[] = {{"GUI_1280x720.csv", 1280, 720}, {"GUI_1920x1080.csv", 1920, 1080}};
+    gTextureSlots[0].CreateBlank(512, 256);
+    gTextureSlots[1].CreateBlank(512, 256);
+    cSprite sprite;
+    cSprite* previous = gSprite;
+    gSprite = &sprite;
+    for (const auto& size : sizes) {
+        SCOPED_TRACE(size.table);
+        GuiLayout::Load((fs::path(BRV_SOURCE_DIR) / "data" / size.table).wstring());
+        for (int phase : {1, 2}) {
+            gIntroPhase = phase;
+            std::vector<cSprite::sRecord> drawn;
+            sprite.SetRecorder(&drawn);
+            IntroFrameRender(0.0, 0.0f);
+            sprite.SetRecorder(nullptr);
+            ASSERT_EQ(drawn.size(), 1u);
+            EXPECT_EQ(drawn[0].texture, gTextureSlots[phase - 1].texture);
+            EXPECT_FLOAT_EQ((drawn[0].topLeft.x + drawn[0].bottomRight.x) / 2, size.width / 2.0f);
+            EXPECT_FLOAT_EQ((drawn[0].topLeft.y + drawn[0].bottomRight.y) / 2, size.height / 2.0f);
+        }
+    }
+    gSprite = previous;
+    gIntroPhase = 0;
 }

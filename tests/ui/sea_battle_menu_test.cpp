@@ -287,6 +287,9 @@ TEST_F(SeaBattleScreen, AShipMovesOnceAndOnlyInItsOwnHalf) {
 
         Click(toColumn, toRow);
         EXPECT_EQ(screen->Selection(), Menu::kNothingSelected) << "a moved ship is not selected";
+        if (side.leftActs) {  // the battle's own human side
+            EXPECT_EQ(Status(), Format(Text("seabattle_status_ship_spent"), ship->GetName())) << "and the line says why";
+        }
         EXPECT_FALSE(Enabled(Menu::kRetreat));
         Key('R');
         EXPECT_EQ(fight->battle->battleLog.find(L"break"), std::wstring::npos) << "nor sent off";

@@ -163,6 +163,20 @@ TEST_P(SeaBattleInWindow, TheStatusLineTellsWhoseMoveItIsAndWhatToPress) {
             ClickCell(waiting->column, waiting->row);
             EXPECT_EQ(Screen()->Selection(), Menu::kNothingSelected);
         }
+        // The enemy fires; on the player's move again, the ship that fired says its turn is spent when clicked.
+        const int firedId = player.front()->id;
+        Key("M");
+        Frames(2);
+        cJednostkaMorska* fired = nullptr;
+        for (cJednostkaMorska* ship : battle.sideA)
+            if (ship->id == firedId) fired = ship;
+        if (!battle.over && battle.sideAToMove && fired) {
+            ClickCell(fired->column, fired->row);
+            EXPECT_EQ(Screen()->Selection(), Menu::kNothingSelected);
+            EXPECT_EQ(Status(), Format(gStringBase.LookupText("seabattle_status_ship_spent"), fired->GetName()));
+            EXPECT_TRUE(StatusHasLetters());
+            Capture(Shot("spent").c_str());
+        }
     }
 
     // The rest on its own, then the end: the line sends the player back to the map.

@@ -36,6 +36,8 @@ using Dialog = cDialogUstawien;
 
 void UsePrefTexts() {
     UseTexts({{"pref_delay_%.1f", L"%.1f s"},
+              {"pref_delay_%.2f", L"%.2f s"},
+              {"pref_delay_%.3f", L"%.3f s"},
               {"pref_visibility_%i_hexes", L"%i hexes"},
               {"pref_visibility_disabled", L"off"},
               {"pref_delay_wait_for_click", L"click"},
@@ -167,14 +169,17 @@ TEST_F(SettingsDialog, ValueTexts) {
     } delays[] = {
         {0, 0, L"now"},      {0, 2500, L"2.5 s"},  {1, -1000, L"click"}, {1, 0, L"hidden"}, {2, 0, L"hidden"},
         {2, 1000, L"1.0 s"}, {3, 0, L"0.0 s"},     {14, 0, L"0.0 s"},    {5, -1000, L"click"},
+        // The shipped computer's pauses are finer than a tenth: none is rounded away.
+        {6, 50, L"0.05 s"},  {4, 300, L"0.3 s"},   {7, 125, L"0.125 s"}, {8, 2050, L"2.05 s"},
     };
     for (const auto& d : delays) EXPECT_EQ(Dialog::DelayText(d.row, d.ms), d.text) << d.row << " " << d.ms;
     EXPECT_EQ(Dialog::VisibilityText(0), L"off");
     EXPECT_EQ(Dialog::VisibilityText(-3), L"off");
     EXPECT_EQ(Dialog::VisibilityText(1), L"1 hexes");
     EXPECT_EQ(Dialog::VisibilityText(20), L"20 hexes");
-    EXPECT_EQ(Dialog::SeaBattleTimeoutText(2), L"2.0 sec");
-    EXPECT_EQ(Dialog::SeaBattleTimeoutText(0), L"0.0 sec");
+    // Seconds read alike on every row.
+    EXPECT_EQ(Dialog::SeaBattleTimeoutText(2), L"2.0 s");
+    EXPECT_EQ(Dialog::SeaBattleTimeoutText(0), L"0.0 s");
     for (const auto& [position, percent, label] : {std::tuple{3, 16, L"15%"}, {6, 31, L"30%"}, {12, 61, L"60%"},
                                                    {0, 0, L"0%"}, {20, 100, L"100%"}}) {
         EXPECT_EQ(Dialog::VolumePercentOf(position), percent);
@@ -195,7 +200,7 @@ TEST_F(SettingsDialog, ValueTexts) {
     EXPECT_EQ(Label(dialog, 162), L"hidden");
     EXPECT_EQ(Label(dialog, 155), gStringBase.LookupText("delay_control_hint")) << "each row's label two ids before its slider";
     EXPECT_EQ(Control<CDXUTSlider>(dialog, 160)->GetValue(), -1);
-    EXPECT_EQ(Label(dialog, Dialog::kSeaBattleValue), L"2.0 sec");
+    EXPECT_EQ(Label(dialog, Dialog::kSeaBattleValue), L"2.0 s");
     EXPECT_EQ(Label(dialog, Dialog::kVisibilityValue), L"off");
     EXPECT_EQ(Control<CDXUTComboBox>(dialog, Dialog::kFps)->GetSelectedIndex(), 0) << "always opens at no limit";
     Slide(dialog, 160, 0);

@@ -5,11 +5,13 @@
 
 #include <algorithm>
 #include <filesystem>
+#include <functional>
 #include <memory>
 #include <string>
 #include <vector>
 
 #include "../game/game_fixture.h"
+#include "game/map_input.h"
 #include "countries/country.h"
 #include "framework/gui_layout.h"
 #include "framework/preferences.h"
@@ -26,18 +28,33 @@
 #include "platform/thread_check.h"
 #include "platform/win_defs.h"
 #include "ui/dialog_stack.h"
+#include "ui/map_pick_dialog.h"
+#include "ui/message_box.h"
 #include "ui/units_dialog.h"
 #include "units/fleet.h"
 
 namespace {
 
-// The program host's part: the deploying click resumes the hidden dialog on top.
+// The program host's part: the deploying click resumes the hidden dialog on top, and a pick is called off as
+// the program calls it off. With `resultFirst` the click opens a result over the hidden dialog instead, as a
+// strike's combat result does, and the result's close resumes it.
 class cUnitsHost : public cRecordingHost {
 public:
     void ResumeHiddenTopDialog() override {
         cRecordingHost::ResumeHiddenTopDialog();
+        if (resultFirst) {
+            OpenDialog(new cDialogTekstowy(L"The result", L"Result"), 0);
+            return;
+        }
         if (gTopDialog && !gTopDialog->GetVisible()) gTopDialog->OnResume();
     }
+    bool CallOffMapPick() override {
+        cMapPickDialog* pick = RunningMapPick();
+        if (!pick) return false;
+        pick->CallOffPick();
+        return true;
+    }
+    bool resultFirst = false;
 };
 
 // Arland (1) holds columns 0-2: a supplied city at (1,1), infantry "Land 1" at (0,0), armour "Land 2" at
@@ -128,6 +145,12 @@ protected:
     std::wstring Hint(cDialog* dialog, int id) { return dialog->FindControlById(id)->GetHint(); }
     bool Enabled(cDialog* dialog, int id) { return dialog->FindControlById(id)->IsEnabled(); }
     std::wstring Text(const char* key) { return gStringBase.LookupText(key); }
+    // Whether a static control of the dialog shows the text.
+    static bool HasStatic(cDialog& dialog, const std::wstring& text) {
+        for (int k = 0; k < dialog.ControlCount(); ++k)
+            if (auto* label = dynamic_cast<CDXUTStatic*>(dialog.GetControl(k)); label && label->GetText() == text) return true;
+        return false;
+    }
     int MarkedHexes() {
         int marked = 0;
         for (int column = 0; column < 6; ++column)
@@ -266,6 +289,73 @@ TEST_F(UnitsDialog, DeployRoundTrip) {
     EXPECT_EQ(game->controller.mode, kModeNone);
     EXPECT_EQ(MarkedHexes(), 0);
     EXPECT_TRUE(another->inReserve);
+}
+
+// The one rule of a pick: a dialog opened over it, Escape and a right click on the map each call it off; the
+// manager comes back at once with its selection, a box over it says so, and nothing is deployed.
+TEST_F(UnitsDialog, APickIsCalledOffByADialogOverItByEscapeOrByARightClick) {
+    cJednostkaLadowa* recruit = AddRecruit(11, 0);
+    AddRecruit(12, 0);
+    gUnitsListMode = eManagerMode::kToDeploy;
+    cDialogJednostek* dialog = Open();
+    dialog->FillUnitList(12);
+    ASSERT_EQ(dialog->SelectedId(), 12);
+    const std::wstring calledOff = Text("units_mgr_deploy_called_off");
+    const struct {
+        const char* way;
+        std::function<void()> callOff;
+        bool standIn;  // the dialog opened over the pick stays on top
+    } ways[] = {
+        {"a dialog over it", [] { OpenDialog(new cDialogTekstowy(L"Reports", L"Reports"), 0); }, true},
+        {"Escape", [&] { game->OnKeyboard(kKeyEscape, true, false); }, false},
+        {"a right click", [&] { game->CancelSelection(); }, false},
+    };
+    for (const auto& w : ways) {
+        SCOPED_TRACE(w.way);
+        Key(dialog, VK_RETURN);
+        ASSERT_TRUE(dialog->PickRunning());
+        ASSERT_GT(MarkedHexes(), 0);
+        w.callOff();
+        EXPECT_FALSE(dialog->PickRunning());
+        EXPECT_EQ(game->controller.mode, kModeNone);
+        EXPECT_EQ(game->controller.deployUnitId, 0);
+        EXPECT_EQ(MarkedHexes(), 0);
+        EXPECT_TRUE(dialog->GetVisible()) << "back at once";
+        EXPECT_EQ(dialog->SelectedId(), 12);
+        ASSERT_EQ(gOpenDialogs.size(), w.standIn ? 3u : 2u);
+        auto* box = dynamic_cast<cDialogTekstowy*>(gOpenDialogs[1]);
+        ASSERT_NE(box, nullptr);
+        EXPECT_NE(box->FindControlById(box->OkId()), nullptr);
+        EXPECT_TRUE(HasStatic(*box, calledOff)) << "the box says the pick was called off";
+        while (gTopDialog != dialog) CloseTopDialogs(1);
+        EXPECT_TRUE(dialog->GetVisible());
+        EXPECT_EQ(dialog->SelectedId(), 12) << "the selection is kept through the resume";
+    }
+    EXPECT_TRUE(recruit->inReserve);
+    EXPECT_EQ(std::count(game.host->calls.begin(), game.host->calls.end(), L"pause menu"), 0)
+        << "Escape ends the pick, not the game's screen";
+}
+
+// While the map answers the pick's own click, what it opens over the hidden dialog (a result) calls nothing off;
+// the result's close brings the manager back, the next unit of the list selected in the deployed one's place.
+TEST_F(UnitsDialog, WhatThePicksOwnClickOpensCallsNothingOff) {
+    AddRecruit(11, 0);
+    AddRecruit(12, 0);
+    gUnitsListMode = eManagerMode::kToDeploy;
+    cDialogJednostek* dialog = Open();
+    dialog->FillUnitList(11);
+    static_cast<cUnitsHost*>(game.host)->resultFirst = true;
+    Key(dialog, VK_RETURN);
+    ASSERT_TRUE(dialog->PickRunning());
+    game->ClickHex(1, 1);
+    EXPECT_EQ(game->map->GetHex(1, 1).unit->id, 11) << "deployed";
+    ASSERT_EQ(gOpenDialogs.size(), 2u) << "the result alone, no box of a pick called off";
+    EXPECT_FALSE(dialog->GetVisible());
+    CloseTopDialogs(1);
+    dialog->UpdateCountdown(0.1f);
+    EXPECT_TRUE(dialog->GetVisible());
+    EXPECT_EQ(dialog->SelectedId(), 12);
+    static_cast<cUnitsHost*>(game.host)->resultFirst = false;
 }
 
 // One of each category through the dialog and the map click: out of the pool, onto the map or into a new fleet.

@@ -7,6 +7,7 @@
 
 #include "combat_fixture.h"
 #include "kit/format.h"
+#include "kit/text_codec.h"
 #include "map/marked_hexes.h"
 #include "naval_fixture.h"
 #include "units/air_units.h"
@@ -201,11 +202,17 @@ TEST_F(AirUnits, AnAirFightKillsTheDefenderAndFlagsTheAttacker) {
         attacker->level = 1;
         auto* defender = fresh.AddAir(2, 6, 3, kFighter);
         defender->SetStrength(c.defenderStrength);
+        // The name of the one to fall, read while it lives.
+        const std::wstring fallen = (c.attackerKilled ? attacker : defender)->GetName() + L" is destroyed!";
         D draws{D::Die(c.die)};
         sCombatResult outcome;
         defender->AirFight(outcome, *attacker, draws);
         EXPECT_EQ(outcome.attackerKilled, c.attackerKilled) << c.name;
         EXPECT_EQ(outcome.defenderKilled, c.defenderKilled) << c.name;
+        // Both reports say who fell.
+        ASSERT_EQ(fresh.reports.size(), 2u);
+        for (const sReport& report : fresh.reports)
+            EXPECT_NE(report.text.find(fallen), std::wstring::npos) << c.name << ": " << EncodeUtf8(report.text);
         const auto& list = fresh.units.airUnits;
         EXPECT_NE(std::find(list.begin(), list.end(), attacker), list.end()) << c.name;
         EXPECT_EQ(std::find(list.begin(), list.end(), defender) != list.end(), !c.defenderKilled) << c.name;

@@ -63,6 +63,7 @@ TEST(AirBombardment, ColumnFollowsLevelLessTheStrengthPenalty) {
 }
 
 TEST(AirBombardment, LossesOnBothSidesAndTheirTwoReports) {
+    LoadShippedStrings();  // the reports' sentences come from the string base
     cBombardmentWorld world;
     cJednostkaLadowa* target = world.AddLand(2, 6, 3);
     cJednostkaLotnicza* bomber = world.Bomber(4, 3);

@@ -507,18 +507,114 @@ TEST_F(LandCombat, ReportTextsInTheirOrder) {
     };
     EXPECT_TRUE(inOrder(ours.text, {L"We attacked Guard of Eastmark [5.00] at hex (5, 3) with: Lancers [10.00]",
                                     L"Armour 100%, directions 100%, weather 100%, fortification 100%\n",
-                                    L"Odds column: 2", L"attacker 10.00, defender 5.00", L"Guard loses 2.50 strength",
-                                    L"Guard retreats", L"Lancers losses 1.25 strength"}));
+                                    L"Odds column: 2", L"Strength: attacker 10.00, defender 5.00",
+                                    L"Effective: attacker 10.00, defender 5.00", L"Guard loses 2.50 strength",
+                                    L"Guard retreats", L"Lancers loses 1.25 strength"}));
     EXPECT_TRUE(inOrder(theirs.text, {L"Guard [5.00] was attacked at hex (5, 3) by Lancers [10.00] of Northland",
                                       L"Terrain 100%, city 100%, weather 100%, entrenchment 100%\n", L"Odds column: 2",
                                       L"attacker 10.00, defender 5.00", L"Guard loses 2.50", L"Guard retreats",
-                                      L"Lancers losses 1.25"}));
+                                      L"Lancers loses 1.25"}));
     EXPECT_EQ(theirs.text.find(L"Armour"), std::wstring::npos);
     EXPECT_EQ(ours.text.find(L"Terrain"), std::wstring::npos);
-    EXPECT_TRUE(inOrder(result.attackerDetails, {L"Armour 100%", L"Odds column: 2", L"Effective strength: 10.00"}));
-    EXPECT_TRUE(inOrder(result.defenderDetails, {L"Terrain 100%", L"Effective strength: 5.00", L"Guard retreats"}));
+    EXPECT_TRUE(inOrder(result.attackerDetails, {L"Armour 100%", L"Odds column: 2",
+                                                 L"Strength 10.00, modifier 100%, effective 10.00",
+                                                 L"Lancers loses 1.25 strength"}));
+    EXPECT_TRUE(inOrder(result.defenderDetails,
+                        {L"Terrain 100%", L"Strength 5.00, modifier 100%, effective 5.00", L"Guard retreats"}));
+    EXPECT_EQ(result.defenderDetails.find(L"holds"), std::wstring::npos) << "a retreat is no holding";
     EXPECT_TRUE(inOrder(result.defenderText, {L"Strength lost: 2.50"}));
     EXPECT_TRUE(inOrder(result.attackerText, {L"Strength lost: 1.25"}));
+}
+
+// The strengths shown are those the odds come from, named as the attack panel names them: the overrun's
+// ratio is the effective attack over the effective defence.
+TEST_F(LandCombat, TheReportsShowTheStrengthsTheOddsUse) {
+    world.Strength(1, 10.0f);
+    world.Strength(2, 1.0f);
+    world.SetAll(253, 1.25f);  // the defender's terrain (1: clear) defends at 125 %
+    auto* defender = Defender();
+    world.map.GetHex(5, 3).terrain = 1;
+    auto* attacker = AttackerAt(defender, HEX_N);
+    attacker->SetName(L"Lancers");
+    cAssaultPlan plan = PlanAgainst(defender, {{HEX_N, attacker}});
+    ASSERT_NEAR(plan.DefenceModifiers(), 1.25, 1e-6);
+    D draws{D::Die(2), D::Die(2), D::Real(0.5)};
+    ASSERT_TRUE(plan.Resolve(result, draws));
+    // 10 against 1 x 125 % = 1.25: an overrun at 8 to 1.
+    for (const sReport& report : world.reports) {
+        EXPECT_NE(report.text.find(L"Strength: attacker 10.00, defender 1.00\nModifier: attacker 100%, defender 125%\n"
+                                   L"Effective: attacker 10.00, defender 1.25"),
+                  std::wstring::npos)
+            << EncodeUtf8(report.text);
+        EXPECT_NE(report.text.find(L"Overrun at 8.00 to 1"), std::wstring::npos);
+        EXPECT_NE(report.text.find(L"Lancers loses no strength"), std::wstring::npos);
+        EXPECT_EQ(report.text.find(L"Effective strength"), std::wstring::npos);
+    }
+    EXPECT_NE(result.defenderDetails.find(L"Strength 1.00, modifier 125%, effective 1.25"), std::wstring::npos);
+    EXPECT_NE(result.attackerDetails.find(L"Lancers loses no strength"), std::wstring::npos);
+}
+
+// An air unit caught on the ground: the reports and the combat result say which it was, destroyed or escaped,
+// and that the attackers lost nothing.
+TEST_F(LandCombat, AnAirUnitOnTheGroundIsReportedDestroyedOrEscaped) {
+    const struct {
+        float strength;  // the attacker's
+        float loss;      // the table's defender loss
+        bool killed;
+    } cases[] = {{2.0f, 60.0f, false}, {2.0f, 61.0f, true}, {0.5f, 100.0f, false}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.loss);
+        cCombatWorld fresh;
+        fresh.Tables(c.loss, 3.0f);
+        fresh.Strength(1, c.strength);
+        auto* defender = fresh.AddAir(2, 5, 3);
+        defender->SetName(L"Stukas");
+        const sHexCoord at = Beside(defender, HEX_N);
+        auto* attacker = fresh.AddLand(1, at.column, at.row);
+        attacker->SetName(L"Panzers");
+        cAssaultPlan plan = PlanAgainst(defender, {{HEX_N, attacker}});
+        D draws{D::Die(2), D::Die(2), D::Real(0.5)};
+        sCombatResult outcome;
+        ASSERT_TRUE(plan.Resolve(outcome, draws));
+        ASSERT_EQ(outcome.defenderKilled, c.killed);
+        const std::wstring fate = c.killed ? L"Stukas is caught on the ground and destroyed!"
+                                           : L"Stukas takes off in time and escapes";
+        ASSERT_EQ(fresh.reports.size(), 2u);
+        for (const sReport& report : fresh.reports) {
+            EXPECT_NE(report.text.find(fate), std::wstring::npos) << EncodeUtf8(report.text);
+            EXPECT_NE(report.text.find(L"Panzers loses no strength"), std::wstring::npos);
+        }
+        EXPECT_NE(outcome.defenderDetails.find(fate), std::wstring::npos) << EncodeUtf8(outcome.defenderDetails);
+        EXPECT_NE(outcome.attackerDetails.find(L"Panzers loses no strength"), std::wstring::npos);
+    }
+}
+
+// A surrender and a defender that stands are said in both reports and in the defender's details.
+TEST_F(LandCombat, ASurrenderAndAStandAreReported) {
+    for (bool surrounded : {true, false}) {
+        SCOPED_TRACE(surrounded);
+        cCombatWorld fresh;
+        fresh.SetAllInt(1145, 100);
+        for (int slot = 1044; slot <= 1058; ++slot) fresh.SetAll(slot, 1.0f);
+        auto* defender = fresh.AddLand(2, 5, 3);
+        defender->SetName(L"Guard");
+        defender->SetStrengthPercent(40);
+        const sHexCoord at = Beside(defender, HEX_N);
+        auto* attacker = fresh.AddLand(1, at.column, at.row);
+        for (int side = 1; side < 6 && surrounded; ++side) {
+            const sHexCoord block = Beside(defender, side);
+            fresh.AddLand(2, block.column, block.row);
+        }
+        cAssaultPlan plan = PlanAgainst(defender, {{HEX_N, attacker}});
+        // A surrounded defender passes the retreat check and surrenders; the other fails it and stands.
+        D draws{D::Die(1), D::Die(1), D::Real(0.0), D::Percent(surrounded ? 1 : 100)};
+        sCombatResult outcome;
+        ASSERT_TRUE(plan.Resolve(outcome, draws));
+        ASSERT_EQ(outcome.defenderSurrendered, surrounded);
+        const std::wstring said = surrounded ? L"Guard surrenders!" : L"Guard holds its hex";
+        for (const sReport& report : fresh.reports) EXPECT_NE(report.text.find(said), std::wstring::npos) << EncodeUtf8(report.text);
+        EXPECT_NE(outcome.defenderDetails.find(said), std::wstring::npos);
+    }
 }
 
 TEST_F(LandCombat, OverrunReportsTheRatio) {
