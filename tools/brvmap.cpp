@@ -25,6 +25,7 @@ void PrintUsage() {
 
 // The tool's log goes to a file of its own; its lines are echoed to the terminal at the end.
 void EchoLog(const std::string& path) {
+    gConsole.Flush();  // the lines gather in memory until then
     std::string bytes;
     if (!ReadFileBytes(path, bytes)) return;
     const std::wstring text = DecodeUtf16le(bytes);

@@ -689,6 +689,31 @@ TEST(FleetAi, AnInvasionThatCanNoLongerBeMadePutsInAtAFriendlyPortAndFreesItsEsc
     }
 }
 
+// An invasion given up with no friendly port in reach waits at sea with its troops aboard, and puts them
+// ashore once a port is in reach again.
+TEST(FleetAi, AnInvasionGivenUpWithNoPortInReachWaitsForOne) {
+    sLandingGame g;
+    CapturedLog log;
+    g->map->GetHex(8, 2).controller = 1;  // the target is taken
+    for (int row = 0; row < 6; ++row) g->map->GetHex(0, row).controller = 2;  // and the home coast lost
+    g.ai.BuildUnitLists();
+    g.ai.FleetActions();
+    EXPECT_TRUE(log.Contains(L"[AI]: Arland - Fleet 1 gives up the landing at (8,2) and finds no friendly port in reach"));
+    EXPECT_EQ(g.fleet->aiOrder, FLEET_AI_TRANSPORT);
+    EXPECT_EQ(g.fleet->node, 3);
+    EXPECT_NE(g.first->transporter, nullptr);
+    EXPECT_FALSE(log.Contains(L"no path"));
+
+    for (int row = 0; row < 6; ++row) g->map->GetHex(0, row).controller = 1;
+    for (cFleet* fleet : g->fleets) fleet->moved = false;
+    g.ai.turnCounts = {};
+    g.ai.FleetActions();
+    EXPECT_TRUE(log.Contains(L"[AI]: Arland - Fleet 1 sails for Homeport"));
+    EXPECT_EQ(g.ai.turnCounts.unloaded, 2);
+    EXPECT_EQ(g.first->column, 0);
+    EXPECT_TRUE(CheckAiInvariants(*g, g.ai).empty());
+}
+
 // A fleet sent to the node it lies in has not moved: an escort already with the invasion is still free to sail
 // for its patrol zone once the landing is made.
 TEST(FleetAi, AnEscortAlreadyWithTheInvasionSailsOnAfterTheLanding) {
