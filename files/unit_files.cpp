@@ -340,6 +340,7 @@ void LoadAirUnits(std::wstring_view folderPattern, const cCountryList& countries
         return true;
     });
     std::vector<std::wstring> refused;
+    std::vector<std::pair<int, long long>> refusedCommanders;  // the commander each dropped row names, with its line
     std::map<int, long long> ids;
     std::vector<double> numbers;
     while (NextRow(reader, path, kAirUnitColumns, kAirUnitColumns)) {
@@ -361,6 +362,7 @@ void LoadAirUnits(std::wstring_view folderPattern, const cCountryList& countries
         if (unit->inReserve != offMap) {
             Log(L"Invalid entry in air_units.csv: jednostka moze byc w rezerwie tylko, jesli ma wspolrzedne (-1, -1)");
             refused.push_back(Format(L"%s;%d;%d;%d", unit->GetName(), unit->column, unit->row, unit->owner));
+            if (const int commander = int(numbers[kAirCommander]); commander >= 0) refusedCommanders.emplace_back(commander, line);
             continue;
         }
         RequireNewId(ids, unit->id, path, line);
@@ -368,6 +370,15 @@ void LoadAirUnits(std::wstring_view folderPattern, const cCountryList& countries
         LinkCommander(units, *unit, int(numbers[kAirCommander]), path, line, kAirTable[kAirCommander].name);
         Log(L"Air unit %s (ID=%i CountryID=%i) added", unit->GetName(), unit->id, unit->owner);
         units.airUnits.push_back(unit.release());
+    }
+    // A dropped row's commander, marked assigned and led by no other row, heads back to headquarters as from a
+    // unit that left the game: marked assigned without a unit he would never be given one again.
+    for (const auto& [id, line] : refusedCommanders) {
+        sCommander* commander = units.FindCommander(id);
+        if (!commander || commander->unit || commander->state != kCommanderAssigned) continue;
+        commander->state = kCommanderTravelling;
+        Log(L"WARNING: %s line %i, field %s: the row is dropped; its commander %s (ID=%i) heads back to headquarters",
+            path, static_cast<int>(line), kAirTable[kAirCommander].name, commander->name, commander->id);
     }
     if (refused.empty()) return;
     Log(L"Invalid entries from air_units.csv:");

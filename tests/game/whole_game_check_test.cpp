@@ -227,7 +227,7 @@ TEST(WholeGameCheck, TheFixtureIsCleanAndEachContradictionIsFoundWhereASaveHolds
          "leads a unit that is no longer in the game", eSaved::kRepaired},
         {"a commander whose unit names nobody",
          [](cGame& g) { Land(g, 1).commander = nullptr; }, "commanders.csv",
-         "leads 1st Rifles (ID=1), which names another", eSaved::kRepaired},
+         "leads 1st Rifles (ID=1), which names another"},
         {"a unit of a country out of the game",
          [](cGame& g) { g.countries.ById(3)->isActive = false; }, "countries.csv",
          "the country is not active, yet it owns unit Sky Brigade (ID=4)"},

@@ -234,6 +234,13 @@ protected:
         const cCountry* current = game_->controller.GetCurrentCountry();
         return game_->GetState() == kGamePlayerTurn && current && current->humanControlled;
     }
+    // The first frame of the player's turn, the new-turn notice closed by a click on the map.
+    void PlayersTurnBegun() {
+        ASSERT_TRUE(FramesUntil([&] { return PlayersTurn(); }, std::chrono::seconds(240))) << "the player's turn came";
+        Frames(30);
+        if (FindOpenDialog(cDialogNowejTury::kLayoutId)) Click(200, 200);
+        ASSERT_EQ(FindOpenDialog(cDialogNowejTury::kLayoutId), nullptr);
+    }
     // A land unit of the player with action points and an enemy land unit on a hex beside it, looked for on
     // all six sides; nulls when there is none.
     std::pair<cJednostkaLadowa*, sHex*> LandUnitFacingAnEnemy(int player) {
@@ -292,6 +299,17 @@ protected:
             return offset + std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
         }
     } clock_;
+};
+
+// The demo game at the shipped screen size the test's parameter names.
+class SizedDemoInWindow : public DemoInWindow, public ::testing::WithParamInterface<std::pair<int, int>> {
+protected:
+    SizedDemoInWindow() {
+        width_ = GetParam().first;
+        height_ = GetParam().second;
+    }
+    // A screenshot's name for this size.
+    std::string Shot(const std::string& what) const { return what + "_" + std::to_string(width_) + ".png"; }
 };
 
 }  // namespace demo_window

@@ -24,19 +24,8 @@ namespace {
 
 using namespace demo_window;
 
-class HintBoxesInWindow : public DemoInWindow, public ::testing::WithParamInterface<std::pair<int, int>> {
+class HintBoxesInWindow : public SizedDemoInWindow {
 protected:
-    HintBoxesInWindow() {
-        width_ = GetParam().first;
-        height_ = GetParam().second;
-    }
-    void PlayersTurnBegun() {
-        ASSERT_TRUE(FramesUntil([&] { return PlayersTurn(); }, std::chrono::seconds(240))) << "the player's turn came";
-        Frames(30);
-        if (FindOpenDialog(cDialogNowejTury::kLayoutId)) Click(200, 200);
-        ASSERT_EQ(FindOpenDialog(cDialogNowejTury::kLayoutId), nullptr);
-    }
-    std::string Shot(const std::string& what) const { return what + "_" + std::to_string(width_) + ".png"; }
 
     // Every hint the dialog's controls hold now, each laid out in its box as the hint draws it; the count of
     // hints looked at.

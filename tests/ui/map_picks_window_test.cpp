@@ -48,21 +48,13 @@ struct sCover {
     std::function<void()> closeDialog;
 };
 
-class MapPicksInWindow : public DemoInWindow, public ::testing::WithParamInterface<std::pair<int, int>> {
+class MapPicksInWindow : public SizedDemoInWindow {
 protected:
-    MapPicksInWindow() {
-        width_ = GetParam().first;
-        height_ = GetParam().second;
-    }
     void PlayersTurnBegun() {
-        ASSERT_TRUE(FramesUntil([&] { return PlayersTurn(); }, std::chrono::seconds(240))) << "the player's turn came";
-        Frames(30);
-        if (FindOpenDialog(cDialogNowejTury::kLayoutId)) Click(200, 200);
-        ASSERT_EQ(FindOpenDialog(cDialogNowejTury::kLayoutId), nullptr);
+        SizedDemoInWindow::PlayersTurnBegun();
         PushSdlMouseMotion(width_ / 2, height_ / 2);
         Frames(3);
     }
-    std::string Shot(const std::string& what) const { return what + "_" + std::to_string(width_) + ".png"; }
     // A hex the running pick marks, as column and row.
     std::pair<int, int> MarkedHex() const {
         for (const sHex& hex : game_->map->Hexes())

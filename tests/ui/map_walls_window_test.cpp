@@ -27,24 +27,16 @@ namespace {
 
 using namespace demo_window;
 
-class MapWallsInWindow : public DemoInWindow, public ::testing::WithParamInterface<std::pair<int, int>> {
+class MapWallsInWindow : public SizedDemoInWindow {
 protected:
-    MapWallsInWindow() {
-        width_ = GetParam().first;
-        height_ = GetParam().second;
-    }
     // The first frame of the player's turn, the new-turn notice closed by a click on the map.
     void PlayersTurnBegun() {
-        ASSERT_TRUE(FramesUntil([&] { return PlayersTurn(); }, std::chrono::seconds(240))) << "the player's turn came";
-        Frames(30);
-        if (FindOpenDialog(cDialogNowejTury::kLayoutId)) Click(200, 200);
-        ASSERT_EQ(FindOpenDialog(cDialogNowejTury::kLayoutId), nullptr);
+        SizedDemoInWindow::PlayersTurnBegun();
         PushSdlMouseMotion(MidX(), MidY());
         Frames(3);
     }
     int MidX() const { return width_ / 2; }
     int MidY() const { return height_ / 2; }
-    std::string Shot(const char* what) const { return std::string(what) + "_" + std::to_string(width_) + ".png"; }
     void ClickCentre(const CDXUTControl& control) {
         Click(control.GetX() + control.GetWidth() / 2, control.GetY() + control.GetHeight() / 2);
     }
@@ -168,6 +160,9 @@ TEST_P(MapWallsInWindow, AConvoysDestinationPickMarksOnlyThePortsItTakes) {
     RightClick(MidX() + 40, MidY() + 40);
     EXPECT_EQ(game_->controller.mode, kModeNone);
     EXPECT_TRUE(dialog->GetVisible()) << "the cancelled pick brings the dialog back";
+    ASSERT_NE(dynamic_cast<cDialogTekstowy*>(gTopDialog), nullptr) << "a box says the pick was called off";
+    Key("Return");
+    ASSERT_EQ(gTopDialog, dialog);
     ClickControl(cDialogKonwojow::kExit);
     EXPECT_EQ(FindOpenDialog(cDialogKonwojow::kLayoutId), nullptr);
 }

@@ -28,13 +28,6 @@ using namespace demo_window;
 
 class PromptsInWindow : public DemoInWindow {
 protected:
-    // The first frame of the player's turn, the new-turn notice closed by a click on the map.
-    void PlayersTurnBegun() {
-        ASSERT_TRUE(FramesUntil([&] { return PlayersTurn(); }, std::chrono::seconds(240))) << "the player's turn came";
-        Frames(30);
-        if (FindOpenDialog(cDialogNowejTury::kLayoutId)) Click(200, 200);
-        ASSERT_EQ(FindOpenDialog(cDialogNowejTury::kLayoutId), nullptr);
-    }
     static std::wstring Status() { return InfoPanel()->ControlText(cInfoPanel::kStatusLine); }
     static std::wstring Prompt(int mode) { return gStringBase.LookupText(StatusBarHintKey(mode)); }
     // A unit selected by a click on its hex, the map centred on it first.
