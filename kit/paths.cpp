@@ -45,7 +45,9 @@ std::string ResolvePath(std::string_view path) {
         }
         fs::path candidate = result / part;
         std::error_code ec;
-        if (exists && part != ".." && !fs::exists(candidate, ec)) {
+        // One look at the disk for a component that exists as named (a save asks for dozens of paths).
+        bool found = exists && fs::exists(candidate, ec);
+        if (exists && !found && part != "..") {
             fs::path folder = result.empty() ? fs::path(".") : result;
             std::wstring want = DecodeUtf8(part);
             for (wchar_t& c : want) c = static_cast<wchar_t>(towlower(c));
@@ -55,11 +57,12 @@ std::string ResolvePath(std::string_view path) {
                 for (wchar_t& c : name) c = static_cast<wchar_t>(towlower(c));
                 if (name == want) {
                     candidate = result / it->path().filename();
+                    found = fs::exists(candidate, ec);  // a dangling link is listed, yet leads nowhere
                     break;
                 }
             }
         }
-        exists = exists && fs::exists(candidate, ec);
+        exists = found;
         result = candidate;
         if (end == p.size()) break;
     }
