@@ -18,19 +18,8 @@ using namespace xvfb_program;
 
 namespace {
 
-// The centre of a layout rectangle (x, y, width, height) of the shipped 1280 x 720 table.
-struct sSpot {
-    int x;
-    int y;
-};
-constexpr sSpot kStartButton{520 + 120, 336 + 23};  // main menu, 71
-constexpr sSpot kSavedGamesTab{200, 106};           // the scenario list's second tab, past the first's title
-constexpr sSpot kListStart{790 + 106, 598 + 22};    // scenario list, 200
-constexpr sSpot kSettingsOk{1040 + 112, 404 + 23};  // settings, 246
-constexpr sSpot kFinishTurn{1010 + 16, 4 + 16};     // information bar, 343
+constexpr sSpot kSavedGamesTab{200, 106};  // the scenario list's second tab, past the first's title
 
-const std::wstring kMainMenu = L"----- Main Menu -----";
-const std::wstring kEnjoy = L"============== Enjoy your game :)";
 const std::wstring kRoundBegins = L"==== STARTING AI THREAD =====";
 const std::wstring kRoundEnds = L"==== AI THREAD FINISHED =====";
 // The computer's waits for the player (the last "WD:" line while one lasts).
@@ -64,23 +53,11 @@ protected:
     }
     void TearDown() override { setenv("TSAN_OPTIONS", tsanOptionsBefore_.c_str(), 1); }
 
-    static bool Click(sSpot spot) {
-        sWindow window;
-        if (!FindWindow(window)) return false;
-        return Input("click " + std::to_string(window.x + spot.x) + " " + std::to_string(window.y + spot.y)) == 0;
-    }
-    // A key skips each logo of the intro.
-    static bool ThroughIntro(cProgram& program, const std::wstring& line) {
-        return program.WaitForLine(line, 300s, [] {
-            PointIntoWindow();
-            Input("key Shift_L");
-        });
-    }
     // Clicks until the line comes: a click made while a control fades in, or while the new turn's notice still
     // has the map, is lost.
     static bool ClickUntil(cProgram& program, sSpot spot, const std::wstring& line, std::chrono::seconds each) {
         for (int attempt = 0; attempt < 10 && !program.HasExited(); ++attempt) {
-            if (Click(spot) && program.WaitForLine(line, each, [] {})) return true;
+            if (ClickInWindow(spot) && program.WaitForLine(line, each, [] {})) return true;
         }
         return false;
     }
@@ -111,13 +88,6 @@ protected:
             if (line.find(kAssaulted) != std::wstring::npos) return true;
         return false;
     }
-    // The program's last log lines, to tell where a run stopped.
-    static std::string LastLines(const cProgram& program) {
-        const std::vector<std::wstring> log = program.Log();
-        std::string text;
-        for (size_t k = log.size() > 8 ? log.size() - 8 : 0; k < log.size(); ++k) text += "\n  " + EncodeUtf8(log[k]);
-        return text;
-    }
     // Every report the sanitizer wrote, whole.
     std::string Reports() const {
         std::string text;
@@ -144,7 +114,7 @@ TEST_F(ComputerRound, ANewGameAndItsLoadedAutosaveDrawTheComputersAssaultsWithou
         SCOPED_TRACE("new game");
         cProgram program(game_, {"--demo"});
         ASSERT_TRUE(program.Started());
-        ASSERT_TRUE(ThroughIntro(program, kEnjoy)) << "the log ends:" << LastLines(program);
+        ASSERT_TRUE(ThroughIntro(program, kEnjoy, 300s)) << "the log ends:" << LastLines(program);
         ASSERT_TRUE(ThroughTheComputerRound(program)) << "the log ends:" << LastLines(program);
         EXPECT_TRUE(Assaulted(program)) << "the round held no assault";
         EXPECT_EQ(CloseAndWait(program), 0);
@@ -155,7 +125,7 @@ TEST_F(ComputerRound, ANewGameAndItsLoadedAutosaveDrawTheComputersAssaultsWithou
         SCOPED_TRACE("loaded autosave");
         cProgram program(game_);
         ASSERT_TRUE(program.Started());
-        ASSERT_TRUE(ThroughIntro(program, kMainMenu)) << "the log ends:" << LastLines(program);
+        ASSERT_TRUE(ThroughIntro(program, kMainMenu, 300s)) << "the log ends:" << LastLines(program);
         ASSERT_TRUE(ClickUntil(program, kStartButton, L"----- SinglePlayer Menu -----", 20s));
         std::this_thread::sleep_for(1s);
         ASSERT_TRUE(ClickUntil(program, kSavedGamesTab, L"----- Adding scenario: autosave", 20s));

@@ -18,19 +18,8 @@ using namespace xvfb_program;
 
 namespace {
 
-// The centre of a layout rectangle (x, y, width, height) of the shipped 1280 x 720 table.
-struct sSpot {
-    int x;
-    int y;
-};
-constexpr sSpot kStartButton{520 + 120, 336 + 23};  // main menu, 71
-constexpr sSpot kListStart{790 + 106, 598 + 22};    // scenario list, 200
-constexpr sSpot kSettingsOk{1040 + 112, 404 + 23};  // settings, 246
-constexpr sSpot kFinishTurn{1010 + 16, 4 + 16};     // information bar, 343
-constexpr sSpot kEndTurnYes{450 + 85, 400 + 18};    // end-of-turn question, 705
+constexpr sSpot kEndTurnYes{450 + 85, 400 + 18};  // end-of-turn question, 705
 
-const std::wstring kMainMenu = L"----- Main Menu -----";
-const std::wstring kEnjoy = L"============== Enjoy your game :)";
 // The line the game logs when a scenario table cannot be opened, and the error the player reads after it.
 const std::wstring kOpenFailed = L"Blad otwarcia pliku! (nie istnieje?)";
 const std::wstring kLoadError = L"ERROR: data\\scenarios\\AIncomplete\\countries.csv is missing.";
@@ -49,11 +38,7 @@ protected:
         if (Input("find no-such-window-title") == 127 * 256) GTEST_SKIP() << "python3 missing";
     }
 
-    static bool Click(sSpot spot) {
-        sWindow window;
-        if (!FindWindow(window)) return false;
-        return Input("click " + std::to_string(window.x + spot.x) + " " + std::to_string(window.y + spot.y)) == 0;
-    }
+    static bool Click(sSpot spot) { return ClickInWindow(spot); }
     // Clicks down the middle of a message box over the loading screen, where its OK is under one to four lines
     // of text; the rest of the box and of the loading screen take no click. Apart by more than a double click's
     // time, so that each is a click of its own.
@@ -63,12 +48,8 @@ protected:
             std::this_thread::sleep_for(600ms);
         }
     }
-    // A key skips each logo of the intro.
     static bool ThroughIntro(cProgram& program, const std::wstring& line) {
-        return program.WaitForLine(line, 120s, [] {
-            PointIntoWindow();
-            Input("key Shift_L");
-        });
+        return xvfb_program::ThroughIntro(program, line, 120s);
     }
     // The main menu's controls fade in, and on a loaded machine a click may still come before they take it: the
     // start button is clicked again until the list opens.
@@ -80,13 +61,6 @@ protected:
                 return std::this_thread::sleep_for(1s), true;
         }
         return false;
-    }
-    // The program's last log lines, to tell where a way stopped.
-    static std::string LastLines(cProgram& program) {
-        const std::vector<std::wstring> log = program.Log();
-        std::string text;
-        for (size_t k = log.size() > 8 ? log.size() - 8 : 0; k < log.size(); ++k) text += "\n  " + EncodeUtf8(log[k]);
-        return text;
     }
     static bool ToSettings(cProgram& program) {
         return ToList(program) && Click(kListStart) &&

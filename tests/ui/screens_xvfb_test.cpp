@@ -11,15 +11,7 @@ using namespace xvfb_program;
 
 namespace {
 
-// The centre of a layout rectangle (x, y, width, height) of the shipped 1280 x 720 table.
-struct sSpot {
-    int x;
-    int y;
-};
-constexpr sSpot kStartButton{520 + 120, 336 + 23};  // main menu, 71
-constexpr sSpot kListStart{790 + 106, 598 + 22};    // scenario list, 200
-constexpr sSpot kHumanRadio{644 + 12, 204 + 12};    // settings, 225
-constexpr sSpot kSettingsOk{1040 + 112, 404 + 23};  // settings, 246
+constexpr sSpot kHumanRadio{644 + 12, 204 + 12};  // settings, 225
 
 class Screens : public ::testing::Test {
 protected:

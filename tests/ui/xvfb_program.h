@@ -253,6 +253,42 @@ inline void PointIntoWindow() {
         Input("move " + std::to_string(window.x + 100) + " " + std::to_string(window.y + 100));
 }
 
+// The centre of a layout rectangle (x, y, width, height) of the shipped 1280 x 720 table.
+struct sSpot {
+    int x;
+    int y;
+};
+inline constexpr sSpot kStartButton{520 + 120, 336 + 23};  // main menu, 71
+inline constexpr sSpot kListStart{790 + 106, 598 + 22};    // scenario list, 200
+inline constexpr sSpot kSettingsOk{1040 + 112, 404 + 23};  // settings, 246
+inline constexpr sSpot kFinishTurn{1010 + 16, 4 + 16};     // information bar, 343
+
+inline const std::wstring kMainMenu = L"----- Main Menu -----";
+inline const std::wstring kEnjoy = L"============== Enjoy your game :)";
+
+// A click at the spot of the program's window.
+inline bool ClickInWindow(sSpot spot) {
+    sWindow window;
+    if (!FindWindow(window)) return false;
+    return Input("click " + std::to_string(window.x + spot.x) + " " + std::to_string(window.y + spot.y)) == 0;
+}
+
+// A key skips each logo of the intro until the line comes.
+inline bool ThroughIntro(cProgram& program, const std::wstring& line, std::chrono::seconds limit) {
+    return program.WaitForLine(line, limit, [] {
+        PointIntoWindow();
+        Input("key Shift_L");
+    });
+}
+
+// The program's last log lines, to tell where a run stopped.
+inline std::string LastLines(const cProgram& program) {
+    const std::vector<std::wstring> log = program.Log();
+    std::string text;
+    for (size_t k = log.size() > 8 ? log.size() - 8 : 0; k < log.size(); ++k) text += "\n  " + EncodeUtf8(log[k]);
+    return text;
+}
+
 inline uint32_t PixelAt(const sArgbImage& image, int x, int y) {
     return image.pixels[static_cast<size_t>(y) * image.width + x];
 }
