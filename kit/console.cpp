@@ -44,8 +44,6 @@ void cConsole::Open() {
 
 void cConsole::OpenAt(const std::string& path, bool wholeRun) {
     std::lock_guard lock(busy_);
-    // The lines gathered so far belong to the file they were written for.
-    FlushLocked();
     path_ = path;
     wholeRun_ = wholeRun;
     CreateLocked(false);
@@ -80,6 +78,7 @@ void cConsole::Reopen() {
 }
 
 void cConsole::CreateLocked(bool withBom) {
+    // The lines gathered so far belong to the file they were written for.
     FlushLocked();
     if (fd_ >= 0 && !utf8_) ::close(fd_);
     utf8_ = false;
