@@ -1,11 +1,13 @@
 // Paths: the game folder, the case-blind resolver for names from code and data, the name check.
 #include "kit/paths.h"
 
+#include <sys/stat.h>
 #include <unistd.h>
 
 #include <cwctype>
 #include <filesystem>
 #include <system_error>
+#include <vector>
 
 #include "kit/text_codec.h"
 
@@ -25,48 +27,82 @@ bool ChangeToExecutableFolder() {
     return ::chdir(folder.c_str()) == 0;
 }
 
-std::string ResolvePath(std::string_view path) {
-    std::string p(path);
-    for (char& c : p)
-        if (c == '\\') c = '/';
-    if (p.empty()) return p;
+namespace {
 
-    fs::path result = p[0] == '/' ? fs::path("/") : fs::path();
-    size_t start = p[0] == '/' ? 1 : 0;
-    bool exists = true;  // the folder built so far exists, so its entries can be searched
-    while (start <= p.size()) {
-        size_t end = p.find('/', start);
-        if (end == std::string::npos) end = p.size();
-        std::string part = p.substr(start, end - start);
+// A path as components, backslashes taken as separators and empty and "." components left out.
+struct sPathParts {
+    bool absolute = false;
+    std::vector<std::string> parts;
+};
+
+sPathParts SplitPath(std::string_view path) {
+    sPathParts split;
+    split.absolute = !path.empty() && (path[0] == '/' || path[0] == '\\');
+    size_t start = 0;
+    while (start <= path.size()) {
+        size_t end = path.find_first_of("/\\", start);
+        if (end == std::string_view::npos) end = path.size();
+        std::string_view part = path.substr(start, end - start);
+        if (!part.empty() && part != ".") split.parts.emplace_back(part);
         start = end + 1;
-        if (part.empty() || part == ".") {
-            if (end == p.size()) break;
-            continue;
-        }
-        fs::path candidate = result / part;
-        std::error_code ec;
-        // One look at the disk for a component that exists as named (a save asks for dozens of paths).
-        bool found = exists && fs::exists(candidate, ec);
-        if (exists && !found && part != "..") {
-            fs::path folder = result.empty() ? fs::path(".") : result;
-            std::wstring want = DecodeUtf8(part);
-            for (wchar_t& c : want) c = static_cast<wchar_t>(towlower(c));
-            fs::directory_iterator it(folder, ec), endIt;
-            for (; !ec && it != endIt; it.increment(ec)) {
-                std::wstring name = DecodeUtf8(it->path().filename().string());
-                for (wchar_t& c : name) c = static_cast<wchar_t>(towlower(c));
-                if (name == want) {
-                    candidate = result / it->path().filename();
-                    found = fs::exists(candidate, ec);  // a dangling link is listed, yet leads nowhere
-                    break;
-                }
-            }
-        }
-        exists = found;
-        result = candidate;
-        if (end == p.size()) break;
     }
-    return result.string();
+    return split;
+}
+
+std::string Joined(const std::string& folder, const std::string& part) {
+    if (folder.empty()) return part;
+    return folder.back() == '/' ? folder + part : folder + '/' + part;
+}
+
+bool OnDisk(const std::string& path) {
+    struct stat status;
+    return ::stat(path.c_str(), &status) == 0;
+}
+
+// The entry of the folder whose name matches the part but for case; empty when there is none.
+std::string CaseBlindEntry(const std::string& folder, const std::string& part) {
+    std::wstring want = DecodeUtf8(part);
+    for (wchar_t& c : want) c = static_cast<wchar_t>(towlower(c));
+    std::error_code ec;
+    fs::directory_iterator it(folder.empty() ? fs::path(".") : fs::path(folder), ec), endIt;
+    for (; !ec && it != endIt; it.increment(ec)) {
+        const std::string entry = it->path().filename().string();
+        std::wstring name = DecodeUtf8(entry);
+        for (wchar_t& c : name) c = static_cast<wchar_t>(towlower(c));
+        if (name == want) return entry;
+    }
+    return {};
+}
+
+// The first `count` components resolved; `exists` tells whether the result is on disk. A path that exists as
+// named costs one look at the disk (a save asks for dozens of paths); a folder is searched only for a component
+// missing as named.
+std::string ResolveParts(const sPathParts& path, size_t count, bool& exists) {
+    std::string named = path.absolute ? "/" : "";
+    for (size_t i = 0; i < count; ++i) named = Joined(named, path.parts[i]);
+    if (count == 0 || OnDisk(named)) {
+        exists = true;
+        return named;
+    }
+    const std::string folder = ResolveParts(path, count - 1, exists);
+    const std::string& part = path.parts[count - 1];
+    std::string candidate = Joined(folder, part);
+    if (!exists) return candidate;
+    exists = candidate != named && OnDisk(candidate);
+    if (exists || part == "..") return candidate;
+    const std::string entry = CaseBlindEntry(folder, part);
+    if (entry.empty()) return candidate;
+    candidate = Joined(folder, entry);
+    exists = OnDisk(candidate);  // a dangling link is listed, yet leads nowhere
+    return candidate;
+}
+
+}  // namespace
+
+std::string ResolvePath(std::string_view path) {
+    const sPathParts split = SplitPath(path);
+    bool exists = false;
+    return ResolveParts(split, split.parts.size(), exists);
 }
 
 std::string ResolvePath(std::wstring_view path) { return ResolvePath(EncodeUtf8(path)); }

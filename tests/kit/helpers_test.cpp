@@ -123,6 +123,27 @@ TEST(Paths, ResolverFindsNamesCaseBlind) {
     EXPECT_FALSE(FileExists(dir.path().wstring() + L"/data/music/none.wav"));
     // A missing tail keeps the name as given.
     EXPECT_EQ(ResolvePath(dir.path().string() + "/Data/new\\File.txt"), (dir.path() / "data/new/File.txt").string());
+
+    // Relative paths, from inside the folder: each component as named, found case-blind, or kept when missing.
+    std::filesystem::create_directories(dir.path() / "data" / "Save");
+    std::filesystem::create_symlink(dir.path() / "nowhere", dir.path() / "data" / "music" / "gone");
+    const std::filesystem::path before = std::filesystem::current_path();
+    std::filesystem::current_path(dir.path());
+    const struct {
+        const char* asked;
+        const char* resolved;
+    } cases[] = {
+        {"data/music/x.wav", "data/music/x.wav"},
+        {"./data//music/./x.wav", "data/music/x.wav"},
+        {"DATA/MUSIC/X.WAV", "data/music/x.wav"},
+        {"data\\save\\.tmp\\Info.ini", "data/Save/.tmp/Info.ini"},
+        {"data/SAVE/new.csv", "data/Save/new.csv"},
+        {"Data/Music/../SAVE", "data/music/../Save"},
+        {"data/music/GONE/x", "data/music/gone/x"},  // a dangling link is taken by name, nothing below it searched
+        {"", ""},
+    };
+    for (const auto& c : cases) EXPECT_EQ(ResolvePath(std::string_view(c.asked)), c.resolved) << c.asked;
+    std::filesystem::current_path(before);
 }
 
 TEST(Paths, NameCheckRefusesEscapes) {
