@@ -266,7 +266,8 @@ bool WriteSaveInfo(std::wstring_view folder, const sGameInfo& info, const sLocal
             ++i;
         }
     }
-    return ini.SaveAs(FileInFolder(folder, L"Info.ini"));
+    // The save's folder is flushed whole before it is swapped in.
+    return ini.SaveAs(FileInFolder(folder, L"Info.ini"), false);
 }
 
 sFolderListInfo ReadFolderListInfo(eGameFolder kind, std::wstring_view folderName, std::wstring_view languageCode,

@@ -149,8 +149,14 @@ bool ClearLeftovers(const fs::path& target, const fs::path& previous, std::wstri
     return true;
 }
 
-// The inode flags that forbid removing or renaming what carries them, for root too.
+// The inode flags that forbid removing or renaming what carries them, for root too. One statx tells them
+// where the file system reports them; otherwise the file is opened and asked.
 bool LockedByFlags(const fs::path& path) {
+    constexpr uint64_t kLocking = STATX_ATTR_IMMUTABLE | STATX_ATTR_APPEND;
+    struct statx status;
+    if (::statx(AT_FDCWD, path.c_str(), AT_SYMLINK_NOFOLLOW, 0, &status) == 0 &&
+        (status.stx_attributes_mask & kLocking) == kLocking)
+        return (status.stx_attributes & kLocking) != 0;
     const int fd = ::open(path.c_str(), O_RDONLY | O_NONBLOCK | O_CLOEXEC | O_NOFOLLOW);
     if (fd < 0) return false;
     int flags = 0;

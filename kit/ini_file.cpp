@@ -150,7 +150,7 @@ std::string cIniFile::SaveText() const {
     return text;
 }
 
-bool cIniFile::Save() {
+bool cIniFile::Save(bool flush) {
     if (!loaded_) return false;
     std::string text = SaveText();
     std::string path = ResolvePath(std::wstring_view(fileName_));
@@ -164,7 +164,7 @@ bool cIniFile::Save() {
     }
     bool ok = std::fwrite(text.data(), 1, text.size(), file) == text.size();
     ok = std::fflush(file) == 0 && ok;
-    ok = ::fsync(::fileno(file)) == 0 && ok;
+    ok = (!flush || ::fsync(::fileno(file)) == 0) && ok;
     ok = std::fclose(file) == 0 && ok;
     ok = ok && std::rename(temporary.c_str(), path.c_str()) == 0;
     if (!ok) {
@@ -174,10 +174,10 @@ bool cIniFile::Save() {
     return ok;
 }
 
-bool cIniFile::SaveAs(const std::wstring& fileName) {
+bool cIniFile::SaveAs(const std::wstring& fileName, bool flush) {
     fileName_ = fileName;
     loaded_ = true;
-    return Save();
+    return Save(flush);
 }
 
 cIniFile::sEntry* cIniFile::Find(std::string_view key) {

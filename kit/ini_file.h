@@ -23,11 +23,12 @@ public:
     bool Load(const std::wstring& fileName);
     // Rewrites the loaded file whole, through a file beside it ("<name>.tmp") that replaces it once
     // written, so that the old file stays whole when writing fails or stops; a store that was never
-    // loaded writes nothing and returns false.
-    bool Save();
+    // loaded writes nothing and returns false. Unless told not to (a file in a folder that is flushed
+    // whole, as a save is), the new file is flushed to the disk before it replaces the old one.
+    bool Save(bool flush = true);
     // Takes `fileName` as the store's file, marks the store loaded (whether or not a file was read into
     // it) and writes it there.
-    bool SaveAs(const std::wstring& fileName);
+    bool SaveAs(const std::wstring& fileName, bool flush = true);
 
     // Adds the section of the key when it is missing (and default insertion is on).
     void EnsureSection(std::string_view key);
