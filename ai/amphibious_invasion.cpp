@@ -31,6 +31,10 @@ constexpr int kBombardmentRadius = 6;
 constexpr int kLandingRadius = 4;
 // The impulses a landing ship stays at sea before its invasion, not made by then, is given up.
 constexpr int kInvasionPatience = 3;
+// The impulses the invasions bound for a sea have to land, counted from the loading of the first (or from
+// their last landing); landing nothing by then, they end, and none is planned for that sea for the rest.
+constexpr int kInvasionSeaLife = 4;
+constexpr int kInvasionSeaRest = 4;
 
 cFleet* FleetWithId(cGame& game, int id) {
     for (cFleet* fleet : game.fleets)
@@ -96,6 +100,30 @@ bool cCountryAI::InvasionCanGoOn(cFleet& fleet) {
     if (waitedLongEnough) return false;
     return std::any_of(loaded.begin(), loaded.end(),
                        [&](cJednostkaMorska* ship) { return FindLandingBeach(*ship, column, row).column != -1; });
+}
+
+std::set<int> cCountryAI::InvasionSeasGivenUp(const std::set<int>& bound) {
+    const int now = AiGame().info.turn;
+    std::erase_if(invasionSeaSince_, [&](const auto& since) { return !bound.count(since.first); });
+    std::set<int> givenUp;
+    for (const int node : bound) {
+        const int since = invasionSeaSince_.try_emplace(node, now).first->second;
+        if (now - since < kInvasionSeaLife) continue;
+        givenUp.insert(node);
+        invasionSeaSince_.erase(node);
+        invasionSeaRests_[node] = now + kInvasionSeaRest;
+    }
+    return givenUp;
+}
+
+void cCountryAI::InvasionLanded(int seaNode) {
+    if (const auto since = invasionSeaSince_.find(seaNode); since != invasionSeaSince_.end())
+        since->second = AiGame().info.turn;
+}
+
+bool cCountryAI::InvasionSeaRests(int seaNode) const {
+    const auto rest = invasionSeaRests_.find(seaNode);
+    return rest != invasionSeaRests_.end() && AiGame().info.turn < rest->second;
 }
 
 void cCountryAI::ExecuteAmphibiousInvasion() {
@@ -195,6 +223,7 @@ void cCountryAI::ExecuteAmphibiousInvasion() {
                 landed = true;
                 if (AmphibiousAssault(*ship, beach.column, beach.row)) {
                     ++turnCounts.landings;
+                    InvasionLanded(node);
                     unit->MoveClosestTo(column, row);
                 }
             }

@@ -3,6 +3,7 @@
 
 #include <array>
 #include <functional>
+#include <map>
 #include <set>
 #include <string>
 #include <string_view>
@@ -212,6 +213,15 @@ public:
     // An invasion that can no longer be made ends: the fleet becomes a transport for the nearest friendly
     // port it reaches, where its troops go ashore (none in reach: it looks again each turn).
     void EndInvasion(cFleet& fleet);
+    // Invasions bound for a sea node that have landed nothing for four impulses, from the loading of the
+    // first (under way, sunk on the way or waiting off the coast for a safe sea), end together, and no other
+    // is planned for a target in that sea for four impulses more: its escorts do not wait there for ever.
+    // Called by the fleet actions with the fleets' sea nodes of invasion; the nodes whose invasions end.
+    std::set<int> InvasionSeasGivenUp(const std::set<int>& bound);
+    // A landing in the sea node: its invasions have a new while to land the rest.
+    void InvasionLanded(int seaNode);
+    // Whether invasions of targets in the sea node rest at this impulse.
+    bool InvasionSeaRests(int seaNode) const;
     // Every carrier strikes once at the strongest target of the first kind its priorities offer.
     void CarrierStrikes();
     // The hexes of the kind (0-8) a carrier of the fleet could strike, before the strike's own check.
@@ -478,6 +488,10 @@ private:
     };
     std::vector<sGarrisonArrival> garrisonArrivals_;
     std::unordered_map<int, sHexCoord> hexesAtTurnStart_;  // by unit id
+    // Sea node -> the impulse since which invasion fleets have been bound for it without a landing.
+    std::map<int, int> invasionSeaSince_;
+    // Sea node -> the impulse from which invasions of targets in it may be planned again.
+    std::map<int, int> invasionSeaRests_;
 };
 
 // The game the computer player works on; a fatal error when there is none.

@@ -121,12 +121,20 @@ void cCountryAI::FleetActions() {
     std::vector<cFleet*> fleets;
     ListOwnFleets(fleets);
 
+    // Fleets loaded after the first, and the next invasion planned for the same sea, would keep the escorts
+    // waiting there as long as landing ships come: an invasion that lands nothing in time ends whole.
+    std::set<int> bound;
+    for (const cFleet* fleet : fleets)
+        if (fleet->aiOrder == FLEET_AI_INVASION) bound.insert(fleet->aiDestinationNode);
+    const std::set<int> givenUp = InvasionSeasGivenUp(bound);
+
     bool invasion = false;
     int invasionNode = -1;
     for (const int id : FleetIds(fleets)) {
         cFleet* fleet = FleetById(game, id);
         if (!fleet) continue;
-        if (fleet->aiOrder == FLEET_AI_INVASION && !InvasionCanGoOn(*fleet)) EndInvasion(*fleet);
+        if (fleet->aiOrder == FLEET_AI_INVASION && (givenUp.count(fleet->aiDestinationNode) || !InvasionCanGoOn(*fleet)))
+            EndInvasion(*fleet);
         // A transport whose troops are all ashore (the warships that sailed with an invasion given up) is free
         // again for the escorts and the patrols.
         if (fleet->aiOrder == FLEET_AI_TRANSPORT &&

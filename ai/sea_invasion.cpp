@@ -101,6 +101,8 @@ cCity* cCountryAI::ChooseInvasionTarget() {
     for (cCity* city : game.cities) {
         Log(L"Checking city %s", city->GetName());
         if (!city->IsPort() || !map.IsInside(city->column, city->row) || !IsEnemy(city->GetController(map))) continue;
+        // The sea off it kept the last invasion from landing a short while ago.
+        if (InvasionSeaRests(map.GetHex(city->column, city->row).seaNode)) continue;
         Log(L"Condition 1 passed");
         ports.clear();
         FindEmbarkationPorts(*city, ports);

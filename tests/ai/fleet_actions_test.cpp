@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <set>
 
 #include "ai/ai_invariants.h"
 #include "front_fixture.h"
@@ -712,6 +713,88 @@ TEST(FleetAi, AnInvasionGivenUpWithNoPortInReachWaitsForOne) {
     EXPECT_EQ(g.ai.turnCounts.unloaded, 2);
     EXPECT_EQ(g.first->column, 0);
     EXPECT_TRUE(CheckAiInvariants(*g, g.ai).empty());
+}
+
+// Off a sea too strong for it, an invasion lands nothing. Four impulses after its first fleet was loaded, it
+// ends whole: the fleet loaded later puts in as well, though its own ships are fresh from port, and the escort
+// that lay waiting in that sea is free the same turn. No invasion is planned for that sea for four impulses more.
+TEST(FleetAi, AnInvasionThatLandsNothingInTimeEndsWholeAndFreesItsEscort) {
+    sLandingGame g;
+    CapturedLog log;
+    cFleet* enemy = g.Fleet(2, 3, 9);
+    for (int i = 0; i < 3; ++i) g.Ship(enemy, kBattleship, 20);
+    cFleet* escort = g.Fleet(1, 3, 5);
+    g.Ship(escort, kCruiser);
+    g.ai.country->aiData.seaZonesToPatrol = {{2, 0}};
+    cFleet* later = nullptr;
+    cJednostkaLadowa* third = nullptr;
+    const int loaded = 10;
+    for (int turn = loaded; turn <= loaded + 4; ++turn) {
+        SCOPED_TRACE(turn);
+        g->info.turn = turn;
+        if (turn == loaded + 2) {
+            // A second landing ship, loaded two impulses after the first, sails from the West.
+            later = g.Fleet(1, 1, 2, FLEET_AI_INVASION);
+            later->aiDestinationNode = 3;
+            later->aiInvasionColumn = 8;
+            later->aiInvasionRow = 2;
+            third = g.Aboard(later, kAmphibiousShip, 62);
+        }
+        for (cJednostkaMorska* ship : g->units.navalUnits) ship->lastTurnInPort = ship->fleet == later ? turn : loaded;
+        for (cFleet* fleet : g->fleets) fleet->moved = false;
+        g.ai.turnCounts = {};
+        g.ai.BuildUnitLists();
+        g.ai.FleetActions();
+        EXPECT_TRUE(CheckAiInvariants(*g, g.ai).empty());
+        EXPECT_EQ(g.ai.turnCounts.landings, 0);
+        EXPECT_EQ(g.ai.turnCounts.refused, 0);
+        if (turn < loaded + 4) {
+            EXPECT_EQ(g.fleet->aiOrder, FLEET_AI_INVASION);
+            EXPECT_EQ(escort->aiOrder, FLEET_AI_ESCORT);
+            EXPECT_EQ(escort->node, 3);
+            EXPECT_EQ(g.ai.turnCounts.invasionsEnded, 0);
+            continue;
+        }
+        EXPECT_EQ(g.ai.turnCounts.invasionsEnded, 2);
+        EXPECT_TRUE(log.Contains(L"[AI]: Arland - Fleet 1 gives up the landing at (8,2) and sails for Homeport"));
+        EXPECT_TRUE(log.Contains(L"[AI]: Arland - Fleet 2 gives up the landing at (8,2) and sails for Homeport"));
+        EXPECT_EQ(g.ai.turnCounts.unloaded, 3);
+        for (const cJednostkaLadowa* unit : {g.first, g.second, third}) {
+            EXPECT_EQ(unit->transporter, nullptr);
+            EXPECT_EQ(unit->column, 0);
+        }
+        EXPECT_EQ(g.ai.turnCounts.escorts, 0);
+        EXPECT_EQ(escort->aiOrder, FLEET_AI_PATROL);
+        EXPECT_EQ(escort->node, 2);
+    }
+    for (const int turn : {loaded + 4, loaded + 7}) {
+        g->info.turn = turn;
+        EXPECT_TRUE(g.ai.InvasionSeaRests(3)) << turn;
+        EXPECT_FALSE(g.ai.InvasionSeaRests(2)) << turn;
+    }
+    g->info.turn = loaded + 8;
+    EXPECT_FALSE(g.ai.InvasionSeaRests(3));
+}
+
+// A landing gives the invasions of its sea a new while: the fleets that could not land with the first go on.
+TEST(FleetAi, ALandingGivesTheInvasionsOfItsSeaANewWhile) {
+    sIslandGame g;
+    g->info.turn = 10;
+    EXPECT_TRUE(g.ai.InvasionSeasGivenUp({3}).empty());
+    g->info.turn = 13;
+    g.ai.InvasionLanded(3);
+    g->info.turn = 16;
+    EXPECT_TRUE(g.ai.InvasionSeasGivenUp({3}).empty());
+    g->info.turn = 17;
+    EXPECT_EQ(g.ai.InvasionSeasGivenUp({3}), std::set<int>{3});
+    EXPECT_TRUE(g.ai.InvasionSeaRests(3));
+    // A sea no fleet is bound for any more starts afresh when one is.
+    g->info.turn = 30;
+    EXPECT_TRUE(g.ai.InvasionSeasGivenUp({2}).empty());
+    g->info.turn = 31;
+    EXPECT_TRUE(g.ai.InvasionSeasGivenUp({}).empty());
+    g->info.turn = 33;
+    EXPECT_TRUE(g.ai.InvasionSeasGivenUp({2}).empty());
 }
 
 // A fleet sent to the node it lies in has not moved: an escort already with the invasion is still free to sail

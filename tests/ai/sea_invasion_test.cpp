@@ -2,7 +2,9 @@
 // and their boarding, the purchase of the points they lack, and a listed target without a beach.
 #include <gtest/gtest.h>
 
+#include <set>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "ai/ai_invariants.h"
@@ -105,6 +107,21 @@ TEST(SeaInvasionPlan, EachCityIsScoredFromNothingAndAPlannedWarComesFirst) {
     // A planned land war leaves no room for an invasion.
     EXPECT_EQ(g.Arland().aiData.currentSeaInvasionTarget, -1);
     EXPECT_FALSE(log.Contains(L"plannning sea invasion"));
+}
+
+// A sea whose invasions landed nothing in time rests: no target in it is chosen until the rest is over.
+TEST(SeaInvasionPlan, NoTargetInASeaThatRests) {
+    sIslandGame g;
+    g.Unit(1, 1, 2);
+    g->info.turn = 20;
+    g.ai.InvasionSeasGivenUp({kChannel});
+    g->info.turn = 24;
+    ASSERT_EQ(g.ai.InvasionSeasGivenUp({kChannel}), std::set<int>{kChannel});
+    for (const auto& [turn, target] : {std::pair{24, -1}, {27, -1}, {28, kEastportNode}}) {
+        g->info.turn = turn;
+        g.Plan();
+        EXPECT_EQ(g.Arland().aiData.currentSeaInvasionTarget, target) << turn;
+    }
 }
 
 TEST(SeaInvasionPlan, UnitsAreGatheredUpToTwelveTimesTheDefender) {
