@@ -80,6 +80,14 @@ std::wstring SaveAndLoad(std::unique_ptr<cLoadedGame>& game, const std::wstring&
     });
 }
 
+// The shipped Europe 1939 as a new game.
+std::unique_ptr<cLoadedGame> NewEurope(const GameFolder& folder) {
+    PutEurope(folder);
+    auto game = std::make_unique<cLoadedGame>();
+    game->Load(MakeFolderPattern(eGameFolder::kScenarios, L"Europe1939"), false);
+    return game;
+}
+
 }  // namespace
 
 // The fixture: a unit of Northland stands on the land of its ally Southport; Southport turns to the Axis, and
@@ -116,9 +124,7 @@ TEST(SaveRules, AGermanGarrisonLeavesSlovakiaWhenItJoinsTheComintern) {
     GameFolder folder;
     FatalAsException fatal;
     CapturedLog log;
-    PutEurope(folder);
-    auto game = std::make_unique<cLoadedGame>();
-    game->Load(MakeFolderPattern(eGameFolder::kScenarios, L"Europe1939"), false);
+    auto game = NewEurope(folder);
     cGame& g = **game;
     const sHexCoord hex = FreeHexOf(g, kSlovakia);
     Fire(g, MakeEffect(L"Hex.AddLandUnit", {static_cast<double>(hex.column), static_cast<double>(hex.row), kGermany,
@@ -138,9 +144,7 @@ TEST(SaveRules, ACityOfTheCityGraphDoesNotBecomeAResourcesSite) {
     GameFolder folder;
     FatalAsException fatal;
     CapturedLog log;
-    PutEurope(folder);
-    auto game = std::make_unique<cLoadedGame>();
-    game->Load(MakeFolderPattern(eGameFolder::kScenarios, L"Europe1939"), false);
+    auto game = NewEurope(folder);
     cGame& g = **game;
     const cCity* berlin = g.map->GetHex(54, 52).city;
     ASSERT_NE(berlin, nullptr);
