@@ -147,6 +147,7 @@ void cCountryAI::ExecuteAmphibiousInvasion() {
             if (!takesPart) continue;
             const int column = fleet->aiInvasionColumn, row = fleet->aiInvasionRow;
             const int node = fleet->node;
+            const int seaOfInvasion = fleet->aiDestinationNode;  // a landing on the way renews that sea's while
             if (!map.IsInside(column, row) || !game.seaGraph.IsValidId(node)) {
                 // The loader refuses such data; a fleet with no target has nothing to do here.
                 Log(L"ERROR Amphibious invasion of %s (ID=%i) destination hex (%i, %i) out of map!", fleet->GetName(),
@@ -223,7 +224,7 @@ void cCountryAI::ExecuteAmphibiousInvasion() {
                 landed = true;
                 if (AmphibiousAssault(*ship, beach.column, beach.row)) {
                     ++turnCounts.landings;
-                    InvasionLanded(node);
+                    InvasionLanded(seaOfInvasion);
                     unit->MoveClosestTo(column, row);
                 }
             }
