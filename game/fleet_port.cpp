@@ -12,7 +12,12 @@
 
 void cGame::FleetLeaveEnemyPort(cFleet& fleet) {
     // Nowhere to go is a fault of the map's data, not of the game: the fleet stays and play goes on.
-    if (!fleet.LeaveEnemyPort()) Log(L"ERROR: %s cannot retreat to adjacent seazone from captured port!", fleet.GetName());
+    if (!fleet.LeaveEnemyPort()) {
+        Log(L"ERROR: %s cannot retreat to adjacent seazone from captured port!", fleet.GetName());
+        return;
+    }
+    // An undo of the move under way would hand the port back with the fleet still at sea.
+    if (controller.moveUndo.unit) controller.moveUndo.fleetDrivenOut = true;
 }
 
 namespace {

@@ -282,6 +282,9 @@ public:
     // After a step of the unit move: the viewing country's units spot around the unit, or the enemy unit
     // is spotted by them.
     void SpotAfterMoveStep(cUnit* unit);
+    // One step of the unit move under way (states 8 and 10) and what it shows; at the end of the player's
+    // walk the unit is selected where it stands. False once the move has ended (the state is then 7 or 9).
+    bool StepUnitMove();
 
     // --- The map screen's input and per-frame work (map_input.cpp, game_frame.cpp) ---
     // The map's mouse callback when no dialog takes the event: the hovered hex, the zoom, and in the
@@ -317,6 +320,9 @@ public:
 
     // One animation step of the moving unit when its delay has passed (states 8 and 10).
     void AnimateUnitMove(uint32_t nowMs);
+    // The player's unit still walking (state 8) takes the rest of its path at once: the end of the turn and a
+    // save never find it between two hexes.
+    void FinishPlayerWalk();
     // The game's frame move: scrolling, the camera, the animation, the top dialog's countdown and a
     // requested end of turn.
     void FrameMove(double time, float elapsed);
@@ -335,7 +341,8 @@ public:
     void ShowWarningBox(std::wstring_view caption, std::wstring_view text) override;
     // Stamps the report and adds it to the report log under the game lock.
     void AddReport(sReport report) override;
-    void ClearMoveUndo() override { controller.ClearMoveUndo(); }
+    // The rules end the undo at a fight or a strike.
+    void ClearMoveUndo() override { controller.ClearMoveUndo(eUndoEnd::kCombat); }
     std::vector<cFleet*>* FleetList() override { return &fleets; }
     cSeaGraph* NavalGraph() override { return &seaGraph; }
     int ImpulseCounter() override { return info.turn; }

@@ -15,6 +15,6 @@ void cGame::UpdateSeaZoneBorders() {
 
 void cGame::UnitLeavesForPool(cUnit& unit) {
     // An undo could not bring the unit back from its pool, so the move that displaced it stays made.
-    controller.moveUndo.Forget();
+    controller.moveUndo.EndBy(eUndoEnd::kUnitToPool);
     SendUnitToPool(&unit);
 }

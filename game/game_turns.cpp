@@ -100,6 +100,8 @@ void cGame::EndHumanTurn() {
         Log(L"The end of the turn is refused: the game is paused");
         return;
     }
+    // A unit still walking arrives first: the turn ends, and is saved, with every unit on its hex.
+    FinishPlayerWalk();
     CheckHexOccupancy();
     SetState(kGameEndOfImpulse);
     RenderMinimap();

@@ -333,7 +333,7 @@ eClickEnd StrategicMoveClick(sHexClick& c) {
     if (!c.previous) return eClickEnd::kNext;
     c.previous->StrategicMove(c.column, c.row);
     c.game.Host().RefreshUnitPanel();
-    c.pc.ClearMoveUndo();
+    c.pc.ClearMoveUndo(eUndoEnd::kRailMove);
     c.map.ClearHighlights(~1, false);
     return eClickEnd::kDone;
 }
@@ -349,7 +349,7 @@ eClickEnd DeployClick(sHexClick& c) {
         if (DeployFromPool(*chosen, {c.column, c.row, 0}, c.current).empty()) chosen->spottedLevel = 6;
     }
     c.map.ClearHighlights(~1, false);
-    c.pc.ClearMoveUndo();
+    c.pc.ClearMoveUndo(eUndoEnd::kDeployment);
     c.orders.ResumeTopDialog();
     return eClickEnd::kDone;
 }

@@ -61,14 +61,29 @@ public:
     // false.
     bool BuildPath(cUnit& unit, int column, int row);
     // Why the recorded move of that unit cannot be undone now; kNone when it can. The move is taken back only
-    // while nothing else has changed what it touched: a unit on its start hex, a hex it took changed hands again,
-    // a unit on such a hex, or the unit itself moved on or left the map.
-    enum class eUndoRefusal { kNone, kNothingToUndo, kOtherUnit, kGroundChanged };
+    // while nothing else has changed what it touched and it showed the player nothing new.
+    enum class eUndoRefusal {
+        kNone,
+        kNothingToUndo,    // no move is recorded (and no later order ended this unit's)
+        kOtherUnit,        // another unit moved last
+        kStillMoving,      // the unit is still walking its path
+        kEnemyRevealed,    // the move brought an enemy unit into sight
+        kPortChanged,      // the move drove a fleet out of a port, or a fleet has entered a port it took
+        kGroundChanged,    // a unit on its start hex, a hex it took changed hands again or holds a unit, or
+                           // the unit itself moved on or left the map
+        kAfterDeployment,  // a deployment since ended the record
+        kAfterRailMove,    // a rail move since ended it
+        kAfterCombat,      // a fight or a strike since ended it
+        kUnitToPool,       // the move sent a unit to its reserve, which an undo cannot bring back
+    };
     eUndoRefusal UndoRefusal(const cUnit* unit) const;
+    // The string-base key of the undo's hint for that answer.
+    static const char* UndoHintKey(eUndoRefusal refusal);
     // Undoes the recorded move of that unit; false (logged) when UndoRefusal refuses it.
     bool UndoLastMove(cUnit* unit);
-    // Forgets the undo record and refreshes the unit panel.
-    void ClearMoveUndo();
+    // Forgets the undo record and refreshes the unit panel; with an order, the unit's panel then names it as
+    // what ended the undo.
+    void ClearMoveUndo(eUndoEnd order = eUndoEnd::kNone);
     // The selection and the hovered hex.
     void SelectHex(int column, int row);
     void HoverHex(sHex* hex);

@@ -15,6 +15,7 @@
 #include "kit/helpers.h"
 #include "map/hex_map.h"
 #include "map/map_services.h"
+#include "units/fleet.h"
 #include "units/land_movement.h"
 #include "units/unit.h"
 
@@ -58,8 +59,21 @@ bool cPlayerController::BuildPath(cUnit& unit, int column, int row) {
 }
 
 cPlayerController::eUndoRefusal cPlayerController::UndoRefusal(const cUnit* unit) const {
-    if (!moveUndo.unit) return eUndoRefusal::kNothingToUndo;
-    if (unit != moveUndo.unit || unitMove.unit == unit) return eUndoRefusal::kOtherUnit;
+    if (!moveUndo.unit) {
+        switch (unit ? moveUndo.EndedFor(*unit) : eUndoEnd::kNone) {
+            case eUndoEnd::kDeployment: return eUndoRefusal::kAfterDeployment;
+            case eUndoEnd::kRailMove: return eUndoRefusal::kAfterRailMove;
+            case eUndoEnd::kCombat: return eUndoRefusal::kAfterCombat;
+            case eUndoEnd::kUnitToPool: return eUndoRefusal::kUnitToPool;
+            case eUndoEnd::kNone: break;
+        }
+        return eUndoRefusal::kNothingToUndo;
+    }
+    if (unit != moveUndo.unit) return eUndoRefusal::kOtherUnit;
+    if (unitMove.unit == unit) return eUndoRefusal::kStillMoving;
+    // Taking the move back would hide again what it showed.
+    if (const auto* spotter = dynamic_cast<const cJednostka*>(unit); spotter && spotter->newEnemySpotted)
+        return eUndoRefusal::kEnemyRevealed;
     const cMap& map = *game->map;
     // The unit still stands where its move ended, and its start hex is free and still ground it may stand on.
     if (!map.IsInside(unit->column, unit->row) || map.GetHex(unit->column, unit->row).unit != unit ||
@@ -67,6 +81,15 @@ cPlayerController::eUndoRefusal cPlayerController::UndoRefusal(const cUnit* unit
         return eUndoRefusal::kGroundChanged;
     const sHex& start = map.GetHex(moveUndo.column, moveUndo.row);
     if ((start.unit && start.unit != unit) || !unit->MayStandOn(start)) return eUndoRefusal::kGroundChanged;
+    // A fleet driven out of a port would stay at sea when the port is handed back, and a fleet that has sailed
+    // into a port the move took would be driven out by it.
+    if (moveUndo.fleetDrivenOut) return eUndoRefusal::kPortChanged;
+    for (const sHexChange& change : moveUndo.hexChanges) {
+        const int port = game->seaGraph.FindNodeByMainHex(change.column, change.row);
+        if (port < 1) continue;
+        for (const cFleet* fleet : game->fleets)
+            if (fleet && fleet->node == port) return eUndoRefusal::kPortChanged;
+    }
     // Every hex the move took is as the move left it: handing back one that changed hands since, or one a unit
     // now holds, would undo more than the move.
     for (const sHexChange& change : moveUndo.hexChanges) {
@@ -77,8 +100,26 @@ cPlayerController::eUndoRefusal cPlayerController::UndoRefusal(const cUnit* unit
     return eUndoRefusal::kNone;
 }
 
+const char* cPlayerController::UndoHintKey(eUndoRefusal refusal) {
+    switch (refusal) {
+        case eUndoRefusal::kNone: return "unitpanel_undo_move_icon_hint";
+        case eUndoRefusal::kNothingToUndo: return "unitpanel_undo_move_icon_hint_no_undo_possible";
+        case eUndoRefusal::kOtherUnit: return "unitpanel_undo_move_icon_hint_wrong_unit_selected";
+        case eUndoRefusal::kStillMoving: return "unitpanel_undo_move_icon_hint_still_moving";
+        case eUndoRefusal::kEnemyRevealed: return "unitpanel_undo_move_icon_hint_enemy_unit_discovered";
+        case eUndoRefusal::kPortChanged: return "unitpanel_undo_move_icon_hint_port_changed";
+        case eUndoRefusal::kGroundChanged: return "unitpanel_undo_move_icon_hint_ground_changed";
+        case eUndoRefusal::kAfterDeployment: return "unitpanel_undo_move_icon_hint_after_deployment";
+        case eUndoRefusal::kAfterRailMove: return "unitpanel_undo_move_icon_hint_after_rail_move";
+        case eUndoRefusal::kAfterCombat: return "unitpanel_undo_move_icon_hint_after_combat";
+        case eUndoRefusal::kUnitToPool: return "unitpanel_undo_move_icon_hint_unit_to_pool";
+    }
+    return "unitpanel_undo_move_icon_hint_no_undo_possible";
+}
+
 bool cPlayerController::UndoLastMove(cUnit* unit) {
-    switch (UndoRefusal(unit)) {
+    const eUndoRefusal refusal = UndoRefusal(unit);
+    switch (refusal) {
         case eUndoRefusal::kNone: break;
         case eUndoRefusal::kNothingToUndo:
             Log(gStringBase.LookupText("undo_impossible._no_unit_has_moved_yet!"));
@@ -86,8 +127,8 @@ bool cPlayerController::UndoLastMove(cUnit* unit) {
         case eUndoRefusal::kOtherUnit:
             Log(gStringBase.LookupText("undo_impossible._only_last_unit_moved_may_undo_its_movement."));
             return false;
-        case eUndoRefusal::kGroundChanged:
-            Log(L"Undo impossible: the ground the move crossed has changed since");
+        default:
+            Log(L"Undo impossible: %s", gStringBase.LookupText(UndoHintKey(refusal)));
             return false;
     }
     cMap& map = *game->map;
@@ -112,8 +153,11 @@ bool cPlayerController::UndoLastMove(cUnit* unit) {
     return true;
 }
 
-void cPlayerController::ClearMoveUndo() {
-    moveUndo.Forget();
+void cPlayerController::ClearMoveUndo(eUndoEnd order) {
+    if (order == eUndoEnd::kNone)
+        moveUndo.Forget();
+    else
+        moveUndo.EndBy(order);
     game->Host().RefreshUnitPanel();
 }
 

@@ -135,18 +135,26 @@ sSaveResult cSaveGame::Replace(const std::wstring& folder, bool keepReports) {
     {
         // The worker changes nothing of the game while the set is written; no dialog waits under the lock.
         GameLockGuard lock(__FILE__, __LINE__);
-        // A game that breaks a rule its readers hold would be written into a folder that does not load: the
-        // previous save there stays, and the log names every broken rule in the folder being written.
-        const std::vector<sContradiction> broken = FindContradictions(game_, folder);
-        if (!broken.empty()) {
-            for (const sContradiction& contradiction : broken) Log(L"ERROR: %s", contradiction.Where());
-            result.outcome = eSaveOutcome::kFailed;
-            result.reason = Format(L"the game breaks %i rule%s of its saves (%s)", static_cast<int>(broken.size()),
-                                   broken.size() == 1 ? L"" : L"s", broken.front().Where());
+        // A game that breaks a rule its load refuses would be written into a folder that does not load: the
+        // previous save there stays, and the log names every such rule in the folder being written. A broken
+        // rule the load mends is written as it is, named in the log: refusing it would refuse every later save.
+        std::vector<sContradiction> refused;
+        std::vector<sContradiction> mended;
+        for (sContradiction& contradiction : FindContradictions(game_, folder))
+            (contradiction.mends == eLoadMends::kNo ? refused : mended).push_back(std::move(contradiction));
+        if (!refused.empty()) {
+            for (const sContradiction& contradiction : refused) Log(L"ERROR: %s", contradiction.Where());
+            result.outcome = eSaveOutcome::kRuleBroken;
+            result.rule = refused.front().Where();
+            result.reason = Format(L"the game breaks %i rule%s of its saves (%s)", static_cast<int>(refused.size()),
+                                   refused.size() == 1 ? L"" : L"s", result.rule);
             Log(L"ERROR: the game could not be saved in %s: %s; the previous save there is unchanged", folder,
                 result.reason);
             return result;
         }
+        for (const sContradiction& contradiction : mended)
+            Log(L"ERROR: %s; saved as it is, since a load %s", contradiction.Where(),
+                contradiction.mends == eLoadMends::kRepaired ? L"mends it" : L"drops the row and says so");
         sFolderReplaceOptions options;
         options.beforeSwap = [this] { return !failureInjection || failureInjection(kSwapStep); };
         if (keepReports) options.keptFile = cReportLog::kFileName;
@@ -185,9 +193,12 @@ sSaveResult cSaveGame::SaveNamed(std::wstring_view name, bool silent, bool keepR
     const char* key = result.outcome == eSaveOutcome::kSaved         ? "save_game_successfull"
                       : tooLong                                      ? "save_game_name_too_long"
                       : result.outcome == eSaveOutcome::kNameRefused ? "save_game_name_refused"
+                      : result.outcome == eSaveOutcome::kRuleBroken  ? "save_game_rule_broken"
                                                                      : "save_game_failed";
     const std::wstring text = tooLong ? Format(gStringBase.LookupText(key), static_cast<int>(kSaveNameLength), name)
-                                      : Format(gStringBase.LookupText(key), name);
+                              : result.outcome == eSaveOutcome::kRuleBroken
+                                  ? Format(gStringBase.LookupText(key), name, result.rule)
+                                  : Format(gStringBase.LookupText(key), name);
     if (silent)
         game_.Host().PostInfoMessage(InfoMessageText(text));
     else

@@ -10,13 +10,15 @@
 
 class cGame;
 
-// How a save went. A refused name writes nothing; a failed save leaves the previous folder as it was.
-enum class eSaveOutcome { kSaved, kNameRefused, kFailed };
+// How a save went. A refused name writes nothing; a game that breaks a rule its load refuses is not written;
+// a failed save leaves the previous folder as it was.
+enum class eSaveOutcome { kSaved, kNameRefused, kRuleBroken, kFailed };
 
 struct sSaveResult {
     eSaveOutcome outcome = eSaveOutcome::kFailed;
     std::wstring folder;  // the target, as the game names it ("data\save\<name>")
     std::wstring reason;  // what went wrong, for the log and the tools
+    std::wstring rule;    // kRuleBroken: the first broken rule, where the save would hold it
     bool Saved() const { return outcome == eSaveOutcome::kSaved; }
 };
 

@@ -80,10 +80,23 @@ bool sUnitMove::Step(cUnitWorld& world, std::vector<sHexChange>* changes) {
 }
 
 void cMoveUndo::Record(cUnit& moving) {
+    Forget();
     unit = &moving;
     const auto* unitWithPoints = dynamic_cast<const cJednostka*>(&moving);
     actionPoints = unitWithPoints ? unitWithPoints->GetActionPoints() : 0;
     column = moving.column;
     row = moving.row;
-    hexChanges.clear();
+}
+
+void cMoveUndo::EndBy(eUndoEnd order) {
+    const cUnit* moved = unit;
+    Forget();
+    if (!moved) return;
+    ended = order;
+    endedCategory = moved->GetCategory();
+    endedId = moved->id;
+}
+
+eUndoEnd cMoveUndo::EndedFor(const cUnit& of) const {
+    return of.GetCategory() == endedCategory && of.id == endedId ? ended : eUndoEnd::kNone;
 }

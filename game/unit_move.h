@@ -33,6 +33,9 @@ struct sUnitMove {
     void Clear();
 };
 
+// The order that ended a move's undo before the player took it: the unit's panel says which.
+enum class eUndoEnd { kNone, kDeployment, kRailMove, kCombat, kUnitToPool };
+
 // The last move or rebase of the player, so that it can be undone.
 struct cMoveUndo {
     cUnit* unit = nullptr;  // null when there is nothing to undo; not owned
@@ -40,12 +43,19 @@ struct cMoveUndo {
     int column = -1;
     int row = -1;
     std::vector<sHexChange> hexChanges;  // in the order made
+    // A fleet was driven out of a port since the move began: handing the port back would not bring it back.
+    bool fleetDrivenOut = false;
+    // The unit whose record a later order ended, by category and ID (never followed), and that order.
+    eUndoEnd ended = eUndoEnd::kNone;
+    int endedCategory = -1;
+    int endedId = 0;
 
     // Records the unit's state before a move; the hex changes start empty.
     void Record(cUnit& moving);
     // Forgets the record (the caller refreshes the unit panel).
-    void Forget() {
-        unit = nullptr;
-        hexChanges.clear();
-    }
+    void Forget() { *this = cMoveUndo{}; }
+    // Forgets the record because of a later order, remembering which unit's move the order ended.
+    void EndBy(eUndoEnd order);
+    // Whether the record of this unit's move was ended by a later order, and by which.
+    eUndoEnd EndedFor(const cUnit& unit) const;
 };

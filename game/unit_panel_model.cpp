@@ -327,13 +327,9 @@ sUnitPanelView BuildUnitPanelView(cGame& game) {
     unit->EffectivenessHint(&effectiveness.hint);
 
     sUnitPanelIcon& undo = view.Icon(kUnitPanelUndo);
-    using eUndoRefusal = cPlayerController::eUndoRefusal;
-    const eUndoRefusal undoRefusal = pc.UndoRefusal(unit);
-    if (undoRefusal == eUndoRefusal::kNothingToUndo) undo.hint = KeyText("unitpanel_undo_move_icon_hint_no_undo_possible");
-    else if (undoRefusal == eUndoRefusal::kOtherUnit) undo.hint = KeyText("unitpanel_undo_move_icon_hint_wrong_unit_selected");
-    else if (unit->newEnemySpotted) undo.hint = KeyText("unitpanel_undo_move_icon_hint_enemy_unit_discovered");
-    else if (undoRefusal == eUndoRefusal::kGroundChanged) undo.hint = KeyText("unitpanel_undo_move_icon_hint_ground_changed");
-    else undo = {true, KeyText("unitpanel_undo_move_icon_hint")};
+    const cPlayerController::eUndoRefusal undoRefusal = pc.UndoRefusal(unit);
+    undo = {undoRefusal == cPlayerController::eUndoRefusal::kNone,
+            KeyText(cPlayerController::UndoHintKey(undoRefusal))};
 
     struct sCheck {
         int id;

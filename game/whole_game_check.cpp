@@ -124,8 +124,9 @@ private:
     }
 
     // A row named in a folder being written has no line yet: the line it was read from is another file's.
-    void Add(std::wstring_view file, long long line, std::wstring field, std::wstring text) {
-        found_.push_back({Path(file), folder_.empty() ? line : 0, std::move(field), std::move(text)});
+    void Add(std::wstring_view file, long long line, std::wstring field, std::wstring text,
+             eLoadMends mends = eLoadMends::kNo) {
+        found_.push_back({Path(file), folder_.empty() ? line : 0, std::move(field), std::move(text), mends});
     }
 
     bool Inactive(int id) const {
@@ -351,11 +352,16 @@ private:
                 Format(L"unit %s (ID=%i) is of type %i, which is not a type of this file", unit.GetName(), unit.id,
                        unit.GetType()));
         };
+        // The air units' reader drops such a row (and says so); the land units' reader refuses it.
+        auto airDropped = [](const cUnit& unit) {
+            return unit.GetCategory() == kCategoryAir ? eLoadMends::kRowDropped : eLoadMends::kNo;
+        };
         auto onMap = [&](const cUnit& unit, const wchar_t* reserveField) {
             if (!unit.inReserve) return;
             Add(FileOf(unit).name, unit.sourceLine, reserveField,
                 Format(L"unit %s (ID=%i) is in reserve, yet stands on hex (%i, %i)", unit.GetName(), unit.id,
-                       unit.column, unit.row));
+                       unit.column, unit.row),
+                airDropped(unit));
         };
         auto pooled = [&](const cUnit& unit, const wchar_t* reserveField) {
             if (!unit.inReserve)
@@ -364,7 +370,8 @@ private:
             if (unit.column != -1 || unit.row != -1)
                 Add(FileOf(unit).name, unit.sourceLine, L"Hex X, Hex Y",
                     Format(L"unit %s (ID=%i) waits in the pool, yet names hex (%i, %i)", unit.GetName(), unit.id,
-                           unit.column, unit.row));
+                           unit.column, unit.row),
+                    airDropped(unit));
         };
         auto supplied = [&](const cJednostka& unit) {
             NamedHex(FileOf(unit).name, unit.sourceLine, L"Supply source X, Supply source Y", unit.GetSupplySourceCol(),
@@ -522,7 +529,8 @@ private:
                 if (ship->GetType() != shipType)
                     Add(kLandFile, unit->sourceLine, field,
                         Format(L"unit %s (ID=%i) rides %s (ID=%i, type %i), which is not a ship of its kind",
-                               unit->GetName(), unit->id, ship->GetName(), ship->id, ship->GetType()));
+                               unit->GetName(), unit->id, ship->GetName(), ship->id, ship->GetType()),
+                        eLoadMends::kRepaired);
                 // A harbour is built on its hex and never moves: no ship takes one aboard.
                 if (unit->GetType() == kArtificialHarbour)
                     Add(kLandFile, unit->sourceLine, L"Type",
@@ -534,27 +542,34 @@ private:
                         Format(L"unit %s (ID=%i) of country %i rides %s (ID=%i, %s line %i) of country %i",
                                unit->GetName(), unit->id, unit->owner, ship->GetName(), ship->id, Path(kNavalFile),
                                static_cast<int>(ship->sourceLine), ship->owner));
+                // The writer writes the ship the unit's link names and the reader links the ship back: only a
+                // ship that carries another unit would then carry two.
                 if (ship->carriedUnit != unit)
                     Add(kLandFile, unit->sourceLine, field,
                         Format(L"unit %s (ID=%i) rides %s (ID=%i), which carries another", unit->GetName(), unit->id,
-                               ship->GetName(), ship->id));
+                               ship->GetName(), ship->id),
+                        ship->carriedUnit ? eLoadMends::kNo : eLoadMends::kRepaired);
                 if (unit->transporterId != ship->id)
                     Add(kLandFile, unit->sourceLine, field,
                         Format(L"unit %s (ID=%i) rides %s (ID=%i) but names ship %i", unit->GetName(), unit->id,
-                               ship->GetName(), ship->id, unit->transporterId));
+                               ship->GetName(), ship->id, unit->transporterId),
+                        eLoadMends::kRepaired);
                 if (unit->column != -1 || unit->row != -1)
                     Add(kLandFile, unit->sourceLine, L"Hex X, Hex Y",
                         Format(L"unit %s (ID=%i) is aboard %s (ID=%i) and on hex (%i, %i)", unit->GetName(), unit->id,
-                               ship->GetName(), ship->id, unit->column, unit->row));
+                               ship->GetName(), ship->id, unit->column, unit->row),
+                        eLoadMends::kRepaired);
             }
         };
         aboard(u.landUnitsOnTransports, kCargoShip);
         aboard(u.landUnitsOnAmphibious, kAmphibiousShip);
         auto ashore = [&](const cJednostkaLadowa& land) {
             if (!land.transporter && land.transporterId == -1) return;
+            // Without a link to a ship the writer writes none.
             Add(kLandFile, land.sourceLine, field,
                 Format(L"unit %s (ID=%i) is not aboard, yet it names ship %i", land.GetName(), land.id,
-                       land.transporter ? land.transporter->id : land.transporterId));
+                       land.transporter ? land.transporter->id : land.transporterId),
+                land.transporter ? eLoadMends::kNo : eLoadMends::kRepaired);
         };
         for (const cJednostkaLadowa* unit : u.landUnits) ashore(*unit);
         for (const cJednostka* unit : u.landAirPool)
@@ -564,7 +579,8 @@ private:
             if (cargo && cargo->transporter != ship)
                 Add(kNavalFile, ship->sourceLine, L"ID",
                     Format(L"ship %s (ID=%i) carries %s (ID=%i), which is not aboard it", ship->GetName(), ship->id,
-                           cargo->GetName(), cargo->id));
+                           cargo->GetName(), cargo->id),
+                    eLoadMends::kRepaired);
         }
     }
 
@@ -594,10 +610,13 @@ private:
         for (const cJednostkaMorska* ship : u.navalUnits) {
             const cFleet* fleet = ship->fleet;
             // A fleet is followed only once it is known to be the game's.
-            if (!fleet || std::find(game_.fleets.begin(), game_.fleets.end(), fleet) == game_.fleets.end() ||
-                std::count(fleet->ships.begin(), fleet->ships.end(), ship) != 1) {
+            const bool gameFleet =
+                fleet && std::find(game_.fleets.begin(), game_.fleets.end(), fleet) != game_.fleets.end();
+            if (!gameFleet || std::count(fleet->ships.begin(), fleet->ships.end(), ship) != 1) {
+                // The writer writes the fleet the ship names, and the reader lists the ship in it.
                 Add(kNavalFile, ship->sourceLine, L"Fleet ID",
-                    Format(L"ship %s (ID=%i) is in no fleet of the game", ship->GetName(), ship->id));
+                    Format(L"ship %s (ID=%i) is in no fleet of the game", ship->GetName(), ship->id),
+                    gameFleet ? eLoadMends::kRepaired : eLoadMends::kNo);
                 continue;
             }
             // Every rule takes a fleet's country for its ships': a ship of another country would fight for it.
@@ -641,6 +660,14 @@ private:
         });
         std::sort(alive.begin(), alive.end());
         auto isAlive = [&](const cUnit* unit) { return std::binary_search(alive.begin(), alive.end(), unit); };
+        // The reader gives a commander who leads nobody the one unit that names him: a save mends his lost link.
+        std::vector<const sCommander*> naming;
+        EachUnit([&](const cUnit& unit) {
+            if (unit.commander) naming.push_back(unit.commander);
+        });
+        auto namedOnce = [&](const sCommander* commander) {
+            return std::count(naming.begin(), naming.end(), commander) == 1;
+        };
         EachUnit([&](const cUnit& unit) {
             const sCommander* commander = unit.commander;
             if (!commander) return;
@@ -651,7 +678,8 @@ private:
                     other ? Format(L"commander %s (ID=%i) already leads %s (ID=%i, line %i)", commander->name,
                                    commander->id, other->GetName(), other->id, static_cast<int>(other->sourceLine))
                           : Format(L"commander %s (ID=%i) leads no unit, yet unit %s (ID=%i) names him", commander->name,
-                                   commander->id, unit.GetName(), unit.id));
+                                   commander->id, unit.GetName(), unit.id),
+                    !other && namedOnce(commander) ? eLoadMends::kRepaired : eLoadMends::kNo);
             }
             if (commander->country != unit.owner)
                 Add(file.name, unit.sourceLine, std::wstring(file.commanderField),
@@ -667,7 +695,8 @@ private:
             if (!isAlive(commander->unit)) {
                 Add(L"commanders.csv", commander->sourceLine, L"ID",
                     Format(L"commander %s (ID=%i) leads a unit that is no longer in the game", commander->name,
-                           commander->id));
+                           commander->id),
+                    namedOnce(commander) ? eLoadMends::kRepaired : eLoadMends::kNo);
                 continue;
             }
             const cUnit& unit = *commander->unit;
@@ -738,12 +767,19 @@ private:
     // assigned who leads nobody would never lead again. Play never leaves one so (a unit that leaves the game
     // or its commander sends him back to headquarters).
     void IdleAssignedCommanders() {
+        // One unit that names him gets him back at the load.
+        std::vector<const sCommander*> naming;
+        EachUnit([&](const cUnit& unit) {
+            if (unit.commander) naming.push_back(unit.commander);
+        });
         for (const sCommander* commander : game_.units.commanders)
             if (commander && commander->state == kCommanderAssigned && !commander->unit)
                 Add(L"commanders.csv", commander->sourceLine, L"State [0=not assigned 1=on his way to HQ 2=assigned]",
                     Format(L"commander %s (ID=%i) is in state %i (assigned), yet leads no unit: he would never be "
                            L"given one again",
-                           commander->name, commander->id, commander->state));
+                           commander->name, commander->id, commander->state),
+                    std::count(naming.begin(), naming.end(), commander) == 1 ? eLoadMends::kRepaired
+                                                                             : eLoadMends::kNo);
     }
 
     const cGame& game_;

@@ -8,12 +8,20 @@
 
 class cGame;
 
+// What the load of a save that holds a broken rule makes of it.
+enum class eLoadMends {
+    kNo,          // the load ends with the rule's error
+    kRepaired,    // the writer writes what the links say, and the reader links it again
+    kRowDropped,  // the reader drops the row and a box tells the player
+};
+
 // One broken rule, placed where a save of the game would hold it.
 struct sContradiction {
     std::wstring path;   // the file of the game's folder that holds the row
     long long line = 0;  // the row's line as it was read; 0 for what play made (or no line at all)
     std::wstring field;
     std::wstring text;
+    eLoadMends mends = eLoadMends::kNo;
 
     // "<path> line <line>, field <field>: <text>", or without the line when there is none.
     std::wstring Where() const;

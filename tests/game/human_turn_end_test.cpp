@@ -242,6 +242,48 @@ TEST(HumanTurnEnd, AHandOverThatCannotBeSavedSaysSo) {
     }
 }
 
+// The end of the turn (key, button or question) and the menu a save is made from meet the player's unit still
+// walking: it arrives first, so that no hex is left without the unit that stands on it and the saves go on.
+TEST(HumanTurnEnd, AUnitStillWalkingArrivesBeforeTheTurnEndsOrTheGameIsSaved) {
+    for (const bool endTurn : {true, false}) {
+        SCOPED_TRACE(endTurn ? "the end of the turn" : "the menu, then a save");
+        sTurnFixture fx;
+        auto* walker = new cJednostkaLadowa;
+        walker->id = 1;
+        walker->owner = 1;
+        walker->column = 0;
+        walker->row = 2;
+        walker->SetName(L"Walking Rifles");
+        walker->SetStartingActionPoints(4);
+        walker->SetActionPoints(4);
+        fx.game->units.landUnits.push_back(walker);
+        fx.game->map->GetHex(0, 2).unit = walker;
+        fx.PlayerTurn(1);
+        fx.game->ClickHex(0, 2);
+        ASSERT_NE(fx.game->map->GetHex(2, 2).highlightBits & 0x1fffc, 0) << "the target is marked";
+        fx.game->ClickHex(2, 2);
+        ASSERT_EQ(fx.game->GetState(), kGamePlayerUnitMoving);
+        ASSERT_EQ(fx.game->map->GetHex(0, 2).unit, nullptr) << "on its way";
+
+        if (endTurn) {
+            fx.game->EndHumanTurn();
+            EXPECT_EQ(fx.game->GetState(), kGameComputerTurn);
+            EXPECT_EQ(fx.SavedFiles("data/save/autosave"), 25u) << "the autosave is written";
+        } else {
+            fx.game->EnterMenuState();
+            EXPECT_EQ(fx.game->GetState(), kGamePaused);
+            EXPECT_TRUE(fx.game->Saves().Save(L"On the way", false).Saved());
+            fx.game->ResumePlay();
+            EXPECT_EQ(fx.game->GetState(), kGamePlayerTurn) << "nothing left to walk";
+        }
+        EXPECT_FALSE(fx.game->controller.unitMove.Running());
+        EXPECT_EQ(walker->column, 2);
+        EXPECT_EQ(walker->row, 2);
+        EXPECT_EQ(fx.game->map->GetHex(2, 2).unit, walker);
+        EXPECT_FALSE(fx.log.Contains(L"which does not hold it"));
+    }
+}
+
 TEST(HumanTurnEnd, AUnitOffItsHexShowsOneWarningEachEndOfTurn) {
     LoadEnglishTexts();
     sTurnFixture fx;

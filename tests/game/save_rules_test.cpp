@@ -5,6 +5,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <filesystem>
 #include <functional>
 #include <memory>
 #include <string>
@@ -14,6 +15,8 @@
 #include "events/event_manager.h"
 #include "game/country_units.h"
 #include "game/game.h"
+#include "game/game_host.h"
+#include "game/save_game.h"
 #include "game/whole_game_check.h"
 #include "kit/game_lock.h"
 #include "kit/stored_ranges.h"
@@ -204,4 +207,18 @@ TEST(SaveRules, AGameThatBreaksARuleKeepsThePreviousSave) {
     EXPECT_TRUE(fixture.log.Contains(L"ERROR: data\\save\\autosave\\land_units.csv, field Hex X, Hex Y: unit"))
         << "the broken rule is named in the folder being written";
     EXPECT_TRUE(fixture.log.Contains(L"the previous save there is unchanged"));
+
+    // The player is told which rule, on the status line for the autosave and in the box for a save he asked for.
+    auto& host = dynamic_cast<cRecordingHost&>(g.Host());
+    const std::wstring rule = L"rule <data\\save\\Named\\land_units.csv, field Hex X, Hex Y: unit";
+    const sSaveResult named = g.Saves().Save(L"Named", false);
+    EXPECT_EQ(named.outcome, eSaveOutcome::kRuleBroken);
+    ASSERT_FALSE(host.calls.empty());
+    EXPECT_EQ(host.calls.back().rfind(L"text dialog: ", 0), 0u) << EncodeUtf8(host.calls.back());
+    EXPECT_NE(host.calls.back().find(L"not saved as <Named>: " + rule), std::wstring::npos) << EncodeUtf8(host.calls.back());
+    EXPECT_FALSE(std::filesystem::exists(fixture.folder.Path("data/save/Named")));
+    g.Saves().Autosave(L"autosave");
+    EXPECT_EQ(host.calls.back().rfind(L"info message: ", 0), 0u) << EncodeUtf8(host.calls.back());
+    EXPECT_NE(host.calls.back().find(L"rule <data\\save\\autosave\\land_units.csv"), std::wstring::npos)
+        << EncodeUtf8(host.calls.back());
 }

@@ -28,6 +28,7 @@ inline void UseTexts(const std::vector<sStringRecord>& records) {
 inline void UseSaveTexts() {
     UseTexts({{"save_game_successfull", L"saved as <%s>"},
               {"save_game_failed", L"not saved as <%s>"},
+              {"save_game_rule_broken", L"not saved as <%s>: rule <%s>"},
               {"save_game_name_refused", L"refused <%s>"},
               {"save_game_name_too_long", L"longer than %i <%s>"},
               {"pbem_turn_end_message", L"game <%s> next <%s> mail <%s> country <%s>"},

@@ -2,9 +2,12 @@
 // contact, and undoing the last move.
 #include <gtest/gtest.h>
 
+#include "framework/preferences.h"
 #include "game/move_order.h"
 #include "game/game.h"
 #include "map/cities.h"
+#include "map/sea_graph.h"
+#include "units/fleet.h"
 #include "units/unit_deploy.h"
 #include "units/unit_types.h"
 #include "game_fixture.h"
@@ -226,6 +229,7 @@ struct sUndoCase {
     int fromColumn, fromRow;  // where the move starts
     int toColumn, toRow;      // where it ends
     int putColumn, putRow;    // where the other unit comes to stand
+    cPlayerController::eUndoRefusal refusal;  // what the unit's panel says
 };
 
 void PrintTo(const sUndoCase& c, std::ostream* out) { *out << c.what; }
@@ -289,7 +293,7 @@ TEST_P(UnitMoveUndo, IsRefusedOnceAnotherUnitStandsWhereItWouldWrite) {
 
     CapturedLog log;
     EXPECT_FALSE(game->controller.UndoLastMove(mover));
-    EXPECT_NE(game->controller.UndoRefusal(mover), cPlayerController::eUndoRefusal::kNone);
+    EXPECT_EQ(game->controller.UndoRefusal(mover), c.refusal);
     EXPECT_EQ(game->map->GetHex(c.toColumn, c.toRow).unit, mover);
     EXPECT_EQ(game->map->GetHex(c.putColumn, c.putRow).unit, other);
     EXPECT_EQ(game->map->GetHex(c.putColumn, c.putRow).controller, 1) << "the hex stays the player's";
@@ -301,14 +305,16 @@ TEST_P(UnitMoveUndo, IsRefusedOnceAnotherUnitStandsWhereItWouldWrite) {
 
 INSTANTIATE_TEST_SUITE_P(
     PlayersPaths, UnitMoveUndo,
-    ::testing::Values(sUndoCase{"move, deploy on the hex left, undo", eMeanwhile::kDeployOnStart, 1, 1, 1, 0, 1, 1},
-                      sUndoCase{"move, rail move onto the hex left, undo", eMeanwhile::kRailToStart, 1, 1, 1, 0, 1, 1},
+    ::testing::Values(sUndoCase{"move, deploy on the hex left, undo", eMeanwhile::kDeployOnStart, 1, 1, 1, 0, 1, 1,
+                                cPlayerController::eUndoRefusal::kAfterDeployment},
+                      sUndoCase{"move, rail move onto the hex left, undo", eMeanwhile::kRailToStart, 1, 1, 1, 0, 1, 1,
+                                cPlayerController::eUndoRefusal::kAfterRailMove},
                       sUndoCase{"move, liberate an own hex, deploy on it, undo", eMeanwhile::kDeployOnLiberated, 2, 0,
-                                4, 0, 3, 1},
+                                4, 0, 3, 1, cPlayerController::eUndoRefusal::kAfterDeployment},
                       sUndoCase{"move, the deploy order on the hex left, undo", eMeanwhile::kOrderOnStart, 1, 1, 1, 0,
-                                1, 1},
+                                1, 1, cPlayerController::eUndoRefusal::kGroundChanged},
                       sUndoCase{"move, liberate, the deploy order there, undo", eMeanwhile::kOrderOnLiberated, 2, 0, 4,
-                                0, 3, 1}),
+                                0, 3, 1, cPlayerController::eUndoRefusal::kGroundChanged}),
     [](const ::testing::TestParamInfo<sUndoCase>& info) {
         switch (info.param.meanwhile) {
             case eMeanwhile::kDeployOnStart: return std::string("DeployOnTheHexLeft");
@@ -316,6 +322,137 @@ INSTANTIATE_TEST_SUITE_P(
             case eMeanwhile::kDeployOnLiberated: return std::string("DeployOnALiberatedHex");
             case eMeanwhile::kOrderOnStart: return std::string("DeployOrderOnTheHexLeft");
             case eMeanwhile::kOrderOnLiberated: return std::string("DeployOrderOnALiberatedHex");
+        }
+        return std::string();
+    });
+
+namespace {
+
+// What happens between the player's move and his undo.
+enum class eAfterMove {
+    kNothing,          // the undo takes the move back whole
+    kRetaken,          // the enemy takes a hex the move took back again
+    kEnemyFleetInPort, // the move took a port with an enemy fleet in it, which is driven out to sea
+    kOwnFleetSails,    // the move took an empty port, and a fleet of the player's sails into it
+    kEnemyInSight,     // the move's last step brought an unseen enemy unit into sight
+};
+struct sAfterMoveCase {
+    const char* what;
+    eAfterMove after;
+    cPlayerController::eUndoRefusal refusal;
+};
+void PrintTo(const sAfterMoveCase& c, std::ostream* out) { *out << c.what; }
+
+class UndoAfterTheMove : public UnitMove, public ::testing::WithParamInterface<sAfterMoveCase> {};
+
+}  // namespace
+
+// The player's own way: the unit clicked, the target clicked and the walk played to its end; then the unit's undo
+// either takes back exactly the move or is refused with its reason and changes nothing.
+TEST_P(UndoAfterTheMove, TakesBackExactlyTheMoveOrSaysWhyNot) {
+    const sAfterMoveCase& c = GetParam();
+    // Arland (1) holds columns 0-1, Borvia (2) columns 2-4; Borvia's port at (2, 0) is sea node 1, linked to the
+    // zone 2 off the map's edge.
+    UseMap("size 5 3\ncountries 3\nterrain\n.....\n.....\n.....\ncontroller\n11222\n11222\n11222\n");
+    cMap& map = *game->map;
+    map.SetPortServices(&*game);
+    auto& nodes = game->seaGraph.Nodes();
+    nodes.resize(2);
+    nodes[0].id = 1;
+    nodes[0].type = SEA_NODE_PORT;
+    nodes[0].column = 2;
+    nodes[0].row = 0;
+    nodes[0].edges.push_back({2});
+    nodes[1].id = 2;
+    nodes[1].name = L"Grey Sea";
+    auto* port = new cCity;
+    port->column = 2;
+    port->type = CITY_PORT;
+    port->supplyTable.assign(3, 30);
+    port->convoyFlags.assign(3, false);
+    game->cities.push_back(port);
+    map.GetHex(2, 0).city = port;
+    auto addFleet = [&](int owner, int node) {
+        auto* fleet = new cFleet;
+        fleet->SetName(L"Fleet of " + std::to_wstring(owner));
+        fleet->owner = owner;
+        fleet->node = node;
+        game->fleets.push_back(fleet);
+        return fleet;
+    };
+    cFleet* enemyFleet = c.after == eAfterMove::kEnemyFleetInPort ? addFleet(2, 1) : nullptr;
+    cFleet* ownFleet = c.after == eAfterMove::kOwnFleetSails ? addFleet(1, 2) : nullptr;
+    struct sFog {
+        int before = gFogOfWar;
+        ~sFog() { gFogOfWar = before; }
+    } fog;
+    gFogOfWar = 1;
+    cJednostkaLadowa* enemy = Unit(2, 4, 0, 1);
+    enemy->spottedLevel = c.after == eAfterMove::kEnemyInSight ? 0 : 6;
+    for (sHex& hex : map.Hexes()) hex.RefreshBorders(map);
+    game->controller.SetCurrentCountry(game->CountryById(1), game->countries);
+    game->controller.viewingCountry = game->CountryById(1);
+    game->SetState(kGamePlayerTurn);
+    cJednostkaLadowa* mover = Unit(1, 1, 0, 2);
+    const std::vector<int> before = Controllers();
+
+    game->ClickHex(1, 0);
+    ASSERT_EQ(game->controller.mode, kModeMove);
+    ASSERT_NE(map.GetHex(3, 0).highlightBits & 0x1fffc, 0) << "the target is marked";
+    game->ClickHex(3, 0);
+    ASSERT_EQ(game->GetState(), kGamePlayerUnitMoving);
+    EXPECT_EQ(game->controller.UndoRefusal(mover), cPlayerController::eUndoRefusal::kStillMoving);
+    game->FinishPlayerWalk();
+    ASSERT_EQ(game->GetState(), kGamePlayerTurn);
+    ASSERT_EQ(map.GetHex(3, 0).unit, mover);
+    ASSERT_EQ(map.GetHex(2, 0).controller, 1) << "the move took the port";
+    if (enemyFleet) {
+        ASSERT_EQ(enemyFleet->node, 2) << "driven out to sea";
+    }
+    if (ownFleet) ownFleet->node = 1;
+    if (c.after == eAfterMove::kRetaken) map.GetHex(2, 0).SetController(map, 2);
+    if (c.after == eAfterMove::kEnemyInSight) {
+        ASSERT_EQ(enemy->spottedLevel, 6) << "the enemy came into sight";
+    }
+    const std::vector<int> after = Controllers();
+
+    EXPECT_EQ(game->controller.UndoRefusal(mover), c.refusal);
+    const bool undone = game->controller.UndoLastMove(mover);
+    EXPECT_EQ(undone, c.refusal == cPlayerController::eUndoRefusal::kNone);
+    if (undone) {
+        EXPECT_EQ(Controllers(), before);
+        EXPECT_EQ(map.GetHex(1, 0).unit, mover);
+        EXPECT_EQ(mover->GetActionPoints(), 2);
+    } else {
+        EXPECT_EQ(Controllers(), after) << "a refused undo hands no hex back";
+        EXPECT_EQ(map.GetHex(3, 0).unit, mover);
+    }
+    if (enemyFleet) {
+        EXPECT_EQ(enemyFleet->node, 2);
+    }
+    if (ownFleet) {
+        EXPECT_EQ(ownFleet->node, 1) << "the player's fleet stays in the port";
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    PlayersPaths, UndoAfterTheMove,
+    ::testing::Values(
+        sAfterMoveCase{"nothing since", eAfterMove::kNothing, cPlayerController::eUndoRefusal::kNone},
+        sAfterMoveCase{"a hex it took retaken", eAfterMove::kRetaken, cPlayerController::eUndoRefusal::kGroundChanged},
+        sAfterMoveCase{"an enemy fleet driven out", eAfterMove::kEnemyFleetInPort,
+                       cPlayerController::eUndoRefusal::kPortChanged},
+        sAfterMoveCase{"an own fleet sailed in", eAfterMove::kOwnFleetSails,
+                       cPlayerController::eUndoRefusal::kPortChanged},
+        sAfterMoveCase{"an enemy came into sight", eAfterMove::kEnemyInSight,
+                       cPlayerController::eUndoRefusal::kEnemyRevealed}),
+    [](const ::testing::TestParamInfo<sAfterMoveCase>& info) {
+        switch (info.param.after) {
+            case eAfterMove::kNothing: return std::string("NothingSince");
+            case eAfterMove::kRetaken: return std::string("AHexItTookRetaken");
+            case eAfterMove::kEnemyFleetInPort: return std::string("AnEnemyFleetDrivenOut");
+            case eAfterMove::kOwnFleetSails: return std::string("AnOwnFleetSailedIn");
+            case eAfterMove::kEnemyInSight: return std::string("AnEnemyCameIntoSight");
         }
         return std::string();
     });

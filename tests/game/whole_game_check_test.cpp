@@ -10,8 +10,10 @@
 #include "countries/country.h"
 #include "countries/relations.h"
 #include "game/game.h"
+#include "game/save_game.h"
 #include "game/whole_game_check.h"
 #include "kit/game_lock.h"
+#include "kit/paths.h"
 #include "kit/text_codec.h"
 #include "map/cities.h"
 #include "map/city_graph.h"
@@ -90,6 +92,14 @@ enum class eSaved {
     kNotSaved,    // the damage is to what a save does not hold (a country's constants are the scenario's)
 };
 
+// What the save's gate makes of it: it refuses what a load of the game would refuse and writes the rest. A
+// country's constants are the scenario's in every game played, so a load of a game breaking a rule through
+// them refuses it too: the gate refuses that as well.
+eSaveOutcome GateOutcome(eSaved saved) {
+    return saved == eSaved::kRepaired || saved == eSaved::kRowDropped ? eSaveOutcome::kSaved
+                                                                      : eSaveOutcome::kRuleBroken;
+}
+
 struct sCase {
     const char* what;
     std::function<void(cGame&)> damage;
@@ -107,7 +117,8 @@ std::string Joined(const std::vector<sContradiction>& found) {
 }  // namespace
 
 // Each case is also saved past the save's gate and loaded again: what the check finds, the load refuses, but for
-// the invariants of play a case names (the save does not hold them, or its reader drops the row with a box).
+// the invariants of play a case names (the save does not hold them, or its reader drops the row with a box). The
+// gate itself writes what the load mends, naming the rule in the log, and refuses the rest.
 TEST(WholeGameCheck, TheFixtureIsCleanAndEachContradictionIsFoundWhereASaveHoldsIt) {
     constexpr int kNeutral = 4;
     const std::vector<sCase> cases = {
@@ -402,7 +413,14 @@ TEST(WholeGameCheck, TheFixtureIsCleanAndEachContradictionIsFoundWhereASaveHolds
                 return where.find(c.file) != std::string::npos && where.find(c.fragment) != std::string::npos;
             });
             EXPECT_TRUE(named) << Joined(found);
-            // Written past the save's own gate, which would refuse it.
+            std::filesystem::create_directories(ResolvePath(std::wstring_view(L"data\\save")));
+            const sSaveResult gated = game->Saves().SaveToFolder(L"data\\save\\Gated");
+            EXPECT_EQ(gated.outcome, GateOutcome(c.saved)) << EncodeUtf8(gated.reason);
+            if (gated.Saved())
+                EXPECT_TRUE(fixture.log.Contains(L"; saved as it is, since a load")) << "the mended rule is named";
+            else
+                EXPECT_EQ(gated.rule.rfind(L"data\\save\\Gated\\", 0), 0u) << EncodeUtf8(gated.rule);
+            // Written past the save's own gate.
             ASSERT_TRUE(game.Save(L"data\\save\\Damaged"));
         }
         std::vector<std::wstring> boxes;
