@@ -62,9 +62,19 @@ protected:
         previousDir_ = fs::current_path();
         // A game folder of our own: the built data linked, Settings.ini ours, the computer without pauses and
         // the player's combat result waiting for a click.
+        // The saves a test makes (the autosave at Q among them) stay in its own folder.
         for (const auto& entry : fs::directory_iterator(BRV_GAME_DIR)) {
             const std::string name = entry.path().filename().string();
-            if (name == "data" || name == "lang_ENG.db") fs::create_symlink(entry.path(), dir_.path() / name);
+            if (name == "lang_ENG.db") fs::create_symlink(entry.path(), dir_.path() / name);
+            if (name != "data") continue;
+            fs::create_directory(dir_.path() / name);
+            for (const auto& part : fs::directory_iterator(entry.path())) {
+                const std::string partName = part.path().filename().string();
+                if (partName != "save" && partName != "pbem")
+                    fs::create_symlink(part.path(), dir_.path() / name / partName);
+            }
+            fs::create_directory(dir_.path() / name / "save");
+            fs::create_directory(dir_.path() / name / "pbem");
         }
         std::string settings = ReadBytes(std::string(BRV_SOURCE_DIR) + "/data/Settings.ini");
         for (const char* key : {"AICombatAfter", "AICombatBefore", "AICombatResult", "AIDeployAfter", "AIDeployBefore",

@@ -2,7 +2,8 @@
 // start, driven by genuine input events: the toggle shows it, a click on an own unit fills it (picture, flag,
 // icon looks checked by pixels), a hint on hover, a typed rename, replacements with M and Enter, a commander
 // assigned and recalled, a move undone, a strategic move to a marked city, a disband, and an enemy seen at
-// level 3. BRV_SCREENSHOT_DIR keeps the pictures.
+// level 3; and what an undo may take back (a port's fleet, a reveal) and the end of a turn or a save while a unit
+// is still walking. BRV_SCREENSHOT_DIR keeps the pictures.
 #include <gtest/gtest.h>
 
 #include <chrono>
@@ -27,6 +28,8 @@
 #include "kit/text_codec.h"
 #include "map/cities.h"
 #include "map/hex_map.h"
+#include "map/sea_graph.h"
+#include "units/fleet.h"
 #include "map/topography.h"
 #include "platform/app.h"
 #include "platform/render.h"
@@ -40,7 +43,10 @@
 #include "ui/dialog_stack.h"
 #include "ui/game_start.h"
 #include "ui/new_turn_notice.h"
+#include "ui/message_box.h"
 #include "ui/panel.h"
+#include "ui/pause_menu.h"
+#include "ui/dialog_zapisu_gry.h"
 #include "ui/replacements_dialog.h"
 #include "ui/unit_panel.h"
 #include "units/commander.h"
@@ -281,4 +287,199 @@ TEST_F(UnitPanelInWindow, OrdersOfTheSelectedUnit) {
     EXPECT_EQ(box(kUnitPanelOwner), game_->CountryById(enemy->owner)->name);
     for (int id : {kUnitPanelSize, kUnitPanelLevel, kUnitPanelSupply, kUnitPanelStrength}) EXPECT_EQ(box(id), L"-") << id;
     EXPECT_GT(ColourDistance(At(picture.x + 128, picture.y + 20), kFrameFace), 30) << "the picture";
+}
+
+// The player's own ways around a move: a corps that takes a port and drives a fleet out, a corps whose last step
+// brings an enemy into sight, and a long walk met by the pause menu's save and then by Q and Enter. An undo either
+// takes back exactly the move or is refused with its reason in the hint; no hex ends with two units, and the save
+// and the autosave are written.
+TEST_F(UnitPanelInWindow, AnUndoTakesBackOnlyTheMoveAndNoWalkIsLeftHalfWay) {
+    PlayersTurnBegun();
+    cUnitPanel* panel = UnitPanel();
+    ASSERT_NE(panel, nullptr);
+    const sLayoutRect toggle = GuiLayout::Get(350);
+    Click(toggle.x + toggle.width / 2, toggle.y + toggle.height / 2);
+    ASSERT_FALSE(panel->IsHidden());
+    const int player = game_->controller.GetCurrentCountry()->id;
+    auto select = [&](const cUnit& unit) {
+        for (int attempt = 0; attempt < 5; ++attempt) {
+            game_->map->CenterAtHex(unit.column, unit.row);
+            Frames(10);
+            int x = 0, y = 0;
+            HexPoint(unit.column, unit.row, x, y);
+            Click(x, y);
+            if (FramesUntil([&] { return panel->View().unitId == unit.id; }, std::chrono::seconds(5))) break;
+        }
+        Frames(3);
+    };
+    auto clickHex = [&](int column, int row) {
+        game_->map->CenterAtHex(column, row);
+        Frames(10);
+        int x = 0, y = 0;
+        HexPoint(column, row, x, y);
+        Click(x, y);
+    };
+    auto clickUndo = [&] {
+        CDXUTControl* icon = panel->FindControlById(kUnitPanelUndo);
+        ASSERT_NE(icon, nullptr);
+        Click(icon->GetX() + icon->GetWidth() / 2, icon->GetY() + icon->GetHeight() / 2);
+        Frames(5);
+    };
+    auto hint = [&] { return panel->View().Icon(kUnitPanelUndo).hint; };
+    auto oneUnitAHex = [&] {
+        // The computer's unit on its way, if any, is between two hexes for the moment.
+        for (const cJednostkaLadowa* unit : game_->units.landUnits) {
+            if (!unit->IsOnMap() || unit == game_->controller.unitMove.unit) continue;
+            EXPECT_EQ(game_->map->GetHex(unit->column, unit->row).unit, unit) << EncodeUtf8(unit->GetName());
+        }
+    };
+    auto reachable = [&](const cJednostkaLadowa& unit, int column, int row) {
+        for (const sReachableHex& record : unit.reachableHexes)
+            if (record.column == column && record.row == row) return true;
+        return false;
+    };
+    auto freshUnits = [&] {
+        std::vector<cJednostkaLadowa*> fresh;
+        for (cJednostkaLadowa* unit : game_->units.landUnits)
+            if (unit->owner == player && unit->IsOnMap() && unit->GetActionPoints() > 0 &&
+                unit->GetActionPoints() == unit->GetStartingActionPoints() && unit->freezeTime == 0)
+                fresh.push_back(unit);
+        return fresh;
+    };
+
+    // A port of the enemy's with its fleet, and a corps that can walk into it.
+    cJednostkaLadowa* taker = nullptr;
+    cFleet* lying = nullptr;
+    const sHex* port = nullptr;
+    for (cJednostkaLadowa* unit : freshUnits()) {
+        unit->ComputeMoveRange(false);
+        for (const sReachableHex& record : unit->reachableHexes) {
+            const sHex& hex = game_->map->GetHex(record.column, record.row);
+            if (hex.unit || !hex.city || !hex.city->IsPort() || !game_->IsAtWar(player, hex.controller)) continue;
+            const int node = game_->seaGraph.FindNodeByMainHex(hex.column, hex.row);
+            for (cFleet* fleet : game_->fleets)
+                if (node >= 1 && fleet->node == node && fleet->owner == hex.controller) lying = fleet;
+            if (lying) {
+                taker = unit;
+                port = &hex;
+                break;
+            }
+        }
+        if (taker) break;
+    }
+    ASSERT_NE(taker, nullptr) << "an enemy port with its fleet within a corps' reach";
+    const int portNode = lying->node, portColumn = port->column, portRow = port->row;
+    const int portHolder = port->controller;
+    select(*taker);
+    clickHex(portColumn, portRow);
+    ASSERT_TRUE(FramesUntil([&] { return game_->GetState() == kGamePlayerTurn && taker->IsOnMap(); }));
+    ASSERT_EQ(game_->map->GetHex(portColumn, portRow).unit, taker);
+    EXPECT_NE(lying->node, portNode) << "the fleet was driven out to sea";
+    select(*taker);
+    EXPECT_FALSE(panel->View().Icon(kUnitPanelUndo).enabled);
+    EXPECT_EQ(hint(), gStringBase.LookupText("unitpanel_undo_move_icon_hint_port_changed"));
+    clickUndo();
+    EXPECT_EQ(game_->map->GetHex(portColumn, portRow).unit, taker) << "the undo did nothing";
+    EXPECT_NE(game_->map->GetHex(portColumn, portRow).controller, portHolder);
+    Capture("undo_port_refused.png");
+
+    // A corps whose walk brings an enemy unit the player has not seen into sight.
+    const int range = gFogOfWar;
+    cJednostkaLadowa* scout = nullptr;
+    int toColumn = -1, toRow = -1;
+    for (cJednostkaLadowa* unit : freshUnits()) {
+        unit->ComputeMoveRange(false);
+        for (const sReachableHex& record : unit->reachableHexes) {
+            if (game_->map->GetHex(record.column, record.row).unit) continue;
+            for (const cJednostkaLadowa* enemy : game_->units.landUnits)
+                if (enemy->IsOnMap() && enemy->spottedLevel == 0 && game_->IsAtWar(player, enemy->owner) &&
+                    HexDistance(record.column, record.row, enemy->column, enemy->row) == range &&
+                    HexDistance(unit->column, unit->row, enemy->column, enemy->row) > range + 1) {
+                    scout = unit;
+                    toColumn = record.column;
+                    toRow = record.row;
+                }
+            if (scout) break;
+        }
+        if (scout) break;
+    }
+    ASSERT_NE(scout, nullptr) << "a walk that brings an unseen enemy into sight";
+    const int scoutColumn = scout->column, scoutRow = scout->row;
+    select(*scout);
+    clickHex(toColumn, toRow);
+    ASSERT_TRUE(FramesUntil([&] { return game_->GetState() == kGamePlayerTurn && scout->IsOnMap(); }));
+    ASSERT_TRUE(scout->newEnemySpotted) << "the walk showed an enemy";
+    // The panel the walk's end shows, and the same unit selected again, agree.
+    EXPECT_FALSE(panel->View().Icon(kUnitPanelUndo).enabled) << EncodeUtf8(hint());
+    EXPECT_EQ(hint(), gStringBase.LookupText("unitpanel_undo_move_icon_hint_enemy_unit_discovered"));
+    clickUndo();
+    EXPECT_NE(scout->column * 1000 + scout->row, scoutColumn * 1000 + scoutRow) << "the undo did nothing";
+    select(*scout);
+    EXPECT_EQ(hint(), gStringBase.LookupText("unitpanel_undo_move_icon_hint_enemy_unit_discovered"));
+    oneUnitAHex();
+
+    // A long walk: the pause menu's save meets it on the way, then Q and Enter.
+    cJednostkaLadowa* walker = nullptr;
+    int farColumn = -1, farRow = -1;
+    for (cJednostkaLadowa* unit : freshUnits()) {
+        unit->ComputeMoveRange(false);
+        for (const sReachableHex& record : unit->reachableHexes)
+            if (!game_->map->GetHex(record.column, record.row).unit &&
+                HexDistance(unit->column, unit->row, record.column, record.row) >= 3 &&
+                reachable(*unit, record.column, record.row)) {
+                walker = unit;
+                farColumn = record.column;
+                farRow = record.row;
+                break;
+            }
+        if (walker) break;
+    }
+    ASSERT_NE(walker, nullptr) << "a walk of three hexes or more";
+    auto walkOff = [&] {
+        select(*walker);
+        clickHex(farColumn, farRow);
+        ASSERT_EQ(game_->GetState(), kGamePlayerUnitMoving) << "still walking";
+    };
+    const int walkerColumn = walker->column, walkerRow = walker->row;
+    walkOff();
+    Key("Escape");
+    ASSERT_EQ(game_->GetState(), kGamePaused);
+    EXPECT_EQ(game_->map->GetHex(farColumn, farRow).unit, walker) << "the walk ended before the menu";
+    const sLayoutRect save = GuiLayout::Get(cPauseMenu::kSave);
+    Click(save.x + save.width / 2, save.y + save.height / 2);
+    ASSERT_TRUE(FramesUntil([&] { return FindOpenDialog(cDialogZapisuGry::kDialog) != nullptr; }));
+    ClickControl(cDialogZapisuGry::kSave);
+    ASSERT_TRUE(FramesUntil([&] { return fs::exists("data/save/" + EncodeUtf8(gStringBase.LookupText("save_game_default_name")) + "/land_units.csv"); }))
+        << "the save is written";
+    // The box that says so, then the dialog's Back to the map.
+    Frames(30);
+    Capture("walk_saved.png");
+    Key("Return");
+    Frames(10);
+    if (cDialog* saveDialog = FindOpenDialog(cDialogZapisuGry::kDialog)) {
+        CDXUTControl* back = saveDialog->FindControlById(cDialogZapisuGry::kExit);
+        ASSERT_NE(back, nullptr);
+        Click(back->GetX() + back->GetWidth() / 2, back->GetY() + back->GetHeight() / 2);
+    }
+    ASSERT_TRUE(FramesUntil([&] { return game_->GetState() == kGamePlayerTurn; }, std::chrono::seconds(10)))
+        << "back on the map";
+    Capture("walk_back_on_map.png");
+    // The walk was finished, not undone: an undo takes it back whole.
+    select(*walker);
+    EXPECT_TRUE(panel->View().Icon(kUnitPanelUndo).enabled) << EncodeUtf8(hint());
+    clickUndo();
+    ASSERT_TRUE(FramesUntil([&] { return walker->column == walkerColumn && walker->row == walkerRow; }));
+    walker->ComputeMoveRange(false);
+    walkOff();
+    Key("q");
+    if (FindOpenDialog(cDialogPotwKoncaTury::kLayoutId)) Key("Return");
+    ASSERT_TRUE(FramesUntil([&] { return game_->GetState() != kGamePlayerTurn && game_->GetState() != kGamePlayerUnitMoving; }));
+    EXPECT_EQ(walker->column, farColumn);
+    EXPECT_EQ(walker->row, farRow);
+    EXPECT_EQ(game_->map->GetHex(farColumn, farRow).unit, walker);
+    EXPECT_TRUE(fs::exists("data/save/autosave/land_units.csv")) << "the autosave is written";
+    {
+        GameLockGuard lock(__FILE__, __LINE__);
+        oneUnitAHex();
+    }
 }
