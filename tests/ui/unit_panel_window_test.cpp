@@ -59,7 +59,23 @@ using namespace demo_window;
 
 
 
-class UnitPanelInWindow : public DemoInWindow {};
+class UnitPanelInWindow : public DemoInWindow {
+protected:
+    // Selects a unit by a click on its hex, the map centred on it first (the panel stays clear of the centre).
+    // On a loaded machine the click may come before the map takes clicks again: it is made again until the
+    // panel shows the unit.
+    void Select(cUnitPanel& panel, const cUnit& unit) {
+        for (int attempt = 0; attempt < 5; ++attempt) {
+            game_->map->CenterAtHex(unit.column, unit.row);
+            Frames(10);
+            int x = 0, y = 0;
+            HexPoint(unit.column, unit.row, x, y);
+            Click(x, y);
+            if (FramesUntil([&] { return panel.View().unitId == unit.id; }, std::chrono::seconds(5))) break;
+        }
+        Frames(3);
+    }
+};
 
 }  // namespace
 
@@ -88,20 +104,7 @@ TEST_F(UnitPanelInWindow, OrdersOfTheSelectedUnit) {
             unit->turnsWithoutSupply == 0 && unit->freezeTime == 0 && unit->GetSupplySourceCol() >= 0)
             own.push_back(unit);
     ASSERT_GE(own.size(), 4u);
-    // Select a unit by a click on its hex, the map centred on it first (the panel stays clear of the centre).
-    // On a loaded machine the click may come before the map takes clicks again: it is made again until the
-    // panel shows the unit.
-    auto select = [&](const cUnit& unit) {
-        for (int attempt = 0; attempt < 5; ++attempt) {
-            game_->map->CenterAtHex(unit.column, unit.row);
-            Frames(10);
-            int x = 0, y = 0;
-            HexPoint(unit.column, unit.row, x, y);
-            Click(x, y);
-            if (FramesUntil([&] { return panel->View().unitId == unit.id; }, std::chrono::seconds(5))) break;
-        }
-        Frames(3);
-    };
+    auto select = [&](const cUnit& unit) { Select(*panel, unit); };
     auto clickIcon = [&](int id) {
         CDXUTControl* icon = panel->FindControlById(id);
         ASSERT_NE(icon, nullptr) << id;
@@ -301,17 +304,7 @@ TEST_F(UnitPanelInWindow, AnUndoTakesBackOnlyTheMoveAndNoWalkIsLeftHalfWay) {
     Click(toggle.x + toggle.width / 2, toggle.y + toggle.height / 2);
     ASSERT_FALSE(panel->IsHidden());
     const int player = game_->controller.GetCurrentCountry()->id;
-    auto select = [&](const cUnit& unit) {
-        for (int attempt = 0; attempt < 5; ++attempt) {
-            game_->map->CenterAtHex(unit.column, unit.row);
-            Frames(10);
-            int x = 0, y = 0;
-            HexPoint(unit.column, unit.row, x, y);
-            Click(x, y);
-            if (FramesUntil([&] { return panel->View().unitId == unit.id; }, std::chrono::seconds(5))) break;
-        }
-        Frames(3);
-    };
+    auto select = [&](const cUnit& unit) { Select(*panel, unit); };
     auto clickHex = [&](int column, int row) {
         game_->map->CenterAtHex(column, row);
         Frames(10);
