@@ -396,7 +396,7 @@ TEST(WholeGameCheck, TheFixtureIsCleanAndEachContradictionIsFoundWhereASaveHolds
          eSaved::kRefused, "field Land warfer doctrine (0-5) (column 17): technology level 6 is above the scenario's highest, 5"},
         {"the closer pressed", [](cGame& g) { g.countries.ById(1)->aiData.countriesToPress.push_back(5); },
          "ai_data.csv", "country 5 (Endturn) closes each impulse: it presses nobody and nobody presses it",
-         eSaved::kRefused, "field CountriesToPress value 1: country 5 (Endturn) closes each impulse"},
+         eSaved::kRefused, "field CountriesToPress value 3: country 5 (Endturn) closes each impulse"},
         {"a port on an inland city",
          [](cGame& g) {
              sWezelGrafuMorz& port = PortAt(g, 4, 6);
