@@ -200,11 +200,6 @@ void cSeaGraph::LoadSeaNodes(std::wstring_view folderPattern, cMap& map, const s
                   L"WARNING. Enemy unit in sea node %s (ID=%i) is placed outside the map!", added.name);
     }
 
-    // A node of a port size lies on a port city whose node it is.
-    for (const sWezelGrafuMorz& node : nodes_)
-        if (const std::wstring problem = PortCityProblem(map, node); !problem.empty())
-            TableLoadError(path, nodeLines[static_cast<size_t>(node.id - 1)], L"Hex X, Hex Y", problem);
-
     // A port needs what its lookup in play needs (cCity::GetSeaNode): a node whose main hex is the city's
     // hex. A node that only shows a ship there would let the load pass and end the game at the first convoy.
     bool portWithoutNode = false;
@@ -254,6 +249,10 @@ void cSeaGraph::LoadSeaNodes(std::wstring_view folderPattern, cMap& map, const s
                                       marker.row, id, what));
         }
     }
+    // A node of a port size lies on a port city whose node it is (a zone on a port city's hex is refused above).
+    for (const sWezelGrafuMorz& node : nodes_)
+        if (const std::wstring problem = PortCityProblem(map, node); !problem.empty())
+            TableLoadError(path, nodeLines[static_cast<size_t>(node.id - 1)], L"Hex X, Hex Y", problem);
 }
 
 void cSeaGraph::LoadSeaEdges(std::wstring_view scenarioName, const cMap& map, std::wstring_view mapPath) {
