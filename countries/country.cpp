@@ -120,6 +120,12 @@ void cCountry::ChangeSocialUnrest(float x) {
     else socialUnrest = value;
 }
 
+int cCountry::HighestTechLevel(int technology) const {
+    constexpr int kSlotHighestTechLevel = 855;  // row 89, + technology
+    if (technology < 0 || technology >= kTechnologyCount) return 0;
+    return std::clamp(constants.Int(kSlotHighestTechLevel + technology), 0, kMaxTechLevel);
+}
+
 bool cCountry::IsAtAnyWar(const cRelationsMatrix& relations) const {
     for (int other = 1; other <= relations.Count(); ++other)
         if (relations.IsAtWar(id, other)) return true;

@@ -116,6 +116,10 @@ public:
     // --- Wars; an ID that names no country answers no with an ERROR line (the matrix's own check) ---
     bool IsAtAnyWar(const cRelationsMatrix& relations) const;
 
+    // The highest level of the technology the country's constants give (row 89, what research stops at); every
+    // level the country holds lies within 0 and it. 0 for an index that names no technology.
+    int HighestTechLevel(int technology) const;
+
     // The unit counts of CountUnitsByType (game/country_units.h), by unit type.
     struct sUnitCounts {
         struct sPair {

@@ -12,5 +12,6 @@ cCountry* cCountryList::AppendCopyOf(cCountry& record) {
     if (!country) return nullptr;
     country->CopyFrom(record);
     countries_.emplace_back(country);
+    if (closerId_ == 0 && country->politicalStrength == -1) closerId_ = Count();
     return country;
 }

@@ -41,3 +41,12 @@ enum eTechnology : int {
     kTechNuclear = 6,
     kTechnologyCount = 7,
 };
+
+// A playing country's political strength (also its place in the turn order); the placeholder that closes each
+// impulse alone holds kCloserStrength, below every playing country's, so that it moves last.
+constexpr int kMinPoliticalStrength = 0;
+constexpr int kMaxPoliticalStrength = 100;
+constexpr int kCloserStrength = -1;
+
+// The land-warfare doctrine levels the consts tables have a row for (action points, attack cost): 0-5.
+constexpr int kDoctrineTableLevels = 6;

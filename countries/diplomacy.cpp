@@ -194,9 +194,26 @@ int CoupChance(const sDiplomacyWorld& world, const cCountry& target) {
 
 // --- Checks ---
 
+namespace {
+
+// The placeholder that closes each impulse takes no part in diplomacy: it joins no alliance, leans to none and
+// fights nobody, or the impulse would end before the countries after it moved. Null when neither country is it.
+const cCountry* CloserOf(const sDiplomacyWorld& world, const cCountry* a, const cCountry* b = nullptr) {
+    for (const cCountry* c : {a, b})
+        if (c && world.countries.IsCloser(*c)) return c;
+    return nullptr;
+}
+
+sDiplomacyAnswer CloserRefusal(const cCountry& closer) {
+    return Answer(false, "diplomacy_country_closing_impulses_takes_no_part", closer.name);
+}
+
+}  // namespace
+
 sDiplomacyAnswer CanDelayAllianceEntry(const sDiplomacyWorld& world, int countryId) {
     const cCountry* c = Find(world, countryId);
     if (!c) return Misuse(L"no such country");
+    if (const cCountry* closer = CloserOf(world, c)) return CloserRefusal(*closer);
     if (InAlliance(*c)) return Answer(false, "diplomacy_country_already_in_alliance", c->name);
     if (c->allianceEntry <= 0) return Answer(false, "diplomacy_alliance_already_at_minimum_level");
     if (c->DoneDelayWarEntry) return Answer(false, "diplomacy_delaying_alliance_entry_only_once_per_turn");
@@ -208,6 +225,7 @@ sDiplomacyAnswer CanDelayAllianceEntry(const sDiplomacyWorld& world, int country
 sDiplomacyAnswer CanHastenAllianceEntry(const sDiplomacyWorld& world, int countryId) {
     const cCountry* c = Find(world, countryId);
     if (!c) return Misuse(L"no such country");
+    if (const cCountry* closer = CloserOf(world, c)) return CloserRefusal(*closer);
     if (InAlliance(*c)) return Answer(false, "diplomacy_country_already_in_alliance", c->name);
     if (c->DoneHasteWarEntry) return Answer(false, "diplomacy_hasting_alliance_entry_only_once_per_turn");
     int cost = HastenAllianceEntryCost(*c);
@@ -218,6 +236,7 @@ sDiplomacyAnswer CanHastenAllianceEntry(const sDiplomacyWorld& world, int countr
 sDiplomacyAnswer CanHoldElections(const sDiplomacyWorld& world, int countryId) {
     const cCountry* c = Find(world, countryId);
     if (!c) return Misuse(L"no such country");
+    if (const cCountry* closer = CloserOf(world, c)) return CloserRefusal(*closer);
     if (c->orientation == kNationalistRegime || c->orientation == kCommunistRegime)
         return Answer(false, "diplomacy_elections_not_possible_in_regimes");
     if (c->DoneParliamentaryElections) return Answer(false, "diplomacy_elections_only_once_per_game");
@@ -230,6 +249,7 @@ sDiplomacyAnswer CanHoldElections(const sDiplomacyWorld& world, int countryId) {
 sDiplomacyAnswer CanChangeOrientation(const sDiplomacyWorld& world, int countryId) {
     const cCountry* c = Find(world, countryId);
     if (!c) return Misuse(L"no such country");
+    if (const cCountry* closer = CloserOf(world, c)) return CloserRefusal(*closer);
     if (c->DoneTurnInOrientation) return Answer(false, "diplomacy_can_change_orientation_only_once_per_turn");
     int cost = c->politicalStrength;
     if (c->diplomaticPoints < cost) return Answer(false, "diplomacy_not_enough_dp", cost, c->diplomaticPoints);
@@ -244,6 +264,7 @@ sDiplomacyAnswer CanDeclareWar(const sDiplomacyWorld& world, int attackerId, int
     const cCountry* a = Find(world, attackerId);
     const cCountry* t = Find(world, targetId);
     if (!a || !t) return Misuse(L"no such country");
+    if (const cCountry* closer = CloserOf(world, a, t)) return CloserRefusal(*closer);
     // Nobody becomes its own enemy, nor its allies'.
     if (a == t || a->IsAlliedWith(world.countries, t->id)) return Answer(false, "diplomacy_can_declare_war_not_on_ally");
     if (a->HasSimilarOrientation(*t)) return Answer(false, "diplomacy_can_declare_war_similar_orientation");
@@ -269,6 +290,7 @@ sDiplomacyAnswer CanExertPressure(const sDiplomacyWorld& world, int actorId, int
     const cCountry* t = Find(world, targetId);
     if (!p || !t) return Misuse(L"no such country");
     if (p == t) return Misuse(L"a country does not press itself");
+    if (const cCountry* closer = CloserOf(world, p, t)) return CloserRefusal(*closer);
     if (InAlliance(*t)) return Answer(false, "diplomacy_can_extern_pressure_country_already_in_alliance", t->name);
     int leaning = LeaningOf(p->orientation);
     if (t->DoneExertPressureAllied && leaning == kAlliesMember)
@@ -290,6 +312,7 @@ sDiplomacyAnswer CanStageCoup(const sDiplomacyWorld& world, int actorId, int tar
     const cCountry* t = Find(world, targetId);
     if (!p || !t) return Misuse(L"no such country");
     if (p == t) return Misuse(L"a country does not stage a coup at home");
+    if (const cCountry* closer = CloserOf(world, p, t)) return CloserRefusal(*closer);
     if (InAlliance(*t)) return Answer(false, "diplomacy_can_coup_detat_only_in_neutral");
     if (t->IsAtAnyWar(world.relations)) return Answer(false, "diplomacy_can_coup_detat_only_in_countries_not_at_war");
     if (p->orientation == t->orientation)

@@ -63,6 +63,16 @@ struct sEffectRun {
     }
 };
 
+// The placeholder that closes each impulse keeps its strength -1 and moves last: it joins no alliance, leans to
+// none, is pressed by nobody and is at war with nobody, or the turn order would end the impulse early or never.
+// True (with the ERROR line naming what stays) when the country is that placeholder.
+bool RefusedForCloser(const sEffectRun& run, const cCountry& country, const wchar_t* what) {
+    if (!run.game.countries.IsCloser(country)) return false;
+    Log(L"ERROR: %s: %s (country %i) closes each impulse (political strength -1); %s", run.effect.Place(), country.name,
+        country.id, what);
+    return true;
+}
+
 // Joins the alliance the country's orientation leans to; the message only when the join was made. A country out
 // of the game joins nothing: the alliance's wars would spread to it.
 void JoinLeanedAlliance(sEffectRun& run, cCountry& country) {
@@ -88,6 +98,8 @@ void DeclareWarFromEvent(sEffectRun& run) {
     cCountry* attacker = run.Country(0);
     cCountry* target = run.Country(1);
     if (!attacker || !target) return;
+    for (const cCountry* side : {attacker, target})
+        if (RefusedForCloser(run, *side, L"no war is declared by it or on it")) return;
     for (const cCountry* side : {attacker, target})
         if (!side->isActive) {
             Log(L"ERROR: %s: %s (country %i) is not active: no war is declared by it or on it", run.effect.Place(),
@@ -163,19 +175,13 @@ std::wstring HeldBy(const cGame& game, int id) {
     return {};
 }
 
-// The one active country of political strength -1 closes each impulse; without it no impulse would end and the
-// next save would not load.
-bool ClosesImpulses(const cGame& game, const cCountry& country) {
-    if (!country.isActive || country.politicalStrength != -1) return false;
-    for (const auto& other : game.countries)
-        if (other.get() != &country && other->isActive && other->politicalStrength == -1) return false;
-    return true;
-}
-
+// A playing country's strength lies within 0-100 (below 0 it would move after the placeholder, or never); the
+// placeholder's stays -1.
 void SetPoliticalStrength(sEffectRun& run, cCountry& country, int strength) {
-    if (strength != -1 && ClosesImpulses(run.game, country)) {
-        Log(L"ERROR: %s: %s closes each impulse (political strength -1); its strength stays", run.effect.Place(),
-            country.name);
+    if (RefusedForCloser(run, country, L"its strength stays")) return;
+    if (strength < kMinPoliticalStrength || strength > kMaxPoliticalStrength) {
+        Log(L"ERROR: %s: political strength %i lies outside %i-%i; %s keeps %i", run.effect.Place(), strength,
+            kMinPoliticalStrength, kMaxPoliticalStrength, country.name, country.politicalStrength);
         return;
     }
     country.politicalStrength = strength;
@@ -184,11 +190,7 @@ void SetPoliticalStrength(sEffectRun& run, cCountry& country, int strength) {
 // An event may take a country out of the game only once its land, units and convoys have gone elsewhere.
 void SetActive(sEffectRun& run, cCountry& country) {
     const bool active = run.Real(1) != 0.0;
-    if (!active && ClosesImpulses(run.game, country)) {
-        Log(L"ERROR: %s: %s closes each impulse (political strength -1); it stays active", run.effect.Place(),
-            country.name);
-        return;
-    }
+    if (!active && RefusedForCloser(run, country, L"it stays active")) return;
     if (!active && country.isActive) {
         const std::wstring held = HeldBy(run.game, country.id);
         if (!held.empty()) {
@@ -287,12 +289,14 @@ const std::unordered_map<std::wstring_view, Handler>& CountryHandlers() {
         {L"Country.SetPoliticalStrength", OnCountry([](sEffectRun& r, cCountry& c) { SetPoliticalStrength(r, c, r.Int(1)); })},
         {L"Country.ChangeAllianceEntry",
          OnCountry([](sEffectRun& r, cCountry& c) {
+             if (RefusedForCloser(r, c, L"it joins no alliance")) return;
              const int entry = AddSaturated(c.allianceEntry, r.Int(1));
              c.allianceEntry = std::clamp(entry, 0, 100);
              if (entry >= 100) JoinLeanedAlliance(r, c);
          })},
         {L"Country.SetAllianceEntry",
          OnCountry([](sEffectRun& r, cCountry& c) {
+             if (RefusedForCloser(r, c, L"it joins no alliance")) return;
              // Held within 0-100 like every other entry: a save holds no other.
              c.allianceEntry = std::clamp(r.Int(1), 0, 100);
              if (c.allianceEntry >= 100) JoinLeanedAlliance(r, c);
@@ -314,6 +318,7 @@ const std::unordered_map<std::wstring_view, Handler>& CountryHandlers() {
          })},
         {L"Country.SetOrientation",
          OnCountry([](sEffectRun& r, cCountry& c) {
+             if (RefusedForCloser(r, c, L"it leans to no alliance")) return;
              if (ValidOrientation(r.Int(1))) c.orientation = r.Int(1);
              else r.Refuse(1);
          })},
@@ -327,12 +332,25 @@ const std::unordered_map<std::wstring_view, Handler>& CountryHandlers() {
          })},
         {L"Country.SetTechLevel",
          [](sEffectRun& r) {
-             // A level beyond every table's is no level.
-             if (r.Int(2) < 0 || r.Int(2) > kMaxTechLevel) return r.Refuse(2);
-             OnTechnology([](cCountry& c, size_t k, int v) { c.techLevel[k] = v; })(r);
+             cCountry* c = r.Country(0);
+             if (!c || !r.Technology(1)) return;
+             // No level beyond the scenario's highest, where research stops and the tables read by level end.
+             const int t = r.Int(1);
+             if (r.Int(2) < 0 || r.Int(2) > c->HighestTechLevel(t)) {
+                 Log(L"ERROR: %s: technology %i has levels 0-%i in this scenario, not %i; skipped", r.effect.Place(), t,
+                     c->HighestTechLevel(t), r.Int(2));
+                 return;
+             }
+             c->techLevel[static_cast<size_t>(t)] = r.Int(2);
          }},
         {L"Country.ChangeTechLevel",
-         OnTechnology([](cCountry& c, size_t k, int v) { c.techLevel[k] = std::clamp(AddSaturated(c.techLevel[k], v), 0, kMaxTechLevel); })},
+         [](sEffectRun& r) {
+             cCountry* c = r.Country(0);
+             if (!c || !r.Technology(1)) return;
+             const int t = r.Int(1);
+             int& level = c->techLevel[static_cast<size_t>(t)];
+             level = std::clamp(AddSaturated(level, r.Int(2)), 0, c->HighestTechLevel(t));
+         }},
         {L"Country.SetTechResearchProgress", OnTechnology([](cCountry& c, size_t k, int v) { c.researchProgress[k] = v; })},
         {L"Country.ChangeTechResearchProgress",
          OnTechnology([](cCountry& c, size_t k, int v) { c.researchProgress[k] = std::clamp(AddSaturated(c.researchProgress[k], v), 0, kMaxCount); })},

@@ -239,6 +239,12 @@ bool RemoveDoNotAttackCity(sRun& run) {
     return true;
 }
 bool AddCountryToPress(sRun& run) {
+    // The placeholder that closes each impulse joins no alliance: nobody presses it, and it presses nobody.
+    for (int k : {0, 1})
+        if (run.game.countries.IsCloser(run.Int(k)))
+            return run.Refuse(L"param%i names %s (country %i), which closes each impulse and is pressed by nobody "
+                              L"and presses nobody",
+                              k, run.Country(k).name, run.Int(k));
     Ai(run).countriesToPress.push_back(run.Int(1));
     return true;
 }

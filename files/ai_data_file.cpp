@@ -218,7 +218,15 @@ private:
                     ai.shoreBombardmentSingleUse[static_cast<size_t>(position - 2)] =
                         NarrowToFloat(static_cast<double>(number) * 0.01);
                 break;
-            case eKey::CountriesToPress: ai.countriesToPress.push_back(value); break;
+            case eKey::CountriesToPress:
+                // The placeholder that closes each impulse joins no alliance: it is pressed by nobody, and presses
+                // nobody.
+                if (const cCountry* closer = countries_.Closer(); closer && (value == closer->id || currentId_ == closer->id))
+                    LoadError(path_, line_, field,
+                              Format(L"country %i (%s) closes each impulse: it presses nobody and nobody presses it",
+                                     closer->id, closer->name));
+                ai.countriesToPress.push_back(value);
+                break;
             case eKey::PurchaseQueue:
                 if (IsPurchaseKind(value))
                     ai.purchaseQueue.push_back(value);
@@ -290,7 +298,8 @@ namespace {
 // One country's values as the writer writes them, each checked as the reader reads it back.
 class cAiDataCheck {
 public:
-    cAiDataCheck(const cCountry& country, std::vector<sOutOfRange>& found) : country_(country), found_(found) {}
+    cAiDataCheck(const cCountryList& countries, const cCountry& country, std::vector<sOutOfRange>& found)
+        : countries_(countries), country_(country), found_(found) {}
 
     void Run() {
         const sCountryAiData& ai = country_.aiData;
@@ -318,6 +327,12 @@ public:
         Ints(eKey::OneSideAttackPreferences, ai.oneSideAttackPreferences);
         Int(eKey::AllianceEntryPolicy, 1, ai.allianceEntryPolicy);
         Ints(eKey::CountriesToPress, ai.countriesToPress);
+        for (size_t i = 0; i < ai.countriesToPress.size(); ++i)
+            if (const cCountry* closer = countries_.Closer();
+                closer && (ai.countriesToPress[i] == closer->id || country_.id == closer->id))
+                Add(eKey::CountriesToPress, static_cast<int>(i) + 1,
+                    Format(L"country %i: country %i (%s) closes each impulse: it presses nobody and nobody presses it",
+                           country_.id, closer->id, closer->name));
         Ints(eKey::PurchaseQueue, ai.purchaseQueue);
         for (size_t i = 0; i < ai.newUnitPurchaseData.size(); ++i) {
             Int(eKey::NewUnitPurchaseData, static_cast<int>(2 * i + 1), ai.newUnitPurchaseData[i].count);
@@ -356,6 +371,7 @@ private:
                                kMaxReal));
     }
 
+    const cCountryList& countries_;
     const cCountry& country_;
     std::vector<sOutOfRange>& found_;
 };
@@ -363,7 +379,7 @@ private:
 }  // namespace
 
 void CheckAiDataRanges(const cCountryList& countries, std::vector<sOutOfRange>& found) {
-    for (const auto& country : countries) cAiDataCheck(*country, found).Run();
+    for (const auto& country : countries) cAiDataCheck(countries, *country, found).Run();
 }
 
 namespace {

@@ -68,7 +68,8 @@ std::vector<sCountryColumn> Columns(cCountry& c) {
     add(&c.orientation, kFirmDemocracy, kProCommunist);
     add(&c.zoneOfInfluence, kZoneNone, kZoneComintern);
     add(&c.allianceEntry, 0, 100);
-    add(&c.politicalStrength, -kMaxCount, kMaxCount);
+    // A playing country's range; the one placeholder that closes each impulse holds -1 (checked apart).
+    add(&c.politicalStrength, kCloserStrength, kMaxPoliticalStrength);
     add(&c.finishedTurn);
     add(&c.humanControlled);
     for (int t = 0; t < kTechnologyCount; ++t) add(&c.techLevel[t], 0, kMaxTechLevel);
@@ -157,6 +158,37 @@ void WriteField(cTableWriter& out, const cCountry& country, const Field& field) 
                field);
 }
 
+// Column indexes of the rules below.
+constexpr size_t kAllianceColumn = 7;
+constexpr size_t kStrengthColumn = 11;
+constexpr size_t kFirstTechColumn = 14;
+
+// What the column ranges cannot say of a row: the one placeholder that closes each impulse (political strength
+// -1, in no alliance: an alliance's turn would come after it, and the impulse would end before it); the others'
+// strengths 0-100; every technology level within the highest the country's constants give (research stops
+// there, and the tables read by level end there).
+void RequireCountryRules(const cCountryList& countries, const cCountry& record, std::wstring_view path, int line,
+                         const std::vector<std::wstring>& names) {
+    for (int t = 0; t < kTechnologyCount; ++t) {
+        const int highest = record.HighestTechLevel(t);
+        if (record.techLevel[static_cast<size_t>(t)] > highest)
+            LoadError(path, line, names[kFirstTechColumn + static_cast<size_t>(t)],
+                      Format(L"technology level %i is above the scenario's highest, %i", record.techLevel[static_cast<size_t>(t)],
+                             highest));
+    }
+    if (record.politicalStrength != kCloserStrength) return;
+    if (const cCountry* closer = countries.Closer())
+        LoadError(path, line, names[kStrengthColumn],
+                  Format(L"political strength -1 marks the one country that closes each impulse, and country %i (%s) "
+                         L"is that country; a playing country's strength is %i to %i",
+                         closer->id, closer->name, kMinPoliticalStrength, kMaxPoliticalStrength));
+    if (record.alliance != kAllianceNeutral)
+        LoadError(path, line, names[kAllianceColumn],
+                  Format(L"the country of political strength -1 closes each impulse and joins no alliance, yet its "
+                         L"alliance is %i",
+                         record.alliance));
+}
+
 }  // namespace
 
 void LoadCountries(std::wstring_view folderPattern, std::wstring_view scenarioName, const cScenarioConstants& global,
@@ -196,6 +228,7 @@ void LoadCountries(std::wstring_view folderPattern, std::wstring_view scenarioNa
 
         record.LoadFlag(scenarioName);
         if (!record.constants.Load(scenarioName, true)) record.constants = global;
+        RequireCountryRules(countries, record, path, line, names);
         if (!countries.AppendCopyOf(record)) FatalExit(Format(L"ERROR: no memory left for country %s", record.name), 1);
         Log(L"Added country %s (ID: %i, AllianceID: %i)", record.name, record.id, record.alliance);
     }
@@ -227,6 +260,21 @@ void CheckCountryRanges(const cCountryList& countries, std::vector<sOutOfRange>&
                                  OutOfRangeLine(Format(L"country %i", country->id), names[i], kind, value, column.min,
                                                 column.max)});
         }
+        // The reader's rules of a row beyond its column ranges.
+        for (int t = 0; t < kTechnologyCount; ++t) {
+            const int level = country->techLevel[static_cast<size_t>(t)];
+            const int highest = country->HighestTechLevel(t);
+            if (level > highest && level <= kMaxTechLevel)
+                found.push_back({L"countries.csv", names[kFirstTechColumn + static_cast<size_t>(t)],
+                                 Format(L"country %i: %s is %i, above the scenario's highest level %i", country->id,
+                                        names[kFirstTechColumn + static_cast<size_t>(t)], level, highest)});
+        }
+        if (country->politicalStrength == kCloserStrength && !countries.IsCloser(*country))
+            found.push_back({L"countries.csv", names[kStrengthColumn],
+                             Format(L"country %i (%s): %s is -1, which only the country that closes each impulse "
+                                    L"holds; a playing country's is %i to %i",
+                                    country->id, country->name, names[kStrengthColumn], kMinPoliticalStrength,
+                                    kMaxPoliticalStrength)});
     }
 }
 

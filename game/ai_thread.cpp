@@ -124,7 +124,7 @@ void cAiThread::PlayComputerTurns(std::stop_token stop) {
             Log(L"ERROR: the computer's turn has no current country");
             return;
         }
-        if (country->politicalStrength == -1 || !country->isActive) {
+        if (game_.countries.IsCloser(*country) || !country->isActive) {
             Log(gStringBase.LookupText("dummy_country,_ending_sequence"));
         } else {
             RunTurnOf(*country);

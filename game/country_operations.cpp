@@ -31,7 +31,6 @@ constexpr int kSlotAnnexedShare = 1019;
 constexpr int kSlotAnnexedLossShare = 1020;
 constexpr int kSlotUpkeepPerStrength = 1132;  // row 136
 constexpr int kSlotResearchCost = 848;         // row 88, + technology
-constexpr int kSlotHighestLevel = 855;         // row 89, + technology
 constexpr int kSlotNuclearBombLevel = 861;     // row 89, value 7
 
 const wchar_t* Text(const char* key) { return gStringBase.LookupText(key); }
@@ -52,7 +51,7 @@ double DifficultyPercent(const cCountry& country) {
 }  // namespace
 
 bool IsDefeated(const cCountry& country, const cGame& game) {
-    if (country.politicalStrength == -1) return false;
+    if (game.countries.IsCloser(country)) return false;
     if (!country.IsAtAnyWar(game.relations)) return false;
     for (const cCity* city : game.cities) {
         if (city->type == CITY_RESOURCES || city->victoryPoints <= 0) continue;
@@ -169,7 +168,7 @@ void ResearchReport(cCountry& country, std::wstring& title, std::wstring& body) 
             body += Text("no_investments.");
             continue;
         }
-        if (country.techLevel[t] >= country.constants.Int(kSlotHighestLevel + t)) {
+        if (country.techLevel[t] >= country.HighestTechLevel(t)) {
             body += Text("maximum_level_reached.");
             continue;
         }
@@ -199,7 +198,9 @@ void RaiseLandDoctrine(cCountry& country, cGame& game, std::vector<std::wstring>
     for (int k = 1; k <= 5; ++k) {
         --country.doctrineCountdown[static_cast<size_t>(k - 1)];
         int& level = country.techLevel[kTechLandDoctrine];
-        if (level < 0 || level >= 5 || country.doctrineCountdown[static_cast<size_t>(level)] > 0) continue;
+        // The doctrine stops at the scenario's highest level, as research does.
+        const int highest = std::min(5, country.HighestTechLevel(kTechLandDoctrine));
+        if (level < 0 || level >= highest || country.doctrineCountdown[static_cast<size_t>(level)] > 0) continue;
         ++level;
         if (!country.humanControlled) continue;
         const std::wstring text = Format(

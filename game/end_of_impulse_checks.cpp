@@ -26,7 +26,9 @@ constexpr int kShownScores = 20;
 const wchar_t* Text(const char* key) { return gStringBase.LookupText(key); }
 
 // Active and not the placeholder that closes each impulse.
-bool TakesPart(const cCountry& country) { return country.isActive && country.politicalStrength >= 0; }
+bool TakesPart(const cCountryList& countries, const cCountry& country) {
+    return country.isActive && !countries.IsCloser(country);
+}
 
 // When the leader of an alliance falls and no member is left, the countries leaning to it turn to one of
 // the other two alliances, drawn per country.
@@ -135,7 +137,7 @@ void cGame::CalculateProduction() {
     GameLockGuard lock(__FILE__, __LINE__);
     relations.ComputeLossShares();
     for (auto& country : countries) {
-        if (!TakesPart(*country)) continue;
+        if (!TakesPart(countries, *country)) continue;
         std::wstring title, body;
         ProductionReport(*country, *this, title, body);
         AddReport(kReportProduction, country->id, Format(L"%s\n\n%s", title, body));
@@ -147,7 +149,7 @@ void cGame::CalculateUnitsUpkeepCosts() {
     Log(L"CALCULATING UNITS UPKEEP COSTS...");
     GameLockGuard lock(__FILE__, __LINE__);
     for (auto& country : countries) {
-        if (!TakesPart(*country)) continue;
+        if (!TakesPart(countries, *country)) continue;
         std::wstring title, body;
         UnitUpkeep(*country, *this, &title, &body);
         AddReport(kReportUpkeep, country->id, Format(Text("report_upkeep_summary_main_content"), body));
@@ -159,7 +161,7 @@ void cGame::CalculateResearch() {
     Log(L"CALCULATING RESEARCH...");
     if ((info.turn - 1) % constants.ImpulsesInMonth(info.date.month) == 0) {
         for (auto& country : countries) {
-            if (!TakesPart(*country)) continue;
+            if (!TakesPart(countries, *country)) continue;
             {
                 GameLockGuard lock(__FILE__, __LINE__);
                 country->ChangeDiplomaticPoints(country->diplomaticGrowth);
@@ -211,7 +213,7 @@ void cGame::CheckForGameOver() {
     };
     std::vector<sScore> scores;
     for (const auto& country : countries)
-        if (TakesPart(*country)) scores.push_back({country.get(), CountCountryScore(country->id)});
+        if (TakesPart(countries, *country)) scores.push_back({country.get(), CountCountryScore(country->id)});
     std::stable_sort(scores.begin(), scores.end(), [](const sScore& l, const sScore& r) { return l.score > r.score; });
     for (size_t i = 0; i < scores.size() && i < static_cast<size_t>(kShownScores); ++i)
         message += Format(Text("%i._%s:_%i"), static_cast<int>(i + 1), scores[i].country->name, scores[i].score);
@@ -224,7 +226,7 @@ void cGame::ShowConvoyResults() {
     if (!convoyTable) return;
     const cCountry* viewing = controller.viewingCountry;
     for (const auto& country : countries) {
-        if (!TakesPart(*country)) continue;
+        if (!TakesPart(countries, *country)) continue;
         const std::vector<sConvoyResult>* results = convoyTable->ResultsOf(country->id);
         if (!results || results->empty()) continue;
         // In a game by e-mail the player sees the results of the countries of the same player; no viewing

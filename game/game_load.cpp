@@ -166,8 +166,7 @@ void cGame::Load() {
 }
 
 void cGame::CheckPlaceholderCountry() const {
-    for (const auto& country : countries)
-        if (country->isActive && country->politicalStrength == -1) return;
+    if (const cCountry* closer = countries.Closer(); closer && closer->isActive) return;
     // Without it no impulse would ever end: the first human end of turn would end the program.
     FatalExit(Format(L"ERROR: %s has no placeholder country (a row active, of political strength -1) to close "
                      L"each impulse",

@@ -29,7 +29,6 @@ constexpr int kSlotNavalPrice = 798;       // + naval type 40-43 (real)
 constexpr int kSlotPointBase = 842;        // movement, transport, invasion points (real)
 constexpr int kSlotPointStep = 845;        // the same, per unit already held (real)
 constexpr int kSlotResearchNeeded = 848;   // + technology
-constexpr int kSlotResearchHighest = 855;  // + technology
 constexpr int kSlotResearchPrice = 862;    // + technology (real)
 constexpr int kSlotDeliveryLandAir = 1162; // + item 0-9
 constexpr int kSlotDeliveryNaval = 1158;   // + naval item 0-3
@@ -217,7 +216,7 @@ int ResearchPointsNeeded(const cCountry& country, int technology) {
 }
 
 int ResearchHighestLevel(const cCountry& country, int technology) {
-    return ValidTechnology(technology) ? country.constants.Int(kSlotResearchHighest + technology) : 0;
+    return country.HighestTechLevel(technology);
 }
 
 double ResearchBasePrice(const cCountry& country, int technology) {

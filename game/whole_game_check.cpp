@@ -740,15 +740,31 @@ private:
                 Format(L"sea node %i (%s) has port size %i of %i, outside 0 to its largest (at most %i)", node.id,
                        node.name, node.portSize, node.maxPortSize, kLargestPortSize));
         }
+        for (const sWezelGrafuMorz& node : game_.seaGraph.Nodes())
+            if (const std::wstring problem = game_.seaGraph.PortCityProblem(*game_.map, node); !problem.empty())
+                Add(L"sea_nodes.csv", 0, L"Hex X, Hex Y", problem);
     }
 
     // One active country of political strength -1 closes each impulse: without it no impulse would end, and the
-    // reader refuses the game.
+    // reader refuses the game. It moves last only while it is in no alliance, and it plays no turn in a war.
     void ImpulseCloser() {
-        for (const auto& country : game_.countries)
-            if (country->isActive && country->politicalStrength == -1) return;
-        Add(L"countries.csv", 0, L"Polit. Str. (column 12)",
-            L"no country is active and of political strength -1, the placeholder that closes each impulse");
+        const cCountry* closer = game_.countries.Closer();
+        if (!closer || !closer->isActive || closer->politicalStrength != kCloserStrength) {
+            Add(L"countries.csv", 0, L"Polit. Str. (column 12)",
+                L"no country is active and of political strength -1, the placeholder that closes each impulse");
+            return;
+        }
+        if (closer->alliance != kAllianceNeutral)
+            Add(L"countries.csv", 0, Format(L"Alliance (column 8) of country %i (%s)", closer->id, closer->name),
+                Format(L"country %i (%s) closes each impulse and joins no alliance, yet its alliance is %i", closer->id,
+                       closer->name, closer->alliance));
+        const cRelationsMatrix& relations = game_.relations;
+        for (int other = 1; closer->id <= relations.Count() && other <= relations.Count(); ++other)
+            if (other != closer->id && (relations.IsAtWar(closer->id, other) || relations.IsAtWar(other, closer->id)))
+                Add(L"relations.csv", relations.RowLine(closer->id), Format(L"war with country %i", other),
+                    Format(L"country %i (%s) closes each impulse and is at war with nobody, yet it is at war with "
+                           L"country %i",
+                           closer->id, closer->name, other));
     }
 
     // Every number a save holds lies in the range its reader takes.

@@ -78,6 +78,7 @@ void cSeaGraph::LoadSeaNodes(std::wstring_view folderPattern, cMap& map, const s
     Log(L"Otwarcie OK");
     nodes_.clear();
     std::vector<std::pair<int, int>> zoneLines;  // the open sea's zones and their lines, checked once all are read
+    std::vector<int> nodeLines;                  // every node's line, by ID - 1
 
     // The log keeps its own line; the player is told the file, the line and the field.
     auto fail = [&](const std::wstring& logLine, const wchar_t* field, const std::wstring& problem) {
@@ -189,6 +190,7 @@ void cSeaGraph::LoadSeaNodes(std::wstring_view folderPattern, cMap& map, const s
             zoneLines.emplace_back(node.id, line);
         }
         nodes_.push_back(std::move(node));
+        nodeLines.push_back(line);
         const sWezelGrafuMorz& added = nodes_.back();
         AnchorHex(map, added.column, added.row, added.id, false,
                   L"WARNING. Main hex for sea node %s (ID=%i) is placed outside the map!", added.name);
@@ -247,6 +249,10 @@ void cSeaGraph::LoadSeaNodes(std::wstring_view folderPattern, cMap& map, const s
                                       marker.row, id, what));
         }
     }
+    // A node of a port size lies on a port city whose node it is (a zone on a port city's hex is refused above).
+    for (const sWezelGrafuMorz& node : nodes_)
+        if (const std::wstring problem = PortCityProblem(map, node); !problem.empty())
+            TableLoadError(path, nodeLines[static_cast<size_t>(node.id - 1)], L"Hex X, Hex Y", problem);
 }
 
 void cSeaGraph::LoadSeaEdges(std::wstring_view scenarioName, const cMap& map, std::wstring_view mapPath) {
@@ -300,6 +306,23 @@ int cSeaGraph::FindNodeByMainHex(int column, int row) const {
     for (const sWezelGrafuMorz& node : nodes_)
         if (node.column == column && node.row == row) return node.id;
     return -1;
+}
+
+std::wstring cSeaGraph::PortCityProblem(const cMap& map, const sWezelGrafuMorz& node) const {
+    if (node.maxPortSize <= 0 && node.portSize <= 0) return {};
+    if (!map.IsInside(node.column, node.row) || !map.GetHex(node.column, node.row).city)
+        return Format(L"sea node %i (%s) has a port size, but no city stands on its main hex (%i, %i)", node.id,
+                      node.name, node.column, node.row);
+    const cCity& city = *map.GetHex(node.column, node.row).city;
+    // Convoys, repairs and the computer's landings find a port city's node by its hex: a port on an inland city
+    // would serve nobody, and one on another port's city would take that port's convoys.
+    if (!city.IsPort())
+        return Format(L"sea node %i (%s) is a port, but %s on its main hex (%i, %i) is no port city (type %i)",
+                      node.id, node.name, city.GetName(), node.column, node.row, city.type);
+    if (const int found = FindNodeByMainHex(node.column, node.row); found != node.id)
+        return Format(L"sea node %i (%s) is a port on the hex (%i, %i) of %s, whose port is sea node %i", node.id,
+                      node.name, node.column, node.row, city.GetName(), found);
+    return {};
 }
 
 int cSeaGraph::AdjacentSeaZone(int id) const {

@@ -106,6 +106,10 @@ public:
 
     // ID of the node whose main hex that is, else -1.
     int FindNodeByMainHex(int column, int row) const;
+    // What is wrong with a node of a port size (a port, or one bombed to nothing): its main hex must be a port
+    // city's, and the node the one that city's lookup finds (FindNodeByMainHex). Empty when nothing is, and for
+    // a sea zone. The reader and the whole-game check share it.
+    std::wstring PortCityProblem(const cMap& map, const sWezelGrafuMorz& node) const;
     // ID of the first sea zone among the node's edges, in edge order; -1 when none.
     int AdjacentSeaZone(int id) const;
     // Whether A has an edge to B that the country may pass (no gate, or a gate held by it or an ally).

@@ -56,7 +56,7 @@ cDialogCheatow::cDialogCheatow()
         GameLockGuard lock(__FILE__, __LINE__);
         const cCountry* current = game->controller.GetCurrentCountry();
         for (const auto& country : game->countries) {
-            if (!country->isActive || country->politicalStrength < 0) continue;
+            if (!country->isActive || game->countries.IsCloser(*country)) continue;
             list->AddRow(country->name.c_str(), reinterpret_cast<intptr_t>(country.get()));
             if (country.get() == current) {
                 selectedRow = list->GetSize() - 1;

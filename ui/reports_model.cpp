@@ -72,8 +72,8 @@ const sPageTabs kPageTabs[] = {
 };
 
 // Countries that take turns and are no special country.
-bool Listable(const cCountry& country) {
-    return country.isActive && country.politicalStrength >= 0 && country.specialFlags != 1;
+bool Listable(const cCountryList& countries, const cCountry& country) {
+    return country.isActive && !countries.IsCloser(country) && country.specialFlags != 1;
 }
 
 void FillVictoryPoints(CDXUTListBox& list, cGame& game, int tab) {
@@ -201,7 +201,7 @@ std::vector<cCountry*> ReportCountries(cGame& game, int kind) {
     const cCountry* current = game.controller.GetCurrentCountry();
     std::vector<cCountry*> shown;
     for (const auto& country : game.countries) {
-        if (!Listable(*country)) continue;
+        if (!Listable(game.countries, *country)) continue;
         if (kind != kReportPageLostShips &&
             !(current && (country.get() == current || country->IsAlliedWith(game.countries, current->id))))
             continue;

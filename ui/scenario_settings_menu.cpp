@@ -234,7 +234,7 @@ void cScenarioSettingsMenu::FillCountryList() {
     std::vector<cCountry*> shown;
     if (game)
         for (auto& country : game->countries)
-            if (country->specialFlags != 1 && country->isActive && country->politicalStrength != -1)
+            if (country->specialFlags != 1 && country->isActive && !game->countries.IsCloser(*country))
                 shown.push_back(country.get());
     std::stable_sort(shown.begin(), shown.end(), CompareCountryNames);
     for (cCountry* country : shown) list->AddRow(CountryRowText(*country).c_str(), reinterpret_cast<intptr_t>(country));

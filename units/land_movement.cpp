@@ -64,7 +64,8 @@ bool IsFriendOrFoe(int owner, int controller) {
 int AttackCost(const cJednostkaLadowa& unit) {
     const cCountry* owner = unit.GetOwnerCountry();
     const int doctrine = owner ? owner->techLevel[kTechLandDoctrine] : 0;
-    if (doctrine < 0 || doctrine > 1000) return 0;
+    // The row has one value per doctrine level 0-5: a level outside it costs nothing, as in combat.
+    if (doctrine < 0 || doctrine >= kDoctrineTableLevels) return 0;
     return unit.OwnerConstants().Int(kSlotAttackCost + doctrine);
 }
 

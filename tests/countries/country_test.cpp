@@ -151,6 +151,32 @@ TEST(CountryList, HoldsCopiesInOrderAndFindsThemById) {
 
 // Every screen shows points through these: to the hundredth; without decimals, the points held as the whole part
 // of that and prices as the next whole number up, so that the bar never shows a point the purchases do not.
+// The placeholder that closes each impulse is the first country the list is filled with at strength -1; a
+// strength play or an event gives another country later never makes that one the closer.
+TEST(CountryList, TheCloserIsNamedWhenTheListIsFilledNotByALaterStrength) {
+    cCountryList countries;
+    EXPECT_EQ(countries.Closer(), nullptr);
+    for (int id = 1; id <= 4; ++id) {
+        cCountry record;
+        record.id = id;
+        record.politicalStrength = id == 3 ? -1 : 10 * id;
+        ASSERT_NE(countries.AppendCopyOf(record), nullptr);
+    }
+    ASSERT_EQ(countries.Closer(), countries.ById(3));
+    countries.ById(1)->politicalStrength = -1;
+    EXPECT_FALSE(countries.IsCloser(*countries.ById(1)));
+    EXPECT_FALSE(countries.IsCloser(1));
+    EXPECT_TRUE(countries.IsCloser(*countries.ById(3)));
+    cCountry late;
+    late.id = 5;
+    late.politicalStrength = -1;
+    countries.AppendCopyOf(late);
+    EXPECT_EQ(countries.Closer(), countries.ById(3));
+    countries.Clear();
+    EXPECT_EQ(countries.Closer(), nullptr);
+    EXPECT_FALSE(countries.IsCloser(3));
+}
+
 TEST(Country, PointsAreShownRoundedAlike) {
     const double nan = std::numeric_limits<double>::quiet_NaN();
     const double infinity = std::numeric_limits<double>::infinity();

@@ -7,9 +7,13 @@
 #include <cmath>
 #include <limits>
 #include <string>
+#include <tuple>
 #include <vector>
 
+#include "countries/country_list.h"
+#include "countries/diplomacy.h"
 #include "events/event_methods.h"
+#include "game/diplomacy_order.h"
 #include "game/whole_game_check.h"
 #include "kit/format.h"
 #include "kit/helpers.h"
@@ -367,4 +371,89 @@ TEST(EffectExtremes, EveryEffectOnEveryCountryKeepsTheGameWholeAndItsSaveLoads) 
             FatalLineOf([&] { e.game.Load(MakeFolderPattern(eGameFolder::kSaves, L"EveryCountry"), true); });
         ASSERT_EQ(line, L"") << "the save after " << value << " does not load";
     }
+}
+
+// What an event may not set, on Europe 1939: the placeholder that closes each impulse (Neutral Powers, 30) joins no
+// alliance, leans to none, presses and is pressed by nobody and fights nobody; every other country's political
+// strength stays within 0-100; a technology level stays within the scenario's highest (consts row 89: 5, nuclear
+// 3). Each effect is refused with its ERROR naming the effect, its line and its event, and changes nothing; a
+// change of a level stops at the highest. The game stays whole, its save loads, and the closer still closes.
+TEST(EffectExtremes, WhatAnEventMayNotSetIsRefusedWithItsPlace) {
+    EuropeGame e;
+    cGame& g = e.G();
+    constexpr int kUk = 1, kGermany = 4, kItaly = 7, kSweden = 17, kCloser = 30;
+    ASSERT_TRUE(g.countries.IsCloser(kCloser));
+    cCountry& closer = *g.countries.ById(kCloser);
+    const struct {
+        const wchar_t* method;
+        std::vector<double> params;
+        const wchar_t* refusal;  // what the ERROR line says after the effect's place
+    } cases[] = {
+        {L"Country.SetOrientation", {kCloser, 4}, L"Neutral Powers (country 30) closes each impulse (political strength -1); it leans to no alliance"},
+        {L"Country.SetAllianceEntry", {kCloser, 100}, L"Neutral Powers (country 30) closes each impulse (political strength -1); it joins no alliance"},
+        {L"Country.ChangeAllianceEntry", {kCloser, 100}, L"Neutral Powers (country 30) closes each impulse (political strength -1); it joins no alliance"},
+        {L"AI.AddCountryToPress", {kUk, kCloser}, L"param1 names Neutral Powers (country 30), which closes each impulse"},
+        {L"AI.AddCountryToPress", {kCloser, kUk}, L"param0 names Neutral Powers (country 30), which closes each impulse"},
+        {L"Country.DeclareWarOnCountry", {kGermany, kCloser}, L"Neutral Powers (country 30) closes each impulse (political strength -1); no war is declared by it or on it"},
+        {L"Country.DeclareWarOnCountry", {kCloser, kGermany}, L"Neutral Powers (country 30) closes each impulse (political strength -1); no war is declared by it or on it"},
+        {L"Country.SetPoliticalStrength", {kCloser, 50}, L"Neutral Powers (country 30) closes each impulse (political strength -1); its strength stays"},
+        {L"Country.ChangePoliticalStrength", {kCloser, 5}, L"Neutral Powers (country 30) closes each impulse (political strength -1); its strength stays"},
+        {L"Country.SetActive", {kCloser, 0}, L"Neutral Powers (country 30) closes each impulse (political strength -1); it stays active"},
+        {L"Country.SetPoliticalStrength", {kUk, -2}, L"political strength -2 lies outside 0-100; United Kingdom keeps"},
+        {L"Country.SetPoliticalStrength", {kGermany, -5}, L"political strength -5 lies outside 0-100; Germany keeps"},
+        {L"Country.SetPoliticalStrength", {kItaly, -1}, L"political strength -1 lies outside 0-100; Italy keeps"},
+        {L"Country.SetPoliticalStrength", {kSweden, 101}, L"political strength 101 lies outside 0-100; Sweden keeps"},
+        {L"Country.SetTechLevel", {kGermany, kTechLandDoctrine, 6}, L"technology 2 has levels 0-5 in this scenario, not 6"},
+        {L"Country.SetTechLevel", {kUk, kTechNuclear, 4}, L"technology 6 has levels 0-3 in this scenario, not 4"},
+        {L"Country.SetTechLevel", {kUk, kTechNavy, -1}, L"technology 5 has levels 0-5 in this scenario, not -1"},
+    };
+    auto strengths = [&] {
+        std::vector<int> values;
+        for (const auto& country : g.countries) values.push_back(country->politicalStrength);
+        return values;
+    };
+    auto techs = [&] {
+        std::vector<int> values;
+        for (const auto& country : g.countries) values.insert(values.end(), country->techLevel.begin(), country->techLevel.end());
+        return values;
+    };
+    int line = 200;
+    for (const auto& c : cases) {
+        const sEventEffect effect = EffectOf(c.method, c.params, line++);
+        SCOPED_TRACE(EncodeUtf8(effect.Place()));
+        const std::vector<int> strengthsBefore = strengths(), techsBefore = techs();
+        const std::vector<int> pressedBefore = g.countries.ById(kUk)->aiData.countriesToPress;
+        const int orientation = closer.orientation, entry = closer.allianceEntry;
+        e.Manager().ExecuteEffect(effect, g);
+        EXPECT_TRUE(e.log.Contains(L"ERROR: " + effect.Place() + L": " + c.refusal));
+        EXPECT_EQ(strengths(), strengthsBefore);
+        EXPECT_EQ(techs(), techsBefore);
+        EXPECT_EQ(g.countries.ById(kUk)->aiData.countriesToPress, pressedBefore);
+        EXPECT_EQ(closer.orientation, orientation);
+        EXPECT_EQ(closer.allianceEntry, entry);
+        EXPECT_EQ(closer.alliance, kAllianceNeutral);
+        EXPECT_TRUE(closer.isActive);
+        EXPECT_FALSE(closer.IsAtAnyWar(g.relations));
+    }
+    // A change stops at the scenario's highest level and at 0, as research does.
+    e.Manager().ExecuteEffect(EffectOf(L"Country.ChangeTechLevel", {kGermany, kTechLandDoctrine, 9}, line++), g);
+    EXPECT_EQ(g.countries.ById(kGermany)->techLevel[kTechLandDoctrine], 5);
+    e.Manager().ExecuteEffect(EffectOf(L"Country.ChangeTechLevel", {kUk, kTechNuclear, 9}, line++), g);
+    EXPECT_EQ(g.countries.ById(kUk)->techLevel[kTechNuclear], 3);
+    e.Manager().ExecuteEffect(EffectOf(L"Country.ChangeTechLevel", {kUk, kTechNavy, -9}, line++), g);
+    EXPECT_EQ(g.countries.ById(kUk)->techLevel[kTechNavy], 0);
+    // Nobody presses the closer, nor does the computer declare war on it or stage a coup there.
+    const sDiplomacyWorld world = DiplomacyWorldOf(g);
+    for (const auto& [act, actor, target] : {std::tuple{eDiplomacyAct::kExertPressure, kGermany, kCloser},
+                                             std::tuple{eDiplomacyAct::kDeclareWar, kGermany, kCloser},
+                                             std::tuple{eDiplomacyAct::kStageCoup, kUk, kCloser},
+                                             std::tuple{eDiplomacyAct::kHastenEntry, kCloser, kCloser}}) {
+        const sDiplomacyAnswer answer = CheckDiplomacyAct(world, act, actor, target);
+        EXPECT_FALSE(answer.allowed) << static_cast<int>(act);
+        EXPECT_EQ(answer.key, "diplomacy_country_closing_impulses_takes_no_part") << static_cast<int>(act);
+    }
+    EXPECT_EQ(e.Broken(), std::vector<std::wstring>{});
+    ASSERT_TRUE(e.game.Save(L"data\\save\\MayNotSet"));
+    EXPECT_EQ(FatalLineOf([&] { e.game.Load(MakeFolderPattern(eGameFolder::kSaves, L"MayNotSet"), true); }), L"");
+    EXPECT_TRUE(e.G().countries.IsCloser(kCloser));
 }

@@ -52,6 +52,12 @@ struct EventTestGame : sCodeGame {
         cGame& g = **this;
         g.eventFlags.assign(cGame::kEventFlagCount, 0);
         g.info.date = sGameDate{1, 9, 1939};
+        // The effects are tried on country 3 as on any neutral: here no country closes the impulses (no turn is
+        // played), and every country researches up to the shipped scenario's highest levels (consts row 89).
+        g.countries.ById(3)->politicalStrength = 1;
+        g.countries.SetCloser(0);
+        for (auto& country : g.countries)
+            for (int t = 0; t < kTechnologyCount; ++t) country->constants.SetInt(855 + t, t == kTechNuclear ? 3 : 5);
         folder.Put("data/scenarios/S/a.xml", "<?xml version=\"1.0\"?>\n<scenarioEvents>\n" + events + "</scenarioEvents>\n");
         folder.Put("data/scenarios/S/event_files.txt", "data\\scenarios\\S\\a.xml\r\n");
         auto events_ = std::make_unique<cEventManager>();

@@ -33,6 +33,8 @@ struct ThreeCountries {
         folder.Put("data/scenarios/Three/losses.csv", Fixture("losses.csv"));
         folder.MakeFolder("data/save/out");
         global.SetInt(19, 4242);
+        // The fixture's levels run to 7: without consts.csv every country researches to 9.
+        for (int t = 0; t < kTechnologyCount; ++t) global.SetInt(855 + t, 9);
     }
     void LoadCountriesOnly() { LoadCountries(kPattern, L"Three", global, countries); }
     void Load() {
@@ -251,7 +253,12 @@ TEST(CountryFiles, FlagsComeFromTheScenarioThenTheGame) {
 TEST(CountryFiles, EachCountryReadsTheScenarioConstantsAgain) {
     const std::string demo = std::string(BRV_GAME_DIR) + "/data/scenarios/Europe1939/consts.csv";
     if (!std::filesystem::exists(demo)) GTEST_SKIP() << "the scenario consts.csv is not built";
-    ThreeCountries t;
+    // The shipped constants research navies to 5 and nuclear weapons to 3: Arland's levels stay within them.
+    std::string countries = Fixture("countries.csv");
+    const size_t levels = countries.find("1;2;3;4;5;6;7;123.500000");
+    ASSERT_NE(levels, std::string::npos);
+    countries.replace(levels, 13, "1;2;3;4;5;5;3");
+    ThreeCountries t(countries);
     t.folder.Put("data/scenarios/Three/consts.csv", ReadBytes(demo));
     t.Load();
     cScenarioConstants fromFile;

@@ -64,6 +64,7 @@ TEST(GameReadersFuzz, CountriesCsv) {
     const std::wstring pattern = MakeFolderPattern(eGameFolder::kScenarios, L"F");
     Fuzz("data/scenarios/F/countries.csv", Fixture("countries.csv"), 200, [&](const GameFolder&) {
         cScenarioConstants global;
+        for (int t = 0; t < kTechnologyCount; ++t) global.SetInt(855 + t, 9);  // the fixture's levels run to 7
         cCountryList countries;
         LoadCountries(pattern, L"F", global, countries);
         for (const auto& country : countries) EXPECT_LE(country->name.size(), 99u);

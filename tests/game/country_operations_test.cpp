@@ -109,6 +109,7 @@ TEST(CountryOperations, DoctrineRisesTwiceInTwoMonths) {
     LoadEnglishTexts();
     sCodeGame game;
     cCountry& c = CountryOf(game, 1);
+    c.constants.SetInt(855 + kTechLandDoctrine, 5);  // the scenario's highest doctrine
     c.doctrineCountdown = {1, 2, 5, 9, 14};
     RaiseLandDoctrine(c, *game);
     EXPECT_EQ(c.techLevel[kTechLandDoctrine], 1);
@@ -119,6 +120,11 @@ TEST(CountryOperations, DoctrineRisesTwiceInTwoMonths) {
     for (const auto& call : game.host->calls)
         if (call.rfind(L"message box: New doctrine level!", 0) == 0) ++boxes;
     EXPECT_EQ(boxes, 2);
+    // The doctrine stops at the scenario's highest level, as research does.
+    c.constants.SetInt(855 + kTechLandDoctrine, 2);
+    c.doctrineCountdown = {0, 0, 0, 0, 0};
+    RaiseLandDoctrine(c, *game);
+    EXPECT_EQ(c.techLevel[kTechLandDoctrine], 2);
 }
 
 TEST(CountryOperations, SurrenderWithoutLossesSharesEquallyTheLowestIdWins) {

@@ -106,6 +106,7 @@ struct sCase {
     std::string file;      // the file the contradiction is placed in
     std::string fragment;  // what its line says
     eSaved saved = eSaved::kRefused;
+    std::string refusal;   // when given, what the load's refusal says
 };
 
 std::string Joined(const std::vector<sContradiction>& found) {
@@ -378,6 +379,52 @@ TEST(WholeGameCheck, TheFixtureIsCleanAndEachContradictionIsFoundWhereASaveHolds
          "has port size 3 of 2, outside 0 to its largest (at most 9)"},
         {"no country to close the impulse", [](cGame& g) { g.countries.ById(5)->politicalStrength = 0; },
          "countries.csv", "no country is active and of political strength -1"},
+        // What an event or a hand-edited file could set: the closer in an alliance, at war or pressed, another
+        // country taken for it or put behind it in the turn order, a level past the scenario's highest, a port on
+        // a city that is not its port city.
+        {"the closer in an alliance", [](cGame& g) { g.countries.ById(5)->alliance = kAxisMember; }, "countries.csv",
+         "country 5 (Endturn) closes each impulse and joins no alliance, yet its alliance is 2", eSaved::kRefused,
+         "field Alliance (column 8): the country of political strength -1 closes each impulse and joins no alliance"},
+        {"the closer at war",
+         [](cGame& g) {
+             g.relations.SetListener(nullptr);
+             g.relations.SetWar(5, 4, true);
+             g.relations.SetWar(4, 5, true);
+         },
+         "relations.csv", "country 5 (Endturn) closes each impulse and is at war with nobody, yet it is at war with "
+         "country 4", eSaved::kRefused, "field war with country 4: country 5 (Endturn) closes each impulse"},
+        {"another country of strength -1", [](cGame& g) { g.countries.ById(4)->politicalStrength = -1; },
+         "countries.csv", "country 4 (Westholm): Polit. Str. (column 12) is -1, which only the country that closes "
+         "each impulse holds", eSaved::kRefused,
+         "field Polit. Str. (column 12): political strength -1 marks the one country that closes each impulse, and "
+         "country 4 (Westholm) is that country"},
+        {"a strength below the turn order's", [](cGame& g) { g.countries.ById(2)->politicalStrength = -5; },
+         "countries.csv", "Polit. Str. (column 12) is -5, outside -1 to 100", eSaved::kRefused,
+         "field Polit. Str. (column 12)"},
+        {"a technology level past the scenario's highest",
+         [](cGame& g) { g.countries.ById(1)->techLevel[kTechLandDoctrine] = 6; }, "countries.csv",
+         "country 1: Land warfer doctrine (0-5) (column 17) is 6, above the scenario's highest level 5",
+         eSaved::kRefused, "field Land warfer doctrine (0-5) (column 17): technology level 6 is above the scenario's highest, 5"},
+        {"the closer pressed", [](cGame& g) { g.countries.ById(1)->aiData.countriesToPress.push_back(5); },
+         "ai_data.csv", "country 5 (Endturn) closes each impulse: it presses nobody and nobody presses it",
+         eSaved::kRefused, "field CountriesToPress value 3: country 5 (Endturn) closes each impulse"},
+        {"a port on an inland city",
+         [](cGame& g) {
+             sWezelGrafuMorz& port = PortAt(g, 4, 6);
+             port.column = 2;  // Millbrook
+             port.row = 5;
+         },
+         "sea_nodes.csv", "is a port, but Millbrook on its main hex (2, 5) is no port city (type 1)"},
+        {"a port on another port's city",
+         [](cGame& g) {
+             sWezelGrafuMorz& port = PortAt(g, 4, 6);
+             port.column = 5;  // Harbourton, node 3's
+             port.row = 2;
+         },
+         "sea_nodes.csv", "is a port on the hex (5, 2) of Harbourton, whose port is sea node 3"},
+        {"a port city made a normal city", [](cGame& g) { g.map->GetHex(8, 1).city->type = CITY_REGULAR; },
+         "sea_nodes.csv", "is a port, but Eastport on its main hex (8, 1) is no port city (type 1)", eSaved::kRefused,
+         "field Hex X, Hex Y: sea node 4 (Eastport) is a port, but Eastport on its main hex (8, 1) is no port city"},
         {"a computer's setting beyond what a save holds",
          [](cGame& g) { g.countries.ById(1)->aiData.currentTargets.push_back({4, 4, 1000001}); }, "ai_data.csv",
          "country 1: CurrentTargets value 9 is 1000001, outside -1000000 to 1000000"},
@@ -429,6 +476,7 @@ TEST(WholeGameCheck, TheFixtureIsCleanAndEachContradictionIsFoundWhereASaveHolds
             saved.Load(MakeFolderPattern(eGameFolder::kSaves, L"Damaged"), true);
             boxes = saved.MessageBoxes();
         });
+        if (!c.refusal.empty()) EXPECT_NE(EncodeUtf8(refusal).find(c.refusal), std::string::npos) << EncodeUtf8(refusal);
         switch (c.saved) {
             case eSaved::kRefused: EXPECT_NE(refusal, L"") << "the save loads"; break;
             case eSaved::kRowDropped:

@@ -69,6 +69,7 @@ TEST_F(ScenarioSettings, ListsPlayableCountriesInUtf16OrderAndShowsTheFirst) {
     Country(L"Special").specialFlags = 1;
     Country(L"Asleep").isActive = false;
     Country(L"Closing").politicalStrength = -1;
+    game.countries.SetCloser(Country(L"Closing").id);
     Country(L"Iran").humanControlled = true;
     Country(L"Iran").difficulty = 0;
     Country(L"Ira").difficulty = 7;  // no level: no radio, no text

@@ -122,6 +122,22 @@ TEST(ActionPoints, TableOfTheRefill) {
     }
 }
 
+// Rows 2-7 give the points of doctrine levels 0-5: a level past them (a scenario whose highest doctrine is above
+// 5) reads the last row, never the air points and strength factors that follow it.
+TEST(ActionPoints, ADoctrinePastTheTableReadsItsLastRow) {
+    for (const int doctrine : {5, 6, 9}) {
+        RulesWorld world;
+        world.Country(1).techLevel[kTechLandDoctrine] = doctrine;
+        world.ConstantsOf(1).SetInt(12 + 7 * 5 + kArmoured, 9);
+        world.ConstantsOf(1).SetInt(12 + 7 * 6 + kArmoured, 821035008);  // row 8 and on: no action points
+        cJednostkaLadowa* unit = world.AddLand(1, 2, 2, kArmoured);
+        unit->SetSupply(kSupplyIndex);
+        unit->turnsWithoutSupply = 0;
+        unit->RefillActionPoints();
+        EXPECT_EQ(unit->GetActionPoints(), 9) << doctrine;
+    }
+}
+
 TEST(ActionPoints, FrozenUnitKeepsItsStartingPointsAndMovedFlag) {
     RulesWorld world;
     world.ConstantsOf(1).SetInt(12, 4);

@@ -385,7 +385,7 @@ int RunSim(const Arguments& args) {
     auto seatRefusal = [&game](const char* option, long long id) -> std::string {
         const cCountry* country = game.CountryById(static_cast<int>(id));
         if (!country) return std::string("sim: ") + option + " " + std::to_string(id) + " names no country";
-        if (country->politicalStrength == -1)
+        if (game.countries.IsCloser(*country))
             return std::string("sim: ") + option + " " + std::to_string(id) +
                    " names the placeholder country that closes each impulse; it plays no turn";
         return {};
