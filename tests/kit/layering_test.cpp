@@ -153,6 +153,79 @@ TEST(Layering, AHeaderOfTheRulesPromisesOnlyCodeOfItsOwnFolder) {
     EXPECT_TRUE(found.empty()) << "members defined outside their class's folder:\n" << Joined(found);
 }
 
+// Only the libraries our code uses are required and linked: each package the build asks for has a header some
+// source of ours includes. A package added to the build needs its row here.
+TEST(Layering, EveryLibraryTheBuildRequiresIsIncludedBySomeSource) {
+    const std::map<std::string, std::vector<std::string>> kHeadersOf = {
+        {"Threads", {"pthread.h", "thread"}},
+        {"PkgConfig", {}},  // finds the pkg-config packages below
+        {"PNG", {"png.h"}},
+        {"ZLIB", {"png.h"}},  // libpng's compression, reached through it
+        {"SDL2", {"SDL.h"}},
+        {"SDL2_TTF", {"SDL_ttf.h"}},
+        {"SDL2_MIXER", {"SDL_mixer.h"}},
+        {"FONTCONFIG", {"fontconfig/"}},
+        {"FFMPEG", {"libavformat/", "libavcodec/", "libswscale/", "libswresample/", "libavutil/"}},
+        {"LIBXML2", {"libxml/"}},
+        {"GTest", {"gtest/", "gmock/"}},
+        {"benchmark", {"benchmark/"}},
+    };
+    std::set<std::string> included;
+    for (const char* folder : {"kit", "platform", "framework", "map", "countries", "units", "files", "game", "ai",
+                               "events", "gui", "ui", "shell", "tools", "tests", "bench"}) {
+        const fs::path root = fs::path(BRV_SOURCE_DIR) / folder;
+        if (!fs::exists(root)) continue;
+        for (const auto& entry : fs::recursive_directory_iterator(root)) {
+            const auto ext = entry.path().extension();
+            if (ext != ".h" && ext != ".cpp") continue;
+            for (std::string& target : Includes(ReadBytes(entry.path().string()))) included.insert(std::move(target));
+        }
+    }
+    static const std::regex kRequired(R"(^\s*(?:find_package|pkg_check_modules)\s*\(\s*(\w+))");
+    std::vector<std::string> found;
+    for (std::string_view line : SplitLines(std::string_view(ReadBytes(std::string(BRV_SOURCE_DIR) + "/CMakeLists.txt")))) {
+        std::match_results<std::string_view::const_iterator> match;
+        if (!std::regex_search(line.begin(), line.end(), match, kRequired)) continue;
+        const std::string package = match[1].str();
+        const auto headers = kHeadersOf.find(package);
+        if (headers == kHeadersOf.end()) {
+            found.push_back(package + ": not in this test's table");
+            continue;
+        }
+        if (headers->second.empty()) continue;
+        bool used = false;
+        for (const std::string& target : included) used = used || StartsWithAny(target, headers->second);
+        if (!used) found.push_back(package + ": no source includes " + headers->second.front());
+    }
+    EXPECT_TRUE(found.empty()) << "libraries the build requires and no source uses:\n" << Joined(found);
+}
+
+// A program that aborts keeps the line that says why in its log: every abort goes through AbortProgram (kit/
+// fatal.cpp), which flushes the log first; assert's own abort would lose its line.
+TEST(Layering, EveryAbortGoesThroughTheOneThatFlushesTheLog) {
+    static const std::regex kAbort(R"((?:^|[^\w])(?:std::)?(?:abort|assert)\s*\()");
+    std::vector<std::string> found;
+    for (const auto& layer : kLayers)
+        for (const auto& folder : layer) {
+            const fs::path root = fs::path(BRV_SOURCE_DIR) / folder;
+            if (!fs::exists(root)) continue;
+            for (const auto& entry : fs::recursive_directory_iterator(root)) {
+                const auto ext = entry.path().extension();
+                if ((ext != ".h" && ext != ".cpp") || entry.path().filename() == "fatal.cpp") continue;
+                const std::string text = ReadBytes(entry.path().string());
+                int number = 0;
+                for (std::string_view line : SplitLines(std::string_view(text))) {
+                    ++number;
+                    const size_t comment = line.find("//");
+                    if (comment != std::string_view::npos) line = line.substr(0, comment);
+                    if (std::regex_search(line.begin(), line.end(), kAbort))
+                        found.push_back(entry.path().string() + ":" + std::to_string(number));
+                }
+            }
+        }
+    EXPECT_TRUE(found.empty()) << "aborts that bypass AbortProgram:\n" << Joined(found);
+}
+
 TEST(Layering, TheMemberCheckSeesClassesAndDefinitions) {
     auto classes = ClassesDefinedIn("class cA {\n  struct sB : cBase {\nclass cC;\nstruct sD final {\n");
     EXPECT_EQ(classes, (std::vector<std::string>{"cA", "sB", "sD"}));
