@@ -2,6 +2,8 @@
 // platform/ sees SDL, FFmpeg and fontconfig.
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <cctype>
 #include <filesystem>
 #include <map>
 #include <regex>
@@ -181,12 +183,15 @@ TEST(Layering, EveryLibraryTheBuildRequiresIsIncludedBySomeSource) {
             for (std::string& target : Includes(ReadBytes(entry.path().string()))) included.insert(std::move(target));
         }
     }
-    static const std::regex kRequired(R"(^\s*(?:find_package|pkg_check_modules)\s*\(\s*(\w+))");
     std::vector<std::string> found;
-    for (std::string_view line : SplitLines(std::string_view(ReadBytes(std::string(BRV_SOURCE_DIR) + "/CMakeLists.txt")))) {
-        std::match_results<std::string_view::const_iterator> match;
-        if (!std::regex_search(line.begin(), line.end(), match, kRequired)) continue;
-        const std::string package = match[1].str();
+    const std::string build = ReadBytes(std::string(BRV_SOURCE_DIR) + "/CMakeLists.txt");
+    for (std::string_view line : SplitLines(std::string_view(build))) {
+        line.remove_prefix(std::min(line.size(), line.find_first_not_of(" \t")));
+        std::string_view rest;
+        for (std::string_view command : {"find_package(", "pkg_check_modules("})
+            if (line.starts_with(command)) rest = line.substr(command.size());
+        if (rest.empty()) continue;
+        const std::string package(rest.substr(0, rest.find_first_of(" )")));
         const auto headers = kHeadersOf.find(package);
         if (headers == kHeadersOf.end()) {
             found.push_back(package + ": not in this test's table");
@@ -203,7 +208,16 @@ TEST(Layering, EveryLibraryTheBuildRequiresIsIncludedBySomeSource) {
 // A program that aborts keeps the line that says why in its log: every abort goes through AbortProgram (kit/
 // fatal.cpp), which flushes the log first; assert's own abort would lose its line.
 TEST(Layering, EveryAbortGoesThroughTheOneThatFlushesTheLog) {
-    static const std::regex kAbort(R"((?:^|[^\w])(?:std::)?(?:abort|assert)\s*\()");
+    // A call of abort or assert: the name, not part of a longer one (static_assert), then its '('.
+    auto callsAbort = [](std::string_view line) {
+        for (std::string_view name : {"abort", "assert"})
+            for (size_t at = line.find(name); at != std::string_view::npos; at = line.find(name, at + 1)) {
+                const bool alone = at == 0 || !(std::isalnum(static_cast<unsigned char>(line[at - 1])) || line[at - 1] == '_');
+                const size_t open = line.find_first_not_of(" \t", at + name.size());
+                if (alone && open != std::string_view::npos && line[open] == '(') return true;
+            }
+        return false;
+    };
     std::vector<std::string> found;
     for (const auto& layer : kLayers)
         for (const auto& folder : layer) {
@@ -218,7 +232,7 @@ TEST(Layering, EveryAbortGoesThroughTheOneThatFlushesTheLog) {
                     ++number;
                     const size_t comment = line.find("//");
                     if (comment != std::string_view::npos) line = line.substr(0, comment);
-                    if (std::regex_search(line.begin(), line.end(), kAbort))
+                    if (callsAbort(line))
                         found.push_back(entry.path().string() + ":" + std::to_string(number));
                 }
             }
