@@ -2,8 +2,6 @@
 #include "ai/country_ai.h"
 
 #include <algorithm>
-#include <cstdio>
-#include <cstdlib>
 #include <limits>
 
 #include "countries/country.h"
@@ -31,9 +29,7 @@ namespace {
 // it. That is a programming error, never a data error, so it stops the process in every build.
 void RequireLockFree(const char* call) {
     if (GameLockHeldByThisThread() == 0) return;
-    Log(L"ASSERTION FAILED: %S waits with the game lock held", call);
-    std::fprintf(stderr, "ASSERTION FAILED: %s waits with the game lock held\n", call);
-    std::abort();
+    AbortProgram(Format(L"ASSERTION FAILED: %S waits with the game lock held", std::string(call)));
 }
 
 int DelayMilliseconds(std::string_view key) {

@@ -2,7 +2,6 @@
 #include "ai/defence_line.h"
 
 #include <algorithm>
-#include <cassert>
 
 #include "ai/ai_orders.h"
 #include "ai/country_ai.h"
@@ -11,6 +10,7 @@
 #include "game/area_control.h"
 #include "game/game.h"
 #include "kit/console.h"
+#include "kit/fatal.h"
 #include "kit/game_lock.h"
 #include "kit/helpers.h"
 #include "map/hex_map.h"
@@ -143,7 +143,7 @@ void BuildLineOfDefence(cMap& map, int countryId, std::vector<sHexCoord>& line) 
             if (record < 0) {
                 // Mark 2 and the record are always made together.
                 Log(L"Error! Sanity check failed");
-                assert(record >= 0);
+                BRV_ASSERT(record >= 0);
                 continue;
             }
             std::array<uint8_t, kHexDirections> flags{};

@@ -69,7 +69,8 @@ using EventDocumentPtr = std::unique_ptr<sEventDocument>;
 // fault libxml2 finds in a file that is not well-formed XML, a NUL byte, a declared encoding other than
 // UTF-8, a file that begins in another encoding, an element nested deeper than kEventMaxNesting, an element
 // that holds both text and elements, and a document type declaration that declares entities (they could
-// reach outside the file). Nothing is loaded from the network, no external document type, no entity.
+// reach outside the file) or attribute lists (their defaults would give attributes values the file does not
+// write). Nothing is loaded from the network, no external document type, no entity.
 EventDocumentPtr ParseEventDocument(const std::string& listedPath, const std::string& bytes, sEventFileError& error);
 // The document's path as listed.
 std::string EventDocumentPath(const sEventDocument& document);

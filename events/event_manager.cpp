@@ -3,6 +3,7 @@
 #include "events/event_manager.h"
 
 
+#include <algorithm>
 #include <cctype>
 #include <filesystem>
 #include <map>
@@ -47,6 +48,21 @@ bool IsEventFileBelowData(std::string_view path) {
     return true;
 }
 
+std::string RealPathOutsideGame(const std::string& resolvedPath, std::string_view scenarioName) {
+    namespace fs = std::filesystem;
+    std::error_code error;
+    const fs::path real = fs::canonical(resolvedPath, error);
+    if (error) return {};
+    const std::wstring scenario = L"data\\scenarios\\" + DecodeCp1252(scenarioName);
+    for (const std::wstring& root : {std::wstring(L"."), std::wstring(L"data"), std::wstring(L"data\\scenarios"), scenario}) {
+        const fs::path realRoot = fs::canonical(ResolvePath(std::wstring_view(root)), error);
+        if (error) continue;
+        const auto [inRoot, inReal] = std::mismatch(realRoot.begin(), realRoot.end(), real.begin(), real.end());
+        if (inRoot == realRoot.end()) return {};
+    }
+    return real.string();
+}
+
 void cEventManager::Warn(const std::wstring& line) {
     Log(line);
     loadWarnings_.push_back(line);
@@ -79,6 +95,10 @@ void cEventManager::InitFromFiles(std::string_view scenarioName) {
         Warn(Format(L"WARNING: %s is missing: the scenario has no events", indexPath));
         return;
     }
+    // A link that leads out of the game is refused before anything is opened: the index would list what it
+    // points at.
+    if (const std::string outside = RealPathOutsideGame(indexFile, scenarioName); !outside.empty())
+        FatalExit(Format(L"ERROR: %s leads outside the game folder (to %s)", indexPath, DecodeUtf8(outside)), 1);
     std::string index;
     if (std::wstring why; !ReadEventFileBytes(indexFile, index, why))
         FatalExit(Format(L"ERROR: %s %s", indexPath, why), 1);
@@ -116,8 +136,12 @@ void cEventManager::InitFromFiles(std::string_view scenarioName) {
             FatalExit(Format(L"ERROR: %s, line %i: event file %s is listed twice, first at line %i", indexPath, lineNumber,
                              DecodeCp1252(listed), first->second),
                       1);
+        const std::string resolved = ResolvePath(std::string_view(listed));
+        // Read only what lies in the game: a link to a file of the system is refused before it is opened.
+        if (const std::string outside = RealPathOutsideGame(resolved, scenarioName); !outside.empty())
+            refuse(Format(L"leads outside the game folder (to %s)", DecodeUtf8(outside)));
         std::string bytes;
-        if (std::wstring why; !ReadEventFileBytes(ResolvePath(std::string_view(listed)), bytes, why)) refuse(why);
+        if (std::wstring why; !ReadEventFileBytes(resolved, bytes, why)) refuse(why);
         sEventFileError error;
         EventDocumentPtr document = ParseEventDocument(listed, bytes, error);
         if (!document) {
@@ -132,9 +156,20 @@ void cEventManager::InitFromFiles(std::string_view scenarioName) {
 void cEventManager::Validate() {
     expressions_.clear();
     effects_.clear();
-    // The checks' lines give an element's line; each is told with the file it belongs to.
-    auto inFile = [](const std::string& path) {
-        return [place = DecodeCp1252(path)](const std::wstring& line) { Log(L"%s: %s", place, line); };
+    // The checks' lines give an element's line; each is told with the file it belongs to, and the first fault
+    // is kept for the last line, the one the player reads.
+    std::wstring firstFault;
+    auto inFile = [&firstFault](const std::string& path) {
+        return [&firstFault, place = DecodeCp1252(path)](const std::wstring& line) {
+            Log(L"%s: %s", place, line);
+            if (firstFault.empty() && line.starts_with(L"ERROR: "))
+                firstFault = Format(L"ERROR: event file %s: %s", place, line.substr(7));
+        };
+    };
+    // The log keeps the design's line after the checks' own; the player reads the file and the fault.
+    auto fail = [&firstFault](const std::wstring& designLine, const std::string& path) {
+        Log(designLine);
+        FatalExit(firstFault.empty() ? Format(L"ERROR: event file %s: %s", DecodeCp1252(path), designLine) : firstFault, 1);
     };
     Log(L"Validation of events XML file. Searching for expressions...");
     for (const EventDocumentPtr& document : documents_) {
@@ -143,7 +178,7 @@ void cEventManager::Validate() {
         for (size_t k = first; k < expressions_.size(); ++k) {
             sEventExpression& expression = expressions_[k];
             if (!ValidateExpression(expression, inFile(EventDocumentPath(*document))))
-                FatalExit(gStringBase.LookupText("critical:_incorrect_event_expression"), 1);
+                fail(gStringBase.LookupText("critical:_incorrect_event_expression"), EventDocumentPath(*document));
             expression.left.known = FindOperandMethod(expression.left.method) != nullptr;
             expression.right.known = FindOperandMethod(expression.right.method) != nullptr;
         }
@@ -154,8 +189,8 @@ void cEventManager::Validate() {
         CollectEventEffects(*document, effects_);
         for (size_t k = first; k < effects_.size(); ++k)
             if (!ValidateEffect(effects_[k], inFile(EventDocumentPath(*document))))
-                FatalExit(Format(gStringBase.LookupText("critical:_incorrect_event_effect_at_line_%i"), effects_[k].line),
-                          1);
+                fail(Format(gStringBase.LookupText("critical:_incorrect_event_effect_at_line_%i"), effects_[k].line),
+                     EventDocumentPath(*document));
     }
 }
 
@@ -164,8 +199,10 @@ void cEventManager::LoadEventsFromDocument(const sEventDocument& document, int c
     try {
         ReadDocumentEvents(document, countryCount, true, [&](sEvent&& event) {
             // The first ID outside the bits' range is the one the load's end names.
-            if ((event.eventID < 0 || event.eventID > kEventMaxId) && badIdPlace_.empty())
+            if ((event.eventID < 0 || event.eventID > kEventMaxId) && badIdPlace_.empty()) {
                 badIdPlace_ = EventFilePlace(EventDocumentPath(document), event.line);
+                badId_ = event.eventID;
+            }
             if (event.eventID > highestId) highestId = event.eventID;
             if (event.eventID < lowestId) lowestId = event.eventID;
             for (const std::wstring& fault : setCheck_.Check(EventDocumentPath(document), event)) {
@@ -204,8 +241,9 @@ void cEventManager::LoadAll(int countryCount) {
     // An ID below 0 would index the bits from before their start: refused like one above the maximum.
     const int badId = lowestId < 0 ? lowestId : highestId;
     if (lowestId < 0 || (highestId != -1 && highestId > kEventMaxId)) {
-        Log(L"ERROR: event file %s: an event ID outside 0-%i", badIdPlace_, kEventMaxId);
-        FatalExit(Format(gStringBase.LookupText("error:_event_id_%i_outside_0_to_%i"), badId, kEventMaxId), 1);
+        // The design's line in the log; the player reads the file and line of the event.
+        Log(gStringBase.LookupText("error:_event_id_%i_outside_0_to_%i"), badId, kEventMaxId);
+        FatalExit(Format(L"ERROR: event file %s: event ID %i lies outside 0-%i", badIdPlace_, badId_, kEventMaxId), 1);
     }
     checkedEvents_.assign(static_cast<size_t>(highestId + 1), false);
     Log(L"*****************************");

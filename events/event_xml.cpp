@@ -5,6 +5,7 @@
 #include <libxml/encoding.h>
 #include <libxml/parser.h>
 #include <libxml/parserInternals.h>
+#include <libxml/valid.h>
 
 #include <algorithm>
 #include <cctype>
@@ -203,6 +204,15 @@ void UnparsedEntityDecl(void* context, const xmlChar*, const xmlChar*, const xml
     EntityDeclared(context);
 }
 
+// Attribute defaults would give an attribute the file does not write a value every other XML reader sees and
+// ours would not: the first attribute list declaration ends the parse as an entity declaration does.
+void AttributeDecl(void* context, const xmlChar*, const xmlChar*, int, int, const xmlChar*, xmlEnumerationPtr tree) {
+    // The handler owns the list of allowed values.
+    if (tree) xmlFreeEnumeration(tree);
+    sTreeBuild& build = BuildOf(context);
+    build.Fail(build.ParserLine(), L"the document type declares attributes (<!ATTLIST>), which event files may not use");
+}
+
 // Only XML's own five entities exist.
 xmlEntityPtr GetEntity(void*, const xmlChar* name) { return xmlGetPredefinedEntity(name); }
 xmlEntityPtr GetParameterEntity(void*, const xmlChar*) { return nullptr; }
@@ -300,6 +310,7 @@ sParsed ParseXml(const std::string& text) {
     sax.cdataBlock = Cdata;
     sax.entityDecl = EntityDecl;
     sax.unparsedEntityDecl = UnparsedEntityDecl;
+    sax.attributeDecl = AttributeDecl;
     sax.getEntity = GetEntity;
     sax.getParameterEntity = GetParameterEntity;
     sax.warning = ParserFault;

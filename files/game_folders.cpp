@@ -130,7 +130,10 @@ std::vector<std::wstring> ListVisibleFolders(eGameFolder kind) {
     for (fs::directory_iterator it(root, error), end; !error && it != end; it.increment(error)) {
         std::error_code ignored;
         if (!it->is_directory(ignored)) continue;
-        std::wstring name = DecodeUtf8(it->path().filename().string());
+        // A name that is not UTF-8 could not be named again as it stands: decoded, it would load another folder.
+        const std::string raw = it->path().filename().string();
+        if (!IsUtf8(raw)) continue;
+        std::wstring name = DecodeUtf8(raw);
         if (name.empty() || name[0] == L'.') continue;
         names.push_back(std::move(name));
     }

@@ -3,13 +3,15 @@
 
 #include <algorithm>
 #include <filesystem>
+#include <limits>
 #include <map>
 #include <mutex>
+#include <optional>
 
 #include "framework/string_base.h"
 #include "kit/console.h"
 #include "kit/fatal.h"
-#include "kit/ini_file.h"
+#include "kit/format.h"
 #include "kit/paths.h"
 #include "framework/preferences.h"
 #include "kit/text_codec.h"
@@ -71,16 +73,45 @@ std::vector<std::string_view> Fields(std::string_view line) {
     return fields;
 }
 
-int Int(std::string_view field) { return ParseIniInteger(field); }
-
-// Rectangle values are screen pixels: held to a range no screen comes near, so that the sums made of
-// them (corners, the minimap frame, the icon grid) stay inside int.
-int Coordinate(std::string_view field) { return std::clamp(Int(field), -kLayoutCoordinateLimit, kLayoutCoordinateLimit); }
-
-// The file's weight field x 8 + 100, held to the weights a font can have.
-int FontWeightOf(std::string_view field) {
-    return static_cast<int>(std::clamp<int64_t>(int64_t{Int(field)} * 8 + 100, 0, 1000));
+// The whole field (blanks at either end aside) is a whole number, or there is none: an optional sign and
+// digits. One beyond the int range is held to it, as the text-to-integer conversion holds it.
+std::optional<int> WholeNumber(std::string_view field) {
+    while (!field.empty() && (field.front() == ' ' || field.front() == '\t')) field.remove_prefix(1);
+    while (!field.empty() && (field.back() == ' ' || field.back() == '\t')) field.remove_suffix(1);
+    size_t i = field.empty() || (field[0] != '+' && field[0] != '-') ? 0 : 1;
+    if (i >= field.size()) return std::nullopt;
+    int64_t value = 0;
+    for (; i < field.size(); ++i) {
+        if (field[i] < '0' || field[i] > '9') return std::nullopt;
+        value = std::min<int64_t>(value * 10 + (field[i] - '0'), int64_t{2147483648});
+    }
+    if (field[0] == '-') value = -value;
+    return static_cast<int>(std::min<int64_t>(value, std::numeric_limits<int>::max()));
 }
+
+// One line's fields as numbers: a field that is none ends the load naming file, line and field, as every
+// other table does, rather than reading as 0 (a control at the screen's edge).
+struct sLayoutRow {
+    const std::wstring& file;
+    int line;
+    const std::vector<std::string_view>& fields;
+
+    int Int(size_t index, const wchar_t* name) const {
+        if (const std::optional<int> value = WholeNumber(fields[index])) return *value;
+        FatalExit(TableErrorLine(file, line, name,
+                                 Format(L"\"%s\" is not a whole number", DecodeCp1252(fields[index].substr(0, 40)))),
+                  1);
+    }
+    // Rectangle values are screen pixels: held to a range no screen comes near, so that the sums made of
+    // them (corners, the minimap frame, the icon grid) stay inside int.
+    int Coordinate(size_t index, const wchar_t* name) const {
+        return std::clamp(Int(index, name), -kLayoutCoordinateLimit, kLayoutCoordinateLimit);
+    }
+    // The file's weight field x 8 + 100, held to the weights a font can have.
+    int FontWeight(size_t index) const {
+        return static_cast<int>(std::clamp<int64_t>(int64_t{Int(index, L"weight")} * 8 + 100, 0, 1000));
+    }
+};
 
 uint32_t Colour(int r, int g, int b) {
     return 0xFF000000u + (static_cast<uint32_t>(r) & 0xFF) * 65536u + (static_cast<uint32_t>(g) & 0xFF) * 256u +
@@ -137,7 +168,8 @@ void GuiLayout::Load(const std::wstring& fileName) {
             if (mark) continue;
             std::vector<std::string_view> fields = Fields(line);
             if (fields.empty()) continue;
-            int index = Int(fields[0]);
+            const sLayoutRow row{fileName, lineNumber, fields};
+            const int index = row.Int(0, section == Rectangles ? L"id" : L"index");
             if (section == Rectangles) {
                 if (!IsValidId(index)) {
                     Log(L"WARNING: %s line %i: layout id %i is outside the table, row skipped", fileName, lineNumber,
@@ -146,7 +178,8 @@ void GuiLayout::Load(const std::wstring& fileName) {
                 }
                 sLayoutRect& rect = table_[static_cast<size_t>(index)];
                 int32_t* values[] = {&rect.x, &rect.y, &rect.width, &rect.height};
-                for (size_t i = 1; i < fields.size() && i <= 4; ++i) *values[i - 1] = Coordinate(fields[i]);
+                static const wchar_t* const kNames[] = {L"x", L"y", L"width", L"height"};
+                for (size_t i = 1; i < fields.size() && i <= 4; ++i) *values[i - 1] = row.Coordinate(i, kNames[i - 1]);
             } else {
                 if (index < 1 || index > kFontCount) {
                     Log(L"WARNING: %s line %i: font %i is outside the table, row skipped", fileName, lineNumber, index);
@@ -155,10 +188,10 @@ void GuiLayout::Load(const std::wstring& fileName) {
                 sFontRecord& font = fonts_[static_cast<size_t>(index - 1)];
                 lastFontIndex = index;
                 if (fields.size() > 1) font.face = DecodeCp1252(fields[1]);
-                if (fields.size() > 2) font.height = std::clamp(Int(fields[2]), -kFontHeightLimit, kFontHeightLimit);
-                if (fields.size() > 3) font.weight = FontWeightOf(fields[3]);
-                if (fields.size() > 6) font.color1 = Colour(Int(fields[4]), Int(fields[5]), Int(fields[6]));
-                if (fields.size() > 9) font.color2 = Colour(Int(fields[7]), Int(fields[8]), Int(fields[9]));
+                if (fields.size() > 2) font.height = std::clamp(row.Int(2, L"height"), -kFontHeightLimit, kFontHeightLimit);
+                if (fields.size() > 3) font.weight = row.FontWeight(3);
+                if (fields.size() > 6) font.color1 = Colour(row.Int(4, L"red1"), row.Int(5, L"green1"), row.Int(6, L"blue1"));
+                if (fields.size() > 9) font.color2 = Colour(row.Int(7, L"red2"), row.Int(8, L"green2"), row.Int(9, L"blue2"));
             }
         }
     }

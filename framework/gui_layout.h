@@ -3,12 +3,13 @@
 #pragma once
 
 #include <array>
-#include <cassert>
 #include <cstdint>
 #include <functional>
 #include <string>
 #include <string_view>
 #include <vector>
+
+#include "kit/fatal.h"
 
 // As the file gives it: x, y, width, height. The corner-form ids (IsCornerFormLayoutId) hold left, top,
 // right, bottom instead. -1 in all four: the file did not set the entry.
@@ -64,7 +65,7 @@ public:
     // The entry of a layout id; ids outside the table give an unset entry.
     static sLayoutRect Get(int id);
     static sLayoutRect& At(int id) {
-        assert(IsValidId(id));
+        BRV_ASSERT(IsValidId(id));
         return table_[static_cast<size_t>(id)];
     }
     static void Set(int id, const sLayoutRect& rect);
@@ -72,7 +73,7 @@ public:
 
     // Record 1 (index 0) is the main font.
     static sFontRecord& Font(int index) {
-        assert(index >= 0 && index < kFontCount);
+        BRV_ASSERT(index >= 0 && index < kFontCount);
         return fonts_[static_cast<size_t>(index)];
     }
     static std::array<sFontRecord, kFontCount>& Fonts() { return fonts_; }

@@ -7,6 +7,7 @@
 #include <utility>
 
 #include "kit/console.h"
+#include "kit/format.h"
 #include "kit/helpers.h"
 #include "kit/md5.h"
 #include "kit/paths.h"
@@ -208,4 +209,14 @@ size_t cStringBase::Size() const {
 std::vector<std::string> cStringBase::LoadedFiles() const {
     std::lock_guard guard(lock_);
     return loadedFiles_;
+}
+
+std::wstring TableErrorLine(std::wstring_view path, long long line, std::wstring_view field, std::wstring_view problem) {
+    // A string base without the key (none loaded, or one that predates it) leaves the English frame.
+    const wchar_t* text = gStringBase.Find(kTableErrorKey);
+    const std::wstring frame = !text || std::wstring(kTableErrorKey.begin(), kTableErrorKey.end()) == text
+                                   ? std::wstring(kTableErrorEnglish)
+                                   : std::wstring(text);
+    return Format(std::wstring_view(frame), std::wstring(path), static_cast<int>(line), std::wstring(field),
+                  std::wstring(problem));
 }

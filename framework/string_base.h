@@ -52,6 +52,13 @@ private:
 
 extern cStringBase gStringBase;
 
+// The frame of a table's load error, "ERROR: <file> line <n>, field <field>: <problem>", and its English for
+// the tools and tests that read these lines without a string base loaded.
+inline constexpr std::string_view kTableErrorKey = "load_error:_%s_line_%i,_field_%s:_%s";
+inline constexpr std::wstring_view kTableErrorEnglish = L"ERROR: %s line %i, field %s: %s";
+// The frame filled from the string base, or from its English where the base lacks the key.
+std::wstring TableErrorLine(std::wstring_view path, long long line, std::wstring_view field, std::wstring_view problem);
+
 // Reads the whole file; true only when every byte was read.
 bool ReadWholeFile(const std::string& path, std::string& out);
 

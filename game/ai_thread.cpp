@@ -1,8 +1,6 @@
 // The worker thread: its idle loop, the computer-turn loop, the end of the impulse and the hand-over.
 #include "game/ai_thread.h"
 
-#include <cassert>
-
 #include "countries/country.h"
 #include "framework/string_base.h"
 #include "game/game.h"
@@ -37,7 +35,7 @@ int cAiThread::Start() {
 int cAiThread::Stop() {
     if (!thread_.joinable()) return 0;
     // The worker may be waiting for this lock; joining while holding it would never end.
-    assert(GameLockHeldByThisThread() == 0);
+    BRV_ASSERT(GameLockHeldByThisThread() == 0);
     if (GameLockHeldByThisThread() > 0) Log(L"ERROR: the worker is stopped with the game lock held");
     thread_.request_stop();
     Wake();

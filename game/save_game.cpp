@@ -1,7 +1,6 @@
 // The save driver: name checks, the 24 files under the game lock, the atomic swap and what the player is told.
 #include "game/save_game.h"
 
-#include <cwctype>
 #include <filesystem>
 
 #include "framework/string_base.h"
@@ -74,8 +73,8 @@ std::wstring SaveTargetRefusal(const std::wstring& folder) {
 std::wstring TrimSaveName(std::wstring_view name) {
     size_t begin = 0;
     size_t end = name.size();
-    while (begin < end && std::iswspace(static_cast<wint_t>(name[begin]))) ++begin;
-    while (end > begin && std::iswspace(static_cast<wint_t>(name[end - 1]))) --end;
+    while (begin < end && IsUnicodeBlank(name[begin])) ++begin;
+    while (end > begin && IsUnicodeBlank(name[end - 1])) --end;
     return std::wstring(name.substr(begin, end - begin));
 }
 

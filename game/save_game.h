@@ -75,7 +75,8 @@ private:
 // most kSaveNameLength characters, not blank and without a blank at either end (a save name is trimmed).
 // Tools ask it before they play.
 std::wstring SaveTargetRefusal(const std::wstring& folder);
-// The name with white space trimmed from both ends.
+// The name with white space trimmed from both ends: every Unicode blank (IsUnicodeBlank), the no-break and
+// ideographic spaces too, not only the ASCII ones.
 std::wstring TrimSaveName(std::wstring_view name);
 // Whether a game can be saved under the name: not blank, and one plain folder name (no separator, no "..",
 // no drive, no leading dot).

@@ -107,6 +107,11 @@ void cConsole::Write(std::wstring_view text) {
     if (pending_.size() >= kBlockBytes || now - pendingSince_ >= kFlushAfter) FlushLocked();
 }
 
+bool cConsole::IsStandardError() const {
+    std::lock_guard lock(busy_);
+    return utf8_;
+}
+
 void cConsole::Flush() {
     std::lock_guard lock(busy_);
     FlushLocked();

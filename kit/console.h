@@ -42,6 +42,8 @@ public:
     void Silence();
     const std::string& path() const { return path_; }
     bool IsOpen() const { return fd_ >= 0; }
+    // The log is standard error (OpenStandardError): a line for the terminal is written there already.
+    bool IsStandardError() const;
 
 private:
     void CreateLocked(bool withBom);
@@ -49,7 +51,7 @@ private:
     // A child process made by fork must not write its parent's gathered lines a second time.
     static void WatchForks();
 
-    std::mutex busy_;  // gLogBusy: one writer at a time, whole lines only
+    mutable std::mutex busy_;  // gLogBusy: one writer at a time, whole lines only
     int fd_ = -1;
     std::atomic<bool> opened_ = false;
     std::atomic<bool> enabled_ = true;

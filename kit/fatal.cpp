@@ -2,6 +2,7 @@
 #include "kit/fatal.h"
 
 #include <atomic>
+#include <cstdio>
 #include <cstdlib>
 #include <exception>
 #include <mutex>
@@ -9,7 +10,9 @@
 #include <utility>
 
 #include "kit/console.h"
+#include "kit/format.h"
 #include "kit/game_lock.h"
+#include "kit/text_codec.h"
 
 #include "kit/poison.h"
 
@@ -96,6 +99,21 @@ void FatalExit(std::wstring_view logLine, int code) {
     }
     if (inScope) UnwindToTopLevel(code);
     TearDownAndExit(code);
+}
+
+void AbortProgram(std::wstring_view logLine) {
+    gConsole.Write(logLine);
+    gConsole.Flush();
+    if (!gConsole.IsStandardError()) {
+        const std::string line = EncodeUtf8(logLine);
+        std::fprintf(stderr, "%s\n", line.c_str());
+    }
+    std::fflush(stderr);
+    std::abort();
+}
+
+void AssertionFailed(const char* condition, const char* file, int line) {
+    AbortProgram(Format(L"ASSERTION FAILED: %S (%S:%i)", std::string(condition), std::string(file), line));
 }
 
 void RunPendingFatalExit() {

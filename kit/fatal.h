@@ -17,6 +17,19 @@
 // Without a scope (the tools), the registered tear-down runs and the process ends with std::exit.
 [[noreturn]] void FatalExit(std::wstring_view logLine, int code = 1);
 
+// A programming error, never a data error (those go through FatalExit): logs the line, also on standard error
+// when the log is a file, flushes the log so that the line that says why the program stopped is kept, and
+// aborts. Every abort of our code goes through here.
+[[noreturn]] void AbortProgram(std::wstring_view logLine);
+[[noreturn]] void AssertionFailed(const char* condition, const char* file, int line);
+
+// A precondition, checked as assert checks it (not under NDEBUG), its failure logged through AbortProgram.
+#ifdef NDEBUG
+#define BRV_ASSERT(condition) ((void)sizeof((condition) ? 1 : 0))
+#else
+#define BRV_ASSERT(condition) ((condition) ? (void)0 : AssertionFailed(#condition, __FILE__, __LINE__))
+#endif
+
 // Thrown on the scope's thread by FatalExit and RunPendingFatalExit. Not a std::exception, so that no
 // handler of those takes it for an error it could recover from.
 class cFatalExitUnwind {

@@ -172,53 +172,68 @@ void AppendUtf8(std::string& out, std::wstring_view text) {
     out.append(piece, used);
 }
 
+namespace {
+
+// The character whose UTF-8 sequence begins at `i`, and the sequence's length; 0 for a malformed sequence
+// (a stray or missing continuation byte, an overlong form, a surrogate, beyond U+10FFFF).
+size_t Utf8Sequence(std::string_view bytes, size_t i, char32_t& c) {
+    const uint8_t b = static_cast<uint8_t>(bytes[i]);
+    size_t extra = 0;
+    char32_t min = 0;
+    if (b < 0x80) {
+        c = b;
+        return 1;
+    } else if ((b & 0xE0) == 0xC0) {
+        extra = 1, c = b & 0x1F, min = 0x80;
+    } else if ((b & 0xF0) == 0xE0) {
+        extra = 2, c = b & 0x0F, min = 0x800;
+    } else if ((b & 0xF8) == 0xF0) {
+        extra = 3, c = b & 0x07, min = 0x10000;
+    } else {
+        return 0;
+    }
+    if (i + extra >= bytes.size()) return 0;
+    for (size_t k = 1; k <= extra; ++k) {
+        const uint8_t cont = static_cast<uint8_t>(bytes[i + k]);
+        if ((cont & 0xC0) != 0x80) return 0;
+        c = (c << 6) | (cont & 0x3F);
+    }
+    if (c < min || !IsValidScalar(c)) return 0;
+    return extra + 1;
+}
+
+}  // namespace
+
 std::wstring DecodeUtf8(std::string_view bytes) {
     std::wstring out;
     out.reserve(bytes.size());
     size_t i = 0;
     while (i < bytes.size()) {
-        uint8_t b = static_cast<uint8_t>(bytes[i]);
-        int extra = 0;
         char32_t c = 0;
-        char32_t min = 0;
-        if (b < 0x80) {
-            out.push_back(b);
-            ++i;
-            continue;
-        } else if ((b & 0xE0) == 0xC0) {
-            extra = 1, c = b & 0x1F, min = 0x80;
-        } else if ((b & 0xF0) == 0xE0) {
-            extra = 2, c = b & 0x0F, min = 0x800;
-        } else if ((b & 0xF8) == 0xF0) {
-            extra = 3, c = b & 0x07, min = 0x10000;
-        } else {
-            out.push_back(kReplacement);
-            ++i;
-            continue;
-        }
-        if (i + extra >= bytes.size()) {
-            out.push_back(kReplacement);
-            ++i;
-            continue;
-        }
-        bool ok = true;
-        for (int k = 1; k <= extra; ++k) {
-            uint8_t cont = static_cast<uint8_t>(bytes[i + k]);
-            if ((cont & 0xC0) != 0x80) {
-                ok = false;
-                break;
-            }
-            c = (c << 6) | (cont & 0x3F);
-        }
-        if (!ok || c < min || !IsValidScalar(c)) {
-            out.push_back(kReplacement);
-            ++i;
-            continue;
-        }
-        out.push_back(static_cast<wchar_t>(c));
-        i += extra + 1;
+        const size_t length = Utf8Sequence(bytes, i, c);
+        out.push_back(length ? static_cast<wchar_t>(c) : static_cast<wchar_t>(kReplacement));
+        i += length ? length : 1;
     }
     return out;
+}
+
+bool IsUtf8(std::string_view bytes) {
+    char32_t c = 0;
+    for (size_t i = 0; i < bytes.size();) {
+        const size_t length = Utf8Sequence(bytes, i, c);
+        if (length == 0) return false;
+        i += length;
+    }
+    return true;
+}
+
+bool IsUnicodeBlank(wchar_t c) {
+    switch (c) {
+        case 0x09: case 0x0A: case 0x0B: case 0x0C: case 0x0D: case 0x20:
+        case 0x85: case 0xA0: case 0x1680: case 0x2028: case 0x2029: case 0x202F: case 0x205F: case 0x3000:
+            return true;
+        default: return c >= 0x2000 && c <= 0x200A;
+    }
 }
 
 std::vector<std::string_view> SplitLines(std::string_view text) { return SplitLinesImpl(text); }

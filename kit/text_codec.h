@@ -25,6 +25,14 @@ std::string EncodeUtf8(std::wstring_view text);
 void AppendUtf8(std::string& out, std::wstring_view text);
 // Malformed sequences become U+FFFD, one per bad byte.
 std::wstring DecodeUtf8(std::string_view bytes);
+// Whether the bytes are UTF-8 throughout: a name that is not would be decoded to U+FFFD, and two such names
+// to the same text.
+bool IsUtf8(std::string_view bytes);
+
+// White space as Unicode has it (the ASCII blanks and line ends, U+0085, the no-break space U+00A0, the
+// ideographic space U+3000 and the other spaces of punctuation), so that a trimmed name is trimmed of every
+// blank a keyboard or a clipboard gives.
+bool IsUnicodeBlank(wchar_t c);
 
 // Splits text into lines ending at CR LF, LF or CR alike. A last line without a line end counts;
 // an empty text has no lines.

@@ -18,13 +18,6 @@ namespace {
     FatalExit(Format(std::wstring_view(gStringBase.LookupText(key)), std::wstring(path)), 1);
 }
 
-// A string base without the key (none loaded, or one that predates it) leaves the English frame.
-std::wstring TableErrorFrame() {
-    const wchar_t* text = gStringBase.Find(kTableErrorKey);
-    if (!text || std::wstring(kTableErrorKey.begin(), kTableErrorKey.end()) == text) return std::wstring(kTableErrorEnglish);
-    return text;
-}
-
 }  // namespace
 
 void FileOpenError(std::wstring_view path, std::wstring_view logLine) {
@@ -38,8 +31,7 @@ void FileOpenError(std::wstring_view path, std::wstring_view logLine) {
 }
 
 void TableLoadError(std::wstring_view path, long long line, std::wstring_view field, std::wstring_view problem) {
-    FatalExit(Format(TableErrorFrame(), std::wstring(path), static_cast<int>(line), std::wstring(field), std::wstring(problem)),
-              1);
+    FatalExit(TableErrorLine(path, line, field, problem), 1);
 }
 
 void TableLoadError(std::wstring_view logLine, std::wstring_view path, long long line, std::wstring_view field,

@@ -10,12 +10,8 @@ inline constexpr std::wstring_view kOpenFailedLogLine = L"Blad otwarcia pliku! (
 // what is wrong with it: missing, a folder, or unreadable.
 [[noreturn]] void FileOpenError(std::wstring_view path, std::wstring_view logLine = kOpenFailedLogLine);
 
-// The string base's frame of a table's error, and its English for the tools and tests that read these lines
-// without a string base loaded.
-inline constexpr std::string_view kTableErrorKey = "load_error:_%s_line_%i,_field_%s:_%s";
-inline constexpr std::wstring_view kTableErrorEnglish = L"ERROR: %s line %i, field %s: %s";
-
-// Ends the load (code 1) with the frame filled: "ERROR: <file> line <n>, field <field>: <problem>".
+// Ends the load (code 1) with the table error's frame (TableErrorLine, framework/string_base.h) filled:
+// "ERROR: <file> line <n>, field <field>: <problem>".
 [[noreturn]] void TableLoadError(std::wstring_view path, long long line, std::wstring_view field,
                                  std::wstring_view problem);
 

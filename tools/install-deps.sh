@@ -7,7 +7,7 @@ packages=(
   libgtest-dev libgmock-dev libbenchmark-dev
   libsdl2-dev libsdl2-ttf-dev libsdl2-mixer-dev libfontconfig-dev
   libavformat-dev libavcodec-dev libswscale-dev libswresample-dev libavutil-dev
-  libboost-dev libxml2-dev libpng-dev zlib1g-dev
+  libxml2-dev libpng-dev zlib1g-dev
   fonts-dejavu-core fonts-liberation
   xvfb xauth x11-utils imagemagick python3 libxtst6
 )

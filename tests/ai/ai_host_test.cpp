@@ -1,15 +1,21 @@
 // How the computer player shows its actions: the host calls, the move hand-off, the waits and their stop.
 #include <gtest/gtest.h>
 
+#include <unistd.h>
+
 #include <atomic>
 #include <chrono>
+#include <cstdio>
+#include <filesystem>
 #include <future>
 #include <thread>
 
 #include "ai/ai_invariants.h"
 #include "ai_fixture.h"
 #include "framework/preferences.h"
+#include "kit/console.h"
 #include "kit/game_lock.h"
+#include "kit/text_codec.h"
 #include "units/combat_result.h"
 
 namespace {
@@ -170,16 +176,28 @@ TEST(AiHost, TheMainThreadPlaysAHandedMoveStepByStep) {
     DestroyGameLock();
 }
 
+// The assertion's line reaches the log file too, not only the terminal: the log is flushed before the abort.
 TEST(AiHostDeathTest, AWaitWithTheLockHeldTripsAnAssertion) {
     GTEST_FLAG_SET(death_test_style, "threadsafe");
     sAiGame g;
     SetDelay("Delay/AIMoveBefore", 10.0f);
+    // The dying process is started anew by this one: it finds the log by its parent's process id.
+    auto logOf = [](pid_t process) {
+        return (std::filesystem::temp_directory_path() / ("brv-ai-assertion-" + std::to_string(process) + ".txt")).string();
+    };
+    const std::string log = logOf(::getpid());
     EXPECT_DEATH(
         {
+            gConsole.OpenAt(logOf(::getppid()));
+            gConsole.Write(L"before the wait");
             CreateGameLock();
             GameLockGuard lock(__FILE__, __LINE__);
             g.ai.Pause("Delay/AIMoveBefore");
         },
-        "waits with the game lock held");
+        "ASSERTION FAILED: Pause waits with the game lock held");
+    const std::wstring text = DecodeUtf16le(ReadBytes(log));
+    std::remove(log.c_str());
+    EXPECT_TRUE(text.ends_with(L"ASSERTION FAILED: Pause waits with the game lock held\r\n")) << EncodeUtf8(text);
+    EXPECT_NE(text.find(L"before the wait\r\n"), std::wstring::npos);
     for (float& delay : gDelays) delay = 1000.0f;
 }

@@ -132,16 +132,17 @@ TEST(BrvEvents, BadUsageAndBadFiles) {
     fixture.folder.Put("data/scenarios/Fix/events/Describe.XML", ReadBytes(TestData("events/max_id.xml")));
     sToolRun fatal = RunBrv("events data/scenarios/Fix");
     EXPECT_EQ(fatal.code, 1);
-    // The fatal line comes from the string base (this folder has none, so its key shows): the ID and the limit.
+    // The last line names the file, the ID and the limit.
     const std::string last = fatal.err.substr(fatal.err.rfind('\n', fatal.err.size() - 2) + 1);
     EXPECT_NE(last.find("40001"), std::string::npos) << fatal.err;
     EXPECT_NE(last.find("40000"), std::string::npos) << fatal.err;
+    EXPECT_NE(last.find("Describe.XML, line 4"), std::string::npos) << fatal.err;
     // Every fault of an event file names the file and the line: the parser's, the checks' and the reader's.
     const struct {
         const char* data;
         const char* named;
     } faults[] = {
-        {"events/max_id.xml", "ERROR: event file data\\scenarios\\Fix\\events\\Describe.XML, line 4: an event ID outside 0-40000"},
+        {"events/max_id.xml", "ERROR: event file data\\scenarios\\Fix\\events\\Describe.XML, line 4: event ID 40001 lies outside 0-40000"},
         {"events/not_well_formed.xml", "ERROR: event file data\\scenarios\\Fix\\events\\Describe.XML, line 4: not well-formed XML (Opening and ending "
          "tag mismatch: event line 3 and events)"},
         {"events/effect_missing_param.xml",

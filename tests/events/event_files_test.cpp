@@ -119,8 +119,10 @@ TEST(EventFiles, EveryMalformedFileEndsTheLoadWithItsLineAndCodeOne) {
         {"begin_date_no_day.xml", L"data\\scenarios\\S\\begin_date_no_day.xml: ERROR: <beginDate> at line 4 has no 'day' attribute or it's not an integer!", nullptr},
         {"end_date_no_month.xml", L"data\\scenarios\\S\\end_date_no_month.xml: ERROR: <endDate> at line 5 has no 'month' attribute or it's not an integer!", nullptr},
         {"id_above_int.xml", L"data\\scenarios\\S\\id_above_int.xml: ERROR: <event> at line 3 has no eventID attribute or it's not an integer!", nullptr},
-        {"max_id.xml", L"ERROR: maxID = 40001 (have to be >= 0 && <= 40000", L"ERROR: event file data\\scenarios\\S\\max_id.xml, line 4: an event ID outside 0-40000"},
-        {"negative_id.xml", L"ERROR: maxID = -1 (have to be >= 0 && <= 40000", L"ERROR: event file data\\scenarios\\S\\negative_id.xml, line 4: an event ID outside 0-40000"},
+        {"max_id.xml", L"ERROR: event file data\\scenarios\\S\\max_id.xml, line 4: event ID 40001 lies outside 0-40000",
+         L"ERROR: maxID = 40001 (have to be >= 0 && <= 40000)"},
+        {"negative_id.xml", L"ERROR: event file data\\scenarios\\S\\negative_id.xml, line 4: event ID -1 lies outside 0-40000",
+         L"ERROR: maxID = -1 (have to be >= 0 && <= 40000)"},
         {"unknown_country.xml",
          L"data\\scenarios\\S\\unknown_country.xml: ERROR: <event> at line 5 has countryID 4, which names no country of the game!", nullptr},
         {"zero_country.xml", L"data\\scenarios\\S\\zero_country.xml: ERROR: <event> at line 3 has countryID 0, which names no country of the game!", nullptr},
@@ -128,35 +130,35 @@ TEST(EventFiles, EveryMalformedFileEndsTheLoadWithItsLineAndCodeOne) {
         {"not_well_formed.xml",
          L"ERROR: event file data\\scenarios\\S\\not_well_formed.xml, line 4: not well-formed XML (Opening and ending tag mismatch: event line 3 and events)",
          L"ERROR initializing events from file data\\scenarios\\S\\not_well_formed.xml. Exiting..."},
-        {"operand_without_param.xml", L"CRITICAL: Expression was incorrect. Terminating program. See errors above.",
-         L"data\\scenarios\\S\\operand_without_param.xml: ERROR: param 0 for operand at line 7 must be defined!"},
-        {"operator_capital.xml", L"CRITICAL: Expression was incorrect. Terminating program. See errors above.",
-         L"data\\scenarios\\S\\operator_capital.xml: ERROR: attribute 'value' of <operator> at line 8 has incorrect value (Equals)"},
-        {"operand_both.xml", L"CRITICAL: Expression was incorrect. Terminating program. See errors above.",
-         L"data\\scenarios\\S\\operand_both.xml: ERROR: operand element at line 7 has both 'method' and 'constValue' attributes defined. Only one of them can "
-         L"be defined"},
-        {"operand_empty_method.xml", L"CRITICAL: Expression was incorrect. Terminating program. See errors above.",
-         L"data\\scenarios\\S\\operand_empty_method.xml: ERROR: operand element at line 7 has neither 'method' nor 'constValue' attribute. It must have one of them "
-         L"defined"},
-        {"operand_unknown.xml", L"CRITICAL: Expression was incorrect. Terminating program. See errors above.",
-         L"data\\scenarios\\S\\operand_unknown.xml: ERROR: operand element at line 15 has unknown method (game.GetCurrentTurn)"},
-        {"missing_operator.xml", L"CRITICAL: Expression was incorrect. Terminating program. See errors above.",
-         L"data\\scenarios\\S\\missing_operator.xml: ERROR: attribute 'value' of <operator> at line 6 has incorrect value ()"},
-        {"effect_without_name.xml", L"CRITICAL: Effect at line 7 is not correct. See error messages above. Exiting...",
-         L"data\\scenarios\\S\\effect_without_name.xml: ERROR: paramString0 for effect at line 7 is not defined!"},
-        {"effect_missing_param.xml", L"CRITICAL: Effect at line 7 is not correct. See error messages above. Exiting...",
-         L"data\\scenarios\\S\\effect_missing_param.xml: ERROR: param1 for effect at line 7 is not defined!"},
-        {"effect_outside_event.xml", L"CRITICAL: Effect at line 5 is not correct. See error messages above. Exiting...",
-         L"data\\scenarios\\S\\effect_outside_event.xml: ERROR: Effect at line 5 has unknown method (Country.Explode)!"},
-        {"effect_trailing_space.xml", L"CRITICAL: Effect at line 7 is not correct. See error messages above. Exiting...",
-         L"data\\scenarios\\S\\effect_trailing_space.xml: ERROR: Effect at line 7 has unknown method (Country.SetActive )!"},
+        {"operand_without_param.xml", L"ERROR: event file data\\scenarios\\S\\operand_without_param.xml: param 0 for operand at line 7 must be defined!",
+         L"CRITICAL: Expression was incorrect. Terminating program. See errors above."},
+        {"operator_capital.xml", L"ERROR: event file data\\scenarios\\S\\operator_capital.xml: attribute 'value' of <operator> at line 8 has incorrect value (Equals)",
+         L"CRITICAL: Expression was incorrect. Terminating program. See errors above."},
+        {"operand_both.xml", L"ERROR: event file data\\scenarios\\S\\operand_both.xml: operand element at line 7 has both 'method' and 'constValue' attributes defined. Only one of them can "
+         L"be defined",
+         L"CRITICAL: Expression was incorrect. Terminating program. See errors above."},
+        {"operand_empty_method.xml", L"ERROR: event file data\\scenarios\\S\\operand_empty_method.xml: operand element at line 7 has neither 'method' nor 'constValue' attribute. It must have one of them "
+         L"defined",
+         L"CRITICAL: Expression was incorrect. Terminating program. See errors above."},
+        {"operand_unknown.xml", L"ERROR: event file data\\scenarios\\S\\operand_unknown.xml: operand element at line 15 has unknown method (game.GetCurrentTurn)",
+         L"CRITICAL: Expression was incorrect. Terminating program. See errors above."},
+        {"missing_operator.xml", L"ERROR: event file data\\scenarios\\S\\missing_operator.xml: attribute 'value' of <operator> at line 6 has incorrect value ()",
+         L"CRITICAL: Expression was incorrect. Terminating program. See errors above."},
+        {"effect_without_name.xml", L"ERROR: event file data\\scenarios\\S\\effect_without_name.xml: paramString0 for effect at line 7 is not defined!",
+         L"CRITICAL: Effect at line 7 is not correct. See error messages above. Exiting..."},
+        {"effect_missing_param.xml", L"ERROR: event file data\\scenarios\\S\\effect_missing_param.xml: param1 for effect at line 7 is not defined!",
+         L"CRITICAL: Effect at line 7 is not correct. See error messages above. Exiting..."},
+        {"effect_outside_event.xml", L"ERROR: event file data\\scenarios\\S\\effect_outside_event.xml: Effect at line 5 has unknown method (Country.Explode)!",
+         L"CRITICAL: Effect at line 5 is not correct. See error messages above. Exiting..."},
+        {"effect_trailing_space.xml", L"ERROR: event file data\\scenarios\\S\\effect_trailing_space.xml: Effect at line 7 has unknown method (Country.SetActive )!",
+         L"CRITICAL: Effect at line 7 is not correct. See error messages above. Exiting..."},
         // A number no integer holds is refused like one not given, not cut to the nearest integer.
-        {"effect_param_huge.xml", L"CRITICAL: Effect at line 7 is not correct. See error messages above. Exiting...",
-         L"data\\scenarios\\S\\effect_param_huge.xml: ERROR: param1 for effect at line 7 lies outside -2147483648 to 2147483647 (1e+300)!"},
-        {"effect_param_below_int.xml", L"CRITICAL: Effect at line 7 is not correct. See error messages above. Exiting...",
-         L"data\\scenarios\\S\\effect_param_below_int.xml: ERROR: param0 for effect at line 7 lies outside -2147483648 to 2147483647 (-2147483649)!"},
-        {"operand_param_huge.xml", L"CRITICAL: Expression was incorrect. Terminating program. See errors above.",
-         L"data\\scenarios\\S\\operand_param_huge.xml: ERROR: param 0 for operand at line 7 lies outside -2147483648 to 2147483647 (-1e+300)!"},
+        {"effect_param_huge.xml", L"ERROR: event file data\\scenarios\\S\\effect_param_huge.xml: param1 for effect at line 7 lies outside -2147483648 to 2147483647 (1e+300)!",
+         L"CRITICAL: Effect at line 7 is not correct. See error messages above. Exiting..."},
+        {"effect_param_below_int.xml", L"ERROR: event file data\\scenarios\\S\\effect_param_below_int.xml: param0 for effect at line 7 lies outside -2147483648 to 2147483647 (-2147483649)!",
+         L"CRITICAL: Effect at line 7 is not correct. See error messages above. Exiting..."},
+        {"operand_param_huge.xml", L"ERROR: event file data\\scenarios\\S\\operand_param_huge.xml: param 0 for operand at line 7 lies outside -2147483648 to 2147483647 (-1e+300)!",
+         L"CRITICAL: Expression was incorrect. Terminating program. See errors above."},
         {"latin1.xml",
          L"ERROR: event file data\\scenarios\\S\\latin1.xml, line 1: the file declares the encoding ISO-8859-1; event files are UTF-8 and "
          L"declare \"UTF-8\" or no encoding",
@@ -356,6 +358,15 @@ TEST(EventFiles, AFileThatDoesNotReadWholeIsNamedWithItsLineAndWhatIsWrong) {
         // An entity could stand for another file: none is declared.
         {"entities.xml", "<?xml version=\"1.0\"?>\n<!DOCTYPE events [<!ENTITY boom \"BOOM\">]>\n<events>\n" + event + "</events>\n",
          L"entities.xml, line 2: the document type declares entities, which event files may not use"},
+        // Attribute defaults would give the game other values than any XML reader reads: none is declared.
+        {"attlist.xml",
+         "<?xml version=\"1.0\"?>\n<!DOCTYPE events [\n<!ATTLIST event enableInPbem CDATA \"0\">\n]>\n<events>\n" + event +
+             "</events>\n",
+         L"attlist.xml, line 3: the document type declares attributes (<!ATTLIST>), which event files may not use"},
+        {"attlist_choice.xml",
+         "<?xml version=\"1.0\"?>\n<!DOCTYPE events [\n<!ELEMENT events (event*)>\n<!ATTLIST event kind (a|b) \"a\">\n]>\n"
+         "<events>\n" + event + "</events>\n",
+         L"attlist_choice.xml, line 4: the document type declares attributes (<!ATTLIST>)"},
         {"after.xml", Events(event) + "\nBOOM\n", L"after.xml, line 6: text outside the root element"},
         {"before.xml", "<?xml version=\"1.0\"?>\nx<events>\n" + event + "</events>\n", L"before.xml, line 2: text outside the root element"},
         {"second.xml", Events(event) + "<events>\n" + event + "</events>\n", L"second.xml, line 5: a second root element"},
@@ -429,13 +440,71 @@ TEST(EventFiles, ADocumentTypeIsSkippedWholeAndTheEventsReadWithTheirLines) {
     EventScenario s;
     const std::string doctype =
         "<?xml version=\"1.0\"?>\n<!DOCTYPE events SYSTEM \"events.dtd\" [\n  <!ELEMENT events (event*)>\n"
-        "  <!-- a comment with ]> inside -->\n  <!ATTLIST event eventID CDATA \">]\">\n]>\n<events>\n";
+        "  <!-- a comment with ]> inside -->\n  <!NOTATION picture SYSTEM \"image/png]>\">\n]>\n<events>\n";
     s.List({{"a.xml", doctype + Event("eventID=\"5\" " + kPlain) + Event("eventID=\"6\" " + kPlain) + "</events>\n"}});
     s.Load();
     ASSERT_EQ(s.manager.Events().size(), 2u);
     EXPECT_EQ(s.manager.Events()[0].eventID, 5);
     EXPECT_EQ(s.manager.Events()[0].line, 8);
     EXPECT_EQ(s.manager.Events()[1].line, 9);
+}
+
+// A listed file, or the index, whose real path leads outside the game is refused before it is read: a link to
+// a file of the system, into /proc, or through a linked folder. Links that stay in the game folder (a scenario
+// folder linked to another copy of the game, a file shared from elsewhere in data) read as any file.
+TEST(EventFiles, AFileWhoseRealPathLeavesTheGameIsRefusedBeforeItIsRead) {
+    namespace fs = std::filesystem;
+    TempDir outside;
+    WriteBytes(outside / "events.xml", Events(Event("eventID=\"1\" " + kPlain)));
+    WriteBytes(outside / "event_files.txt", "data\\scenarios\\S\\a.xml\r\n");
+    const std::string outsideEvents = fs::canonical(outside / "events.xml").string();
+    const struct {
+        const char* what;
+        std::string listed;  // the index's line
+        std::string link;    // made a link, below the game folder ...
+        std::string target;  // ... to this
+        std::wstring fault;  // the fatal line ends so
+    } cases[] = {
+        {"a file of the system", "data\\scenarios\\S\\passwd.xml", "data/scenarios/S/passwd.xml", "/etc/passwd",
+         L"event file data\\scenarios\\S\\passwd.xml leads outside the game folder (to /etc/passwd)"},
+        {"a file of a process", "data\\scenarios\\S\\environ.xml", "data/scenarios/S/environ.xml",
+         "/proc/self/environ", L"event file data\\scenarios\\S\\environ.xml leads outside the game folder (to /proc/"},
+        {"a linked folder", "data\\scenarios\\S\\system\\passwd", "data/scenarios/S/system", "/etc",
+         L"event file data\\scenarios\\S\\system\\passwd leads outside the game folder (to /etc/passwd)"},
+        {"a well-formed file outside", "data\\scenarios\\S\\a.xml", "data/scenarios/S/a.xml", outsideEvents,
+         L"event file data\\scenarios\\S\\a.xml leads outside the game folder (to " + DecodeUtf8(outsideEvents) + L")"},
+        {"the index", "", "data/scenarios/S/event_files.txt", fs::canonical(outside / "event_files.txt").string(),
+         L"ERROR: data\\scenarios\\S\\event_files.txt leads outside the game folder (to "},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        EventScenario s;
+        if (!c.listed.empty()) s.folder.Put("data/scenarios/S/event_files.txt", c.listed + "\r\n");
+        s.folder.MakeFolder("data/scenarios/S");
+        fs::create_symlink(c.target, s.folder.Path(c.link));
+        try {
+            s.Load();
+            ADD_FAILURE() << "loaded";
+        } catch (const FatalError& e) {
+            EXPECT_EQ(e.code, 1);
+            EXPECT_NE(e.line.find(c.fault), std::wstring::npos) << EncodeUtf8(e.line);
+            EXPECT_EQ(e.line.find(L"well-formed"), std::wstring::npos) << "read before it was refused";
+        }
+    }
+
+    // Inside the game: a scenario folder that is a link to another game's, and a file shared from data.
+    TempDir other;
+    const std::string shared = Events(Event("eventID=\"2\" " + kPlain));
+    WriteBytes(other / "a.xml", Events(Event("eventID=\"1\" " + kPlain)));
+    WriteBytes(other / "event_files.txt", "data\\scenarios\\S\\a.xml\r\ndata\\scenarios\\S\\shared.xml\r\n");
+    EventScenario s;
+    s.folder.Put("data/events/common.xml", shared);
+    s.folder.MakeFolder("data/scenarios");
+    fs::create_symlink(other.path(), s.folder.Path("data/scenarios/S"));
+    fs::create_symlink(s.folder.Path("data/events/common.xml"), other / "shared.xml");
+    s.Load();
+    ASSERT_EQ(s.manager.Events().size(), 2u);
+    EXPECT_EQ(s.manager.Events()[1].eventID, 2);
 }
 
 // What the game, `brv events` and the scenario tool all refuse: an ID given twice (in one file, or a file

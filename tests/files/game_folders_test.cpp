@@ -280,6 +280,8 @@ TEST(GameFolders, ListsShowVisibleFoldersAndTheirCells) {
     folder.Put("data/scenarios/Tutorial/tutorial.csv", "");
     folder.MakeFolder("data/scenarios/.hidden");
     folder.Put("data/scenarios/loose.txt", "");
+    // A name that is not UTF-8 could not be loaded by the name the list would show (U+FFFD).
+    folder.MakeFolder("data/scenarios/\xFF");
     // The tutorial is listed here; the scenario list leaves it out.
     EXPECT_EQ(ListVisibleFolders(eGameFolder::kScenarios), (std::vector<std::wstring>{L"Alpha", L"Beta", L"Tutorial"}));
     EXPECT_TRUE(ListVisibleFolders(eGameFolder::kPbem).empty());

@@ -140,7 +140,7 @@ TEST(GuiLayout, ExtremeValuesAreHeldToTheScreenRange) {
         {"2147483647", kLayoutCoordinateLimit, 1000},
         {"300000000", kLayoutCoordinateLimit, 1000},
         {"-1", -1, 92},
-        {"1e30", 1, 108},
+        {"99999999999", kLayoutCoordinateLimit, 1000},
         {"75", 75, 700},
         {"-12", -12, 4},
         {"112", 112, 996},
@@ -167,6 +167,46 @@ TEST(GuiLayout, ExtremeValuesAreHeldToTheScreenRange) {
             EXPECT_EQ(source.bottom, top + c.held) << icon;
         }
     }
+}
+
+// A field that is not a whole number ends the start naming file, line and field, in either section, rather
+// than reading as 0 (the main menu's Start at the screen's left edge) or as the digits it begins with.
+TEST(GuiLayout, AFieldThatIsNotANumberIsAnErrorNamingFileLineAndField) {
+    const struct {
+        std::string rows;
+        int line;
+        const wchar_t* field;
+        const wchar_t* text;
+    } cases[] = {
+        {"#\r\n71;abc;574;180;46\r\n", 2, L"x", L"abc"},
+        {"#\r\n10;1;2;3;4\r\nabc;1;2;3;4\r\n", 3, L"id", L"abc"},
+        {"#\r\n71;1;2;3;4x\r\n", 2, L"height", L"4x"},
+        {"#\r\n71;1; 2 ;1e30;4\r\n", 2, L"width", L"1e30"},
+        {"#\r\n71;1;-;3;4\r\n", 2, L"y", L"-"},
+        {"header\r\n#\r\n#\r\n1;Face;big;50;1;2;3;4;5;6\r\n", 4, L"height", L"big"},
+        {"#\r\n#\r\n1;Face;16;bold;1;2;3;4;5;6\r\n", 3, L"weight", L"bold"},
+        {"#\r\n#\r\n1;Face;16;50;1;2;3;4;5;0x10\r\n", 3, L"blue2", L"0x10"},
+        {"#\r\n#\r\none;Face;16;50\r\n", 3, L"index", L"one"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.rows);
+        LayoutFixture f;
+        FatalAsException fatal;
+        try {
+            f.Load(c.rows);
+            ADD_FAILURE() << "loaded";
+        } catch (const FatalError& error) {
+            EXPECT_EQ(error.code, 1);
+            EXPECT_EQ(error.line, L"ERROR: " + DecodeUtf8(f.path) + L" line " + std::to_wstring(c.line) + L", field " +
+                                      c.field + L": \"" + c.text + L"\" is not a whole number");
+        }
+        EXPECT_FALSE(f.log.Contains(L"... OK"));
+    }
+    // Blanks about a number and a sign before it are no fault.
+    LayoutFixture f;
+    f.Load("#\r\n71; 12 ;+3;\t4;-5\r\n#\r\n1;Face;+16; 50 ;1;2;3;4;5;6\r\n");
+    EXPECT_EQ(GuiLayout::Get(71), (sLayoutRect{12, 3, 4, -5}));
+    EXPECT_EQ(GuiLayout::Font(0).height, 16);
 }
 
 TEST(GuiLayout, IconGridOfTheSkin) {

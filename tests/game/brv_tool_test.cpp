@@ -91,6 +91,13 @@ TEST(BrvTool, SimRefusesALogItCannotWriteAndAnEmptySaveFolder) {
         // A save name is trimmed wherever it is typed: no save of the game makes these folders.
         {"--save-to 'data/save/ '", "brv: sim: --save-to: \"data/save/ \" names a folder whose name is blank"},
         {"--save-to 'data/save/ x '", "names a folder whose name is blank or begins or ends with a blank"},
+        // The Unicode blanks as well: the no-break space, the ideographic space.
+        {"--save-to 'data/save/\xC2\xA0x'", "names a folder whose name is blank or begins or ends with a blank"},
+        {"--save-to 'data/save/x\xE3\x80\x80'", "names a folder whose name is blank or begins or ends with a blank"},
+        {"--save-to 'data/save/\xE3\x80\x80\xC2\xA0'", "names a folder whose name is blank"},
+        // Bytes that are not UTF-8 would be saved as U+FFFD, every such name into one folder.
+        {"--save-to 'data/save/\xFF'", "brv: an argument is not UTF-8 text: data/save/\xEF\xBF\xBD"},
+        {"--save-to 'data/save/a\xC3'", "brv: an argument is not UTF-8 text"},
     };
     for (const auto& [option, text] : cases) {
         const sToolRun run = RunBrv("sim data/scenarios/Fix --impulses 1 --seed 1 " + option);

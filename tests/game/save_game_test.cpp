@@ -59,6 +59,8 @@ TEST(SaveGame, NamesBecomeOneFolderUnderDataSave) {
         {L"\tTabbed\r\n", "data/save/Tabbed"},
         {sixty.substr(0, 54), "data/save/" + EncodeUtf8(sixty.substr(0, 54))},
         {L"100% sure", "data/save/100% sure"},
+        // Blanks beyond ASCII are trimmed as the ASCII ones: the no-break and the ideographic space.
+        {L"\u00A0\u3000Wide game\u3000\u00A0", "data/save/Wide game"},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.folder);
@@ -75,7 +77,8 @@ TEST(SaveGame, NamesBecomeOneFolderUnderDataSave) {
     EXPECT_EQ(EntriesOf(fx.folder.Path("data/save")).size(), std::size(cases)) << "no hidden folder is left";
 
     // Names that are no plain folder name write nothing and say why; a silent save says it on the status line.
-    for (const std::wstring& name : {std::wstring(L""), std::wstring(L"   "), std::wstring(L".."), std::wstring(L"a/b"),
+    for (const std::wstring& name : {std::wstring(L""), std::wstring(L"   "), std::wstring(L"\u00A0\u3000\u2003"),
+                                     std::wstring(L".."), std::wstring(L"a/b"),
                                      std::wstring(L"a\\b"), std::wstring(L".hidden"), std::wstring(L"c:drive")}) {
         for (bool silent : {false, true}) {
             fx.calls().clear();

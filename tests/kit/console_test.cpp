@@ -156,8 +156,8 @@ TEST(Console, LinesReachTheFileAtAFlushWhenABlockFillsOrAfterAWhile) {
 }
 
 // What a process leaves in its log however it ends: every line at an orderly exit; its own line before a
-// fatal error ends it at once (brv's way out); every line up to the last flush when it dies; and a child
-// made by fork writes none of its parent's waiting lines.
+// fatal error ends it at once (brv's way out); every line up to the last flush when it dies; its own line
+// before a programming error aborts it; and a child made by fork writes none of its parent's waiting lines.
 TEST(ConsoleDeathTest, TheLogKeepsItsLinesHoweverTheProcessEnds) {
     CapturedLog log;
     auto text = [&log] { return DecodeUtf16le(ReadBytes(log.path())); };
@@ -190,4 +190,13 @@ TEST(ConsoleDeathTest, TheLogKeepsItsLinesHoweverTheProcessEnds) {
         },
         testing::KilledBySignal(SIGABRT), "");
     EXPECT_TRUE(text().ends_with(L"ERROR: a table is missing\r\nflushed\r\n"));
+
+    // A programming error stops the program at once, and the line that says why is kept with those before it.
+    EXPECT_EXIT(
+        {
+            gConsole.Write(L"the worker waits");
+            AbortProgram(L"ASSERTION FAILED: Pause waits with the game lock held");
+        },
+        testing::KilledBySignal(SIGABRT), "ASSERTION FAILED: Pause waits with the game lock held");
+    EXPECT_TRUE(text().ends_with(L"flushed\r\nthe worker waits\r\nASSERTION FAILED: Pause waits with the game lock held\r\n"));
 }

@@ -2,6 +2,8 @@
 // platform/ sees SDL, FFmpeg and fontconfig.
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <cctype>
 #include <filesystem>
 #include <map>
 #include <regex>
@@ -151,6 +153,91 @@ TEST(Layering, AHeaderOfTheRulesPromisesOnlyCodeOfItsOwnFolder) {
                                         *it->second.begin() + "/)");
                 }
     EXPECT_TRUE(found.empty()) << "members defined outside their class's folder:\n" << Joined(found);
+}
+
+// Only the libraries our code uses are required and linked: each package the build asks for has a header some
+// source of ours includes. A package added to the build needs its row here.
+TEST(Layering, EveryLibraryTheBuildRequiresIsIncludedBySomeSource) {
+    const std::map<std::string, std::vector<std::string>> kHeadersOf = {
+        {"Threads", {"pthread.h", "thread"}},
+        {"PkgConfig", {}},  // finds the pkg-config packages below
+        {"PNG", {"png.h"}},
+        {"ZLIB", {"png.h"}},  // libpng's compression, reached through it
+        {"SDL2", {"SDL.h"}},
+        {"SDL2_TTF", {"SDL_ttf.h"}},
+        {"SDL2_MIXER", {"SDL_mixer.h"}},
+        {"FONTCONFIG", {"fontconfig/"}},
+        {"FFMPEG", {"libavformat/", "libavcodec/", "libswscale/", "libswresample/", "libavutil/"}},
+        {"LIBXML2", {"libxml/"}},
+        {"GTest", {"gtest/", "gmock/"}},
+        {"benchmark", {"benchmark/"}},
+    };
+    std::set<std::string> included;
+    for (const char* folder : {"kit", "platform", "framework", "map", "countries", "units", "files", "game", "ai",
+                               "events", "gui", "ui", "shell", "tools", "tests", "bench"}) {
+        const fs::path root = fs::path(BRV_SOURCE_DIR) / folder;
+        if (!fs::exists(root)) continue;
+        for (const auto& entry : fs::recursive_directory_iterator(root)) {
+            const auto ext = entry.path().extension();
+            if (ext != ".h" && ext != ".cpp") continue;
+            for (std::string& target : Includes(ReadBytes(entry.path().string()))) included.insert(std::move(target));
+        }
+    }
+    std::vector<std::string> found;
+    const std::string build = ReadBytes(std::string(BRV_SOURCE_DIR) + "/CMakeLists.txt");
+    for (std::string_view line : SplitLines(std::string_view(build))) {
+        line.remove_prefix(std::min(line.size(), line.find_first_not_of(" \t")));
+        std::string_view rest;
+        for (std::string_view command : {"find_package(", "pkg_check_modules("})
+            if (line.starts_with(command)) rest = line.substr(command.size());
+        if (rest.empty()) continue;
+        const std::string package(rest.substr(0, rest.find_first_of(" )")));
+        const auto headers = kHeadersOf.find(package);
+        if (headers == kHeadersOf.end()) {
+            found.push_back(package + ": not in this test's table");
+            continue;
+        }
+        if (headers->second.empty()) continue;
+        bool used = false;
+        for (const std::string& target : included) used = used || StartsWithAny(target, headers->second);
+        if (!used) found.push_back(package + ": no source includes " + headers->second.front());
+    }
+    EXPECT_TRUE(found.empty()) << "libraries the build requires and no source uses:\n" << Joined(found);
+}
+
+// A program that aborts keeps the line that says why in its log: every abort goes through AbortProgram (kit/
+// fatal.cpp), which flushes the log first; assert's own abort would lose its line.
+TEST(Layering, EveryAbortGoesThroughTheOneThatFlushesTheLog) {
+    // A call of abort or assert: the name, not part of a longer one (static_assert), then its '('.
+    auto callsAbort = [](std::string_view line) {
+        for (std::string_view name : {"abort", "assert"})
+            for (size_t at = line.find(name); at != std::string_view::npos; at = line.find(name, at + 1)) {
+                const bool alone = at == 0 || !(std::isalnum(static_cast<unsigned char>(line[at - 1])) || line[at - 1] == '_');
+                const size_t open = line.find_first_not_of(" \t", at + name.size());
+                if (alone && open != std::string_view::npos && line[open] == '(') return true;
+            }
+        return false;
+    };
+    std::vector<std::string> found;
+    for (const auto& layer : kLayers)
+        for (const auto& folder : layer) {
+            const fs::path root = fs::path(BRV_SOURCE_DIR) / folder;
+            if (!fs::exists(root)) continue;
+            for (const auto& entry : fs::recursive_directory_iterator(root)) {
+                const auto ext = entry.path().extension();
+                if ((ext != ".h" && ext != ".cpp") || entry.path().filename() == "fatal.cpp") continue;
+                const std::string text = ReadBytes(entry.path().string());
+                int number = 0;
+                for (std::string_view line : SplitLines(std::string_view(text))) {
+                    ++number;
+                    const size_t comment = line.find("//");
+                    if (comment != std::string_view::npos) line = line.substr(0, comment);
+                    if (callsAbort(line))
+                        found.push_back(entry.path().string() + ":" + std::to_string(number));
+                }
+            }
+        }
+    EXPECT_TRUE(found.empty()) << "aborts that bypass AbortProgram:\n" << Joined(found);
 }
 
 TEST(Layering, TheMemberCheckSeesClassesAndDefinitions) {

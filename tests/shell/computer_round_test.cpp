@@ -8,10 +8,12 @@
 #include <chrono>
 #include <cstdlib>
 #include <filesystem>
+#include <set>
 #include <string>
 #include <thread>
 #include <vector>
 
+#include "kit/text_codec.h"
 #include "tests/ui/xvfb_program.h"
 
 using namespace xvfb_program;
@@ -138,4 +140,37 @@ TEST_F(ComputerRound, ANewGameAndItsLoadedAutosaveDrawTheComputersAssaultsWithou
         EXPECT_EQ(CloseAndWait(program), 0);
         EXPECT_EQ(Reports(), "");
     }
+}
+
+// The suppressions name libraries that are not ours and nothing else, each with its reason above it, and cover
+// every kind of report Mesa's software rasteriser gives in a window run (its races, and its "destroy of a
+// locked mutex", which came up in one run of three): the check fails only on a report from our code.
+TEST(TsanSuppressions, NameOnlyLibrariesNotOursAndCoverEachKindOfReportMesaGives) {
+    const std::string text = ReadBytes((fs::path(BRV_SOURCE_DIR) / "tools" / "tsan.supp").string());
+    std::set<std::string> suppressed;  // "kind:library"
+    bool reasoned = false;  // a comment stands above the suppression
+    int number = 0;
+    for (std::string_view line : SplitLines(std::string_view(text))) {
+        ++number;
+        SCOPED_TRACE("tools/tsan.supp line " + std::to_string(number));
+        if (line.empty()) {
+            reasoned = false;
+            continue;
+        }
+        if (line.starts_with("#")) {
+            reasoned = true;
+            continue;
+        }
+        const size_t colon = line.find(':');
+        ASSERT_NE(colon, std::string_view::npos);
+        const std::string kind(line.substr(0, colon));
+        const std::string library(line.substr(colon + 1));
+        EXPECT_TRUE(reasoned) << "a suppression without its reason: " << line;
+        // A library by its file name, never a function, a source file or a program of ours.
+        EXPECT_TRUE(library.ends_with(".so") || library.find(".so.") != std::string::npos) << line;
+        for (const char* ours : {"brinevale", "brv", "test_", "/", "*"}) EXPECT_EQ(library.find(ours), std::string::npos) << line;
+        suppressed.insert(kind + ":" + library);
+    }
+    EXPECT_TRUE(suppressed.contains("race:swrast_dri.so"));
+    EXPECT_TRUE(suppressed.contains("mutex:swrast_dri.so"));
 }

@@ -165,12 +165,22 @@ TEST_F(SaveDialog, NewNamesSaveAtOnceExistingOnesAskFirst) {
     EXPECT_EQ(calls(), std::vector<std::wstring>{Caption() + L"saved as <t1>"});
     EXPECT_NE(Snapshot(folder.Path("data/save/t1")), before);
     EXPECT_EQ(Rows(dialog).size(), 1u);
+
+    // Blanks beyond ASCII are trimmed as the ASCII ones: a no-break and an ideographic space about t1 name t1.
+    calls().clear();
+    SaveAs(dialog, L"\u3000t1\u00A0");
+    question = dynamic_cast<cDialogPotwierdzenia*>(gTopDialog);
+    ASSERT_NE(question, nullptr) << "the save of t1 is not overwritten unasked";
+    question->OnGuiEvent(EVENT_BUTTON_CLICKED, cDialogPotwierdzenia::kNoId, question->FindControlById(cDialogPotwierdzenia::kNoId));
+    EXPECT_TRUE(calls().empty());
+    EXPECT_EQ(Rows(dialog).size(), 1u);
     EXPECT_EQ(game->GetState(), kGamePaused) << "saving keeps the dialog and the pause";
 }
 
 TEST_F(SaveDialog, RefusedAndTooLongNamesAndTheLongestNamesQuestion) {
     cDialogZapisuGry* dialog = Open();
-    for (const std::wstring& name : {std::wstring(L".."), std::wstring(L"a/b"), std::wstring(L"   ")}) {
+    for (const std::wstring& name :
+         {std::wstring(L".."), std::wstring(L"a/b"), std::wstring(L"   "), std::wstring(L"\u00A0\u3000")}) {
         calls().clear();
         SaveAs(dialog, name);
         EXPECT_EQ(gTopDialog, dialog) << "no question for a name the save refuses";

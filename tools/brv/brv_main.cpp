@@ -9,6 +9,7 @@
 #include "framework/string_base.h"
 #include "kit/console.h"
 #include "kit/fatal.h"
+#include "kit/text_codec.h"
 
 #include "kit/poison.h"
 
@@ -101,6 +102,10 @@ int main(int argc, char** argv) {
         PrintUsage(stdout);
         return kExitDone;
     }
+    // Every name brv takes becomes a path or a text of the game as given: bytes that are not UTF-8 would be
+    // decoded to U+FFFD, so that two such names would name one folder.
+    for (const std::string& arg : args)
+        if (!IsUtf8(arg)) return Usage(("an argument is not UTF-8 text: " + OneLineUtf8(DecodeUtf8(arg))).c_str());
     // Texts of errors and reports are the player's: the string base of the game folder, as the program loads it.
     gStringBase.Load("lang_LANGID.db", true);
     for (const sSubcommand& sub : kSubcommands)
