@@ -238,8 +238,8 @@ TEST_P(MapPicksInWindow, ADialogOverAPickOrEscapeCallsItOffAndNothingFollowsACli
 
 // The other ways into a new pick, over each pick: the unit panel's rail move and reconnaissance, the bar's
 // menu button and Tab. Each calls the pick off as Escape does (the dialog back with its selection, and the
-// box) and gives no order of its own; a sea selected for the fleets dialog leaves the unit panel without a
-// unit, so its orders are not offered under that dialog at all.
+// box) and gives no order of its own. Where the unit panel shows no unit under the pick (a sea selected for
+// the fleets dialog, the units manager's deploy), its orders are not offered at all.
 TEST_P(MapPicksInWindow, ThePanelsTheBarAndTabCallOffAPickAndActNothing) {
     PlayersTurnBegun();
     PreparePicks();
@@ -301,6 +301,7 @@ TEST_P(MapPicksInWindow, ThePanelsTheBarAndTabCallOffAPickAndActNothing) {
          }},
         {"tab", traveller, 0, [&] { Key("Tab"); }},
     };
+    int panelOrdersPressed = 0;
     for (const sPick& pick : picks_) {
         for (const sWay& way : ways) {
             SCOPED_TRACE(std::string(pick.name) + " then " + way.name);
@@ -311,23 +312,25 @@ TEST_P(MapPicksInWindow, ThePanelsTheBarAndTabCallOffAPickAndActNothing) {
             const std::wstring selected = pick.selection(dialog);
             const auto [column, row] = MarkedHex();
             ASSERT_GE(column, 0) << "the pick marks a hex";
-            const bool sea = std::string(pick.name) == "fleets";
-            EXPECT_EQ(panel->View().hasUnit, !sea) << "the panel shows the selection";
+            // The panel shows the selection under the pick: a sea's holds no unit.
+            if (std::string(pick.name) == "fleets") EXPECT_FALSE(panel->View().hasUnit);
+            const bool offered = panel->View().hasUnit;
 
             way.press();
-            if (way.icon && sea) {
+            if (way.icon && !offered) {
                 // Not offered: the press does nothing, the pick waits on; Escape calls it off.
                 EXPECT_FALSE(panel->FindControlById(way.icon)->IsEnabled());
                 EXPECT_TRUE(IsDialogPickMode(game_->controller.mode));
                 EXPECT_FALSE(dialog->GetVisible());
                 Key("Escape");
             }
+            panelOrdersPressed += way.icon && offered;
             EXPECT_EQ(game_->controller.mode, kModeNone);
             EXPECT_TRUE(dialog->GetVisible()) << "the dialog is back";
             EXPECT_EQ(gCurrentMenu, nullptr) << "no pause menu over the pick";
             auto* box = dynamic_cast<cDialogTekstowy*>(gTopDialog);
             ASSERT_NE(box, nullptr) << "a box says the pick was called off";
-            if (std::string(way.name) == "recon") {
+            if (way.icon == kUnitPanelRecon) {
                 Frames(5);
                 Capture(Shot(std::string("pick_called_off_") + pick.name + "_by_panel").c_str());
             }
@@ -343,6 +346,7 @@ TEST_P(MapPicksInWindow, ThePanelsTheBarAndTabCallOffAPickAndActNothing) {
             EXPECT_FALSE(IsDialogPickMode(game_->controller.mode));
         }
     }
+    EXPECT_GE(panelOrdersPressed, 2) << "the panel's orders were offered under a pick (the convoys')";
 }
 
 INSTANTIATE_TEST_SUITE_P(ShippedSizes, MapPicksInWindow, ::testing::Values(std::pair{1280, 720}, std::pair{1920, 1080}),
