@@ -116,7 +116,11 @@ void cGame::OnKeyboard(unsigned key, bool down, bool) {
             return;
         }
     switch (key) {
-        case kKeyTab: SelectNextUnitWithActionPoints(); break;
+        case kKeyTab:
+            // A unit selected with Tab would take the map from a pick a dialog waits for hidden: the pick is
+            // called off instead, its dialog back and said, as Escape does.
+            if (!host_->CallOffMapPick()) SelectNextUnitWithActionPoints();
+            break;
         case kKeyEscape:
             // Escape first calls off a pick a dialog waits for hidden on the map; the pause menu comes after.
             if (host_->CallOffMapPick()) break;
@@ -190,6 +194,9 @@ void cGame::OnPanelCommand(unsigned, int controlId, CDXUTControl*) {
         case 320: CycleStored(gMapMode, 2, "MapDisplay/Mode"); break;
         case 336: case 337: case 339: case 340: case 341: case 344: host_->ToggleDialog(controlId); break;
         case 342:
+            // The bar's menu button is Escape's: a pick a dialog waits for hidden is called off first, said and
+            // with its dialog back, before the pause menu could close that dialog unseen.
+            if (host_->CallOffMapPick()) break;
             EnterMenuState();
             host_->OpenPauseMenu();
             break;

@@ -43,7 +43,8 @@ public:
     virtual void SetLoadingProgress(int percent) = 0;
     // Creates the six map-screen panels anew (info, unit, attack, diplomacy, hex, minimap).
     virtual void CreateGamePanels() = 0;
-    // Draws the panels that exist, in the order minimap, hex, unit, attack, diplomacy, info.
+    // Draws the panels that exist: the minimap, the side panels from the bottom up (the one shown last on
+    // top), the information bar.
     virtual void RenderPanels(float elapsed) = 0;
     // The load is done: the screen after the loading screen becomes current (the scenario settings).
     // Called under the game lock.

@@ -176,8 +176,10 @@ void cPlayerController::SelectHex(int column, int row) {
     } else {
         hex.SetHighlight(map, kSelectedHexBit, -1);
         selectedUnit = hex.unit;
-        game->Host().RefreshUnitPanel();
     }
+    // The unit panel shows the selection: a sea zone's holds no unit, so no order of an earlier unit stays
+    // offered under a dialog the sea opens.
+    game->Host().RefreshUnitPanel();
     if (mode == kModeAirBombardment || !hex.IsWater() || hex.anchoredSeaNode == 0) return;
     if (!game->seaGraph.IsValidId(hex.anchoredSeaNode) || game->Host().AnyDialogOpen()) return;
     if (game->seaGraph.Node(hex.anchoredSeaNode).CountOwnShips() > 0) game->Host().OpenFleetsDialog(hex.anchoredSeaNode);

@@ -1,7 +1,7 @@
 // The framework's callbacks and the routing of frames, input and GUI events.
 #include "shell/frame_loop.h"
 
-#include <initializer_list>
+#include <array>
 #include <new>
 
 #include "kit/console.h"
@@ -244,8 +244,9 @@ int64_t MsgProc(uint32_t message, WPARAM wParam, LPARAM lParam, bool* noFurtherP
     // Read once: a screen retired meanwhile lives on until this callback has returned.
     cMenu* menu = CurrentMenu();
     const bool panelsExist = !menu && gGame && gGame->GetState() != kGameLoaded;
-    const std::initializer_list<cPanel*> panels = {gDiplomacyPanel, gHexPanel, gUnitPanel,
-                                                   gAttackPanel,    gMinimapPanel, gInfoPanel};
+    // The side panels from the top one down, as the player sees them over each other.
+    const std::array<cPanel*, 4> sides = SidePanelsBottomUp();
+    const std::array<cPanel*, 6> panels = {sides[3], sides[2], sides[1], sides[0], gMinimapPanel, gInfoPanel};
     cDialog* top = TopDialog();
     if (top && top->GetVisible()) {
         // A shown dialog is a wall: what it does not take, its empty space included, goes to nothing under it.
@@ -265,11 +266,18 @@ int64_t MsgProc(uint32_t message, WPARAM wParam, LPARAM lParam, bool* noFurtherP
     } else if (menu) {
         taken = menu->HandleMessage(nullptr, message, wParam, lParam);
     } else if (panelsExist) {
+        // A side panel covers those beneath it: the pointer on it, over a control or not, reaches none of them.
+        const bool mouse = message >= WM_MOUSEFIRST && message <= WM_MOUSELAST;
+        const int x = XFromLParam(lParam), y = YFromLParam(lParam);
+        bool covered = false;
         for (cPanel* panel : panels) {
-            if (panel && panel->HandleMessage(nullptr, message, wParam, lParam)) {
-                taken = true;
-                break;
+            if (!panel) continue;
+            if (covered) {
+                if (mouse) panel->LeaveMouseOver();
+                continue;
             }
+            taken = panel->HandleMessage(nullptr, message, wParam, lParam);
+            covered = taken || (mouse && panel->Covers(x, y));
         }
     }
     // The game tracks where a press began also when a control took it.

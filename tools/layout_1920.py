@@ -26,7 +26,7 @@ def parse_range(text):
 
 def read_rules(path):
     rules = {"scale": 1.0, "groups": [], "relative": [], "screen": [], "full": set(), "edges": set(), "set": {},
-             "keep": [], "stretch": []}
+             "keep": [], "stretch": [], "below": []}
     with open(path, encoding="utf-8") as f:
         for number, line in enumerate(f, 1):
             words = line.split("#", 1)[0].split()
@@ -49,6 +49,8 @@ def read_rules(path):
                 rules["stretch"].append(parse_range(words[1]))
             elif kind == "keep" and len(words) == 2:
                 rules["keep"].append(parse_range(words[1]))
+            elif kind == "below" and len(words) == 4:
+                rules["below"].append((int(words[1]), int(words[2]), int(words[3])))
             elif kind == "set" and len(words) == 6:
                 rules["set"][int(words[1])] = [int(w) for w in words[2:]]
             else:
@@ -128,6 +130,13 @@ def place(rows, rules):
             nx = anchored(fx, fw, sw, tw, horizontal, scale)
             ny = anchored(fy, fh, sh, th, vertical, scale)
             out[ident] = [nx + round((x - fx) * scale), ny + round((y - fy) * scale), round(w * scale), round(h * scale)]
+    # A group moved down, whole, to stand clear below another frame.
+    for frame, upper, gap in rules["below"]:
+        group = next(g for g in rules["groups"] if g[1] == frame)
+        dy = out[upper][1] + out[upper][3] + gap - out[frame][1]
+        for ident in rows:
+            if group[0][0] <= ident <= group[0][1] and ident not in rules["set"]:
+                out[ident][1] += dy
     return out, defaulted
 
 

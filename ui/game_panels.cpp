@@ -47,12 +47,15 @@ void CreateGamePanels() {
     gDiplomacyPanel = new cDiplomacyPanel();
     for (cPanel* panel : {gUnitPanel, gHexPanel, gAttackPanel, gDiplomacyPanel})
         if (panel) panel->SetHidden(true);
+    ResetSidePanelOrder();
     InfoPanel()->RefreshToggleHints();
 }
 
 void RenderGamePanels(float elapsed) {
-    for (cPanel* panel : {gMinimapPanel, gHexPanel, gUnitPanel, gAttackPanel, gDiplomacyPanel, gInfoPanel})
+    if (gMinimapPanel) gMinimapPanel->OnRender(elapsed);
+    for (cPanel* panel : SidePanelsBottomUp())
         if (panel) panel->OnRender(elapsed);
+    if (gInfoPanel) gInfoPanel->OnRender(elapsed);
 }
 
 void RefreshInfoPanel() {
@@ -83,6 +86,8 @@ void TogglePanel(int toggleId) {
     const bool show = panel->IsHidden();
     panel->SetHidden(!show);
     if (!show) return;
+    // Shown last, it covers the side panels it overlaps.
+    RaiseSidePanel(panel);
     // A panel shown again shows what is selected now.
     if (panel == gHexPanel) RefreshHexPanel();
     if (panel == gAttackPanel) UpdateAttackOdds();

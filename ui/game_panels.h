@@ -9,7 +9,7 @@
 void CreateGamePanels();
 // Retires every panel (freed once the outermost callback returns) and leaves the globals null.
 void DestroyGamePanels();
-// Draws the panels in the order minimap, hex, unit, attack, diplomacy, information bar.
+// Draws the minimap, the side panels from the bottom up (`SidePanelsBottomUp`) and the information bar.
 void RenderGamePanels(float elapsed);
 
 // Refreshes, safe from either thread: each takes the game lock, which the frame render holds while it draws.

@@ -1,6 +1,8 @@
 // The panel base.
 #include "ui/panel.h"
 
+#include <algorithm>
+
 #include "framework/game_session.h"
 #include "framework/preferences.h"
 #include "gui/dxut_control.h"
@@ -21,7 +23,25 @@ cPanel* gMinimapPanel = nullptr;
 
 namespace {
 constexpr int kSidePanelFrameStyle = 1;
+
+// The globals' slots, so that the order outlives the panels a load makes anew.
+constexpr std::array<cPanel**, 4> kDefaultSideOrder = {&gHexPanel, &gUnitPanel, &gAttackPanel, &gDiplomacyPanel};
+std::array<cPanel**, 4> sSideOrder = kDefaultSideOrder;
 }  // namespace
+
+std::array<cPanel*, 4> SidePanelsBottomUp() {
+    std::array<cPanel*, 4> panels{};
+    for (size_t i = 0; i < sSideOrder.size(); ++i) panels[i] = *sSideOrder[i];
+    return panels;
+}
+
+void RaiseSidePanel(const cPanel* panel) {
+    if (!panel) return;
+    auto at = std::find_if(sSideOrder.begin(), sSideOrder.end(), [&](cPanel** slot) { return *slot == panel; });
+    if (at != sSideOrder.end()) std::rotate(at, at + 1, sSideOrder.end());
+}
+
+void ResetSidePanelOrder() { sSideOrder = kDefaultSideOrder; }
 
 cPanel::cPanel(int layoutId) : cDialog(layoutId) {
     // The map screen's keys (Tab among them) are the game's: no panel steps its focus with them.
@@ -35,6 +55,16 @@ cPanel::cPanel(int layoutId, const sLayoutRect& rect) : cPanel(layoutId) {
         if (frame) frame->SetMovable(false);
     }
     SetCallback(OnSidePanelEvent);
+}
+
+bool cPanel::Covers(int x, int y) {
+    if (IsHidden() || !GetVisible()) return false;
+    CDXUTControl* frame = FindControl(GetLayoutId(), DXUT_CONTROL_FRAME);
+    // The controls stand in the dialog's own coordinates.
+    x -= GetX();
+    y -= GetY();
+    return frame && frame->IsVisible() && x >= frame->GetX() && x < frame->GetX() + frame->GetWidth() &&
+           y >= frame->GetY() && y < frame->GetY() + frame->GetHeight();
 }
 
 void cPanel::OnRender(float elapsed) {

@@ -1,6 +1,7 @@
 // The base of the map screen's panels and the six panel globals.
 #pragma once
 
+#include <array>
 #include <initializer_list>
 #include <string>
 #include <string_view>
@@ -21,6 +22,9 @@ public:
     void OnRender(float elapsed) override;
 
     bool IsHidden() const { return GetMinimized(); }
+    // Whether the screen point lies on the panel's frame while the panel is shown (false for a panel without
+    // a frame of its own).
+    bool Covers(int x, int y);
     // Hiding also lets go of the control under the mouse (the dialog's minimising does), and of its hint.
     void SetHidden(bool hidden);
 
@@ -50,6 +54,15 @@ extern cPanel* gHexPanel;
 extern cPanel* gAttackPanel;
 extern cPanel* gDiplomacyPanel;
 extern cPanel* gMinimapPanel;
+
+// The four side panels as they are drawn, the lowest first (null for one that does not exist): a panel the
+// player shows is put on top, so the one opened last is never covered, and the pointer reaches the top one
+// first. Main thread.
+std::array<cPanel*, 4> SidePanelsBottomUp();
+// Puts a side panel above the other three; nothing for any other panel.
+void RaiseSidePanel(const cPanel* panel);
+// The order of a new game's panels, from the bottom: hex, unit, attack, diplomacy.
+void ResetSidePanelOrder();
 
 // A side panel's control event goes to all four side panels, in the order unit, hex, attack, diplomacy;
 // each acts on its own ids only.

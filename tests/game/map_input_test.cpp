@@ -6,6 +6,7 @@
 #include <array>
 #include <atomic>
 #include <chrono>
+#include <functional>
 #include <optional>
 #include <thread>
 
@@ -440,6 +441,54 @@ TEST_F(MapInput, TabSelectsTheNextUnitAsAClickOnItDoes) {
     game->ClickHex(2, 1);
     EXPECT_EQ(game->GetState(), kGamePlayerUnitMoving);
     EXPECT_EQ(game->controller.unitMove.unit, next);
+}
+
+// While a dialog waits hidden for its pick, Escape, the bar's menu button and Tab call the pick off as a dialog
+// opened over it does: no pause menu closes the dialog unseen, and no unit is selected under it.
+TEST_F(MapInput, EscapeTheMenuButtonAndTabCallOffAPickADialogWaitsFor) {
+    Unit(1, 0, 0, 2);
+    Unit(1, 2, 2, 2);
+    const struct {
+        const char* what;
+        std::function<void()> press;
+        std::vector<std::wstring> withoutPick;  // the calls when no pick waits
+    } ways[] = {
+        {"Escape", [&] { game->OnKeyboard(kKeyEscape, true, false); }, {L"menu input", L"pause menu"}},
+        {"the menu button", [&] { game->OnPanelCommand(0x101, 342, nullptr); }, {L"menu input", L"pause menu"}},
+        {"Tab", [&] { game->OnKeyboard(kKeyTab, true, false); }, {L"hex panel", L"diplomacy panel", L"unit panel"}},
+    };
+    for (const auto& way : ways) {
+        SCOPED_TRACE(way.what);
+        game->ClearSelection();
+        game->controller.mode = kModeConvoyDeparture;
+        game.host->dialogOpen = game.host->dialogHidden = true;
+        HostCalls().clear();
+        way.press();
+        EXPECT_EQ(HostCalls(), std::vector<std::wstring>{L"call off pick"});
+        EXPECT_EQ(game->GetState(), kGamePlayerTurn);
+        EXPECT_EQ(game->controller.selectedUnit, nullptr);
+        // With no dialog waiting: the pause menu, or the unit selected.
+        game.host->dialogOpen = game.host->dialogHidden = false;
+        game->controller.mode = kModeNone;
+        HostCalls().clear();
+        way.press();
+        EXPECT_EQ(HostCalls(), way.withoutPick);
+        if (game->GetState() == kGamePaused) game->ResumePlay();
+    }
+}
+
+// The unit panel shows the selection: a sea zone selected holds no unit, and the panel is refilled for it too.
+TEST_F(MapInput, SelectingAHexRefreshesTheUnitPanelOnLandAndAtSea) {
+    sHex& water = game->map->GetHex(3, 3);
+    water.terrain = TERRAIN_WATER;
+    water.seaNode = 2;
+    Unit(1, 1, 1, 2);
+    for (const auto& [column, row] : {std::pair{1, 1}, std::pair{3, 3}}) {
+        HostCalls().clear();
+        game->controller.SelectHex(column, row);
+        EXPECT_EQ(std::count(HostCalls().begin(), HostCalls().end(), L"unit panel"), 1) << column << "," << row;
+    }
+    EXPECT_EQ(game->controller.selectedUnit, nullptr);
 }
 
 // While a convoy's ports are picked, the map's click is the pick's: a marked port is taken; any other hex,

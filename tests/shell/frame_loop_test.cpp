@@ -2,6 +2,7 @@
 // teardown of a game and its textures.
 #include <gtest/gtest.h>
 
+#include <map>
 #include <memory>
 #include <string>
 #include <thread>
@@ -309,17 +310,25 @@ TEST_F(FrameLoop, WithoutAScreenThePanelsTakeMessagesInTheirOrder) {
     EXPECT_FALSE(Click(110, 105)) << "a loaded game that has not started: no panel";
     EXPECT_TRUE(gCalls.empty());
     static_cast<cFakeGame*>(gGame)->state = kGamePlayerTurn;
+    // The side panels from the top down (the one shown last first: the hex panel raised over a new game's
+    // order), then the minimap and the bar. Each panel that took the click goes, and the next is asked.
+    ResetSidePanelOrder();
+    RaiseSidePanel(gHexPanel);
+    const std::map<std::string, cPanel**> slots = {{"diplomacy", &gDiplomacyPanel}, {"hex", &gHexPanel},
+                                                   {"unit", &gUnitPanel},           {"attack", &gAttackPanel},
+                                                   {"minimap", &gMinimapPanel},     {"info", &gInfoPanel}};
     std::vector<std::string> order;
-    for (cPanel** panel : {&gDiplomacyPanel, &gHexPanel, &gUnitPanel, &gAttackPanel, &gMinimapPanel, &gInfoPanel}) {
+    for (size_t k = 0; k < slots.size(); ++k) {
         gCalls.clear();
         EXPECT_TRUE(Click(110, 105));
         ASSERT_EQ(gCalls.size(), 1u);
         order.push_back(gCalls[0]);
+        cPanel** panel = slots.at(gCalls[0].substr(0, gCalls[0].find(' ')));
         delete *panel;
         *panel = nullptr;
     }
-    EXPECT_EQ(order, (std::vector<std::string>{"diplomacy click 601", "hex click 401", "unit click 351",
-                                               "attack click 451", "minimap click 315", "info click 336"}));
+    EXPECT_EQ(order, (std::vector<std::string>{"hex click 401", "diplomacy click 601", "attack click 451",
+                                               "unit click 351", "minimap click 315", "info click 336"}));
     EXPECT_FALSE(Click(110, 105));
 }
 

@@ -37,11 +37,14 @@
 #include "ui/combat_result_dialog.h"
 #include "ui/confirm_dialogs.h"
 #include "ui/dialog_stack.h"
+#include "ui/diplomacy_panel.h"
 #include "ui/game_start.h"
 #include "ui/hex_panel.h"
 #include "ui/info_panel.h"
 #include "ui/minimap_panel.h"
 #include "ui/new_turn_notice.h"
+#include "ui/panel.h"
+#include "ui/unit_panel.h"
 #include "units/unit.h"
 
 namespace {
@@ -285,6 +288,87 @@ TEST_P(AttackPanelSizesInWindow, TheDefendersWholeNameShows) {
     EXPECT_GT(memo->FontHeight(), 0);
     EXPECT_EQ(memo->LineCount(), 0);
     EXPECT_TRUE(HasText(GuiLayout::Get(cAttackPanel::kDefender)));
+}
+
+// The side panel the player shows last is on top of those it overlaps, at both shipped sizes, whether shown by
+// its key or its icon on the bar: its rectangle looks as when it is shown alone, and it is the one the pointer
+// reaches first.
+TEST_P(AttackPanelSizesInWindow, TheSidePanelShownLastIsOnTop) {
+    ASSERT_TRUE(FramesUntil([&] { return PlayersTurn(); }, std::chrono::seconds(240))) << "the player's turn came";
+    Frames(30);
+    CloseNotice();
+    HoldClock();
+    struct sSide {
+        int toggle;
+        int frame;
+        cPanel* panel;
+        const char* key;  // null: shown by its icon only
+    };
+    const sSide unit{cInfoPanel::kUnitPanelToggle, kUnitPanelFrame, gUnitPanel, nullptr};
+    const sSide hex{cInfoPanel::kHexPanelToggle, cHexPanel::kFrame, gHexPanel, "H"};
+    const sSide attack{cInfoPanel::kAttackPanelToggle, cAttackPanel::kFrame, gAttackPanel, "A"};
+    const sSide diplomacy{cInfoPanel::kDiplomacyPanelToggle, kDiplomacyPanelFrame, gDiplomacyPanel, "D"};
+    auto toggle = [&](const sSide& side, bool byKey) {
+        if (byKey) {
+            Key(side.key);
+        } else {
+            const sLayoutRect r = GuiLayout::Get(side.toggle);
+            DemoInWindow::Click(r.x + r.width / 2, r.y + r.height / 2);
+        }
+        // The pointer rests mid-map, away from the panels and their hints.
+        PushSdlMouseMotion(width_ / 2, height_ / 2);
+        AdvanceClock(2.0);
+        Frames(3);
+    };
+    // The panel's rectangle as drawn now.
+    auto pixelsOf = [&](const sSide& side, const std::string& shot) {
+        Capture(shot.c_str());
+        const sLayoutRect r = GuiLayout::Get(side.frame);
+        std::vector<uint32_t> inside;
+        for (int y = r.y; y < r.y + r.height; ++y)
+            for (int x = r.x; x < r.x + r.width; ++x) inside.push_back(At(x, y));
+        return inside;
+    };
+    struct sCase {
+        const char* name;
+        sSide below, above;
+        bool byKey;
+    };
+    const sCase cases[] = {
+        {"attack_key_over_diplomacy", diplomacy, attack, true},
+        {"attack_icon_over_diplomacy", diplomacy, attack, false},
+        {"diplomacy_over_attack", attack, diplomacy, true},
+        {"hex_over_unit", unit, hex, true},
+        {"unit_over_hex", hex, unit, false},
+    };
+    for (const sCase& c : cases) {
+        SCOPED_TRACE(c.name);
+        for (const cPanel* panel : {gUnitPanel, gHexPanel, gAttackPanel, gDiplomacyPanel}) ASSERT_TRUE(panel->IsHidden());
+        toggle(c.above, false);
+        const std::vector<uint32_t> alone = pixelsOf(c.above, std::string("panel_alone_") + std::to_string(width_) + ".png");
+        toggle(c.above, false);
+        toggle(c.below, false);
+        toggle(c.above, c.byKey && c.above.key);
+        ASSERT_FALSE(c.below.panel->IsHidden());
+        ASSERT_FALSE(c.above.panel->IsHidden());
+        EXPECT_EQ(SidePanelsBottomUp().back(), c.above.panel);
+        const std::vector<uint32_t> stacked = pixelsOf(c.above, std::string("panels_") + c.name + "_" + std::to_string(width_) + ".png");
+        // Its own face lets a little of what lies beneath through; nothing of the other panel's letters shows.
+        size_t differing = 0;
+        for (size_t i = 0; i < alone.size(); ++i) differing += ColourDistance(alone[i], stacked[i]) > 80;
+        EXPECT_LT(differing, alone.size() / 500) << differing << " of " << alone.size() << " pixels differ";
+        // The pointer over the middle of its rectangle is the top panel's.
+        const sLayoutRect r = GuiLayout::Get(c.above.frame);
+        PushSdlMouseMotion(r.x + r.width / 2, r.y + r.height / 2);
+        Frames(2);
+        for (const cPanel* panel : {gUnitPanel, gHexPanel, gAttackPanel, gDiplomacyPanel}) {
+            if (panel != c.above.panel) {
+                EXPECT_EQ(panel->GetMouseOverControl(), nullptr);
+            }
+        }
+        toggle(c.above, false);
+        toggle(c.below, false);
+    }
 }
 
 INSTANTIATE_TEST_SUITE_P(ShippedSizes, AttackPanelSizesInWindow,
