@@ -161,9 +161,13 @@ TEST_F(CombatResult, IconsInTheirRow) {
 }
 
 TEST_F(CombatResult, SideBlocksAreFormattedAndBounded) {
-    cDialogWynikuWalki dialog(Record(), -1.0f);
-    EXPECT_EQ(TextOf(dialog, 907), L"We attacked\nLosses: 1.25\nArmour 10%");
-    EXPECT_EQ(TextOf(dialog, 914), L"They held\nLosses: 3.50\nTerrain 20%");
+    // A summary says the side's losses itself: the general line is not said twice. A side without one
+    // gets the general line.
+    sCombatResult record = Record();
+    record.defenderText.clear();
+    cDialogWynikuWalki dialog(record, -1.0f);
+    EXPECT_EQ(TextOf(dialog, 907), L"We attacked\nArmour 10%");
+    EXPECT_EQ(TextOf(dialog, 914), L"Losses: 3.50\nTerrain 20%");
     const std::wstring block = cDialogWynikuWalki::SideBlock(std::wstring(20000, L'a'), 1.0f, L"");
     EXPECT_EQ(block.size(), cDialogWynikuWalki::kBlockBytes / 2 - 1);
 }
@@ -178,7 +182,7 @@ TEST_F(CombatResult, ALanguageTextWithOtherConversionsIsShownAsItStands) {
     std::wstring shown;
     {
         CapturedLog log;
-        shown = cDialogWynikuWalki::SideBlock(L"text", 2.0f, L"details");
+        shown = cDialogWynikuWalki::SideBlock(L"", 2.0f, L"details");
         EXPECT_TRUE(log.Contains(L"WARNING")) << "one line tells of the mismatch";
     }
     // The shipped texts again.
