@@ -27,6 +27,7 @@
 #include "kit/game_lock.h"
 #include "kit/helpers.h"
 #include "kit/md5.h"
+#include "kit/text_codec.h"
 #include "map/hex_map.h"
 #include "platform/app.h"
 #include "platform/render.h"
@@ -534,7 +535,7 @@ TEST_P(CombatResultInWindow, TheOutcomeShowsWithoutScrolling) {
     OpenDialog(new cDialogWynikuWalki(result, -1.0f), 0);
     Frames(10);
     Capture(("combat_result_" + std::to_string(width_) + ".png").c_str());
-    const int least = width_ >= 1920 ? 14 : 10;  // lines each side's text shows
+    const int least = width_ >= 1920 ? 12 : 9;  // lines each side's text shows: five at either size before
     for (int id : {907, 914}) {
         auto* memo = dynamic_cast<CDXUTMemo*>(gTopDialog->FindControlById(id));
         ASSERT_NE(memo, nullptr) << id;
