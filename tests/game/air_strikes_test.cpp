@@ -296,7 +296,7 @@ struct sParkedWingGame : sStrikeGame {
         LoadEnglishTexts();
         for (int id : {1, 2}) {
             game->countries.ById(id)->techLevel[kTechAircraft] = 1;
-            ConstantsOf(id).SetInt(1151, 1);
+            ConstantsOf(id).SetFloat(1151, 1.0f);
             ConstantsOf(id).SetInt(376, 10);
             ConstantsOf(id).SetInt(378, 10);
         }

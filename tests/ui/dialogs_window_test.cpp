@@ -38,6 +38,7 @@
 #include "test_support.h"
 #include "ui/combat_result_dialog.h"
 #include "gui/dxut_memo.h"
+#include "game/air_strikes.h"
 #include "units/assault_plan.h"
 #include "units/combat_result.h"
 #include "ui/confirm_dialogs.h"
@@ -544,6 +545,46 @@ TEST_P(CombatResultInWindow, TheOutcomeShowsWithoutScrolling) {
     }
     ClickControl(cDialogWynikuWalki::kCloseId);
     EXPECT_EQ(FindOpenDialog(cDialogWynikuWalki::kLayoutId), nullptr);
+
+    // A tactical bomber over an enemy air unit's field: the result names the wing, the city and the bombers,
+    // each with its fate, and the strike is in both sides' reports.
+    cJednostkaLotnicza* bomber = nullptr;
+    cJednostkaLotnicza* wing = nullptr;
+    for (cJednostkaLotnicza* unit : game_->units.airUnits) {
+        if (!unit->IsOnMap()) continue;
+        if (!bomber && unit->owner == player && unit->GetType() == kTacticalBomber) bomber = unit;
+        if (!wing && game_->IsAtWar(player, unit->owner)) wing = unit;
+    }
+    ASSERT_NE(bomber, nullptr);
+    ASSERT_NE(wing, nullptr);
+    const std::wstring wingName = wing->GetName();
+    const int wingOwner = wing->owner;
+    const size_t reportsBefore = game_->reportLog.Reports().size();
+    sCombatResult strike;
+    {
+        GameLockGuard lock(__FILE__, __LINE__);
+        cHighDice dice;
+        BombardHex(*game_, game_->map->GetHex(wing->column, wing->row), strike, *bomber, dice);
+    }
+    EXPECT_NE(strike.defenderDetails.find(wingName), std::wstring::npos) << EncodeUtf8(strike.defenderDetails);
+    EXPECT_NE(strike.attackerDetails.find(bomber->GetName()), std::wstring::npos) << EncodeUtf8(strike.attackerDetails);
+    for (int country : {player, wingOwner}) {
+        bool told = false;
+        for (size_t i = reportsBefore; i < game_->reportLog.Reports().size(); ++i) {
+            const sReport& report = game_->reportLog.Reports()[i];
+            told = told || (report.countryId == country && report.text.find(wingName) != std::wstring::npos);
+        }
+        EXPECT_TRUE(told) << "country " << country;
+    }
+    OpenDialog(new cDialogWynikuWalki(strike, -1.0f), 0);
+    Frames(10);
+    Capture(("air_strike_result_" + std::to_string(width_) + ".png").c_str());
+    for (int id : {907, 914}) {
+        auto* memo = dynamic_cast<CDXUTMemo*>(gTopDialog->FindControlById(id));
+        ASSERT_NE(memo, nullptr) << id;
+        EXPECT_LE(memo->LineCount(), memo->ScrollBar().GetPageSize()) << id << ": " << EncodeUtf8(memo->GetText());
+    }
+    ClickControl(cDialogWynikuWalki::kCloseId);
 }
 
 INSTANTIATE_TEST_SUITE_P(ShippedSizes, CombatResultInWindow,
