@@ -3,6 +3,7 @@
 #include "game/air_strikes.h"
 
 #include <algorithm>
+#include <initializer_list>
 #include <set>
 #include <vector>
 
@@ -74,6 +75,19 @@ int AirModifier(float ratio) {
     return 0;
 }
 
+// Why the bomber's strike would find nothing to hit on the hex.
+std::wstring NoBombardmentTarget(cGame& game, const cJednostkaLotnicza& bomber, const sHex& hex) {
+    const bool inReach = HexDistance(bomber.column, bomber.row, hex.column, hex.row) <= bomber.AirRange();
+    if (inReach && !hex.IsWater()) {
+        const cUnit* unit = hex.unit;
+        if (unit && unit->GetCategory() == kCategoryAir && AtWar(game, bomber.owner, unit->owner))
+            return FormatKey("strike_refusal_air_unit_on_ground", unit->GetName());
+        if (hex.city && AtWar(game, bomber.owner, hex.controller))
+            return FormatKey("strike_refusal_city_tactical_bomber", hex.city->GetName());
+    }
+    return KeyText("strike_refusal_no_target");
+}
+
 }  // namespace
 
 // --- The checks ---
@@ -87,7 +101,7 @@ std::wstring StrikeRefusal(cGame& game, cUnit& attacker, const sHex& hex, int co
         if (air->GetType() != kTacticalBomber && air->GetType() != kStrategicBomber)
             return KeyText("unitpanel_bombardment_icon_hint_not_bomber_unit");
         if (air->GetActionPoints() <= 0) return KeyText("unitpanel_bombardment_icon_hint_not_enough_ap_or_frozen");
-        if (!air->IsBombardmentTarget(hex, playerSight)) return L"the hex holds no target in reach";
+        if (!air->IsBombardmentTarget(hex, playerSight)) return NoBombardmentTarget(game, *air, hex);
         return {};
     }
     auto* carrier = dynamic_cast<cJednostkaMorska*>(&attacker);
@@ -130,11 +144,39 @@ std::wstring ShoreBombardRefusal(cGame& game, cFleet& fleet, const sHex& hex, in
 
 // --- The attack on a hex ---
 
+namespace {
+
+// The strike's story for a side that no part of it wrote a report for (an interception that turned it back,
+// a target it could not hurt), or for every side when something on the hex was spared that no other report
+// names: what was on the hex and what became of both sides.
+void ReportForSidesLeftOut(cGame& game, const sHex& hex, const sCombatResult& result, const std::wstring& attackerName,
+                           const std::wstring& attackerCountry, std::initializer_list<int> sides, size_t reportsBefore,
+                           bool everySide = false) {
+    std::vector<int> told;
+    const std::vector<sReport>& reports = game.reportLog.Reports();
+    for (size_t i = reportsBefore; i < reports.size() && !everySide; ++i) told.push_back(reports[i].countryId);
+    const std::wstring text = FormatKey("report_air_strike_opening", attackerName, attackerCountry, hex.column, hex.row) +
+                              result.defenderDetails + result.attackerDetails;
+    for (int id : sides) {
+        if (!game.countries.ById(id) || std::find(told.begin(), told.end(), id) != told.end()) continue;
+        told.push_back(id);
+        game.AddReport({kReportBombardment, 0, 0, 0, 0, id, 1, text});
+    }
+}
+
+}  // namespace
+
 void BombardHex(cGame& game, sHex& hex, sCombatResult& result, cUnit& attacker, cCombatDraws& draws) {
     auto* air = dynamic_cast<cJednostkaLotnicza*>(&attacker);
     auto* carrier = dynamic_cast<cJednostkaMorska*>(&attacker);
     if (!air && !carrier) return;
     const bool land = !hex.IsWater();
+    // Read before the strike: the attacker may not live through it.
+    const std::wstring attackerName = attacker.GetName();
+    const std::wstring attackerCountry = NameOf(attacker.GetOwnerCountry());
+    const std::wstring attackerType = TypeName(attacker);
+    const int attackerOwner = attacker.owner;
+    const size_t reportsBefore = game.reportLog.Reports().size();
 
     // The flight is paid for when it takes off: an interceptor that turns it back does not refund it.
     if (air) {
@@ -157,6 +199,14 @@ void BombardHex(cGame& game, sHex& hex, sCombatResult& result, cUnit& attacker, 
     if (interceptor) {
         const bool stopped = air ? air->Intercept(*interceptor, result, draws) : carrier->Intercept(interceptor, &result);
         if (stopped) {
+            // Nothing on the hex was reached: say so, naming what the bombs were meant for.
+            const std::wstring spared =
+                land && hex.unit ? FormatKey("report_bombardment_turned_back_unit", hex.unit->GetName(),
+                                             NameOf(hex.unit->GetOwnerCountry()), hex.column, hex.row)
+                                 : FormatKey("report_bombardment_turned_back", hex.column, hex.row);
+            result.defenderDetails += spared + L"\n";
+            ReportForSidesLeftOut(game, hex, result, attackerName, attackerCountry,
+                                  {attackerOwner, defender, result.defenderCountry}, reportsBefore);
             if (result.attackerKilled) {
                 Log(L"Przechwycenie przy bombowaniu heksa udane, ataker zabijany");
                 KillAttacker(attacker);
@@ -170,6 +220,15 @@ void BombardHex(cGame& game, sHex& hex, sCombatResult& result, cUnit& attacker, 
         PlaySoundEffect(attacker.GetType() == kStrategicBomber || carrier ? SFX_STRATEGIC_BOMBARDMENT : SFX_AIR_STRIKE);
     result.attackerCountry = attacker.owner;
     result.defenderCountry = defender;
+    bool spared = false;  // an air unit on the hex the bombs cannot reach
+    // The bomber's side names it and its fate even when nothing on the hex fought back.
+    auto closeStory = [&] {
+        if (result.attackerDetails.empty() && !result.attackerKilled)
+            result.attackerDetails += FormatKey("report_bombardment_attacker_unhurt", attackerType, attackerName,
+                                                air ? air->GetStrength() : carrier->hitPoints) + L"\n";
+        ReportForSidesLeftOut(game, hex, result, attackerName, attackerCountry, {attackerOwner, defender}, reportsBefore,
+                              spared);
+    };
 
     if (!land) {
         result.defenderDetails += KeyText("report_bombardment_sea_zone_affected") + L"\n";
@@ -177,19 +236,27 @@ void BombardHex(cGame& game, sHex& hex, sCombatResult& result, cUnit& attacker, 
             BombardPortOrSeaZone(game, game.seaGraph.Node(hex.seaNode), result, attacker, hex, draws);
             if (result.attackerKilled) {
                 Log(L"Attacker zabity podczas nalotu na hex (sea zone na heksie)");
+                closeStory();
                 KillAttacker(attacker);
+                return;
             }
         }
+        closeStory();
         return;
     }
 
     if (cUnit* unit = hex.unit) {
         unit->spottedLevel = std::max(unit->spottedLevel, 3);
         if (cCountry* own = attacker.GetOwnerCountry()) own->discoveredUnits.push_back(unit);
-        result.defenderDetails += KeyText("report_bombardment_affected_unit") + L"\n";
+        // Bombs do not reach an air unit: only a carrier's fighters fight it, in the air.
+        spared = unit->GetCategory() == kCategoryAir && !carrier;
+        result.defenderDetails += spared ? FormatKey("report_bombardment_air_unit_not_hit", TypeName(*unit),
+                                                     unit->GetName(), NameOf(unit->GetOwnerCountry())) + L"\n\n"
+                                         : KeyText("report_bombardment_affected_unit") + L"\n";
         unit->Attack(&result, &attacker, &hex);  // may delete the unit
         if (result.attackerKilled) {
             Log(L"Attacker zabity podczas nalotu na hex (jednostke na heksie)");
+            closeStory();
             KillAttacker(attacker);
             return;
         }
@@ -202,12 +269,15 @@ void BombardHex(cGame& game, sHex& hex, sCombatResult& result, cUnit& attacker, 
             StrategicBombardment(game, *hex.city, result, attacker, hex, draws);
             if (result.attackerKilled) {
                 Log(L"Attacker zabity podczas nalotu na hex (miasto na heksie)");
+                closeStory();
                 KillAttacker(attacker);
                 return;
             }
         } else {
             result.defenderDetails += KeyText("report_bombardment_no_city") + L"\n\n";
         }
+    } else if (hex.city) {
+        result.defenderDetails += FormatKey("report_bombardment_city_not_hit_tactical", hex.city->GetName()) + L"\n\n";
     }
     if (hex.city && hex.city->IsPort() && game.seaGraph.IsValidId(hex.anchoredSeaNode)) {
         result.defenderDetails += KeyText("report_bombardment_port_affected") + L"\n";
@@ -216,12 +286,15 @@ void BombardHex(cGame& game, sHex& hex, sCombatResult& result, cUnit& attacker, 
             BombardPortOrSeaZone(game, node, result, attacker, hex, draws);
             if (result.attackerKilled) {
                 Log(L"Attacker zabity podczas nalotu na hex (port na heksie)");
+                closeStory();
                 KillAttacker(attacker);
+                return;
             }
         }
     } else {
         result.defenderDetails += KeyText("report_bombardment_no_port") + L"\n\n";
     }
+    closeStory();
 }
 
 // --- Cities ---
@@ -278,6 +351,9 @@ void StrategicBombardment(cGame& game, cCity& city, sCombatResult& result, cUnit
         carrier->ChangeValueClamped(static_cast<float>(-loss));
         killed = carrier->hitPoints <= 0;
     }
+    // The city's guns cost the attacker what it truly lost: counted as the defender's blow.
+    const int lost = strength - std::max(air ? air->GetStrength() : carrier->hitPoints, 0);
+    if (defender && own && lost > 0) game.relations.AddLosses(defenderId, attacker.owner, static_cast<float>(lost));
     if (killed) {
         result.attackerDetails += KeyText("report_unit_killed") + L"\n";
         result.attackerKilled = true;

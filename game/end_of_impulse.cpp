@@ -212,7 +212,7 @@ bool RefreshShips(cGame& game, bool) {
 bool RefreshFleets(cGame& game, bool) {
     Log(L"Refreshuje wspolczynniki dla flot");
     GameLockGuard lock(__FILE__, __LINE__);
-    for (cFleet* fleet : game.fleets) fleet->moved = false;
+    for (cFleet* fleet : game.fleets) fleet->moved = fleet->formedByLoading = false;
     return true;
 }
 

@@ -229,6 +229,11 @@ void cGame::ShowConvoyResults() {
         if (!TakesPart(countries, *country)) continue;
         const std::vector<sConvoyResult>* results = convoyTable->ResultsOf(country->id);
         if (!results || results->empty()) continue;
+        // A neutral at peace sends no convoy (its units have peace-time supply): nothing to tell each impulse.
+        const bool noneSent = std::all_of(results->begin(), results->end(), [](const sConvoyResult& result) {
+            return result.statusKey == "convoy_not_executed";
+        });
+        if (noneSent && country->alliance == kAllianceNeutral && !country->IsAtAnyWar(relations)) continue;
         // In a game by e-mail the player sees the results of the countries of the same player; no viewing
         // country yet means nobody's.
         const bool shown = info.pbem ? (viewing && country->pbemPlayer == viewing->pbemPlayer)

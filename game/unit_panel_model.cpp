@@ -763,6 +763,7 @@ void cUnitPanelOrders::Embark(cJednostka& unit, bool landingShip) {
         fleet->node = node;
         fleet->SetName(Format(KeyText("fleet_#%i"), fleet->id));
         fleet->moved = true;
+        fleet->formedByLoading = true;
         game_.fleets.push_back(fleet);
     }
     fleet->ships.push_back(ship);

@@ -59,7 +59,9 @@ const char* cDialogWynikuWalki::TitleKey(int kind) {
 }
 
 std::wstring cDialogWynikuWalki::SideBlock(const std::wstring& text, float losses, const std::wstring& details) {
-    std::wstring block = Format(gStringBase.LookupText("combat_result_main"), text, losses, details);
+    // Every fight's summary already says what the side lost: the figure is not said twice.
+    std::wstring block =
+        text.empty() ? Format(gStringBase.LookupText("combat_result_main"), text, losses, details) : text + details;
     // The block's buffer holds kBlockBytes of two-byte characters, its terminator included.
     const size_t limit = kBlockBytes / 2 - 1;
     if (block.size() > limit) block.resize(limit);

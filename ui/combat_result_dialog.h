@@ -35,7 +35,8 @@ public:
 
     // The title's key for a combat kind.
     static const char* TitleKey(int kind);
-    // A side's block: "combat_result_main" with (text, losses, details), cut to kBlockBytes.
+    // A side's block: its summary, which names its losses, then its details; a side without a summary gets
+    // "combat_result_main" with (text, losses, details) in its place. Cut to kBlockBytes.
     static std::wstring SideBlock(const std::wstring& text, float losses, const std::wstring& details);
 
 private:

@@ -232,8 +232,11 @@ void cDialogFlot::SelectFleets() {
             active->SetHint(Text(active->GetChecked() ? "fleets_active_hint" : "fleets_passive_hint"));
         }
         Log(L"MOVE");
-        if (std::any_of(fleets_.begin(), fleets_.end(), [](const cFleet* f) { return f->moved; }))
+        // A fleet formed by troops going aboard this turn counts as moved: the hint says so.
+        if (std::any_of(fleets_.begin(), fleets_.end(), [](const cFleet* f) { return f->moved && !f->formedByLoading; }))
             SetCommand(kMoveFleet, false, "fleets_move_fleet_hint_already_moved");
+        else if (std::any_of(fleets_.begin(), fleets_.end(), [](const cFleet* f) { return f->moved; }))
+            SetCommand(kMoveFleet, false, "fleets_move_fleet_hint_formed_by_loading");
         else if (CommonDestinations().empty())
             SetCommand(kMoveFleet, false, "fleets_move_fleet_hint_no_destination_available");
         else

@@ -168,10 +168,24 @@ void cDialogStatystyk::FillLogPage(bool reset) {
 
 void cDialogStatystyk::OnGuiEvent(unsigned, int controlId, CDXUTControl*) {
     switch (controlId) {
-        case kMainTabs:
+        case kMainTabs: {
             if (auto* tabs = Find<CDXUTTabFrame>(*this, kMainTabs)) FillReportTypeList(tabs->GetSelectedTab());
+            // The page shown is always one of the tab's kinds: the one already chosen when the tab lists it,
+            // else the tab's first, selected as the player would see it.
+            CDXUTListBox* kinds = Find<CDXUTListBox>(*this, kKinds);
+            if (kinds && kinds->GetSize() > 0) {
+                int row = 0;
+                for (int i = 0; i < kinds->GetSize(); ++i)
+                    if (kinds->GetItem(i)->data == reportKind_) row = i;
+                kinds->SelectItem(row, false);
+                if (kinds->GetItem(row)->data != reportKind_) {
+                    reportKind_ = static_cast<int>(kinds->GetItem(row)->data);
+                    FillReportCountryList();
+                }
+            }
             FillReportPage(true);
             return;
+        }
         case kKinds: {
             CDXUTListBox* kinds = Find<CDXUTListBox>(*this, kKinds);
             if (!kinds || kinds->GetNextSelectedIndex(-1) < 0) return;

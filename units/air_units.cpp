@@ -275,7 +275,12 @@ bool cJednostkaLotnicza::IsBombardmentTarget(const sHex& hex, bool playerSight) 
         if (unit && unit->GetCategory() == kCategoryLand && AtWar(world, owner, unit->owner) &&
             (!playerSight || (unit->spottedLevel >= 3 && unit->spottedLevel <= 6)))
             return true;
-        return hex.city && AtWar(world, owner, hex.controller);
+        if (!hex.city || !AtWar(world, owner, hex.controller)) return false;
+        if (GetType() == kStrategicBomber) return true;
+        // A tactical bomber does not bomb the city itself, nor an air unit on the ground: only a port there.
+        const cSeaGraph* ports = world.NavalGraph();
+        return hex.city->IsPort() && ports && ports->IsValidId(hex.anchoredSeaNode) &&
+               ports->Node(hex.anchoredSeaNode).IsPort();
     }
     const cSeaGraph* graph = world.NavalGraph();
     if (!graph || !graph->IsValidId(hex.seaNode)) return false;

@@ -287,6 +287,7 @@ cFleet* cFleet::SplitOffMarkedShips() {
     split->owner = owner;
     split->node = node;
     split->moved = moved;
+    split->formedByLoading = formedByLoading;
     split->aiOrder = aiOrder;
     split->aiDestinationNode = aiDestinationNode;
     split->aiInvasionColumn = aiInvasionColumn;

@@ -100,6 +100,7 @@ public:
     int formation = 0;                // 0 regular, 1 raiders
     std::vector<cJednostkaMorska*> ships;
     bool moved = false;               // moved in this impulse
+    bool formedByLoading = false;     // made this impulse by troops going aboard: why it has "moved"
     int aiOrder = FLEET_AI_FREE;      // the computer's mission (eFleetAiOrder)
     int aiDestinationNode = -1;
     int aiInvasionColumn = -1;

@@ -30,7 +30,7 @@ double TypeValue(const cJednostkaMorska& ship, int base) {
 }  // namespace
 
 const char* FleetMoveRefusal(cFleet& fleet, int target) {
-    if (fleet.moved) return "fleets_move_fleet_hint_already_moved";
+    if (fleet.moved) return fleet.formedByLoading ? "fleets_move_fleet_hint_formed_by_loading" : "fleets_move_fleet_hint_already_moved";
     if (target != fleet.node && !fleet.IsNodeReachable(target)) return "fleets_move_fleet_hint_no_destination_available";
     return nullptr;
 }

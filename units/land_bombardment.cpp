@@ -138,7 +138,6 @@ void cJednostkaLadowa::Attack(sCombatResult* resultPointer, cUnit* attackerPoint
     const int defenderDie = draws.Range(1, 6);
     double b = global.Number(kSlotDefenderLoss + std::clamp(defenderDie, 1, 6)) * e / 100.0;
     if (air && air->RollCommanderDoubleDamage(draws)) b *= 2.0;
-    world.LossesMatrix().AddLosses(attacker.owner, owner, static_cast<float>(b));
     Log(L"Obronca: D6=%i Straty=%.2f", defenderDie, b);
 
     const int penalty = (100 - strength_) / 20;
@@ -162,7 +161,7 @@ void cJednostkaLadowa::Attack(sCombatResult* resultPointer, cUnit* attackerPoint
     }
     result.attackerLosses += static_cast<float>(h);
     result.attackerText += FormatKey("report_looses_bombardment", static_cast<double>(h)) + L"\n";
-    world.LossesMatrix().AddLosses(owner, attacker.owner, static_cast<float>(h));
+    world.LossesMatrix().AddLosses(owner, attacker.owner, static_cast<float>(before - std::max(after, 0)));
     result.attackerDetails += FormatKey("report_bombardment_land_unit_attacker", TypeName(attacker), attacker.GetName(), before,
                                    std::max(after, 0)) +
                               L"\n" +
@@ -171,10 +170,14 @@ void cJednostkaLadowa::Attack(sCombatResult* resultPointer, cUnit* attackerPoint
 
     const double maximum = MaxStrength();
     const int percent = maximum > 0 ? TruncToInt(b * 100.0 / maximum) : 0;
+    const double strengthBefore = CurrentStrength();
     AddStrengthPercent(-percent);
     gLast = {f, b, percent, h};
+    // What the unit truly lost (its strength moves in whole per cents), the figure shown and counted.
+    const double lost = strengthBefore - CurrentStrength();
+    world.LossesMatrix().AddLosses(attacker.owner, owner, static_cast<float>(lost));
     result.defenderDetails += FormatKey("report_bombardment_land_unit", TypeName(*this), GetName(), OwnerName(*this),
-                                   static_cast<double>(CurrentStrength()), b) +
+                                   static_cast<double>(CurrentStrength()), lost) +
                               L"\n" +
                               FormatKey("report_bombardment_land_unit_parameters", f.terrain, f.city, f.fort, f.weather,
                                    f.entrenchment);
@@ -190,10 +193,12 @@ void cJednostkaLadowa::Attack(sCombatResult* resultPointer, cUnit* attackerPoint
     }
     result.defenderDetails += L"\n\n";
     // Strength points, the figure the summary names.
-    result.defenderLosses += static_cast<float>(b);
-    result.defenderText += FormatKey("report_looses_bombardment", b) + L"\n";
-    world.AddReport({kReportBombardment, 0, 0, 0, 0, attacker.owner, 1, opening + result.attackerDetails});
-    world.AddReport({kReportBombardment, 0, 0, 0, 0, defenderOwner, 1, opening + result.defenderDetails});
+    result.defenderLosses += static_cast<float>(lost);
+    result.defenderText += FormatKey("report_looses_bombardment", lost) + L"\n";
+    // Each side reads both: what the unit lost and what the bombers lost.
+    const std::wstring story = opening + result.defenderDetails + result.attackerDetails;
+    world.AddReport({kReportBombardment, 0, 0, 0, 0, attacker.owner, 1, story});
+    world.AddReport({kReportBombardment, 0, 0, 0, 0, defenderOwner, 1, story});
     Log(L"Bombowanie skonczone");
     if (killed) Kill();  // deletes this unit: nothing of it is read after
 }

@@ -185,7 +185,10 @@ bool cAssaultPlan::Resolve(sCombatResult& result, cCombatDraws& draws) {
         if (!attacker) continue;
         attackersCurrent += attacker->CurrentStrength();
         if (!attackerList.empty()) attackerList += L", ";
-        attackerList += Format(L"%s [%.2f]", attacker->GetName(), attacker->CurrentStrength());
+        // Named as the unit panel names them; the effective strengths add up to the attack panel's Strength.
+        attackerList += FormatKey("combatresult_unit_strengths", attacker->GetName(),
+                                  static_cast<double>(attacker->CurrentStrength()),
+                                  static_cast<double>(attacker->EffectiveStrength()));
     }
     const double armour = ArmourFactor();
     const double directions = DirectionsFactor();
@@ -212,10 +215,13 @@ bool cAssaultPlan::Resolve(sCombatResult& result, cCombatDraws& draws) {
         defenderReport.text += text;
     };
 
-    attackerReport.text += FormatKey("combatresult_attacked_unit_on_hex_with_units", defenderName, CountryName(defending),
-                                defender->CurrentStrength(), column, row, attackerList);
-    defenderReport.text += FormatKey("combatresult_was_attacked_at_hex_by_units", defenderName, defender->CurrentStrength(),
-                               column, row, attackerList, CountryName(attacking));
+    const std::wstring defenderStrengths =
+        FormatKey("combatresult_unit_strengths", defenderName, static_cast<double>(defender->CurrentStrength()),
+                  static_cast<double>(defender->EffectiveStrength()));
+    attackerReport.text += FormatKey("combatresult_attacked_unit_on_hex_with_units", defenderStrengths,
+                                     CountryName(defending), column, row, attackerList);
+    defenderReport.text += FormatKey("combatresult_was_attacked_at_hex_by_units", defenderStrengths, column, row,
+                                     attackerList, CountryName(attacking));
     const std::wstring attackInfo =
         FormatKey("combatresult_land_battle_att_info", armour * 100.0, directions * 100.0, attackWeather * 100.0,
              fortification * 100.0);
@@ -257,7 +263,11 @@ bool cAssaultPlan::Resolve(sCombatResult& result, cCombatDraws& draws) {
     int oddsColumn = weak ? 1 : ratio;
     if (oddsColumn > combat::kColumns) {
         Log(L"Defender destroyed by overrun!");
-        result.defenderLosses += defender->CurrentStrength();
+        // All its strength is lost, and counted as the country's loss like any other.
+        const float overrunLoss = defender->CurrentStrength();
+        result.defenderLosses += overrunLoss;
+        if (countries.ById(attackingId) && defending)
+            world.LossesMatrix().AddLosses(attackingId, defenderOwner, overrunLoss);
         defender->Kill();
         defender = nullptr;
         result.defenderKilled = true;
@@ -282,16 +292,18 @@ bool cAssaultPlan::Resolve(sCombatResult& result, cCombatDraws& draws) {
         lossFactor *= std::min(defender->effectiveness, 100) / 100.0;
         if (!defenderIsLand) {
             Log(gStringBase.LookupText("air_unit_defense_check"));
+            // The table's figure only decides the air unit's fate: it escapes whole or is destroyed with all
+            // its strength, and that is the loss shown and counted.
             double loss = 0.0;
             if (weak) {
                 Log(gStringBase.LookupText("attack_was_weaker_than_1:1!_no_effect!"));
-            } else {
-                loss = lossPercent * 0.25 / 100.0;
-                if (0.25 - loss < 0.1) {
-                    defender->Kill();
-                    defender = nullptr;
-                    result.defenderKilled = true;
-                }
+            } else if (0.25 - lossPercent * 0.25 / 100.0 < 0.1) {
+                loss = defender->CurrentStrength();
+                if (countries.ById(attackingId) && defending)
+                    world.LossesMatrix().AddLosses(attackingId, defenderOwner, static_cast<float>(loss));
+                defender->Kill();
+                defender = nullptr;
+                result.defenderKilled = true;
             }
             result.defenderLosses += static_cast<float>(loss);
             result.defenderText += FormatKey("report_looses_land_combat", loss);

@@ -472,6 +472,7 @@ cFleet* cUnit::LoadOntoFleet(int shipType, int seaNode, int fleetOrder) {
     fleet->node = seaNode;
     fleet->formation = 0;
     fleet->moved = true;
+    fleet->formedByLoading = true;
     fleet->aiOrder = fleetOrder;
     fleet->ships.push_back(ship);
     fleet->SetName(Format(shipType == kCargoShip ? gStringBase.LookupText("fleet_transporter_#%i")

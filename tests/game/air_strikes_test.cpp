@@ -10,6 +10,7 @@
 #include "countries/country.h"
 #include "countries/scenario_constants.h"
 #include "framework/string_base.h"
+#include "framework/string_texts.h"
 #include "game/air_strikes.h"
 #include "game_fixture.h"
 #include "kit/text_codec.h"
@@ -21,6 +22,7 @@
 #include "units/naval_unit.h"
 #include "units/report.h"
 #include "units/unit.h"
+#include "units/unit_names.h"
 
 namespace {
 
@@ -144,6 +146,7 @@ TEST(HexStrike, StrategicBombardmentOfACity) {
         EXPECT_EQ(result.cityAffected, c.damage > 0) << c.what;
         EXPECT_EQ(result.attackerLosses, 2.0f) << c.what;
         EXPECT_EQ(bomber->GetStrength(), c.strength - 2) << c.what;
+        EXPECT_EQ(g->relations.GetLosses(2, 1), 2.0f) << c.what << ": the country's losses";
         ASSERT_EQ(g->reportLog.Reports().size(), 2u) << c.what;
         EXPECT_EQ(g->reportLog.Reports()[0].kind, kReportStrategicDefence);
         EXPECT_EQ(g->reportLog.Reports()[0].countryId, 2);
@@ -167,7 +170,7 @@ TEST(HexStrike, TheChecksOfTheStrikeAndTheNuclearBomb) {
     sHex& own = g->map->GetHex(2, 2);
     EXPECT_EQ(StrikeRefusal(*g, *bomber, city, 2, true), L"Air 7 belongs to another country");
     EXPECT_EQ(StrikeRefusal(*g, *fighter, city, 1, true), gStringBase.LookupText("unitpanel_bombardment_icon_hint_not_bomber_unit"));
-    EXPECT_EQ(StrikeRefusal(*g, *bomber, own, 1, true), L"the hex holds no target in reach");
+    EXPECT_EQ(StrikeRefusal(*g, *bomber, own, 1, true), gStringBase.LookupText("strike_refusal_no_target"));
     bomber->SetActionPoints(0);
     EXPECT_EQ(StrikeRefusal(*g, *bomber, city, 1, true),
               gStringBase.LookupText("unitpanel_bombardment_icon_hint_not_enough_ap_or_frozen"));
@@ -282,5 +285,121 @@ TEST(HexStrike, ANuclearBombRuinsThePortAndMaySinkAWholeFleet) {
         size_t lost = 0;
         for (const sReport& report : g->reportLog.Reports()) lost += report.kind == kReportShipsLost;
         EXPECT_EQ(lost, 2 - c.shipsLeft);
+    }
+}
+
+namespace {
+
+// Bombers that reach the whole map, and a parked air unit of the other side on a city of that side.
+struct sParkedWingGame : sStrikeGame {
+    sParkedWingGame() {
+        LoadEnglishTexts();
+        for (int id : {1, 2}) {
+            game->countries.ById(id)->techLevel[kTechAircraft] = 1;
+            ConstantsOf(id).SetFloat(1151, 1.0f);
+            ConstantsOf(id).SetInt(376, 10);
+            ConstantsOf(id).SetInt(378, 10);
+        }
+    }
+    // The defender's wing on its city: a bomber, so that no fighter rises to intercept.
+    cJednostkaLotnicza* ParkedWing(int owner, int column, int row) {
+        City(column, row, 20.0f)->SetName(L"Poznan");
+        cJednostkaLotnicza* wing = Flyer(owner, kTacticalBomber, column, row, 30 + owner, 10);
+        wing->SetName(L"Parked Wing");
+        wing->spottedLevel = 5;
+        return wing;
+    }
+    std::vector<const sReport*> ReportsOf(int country) const {
+        std::vector<const sReport*> found;
+        for (const sReport& report : game->reportLog.Reports())
+            if (report.countryId == country) found.push_back(&report);
+        return found;
+    }
+};
+
+std::wstring Text(const char* key) { return gStringBase.LookupText(key); }
+
+}  // namespace
+
+// What a bomber can hit decides the marks, the check and the unit panel's hint alike: a tactical bomber
+// finds nothing on a city without a port, nor in an air unit parked there; a strategic bomber bombs the city.
+TEST(HexStrike, TheMarksAndTheCheckAgreeWithWhatTheBombsCanHit) {
+    sParkedWingGame g;
+    cJednostkaLotnicza* wing = g.ParkedWing(2, 4, 2);
+    g.City(5, 1, 5.0f)->SetName(L"Lodz");
+    cJednostkaLotnicza* tactical = g.Flyer(1, kTacticalBomber, 1, 1, 7, 10);
+    cJednostkaLotnicza* strategic = g.Flyer(1, kStrategicBomber, 1, 2, 8, 10);
+    sHex& parked = g->map->GetHex(4, 2);
+    sHex& empty = g->map->GetHex(5, 1);
+    EXPECT_EQ(StrikeRefusal(*g, *tactical, parked, 1, true), FormatKey("strike_refusal_air_unit_on_ground", wing->GetName()));
+    EXPECT_EQ(StrikeRefusal(*g, *tactical, empty, 1, true), FormatKey("strike_refusal_city_tactical_bomber", L"Lodz"));
+    EXPECT_EQ(tactical->MarkBombardmentTargets(false), 0);
+    std::wstring hint;
+    EXPECT_FALSE(tactical->BombardmentHint(&hint));
+    EXPECT_EQ(hint, Text("unitpanel_bombardment_icon_hint_no_target"));
+    EXPECT_EQ(StrikeRefusal(*g, *strategic, parked, 1, true), L"");
+    EXPECT_EQ(StrikeRefusal(*g, *strategic, empty, 1, true), L"");
+    EXPECT_EQ(strategic->MarkBombardmentTargets(true), 2);
+    EXPECT_NE(parked.highlightBits & 1024, 0);
+}
+
+// A strike on a hex where an air unit stands, flown by each side in turn: the result and both sides' reports
+// name the wing and say it was not hit and why, name the city and the bomber and what they lost, and the
+// bomber's point is spent.
+TEST(HexStrike, AStrikeOnAParkedWingNamesEveryUnitAndItsFateForBothSides) {
+    const struct {
+        int attacker, defender, bomberColumn, targetColumn;
+    } sides[] = {{1, 2, 1, 4}, {2, 1, 4, 1}};
+    for (const auto& side : sides) {
+        SCOPED_TRACE(side.attacker);
+        sParkedWingGame g;
+        cJednostkaLotnicza* wing = g.ParkedWing(side.defender, side.targetColumn, 2);
+        cJednostkaLotnicza* bomber = g.Flyer(side.attacker, kStrategicBomber, side.bomberColumn, 1, 7, 10);
+        bomber->SetName(L"Heavy Bombers");
+        sHex& target = g->map->GetHex(side.targetColumn, 2);
+        ASSERT_EQ(StrikeRefusal(*g, *bomber, target, side.attacker, true), L"");
+        sCombatResult result;
+        D draws{D::Die(3), D::Die(1)};
+        bool lives = false;
+        ASSERT_EQ(OrderStrike(*g, *bomber, target, side.attacker, true, result, draws, lives), L"");
+        EXPECT_TRUE(lives);
+        EXPECT_EQ(bomber->GetActionPoints(), 2);
+        EXPECT_EQ(wing->GetStrength(), 10) << "bombs do not reach it";
+        const std::wstring spared = FormatKey("report_bombardment_air_unit_not_hit", TypeName(*wing), L"Parked Wing",
+                                              g->countries.ById(side.defender)->name);
+        EXPECT_NE(result.defenderDetails.find(spared), std::wstring::npos) << EncodeUtf8(result.defenderDetails);
+        EXPECT_NE(result.attackerDetails.find(L"Heavy Bombers"), std::wstring::npos) << EncodeUtf8(result.attackerDetails);
+        for (int country : {side.attacker, side.defender}) {
+            bool named = false;
+            for (const sReport* report : g.ReportsOf(country)) {
+                if (report->text.find(spared) == std::wstring::npos) continue;
+                named = true;
+                EXPECT_NE(report->text.find(L"Poznan"), std::wstring::npos) << EncodeUtf8(report->text);
+                EXPECT_NE(report->text.find(L"Heavy Bombers"), std::wstring::npos) << EncodeUtf8(report->text);
+            }
+            EXPECT_TRUE(named) << "country " << country;
+        }
+    }
+}
+
+// An interception that turns the bombers back writes the story for both sides: the interception on both
+// sides, and what was on the hex, not hit.
+TEST(HexStrike, BombersTurnedBackAreReportedToBothSides) {
+    sParkedWingGame g;
+    cJednostkaLotnicza* bomber = g.Flyer(1, kTacticalBomber, 1, 1, 7, 10);
+    g.Flyer(2, kFighter, 4, 2, 8, 6);
+    for (int slot = 262; slot < 262 + 54; ++slot) g->constants.SetInt(slot, 5);
+    sCombatResult result;
+    D draws{D::Die(3)};
+    BombardHex(*g, g->map->GetHex(4, 2), result, *bomber, draws);
+    ASSERT_TRUE(result.interceptionSucceeded);
+    const std::wstring spared = FormatKey("report_bombardment_turned_back_unit", L"Air 8", L"Borvia", 4, 2);
+    EXPECT_NE(result.defenderDetails.find(spared), std::wstring::npos) << EncodeUtf8(result.defenderDetails);
+    for (int country : {1, 2}) {
+        const std::vector<const sReport*> reports = g.ReportsOf(country);
+        ASSERT_EQ(reports.size(), 1u) << country;
+        EXPECT_EQ(reports[0]->kind, kReportBombardment);
+        EXPECT_NE(reports[0]->text.find(spared), std::wstring::npos);
+        EXPECT_NE(reports[0]->text.find(result.attackerDetails), std::wstring::npos) << "the bombers' losses";
     }
 }

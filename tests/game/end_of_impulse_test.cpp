@@ -447,4 +447,31 @@ TEST(EndOfImpulse, ConvoyResultsGoToTheHumansOnly) {
     EXPECT_EQ(std::count(game.host->calls.begin(), game.host->calls.end(), L"convoy results 1"), 1);
 }
 
+// A neutral at peace sends no convoy: the same refusal every impulse is no news. At war, or with a convoy
+// sent, the box comes.
+TEST(EndOfImpulse, ANeutralAtPeaceThatSendsNoConvoyGetsNoResults) {
+    const struct {
+        bool neutral, atWar;
+        const char* status;
+        int boxes;
+    } cases[] = {{true, false, "convoy_not_executed", 0},
+                 {true, true, "convoy_not_executed", 1},
+                 {false, false, "convoy_not_executed", 1},
+                 {true, false, "convoy_arrived", 1}};
+    for (const auto& c : cases) {
+        sImpulseGame game;
+        game->countries.ById(1)->alliance = c.neutral ? kAllianceNeutral : kAlliesLeader;
+        game->relations.SetWar(1, 2, c.atWar);
+        game->relations.SetWar(2, 1, c.atWar);
+        game->convoyTable = std::make_unique<cConvoyTable>();
+        game->convoyTable->Resize(3);
+        sConvoyResult result;
+        result.statusKey = c.status;
+        game->convoyTable->ResultsOf(1)->push_back(result);
+        game->ShowConvoyResults();
+        EXPECT_EQ(std::count(game.host->calls.begin(), game.host->calls.end(), L"convoy results 1"), c.boxes)
+            << c.neutral << c.atWar << c.status;
+    }
+}
+
 }  // namespace

@@ -9,6 +9,7 @@
 #include "test_support.h"
 #include "units/commander.h"
 #include "units/fleet.h"
+#include "units/fleet_orders.h"
 
 namespace {
 
@@ -570,6 +571,8 @@ TEST_F(UnitPanelModel, EmbarkingIntoAnExistingAndANewFleet) {
     EXPECT_EQ(fleet->ships[0]->maxHitPoints, 9);
     EXPECT_EQ(fleet->ships[0]->carriedUnit, a);
     EXPECT_EQ(a->transporter, fleet->ships[0]);
+    // Formed by the loading, it sails next impulse, and its refusal says so.
+    EXPECT_STREQ(FleetMoveRefusal(*fleet, 1), "fleets_move_fleet_hint_formed_by_loading");
     EXPECT_EQ(game->units.landUnitsOnTransports, std::vector<cJednostkaLadowa*>{a});
     EXPECT_EQ(game->map->GetHex(1, 1).unit, nullptr);
 

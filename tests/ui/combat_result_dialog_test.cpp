@@ -110,7 +110,7 @@ TEST_F(CombatResult, FlagsOnlyForCountries) {
 }
 
 TEST_F(CombatResult, IconsInTheirRow) {
-    // The memos' layout rectangles: 907 at (476, 160) 120 high, 914 at (476, 330) 120 high.
+    // The memos' layout rectangles: 907 at (476, 104) 190 high, 914 at (476, 344) 190 high.
     struct sIcon {
         int id, x, y;
     };
@@ -120,12 +120,12 @@ TEST_F(CombatResult, IconsInTheirRow) {
         std::vector<sIcon> icons;
     } cases[] = {
         {"none", {}, {}},
-        {"ships alone start the row", {"naval"}, {{7506, 476, 455}}},
-        {"killed and city", {"defenderKilled", "city"}, {{7501, 476, 455}, {7504, 546, 455}}},
+        {"ships alone start the row", {"naval"}, {{7506, 476, 539}}},
+        {"killed and city", {"defenderKilled", "city"}, {{7501, 476, 539}, {7504, 546, 539}}},
         {"all",
          {"attackerKilled", "defenderKilled", "surrendered", "retreated", "city", "port", "naval"},
-         {{7500, 476, 285}, {7501, 476, 455}, {7502, 546, 455}, {7503, 596, 455}, {7504, 646, 455},
-          {7505, 696, 455}, {7506, 746, 455}}},
+         {{7500, 476, 299}, {7501, 476, 539}, {7502, 546, 539}, {7503, 596, 539}, {7504, 646, 539},
+          {7505, 696, 539}, {7506, 746, 539}}},
     };
     for (const auto& c : cases) {
         sCombatResult record = Record();
@@ -161,9 +161,13 @@ TEST_F(CombatResult, IconsInTheirRow) {
 }
 
 TEST_F(CombatResult, SideBlocksAreFormattedAndBounded) {
-    cDialogWynikuWalki dialog(Record(), -1.0f);
-    EXPECT_EQ(TextOf(dialog, 907), L"We attacked\nLosses: 1.25\nArmour 10%");
-    EXPECT_EQ(TextOf(dialog, 914), L"They held\nLosses: 3.50\nTerrain 20%");
+    // A summary says the side's losses itself: the general line is not said twice. A side without one
+    // gets the general line.
+    sCombatResult record = Record();
+    record.defenderText.clear();
+    cDialogWynikuWalki dialog(record, -1.0f);
+    EXPECT_EQ(TextOf(dialog, 907), L"We attacked\nArmour 10%");
+    EXPECT_EQ(TextOf(dialog, 914), L"Losses: 3.50\nTerrain 20%");
     const std::wstring block = cDialogWynikuWalki::SideBlock(std::wstring(20000, L'a'), 1.0f, L"");
     EXPECT_EQ(block.size(), cDialogWynikuWalki::kBlockBytes / 2 - 1);
 }
@@ -178,7 +182,7 @@ TEST_F(CombatResult, ALanguageTextWithOtherConversionsIsShownAsItStands) {
     std::wstring shown;
     {
         CapturedLog log;
-        shown = cDialogWynikuWalki::SideBlock(L"text", 2.0f, L"details");
+        shown = cDialogWynikuWalki::SideBlock(L"", 2.0f, L"details");
         EXPECT_TRUE(log.Contains(L"WARNING")) << "one line tells of the mismatch";
     }
     // The shipped texts again.

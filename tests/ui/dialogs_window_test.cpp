@@ -27,6 +27,7 @@
 #include "kit/game_lock.h"
 #include "kit/helpers.h"
 #include "kit/md5.h"
+#include "kit/text_codec.h"
 #include "map/hex_map.h"
 #include "platform/app.h"
 #include "platform/render.h"
@@ -36,6 +37,10 @@
 #include "demo_window_fixture.h"
 #include "test_support.h"
 #include "ui/combat_result_dialog.h"
+#include "gui/dxut_memo.h"
+#include "game/air_strikes.h"
+#include "units/assault_plan.h"
+#include "units/combat_result.h"
 #include "ui/confirm_dialogs.h"
 #include "ui/dialog_stack.h"
 #include "ui/game_start.h"
@@ -484,6 +489,105 @@ TEST_P(DialogTitlesInWindow, TheHotkeysTitleIsCentred) {
 }
 
 INSTANTIATE_TEST_SUITE_P(ShippedSizes, DialogTitlesInWindow,
+                         ::testing::Values(std::pair{1280, 720}, std::pair{1920, 1080}),
+                         [](const auto& info) {
+                             return std::to_string(info.param.first) + "x" + std::to_string(info.param.second);
+                         });
+
+namespace {
+
+// The dice of every fight here: the highest die, the lowest per cent, no edge.
+class cHighDice : public cCombatDraws {
+public:
+    int Range(int a, int b) override { return b == 6 ? 6 : a; }
+    float Unit() override { return 0.0f; }
+};
+
+class CombatResultInWindow : public DemoInWindow, public ::testing::WithParamInterface<std::pair<int, int>> {
+protected:
+    CombatResultInWindow() {
+        width_ = GetParam().first;
+        height_ = GetParam().second;
+    }
+};
+
+}  // namespace
+
+// A land battle's result, as the demo's armies fight it: each side's whole text, its outcome last, shows
+// without scrolling, and the larger screen shows more lines than the smaller.
+TEST_P(CombatResultInWindow, TheOutcomeShowsWithoutScrolling) {
+    const int player = game_->controller.GetCurrentCountry()->id;
+    const auto [attacker, target] = LandUnitFacingAnEnemy(player);
+    ASSERT_NE(target, nullptr) << "the demo opens with the armies face to face";
+    sCombatResult result;
+    {
+        GameLockGuard lock(__FILE__, __LINE__);
+        cAssaultPlan plan;
+        plan.defender = static_cast<cJednostka*>(target->unit);
+        plan.column = target->column;
+        plan.row = target->row;
+        for (int direction = HEX_N; direction < kHexDirections; ++direction)
+            if (const sHex* hex = game_->map->GetNeighbour(target->column, target->row, direction);
+                hex && hex == &game_->map->GetHex(attacker->column, attacker->row))
+                plan.SetAttacker(direction, attacker);
+        cHighDice dice;
+        ASSERT_TRUE(plan.Resolve(result, dice));
+    }
+    OpenDialog(new cDialogWynikuWalki(result, -1.0f), 0);
+    Frames(10);
+    Capture(("combat_result_" + std::to_string(width_) + ".png").c_str());
+    const int least = width_ >= 1920 ? 12 : 9;  // lines each side's text shows: five at either size before
+    for (int id : {907, 914}) {
+        auto* memo = dynamic_cast<CDXUTMemo*>(gTopDialog->FindControlById(id));
+        ASSERT_NE(memo, nullptr) << id;
+        EXPECT_LE(memo->LineCount(), memo->ScrollBar().GetPageSize()) << id << ": " << EncodeUtf8(memo->GetText());
+        EXPECT_GE(memo->ScrollBar().GetPageSize(), least) << id;
+    }
+    ClickControl(cDialogWynikuWalki::kCloseId);
+    EXPECT_EQ(FindOpenDialog(cDialogWynikuWalki::kLayoutId), nullptr);
+
+    // A tactical bomber over an enemy air unit's field: the result names the wing, the city and the bombers,
+    // each with its fate, and the strike is in both sides' reports.
+    cJednostkaLotnicza* bomber = nullptr;
+    cJednostkaLotnicza* wing = nullptr;
+    for (cJednostkaLotnicza* unit : game_->units.airUnits) {
+        if (!unit->IsOnMap()) continue;
+        if (!bomber && unit->owner == player && unit->GetType() == kTacticalBomber) bomber = unit;
+        if (!wing && game_->IsAtWar(player, unit->owner)) wing = unit;
+    }
+    ASSERT_NE(bomber, nullptr);
+    ASSERT_NE(wing, nullptr);
+    const std::wstring wingName = wing->GetName();
+    const int wingOwner = wing->owner;
+    const size_t reportsBefore = game_->reportLog.Reports().size();
+    sCombatResult strike;
+    {
+        GameLockGuard lock(__FILE__, __LINE__);
+        cHighDice dice;
+        BombardHex(*game_, game_->map->GetHex(wing->column, wing->row), strike, *bomber, dice);
+    }
+    EXPECT_NE(strike.defenderDetails.find(wingName), std::wstring::npos) << EncodeUtf8(strike.defenderDetails);
+    EXPECT_NE(strike.attackerDetails.find(bomber->GetName()), std::wstring::npos) << EncodeUtf8(strike.attackerDetails);
+    for (int country : {player, wingOwner}) {
+        bool told = false;
+        for (size_t i = reportsBefore; i < game_->reportLog.Reports().size(); ++i) {
+            const sReport& report = game_->reportLog.Reports()[i];
+            told = told || (report.countryId == country && report.text.find(wingName) != std::wstring::npos);
+        }
+        EXPECT_TRUE(told) << "country " << country;
+    }
+    OpenDialog(new cDialogWynikuWalki(strike, -1.0f), 0);
+    Frames(10);
+    Capture(("air_strike_result_" + std::to_string(width_) + ".png").c_str());
+    for (int id : {907, 914}) {
+        auto* memo = dynamic_cast<CDXUTMemo*>(gTopDialog->FindControlById(id));
+        ASSERT_NE(memo, nullptr) << id;
+        EXPECT_LE(memo->LineCount(), memo->ScrollBar().GetPageSize()) << id << ": " << EncodeUtf8(memo->GetText());
+    }
+    ClickControl(cDialogWynikuWalki::kCloseId);
+}
+
+INSTANTIATE_TEST_SUITE_P(ShippedSizes, CombatResultInWindow,
                          ::testing::Values(std::pair{1280, 720}, std::pair{1920, 1080}),
                          [](const auto& info) {
                              return std::to_string(info.param.first) + "x" + std::to_string(info.param.second);

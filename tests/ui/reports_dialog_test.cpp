@@ -147,11 +147,20 @@ TEST_F(ReportsDialog, TheCountryListFollowsTheKindAndKeepsTheCountryWhileItIsLis
     EXPECT_EQ(dialog->SelectedCountry()->name, L"Arland");
     EXPECT_EQ(Control<CDXUTListBox>(dialog, cDialogStatystyk::kCountries)->GetNextSelectedIndex(-1), 0);
 
-    // The events tab lists its kinds without a selection and keeps the kind chosen.
+    // The events tab shows its own first kind at once, never the statistics page it came from; the
+    // statistics tab again shows its first page.
     PickMainTab(dialog, 1);
-    EXPECT_EQ(Control<CDXUTListBox>(dialog, cDialogStatystyk::kKinds)->GetSize(), 12);
-    EXPECT_EQ(Control<CDXUTListBox>(dialog, cDialogStatystyk::kKinds)->GetNextSelectedIndex(-1), -1);
-    EXPECT_EQ(dialog->ReportKind(), 29);
+    auto* kinds = Control<CDXUTListBox>(dialog, cDialogStatystyk::kKinds);
+    EXPECT_EQ(kinds->GetSize(), 12);
+    ASSERT_EQ(kinds->GetNextSelectedIndex(-1), 0);
+    EXPECT_EQ(dialog->ReportKind(), static_cast<int>(kinds->GetItem(0)->data));
+    EXPECT_NE(dialog->ReportKind(), 29);
+    EXPECT_FALSE(Shown(dialog, cDialogStatystyk::kPage)) << "the log, not a statistics page";
+    EXPECT_TRUE(Shown(dialog, cDialogStatystyk::kText));
+    PickMainTab(dialog, 0);
+    EXPECT_EQ(dialog->ReportKind(), 28);
+    EXPECT_EQ(kinds->GetNextSelectedIndex(-1), 0);
+    EXPECT_TRUE(Shown(dialog, cDialogStatystyk::kPage));
 }
 
 TEST_F(ReportsDialog, PageTabsSurviveALogKindAndACityRowCentresTheMap) {

@@ -95,6 +95,30 @@ TEST(AirBombardment, LossesOnBothSidesAndTheirTwoReports) {
     }
     EXPECT_EQ(world.reports[0].countryId, 1);
     EXPECT_EQ(world.reports[1].countryId, 2);
+    // Each side reads both: the unit's loss and the bombers'. The countries' losses are those inflicted.
+    for (const sReport& report : world.reports) {
+        EXPECT_NE(report.text.find(L"strength 8.40 left, 1.60 lost"), std::wstring::npos) << EncodeUtf8(report.text);
+        EXPECT_NE(report.text.find(L"strength 10 before, 7 after"), std::wstring::npos) << EncodeUtf8(report.text);
+    }
+    EXPECT_NEAR(world.relations.GetLosses(1, 2), 1.6f, 1e-5);
+    EXPECT_EQ(world.relations.GetLosses(2, 1), 3.0f);
+}
+
+// Strength moves in whole per cents: the loss shown and counted is the drop, not the table's figure.
+TEST(AirBombardment, TheLossShownAndCountedIsTheStrengthLost) {
+    LoadShippedStrings();
+    cBombardmentWorld world;
+    cJednostkaLadowa* target = world.AddLand(2, 6, 3);
+    cJednostkaLotnicza* bomber = world.Bomber(4, 3);
+    // E = 80 again; the table gives 2.05 at die 4: B = 1.64, P = 16 %, so the unit loses 1.60.
+    world.constants.SetFloat(705 + 4, 2.05f);
+    D draws{D::Die(2), D::Die(4)};
+    cStrikeDrawsScope scope(draws);
+    sCombatResult result;
+    target->Attack(&result, bomber, &world.map.GetHex(6, 3));
+    EXPECT_EQ(target->GetStrengthPercent(), 84);
+    EXPECT_NEAR(result.defenderLosses, 1.6f, 1e-5);
+    EXPECT_NEAR(world.relations.GetLosses(1, 2), 1.6f, 1e-5);
 }
 
 TEST(AirBombardment, HexFactorsCutTheEffectiveness) {

@@ -59,7 +59,9 @@ TEST_F(LandCombat, OverrunDestroysTheDefenderWhateverTheDice) {
         EXPECT_EQ(attacker->GetStrengthPercent(), 100);
         EXPECT_EQ(draws.rolledColumn, 7);
         EXPECT_EQ(fresh.map.GetHex(5, 3).unit, nullptr);
-        EXPECT_EQ(fresh.relations.GetLosses(1, 2), 0.0f);
+        // The whole strength lost is the country's loss, as any other loss.
+        EXPECT_NEAR(fresh.relations.GetLosses(1, 2), 0.9f, 1e-6);
+        EXPECT_EQ(fresh.relations.GetLosses(2, 1), 0.0f);
         EXPECT_TRUE(fresh.OnePlacePerUnit());
         EXPECT_TRUE(draws.queue.empty());
     }
@@ -379,7 +381,8 @@ TEST_F(LandCombat, AnAirUnitSurvivesALossOfUpToFifteenHundredths) {
         sCombatResult outcome;
         ASSERT_TRUE(plan.Resolve(outcome, draws));
         EXPECT_EQ(outcome.defenderKilled, killed) << loss;
-        EXPECT_NEAR(outcome.defenderLosses, loss * 0.25 / 100, 1e-6);
+        // The table's figure only decides the fate: the loss is nothing, or all its 7 strength.
+        EXPECT_EQ(outcome.defenderLosses, killed ? 7.0f : 0.0f) << loss;
         EXPECT_EQ(outcome.attackerLosses, 0.0f);
         EXPECT_EQ(attacker->GetStrengthPercent(), 100);
         if (!killed) {
@@ -505,12 +508,15 @@ TEST_F(LandCombat, ReportTextsInTheirOrder) {
         }
         return ::testing::AssertionSuccess();
     };
-    EXPECT_TRUE(inOrder(ours.text, {L"We attacked Guard of Eastmark [5.00] at hex (5, 3) with: Lancers [10.00]",
+    EXPECT_TRUE(inOrder(ours.text, {L"We attacked Guard (current strength 5.00, effective strength 5.00) of Eastmark at hex (5, 3) with: "
+                                    L"Lancers (current strength 10.00, effective strength 10.00)",
                                     L"Armour 100%, directions 100%, weather 100%, fortification 100%\n",
-                                    L"Odds column: 2", L"Strength: attacker 10.00, defender 5.00",
-                                    L"Effective: attacker 10.00, defender 5.00", L"Guard loses 2.50 strength",
+                                    L"Odds column: 2",
+                                    L"Strength (the effective strengths together): attacker 10.00, defender 5.00",
+                                    L"Effective (the strength with its modifier): attacker 10.00, defender 5.00", L"Guard loses 2.50 strength",
                                     L"Guard retreats", L"Lancers loses 1.25 strength"}));
-    EXPECT_TRUE(inOrder(theirs.text, {L"Guard [5.00] was attacked at hex (5, 3) by Lancers [10.00] of Northland",
+    EXPECT_TRUE(inOrder(theirs.text, {L"Guard (current strength 5.00, effective strength 5.00) was attacked at hex (5, 3) by "
+                                      L"Lancers (current strength 10.00, effective strength 10.00) of Northland",
                                       L"Terrain 100%, city 100%, weather 100%, entrenchment 100%\n", L"Odds column: 2",
                                       L"attacker 10.00, defender 5.00", L"Guard loses 2.50", L"Guard retreats",
                                       L"Lancers loses 1.25"}));
@@ -542,8 +548,9 @@ TEST_F(LandCombat, TheReportsShowTheStrengthsTheOddsUse) {
     ASSERT_TRUE(plan.Resolve(result, draws));
     // 10 against 1 x 125 % = 1.25: an overrun at 8 to 1.
     for (const sReport& report : world.reports) {
-        EXPECT_NE(report.text.find(L"Strength: attacker 10.00, defender 1.00\nModifier: attacker 100%, defender 125%\n"
-                                   L"Effective: attacker 10.00, defender 1.25"),
+        EXPECT_NE(report.text.find(L"Strength (the effective strengths together): attacker 10.00, defender 1.00\n"
+                                   L"Modifier: attacker 100%, defender 125%\n"
+                                   L"Effective (the strength with its modifier): attacker 10.00, defender 1.25"),
                   std::wstring::npos)
             << EncodeUtf8(report.text);
         EXPECT_NE(report.text.find(L"Overrun at 8.00 to 1"), std::wstring::npos);
@@ -557,17 +564,21 @@ TEST_F(LandCombat, TheReportsShowTheStrengthsTheOddsUse) {
 // An air unit caught on the ground: the reports and the combat result say which it was, destroyed or escaped,
 // and that the attackers lost nothing.
 TEST_F(LandCombat, AnAirUnitOnTheGroundIsReportedDestroyedOrEscaped) {
+    // The loss shown and counted between the countries is what the air unit lost: nothing when it escapes,
+    // all its 10 strength when it is destroyed, by the table or by an overrun (20 against 1: no table).
     const struct {
         float strength;  // the attacker's
         float loss;      // the table's defender loss
         bool killed;
-    } cases[] = {{2.0f, 60.0f, false}, {2.0f, 61.0f, true}, {0.5f, 100.0f, false}};
+    } cases[] = {{2.0f, 60.0f, false}, {2.0f, 61.0f, true}, {0.5f, 100.0f, false}, {20.0f, 0.0f, true}};
     for (const auto& c : cases) {
         SCOPED_TRACE(c.loss);
+        SCOPED_TRACE(c.strength);
         cCombatWorld fresh;
         fresh.Tables(c.loss, 3.0f);
         fresh.Strength(1, c.strength);
         auto* defender = fresh.AddAir(2, 5, 3);
+        defender->SetStrength(10);
         defender->SetName(L"Stukas");
         const sHexCoord at = Beside(defender, HEX_N);
         auto* attacker = fresh.AddLand(1, at.column, at.row);
@@ -577,6 +588,17 @@ TEST_F(LandCombat, AnAirUnitOnTheGroundIsReportedDestroyedOrEscaped) {
         sCombatResult outcome;
         ASSERT_TRUE(plan.Resolve(outcome, draws));
         ASSERT_EQ(outcome.defenderKilled, c.killed);
+        const float lost = c.killed ? 10.0f : 0.0f;
+        EXPECT_EQ(outcome.defenderLosses, lost);
+        EXPECT_EQ(fresh.relations.GetLosses(1, 2), lost) << "the country's losses";
+        EXPECT_EQ(outcome.attackerLosses, 0.0f);
+        if (c.strength > 10.0f) {
+            for (const sReport& report : fresh.reports)
+                EXPECT_NE(report.text.find(L"Overrun at"), std::wstring::npos) << EncodeUtf8(report.text);
+            continue;
+        }
+        EXPECT_NE(outcome.defenderText.find(c.killed ? L"Losses: 10.00" : L"Losses: 0.00"), std::wstring::npos)
+            << EncodeUtf8(outcome.defenderText);
         const std::wstring fate = c.killed ? L"Stukas is caught on the ground and destroyed!"
                                            : L"Stukas takes off in time and escapes";
         ASSERT_EQ(fresh.reports.size(), 2u);

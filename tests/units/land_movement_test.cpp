@@ -8,6 +8,7 @@
 
 #include "map/marked_hexes.h"
 #include "units/fleet.h"
+#include "units/fleet_orders.h"
 #include "units/land_movement.h"
 #include "unit_world_fixture.h"
 
@@ -375,6 +376,8 @@ TEST_F(MoveRange, StrategicMovesSwapsAndLoadingCostThePoints) {
     EXPECT_EQ(world.fleets.size(), 1u);
     EXPECT_EQ(fleet->node, 5);
     EXPECT_EQ(fleet->aiOrder, 2);
+    // It sails next impulse, and the refusal says why.
+    EXPECT_STREQ(FleetMoveRefusal(*fleet, 5), "fleets_move_fleet_hint_formed_by_loading");
     ASSERT_EQ(fleet->ships.size(), 1u);
     EXPECT_EQ(fleet->ships[0]->carriedUnit, far);
     EXPECT_EQ(fleet->ships[0]->maxHitPoints, 9);
