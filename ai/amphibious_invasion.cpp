@@ -3,6 +3,7 @@
 #include "ai/country_ai.h"
 
 #include <algorithm>
+#include <map>
 #include <set>
 #include <vector>
 
@@ -104,26 +105,48 @@ bool cCountryAI::InvasionCanGoOn(cFleet& fleet) {
 
 std::set<int> cCountryAI::InvasionSeasGivenUp(const std::set<int>& bound) {
     const int now = AiGame().info.turn;
-    std::erase_if(invasionSeaSince_, [&](const auto& since) { return !bound.count(since.first); });
     std::set<int> givenUp;
+    if (!country) return givenUp;
+    std::map<int, int>& since = country->aiData.invasionSeaSince;
+    std::map<int, int>& rests = country->aiData.invasionSeaRests;
+    std::erase_if(since, [&](const auto& entry) { return !bound.count(entry.first); });
+    // A rest that is over is forgotten, so that the save keeps only what still acts.
+    std::erase_if(rests, [&](const auto& entry) { return entry.second <= now; });
     for (const int node : bound) {
-        const int since = invasionSeaSince_.try_emplace(node, now).first->second;
-        if (now - since < kInvasionSeaLife) continue;
+        const int from = since.try_emplace(node, now).first->second;
+        if (now - from < kInvasionSeaLife) continue;
         givenUp.insert(node);
-        invasionSeaSince_.erase(node);
-        invasionSeaRests_[node] = now + kInvasionSeaRest;
+        since.erase(node);
+        rests[node] = now + kInvasionSeaRest;
     }
     return givenUp;
 }
 
 void cCountryAI::InvasionLanded(int seaNode) {
-    if (const auto since = invasionSeaSince_.find(seaNode); since != invasionSeaSince_.end())
-        since->second = AiGame().info.turn;
+    if (!country) return;
+    std::map<int, int>& since = country->aiData.invasionSeaSince;
+    if (const auto entry = since.find(seaNode); entry != since.end()) entry->second = AiGame().info.turn;
 }
 
 bool cCountryAI::InvasionSeaRests(int seaNode) const {
-    const auto rest = invasionSeaRests_.find(seaNode);
-    return rest != invasionSeaRests_.end() && AiGame().info.turn < rest->second;
+    if (!country) return false;
+    const std::map<int, int>& rests = country->aiData.invasionSeaRests;
+    const auto rest = rests.find(seaNode);
+    return rest != rests.end() && AiGame().info.turn < rest->second;
+}
+
+int cCountryAI::InvasionSeaTimeLeft(int seaNode) const {
+    if (!country) return kInvasionSeaLife;
+    cGame& game = AiGame();
+    const std::map<int, int>& since = country->aiData.invasionSeaSince;
+    const auto entry = since.find(seaNode);
+    if (entry == since.end()) return kInvasionSeaLife;
+    // A count left from fleets that are no longer bound there ends at the next fleet turn: a new invasion
+    // starts its own.
+    const bool bound = std::any_of(game.fleets.begin(), game.fleets.end(), [&](const cFleet* fleet) {
+        return fleet->owner == country->id && fleet->aiOrder == FLEET_AI_INVASION && fleet->aiDestinationNode == seaNode;
+    });
+    return bound ? entry->second + kInvasionSeaLife - game.info.turn : kInvasionSeaLife;
 }
 
 void cCountryAI::ExecuteAmphibiousInvasion() {

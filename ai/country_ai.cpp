@@ -71,8 +71,6 @@ void cCountryAI::Clear() {
     defenceLineHexes.clear();
     garrisonArrivals_.clear();
     hexesAtTurnStart_.clear();
-    invasionSeaSince_.clear();
-    invasionSeaRests_.clear();
 }
 
 void cCountryAI::ForgetUnit(const cUnit& unit) {

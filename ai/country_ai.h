@@ -3,7 +3,6 @@
 
 #include <array>
 #include <functional>
-#include <map>
 #include <set>
 #include <string>
 #include <string_view>
@@ -222,6 +221,12 @@ public:
     void InvasionLanded(int seaNode);
     // Whether invasions of targets in the sea node rest at this impulse.
     bool InvasionSeaRests(int seaNode) const;
+    // The fleet turns, this one included, that invasions bound for the sea node have left to land: what
+    // remains of the running count, or the whole while when none runs.
+    int InvasionSeaTimeLeft(int seaNode) const;
+    // The fleet turns a landing ship loaded at the nearest of the ports needs to reach the sea node (at least
+    // 1); -1 when none has a way there.
+    int InvasionSailTurns(const std::vector<cCity*>& ports, int seaNode) const;
     // Every carrier strikes once at the strongest target of the first kind its priorities offer.
     void CarrierStrikes();
     // The hexes of the kind (0-8) a carrier of the fleet could strike, before the strike's own check.
@@ -488,10 +493,6 @@ private:
     };
     std::vector<sGarrisonArrival> garrisonArrivals_;
     std::unordered_map<int, sHexCoord> hexesAtTurnStart_;  // by unit id
-    // Sea node -> the impulse since which invasion fleets have been bound for it without a landing.
-    std::map<int, int> invasionSeaSince_;
-    // Sea node -> the impulse from which invasions of targets in it may be planned again.
-    std::map<int, int> invasionSeaRests_;
 };
 
 // The game the computer player works on; a fatal error when there is none.

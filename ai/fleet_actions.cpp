@@ -293,9 +293,15 @@ void cCountryAI::OrganisePatrols() {
     if (zones.empty()) return;
 
     GameLockGuard lock(__FILE__, __LINE__);
+    // A fleet that has sailed this turn (an escort of the landing, troops put ashore) could not sail for a
+    // zone: it joins the patrols next turn.
+    const auto sharedOut = [](const cFleet& fleet) { return fleet.aiOrder == FLEET_AI_FREE && !fleet.moved; };
     int total = 0;
-    for (cFleet* fleet : fleets)
-        if (fleet->aiOrder == FLEET_AI_FREE) total += fleet->SumShipHp();
+    for (cFleet* fleet : fleets) {
+        if (sharedOut(*fleet)) total += fleet->SumShipHp();
+        else if (fleet->aiOrder == FLEET_AI_FREE)
+            for (cJednostkaMorska* ship : fleet->ships) ship->assignedSeaZone = -1;
+    }
     patrolShare = total / static_cast<int>(zones.size());
 
     // A fleet with no way to its zone (another sea, a strait the enemy holds) would ask for it every impulse
@@ -318,7 +324,7 @@ void cCountryAI::OrganisePatrols() {
                 ship->id);
             continue;
         }
-        if (ship->fleet->aiOrder != FLEET_AI_FREE) continue;
+        if (!sharedOut(*ship->fleet)) continue;
         if (!canSail(*ship->fleet, zones[zone].a)) {
             // Out of the walk: the share is counted by the ships that sail the walk's own zone.
             for (size_t next = 1; next < zones.size(); ++next)
@@ -342,7 +348,7 @@ void cCountryAI::OrganisePatrols() {
         split = false;
         ListOwnFleets(fleets);
         for (cFleet* fleet : fleets) {
-            if (fleet->ships.empty() || fleet->aiOrder != FLEET_AI_FREE) continue;
+            if (fleet->ships.empty() || !sharedOut(*fleet)) continue;
             if (fleet->ships.front()->assignedSeaZone == -1) continue;  // not shared out: stays free
             int other = -1;
             if (!fleet->CommonSeaZone(other)) {

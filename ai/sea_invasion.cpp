@@ -102,11 +102,19 @@ cCity* cCountryAI::ChooseInvasionTarget() {
         Log(L"Checking city %s", city->GetName());
         if (!city->IsPort() || !map.IsInside(city->column, city->row) || !IsEnemy(city->GetController(map))) continue;
         // The sea off it kept the last invasion from landing a short while ago.
-        if (InvasionSeaRests(map.GetHex(city->column, city->row).seaNode)) continue;
+        const int sea = map.GetHex(city->column, city->row).seaNode;
+        if (InvasionSeaRests(sea)) continue;
         Log(L"Condition 1 passed");
         ports.clear();
         FindEmbarkationPorts(*city, ports);
         if (ports.empty()) continue;
+        // Troops loaded for a sea whose invasions are given up before the ships could get there would only be
+        // put ashore again.
+        const int sail = InvasionSailTurns(ports, sea);
+        if (sail != -1 && sail > InvasionSeaTimeLeft(sea)) {
+            Log(L"%s: no time left to land off %s", country->name, city->GetName());
+            continue;
+        }
         Log(L"Condition 2 passed");
         // Every city is scored from nothing.
         double score = 0.0;
@@ -133,6 +141,21 @@ cCity* cCountryAI::ChooseInvasionTarget() {
         }
     }
     return best;
+}
+
+int cCountryAI::InvasionSailTurns(const std::vector<cCity*>& ports, int seaNode) const {
+    cGame& game = AiGame();
+    if (!country || !game.map || !game.seaGraph.IsValidId(seaNode)) return -1;
+    const int steps = std::max(1, game.constants.Int(kSlotFleetSteps));
+    int fewest = -1;
+    std::vector<int> path;
+    for (const cCity* port : ports) {
+        const int node = game.seaGraph.FindNodeByMainHex(port->column, port->row);
+        if (node == -1 || !game.seaGraph.FindPath(node, seaNode, country->id, true, path, *game.map)) continue;
+        const int hops = static_cast<int>(path.size()) - 1;
+        if (fewest == -1 || hops < fewest) fewest = hops;
+    }
+    return fewest == -1 ? -1 : std::max(1, (fewest + steps - 1) / steps);
 }
 
 void cCountryAI::PlanSeaInvasion() {

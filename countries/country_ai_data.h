@@ -2,6 +2,7 @@
 #pragma once
 
 #include <array>
+#include <map>
 #include <vector>
 
 class cCity;
@@ -47,6 +48,11 @@ struct sCountryAiData {
     int maxSafeMoveCost = 5;
     std::array<float, 2> shoreBombardmentSingleUse{1.0f, 1.0f};  // fractions
     std::array<int, 9> carrierTargetsPriorities{90, 80, 70, 60, 50, 40, 30, 20, 10};
+    // The time limit of the invasions, kept with the game so that a load does not start it again: sea node ->
+    // the impulse since which invasion fleets have been bound for it without a landing, and sea node -> the
+    // impulse from which invasions of targets in it may be planned again.
+    std::map<int, int> invasionSeaSince;
+    std::map<int, int> invasionSeaRests;
 
     // A copy takes every field and every list element; the cities themselves are shared.
     sCountryAiData() = default;

@@ -1,6 +1,7 @@
 // ai_data.csv: keyword lines per country, applied token by token.
 #include "files/ai_data_file.h"
 
+#include <map>
 #include <optional>
 #include <span>
 #include <string>
@@ -53,6 +54,8 @@ enum class eKey {
     MaxSafeMoveCost,
     ShoreBombardmentSingleUse,
     CarrierTargetsPriorities,
+    InvasionSeaSince,
+    InvasionSeaRests,
 };
 
 struct sKeyName {
@@ -88,8 +91,10 @@ constexpr sKeyName kKeys[] = {
     {eKey::MaxSafeMoveCost, L"MaxSafeMoveCost"},
     {eKey::ShoreBombardmentSingleUse, L"ShoreBombardmentSingleUse"},
     {eKey::CarrierTargetsPriorities, L"CarrierTargetsPriorities"},
+    {eKey::InvasionSeaSince, L"InvasionSeaSince"},
+    {eKey::InvasionSeaRests, L"InvasionSeaRests"},
 };
-static_assert(std::size(kKeys) == 27);
+static_assert(std::size(kKeys) == 29);
 
 std::wstring KeyName(eKey key) {
     for (const sKeyName& k : kKeys)
@@ -176,7 +181,20 @@ private:
         list.push_back(city);
     }
 
+    // Every two tokens are a sea node and an impulse; a node given twice keeps its last impulse.
+    void AddSeaImpulse(std::map<int, int>& list, int position, const std::wstring& token) {
+        if (position % 2 == 0) {
+            pending_[0] = RequireInt(token, path_, line_, Format(L"%s value %i", keyName_, position - 1), 1, kMaxCount);
+            return;
+        }
+        list[pending_[0]] = RequireInt(token, path_, line_, Format(L"%s value %i", keyName_, position - 1), 0, kMaxCount);
+    }
+
     void ApplyValue(eKey key, int position, const std::wstring& token, sCountryAiData& ai) {
+        if (key == eKey::InvasionSeaSince || key == eKey::InvasionSeaRests) {
+            AddSeaImpulse(key == eKey::InvasionSeaSince ? ai.invasionSeaSince : ai.invasionSeaRests, position, token);
+            return;
+        }
         // The reals of the file are read as such; every other value is a whole number.
         const bool real = key == eKey::MinRatioToPatchFront || key == eKey::ShoreBombardmentSingleUse ||
                           (key == eKey::NewUnitPurchaseData && position % 2 == 1);
@@ -244,6 +262,8 @@ private:
             case eKey::DoNotAttackCities: AddCity(ai.doNotAttackCities, position, token, false); break;
             case eKey::ExtraCitiesToGarrison: AddCity(ai.extraCitiesToGarrison, position, token, false); break;
             case eKey::ObligatorySeaInvasionTargets: AddCity(ai.obligatorySeaInvasionTargets, position, token, true); break;
+            case eKey::InvasionSeaSince:
+            case eKey::InvasionSeaRests:
             case eKey::Country:
             case eKey::Unknown: break;
         }
@@ -347,6 +367,8 @@ public:
             Real(eKey::ShoreBombardmentSingleUse, static_cast<int>(i) + 1,
                  static_cast<double>(ai.shoreBombardmentSingleUse[i]) * 100.0);
         Ints(eKey::CarrierTargetsPriorities, ai.carrierTargetsPriorities);
+        SeaImpulses(eKey::InvasionSeaSince, ai.invasionSeaSince);
+        SeaImpulses(eKey::InvasionSeaRests, ai.invasionSeaRests);
     }
 
 private:
@@ -363,6 +385,19 @@ private:
     }
     void Ints(eKey key, std::span<const int> values) {
         for (size_t i = 0; i < values.size(); ++i) Int(key, static_cast<int>(i) + 1, values[i]);
+    }
+    // The pairs as the reader takes them: a node from 1 and an impulse from 0.
+    void SeaImpulses(eKey key, const std::map<int, int>& values) {
+        int place = 0;
+        for (const auto& [node, impulse] : values) {
+            Bounded(key, ++place, node, 1);
+            Bounded(key, ++place, impulse, 0);
+        }
+    }
+    void Bounded(eKey key, int place, int value, int low) {
+        if (value < low || value > kMaxCount)
+            Add(key, place,
+                OutOfRangeLine(Format(L"country %i", country_.id), Field(key, place), eCell::kInt, value, low, kMaxCount));
     }
     void Real(eKey key, int place, double value) {
         if (!CellInRange(value, -kMaxReal, kMaxReal))
@@ -393,6 +428,13 @@ void WriteCityList(cTableWriter& out, const wchar_t* keyword, const std::vector<
 template <class T>
 void WriteInts(cTableWriter& out, const T& values) {
     for (int v : values) out.Row(L";%i", v);
+}
+
+// A list of sea nodes, each with its impulse; nothing when it is empty.
+void WriteSeaImpulses(cTableWriter& out, const wchar_t* keyword, const std::map<int, int>& values) {
+    if (values.empty()) return;
+    out.Row(L"\n%s", std::wstring(keyword));
+    for (const auto& [node, impulse] : values) out.Row(L";%i;%i", node, impulse);
 }
 
 }  // namespace
@@ -426,6 +468,14 @@ bool WriteAiData(std::wstring_view folder, const cCountryList& countries) {
         out.Write(L"\nNewUnitPurchasePreferences");
         WriteInts(out, ai.newUnitPurchasePreferences);
         out.Row(L"\nCurrentSeaInvasionTarget;%i", ai.currentSeaInvasionTarget);
+        // The time limit of the invasions, beside their target (both lines only when not empty):
+        // "InvasionSeaSince;node;impulse;..." the sea nodes invasion fleets are bound for, each with the impulse
+        // its count of four impulses to land began (the first loading or the last landing);
+        // "InvasionSeaRests;node;impulse;..." the seas given up, each with the impulse from which a target
+        // there may be chosen again. Nodes from 1, impulses from 0, at most 1 000 000; a save without them
+        // (older ones) starts with no count running.
+        WriteSeaImpulses(out, L"InvasionSeaSince", ai.invasionSeaSince);
+        WriteSeaImpulses(out, L"InvasionSeaRests", ai.invasionSeaRests);
         out.Write(L"\nMultipleSideAttackPreferences");
         WriteInts(out, ai.multipleSideAttackPreferences);
         out.Write(L"\nOneSideAttackPreferences");

@@ -11,8 +11,10 @@ struct sOutOfRange;
 // Reads ai_data.csv through the folder pattern into the countries' records, appending to their lists. Lines
 // are read whole, however long. Fatal (code 1): a missing file; an unknown keyword with a value; a city
 // coordinate without a city, an obligatory target that is not a port; a value before any Country line or under
-// an ID that names no country; a value that is not a number (or is empty) or lies outside ±1 000 000; in a saved
-// game, a file without its header line or without the part of a country.
+// an ID that names no country; a value that is not a number (or is empty) or lies outside ±1 000 000 (for the
+// invasions' time limit, InvasionSeaSince and InvasionSeaRests: a sea node below 1 or an impulse below 0); in a
+// saved game, a file without its header line or without the part of a country. A save without the time-limit
+// lines loads with no count running.
 void LoadAiData(std::wstring_view folderPattern, const cMap& map, cCountryList& countries, bool savedGame = false);
 // Writes ai_data.csv into the folder; false (logged) when it cannot be written.
 bool WriteAiData(std::wstring_view folder, const cCountryList& countries);

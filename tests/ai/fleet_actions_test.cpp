@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <map>
 #include <set>
 
 #include "ai/ai_invariants.h"
@@ -795,6 +796,55 @@ TEST(FleetAi, ALandingGivesTheInvasionsOfItsSeaANewWhile) {
     EXPECT_TRUE(g.ai.InvasionSeasGivenUp({}).empty());
     g->info.turn = 33;
     EXPECT_TRUE(g.ai.InvasionSeasGivenUp({2}).empty());
+}
+
+// The time limit of the invasions is the country's, kept with its record in the save: a computer player made
+// afresh, as after a load, counts on where the last one stopped, and a rest that is over is forgotten.
+TEST(FleetAi, TheInvasionLimitOutlivesTheComputerPlayer) {
+    sIslandGame g;
+    g->info.turn = 10;
+    EXPECT_TRUE(g.ai.InvasionSeasGivenUp({3}).empty());
+    g->info.turn = 12;
+    EXPECT_TRUE(g.ai.InvasionSeasGivenUp({2, 3}).empty());
+    const sCountryAiData& data = g.ai.country->aiData;
+    EXPECT_EQ(data.invasionSeaSince, (std::map<int, int>{{2, 12}, {3, 10}}));
+    cCountryAI loaded;
+    loaded.country = g.ai.country;
+    g->info.turn = 14;
+    EXPECT_EQ(loaded.InvasionSeasGivenUp({2, 3}), std::set<int>{3});
+    EXPECT_TRUE(loaded.InvasionSeaRests(3));
+    EXPECT_EQ(data.invasionSeaSince, (std::map<int, int>{{2, 12}}));
+    EXPECT_EQ(data.invasionSeaRests, (std::map<int, int>{{3, 18}}));
+    g->info.turn = 18;
+    EXPECT_EQ(loaded.InvasionSeasGivenUp({}), std::set<int>{});
+    EXPECT_TRUE(data.invasionSeaSince.empty());
+    EXPECT_TRUE(data.invasionSeaRests.empty());
+}
+
+// An escort that sailed with the landing this turn cannot sail again: it stays free until the next turn, when
+// it takes its patrol, and no fleet is sent on a second move.
+TEST(FleetAi, AnEscortThatSailedWithTheLandingPatrolsFromTheNextTurn) {
+    sLandingGame g;
+    CapturedLog log;
+    cFleet* escort = g.Fleet(1, 1, 5);
+    g.Ship(escort, kCruiser);
+    g.ai.country->aiData.seaZonesToPatrol = {{2, 0}};
+    g.ai.BuildUnitLists();
+    g.ai.FleetActions();
+    EXPECT_EQ(g.ai.turnCounts.escorts, 1);
+    EXPECT_EQ(g.ai.turnCounts.landings, 2);
+    ASSERT_TRUE(escort->moved);
+    EXPECT_NE(escort->node, 1);
+    EXPECT_EQ(escort->aiOrder, FLEET_AI_FREE);
+    EXPECT_EQ(g.ai.turnCounts.patrols, 0);
+    EXPECT_FALSE(log.Contains(L"already moved this turn"));
+    for (cFleet* fleet : g->fleets) fleet->moved = false;
+    g.ai.turnCounts = {};
+    g.ai.FleetActions();
+    EXPECT_EQ(escort->aiOrder, FLEET_AI_PATROL);
+    EXPECT_EQ(escort->node, 2);
+    EXPECT_FALSE(log.Contains(L"already moved this turn"));
+    EXPECT_TRUE(CheckAiInvariants(*g, g.ai).empty());
 }
 
 // A fleet sent to the node it lies in has not moved: an escort already with the invasion is still free to sail

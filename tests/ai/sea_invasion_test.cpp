@@ -124,6 +124,34 @@ TEST(SeaInvasionPlan, NoTargetInASeaThatRests) {
     }
 }
 
+// No troops are loaded for a sea whose invasions are given up before landing ships could get there: a target
+// in it is chosen while the ships from Westport, a fleet turn away, still have a turn to land. A count left by
+// fleets no longer bound there does not hold a new invasion back.
+TEST(SeaInvasionPlan, NoTargetInASeaWhoseTimeRunsOutBeforeTheShipsArrive) {
+    sIslandGame g;
+    g.Unit(1, 1, 2);
+    auto* bound = new cFleet;
+    bound->id = 1;
+    bound->owner = 1;
+    bound->node = kChannel;
+    bound->aiOrder = FLEET_AI_INVASION;
+    bound->aiDestinationNode = kChannel;
+    g->fleets.push_back(bound);
+    g->info.turn = 20;
+    ASSERT_TRUE(g.ai.InvasionSeasGivenUp({kChannel}).empty());
+    for (const auto& [turn, target] : {std::pair{21, kEastportNode}, {23, kEastportNode}, {24, -1}}) {
+        g->info.turn = turn;
+        g.Plan();
+        EXPECT_EQ(g.Arland().aiData.currentSeaInvasionTarget, target) << turn;
+        EXPECT_EQ(g.ai.InvasionSeaTimeLeft(kChannel), 24 - turn) << turn;
+    }
+    std::erase(g->fleets, bound);
+    delete bound;
+    g.Plan();
+    EXPECT_EQ(g.Arland().aiData.currentSeaInvasionTarget, kEastportNode);
+    EXPECT_EQ(g.ai.InvasionSeaTimeLeft(kChannel), 4);
+}
+
 TEST(SeaInvasionPlan, UnitsAreGatheredUpToTwelveTimesTheDefender) {
     const struct {
         const char* what;

@@ -4,6 +4,7 @@
 #include "framework/string_base.h"
 
 #include <functional>
+#include <map>
 #include <random>
 
 #include "files/ai_data_file.h"
@@ -348,6 +349,30 @@ TEST(ScenarioFileEdges, AiDataValues) {
     EXPECT_NE(saved.find("\r\nShoreBombardmentSingleUse;50.000000;25.000000\r\n"), std::string::npos);
 }
 
+// The invasions' time limit goes with the country's part, beside its invasion target, and comes back whole;
+// a country with none writes neither line.
+TEST(ScenarioFileEdges, AiDataInvasionTimeLimitIsSavedAndReadBack) {
+    FixtureFolder fx;
+    fx.Append("ai_data.csv", "Country;2\nInvasionSeaSince;3;40;7;41\nInvasionSeaRests;5;50\n");
+    const std::map<int, int> since{{3, 40}, {7, 41}}, rests{{5, 50}};
+    {
+        cLoadedGame game;
+        game.Load(kFixtureScenario, true);
+        EXPECT_EQ(game->countries.ById(2)->aiData.invasionSeaSince, since);
+        EXPECT_EQ(game->countries.ById(2)->aiData.invasionSeaRests, rests);
+        ASSERT_TRUE(game.Save(L"data\\save\\A"));
+    }
+    const std::string saved = fx.folder.Read("data/save/A/ai_data.csv");
+    EXPECT_NE(saved.find("\r\nCurrentSeaInvasionTarget;-1\r\nInvasionSeaSince;3;40;7;41\r\nInvasionSeaRests;5;50\r\n"),
+              std::string::npos);
+    EXPECT_EQ(saved.find("InvasionSea"), saved.rfind("InvasionSeaSince")) << "one country's part only";
+    cLoadedGame game;
+    game.Load(MakeFolderPattern(eGameFolder::kSaves, L"A"), true);
+    EXPECT_EQ(game->countries.ById(2)->aiData.invasionSeaSince, since);
+    EXPECT_EQ(game->countries.ById(2)->aiData.invasionSeaRests, rests);
+    EXPECT_TRUE(game->countries.ById(1)->aiData.invasionSeaSince.empty());
+}
+
 TEST(ScenarioFileEdges, AiDataListLinesOfAnyLengthReadBackWhole) {
     FixtureFolder fx;
     std::string queue = "PurchaseQueue";
@@ -409,6 +434,9 @@ TEST(ScenarioFileEdges, BadDataEndsTheLoadNamingFileLineAndField) {
         {"ai unknown keyword", "ai_data.csv", "Country;1\nFoo;3\n", L"data\\scenarios\\Fixture\\ai_data.csv line 35, field Foo: no setting of the computer player has this name"},
         {"ai no city", "ai_data.csv", "Country;1\nDoNotAttackCities;0;0\n", L"data\\scenarios\\Fixture\\ai_data.csv line 35, field DoNotAttackCities: there is no city at (0, 0)"},
         {"ai not a port", "ai_data.csv", "Country;1\nObligatorySeaInvasionTargets;1;1\n", L"ai_data.csv line 35, field ObligatorySeaInvasionTargets: the city"},
+        {"ai invasion sea node", "ai_data.csv", "Country;1\nInvasionSeaSince;0;5\n", L"ai_data.csv line 35, field InvasionSeaSince value 1:"},
+        {"ai invasion rest impulse", "ai_data.csv", "Country;1\nInvasionSeaRests;3;-1\n", L"ai_data.csv line 35, field InvasionSeaRests value 2:"},
+        {"ai invasion impulse", "ai_data.csv", "Country;1\nInvasionSeaSince;3;x\n", L"ai_data.csv line 35, field InvasionSeaSince value 2:"},
     };
     for (const sCase& c : cases) {
         SCOPED_TRACE(c.name);

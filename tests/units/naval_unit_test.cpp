@@ -71,6 +71,50 @@ TEST_F(NavalUnitTest, HitChanceAndSearchValueCarryBothPenalties) {
     }
 }
 
+// With Europe 1939's own constants, a fleet that has held its patrol zone beside its port for thirty impulses
+// still finds the enemy and hits at its weakest warship level, while each limit of the scenario, passed by one
+// impulse or one node, still costs it search and hit chance.
+TEST_F(NavalUnitTest, ShippedConstantsLeaveAFleetLongOnPatrolFitToFight) {
+    const cScenarioConstants& shipped = DemoConstants();
+    for (int slot = kSlotShipSearch; slot < kSlotShipSearch + 8; ++slot) world.SetAllInt(slot, shipped.Int(slot));
+    for (int slot : {kSlotDaysAtSea, kSlotDaysAtSea + 1, kSlotPortDistance, kSlotPortDistance + 1})
+        world.SetAllInt(slot, shipped.Int(slot));
+    for (int slot : {kSlotLongAtSeaSearch, kSlotLongAtSeaHit, kSlotFarSearch, kSlotFarHit}) world.SetAll(slot, shipped.Float(slot));
+    world.Country(1).techLevel[kTechNavy] = 1;
+    world.Country(1).techLevel[kTechSubmarines] = 1;
+    const int allowed = shipped.Int(kSlotDaysAtSea);
+    ASSERT_EQ(shipped.Int(kSlotPortDistance), 1) << "node 2 lies at the allowed distance, node 3 one node beyond";
+    world.impulse = 100;
+    const auto ship = [&](int type, int node, int atSea) {
+        cJednostkaMorska* made = world.AddShip(world.AddFleet(1, node), type);
+        made->lastTurnInPort = world.impulse - atSea;
+        return made;
+    };
+    for (int type : {kAircraftCarrier, kBattleship, kCruiser, kSubmarine}) {
+        SCOPED_TRACE(type);
+        const cJednostkaMorska* fresh = ship(type, 2, allowed);
+        const cJednostkaMorska* patrol = ship(type, 2, 30);
+        const cJednostkaMorska* justPast = ship(type, 2, allowed + 1);
+        const cJednostkaMorska* beyond = ship(type, 3, allowed);
+        ASSERT_GT(allowed, 0);
+        ASSERT_LT(allowed, 30);
+        // Thirty impulses at sea: a battle can start from this ship's share, and its shots hit.
+        EXPECT_GE(2 * patrol->NavalSearchValue(), fresh->NavalSearchValue());
+        EXPECT_GT(patrol->NavalSearchValue(), 0);
+        EXPECT_GE(2 * patrol->NavalHitChance(), fresh->NavalHitChance());
+        // The limits still act.
+        EXPECT_LT(justPast->NavalSearchValue(), fresh->NavalSearchValue());
+        EXPECT_LT(justPast->NavalHitChance(), fresh->NavalHitChance());
+        EXPECT_EQ(patrol->NavalSearchValue(), justPast->NavalSearchValue());
+        EXPECT_EQ(beyond->PortDistanceExcess(), 1);
+        EXPECT_LT(beyond->NavalSearchValue(), fresh->NavalSearchValue());
+        EXPECT_LT(beyond->NavalHitChance(), fresh->NavalHitChance());
+    }
+    // A formation of one cruiser and one battleship a year at sea meets an enemy in its zone at least one
+    // impulse in ten.
+    EXPECT_GE(ship(kCruiser, 2, 24)->NavalSearchValue() + ship(kBattleship, 2, 24)->NavalSearchValue(), 100);
+}
+
 TEST_F(NavalUnitTest, TechnologyRollAndRaidRollUseTheirRanges) {
     world.SetAllInt(kSlotRaidHigh + 3, 7);
     world.SetAllInt(kSlotRaidLow + 3, 2);
