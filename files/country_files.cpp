@@ -179,8 +179,8 @@ void RequireCountryRules(const cCountryList& countries, const cCountry& record, 
     if (record.politicalStrength != kCloserStrength) return;
     if (const cCountry* closer = countries.Closer())
         LoadError(path, line, names[kStrengthColumn],
-                  Format(L"political strength -1 marks the one country that closes each impulse, and country %i (%s) "
-                         L"is that country; a playing country's strength is %i to %i",
+                  Format(L"political strength -1 marks the one country that closes each impulse, and country %i (%s), "
+                         L"read before, holds it already; a playing country's strength is %i to %i",
                          closer->id, closer->name, kMinPoliticalStrength, kMaxPoliticalStrength));
     if (record.alliance != kAllianceNeutral)
         LoadError(path, line, names[kAllianceColumn],

@@ -5,6 +5,7 @@
 #include <algorithm>
 #include <functional>
 #include <limits>
+#include <map>
 #include <string>
 
 #include "countries/country.h"
@@ -106,7 +107,6 @@ struct sCase {
     std::string file;      // the file the contradiction is placed in
     std::string fragment;  // what its line says
     eSaved saved = eSaved::kRefused;
-    std::string refusal;   // when given, what the load's refusal says
 };
 
 std::string Joined(const std::vector<sContradiction>& found) {
@@ -383,8 +383,7 @@ TEST(WholeGameCheck, TheFixtureIsCleanAndEachContradictionIsFoundWhereASaveHolds
         // country taken for it or put behind it in the turn order, a level past the scenario's highest, a port on
         // a city that is not its port city.
         {"the closer in an alliance", [](cGame& g) { g.countries.ById(5)->alliance = kAxisMember; }, "countries.csv",
-         "country 5 (Endturn) closes each impulse and joins no alliance, yet its alliance is 2", eSaved::kRefused,
-         "field Alliance (column 8): the country of political strength -1 closes each impulse and joins no alliance"},
+         "country 5 (Endturn) closes each impulse and joins no alliance, yet its alliance is 2"},
         {"the closer at war",
          [](cGame& g) {
              g.relations.SetListener(nullptr);
@@ -392,22 +391,17 @@ TEST(WholeGameCheck, TheFixtureIsCleanAndEachContradictionIsFoundWhereASaveHolds
              g.relations.SetWar(4, 5, true);
          },
          "relations.csv", "country 5 (Endturn) closes each impulse and is at war with nobody, yet it is at war with "
-         "country 4", eSaved::kRefused, "field war with country 4: country 5 (Endturn) closes each impulse"},
+         "country 4"},
         {"another country of strength -1", [](cGame& g) { g.countries.ById(4)->politicalStrength = -1; },
          "countries.csv", "country 4 (Westholm): Polit. Str. (column 12) is -1, which only the country that closes "
-         "each impulse holds", eSaved::kRefused,
-         "field Polit. Str. (column 12): political strength -1 marks the one country that closes each impulse, and "
-         "country 4 (Westholm) is that country"},
+         "each impulse holds"},
         {"a strength below the turn order's", [](cGame& g) { g.countries.ById(2)->politicalStrength = -5; },
-         "countries.csv", "Polit. Str. (column 12) is -5, outside -1 to 100", eSaved::kRefused,
-         "field Polit. Str. (column 12)"},
+         "countries.csv", "Polit. Str. (column 12) is -5, outside -1 to 100"},
         {"a technology level past the scenario's highest",
          [](cGame& g) { g.countries.ById(1)->techLevel[kTechLandDoctrine] = 6; }, "countries.csv",
-         "country 1: Land warfer doctrine (0-5) (column 17) is 6, above the scenario's highest level 5",
-         eSaved::kRefused, "field Land warfer doctrine (0-5) (column 17): technology level 6 is above the scenario's highest, 5"},
+         "country 1: Land warfer doctrine (0-5) (column 17) is 6, above the scenario's highest level 5"},
         {"the closer pressed", [](cGame& g) { g.countries.ById(1)->aiData.countriesToPress.push_back(5); },
-         "ai_data.csv", "country 5 (Endturn) closes each impulse: it presses nobody and nobody presses it",
-         eSaved::kRefused, "field CountriesToPress value 3: country 5 (Endturn) closes each impulse"},
+         "ai_data.csv", "country 5 (Endturn) closes each impulse: it presses nobody and nobody presses it"},
         {"a port on an inland city",
          [](cGame& g) {
              sWezelGrafuMorz& port = PortAt(g, 4, 6);
@@ -423,8 +417,7 @@ TEST(WholeGameCheck, TheFixtureIsCleanAndEachContradictionIsFoundWhereASaveHolds
          },
          "sea_nodes.csv", "is a port on the hex (5, 2) of Harbourton, whose port is sea node 3"},
         {"a port city made a normal city", [](cGame& g) { g.map->GetHex(8, 1).city->type = CITY_REGULAR; },
-         "sea_nodes.csv", "is a port, but Eastport on its main hex (8, 1) is no port city (type 1)", eSaved::kRefused,
-         "field Hex X, Hex Y: sea node 4 (Eastport) is a port, but Eastport on its main hex (8, 1) is no port city"},
+         "sea_nodes.csv", "is a port, but Eastport on its main hex (8, 1) is no port city (type 1)"},
         {"a computer's setting beyond what a save holds",
          [](cGame& g) { g.countries.ById(1)->aiData.currentTargets.push_back({4, 4, 1000001}); }, "ai_data.csv",
          "country 1: CurrentTargets value 9 is 1000001, outside -1000000 to 1000000"},
@@ -443,6 +436,21 @@ TEST(WholeGameCheck, TheFixtureIsCleanAndEachContradictionIsFoundWhereASaveHolds
              supply[2] = -1000001;
          },
          "cities_supply_info.csv", "city Northcap: country 3 is -1000001, outside -1000000 to 1000000"},
+    };
+    // What the load's refusal says, for the cases that name it.
+    const std::map<std::string, std::string> refusals = {
+        {"the closer in an alliance",
+         "field Alliance (column 8): the country of political strength -1 closes each impulse and joins no alliance"},
+        {"the closer at war", "field war with country 4: country 5 (Endturn) closes each impulse"},
+        {"another country of strength -1",
+         "field Polit. Str. (column 12): political strength -1 marks the one country that closes each impulse, and "
+         "country 4 (Westholm), read before, holds it already"},
+        {"a strength below the turn order's", "field Polit. Str. (column 12)"},
+        {"a technology level past the scenario's highest",
+         "field Land warfer doctrine (0-5) (column 17): technology level 6 is above the scenario's highest, 5"},
+        {"the closer pressed", "field CountriesToPress value 3: country 5 (Endturn) closes each impulse"},
+        {"a port city made a normal city",
+         "field Hex X, Hex Y: sea node 4 (Eastport) is a port, but Eastport on its main hex (8, 1) is no port city"},
     };
     for (const sCase& c : cases) {
         SCOPED_TRACE(c.what);
@@ -476,7 +484,9 @@ TEST(WholeGameCheck, TheFixtureIsCleanAndEachContradictionIsFoundWhereASaveHolds
             saved.Load(MakeFolderPattern(eGameFolder::kSaves, L"Damaged"), true);
             boxes = saved.MessageBoxes();
         });
-        if (!c.refusal.empty()) EXPECT_NE(EncodeUtf8(refusal).find(c.refusal), std::string::npos) << EncodeUtf8(refusal);
+        if (const auto named = refusals.find(c.what); named != refusals.end()) {
+            EXPECT_NE(EncodeUtf8(refusal).find(named->second), std::string::npos) << EncodeUtf8(refusal);
+        }
         switch (c.saved) {
             case eSaved::kRefused: EXPECT_NE(refusal, L"") << "the save loads"; break;
             case eSaved::kRowDropped:
