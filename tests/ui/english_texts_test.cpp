@@ -286,7 +286,8 @@ const char* const kLoadErrorFiles[] = {
     "map/cities.cpp", "map/city_graph.cpp", "map/hex_map.cpp", "map/load_checks.cpp", "map/map_file.cpp",
     "map/sea_graph.cpp", "countries/relations.cpp", "countries/scenario_constants.cpp",
     "units/unit_transport.cpp", "units/unit_world.cpp", "game/game_load.cpp", "game/pbem_registry.cpp",
-    "game/report_log.cpp", "game/whole_game_check.cpp", "events/event_manager.cpp", "files/"};
+    "game/report_log.cpp", "game/whole_game_check.cpp", "events/event_manager.cpp", "files/",
+    "framework/gui_layout.cpp"};
 
 bool IsLoadErrorFile(const std::string& relative) {
     return std::any_of(std::begin(kLoadErrorFiles), std::end(kLoadErrorFiles),
