@@ -313,7 +313,9 @@ TEST_P(MapPicksInWindow, ThePanelsTheBarAndTabCallOffAPickAndActNothing) {
             const auto [column, row] = MarkedHex();
             ASSERT_GE(column, 0) << "the pick marks a hex";
             // The panel shows the selection under the pick: a sea's holds no unit.
-            if (std::string(pick.name) == "fleets") EXPECT_FALSE(panel->View().hasUnit);
+            if (std::string(pick.name) == "fleets") {
+                EXPECT_FALSE(panel->View().hasUnit);
+            }
             const bool offered = panel->View().hasUnit;
 
             way.press();
