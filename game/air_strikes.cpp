@@ -251,7 +251,7 @@ void BombardHex(cGame& game, sHex& hex, sCombatResult& result, cUnit& attacker, 
         // Bombs do not reach an air unit: only a carrier's fighters fight it, in the air.
         spared = unit->GetCategory() == kCategoryAir && !carrier;
         result.defenderDetails += spared ? FormatKey("report_bombardment_air_unit_not_hit", TypeName(*unit),
-                                                     unit->GetName(), NameOf(unit->GetOwnerCountry())) + L"\n\n"
+                                                     unit->GetName(), NameOf(unit->GetOwnerCountry())) + L"\n"
                                          : KeyText("report_bombardment_affected_unit") + L"\n";
         unit->Attack(&result, &attacker, &hex);  // may delete the unit
         if (result.attackerKilled) {

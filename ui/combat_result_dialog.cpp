@@ -62,6 +62,8 @@ std::wstring cDialogWynikuWalki::SideBlock(const std::wstring& text, float losse
     // Every fight's summary already says what the side lost: the figure is not said twice.
     std::wstring block =
         text.empty() ? Format(gStringBase.LookupText("combat_result_main"), text, losses, details) : text + details;
+    // The blank lines that close a text in the reports take no room here.
+    while (!block.empty() && (block.back() == L'\n' || block.back() == L' ')) block.pop_back();
     // The block's buffer holds kBlockBytes of two-byte characters, its terminator included.
     const size_t limit = kBlockBytes / 2 - 1;
     if (block.size() > limit) block.resize(limit);

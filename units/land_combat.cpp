@@ -215,13 +215,11 @@ bool cAssaultPlan::Resolve(sCombatResult& result, cCombatDraws& draws) {
         defenderReport.text += text;
     };
 
-    const std::wstring defenderStrengths =
-        FormatKey("combatresult_unit_strengths", defenderName, static_cast<double>(defender->CurrentStrength()),
-                  static_cast<double>(defender->EffectiveStrength()));
-    attackerReport.text += FormatKey("combatresult_attacked_unit_on_hex_with_units", defenderStrengths,
-                                     CountryName(defending), column, row, attackerList);
-    defenderReport.text += FormatKey("combatresult_was_attacked_at_hex_by_units", defenderStrengths, column, row,
-                                     attackerList, CountryName(attacking));
+    const double defenderCurrent = defender->CurrentStrength(), defenderEffective = defender->EffectiveStrength();
+    attackerReport.text += FormatKey("combatresult_attacked_unit_on_hex_with_units", defenderName, CountryName(defending),
+                                     defenderCurrent, defenderEffective, column, row, attackerList);
+    defenderReport.text += FormatKey("combatresult_was_attacked_at_hex_by_units", defenderName, defenderCurrent,
+                                     defenderEffective, column, row, attackerList, CountryName(attacking));
     const std::wstring attackInfo =
         FormatKey("combatresult_land_battle_att_info", armour * 100.0, directions * 100.0, attackWeather * 100.0,
              fortification * 100.0);

@@ -58,7 +58,7 @@ TEST(BrvCombatProbe, AnAssaultRepeatsWithItsSeed) {
         EXPECT_NE(Value(first.out, key), "<none>") << key;
     EXPECT_EQ(Value(first.out, "attacker_report").rfind("We attacked Poland Infantry Corps 1 of Poland", 0), 0u)
         << first.out;
-    EXPECT_EQ(Value(first.out, "defender_report").rfind("Poland Infantry Corps 1 [", 0), 0u) << first.out;
+    EXPECT_EQ(Value(first.out, "defender_report").rfind("Poland Infantry Corps 1 (current strength ", 0), 0u) << first.out;
     EXPECT_EQ(first.out.find("combatresult_"), std::string::npos) << "a key shown instead of its text";
 }
 

@@ -508,7 +508,7 @@ TEST_F(LandCombat, ReportTextsInTheirOrder) {
         }
         return ::testing::AssertionSuccess();
     };
-    EXPECT_TRUE(inOrder(ours.text, {L"We attacked Guard (current strength 5.00, effective strength 5.00) of Eastmark at hex (5, 3) with: "
+    EXPECT_TRUE(inOrder(ours.text, {L"We attacked Guard of Eastmark (current strength 5.00, effective strength 5.00) at hex (5, 3) with: "
                                     L"Lancers (current strength 10.00, effective strength 10.00)",
                                     L"Armour 100%, directions 100%, weather 100%, fortification 100%\n",
                                     L"Odds column: 2",
