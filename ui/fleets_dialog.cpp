@@ -7,6 +7,8 @@
 #include "framework/gui_layout.h"
 #include "framework/preferences.h"
 #include "framework/string_base.h"
+#include "countries/country.h"
+#include "countries/scenario_constants.h"
 #include "game/game.h"
 #include "game/naval_kill.h"
 #include "game/unit_panel_model.h"
@@ -25,6 +27,7 @@
 #include "units/commander.h"
 #include "units/fleet.h"
 #include "units/fleet_orders.h"
+#include "units/naval_unit.h"
 #include "units/naval_visibility.h"
 #include "units/unit.h"
 
@@ -72,6 +75,18 @@ void SetRowCells(CDXUTListBox* list, intptr_t data, std::vector<std::wstring> ce
     if (sListRow* row = list->GetItem(list->GetSize() - 1)) row->cells = std::move(cells);
 }
 
+// The ship list's column hints: the list's own, then what its last column, the time at sea, costs with the
+// country's own limits of time at sea and of distance from port.
+std::wstring ShipColumnHints(const cScenarioConstants& c) {
+    return std::wstring(Text("fleets_list_units_columns_hint")) + L";" +
+           Format(Text("fleets_list_units_time_at_sea_hint"), c.Int(kSlotDaysAtSea), c.Int(kSlotDaysAtSea + 1),
+                  TruncToInt(static_cast<double>(c.Float(kSlotLongAtSeaSearch)) * 1000.0),
+                  TruncToInt(static_cast<double>(c.Float(kSlotLongAtSeaHit)) * 100.0),
+                  TruncToInt(static_cast<double>(c.Float(kSlotFarSearch)) * 1000.0),
+                  TruncToInt(static_cast<double>(c.Float(kSlotFarHit)) * 100.0), c.Int(kSlotPortDistance),
+                  c.Int(kSlotPortDistance + 1));
+}
+
 bool IsOneOf(const cJednostkaMorska* ship, std::initializer_list<int> types) {
     return std::find(types.begin(), types.end(), ship->GetType()) != types.end();
 }
@@ -109,6 +124,8 @@ cDialogFlot::cDialogFlot(int seaNode)
         list->SetColumns(Text("fleets_list_units_columns"), {37, 16, 12, 22, 3, 10});
         list->SetColumnSortTypes({1, 4, 5, 1, 1, 1});
         list->SetCellsCut(true);
+        const cCountry* country = game ? game->CountryById(game->CurrentCountryId()) : nullptr;
+        if (game) list->SetColumnHints(ShipColumnHints(country ? country->constants : game->constants).c_str());
     }
     CreateLayoutButton(kNewFleet, Text("fleets_create_fleet"), Text("fleets_create_fleet_hint"));
     CreateLayoutButton(kTransfer, Text("fleets_move_group"), Text("fleets_move_group_hint"));

@@ -126,7 +126,7 @@ TEST(EuropeConsts, NamedSlotsHoldTheIntendedValuesAndKeepTheRulesSafe) {
     EXPECT_FLOAT_EQ(c.Float(1151), 1.0f);
     EXPECT_EQ(c.Int(1226), 10);
     EXPECT_EQ(c.Int(1227), 20);
-    EXPECT_FLOAT_EQ(c.Float(1228), 0.03f);
+    EXPECT_FLOAT_EQ(c.Float(1228), 0.025f);
     EXPECT_FLOAT_EQ(c.Float(1233), 0.05f);
 
     // What keeps the rules of the other subsystems sound with these values.

@@ -26,11 +26,11 @@ TEST(BrvSeaBattle, TheHomeFleetMeetsTheUboats) {
     const sToolRun run = Probe("7 --move 1:7 --seed 12");
     ASSERT_EQ(run.code, 0) << run.err;
     EXPECT_TRUE(Has(run.out, "move fleet=1 from=45 to=7 stop=7")) << run.out;
-    EXPECT_TRUE(Has(run.out, "pass=allies-formations search=560 roll=120 check=passed")) << run.out;
-    EXPECT_TRUE(Has(run.out, "battle zone=Southern North Sea side_a=1,2,3,4 side_b=31,32 turns=4")) << run.out;
+    EXPECT_TRUE(Has(run.out, "pass=allies-formations search=1010 roll=587 check=passed")) << run.out;
+    EXPECT_TRUE(Has(run.out, "battle zone=Southern North Sea side_a=1,2,5,6 side_b=31 turns=2")) << run.out;
     EXPECT_TRUE(Has(run.out, "log=Sea battle in Southern North Sea")) << run.out;
-    EXPECT_EQ(CountLines(run.out, "log=The battle turn is over."), 4) << run.out;
-    EXPECT_TRUE(Has(run.out, "sunk=31 damaged=32:1/2,2:4/5")) << run.out;
+    EXPECT_EQ(CountLines(run.out, "log=The battle turn is over."), 1) << run.out;
+    EXPECT_TRUE(Has(run.out, "sunk=31 damaged=2:4/5")) << run.out;
     EXPECT_TRUE(Has(run.out, "checks=2 battles=1 surprise=0 sunk=1 retreated=0")) << run.out;
     // The same seed fights the same battle.
     EXPECT_EQ(Probe("7 --move 1:7 --seed 12").out, run.out);

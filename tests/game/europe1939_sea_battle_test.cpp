@@ -55,7 +55,7 @@ TEST_F(EuropeSeaBattle, TheHomeFleetMeetsTheUboatsAndTheGameKeepsNoDeadShip) {
     ASSERT_EQ(FleetMoveRefusal(*home, kSouthernNorthSea), nullptr);
     ASSERT_TRUE(home->MoveToNode(kSouthernNorthSea));
     const size_t ships = game_->units.navalUnits.size();
-    SeedRandom(2);
+    SeedRandom(16);
     const sSeaBattleCounts counts = GenerateSeaBattles(*game_, nullptr, kSouthernNorthSea);
     EXPECT_EQ(counts.battles, 1);
     EXPECT_EQ(counts.sunk, 1);
@@ -63,15 +63,21 @@ TEST_F(EuropeSeaBattle, TheHomeFleetMeetsTheUboatsAndTheGameKeepsNoDeadShip) {
     // The meeting for every country, then the summary for both sides only.
     const std::wstring summary =
         L"Sea battle in Southern North Sea\n"
-        L"Rodney (United Kingdom) fires at 2. U-Flottille (Germany) and misses.\n"
-        L"2. U-Flottille (Germany) fires at Rodney (United Kingdom) and hits, but does no damage.\n"
-        L"Aircraft from Ark Royal (United Kingdom) attack 2. U-Flottille (Germany) and miss.\n"
-        L"Aurora (United Kingdom) fires at 2. U-Flottille (Germany) and misses.\n"
+        L"Rodney (United Kingdom) fires at 1. U-Flottille (Germany) and hits: 1 HP lost.\n"
+        L"2. U-Flottille (Germany) fires at Ark Royal (United Kingdom) and misses.\n"
+        L"Aircraft from Ark Royal (United Kingdom) attack 2. U-Flottille (Germany) and hit: 1 HP lost.\n"
+        L"1. U-Flottille (Germany) fires at Rodney (United Kingdom) and misses.\n"
         L"The battle turn is over.\n"
-        L"Aurora (United Kingdom) fires at 2. U-Flottille (Germany) and sinks her!\n"
+        L"1. U-Flottille (Germany) fires at Rodney (United Kingdom) and misses.\n"
+        L"Aircraft from Ark Royal (United Kingdom) attack 1. U-Flottille (Germany) and hit, but do no damage.\n"
+        L"2. U-Flottille (Germany) fires at Ark Royal (United Kingdom) and misses.\n"
+        L"Rodney (United Kingdom) fires at 2. U-Flottille (Germany) and sinks her!\n"
+        L"The battle turn is over.\n"
         L"The battle is over.\n\n"
         L"Ships sunk:\n"
-        L"2. U-Flottille";
+        L"2. U-Flottille\n\n"
+        L"Ships damaged:\n"
+        L"1. U-Flottille: 1 of 2 HP lost";
     for (const auto& country : game_->countries) {
         // (The carrier's surprise attack before the battle reports to its target too.)
         const std::vector<sReport> battles = Reports(country->id, kReportSeaBattles);

@@ -16,6 +16,8 @@
 #include "gui/dxut_dialog.h"
 #include "gui/dxut_frame.h"
 #include "kit/text_codec.h"
+#include "map/sea_graph.h"
+#include "ui/fleets_dialog.h"
 #include "ui/purchases_dialog.h"
 #include "ui/research_dialog.h"
 #include "ui/units_dialog.h"
@@ -152,6 +154,41 @@ TEST_P(HintBoxesInWindow, EveryHintOfPurchasesResearchAndTheUnitsManagerStaysInI
     Key("m");
     Key("Escape");
     EXPECT_GT(hints, 40) << "the hints were there to look at";
+}
+
+// The fleets dialog's ship list says over its column of time at sea what a long time at sea or far from port
+// costs, with the scenario's own limits, in a hint that fits its box; the dialog's labels fit theirs.
+TEST_P(HintBoxesInWindow, TheFleetsShipListTellsWhatALongTimeAtSeaCosts) {
+    PlayersTurnBegun();
+    ASSERT_TRUE(SUCCEEDED(gTextureSlots[2].Load(L"data\\gfx\\GUI.png", 1, 1)));
+    int node = 0;
+    for (const sWezelGrafuMorz& n : game_->seaGraph.Nodes())
+        if (n.CountOwnShips() > 0) {
+            node = n.id;
+            break;
+        }
+    ASSERT_NE(node, 0) << "a node with the player's ships";
+    game_->Host().OpenFleetsDialog(node);
+    Frames(5);
+    auto* fleets = dynamic_cast<cDialogFlot*>(gTopDialog);
+    ASSERT_NE(fleets, nullptr);
+    CheckLabels("fleets");
+    CDXUTControl* ships = fleets->FindControlById(cDialogFlot::kShips);
+    ASSERT_NE(ships, nullptr);
+    // The pointer resting on the last column, under the first ship.
+    PushSdlMouseMotion(ships->GetX() + ships->GetWidth() * 93 / 100, ships->GetY() + ships->GetHeight() / 8);
+    Frames(3);
+    const auto shown = std::chrono::steady_clock::now() + std::chrono::milliseconds(gHint.delay + 200);
+    while (std::chrono::steady_clock::now() < shown) Frames(1);
+    const std::wstring hint = gHint.text;
+    EXPECT_NE(hint.find(L"After 10 at sea (20 for raiders) its search value falls by 25 and its hit chance by 10%"),
+              std::wstring::npos)
+        << EncodeUtf8(hint);
+    HoldClock();
+    Capture(Shot("fleets_time_at_sea_hint").c_str());
+    RunClock();
+    EXPECT_GT(CheckHints(*fleets, "fleets"), 0);
+    Key("Escape");
 }
 
 INSTANTIATE_TEST_SUITE_P(ShippedSizes, HintBoxesInWindow, ::testing::Values(std::pair{1280, 720}, std::pair{1920, 1080}),
