@@ -81,8 +81,6 @@ void cGame::SetState(eGameState state) {
 }
 
 void cGame::EnterMenuState() {
-    // The menu may save the game: no unit is left between two hexes of its path.
-    FinishPlayerWalk();
     if (state_ != kGamePaused) resumeState_ = state_ == kGamePlayerUnitMoving ? kGamePlayerUnitMoving : kGamePlayerTurn;
     menuPause_ = true;
     SetState(kGamePaused);

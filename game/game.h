@@ -283,8 +283,8 @@ public:
     // is spotted by them.
     void SpotAfterMoveStep(cUnit* unit);
     // One step of the unit move under way (states 8 and 10) and what it shows; at the end of the player's
-    // walk the unit is selected where it stands. False once the move has ended (the state is then 7 or 9).
-    bool StepUnitMove();
+    // walk the unit is selected where it stands. False once the move has ended (the caller sets the state).
+    bool StepUnitMove(bool playersWalk);
 
     // --- The map screen's input and per-frame work (map_input.cpp, game_frame.cpp) ---
     // The map's mouse callback when no dialog takes the event: the hovered hex, the zoom, and in the
@@ -320,8 +320,8 @@ public:
 
     // One animation step of the moving unit when its delay has passed (states 8 and 10).
     void AnimateUnitMove(uint32_t nowMs);
-    // The player's unit still walking (state 8) takes the rest of its path at once: the end of the turn and a
-    // save never find it between two hexes.
+    // The player's unit still walking (state 8, or held by the pause menu) takes the rest of its path at
+    // once: the end of the turn and a save never find it between two hexes.
     void FinishPlayerWalk();
     // The game's frame move: scrolling, the camera, the animation, the top dialog's countdown and a
     // requested end of turn.

@@ -227,11 +227,13 @@ void cGame::AnimateUnitMove(uint32_t nowMs) {
     const cCountry* owner = unit ? countries.ById(unit->owner) : nullptr;
     const float delay = gDelays[owner && owner->humanControlled ? kHumanMoveBetween : kAiMoveBetween];
     if (static_cast<float>(static_cast<uint32_t>(nowMs - gMoveStepTime)) <= delay) return;
-    if (StepUnitMove()) gMoveStepTime = nowMs;
+    if (StepUnitMove(state == kGamePlayerUnitMoving))
+        gMoveStepTime = nowMs;
+    else
+        SetState(state == kGamePlayerUnitMoving ? kGamePlayerTurn : kGameComputerTurn);
 }
 
-bool cGame::StepUnitMove() {
-    const eGameState state = GetState();
+bool cGame::StepUnitMove(bool playersWalk) {
     GameLockGuard lock(__FILE__, __LINE__);
     sUnitMove& move = controller.unitMove;
     cUnit* unit = move.unit;
@@ -239,22 +241,27 @@ bool cGame::StepUnitMove() {
     // What the step brought into sight is seen before the end of the walk shows the unit's panel and its undo.
     SpotAfterMoveStep(unit);
     if (more) return true;
-    if (state == kGamePlayerUnitMoving && map && map->IsInside(move.end.column, move.end.row)) {
+    if (playersWalk && map && map->IsInside(move.end.column, move.end.row)) {
         controller.SelectHex(move.end.column, move.end.row);
         cUnit* standing = map->GetHex(move.end.column, move.end.row).unit;
         if (standing && standing->ComputeMoveRange(false) > 0)
             controller.mode = standing->GetCategory() == kCategoryLand ? kModeMove : kModeRebase;
     }
-    SetState(state == kGamePlayerUnitMoving ? kGamePlayerTurn : kGameComputerTurn);
     return false;
 }
 
 void cGame::FinishPlayerWalk() {
-    if (GetState() != kGamePlayerUnitMoving) return;
+    // A walk the pause menu holds is finished too; the menu then resumes the turn.
+    const bool held = GetState() == kGamePaused && resumeState_ == kGamePlayerUnitMoving;
+    if (GetState() != kGamePlayerUnitMoving && !held) return;
     GameLockGuard lock(__FILE__, __LINE__);
     // Each step takes a hex off the path or empties it.
-    while (StepUnitMove()) {
+    while (StepUnitMove(true)) {
     }
+    if (held)
+        resumeState_ = kGamePlayerTurn;
+    else
+        SetState(kGamePlayerTurn);
 }
 
 void cGame::SpotAfterMoveStep(cUnit* unit) {

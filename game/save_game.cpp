@@ -174,6 +174,8 @@ sSaveResult cSaveGame::Save(std::wstring_view name, bool silent) { return SaveNa
 sSaveResult cSaveGame::Autosave(std::wstring_view name) { return SaveNamed(name, true, true); }
 
 sSaveResult cSaveGame::SaveNamed(std::wstring_view name, bool silent, bool keepReports) {
+    // No unit is saved between two hexes of its path.
+    game_.FinishPlayerWalk();
     const std::wstring folder = SaveFolderOf(name);
     sSaveResult result;
     result.folder = folder;

@@ -164,6 +164,21 @@ TEST(ReadersFuzz, StringSource) {
     }
 }
 
+namespace {
+
+// Whether the layout table loads; a table the reader refuses ends with its error line, which names the file.
+bool LayoutLoads(const std::string& path) {
+    try {
+        GuiLayout::Load(DecodeUtf8(path));
+        return true;
+    } catch (const FatalError& error) {
+        EXPECT_NE(error.line.find(L"GUI_1x1.csv"), std::wstring::npos) << EncodeUtf8(error.line);
+        return false;
+    }
+}
+
+}  // namespace
+
 TEST(ReadersFuzz, LayoutFile) {
     std::mt19937 rng(7890);
     TempDir dir;
@@ -171,9 +186,11 @@ TEST(ReadersFuzz, LayoutFile) {
     std::string path = dir / "GUI_1x1.csv";
     const std::string valid = "# rects\r\n5;10;20;30;40\r\n315;1;2;3;4\r\n1499;1;1;1;1\r\n# fonts\r\n"
                               "1;Face;16;50;255;255;255;0;0;0\r\n7;F;20;50;1;2;3;4;5;6\r\n";
+    FatalAsException fatal;
     for (int n = 0; n < kCases; ++n) {
         WriteBytes(path, Input(rng, n, valid, 3000));
-        GuiLayout::Load(DecodeUtf8(path));
+        // A field that is no number ends the start, naming it: a refusal is an answer too.
+        if (!LayoutLoads(path)) continue;
         for (const sFontRecord& font : GuiLayout::Fonts()) ASSERT_LE(font.face.size(), 999u);
     }
 }
@@ -183,6 +200,7 @@ TEST(ReadersFuzz, LayoutFile) {
 TEST(ReadersFuzz, ExtremeNumbersInEveryField) {
     TempDir dir;
     CapturedLog log;
+    FatalAsException fatal;
     const std::string layout = "# rects\r\n1;10;20;30;40\r\n58;1000;0;100;110\r\n315;100;200;50;60\r\n"
                                "# fonts\r\n1;Face;16;50;255;255;255;0;0;0\r\n7;F;20;75;1;2;3;4;5;6\r\n";
     const std::string depths = "# depths\r\n10\r\n45\r\n0\r\n";
@@ -204,7 +222,7 @@ TEST(ReadersFuzz, ExtremeNumbersInEveryField) {
         SCOPED_TRACE(number);
         for (const std::string& text : WithEachNumberReplaced(layout, number)) {
             WriteBytes(dir / "GUI_1x1.csv", text);
-            GuiLayout::Load(DecodeUtf8(dir / "GUI_1x1.csv"));
+            if (!LayoutLoads(dir / "GUI_1x1.csv")) continue;
             for (int id : {1, 58, 315}) {
                 sLayoutRect r = GuiLayout::Get(id);
                 for (int v : {r.x, r.y, r.width, r.height}) ASSERT_LE(std::abs(int64_t{v}), 2 * kLayoutCoordinateLimit);

@@ -270,8 +270,10 @@ TEST(HumanTurnEnd, AUnitStillWalkingArrivesBeforeTheTurnEndsOrTheGameIsSaved) {
             EXPECT_EQ(fx.game->GetState(), kGameComputerTurn);
             EXPECT_EQ(fx.SavedFiles("data/save/autosave"), 25u) << "the autosave is written";
         } else {
+            // The menu holds the walk, and the save finishes it first.
             fx.game->EnterMenuState();
             EXPECT_EQ(fx.game->GetState(), kGamePaused);
+            EXPECT_TRUE(fx.game->controller.unitMove.Running());
             EXPECT_TRUE(fx.game->Saves().Save(L"On the way", false).Saved());
             fx.game->ResumePlay();
             EXPECT_EQ(fx.game->GetState(), kGamePlayerTurn) << "nothing left to walk";

@@ -435,15 +435,16 @@ TEST_F(UnitPanelInWindow, AnUndoTakesBackOnlyTheMoveAndNoWalkIsLeftHalfWay) {
     };
     const int walkerColumn = walker->column, walkerRow = walker->row;
     walkOff();
+    // The menu holds the walk; the save finishes it first.
     Key("Escape");
     ASSERT_EQ(game_->GetState(), kGamePaused);
-    EXPECT_EQ(game_->map->GetHex(farColumn, farRow).unit, walker) << "the walk ended before the menu";
     const sLayoutRect save = GuiLayout::Get(cPauseMenu::kSave);
     Click(save.x + save.width / 2, save.y + save.height / 2);
     ASSERT_TRUE(FramesUntil([&] { return FindOpenDialog(cDialogZapisuGry::kDialog) != nullptr; }));
     ClickControl(cDialogZapisuGry::kSave);
     ASSERT_TRUE(FramesUntil([&] { return fs::exists("data/save/" + EncodeUtf8(gStringBase.LookupText("save_game_default_name")) + "/land_units.csv"); }))
         << "the save is written";
+    EXPECT_EQ(game_->map->GetHex(farColumn, farRow).unit, walker) << "the walk ended before the save";
     // The box that says so, then the dialog's Back to the map.
     Frames(30);
     Capture("walk_saved.png");
