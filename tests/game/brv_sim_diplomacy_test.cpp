@@ -1,14 +1,14 @@
 // brv sim on Europe 1939, every country played by the computer from September 1939 to December 1941 (Germany's
 // seat played for the human by the computer, so the events kept for a computer Germany stay out): the
 // diplomacy and the planned wars the shipped data gives. Germany presses Spain and the United Kingdom presses
-// Yugoslavia as soon as their points allow; Germany gathers the bulk of its army for the targets of its
-// directives and declares war once it stands in position: in February 1941 on the Netherlands and Belgium,
-// which takes Italy along; Belgium surrenders at once, the Netherlands in April. The Soviet Union marches into
-// Poland in October 1939 and fights the Winter War from November 1939 to February 1940. Poland surrenders in
-// November 1939 and takes no turn after, but stays a member of the Allies: Denmark's and Norway's entry put it
-// at war with the Axis again, on record only. The Weserubung event takes Germany to war with Norway and Denmark
-// in April 1940; Denmark surrenders. Italy's entry event takes it into the Axis and the war in June 1940.
-// France's armistice takes it out of the war and out of the Allies in May 1941.
+// Yugoslavia as soon as their points allow, and again in autumn 1941; Germany gathers the bulk of its army for
+// the targets of its directives and declares war once it stands in position: in January 1941 on Belgium, which
+// takes Italy along and surrenders a month later, and in December 1941 on the Soviet Union. The Soviet Union
+// marches into Poland in October 1939 and fights the Winter War from November 1939 to December 1940. Poland
+// surrenders in November 1939 and takes no turn after, but stays a member of the Allies: Denmark's and Norway's
+// entry put it at war with the Axis again, on record only. The Weserubung event takes Germany to war with Norway
+// and Denmark in April 1940; Denmark surrenders. Italy's entry event takes it into the Axis and the war in June
+// 1940. France's armistice takes it out of the war and out of the Allies in July 1940.
 #include <gtest/gtest.h>
 
 #include <filesystem>
@@ -57,28 +57,28 @@ TEST(BrvSimDiplomacy, FiftyFiveImpulsesOfTheComputersDiplomacyAndPlannedWars) {
         if (Value(line, "pressures") > 0) pressures.emplace_back(impulse, country);
         if (Value(line, "declarations") > 0) declarations[{impulse, country}] = Value(line, "declarations");
         // Italy enters the war with July 1940; the Soviet Union marches into Poland in October (its event
-        // fires in impulse 2) and is at war until Poland's surrender, then in the Winter War until its peace.
-        // France fights until its armistice.
+        // fires in impulse 2) and is at war until Poland's surrender, then in the Winter War until its peace,
+        // and again once Germany marches east. France fights until its armistice.
         if (country == 7) {
             EXPECT_EQ(Value(line, "war"), impulse >= 20 ? 1 : 0) << line;
         }
         if (country == 6) {
-            EXPECT_EQ(Value(line, "war"), impulse >= 3 && impulse <= 10 ? 1 : 0) << line;
+            EXPECT_EQ(Value(line, "war"), (impulse >= 3 && impulse <= 30) || impulse >= 55 ? 1 : 0) << line;
         }
         if (country == 2) {
-            EXPECT_EQ(Value(line, "war"), impulse <= 40 ? 1 : 0) << line;
+            EXPECT_EQ(Value(line, "war"), impulse <= 21 ? 1 : 0) << line;
         }
         if (country == 3) polandsLastTurn = impulse;
     }
-    EXPECT_EQ(pressures, (std::vector<std::pair<int, int>>{{18, 4}, {24, 1}, {54, 1}}));
-    EXPECT_EQ(declarations, (std::map<std::pair<int, int>, int>{{{34, 4}, 2}}));
+    EXPECT_EQ(pressures, (std::vector<std::pair<int, int>>{{18, 4}, {24, 1}, {50, 4}, {54, 1}}));
+    EXPECT_EQ(declarations, (std::map<std::pair<int, int>, int>{{{33, 4}, 1}, {{55, 4}, 1}}));
     // Poland surrenders at the end of impulse 5, its last turn.
     EXPECT_EQ(polandsLastTurn, 5);
     // Every war and peace, in the impulse it came in, with the turn that made it (0: events and surrenders, at
     // the end of their impulse). The Weserubung event fires in impulse 14 and declares Germany's wars on Norway
     // (18) and Denmark (19), whose entry into the Allies brings Poland's war back; Italy's entry comes at the end
-    // of impulse 19, its first turn at war the next; Germany's declarations bring its allies Slovakia (5) and
-    // Italy along.
+    // of impulse 19, its first turn at war the next; Germany's declarations on Belgium (21) and on the Soviet
+    // Union bring its allies Slovakia (5) and Italy along.
     EXPECT_EQ(LinesStartingWith(run.out, "war "),
               (std::vector<std::string>{
                   "war impulse=2 a=3 b=6 during=0", "war impulse=5 a=6 b=24 during=0",
@@ -87,22 +87,21 @@ TEST(BrvSimDiplomacy, FiftyFiveImpulsesOfTheComputersDiplomacyAndPlannedWars) {
                   "war impulse=14 a=5 b=18 during=0", "war impulse=14 a=5 b=19 during=0",
                   "war impulse=19 a=1 b=7 during=0", "war impulse=19 a=2 b=7 during=0",
                   "war impulse=19 a=3 b=7 during=0", "war impulse=19 a=7 b=18 during=0",
-                  "war impulse=19 a=7 b=19 during=0", "war impulse=34 a=4 b=20 during=4",
-                  "war impulse=34 a=4 b=21 during=4", "war impulse=34 a=5 b=20 during=4",
-                  "war impulse=34 a=5 b=21 during=4", "war impulse=34 a=7 b=20 during=4",
-                  "war impulse=34 a=7 b=21 during=4"}));
-    // The surrenders of Poland, the Winter War's peace, the surrenders of Denmark, Belgium and the Netherlands,
-    // and France's armistice.
+                  "war impulse=19 a=7 b=19 during=0", "war impulse=33 a=4 b=21 during=4",
+                  "war impulse=33 a=5 b=21 during=4", "war impulse=33 a=7 b=21 during=4",
+                  "war impulse=55 a=4 b=6 during=4", "war impulse=55 a=5 b=6 during=4",
+                  "war impulse=55 a=6 b=7 during=4"}));
+    // The surrenders of Poland, France's armistice, Denmark's surrender, the Winter War's peace and Belgium's
+    // surrender.
     EXPECT_EQ(LinesStartingWith(run.out, "peace "),
               (std::vector<std::string>{
                   "peace impulse=5 a=3 b=4 during=0", "peace impulse=5 a=3 b=5 during=0",
-                  "peace impulse=5 a=3 b=6 during=0", "peace impulse=10 a=6 b=24 during=0",
-                  "peace impulse=22 a=4 b=19 during=0", "peace impulse=22 a=5 b=19 during=0",
-                  "peace impulse=22 a=7 b=19 during=0", "peace impulse=35 a=4 b=21 during=0",
-                  "peace impulse=35 a=5 b=21 during=0", "peace impulse=35 a=7 b=21 during=0",
-                  "peace impulse=38 a=4 b=20 during=0", "peace impulse=38 a=5 b=20 during=0",
-                  "peace impulse=38 a=7 b=20 during=0", "peace impulse=40 a=2 b=4 during=0",
-                  "peace impulse=40 a=2 b=5 during=0", "peace impulse=40 a=2 b=7 during=0"}));
+                  "peace impulse=5 a=3 b=6 during=0", "peace impulse=21 a=2 b=4 during=0",
+                  "peace impulse=21 a=2 b=5 during=0", "peace impulse=21 a=2 b=7 during=0",
+                  "peace impulse=23 a=4 b=19 during=0", "peace impulse=23 a=5 b=19 during=0",
+                  "peace impulse=23 a=7 b=19 during=0", "peace impulse=30 a=6 b=24 during=0",
+                  "peace impulse=35 a=4 b=21 during=0", "peace impulse=35 a=5 b=21 during=0",
+                  "peace impulse=35 a=7 b=21 during=0"}));
     const auto last = [&](const std::string& prefix) {
         const std::vector<std::string> lines = LinesStartingWith(run.out, prefix);
         return lines.empty() ? std::string() : lines.back();
