@@ -660,14 +660,6 @@ private:
         });
         std::sort(alive.begin(), alive.end());
         auto isAlive = [&](const cUnit* unit) { return std::binary_search(alive.begin(), alive.end(), unit); };
-        // The reader gives a commander who leads nobody the one unit that names him: a save mends his lost link.
-        std::vector<const sCommander*> naming;
-        EachUnit([&](const cUnit& unit) {
-            if (unit.commander) naming.push_back(unit.commander);
-        });
-        auto namedOnce = [&](const sCommander* commander) {
-            return std::count(naming.begin(), naming.end(), commander) == 1;
-        };
         EachUnit([&](const cUnit& unit) {
             const sCommander* commander = unit.commander;
             if (!commander) return;
@@ -679,7 +671,7 @@ private:
                                    commander->id, other->GetName(), other->id, static_cast<int>(other->sourceLine))
                           : Format(L"commander %s (ID=%i) leads no unit, yet unit %s (ID=%i) names him", commander->name,
                                    commander->id, unit.GetName(), unit.id),
-                    !other && namedOnce(commander) ? eLoadMends::kRepaired : eLoadMends::kNo);
+                    !other && NamedByOneUnit(commander) ? eLoadMends::kRepaired : eLoadMends::kNo);
             }
             if (commander->country != unit.owner)
                 Add(file.name, unit.sourceLine, std::wstring(file.commanderField),
@@ -696,7 +688,7 @@ private:
                 Add(L"commanders.csv", commander->sourceLine, L"ID",
                     Format(L"commander %s (ID=%i) leads a unit that is no longer in the game", commander->name,
                            commander->id),
-                    namedOnce(commander) ? eLoadMends::kRepaired : eLoadMends::kNo);
+                    NamedByOneUnit(commander) ? eLoadMends::kRepaired : eLoadMends::kNo);
                 continue;
             }
             const cUnit& unit = *commander->unit;
@@ -783,19 +775,26 @@ private:
     // assigned who leads nobody would never lead again. Play never leaves one so (a unit that leaves the game
     // or its commander sends him back to headquarters).
     void IdleAssignedCommanders() {
-        // One unit that names him gets him back at the load.
-        std::vector<const sCommander*> naming;
-        EachUnit([&](const cUnit& unit) {
-            if (unit.commander) naming.push_back(unit.commander);
-        });
         for (const sCommander* commander : game_.units.commanders)
             if (commander && commander->state == kCommanderAssigned && !commander->unit)
                 Add(L"commanders.csv", commander->sourceLine, L"State [0=not assigned 1=on his way to HQ 2=assigned]",
                     Format(L"commander %s (ID=%i) is in state %i (assigned), yet leads no unit: he would never be "
                            L"given one again",
                            commander->name, commander->id, commander->state),
-                    std::count(naming.begin(), naming.end(), commander) == 1 ? eLoadMends::kRepaired
-                                                                             : eLoadMends::kNo);
+                    NamedByOneUnit(commander) ? eLoadMends::kRepaired : eLoadMends::kNo);
+    }
+
+    // The reader gives a commander who leads nobody the one unit that names him: a save mends his lost link.
+    bool NamedByOneUnit(const sCommander* commander) {
+        if (!namingKnown_) {
+            EachUnit([&](const cUnit& unit) {
+                if (unit.commander) naming_.push_back(unit.commander);
+            });
+            std::sort(naming_.begin(), naming_.end());
+            namingKnown_ = true;
+        }
+        const auto [first, last] = std::equal_range(naming_.begin(), naming_.end(), commander);
+        return last - first == 1;
     }
 
     const cGame& game_;
@@ -804,6 +803,8 @@ private:
     bool anyInactive_ = false;
     std::vector<std::pair<int, int>> held_;  // land hexes a country out of the game holds, as the map's walk found them
     std::vector<sContradiction> found_;
+    std::vector<const sCommander*> naming_;  // the commander of every unit that names one, sorted
+    bool namingKnown_ = false;
 };
 
 }  // namespace
