@@ -28,8 +28,9 @@ on Norway and Germany's first assault on each; the cities each country holds of 
 the Soviet Union took; per great power its assaults, units bought, fleet moves and patrols, the moves and
 patrols at war beside them (the fleets goal counts those only: peacetime moves prove nothing); the great powers'
 cities every 20 impulses and the cities each holds of the others' (a city's 1939 controller is the one its
-first change took it from). Last, a table of the goals over all seeds, with the most processor time of one seat
-in one impulse and of one impulse's record.
+first change took it from); the sea battles of each year and of each sea, read from the run's log (standard
+error). Last, a table of the goals over all seeds, with the most processor time of one seat in one impulse and of
+one impulse's record, and the sea battles of all seeds by year and by sea.
 """
 import concurrent.futures
 import os
@@ -54,6 +55,24 @@ BRITAIN = ("London", "Birmingham", "Manchester", "Liverpool", "Glasgow", "Rosyth
 SCENARIO = "data/scenarios/Europe1939"
 END_1940, END_1941, END_1943 = (1940, 12), (1941, 12), (1943, 12)
 SHORT = {UK: "UK", FRANCE: "France", GERMANY: "Germany", SOVIETS: "Soviets", ITALY: "Italy"}
+# The seas the naval war is told by, each of the sea zones of Europe 1939 that make it up.
+SEAS = {
+    "North Sea": ("Norwegian Sea", "Barents Sea", "White Sea", "Faroe and Shetland Waters", "Northern North Sea",
+                  "Southern North Sea", "Skagerrak and Kattegat"),
+    "Atlantic": ("North Atlantic", "Western Approaches", "English Channel", "Irish Sea", "Bay of Biscay",
+                 "Atlantic off Portugal", "Atlantic off Morocco"),
+    "Mediterranean": ("Alboran Sea", "Algerian Sea", "Balearic Sea", "Gulf of Lion and Ligurian Sea", "Tyrrhenian Sea",
+                      "Strait of Sicily", "Gulf of Sidra", "Ionian Sea", "Adriatic Sea", "Aegean Sea", "Libyan Sea",
+                      "Levantine Sea"),
+    "Baltic": ("Western Baltic", "Central Baltic", "Gulf of Riga and Eastern Baltic", "Gulf of Finland",
+               "Gulf of Bothnia", "Lake Ladoga"),
+    "Black Sea": ("Western Black Sea", "Eastern Black Sea and Azov", "Sea of Marmara"),
+}
+SEA_OF_ZONE = {zone: sea for sea, zones in SEAS.items() for zone in zones}
+NAVAL_YEARS = range(1940, 1945)  # the years the naval war must last
+# The log's lines (the string base's texts) that open an impulse's sea battles and each battle.
+SEA_BATTLES_BEGIN = "The sea battles of the impulse begin."
+SEA_BATTLE_IN = "Sea battle in "
 
 CITY = re.compile(r"city impulse=(\d+) hex=(\d+),(\d+) name=(.*) from=(\d+) to=(\d+)$")
 WAR = re.compile(r"(war|peace) impulse=(\d+) a=(\d+) b=(\d+) during=(\d+)$")
@@ -110,10 +129,32 @@ def event_declarations(folder):
     return found
 
 
+def sea_battles(log):
+    """The sea battles a run's log tells, each as (impulse, zone name): each impulse's sea battles begin once."""
+    battles, impulse = [], 0
+    for line in log.splitlines():
+        if line.startswith(SEA_BATTLES_BEGIN):
+            impulse += 1
+        elif line.startswith(SEA_BATTLE_IN):
+            battles.append((impulse, line[len(SEA_BATTLE_IN):].strip()))
+    return battles
+
+
+def naval_war(run):
+    """The run's sea battles per year and per sea (a zone of none of the seas is counted under "other")."""
+    years, seas = {}, {}
+    for impulse, zone in run.sea_battles:
+        year = run.dates.get(impulse, (0, 0, 0))[0]
+        years[year] = years.get(year, 0) + 1
+        sea = SEA_OF_ZONE.get(zone, "other")
+        seas[sea] = seas.get(sea, 0) + 1
+    return years, seas
+
+
 class Run:
     """The lines of one run, read once."""
 
-    def __init__(self, out, code, britain_nodes=frozenset(), declared_by_events=None):
+    def __init__(self, out, code, britain_nodes=frozenset(), declared_by_events=None, log=""):
         self.code = code  # the exit code, None when unknown
         self.declared_by_events = declared_by_events or {}
         self.changes = []  # (impulse, name, hex, from, to)
@@ -169,6 +210,8 @@ class Run:
             elif line.startswith("summary "):
                 self.violations = dict(PAIR.findall(line))["violations"]
         self.britain_nodes = britain_nodes
+        self.sea_battles = sea_battles(log)  # (impulse, zone name) of each sea battle
+
 
     def when(self, impulse):
         """impulse:date, or "-" for none."""
@@ -457,6 +500,9 @@ def course(run):
     for c, (attacks, bought, moves, patrols) in per_power(run).items():
         lines.append(f"  power {SHORT[c]} assaults={attacks} bought={bought} fleet_moves={moves} patrols={patrols} "
                      f"at_war_fleet_moves={at_war[c][2]} at_war_patrols={at_war[c][3]}")
+    years, seas = naval_war(run)
+    lines.append("  sea_battles " + " ".join(f"{y}={n}" for y, n in sorted(years.items())) + " by sea " +
+                 ", ".join(f"{sea}={n}" for sea, n in sorted(seas.items())))
     start = run.start_cities()
     for impulse in sorted(set(range(0, run.last + 1, 20)) | {run.last}):
         lines.append(f"  cities {impulse}: " + " ".join(f"{name(c).split()[-1]}={run.cities(c, impulse, start)}"
@@ -491,6 +537,7 @@ def goals(run):
     still = [SHORT[c] for c, (_, _, moves, patrols) in powers.items() if not moves or not patrols]
     italy_assaults = sum(int(v.get("attacks", 0)) for i, v in run.ai_lines(ITALY) if italy is not None and i >= italy)
     cpu = run.cpu_max_ms()
+    naval_years = naval_war(run)[0]
     found = {
         "exit": (run.code == 0, "-" if run.code is None else run.code),
         "leavers_keep_none": (not kept, len(kept)),
@@ -504,6 +551,7 @@ def goals(run):
         "italy_1940": (run.by(italy, END_1940), run.when(italy)),
         "italy_30": (italy_assaults >= 30, italy_assaults),
         "fleets": (not still, ",".join(still) or "all"),
+        "naval_1940_44": (all(naval_years.get(y) for y in NAVAL_YEARS), sum(1 for y in NAVAL_YEARS if naval_years.get(y))),
         "britain_first": (not before, "yes" if before else "no"),
         "refused": (run.refused() == 0, run.refused()),
         "violations": (run.violations == "0", run.violations),
@@ -517,7 +565,7 @@ def goals(run):
 
 # The goals over ten seeds: how many must meet each ("<=": how many at most may show it).
 GOALS = "goals of ten: leavers_keep_none>=10 poland<=8>=8 warsaw<=6>=8 paris_1940>=6 no_fr_italian>=8 " \
-        "north_1940>=6 de_soviet3_1941>=7 no_red_de_1943>=8 italy_1940>=8 italy_30>=7 fleets>=10 " \
+        "north_1940>=6 de_soviet3_1941>=7 no_red_de_1943>=8 italy_1940>=8 italy_30>=7 fleets>=10 naval_1940_44>=8 " \
         "britain_first (not) >=8 exit, refused, violations, cpu_ms_max (a seat's most in an impulse, 250 at most) in all"
 
 
@@ -530,6 +578,13 @@ def table(seeds, runs):
     met = {k: sum(1 for _, g in rows if g[k][0]) for k in keys}
     out.append("met " + " ".join(f"{k}={met[k]}/{len(rows)}" for k in keys))
     out.append("fog of war played: " + (",".join(sorted({run.fog for run in runs})) or "-"))
+    years, seas = {}, {}
+    for run in runs:
+        for totals, counts in zip((years, seas), naval_war(run)):
+            for key, n in counts.items():
+                totals[key] = totals.get(key, 0) + n
+    out.append("sea battles of all seeds: " + " ".join(f"{y}={n}" for y, n in sorted(years.items())) + "; by sea " +
+               ", ".join(f"{sea}={seas.get(sea, 0)}" for sea in list(SEAS) + ["other"]))
     out.append(GOALS)
     return out
 
@@ -545,7 +600,12 @@ def run_seed(folder, seed, impulses, keep, source):
                 code = int(f.read().strip())
         except (OSError, ValueError):
             code = None
-        return Run(out, code, britain_port_nodes(folder), declared)
+        try:
+            with open(os.path.join(source, f"s{seed}.err"), encoding="utf-8", errors="replace") as f:
+                log = f.read()
+        except OSError:
+            log = ""
+        return Run(out, code, britain_port_nodes(folder), declared, log)
     brv = os.path.abspath(os.path.join(folder, "..", "tools", "brv"))
     arguments = ["sim", SCENARIO, "--impulses", str(impulses), "--idle-human", "22", "--ai-stats", "--check",
                  "--cities", "--verbose", "--seed", str(seed)]
@@ -565,7 +625,7 @@ def run_seed(folder, seed, impulses, keep, source):
             f.write(done.stderr)
         with open(os.path.join(keep, f"s{seed}.code"), "w") as f:
             f.write(f"{done.returncode}\n")
-    return Run(done.stdout, done.returncode, britain_port_nodes(folder), declared)
+    return Run(done.stdout, done.returncode, britain_port_nodes(folder), declared, done.stderr)
 
 
 def main(argv):

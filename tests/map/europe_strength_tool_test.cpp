@@ -1,6 +1,7 @@
 // europe_strength.py on the lines of a run: the course of the war it tells (declarations, entries, the
-// first assaults, the fall of Warsaw and Paris, an invasion of Britain before France fell), the fog played and
-// the goals; and its runs of brv, each in a game folder of its own.
+// first assaults, the fall of Warsaw and Paris, an invasion of Britain before France fell), the fog played,
+// the sea battles its log tells by year and by sea, and the goals; and its runs of brv, each in a game folder
+// of its own.
 #include <gtest/gtest.h>
 
 #include <cstdio>
@@ -75,6 +76,14 @@ std::string RunLines(int landingImpulse, bool germanTurnDeclares) {
     return out;
 }
 
+// The run's log: a battle in the North Sea in 1940's second impulse, two in 1941's fifth, one of them in a zone of
+// no sea the tool knows.
+const char* const kLog =
+    "The sea battles of the impulse begin.\nThe sea battles of the impulse begin.\nSea battle in Southern North Sea\n"
+    "The sea battles of the impulse begin.\n"
+    "The sea battles of the impulse begin.\nThe sea battles of the impulse begin.\nSea battle in Ionian Sea\n"
+    "Sea battle in Sea of Nowhere\nThe sea battles of the impulse begin.\n";
+
 const char* const kOffensive =
     "<events>\n<event eventID=\"1116\" countryID=\"4\">\n  <title>The offensive in the West</title>\n  <options>\n"
     "    <option optionID=\"1\"><effects>\n"
@@ -97,16 +106,19 @@ const char* const kCourse[] = {
     "fog of war played: 3\n",
     "held 0: UK=0 France=0 Germany=0 Soviets=0 Italy=0",
     "held 6: UK=0 France=Italy:1 Germany=France:1,Soviets:2 Soviets=Germany:1 Italy=0",
+    "sea_battles 1940=1 1941=2 by sea Mediterranean=1, North Sea=1, other=1\n",
+    "sea battles of all seeds: 1940=1 1941=2; by sea North Sea=1, Atlantic=0, Mediterranean=1, Baltic=0, "
+    "Black Sea=0, other=1\n",
 };
 
 TEST(EuropeStrength, TellsTheCourseOfTheWarAndTheGoals) {
-    const std::string row = " 1 2 1 4:1940-06-1 1 3:1940-05-1/- 2 6:1942-01-1 3:1940-05-1 0 UK,France,Soviets ";
+    const std::string row = " 1 2 1 4:1940-06-1 1 3:1940-05-1/- 2 6:1942-01-1 3:1940-05-1 0 UK,France,Soviets 2 ";
     const sCase cases[] = {
         {"landing before the armistice", 4, true, "0",
          {"Germany declares war on Belgium\n", "britain_invaded 4:1940-06-1 before_france_fell=yes",
           "7 0" + row + "yes 0 0 300 1\n", "met exit=1/1 leavers_keep_none=0/1 poland<=8=1/1 warsaw<=6=1/1 "
           "paris_1940=1/1 no_fr_italian=0/1 north_1940=0/1 de_soviet3_1941=0/1 no_red_de_1943=0/1 italy_1940=1/1 "
-          "italy_30=0/1 fleets=0/1 britain_first=0/1 refused=1/1 violations=1/1"}},
+          "italy_30=0/1 fleets=0/1 naval_1940_44=0/1 britain_first=0/1 refused=1/1 violations=1/1"}},
         {"landing after the armistice", 6, true, "0",
          {"Germany declares war on Belgium\n", "britain_invaded 6:1942-01-1 before_france_fell=no",
           "7 0" + row + "no 0 0 300 1\n", "britain_first=1/1 refused=1/1 violations=1/1"}},
@@ -130,6 +142,7 @@ TEST(EuropeStrength, TellsTheCourseOfTheWarAndTheGoals) {
         WriteBytes((scenario / "sea_nodes.csv").string(), "#ID;Name;Size max;Size;X;Y\n60;;2;0;24;54;0;0;0;0;\n");
         WriteBytes((scenario / "events" / "directives.xml").string(), kOffensive);
         WriteBytes((dir.path() / "runs" / "s7.out").string(), RunLines(c.landingImpulse, c.germanTurnDeclares));
+        WriteBytes((dir.path() / "runs" / "s7.err").string(), kLog);
         if (c.exitCode) WriteBytes((dir.path() / "runs" / "s7.code").string(), std::string(c.exitCode) + "\n");
         const std::string out = RunTool(dir.path() / "game", dir.path() / "runs", 7);
         for (const char* expected : kCourse) EXPECT_NE(out.find(expected), std::string::npos) << expected << "\n" << out;
