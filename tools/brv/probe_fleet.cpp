@@ -95,9 +95,8 @@ int RunProbeFleet(cGame& game, const Arguments& given) {
         for (const std::string& text : rest) {
             long long target = 0;
             if (!ParseNumber(text, 1, 2147483647, target)) return Usage(kUsage);
-            if (fleet->moved)
-                return Refused(fleet->formedByLoading ? "fleets_move_fleet_hint_formed_by_loading"
-                                                      : "fleets_move_fleet_hint_already_moved");
+            // The dialog's own refusal of a fleet that has moved (and why it has).
+            if (fleet->moved) return Refused(FleetMoveRefusal(*fleet, static_cast<int>(target)));
             const int from = fleet->node;
             if (!fleet->MoveToNode(static_cast<int>(target))) return Refused("fleets_move_fleet_hint_no_destination_available");
             std::printf("move from=%i to=%lld stop=%i\n", from, target, fleet->node);
