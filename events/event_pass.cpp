@@ -160,6 +160,8 @@ void cEventManager::Handle(cGame& game, const sEvent& event) {
         return;
     }
     if (PlayerChooses(game, *country, event)) {
+        // Its player answers it at his own machine, when the game reaches him; the pass ends here.
+        if (game.HandEventToItsPlayer(*country)) return;
         Log(L"Event fired (ID=%i / Title=\"%s\")", event.eventID, event.title);
         // The computer's choice is drawn whatever the host, so one seed plays one game with any player.
         const int answer = game.Host().ChooseEventOption(ChoiceRequest(game, event, event.ChooseAiOption()));
@@ -185,6 +187,10 @@ int cEventManager::CheckEvents(cGame& game) {
         // A copy: the dialog and the effects may fire the manager again.
         const sEvent event = firedEvent;
         Handle(game, event);
+        if (game.PbemTurnHandedOn()) {
+            --firings;  // it fires at its player's machine
+            break;
+        }
         if (firings >= kMaxFiringsPerPass) {
             Log(L"WARNING: the events pass stopped after %i firings; the last was event %i", firings, event.eventID);
             break;

@@ -12,9 +12,11 @@
 #include "framework/music_manager.h"
 #include "framework/preferences.h"
 #include "framework/skins.h"
+#include "framework/string_base.h"
 #include "framework/texture.h"
 #include "game/save_game.h"
 #include "kit/console.h"
+#include "kit/fatal.h"
 #include "kit/game_lock.h"
 #include "map/cities.h"
 #include "map/hex_map.h"
@@ -134,25 +136,38 @@ void cGame::StartGame() {
     SelectCityAppearanceForZoom(gZoomLevel);
     // The first turn goes to the current country (the turn order's first), which need not be the next human.
     cCountry* current = controller.GetCurrentCountry();
-    if (!current) return;
-    if (current->specialFlags == 1) RequestEventCheck();
-    else CenterOnCapital();
+    // A folder saved when every country had moved: the worker ends that impulse first, as from the
+    // placeholder's turn, and the game goes on from the next.
+    const bool impulseOver =
+        !current && std::any_of(countries.begin(), countries.end(), [](const auto& c) { return c->isActive; }) &&
+        std::all_of(countries.begin(), countries.end(), [](const auto& c) { return !c->isActive || c->finishedTurn; });
+    if (!current && !impulseOver) return;
+    if (impulseOver) {
+        current = countries.Closer();
+        if (!current) FatalExit(gStringBase.LookupText("error:_end_of_turn_from_main_thread._no_dummy_country?"), 1);
+        Log(L"Every country has finished its turn of impulse %i: the impulse ends first", info.turn);
+        SetCurrentCountry(current);
+    } else if (current->specialFlags == 1) {
+        RequestEventCheck();
+    } else {
+        CenterOnCapital();
+    }
 
-    if (!current->humanControlled) {
-        if (!controller.viewingCountry) {
-            for (auto& country : countries)
-                if (country->humanControlled) {
-                    controller.viewingCountry = country.get();
-                    break;
-                }
-        } else {
-            RecalculateVisibility(controller.viewingCountry);
-        }
+    // The map is shown from a human's side: the first one's when none played here yet.
+    auto viewFromAHuman = [this] {
+        for (auto& country : countries)
+            if (!controller.viewingCountry && country->humanControlled) ShowFromSideOf(country.get());
+    };
+    if (impulseOver || !current->humanControlled) {
+        if (!controller.viewingCountry) viewFromAHuman();
+        else RecalculateVisibility(controller.viewingCountry);
         host_->SetInterfaceForComputerTurn();
         SetState(kGameComputerTurn);
         return;
     }
-    controller.viewingCountry = current;
+    ShowFromSideOf(current);
+    viewFromAHuman();
+    NotePbemPlayerHere(*current);
     host_->SetInterfaceForHumanTurn();
     SetState(kGamePlayerTurn);
     SelectUnitAppearanceForZoom(gZoomLevel);

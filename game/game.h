@@ -229,6 +229,9 @@ public:
     // country, events or view and new-turn notice, selection and panels, and state 7 last, so that nothing
     // after it can undo what the player does at once.
     void HandOverToCurrentCountry();
+    // The map is shown from the side of the last human who played here; a special country (an e-mail game's
+    // placeholder, whose turn checks the events) has no side of its own and leaves the view as it is.
+    void ShowFromSideOf(cCountry* country);
     // The human player ends the turn (main thread): the occupancy check, a new log opened by the autosave,
     // the turn flag, then the play-by-e-mail hand-over (state 3 stays), or the interface for the computer
     // (state 9) or for the next human (state 7 and the new-turn notice).
@@ -456,9 +459,19 @@ public:
     void CheckHexOccupancy();
     // Posts the status-line hint of the player's command mode (0 and unknown modes: no action).
     void PostStatusBarHint(int commandMode);
-    // A play-by-e-mail game passes to a player at another machine: the registry, the save under the game's
-    // name and the message naming the next player (or, when the save failed, that failure).
-    void HandOverPbemTurn(cCountry& current, cCountry& nextHuman);
+    // A play-by-e-mail game passes to a player at another machine: the registry (with the sending player's
+    // number, 0: none), the save under the game's name and the box naming the next player (or, when the save
+    // failed, that failure), whose OK leaves for the main menu. State 3 stays: nobody moves on here.
+    void HandOverPbemTurn(int senderPlayer, const cCountry& nextHuman);
+    // An e-mail game's event that the player of `country` must answer, met in a pass at a machine of
+    // another player: the game goes to that player, who answers it when it reaches him (true). False: the
+    // event is answered here.
+    bool HandEventToItsPlayer(const cCountry& country);
+    // The game has gone to a player at another machine: nothing more is played here.
+    bool PbemTurnHandedOn() const { return pbemHandedOn_.load(); }
+    // The e-mail player whose turns are played at this machine; 0 until one is (a game just loaded goes
+    // to whoever plays first, which the registry checked at the start).
+    int PbemPlayerHere() const { return pbemPlayerHere_.load(); }
 
 private:
     void BuildEmpty();
@@ -482,6 +495,12 @@ private:
     bool ended_ = false;
     std::atomic<bool> eventCheckRequest_ = false;
     std::atomic<bool> eventsChecked_ = false;  // an e-mail game's pass ended: the turn ends
+    std::atomic<int> pbemPlayerHere_ = 0;      // PbemPlayerHere
+    std::atomic<bool> pbemHandedOn_ = false;   // PbemTurnHandedOn
+    // The e-mail player of a human country whose turn is played here becomes this machine's player.
+    void NotePbemPlayerHere(const cCountry& country);
+    // Whether the worker's hand-over to this human country goes to a player at another machine instead.
+    bool PbemTurnGoesElsewhere(const cCountry& country) const;
     std::atomic<int> eventFirings_ = 0;
     cUnitWorld* previousWorld_ = nullptr;
     const cMapServices* previousServices_ = nullptr;

@@ -7,9 +7,9 @@
 #include "kit/poison.h"
 
 void cGame::CheckEvents() {
-    if (!eventManager) return;
-    eventFirings_ += eventManager->CheckEvents(*this);
-    if (info.pbem) eventsChecked_ = true;
+    if (eventManager) eventFirings_ += eventManager->CheckEvents(*this);
+    // A pass that sent the game to another machine ends no turn here.
+    if (info.pbem && !PbemTurnHandedOn()) eventsChecked_ = true;
 }
 
 void cGame::PassOnEventsChecked() {

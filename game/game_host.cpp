@@ -22,6 +22,10 @@ void cRecordingHost::OpenTextDialog(std::wstring_view caption, std::wstring_view
     calls.push_back(L"text dialog: " + std::wstring(caption) + L" | " + std::wstring(text));
 }
 
+void cRecordingHost::OpenHandOverBox(std::wstring_view caption, std::wstring_view text) {
+    calls.push_back(L"hand-over box: " + std::wstring(caption) + L" | " + std::wstring(text));
+}
+
 void cRecordingHost::PostInfoMessage(std::wstring_view text) { calls.push_back(L"info message: " + std::wstring(text)); }
 
 void cRecordingHost::OpenNewTurnNotice(int countryId) { calls.push_back(Format(L"new turn notice %i", countryId)); }

@@ -62,6 +62,9 @@ public:
     virtual void ShowMessageBox(std::wstring_view caption, std::wstring_view text, eMessageIcon icon) = 0;
     // A text dialog with one close button opened on the dialog stack; returns at once.
     virtual void OpenTextDialog(std::wstring_view caption, std::wstring_view text) = 0;
+    // The box that tells the sender of an e-mail turn where the game went: the game is over at this machine,
+    // and its button leads to the main menu. Returns at once.
+    virtual void OpenHandOverBox(std::wstring_view caption, std::wstring_view text) { OpenTextDialog(caption, text); }
     // The attack panel shows the odds of the selection again (it was cancelled).
     virtual void UpdateAttackOdds() = 0;
     // A click on the map in the player's turn: the top open dialog, when hidden, is told it is on top again.
@@ -166,13 +169,14 @@ public:
 
 // Records every call as one line, for tests: "progress 5", "panels", "render panels", "next screen",
 // "game screen", "menu input", "game input", "computer turn", "human turn", "message box: <caption> |
-// <text>", "text dialog: <caption> | <text>", "attack odds", "resume hidden dialog", "info panel", "hex panel",
-// "unit panel", "info message: <text>", "close dialogs", "call off pick" (a hidden dialog's), "minimap date",
-// "new turn notice <ID>", "restore panels", "diplomacy panel", "fleets dialog <node>", "dialog <id>", "panel
-// <id>", "pause menu", "press <id>", "convoy results <ID>", "centre <column>,<row>", "sleep <key> <ms>", "move
-// <unit ID> <column>,<row> -> <column>,<row>" (from, to), "combat result <attacker country> <defender country> <ms>", "event choice <ID>"
-// (answered from `eventAnswers` in turn, then by the computer's choice), "event dialog <ID>", "sea battle
-// <zone>" (then fought automatically). It plays a computer move at once, step by step, under the game lock, and never sleeps.
+// <text>", "text dialog: <caption> | <text>", "hand-over box: <caption> | <text>", "attack odds", "resume
+// hidden dialog", "info panel", "hex panel", "unit panel", "info message: <text>", "close dialogs", "call off
+// pick" (a hidden dialog's), "minimap date", "new turn notice <ID>", "restore panels", "diplomacy panel",
+// "fleets dialog <node>", "dialog <id>", "panel <id>", "pause menu", "press <id>", "convoy results <ID>",
+// "centre <column>,<row>", "sleep <key> <ms>", "move <unit ID> <column>,<row> -> <column>,<row>" (from, to),
+// "combat result <attacker country> <defender country> <ms>", "event choice <ID>" (answered from
+// `eventAnswers` in turn, then by the computer's choice), "event dialog <ID>", "sea battle <zone>" (then fought
+// automatically). It plays a computer move at once, step by step, under the game lock, and never sleeps.
 class cRecordingHost : public cGameHost {
 public:
     void SetLoadingProgress(int percent) override;
@@ -186,6 +190,7 @@ public:
     void SetInterfaceForHumanTurn() override { calls.push_back(L"human turn"); }
     void ShowMessageBox(std::wstring_view caption, std::wstring_view text, eMessageIcon icon) override;
     void OpenTextDialog(std::wstring_view caption, std::wstring_view text) override;
+    void OpenHandOverBox(std::wstring_view caption, std::wstring_view text) override;
     void UpdateAttackOdds() override { calls.push_back(L"attack odds"); }
     void ResumeHiddenTopDialog() override { calls.push_back(L"resume hidden dialog"); }
     void RefreshInfoPanel() override { calls.push_back(L"info panel"); }

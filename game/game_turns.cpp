@@ -64,15 +64,24 @@ void cGame::HandOverToCurrentCountry() {
     Log(L"==== AI THREAD FINISHED =====");
     Log(L"rekalkuluje fog of war");
     cCountry* current = controller.GetCurrentCountry();
+    // An e-mail game whose next human plays at another machine goes there now, its impulse ended and the
+    // next begun: that player's turn is what the folder holds.
+    if (current && PbemTurnGoesElsewhere(*current)) {
+        HandOverPbemTurn(PbemPlayerHere(), *current);
+        return;
+    }
     {
         GameLockGuard lock(__FILE__, __LINE__);
         RecalculateVisibility(current);
-        controller.viewingCountry = current;
+        ShowFromSideOf(current);
     }
+    if (current) NotePbemPlayerHere(*current);
     if (current && current->specialFlags == 1) {
         // This pass answers any request made for the same country, so the idle worker does not run it twice.
         TakeEventCheckRequest();
         CheckEvents();
+        // An event of a player at another machine sent the game there.
+        if (PbemTurnHandedOn()) return;
     } else if (current) {
         const auto& view = current->GetViewPosition();
         // The camera glides there without the scrolling state: the hand-over is still running, and a state
@@ -111,7 +120,7 @@ void cGame::EndHumanTurn() {
         controller.camera->GetTargetView(x, y, zoom);
         current->SetViewPosition(x, y, zoom);
     }
-    controller.viewingCountry = current;
+    ShowFromSideOf(current);
     // Each human turn starts a new log, and the autosave's lines open it.
     gConsole.Reopen();
     Autosave();
@@ -136,15 +145,27 @@ void cGame::EndHumanTurn() {
     controller.ClearMoveUndo();
     if (current) current->finishedTurn = true;
 
+    if (current) NotePbemPlayerHere(*current);
+
     cCountry* next = FindNextCountryToMove();
     cCountry* nextHuman = NextCountry();
-    // The next human plays at another machine: the game goes to that player, and nobody moves here.
-    if (info.pbem && current && nextHuman && nextHuman->pbemPlayer != current->pbemPlayer &&
+    // The next human of this impulse plays at another machine: the game goes to that player, and nobody
+    // moves here. One whose turn lies in the next impulse gets it when the worker has ended this one.
+    if (info.pbem && current && nextHuman && !nextHuman->finishedTurn && nextHuman->pbemPlayer != current->pbemPlayer &&
         nextHuman->specialFlags != 1) {
-        HandOverPbemTurn(*current, *nextHuman);
+        HandOverPbemTurn(current->specialFlags == 1 ? 0 : current->pbemPlayer, *nextHuman);
         return;
     }
-    if (!next) FatalExit(gStringBase.LookupText("error:_end_of_turn_from_main_thread._no_dummy_country?"), 1);
+    if (!next) {
+        // Every country has moved (a human placeholder in an e-mail game moves last): the worker ends the
+        // impulse from the placeholder's turn, as after a computer's.
+        next = countries.Closer();
+        if (!next) FatalExit(gStringBase.LookupText("error:_end_of_turn_from_main_thread._no_dummy_country?"), 1);
+        SetCurrentCountry(next);
+        host_->SetInterfaceForComputerTurn();
+        SetState(kGameComputerTurn);
+        return;
+    }
     SetCurrentCountry(next);
     if (!next->humanControlled) {
         host_->SetInterfaceForComputerTurn();
@@ -165,6 +186,11 @@ void cGame::EndHumanTurn() {
         controller.camera->DragTo(view[0], view[1], view[2], true);
     GameLockGuard lock(__FILE__, __LINE__);
     host_->OpenNewTurnNotice(next->id);
+}
+
+void cGame::ShowFromSideOf(cCountry* country) {
+    if (country && country->specialFlags == 1) return;
+    controller.viewingCountry = country;
 }
 
 void cGame::CenterOnCapital(bool scroll) {

@@ -76,15 +76,18 @@ void cGame::CheckHexOccupancy() {
     }
 }
 
-void cGame::HandOverPbemTurn(cCountry& current, cCountry& nextHuman) {
+void cGame::HandOverPbemTurn(int senderPlayer, const cCountry& nextHuman) {
+    // Whatever comes of the save, nothing more is played here: the worker, if it hands over, idles.
+    SetState(kGameEndOfImpulse);
+    pbemHandedOn_ = true;
     const std::wstring& name = info.pbemGameName;
     const wchar_t* title = gStringBase.LookupText("pbem_turn_end_title");
     // A name from a received Info.ini that is no plain folder name is neither registered nor saved.
-    if (IsAcceptableSaveName(name) && current.specialFlags != 1) StorePbemGameId(current.pbemPlayer, name);
+    if (IsAcceptableSaveName(name) && senderPlayer > 0) StorePbemGameId(senderPlayer, name);
     if (!saveGame_->SavePbem(name).Saved()) {
         // The autosave holds the turn: the player can load it and hand the turn over again.
         GameLockGuard lock(__FILE__, __LINE__);
-        host_->OpenTextDialog(title, Format(gStringBase.LookupText("pbem_save_failed"), name));
+        host_->OpenHandOverBox(title, Format(gStringBase.LookupText("pbem_save_failed"), name));
         return;
     }
     std::wstring playerName, email;
@@ -97,5 +100,27 @@ void cGame::HandOverPbemTurn(cCountry& current, cCountry& nextHuman) {
     const std::wstring text =
         Format(gStringBase.LookupText("pbem_turn_end_message"), name, playerName, email, nextHuman.name);
     GameLockGuard lock(__FILE__, __LINE__);
-    host_->OpenTextDialog(title, text);
+    host_->OpenHandOverBox(title, text);
+}
+
+void cGame::NotePbemPlayerHere(const cCountry& country) {
+    if (info.pbem && country.humanControlled && country.specialFlags != 1 && country.pbemPlayer > 0)
+        pbemPlayerHere_ = country.pbemPlayer;
+}
+
+bool cGame::PbemTurnGoesElsewhere(const cCountry& country) const {
+    const int here = pbemPlayerHere_.load();
+    return info.pbem && country.humanControlled && country.specialFlags != 1 && country.pbemPlayer > 0 &&
+           here > 0 && country.pbemPlayer != here;
+}
+
+bool cGame::HandEventToItsPlayer(const cCountry& country) {
+    if (!PbemTurnGoesElsewhere(country)) {
+        // The first answer given here names this machine's player, when no turn here did yet.
+        NotePbemPlayerHere(country);
+        return false;
+    }
+    Log(L"The event belongs to %s, played at another machine: the game goes to that player", country.name);
+    HandOverPbemTurn(pbemPlayerHere_.load(), country);
+    return true;
 }

@@ -113,6 +113,11 @@ void cSimHarness::Start() {
 }
 
 void cSimHarness::Pump() {
+    // As the frame does: an e-mail game's events pass ends the turn of the country it began.
+    if (gEndTurnRequested.exchange(false)) {
+        game_.EndHumanTurn();
+        return;
+    }
     switch (game_.GetState()) {
         case kGameComputerUnitMoving:
             // The real animation step, on a clock of the harness's own that is always past the delay.
@@ -153,6 +158,9 @@ int cSimHarness::RunImpulses(int count) {
             if (game_.GetState() == kGamePlayerTurn) {
                 cCountry* current = game_.controller.GetCurrentCountry();
                 stuck = !current || !current->humanControlled || !idleHumans_.contains(current->id);
+            } else {
+                // A game that never began, or that went to another machine, has nothing more to play here.
+                stuck = game_.GetState() == kGameLoaded || game_.PbemTurnHandedOn();
             }
         }
         // A human who is not idle would have to act: the harness cannot go on. The hand-over may show that

@@ -41,6 +41,8 @@
 #include "ui/new_turn_notice.h"
 #include "ui/panel.h"
 #include "ui/reports_dialog.h"
+#include "ui/scenario_menu.h"
+#include "ui/screen_hooks.h"
 #include "ui/sea_battle_menu.h"
 #include "game/sea_battle.h"
 
@@ -171,6 +173,28 @@ void cProgramHost::ShowMessageBox(std::wstring_view caption, std::wstring_view t
 
 void cProgramHost::OpenTextDialog(std::wstring_view caption, std::wstring_view text) {
     OpenOnMainThread([caption = std::wstring(caption), text = std::wstring(text)] { return new cDialogTekstowy(text, caption); },
+                     false);
+}
+
+namespace {
+
+// The e-mail turn has gone to the next player: OK (Enter, Escape) ends the game here and opens the main menu.
+class cHandOverBox : public cDialogTekstowy {
+public:
+    using cDialogTekstowy::cDialogTekstowy;
+    void OnGuiEvent(unsigned event, int controlId, CDXUTControl* control) override {
+        if (controlId != OkId()) return;
+        cDialogTekstowy::OnGuiEvent(event, controlId, control);
+        // The game and its textures go before the menu loads its own.
+        DeleteGameAndTexturesFromScreen();
+        ReturnToMainMenu();
+    }
+};
+
+}  // namespace
+
+void cProgramHost::OpenHandOverBox(std::wstring_view caption, std::wstring_view text) {
+    OpenOnMainThread([caption = std::wstring(caption), text = std::wstring(text)] { return new cHandOverBox(text, caption); },
                      false);
 }
 

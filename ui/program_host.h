@@ -50,6 +50,7 @@ public:
     // --- Dialogs ---
     void ShowMessageBox(std::wstring_view caption, std::wstring_view text, eMessageIcon icon) override;
     void OpenTextDialog(std::wstring_view caption, std::wstring_view text) override;
+    void OpenHandOverBox(std::wstring_view caption, std::wstring_view text) override;
     void OpenNewTurnNotice(int countryId) override;
     void ShowCombatResult(const sCombatResult& result, int delayMs) override;
     void ResumeHiddenTopDialog() override;

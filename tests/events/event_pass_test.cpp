@@ -246,6 +246,33 @@ TEST(EventPass, MailGamesLeaveEventsToTheComputerOrSaveAndLeave) {
     }
 }
 
+// In an e-mail game the player of an event's country answers it: the first answer given here names this
+// machine's player, and an event of a player at another machine sends the game to him, the pass ending there
+// (it runs again, from the start, where he loads it).
+TEST(EventPass, AMailGameSendsAnEventToThePlayerItBelongsTo) {
+    EventTestGame g(EventXml(1, 1, 1, 1, "", Option(1, 5, Effect("Flag.SetValue", {1, 7}))) +
+                    EventXml(2, 2, 1, 1, "", Option(1, 5, Effect("Flag.SetValue", {2, 7}))));
+    g->info.pbem = true;
+    g->info.pbemGameName = L"Mail";
+    g->info.pbemPlayers = {{1, L"Ann", L"ann@example.org"}, {2, L"Bob", L"bob@example.org"}};
+    g->countries.ById(1)->pbemPlayer = 1;
+    g->countries.ById(2)->pbemPlayer = 2;
+    g->countries.ById(2)->humanControlled = true;
+    g.host->eventAnswers = {1};
+    g->CheckEvents();
+    EXPECT_EQ(g->eventFlags[1], 7) << "Arland's event answered here";
+    EXPECT_EQ(g->PbemPlayerHere(), 1);
+    EXPECT_EQ(g->eventFlags[2], 0) << "Borvia's goes to Bob unanswered";
+    EXPECT_EQ(std::count(g.host->calls.begin(), g.host->calls.end(), L"event choice 2"), 0);
+    EXPECT_TRUE(g->PbemTurnHandedOn());
+    EXPECT_EQ(g->GetState(), kGameEndOfImpulse);
+    ASSERT_FALSE(g.host->calls.empty());
+    EXPECT_EQ(g.host->calls.back().rfind(L"hand-over box: ", 0), 0u) << g.host->calls.back();
+    EXPECT_EQ(g->EventFirings(), 1);
+    g->PassOnEventsChecked();
+    EXPECT_FALSE(gEndTurnRequested.load()) << "no turn ends at this machine";
+}
+
 TEST(EventPass, ARepeatingEventStopsAfterAThousandFirings) {
     EventTestGame g(EventXml(9, 2, 0, 0, FlagBelow(0, 3), Option(1, 5, Effect("Flag.ChangeValue", {0, 1}))) +
                     EventXml(8, 2, 0, 0, "", Option(1, 5)));

@@ -10,6 +10,7 @@
 
 #include "game_fixture.h"
 #include "save_test_support.h"
+#include "scenario_fixture.h"
 
 namespace {
 
@@ -218,4 +219,39 @@ TEST(BrvSave, AFolderThatCannotBeReplacedFailsTheResave) {
     // Mended, the same resave goes through.
     EXPECT_EQ(RunBrv("resave --new data/scenarios/Fix data/save/Locked").code, 0);
     EXPECT_EQ(Snapshot(fixture.folder.Path("data/save/Locked")).size(), 25u);
+}
+
+// A folder written when every country had moved (as a hand-over by e-mail wrote them before) is carried on from
+// its impulse's end: the first impulse played is that one, with no turn in it. A run that plays nothing of a
+// game that is not over never passes: here the first idle human's end of turn sends the e-mail game to the next
+// player, and nothing is left to play at this machine.
+TEST(BrvSave, AFolderWithEveryCountryFinishedIsCarriedOnAndARunThatPlaysNothingFails) {
+    if (!BrvBuilt()) GTEST_SKIP() << "brv is not built";
+    sGameFixtureFolder fixture;
+    const std::string countries = fixture.folder.Read("data/save/Fix1/countries.csv");
+    std::string finished = countries;
+    for (int row = 0; row < 3; ++row) finished = WithField(finished, row, 12, "1");
+    fixture.folder.Put("data/save/Fix1/countries.csv", finished);
+    const sToolRun load = RunBrv("load --saved data/save/Fix1");
+    EXPECT_EQ(load.code, 0) << load.err;
+    const sToolRun sim = RunBrv("sim data/save/Fix1 --saved --impulses 1 --seed 3 --idle-human 1");
+    EXPECT_EQ(sim.code, 0) << sim.err;
+    EXPECT_NE(sim.out.find("\nimpulse=1 date=1939-10-2 turn=3 order= "), std::string::npos) << sim.out;
+
+    std::string mail = countries;
+    for (int row : {0, 1}) {
+        mail = WithField(mail, row, 13, "1");                         // human
+        mail = WithField(mail, row, 62, std::to_string(row + 1));     // Arland Ann's, Borvia Bob's
+    }
+    fixture.folder.Put("data/save/Fix1/countries.csv", mail);
+    std::string info = fixture.folder.Read("data/save/Fix1/Info.ini");
+    info.insert(info.find("[Duration]"), "PBEMGameName = Mail\r\nPBEMPlayer1Name = Ann\r\nPBEMPlayer1Email = a@b.c\r\n"
+                                         "PBEMPlayer2Name = Bob\r\nPBEMPlayer2Email = b@b.c\r\n");
+    fixture.folder.Put("data/save/Fix1/Info.ini", info);
+    const sToolRun handed = RunBrv("sim data/save/Fix1 --saved --impulses 1 --seed 3 --idle-human 1,2");
+    EXPECT_EQ(handed.code, 3) << handed.out << handed.err;
+    EXPECT_NE(handed.out.find("\nviolation run: the game went to the next e-mail player after 0 of 1 impulses"),
+              std::string::npos)
+        << handed.out;
+    EXPECT_EQ(Snapshot(fixture.folder.Path("data/pbem/Mail")).size(), 25u) << "the turn was saved for Ann";
 }

@@ -8,6 +8,7 @@
 
 #include "countries/country.h"
 #include "game/human_turn_end.h"
+#include "game/map_input.h"
 #include "game/pbem_registry.h"
 #include "kit/format.h"
 #include "map/cities.h"
@@ -173,7 +174,7 @@ TEST(HumanTurnEnd, APlayByEmailGameIsHandedToTheNextPlayer) {
     fx.PlayerTurn(2, false);
     fx.game->EndHumanTurn();
     EXPECT_EQ(fx.calls().back(),
-              L"text dialog: pbem_turn_end_title | game <Channel> next <Ann> mail <ann@example.org> country <Arland>");
+              L"hand-over box: pbem_turn_end_title | game <Channel> next <Ann> mail <ann@example.org> country <Arland>");
     EXPECT_EQ(fx.game->GetState(), kGameEndOfImpulse);
     EXPECT_EQ(fx.game->controller.GetCurrentCountry(), &fx.country(2)) << "nobody moves on at this machine";
     EXPECT_FALSE(fx.Called(L"new turn notice 1"));
@@ -209,6 +210,84 @@ TEST(HumanTurnEnd, PlayByEmailCasesThatDoNotHandOver) {
     }
 }
 
+// The last human turn of an e-mail impulse is followed by the placeholder's (a human's in such a game): its
+// events, then the worker ends the impulse at this machine, and only then is the game handed to the player of
+// the next impulse's first human: the folder holds his turn with the date moved on. The same player's next
+// turn is played here.
+TEST(HumanTurnEnd, AnEmailGameGoesToTheNextImpulsesPlayerOnceTheImpulseHasEnded) {
+    for (const int borviaPlayer : {2, 1}) {
+        SCOPED_TRACE(borviaPlayer == 2 ? "Borvia at Bob's machine" : "both countries Ann's");
+        sTurnFixture fx;
+        fx.MakePbem(1, borviaPlayer);
+        // Each side keeps a city worth holding, so that the impulse's end makes neither surrender.
+        auto* city = new cCity;
+        city->column = 4;
+        city->row = 1;
+        city->type = CITY_REGULAR_SUPPLY;
+        city->SetName(L"Borvton");
+        fx.game->cities.push_back(city);
+        for (cCity* each : fx.game->cities) each->victoryPoints = 1;
+        fx.game->ResetCitySupplyTables();
+        cCountry& closer = fx.country(3);
+        closer.specialFlags = 1;
+        closer.humanControlled = true;
+        const sGameDate date = fx.game->info.date;
+        const int turn = fx.game->info.turn;
+
+        // Arland ends the impulse's last real turn: the placeholder's events come next, at this machine.
+        fx.PlayerTurn(1);
+        fx.game->EndHumanTurn();
+        EXPECT_FALSE(std::filesystem::exists(fx.files.folder.Path("data/pbem/Channel")));
+        EXPECT_EQ(fx.game->controller.GetCurrentCountry(), &closer);
+        ASSERT_TRUE(fx.game->TakeEventCheckRequest());
+        fx.game->CheckEvents();
+        fx.game->PassOnEventsChecked();
+        ASSERT_TRUE(gEndTurnRequested.exchange(false)) << "the pass ends the placeholder's turn";
+        // Its end leaves the impulse's end to the worker: nobody is left to move in this impulse.
+        fx.calls().clear();
+        fx.game->EndHumanTurn();
+        EXPECT_FALSE(std::filesystem::exists(fx.files.folder.Path("data/pbem/Channel")));
+        EXPECT_EQ(fx.game->GetState(), kGameComputerTurn);
+        EXPECT_EQ(fx.game->controller.GetCurrentCountry(), &closer);
+        EXPECT_EQ(fx.calls().back(), L"computer turn");
+
+        // The worker's part: the placeholder's turn closes the impulse, then the hand-over.
+        EXPECT_EQ(fx.game->FinishCurrentTurn(), nullptr);
+        fx.game->CloseImpulse();
+        ASSERT_FALSE(fx.game->gameOver.load());
+        EXPECT_EQ(fx.game->controller.GetCurrentCountry(), &fx.country(2));
+        fx.calls().clear();
+        fx.game->HandOverToCurrentCountry();
+        if (borviaPlayer == 1) {
+            EXPECT_TRUE(fx.Called(L"new turn notice 2"));
+            EXPECT_EQ(fx.game->GetState(), kGamePlayerTurn);
+            EXPECT_FALSE(fx.game->PbemTurnHandedOn());
+            EXPECT_FALSE(std::filesystem::exists(fx.files.folder.Path("data/pbem/Channel")));
+            continue;
+        }
+        EXPECT_EQ(fx.calls().back(),
+                  L"hand-over box: pbem_turn_end_title | game <Channel> next <Bob> mail <bob@example.org> country <Borvia>");
+        EXPECT_FALSE(fx.Called(L"new turn notice 2"));
+        EXPECT_EQ(fx.game->GetState(), kGameEndOfImpulse) << "nobody moves on here";
+        EXPECT_TRUE(fx.game->PbemTurnHandedOn());
+        EXPECT_EQ(GetPbemGameId(L"Channel", fx.game->controller, fx.game->countries), 1) << "Ann plays here";
+        for (const auto& [id, fields] : CountryRows(fx.files.folder.Read("data/pbem/Channel/countries.csv")))
+            EXPECT_EQ(fields[12], "0") << "country " << id << " has not moved in the new impulse";
+
+        // Bob loads it: Borvia's turn, a date later.
+        fx.game.Load(MakeFolderPattern(eGameFolder::kPbem, L"Channel"), true);
+        fx.game->StopAiThread();
+        fx.game->StartGame();
+        sGameDate next = date;
+        next.Advance(fx.game->constants);
+        EXPECT_EQ(fx.game->info.date, next);
+        EXPECT_EQ(fx.game->info.turn, turn + 1);
+        EXPECT_EQ(fx.game->controller.GetCurrentCountry(), &fx.country(2));
+        EXPECT_EQ(fx.game->GetState(), kGameCameraScrolling) << "to Borvia's capital, in Bob's turn";
+        EXPECT_EQ(fx.game->PbemPlayerHere(), 2);
+    }
+}
+
 TEST(HumanTurnEnd, AHandOverThatCannotBeSavedSaysSo) {
     const struct {
         const wchar_t* gameName;
@@ -235,7 +314,7 @@ TEST(HumanTurnEnd, AHandOverThatCannotBeSavedSaysSo) {
             EXPECT_EQ(fx.SavedFiles("data/pbem/Channel"), 25u);
             continue;
         }
-        EXPECT_EQ(fx.calls().back(), L"text dialog: pbem_turn_end_title | pbem not saved <" + std::wstring(c.gameName) + L">");
+        EXPECT_EQ(fx.calls().back(), L"hand-over box: pbem_turn_end_title | pbem not saved <" + std::wstring(c.gameName) + L">");
         EXPECT_FALSE(std::filesystem::exists(fx.files.folder.Path("escape")));
         for (const std::string& entry : EntriesOf(fx.files.folder.Path("data")))
             EXPECT_TRUE(entry == "pbem" || entry == "save" || entry == "scenarios") << entry << " written beside them";

@@ -289,15 +289,31 @@ TEST(TurnHandOver, EndHumanTurnToAnotherHumanOpensItsNotice) {
     EXPECT_EQ(calls.back(), L"new turn notice 1");
 }
 
-TEST(TurnHandOver, EndHumanTurnWithNobodyLeftIsFatal) {
+// A human's end of turn with nobody left in the impulse leaves its end to the worker, from the placeholder's
+// turn (the worker passes over an inactive one); a game with no placeholder at all cannot go on.
+TEST(TurnHandOver, EndHumanTurnWithNobodyLeftGoesToTheWorkerOrIsFatal) {
+    {
+        sCodeGame game;
+        game->countries.ById(2)->finishedTurn = true;
+        game->countries.ById(3)->isActive = false;
+        game->SetCurrentCountry(game->countries.ById(1));
+        game->SetState(kGamePlayerTurn);
+        game.host->calls.clear();
+        game->EndHumanTurn();
+        EXPECT_EQ(game->controller.GetCurrentCountry(), game->countries.ById(3));
+        EXPECT_EQ(game->GetState(), kGameComputerTurn);
+        EXPECT_EQ(game.host->calls.back(), L"computer turn");
+        EXPECT_EQ(game->FinishCurrentTurn(), nullptr) << "the worker's next step ends the impulse";
+    }
     sCodeGame game;
     game->countries.ById(2)->finishedTurn = true;
-    game->countries.ById(3)->isActive = false;  // no placeholder
+    game->countries.SetCloser(0);
+    game->countries.ById(3)->isActive = false;
     game->SetCurrentCountry(game->countries.ById(1));
     FatalAsException fatal;
     try {
         game->EndHumanTurn();
-        FAIL() << "ending a turn with no country left must end the program";
+        FAIL() << "ending a turn with no country left and none to close the impulse must end the program";
     } catch (const FatalError& e) {
         EXPECT_EQ(e.line, gStringBase.LookupText("error:_end_of_turn_from_main_thread._no_dummy_country?"));
         EXPECT_EQ(e.code, 1);

@@ -35,6 +35,7 @@
 #include "ui/combat_result_dialog.h"
 #include "ui/confirm_dialogs.h"
 #include "ui/dialog_stack.h"
+#include "ui/main_menu.h"
 #include "ui/game_start.h"
 #include "ui/message_box.h"
 #include "ui/new_turn_notice.h"
@@ -114,12 +115,14 @@ protected:
         // The pointer rests mid-screen, away from the scrolling edges.
         PushSdlMouseMotion(640, 400);
         PumpMessages();
-        StartDemoGame();
+        // A test that sets its game up as a player does begins at the main menu.
+        if (startDemo_) StartDemoGame();
+        else gCurrentMenu = new cMainMenu();
         // Once the game's input is in: the game tracks the pointer from its next event.
         PushSdlMouseMotion(640, 400);
         PumpMessages();
         game_ = CurrentGame();
-        ASSERT_NE(game_, nullptr);
+        if (startDemo_) ASSERT_NE(game_, nullptr);
     }
     void TearDown() override {
         if (!switched_) {
@@ -292,6 +295,7 @@ protected:
 
     // The window's size: a test may set another shipped size before SetUp.
     int width_ = kWidth, height_ = kHeight;
+    bool startDemo_ = true;  // false: SetUp leaves the program at its main menu, with no game
     TempDir dir_;
     fs::path previousDir_;
     std::string previousDriver_;

@@ -402,6 +402,7 @@ int RunSim(const Arguments& args) {
         }
 
     int violations = 0;
+    bool stoppedAtSeat = false;  // the run ended where it should, at the --human seat's turn
     double wallMax = 0.0;
     double cpuTotal = 0.0;
     int lastTurn = 0;
@@ -430,6 +431,11 @@ int RunSim(const Arguments& args) {
         harness.HoldAfter(static_cast<int>(impulses));
         harness.Start();
         harness.RunImpulses(static_cast<int>(impulses));
+        {
+            GameLockGuard lock(__FILE__, __LINE__);
+            const cCountry* turn = game.controller.GetCurrentCountry();
+            stoppedAtSeat = human > 0 && game.GetState() == kGamePlayerTurn && turn && turn->id == human;
+        }
         harness.Stop();
         game.AiThread().runTurn = nullptr;
         // The last impulse's end, when no turn looked after it.
@@ -482,6 +488,16 @@ int RunSim(const Arguments& args) {
         ++violations;
     }
     const bool over = game.gameOver.load();
+    // Fewer impulses than asked, the game not over and no seat waiting: the game stopped by itself.
+    if (played < impulses && !over && !stoppedAtSeat) {
+        const std::string line = (game.PbemTurnHandedOn() ? "the game went to the next e-mail player after "
+                                                           : "the game stopped after ") +
+                                 std::to_string(played) + " of " + std::to_string(impulses) +
+                                 " impulses with no turn left to play here";
+        std::printf("violation run: %s\n", line.c_str());
+        ErrorLine("brv: sim: violation run: " + line);
+        ++violations;
+    }
     std::printf("summary impulses=%i wall_ms_max=%.3f cpu_ms_total=%.3f violations=%i game_over=%s events=%i refused=%i\n",
                 played, wallMax, cpuTotal, violations, over ? "game_over" : "no", events, aiTurns.refused);
     std::fflush(stdout);

@@ -1,0 +1,217 @@
+// A round of Europe 1939 played by e-mail in the program, as two players pass it back and forth: Ann plays
+// Germany, Bob the United Kingdom, the computer every other country. Each machine keeps its own registry of
+// e-mail games; the game's folder is what goes between them.
+#include <gtest/gtest.h>
+
+#include <optional>
+#include <string>
+
+#include "demo_window_fixture.h"
+#include "game/pbem_registry.h"
+#include "gui/dxut_controls.h"
+#include "gui/dxut_list_box.h"
+#include "gui/dxut_edit_box.h"
+#include "gui/dxut_frame.h"
+#include "tests/game/save_test_support.h"
+#include "ui/convoys_dialog.h"
+#include "ui/event_dialog.h"
+#include "ui/scenario_menu.h"
+#include "ui/scenario_settings_menu.h"
+
+using namespace demo_window;
+
+namespace {
+
+constexpr int kUnitedKingdom = 1;
+constexpr int kGermany = 4;
+constexpr const char* kRepo = "data/pbem/repo.dat";
+
+// The value of an Info.ini key as the save wrote it ("" when missing).
+std::string IniValue(const std::string& ini, const std::string& key) {
+    const size_t at = ini.find("\n" + key + " = ");
+    if (at == std::string::npos) return "";
+    const size_t begin = at + key.size() + 4;
+    return ini.substr(begin, ini.find_first_of("\r\n", begin) - begin);
+}
+
+class PbemInWindow : public DemoInWindow {
+protected:
+    PbemInWindow() { startDemo_ = false; }
+
+    // The game's folder goes to the other machine; the registry stays at each.
+    void AtMachine(int machine) {
+        repos_[here_] = fs::exists(kRepo) ? std::optional(ReadBytes(kRepo)) : std::nullopt;
+        fs::remove(kRepo);
+        if (repos_[machine]) WriteBytes(kRepo, *repos_[machine]);
+        here_ = machine;
+    }
+    std::string Folder(const char* file) const { return ReadBytes(std::string("data/pbem/Channel/") + file); }
+
+    template <class T>
+    T* Current() { return dynamic_cast<T*>(gCurrentMenu); }
+    void ClickMenuControl(int id) {
+        ASSERT_NE(gCurrentMenu, nullptr);
+        CDXUTControl* control = gCurrentMenu->FindControlById(id);
+        ASSERT_NE(control, nullptr) << id;
+        Click(control->GetX() + control->GetWidth() / 2, control->GetY() + control->GetHeight() / 2);
+    }
+    // From the main menu through the list's tab and its first row to the settings screen.
+    void ToSettings(int tab) {
+        ASSERT_NE(Current<cMainMenu>(), nullptr);
+        ASSERT_TRUE(FramesUntil([&] { return gCurrentMenu->FindControlById(cMainMenu::kStart) != nullptr; }));
+        Frames(40);  // the buttons fade in
+        ClickMenuControl(cMainMenu::kStart);
+        ASSERT_TRUE(FramesUntil([&] { return Current<cScenarioMenu>() != nullptr; }));
+        Frames(40);
+        auto* tabs = dynamic_cast<CDXUTTabFrame*>(gCurrentMenu->FindControlById(cScenarioMenu::kTabs));
+        ASSERT_NE(tabs, nullptr);
+        tabs->SelectTab(tab, true);
+        Frames(5);
+        ClickMenuControl(cScenarioMenu::kStart);
+        ASSERT_TRUE(FramesUntil([&] { return Current<cScenarioSettingsMenu>() != nullptr; }, std::chrono::seconds(120)));
+        Frames(40);
+        game_ = CurrentGame();
+        ASSERT_NE(game_, nullptr);
+    }
+    // The settings' OK, then the turn of the human country that this machine plays.
+    void StartAndPlayUpTo(int country) {
+        ClickMenuControl(cScenarioSettingsMenu::kOk);
+        ASSERT_EQ(Current<cScenarioSettingsMenu>(), nullptr) << "the settings took the game";
+        PlayTo(country);
+    }
+    // Events answered as they come (the first option), until the country's turn is the player's.
+    void PlayTo(int country) {
+        ASSERT_TRUE(FramesUntil(
+            [&] {
+                AnswerDialogs();
+                const cCountry* current = game_->controller.GetCurrentCountry();
+                return PlayersTurn() && current->id == country &&
+                       (!gTopDialog || gTopDialog == FindOpenDialog(cDialogNowejTury::kLayoutId));
+            },
+            std::chrono::seconds(600)))
+            << "country " << country << "'s turn";
+        Frames(30);
+        if (FindOpenDialog(cDialogNowejTury::kLayoutId)) Click(200, 200);
+    }
+    static std::wstring StaticText(cDialog& dialog, int id) {
+        auto* text = dynamic_cast<CDXUTStatic*>(dialog.FindControlById(id));
+        return text ? text->GetText() : L"";
+    }
+    // The box that tells where the turn went, when it is on top.
+    cDialogTekstowy* HandOverBox() {
+        auto* box = dynamic_cast<cDialogTekstowy*>(gTopDialog);
+        if (!box || !game_->PbemTurnHandedOn()) return nullptr;
+        const int title = cDialogTekstowy::kLayoutIndex + cDialogTekstowy::kTitleOffset;
+        return StaticText(*box, title) == gStringBase.LookupText("pbem_turn_end_title") ? box : nullptr;
+    }
+    // What the player at this machine reads and answers while the others play: his events (the first
+    // option), his convoys' results and the boxes of the impulse's end, each closed as he would.
+    void AnswerDialogs() {
+        if (!gTopDialog || HandOverBox()) return;
+        if (auto* event = dynamic_cast<cDialogEventu*>(gTopDialog)) {
+            answered_.push_back(event->CountryId());
+            ClickControl(4001);
+        } else if (auto* convoys = dynamic_cast<cDialogWynikuKonwojow*>(gTopDialog)) {
+            convoyResults_[here_].push_back(convoys->CountryId());
+            Key("Return");
+        } else if (dynamic_cast<cDialogTekstowy*>(gTopDialog) && game_->GetState() != kGameSeaBattles) {
+            Key("Return");
+        }
+    }
+    // Q and Yes; then frames until the hand-over box, the player's dialogs answered on the way. Its text.
+    std::wstring EndTurnUntilHandedOver() {
+        Key("q");
+        if (gTopDialog && gTopDialog->FindControlById(cDialogPotwierdzenia::kYesId)) ClickControl(cDialogPotwierdzenia::kYesId);
+        EXPECT_TRUE(FramesUntil(
+            [&] {
+                AnswerDialogs();
+                return HandOverBox() != nullptr;
+            },
+            std::chrono::seconds(600)))
+            << "state " << game_->GetState() << ", top dialog " << (gTopDialog ? typeid(*gTopDialog).name() : "none");
+        cDialogTekstowy* box = HandOverBox();
+        return box ? StaticText(*box, cDialogTekstowy::kLayoutIndex + cDialogTekstowy::kBodyOffset) : L"";
+    }
+    // The box's OK: the game is over here, the main menu comes.
+    void LeaveByTheBox() {
+        Key("Return");
+        ASSERT_TRUE(FramesUntil([&] { return Current<cMainMenu>() != nullptr && CurrentGame() == nullptr; }));
+        game_ = nullptr;
+    }
+
+    std::optional<std::string> repos_[2];
+    int here_ = 0;
+    std::vector<int> answered_;           // the countries whose events were answered by hand
+    std::vector<int> convoyResults_[2];  // the countries whose convoys' results each machine showed
+};
+
+}  // namespace
+
+TEST_F(PbemInWindow, ThreeHandOversEachLoadIntoTheNextPlayersTurn) {
+    // Ann sets the game up at her machine: a new game of the demo scenario by e-mail.
+    ASSERT_NO_FATAL_FAILURE(ToSettings(0));
+    auto* settings = Current<cScenarioSettingsMenu>();
+    ASSERT_NE(settings, nullptr);
+    auto* pbem = dynamic_cast<CDXUTCheckBox*>(settings->FindControlById(cScenarioSettingsMenu::kPbemGame));
+    ASSERT_NE(pbem, nullptr);
+    pbem->SetCheckedState(true, true, true);
+    dynamic_cast<CDXUTEditBox*>(settings->FindControlById(cScenarioSettingsMenu::kPbemName))->SetText(L"Channel");
+    game_->info.pbemPlayers = {{1, L"Ann", L"ann@example.org"}, {2, L"Bob", L"bob@example.org"}};
+    for (auto [id, player] : {std::pair{kGermany, 1}, std::pair{kUnitedKingdom, 2}}) {
+        cCountry* country = game_->countries.ById(id);
+        country->humanControlled = true;
+        country->pbemPlayer = player;
+    }
+    const sGameDate start = game_->info.date;
+    ASSERT_NO_FATAL_FAILURE(StartAndPlayUpTo(kGermany));
+
+    // 1. Germany's turn ends: the game goes to Bob within the impulse.
+    std::wstring text = EndTurnUntilHandedOver();
+    EXPECT_NE(text.find(L"Bob"), std::wstring::npos) << text;
+    EXPECT_NE(text.find(L"United Kingdom"), std::wstring::npos) << text;
+    Capture("pbem_handed_on.png");
+    EXPECT_EQ(IniValue(Folder("Info.ini"), "Impulse"), std::to_string(start.impulse));
+    EXPECT_EQ(CountryRows(Folder("countries.csv"))[kGermany][12], "1");
+    ASSERT_NO_FATAL_FAILURE(LeaveByTheBox());
+
+    // Bob loads it: the computer's Axis countries, then his turn in the same impulse.
+    AtMachine(1);
+    ASSERT_NO_FATAL_FAILURE(ToSettings(2));
+    ASSERT_NO_FATAL_FAILURE(StartAndPlayUpTo(kUnitedKingdom));
+    EXPECT_EQ(game_->info.date, start);
+
+    // 2. The United Kingdom's turn ends: the rest of the impulse, its events (his own answered by him) and its
+    // end are played at Bob's machine; Germany's turn of the next impulse goes to Ann.
+    text = EndTurnUntilHandedOver();
+    EXPECT_NE(text.find(L"Ann"), std::wstring::npos) << text;
+    EXPECT_NE(text.find(L"Germany"), std::wstring::npos) << text;
+    EXPECT_NE(std::find(answered_.begin(), answered_.end(), kUnitedKingdom), answered_.end())
+        << "the United Kingdom's event was answered by its player";
+    sGameDate next = start;
+    next.Advance(game_->constants);
+    EXPECT_EQ(IniValue(Folder("Info.ini"), "Impulse"), std::to_string(next.impulse));
+    for (const auto& [id, fields] : CountryRows(Folder("countries.csv")))
+        EXPECT_EQ(fields[12], "0") << "country " << id << " has moved in the new impulse";
+    ASSERT_NO_FATAL_FAILURE(LeaveByTheBox());
+
+    // Ann loads it: Germany's turn of the next impulse at once.
+    AtMachine(0);
+    ASSERT_NO_FATAL_FAILURE(ToSettings(2));
+    ASSERT_NO_FATAL_FAILURE(StartAndPlayUpTo(kGermany));
+    EXPECT_EQ(game_->info.date, next);
+    EXPECT_TRUE(CountryRows(Folder("countries.csv"))[kUnitedKingdom][12] == "0");
+
+    // 3. And back to Bob, whose turn it is in the same impulse.
+    text = EndTurnUntilHandedOver();
+    EXPECT_NE(text.find(L"Bob"), std::wstring::npos) << text;
+    ASSERT_NO_FATAL_FAILURE(LeaveByTheBox());
+    AtMachine(1);
+    ASSERT_NO_FATAL_FAILURE(ToSettings(2));
+    ASSERT_NO_FATAL_FAILURE(StartAndPlayUpTo(kUnitedKingdom));
+    EXPECT_EQ(game_->info.date, next);
+    Capture("pbem_bobs_second_turn.png");
+    // Each machine showed the results of its own player's convoys only.
+    for (int machine : {0, 1})
+        for (int id : convoyResults_[machine])
+            EXPECT_EQ(game_->countries.ById(id)->pbemPlayer, machine + 1) << "country " << id << " at machine " << machine;
+}
