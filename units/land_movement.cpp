@@ -463,6 +463,7 @@ cFleet* cUnit::LoadOntoFleet(int shipType, int seaNode, int fleetOrder) {
     ship->canBeRepaired = true;
     const std::wstring* typeName = country ? country->GetUnitTypeName(shipType) : nullptr;
     ship->SetName(Format(L"#%i %s %s", ship->id, GetName(), typeName ? *typeName : std::wstring()));
+    ship->StartTimeAtSea();
     units.navalUnits.push_back(ship);
 
     Log(L"Loading unit: new fleet will be created");

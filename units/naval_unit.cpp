@@ -91,6 +91,11 @@ int cJednostkaMorska::TurnsSincePort() const {
     return (world ? world->ImpulseCounter() : 0) - lastTurnInPort;
 }
 
+void cJednostkaMorska::StartTimeAtSea() {
+    cUnitWorld* world = UnitWorld();
+    lastTurnInPort = world ? world->ImpulseCounter() : 0;
+}
+
 int cJednostkaMorska::PortDistanceExcess() const {
     cUnitWorld* world = UnitWorld();
     if (!fleet || !world || fleet->node == -1) return 0;
@@ -479,6 +484,7 @@ void JoinFleetAt(cJednostkaMorska& ship, int nodeId, bool unmovedOnly, bool newF
     if (std::find(units.navalUnits.begin(), units.navalUnits.end(), &ship) == units.navalUnits.end())
         units.navalUnits.push_back(&ship);
     ship.inReserve = false;
+    ship.StartTimeAtSea();
 }
 
 }  // namespace

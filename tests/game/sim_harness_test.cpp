@@ -9,6 +9,7 @@
 #include "ai/country_ai.h"
 #include "countries/country.h"
 #include "game/game.h"
+#include "game/purchases.h"
 #include "game/sim_harness.h"
 #include "kit/format.h"
 #include "kit/game_lock.h"
@@ -16,7 +17,9 @@
 #include "map/hex_map.h"
 #include "save_test_support.h"
 #include "scenario_fixture.h"
+#include "units/fleet.h"
 #include "units/unit.h"
+#include "units/unit_deploy.h"
 #include "units/unit_types.h"
 
 namespace {
@@ -83,5 +86,54 @@ TEST(SimHarness, AMisplacedUnitIsOneViolationAtTheStepThatSawIt) {
                   std::wstring::npos)
             << said;
     }
+    DeleteCurrentGame();
+}
+
+// A ship that comes onto the map starts its time at sea in the impulse it came: the harness says so of every ship new
+// on the map at the impulse's end. In the United Kingdom's turn a cruiser is bought and deployed as the rules deploy
+// it, and another is slipped into the Home Fleet as a rule that forgot would: only the second is a violation.
+TEST(SimHarness, AShipNewOnTheMapThatCameLongAtSeaIsAViolation) {
+    GameFolder folder;
+    FatalAsException fatal;
+    CapturedLog log;
+    PutEurope(folder);
+    SeedRandom(4243);
+    LoadNewScenario({MakeFolderPattern(eGameFolder::kScenarios, L"Europe1939"), 0}, std::make_unique<cHarnessHost>());
+    cGame& game = *CurrentGame();
+    game.saveSettingsOnEnd = false;
+    constexpr int kLiverpool = 38;
+    int slipped = -1, turn = -1;
+    std::vector<std::wstring> violations;
+    {
+        cSimHarness harness(game, 4243, {kUnitedKingdom});
+        harness.AssignPlayers();
+        harness.playHumanTurn = [&](cCountry& britain) {
+            GameLockGuard lock(__FILE__, __LINE__);
+            turn = game.info.turn;
+            britain.productionPoints += 1000.0;
+            auto* bought = static_cast<cJednostkaMorska*>(BuyPurchase(britain, game, kItemFirstNaval + 2, 0, true).unit);
+            ASSERT_NE(bought, nullptr);
+            EXPECT_EQ(DeployFromPool(*bought, {-1, -1, kLiverpool}, kUnitedKingdom), L"");
+            auto* ship = static_cast<cJednostkaMorska*>(MakePurchasedUnit(britain, game, kItemFirstNaval + 2, 0, 0, true));
+            cFleet* home = game.fleets.front();
+            ship->inReserve = false;
+            ship->fleet = home;
+            ship->fleetIdReference = home->id;
+            home->ships.push_back(ship);
+            game.units.navalUnits.push_back(ship);
+            slipped = ship->id;
+        };
+        harness.HoldAfter(1);
+        harness.Start();
+        ASSERT_EQ(harness.RunImpulses(1), 1);
+        harness.Stop();
+        for (const sImpulseRecord& record : harness.Records())
+            violations.insert(violations.end(), record.violations.begin(), record.violations.end());
+    }
+    std::string said;
+    for (const std::wstring& line : violations) said += EncodeUtf8(line) + "\n";
+    EXPECT_EQ(violations, std::vector<std::wstring>{Format(
+                              L"ship %i came onto the map in turn %i, last in port in turn 0", slipped, turn)})
+        << said;
     DeleteCurrentGame();
 }
