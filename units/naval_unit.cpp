@@ -17,6 +17,7 @@
 #include "map/cities.h"
 #include "map/hex_map.h"
 #include "map/sea_graph.h"
+#include "units/air_units.h"
 #include "units/assault_plan.h"
 #include "units/combat_result.h"
 #include "units/commander.h"
@@ -210,7 +211,7 @@ void cJednostkaMorska::Attack(sCombatResult* result, cUnit* attacker, sHex*) {
         if (carrier->hitPoints <= 0) killed();
     } else if (auto* air = dynamic_cast<cJednostkaLotnicza*>(attacker)) {
         if (CommanderProtects(*air, draws)) return;
-        air->SetStrength(air->GetStrength() - 1);
+        TakeAirLoss(*air, 1);
         if (air->GetStrength() < 0.1) killed();
     }
 }
@@ -239,7 +240,8 @@ bool cJednostkaMorska::Intercept(cUnit* interceptor, sCombatResult* result) {
     float h = static_cast<float>(table.Int(kSlotInterceptDefenderLoss + 9 * die + column));
 
     if (fighter) {
-        fighter->SetStrength(fighter->GetStrength() - TruncToInt(f));
+        // The fighter loses the table's figure, or all it has when that is less.
+        f = static_cast<float>(TakeAirLoss(*fighter, TruncToInt(f)));
     } else {
         const int before = carrier->hitPoints;
         carrier->ChangeValueClamped(-f);

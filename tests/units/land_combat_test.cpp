@@ -109,15 +109,16 @@ TEST_F(LandCombat, LossesFollowTheTablesAndTheLossesMatrix) {
     D draws{D::Die(4), D::Die(5), D::Real(0.5)};
     ASSERT_TRUE(plan.Resolve(result, draws));
     ASSERT_EQ(draws.rolledColumn, 2);
-    // p = 25 %, D = 8 x 25 / 100 = 2; R = 2 x 0.5 x 2 = 2, shared 10 : 5.
+    // p = 25 %, D = 8 x 25 / 100 = 2; R = 2 x 0.5 x 2 = 2, shared 10 : 5: 4/3 and 2/3. Each share falls in whole
+    // per cents of the unit's full 10: 13.3 % and 6.7 % truncated, 1.3 and 0.6 lost, and those are counted.
     EXPECT_EQ(defender->GetStrengthPercent(), 75);
     EXPECT_NEAR(result.defenderLosses, 2.0f, 1e-5);
     EXPECT_NEAR(world.relations.GetLosses(3, 2), 2.0f, 1e-5);  // the last attacker's country
-    EXPECT_NEAR(world.relations.GetLosses(2, 1), 4.0f / 3, 1e-5);
-    EXPECT_NEAR(world.relations.GetLosses(2, 3), 2.0f / 3, 1e-5);
-    EXPECT_EQ(north->GetStrengthPercent(), 87);  // 13.3 % truncated
+    EXPECT_EQ(north->GetStrengthPercent(), 87);
     EXPECT_EQ(south->GetStrengthPercent(), 44);
-    EXPECT_NEAR(result.attackerLosses, 2.0f, 1e-5);
+    EXPECT_NEAR(world.relations.GetLosses(2, 1), 1.3f, 1e-5);
+    EXPECT_NEAR(world.relations.GetLosses(2, 3), 0.6f, 1e-5);
+    EXPECT_NEAR(result.attackerLosses, 1.9f, 1e-5);
     EXPECT_EQ(result.attackerCountry, 3);
     EXPECT_EQ(result.defenderCountry, 2);
     EXPECT_EQ(result.kind, kCombatLand);
@@ -415,7 +416,14 @@ TEST_F(LandCombat, AnAttackerWithoutStrengthLeftIsDestroyed) {
     // The defender, down to 50 %, checks for a retreat with no chance and stands fast.
     D draws{D::Die(1), D::Die(1), D::Real(0.5), D::Percent(1)};
     ASSERT_TRUE(plan.Resolve(result, draws));
+    // The shares of R by strength, 19.8 and 0.198, are more than the strong unit has and 1 % of the weak one's
+    // full 10: each loses (and each country counts) only what it had, 10 and 0.1.
     EXPECT_TRUE(result.attackerKilled);
+    EXPECT_NE(result.attackerDetails.find(L"loses 10.00 strength"), std::wstring::npos) << EncodeUtf8(result.attackerDetails);
+    EXPECT_NE(result.attackerDetails.find(L"loses 0.10 strength"), std::wstring::npos) << EncodeUtf8(result.attackerDetails);
+    EXPECT_NEAR(result.attackerLosses, 10.1f, 1e-5);
+    EXPECT_NEAR(world.relations.GetLosses(2, 1), 10.1f, 1e-5);
+    EXPECT_NE(result.attackerText.find(L"10.10"), std::wstring::npos) << EncodeUtf8(result.attackerText);
     EXPECT_FALSE(Alive(strong));
     EXPECT_FALSE(Alive(weak));
     EXPECT_EQ(plan.attackers[HEX_N], nullptr);
@@ -514,22 +522,23 @@ TEST_F(LandCombat, ReportTextsInTheirOrder) {
                                     L"Odds column: 2",
                                     L"Strength (the effective strengths together): attacker 10.00, defender 5.00",
                                     L"Effective (the strength with its modifier): attacker 10.00, defender 5.00", L"Guard loses 2.50 strength",
-                                    L"Guard retreats", L"Lancers loses 1.25 strength"}));
+                                    L"Guard retreats", L"Lancers loses 1.20 strength"}));
     EXPECT_TRUE(inOrder(theirs.text, {L"Guard (current strength 5.00, effective strength 5.00) was attacked at hex (5, 3) by "
                                       L"Lancers (current strength 10.00, effective strength 10.00) of Northland",
                                       L"Terrain 100%, city 100%, weather 100%, entrenchment 100%\n", L"Odds column: 2",
                                       L"attacker 10.00, defender 5.00", L"Guard loses 2.50", L"Guard retreats",
-                                      L"Lancers loses 1.25"}));
+                                      L"Lancers loses 1.20"}));
     EXPECT_EQ(theirs.text.find(L"Armour"), std::wstring::npos);
     EXPECT_EQ(ours.text.find(L"Terrain"), std::wstring::npos);
     EXPECT_TRUE(inOrder(result.attackerDetails, {L"Armour 100%", L"Odds column: 2",
                                                  L"Strength 10.00, modifier 100%, effective 10.00",
-                                                 L"Lancers loses 1.25 strength"}));
+                                                 L"Lancers loses 1.20 strength"}));
     EXPECT_TRUE(inOrder(result.defenderDetails,
                         {L"Terrain 100%", L"Strength 5.00, modifier 100%, effective 5.00", L"Guard retreats"}));
     EXPECT_EQ(result.defenderDetails.find(L"holds"), std::wstring::npos) << "a retreat is no holding";
     EXPECT_TRUE(inOrder(result.defenderText, {L"Strength lost: 2.50"}));
-    EXPECT_TRUE(inOrder(result.attackerText, {L"Strength lost: 1.25"}));
+    // The attacker's share, 1.25, falls in whole per cents of its 10: 1.20 is what it lost and what is said.
+    EXPECT_TRUE(inOrder(result.attackerText, {L"Strength lost: 1.20"}));
 }
 
 // The strengths shown are those the odds come from, named as the attack panel names them: the overrun's
