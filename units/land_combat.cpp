@@ -15,6 +15,7 @@
 #include "map/hex_map.h"
 #include "units/combat_result.h"
 #include "units/land_combat_rules.h"
+#include "units/land_movement.h"
 #include "units/report.h"
 #include "units/unit.h"
 #include "units/unit_world.h"
@@ -31,14 +32,6 @@ bool IsArmour(const cUnit* unit) { return unit && (unit->GetType() == kArmoured 
 const std::wstring& CountryName(const cCountry* country) {
     static const std::wstring none;
     return country ? country->name : none;
-}
-
-// The attack cost of the owner's doctrine level; a level outside the table costs nothing.
-int AttackCost(const cJednostka& attacker) {
-    const cCountry* owner = attacker.GetOwnerCountry();
-    const int level = owner ? owner->techLevel[kTechLandDoctrine] : 0;
-    if (level < 0 || level >= combat::kAttackCostLevels) return 0;
-    return attacker.OwnerConstants().Int(combat::kSlotAttackCost + level);
 }
 
 // The global results tables at (die, column); a die outside 1-6 reads 0.

@@ -4,6 +4,7 @@
 
 #include "combat_fixture.h"
 #include "kit/text_codec.h"
+#include "units/land_movement.h"
 
 namespace {
 
@@ -139,19 +140,34 @@ TEST_F(LandCombat, ASingleAttackerLeavesTheFlagsAsTheyWere) {
     EXPECT_FALSE(defender->wasAttacked);
 }
 
+// Row 34 gives the attack cost of doctrine levels 0-5; a scenario whose highest doctrine is above 5 lets a level
+// past the row be reached (an event's Country.SetTechLevel), and it pays the last value, as its action points
+// read the last row: the assault and the move range's marking ask the one cost.
 TEST_F(LandCombat, AttackCostsActionPointsDownToZero) {
-    world.Country(1).techLevel[kTechLandDoctrine] = 2;
-    world.ConstantsOf(1).SetInt(372, 4);
-    auto* defender = Defender();
-    auto* rich = AttackerAt(defender, HEX_N);
-    auto* poor = AttackerAt(defender, HEX_S);
-    rich->SetActionPoints(10);
-    poor->SetActionPoints(3);
-    cAssaultPlan plan = PlanAgainst(defender, {{HEX_N, rich}, {HEX_S, poor}});
-    D draws{D::Die(1), D::Die(1), D::Real(0.5)};
-    ASSERT_TRUE(plan.Resolve(result, draws));
-    EXPECT_EQ(rich->GetActionPoints(), 6);
-    EXPECT_EQ(poor->GetActionPoints(), 0);
+    const struct {
+        int doctrine;
+        int cost;
+    } cases[] = {{2, 4}, {5, 5}, {6, 5}, {9, 5}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.doctrine);
+        cCombatWorld fresh;
+        fresh.ConstantsOf(1).SetInt(855 + kTechLandDoctrine, 6);  // the scenario's highest doctrine
+        fresh.Country(1).techLevel[kTechLandDoctrine] = c.doctrine;
+        for (int level = 0; level <= 5; ++level) fresh.ConstantsOf(1).SetInt(370 + level, level == 5 ? 5 : 4);
+        fresh.ConstantsOf(1).SetInt(376, 0);  // the row after: never read
+        cJednostkaLadowa* defender = fresh.AddLand(2, 5, 3);
+        const sHexCoord north = Beside(defender, HEX_N), south = Beside(defender, HEX_S);
+        cJednostkaLadowa* rich = fresh.AddLand(1, north.column, north.row);
+        cJednostkaLadowa* poor = fresh.AddLand(1, south.column, south.row);
+        rich->SetActionPoints(10);
+        poor->SetActionPoints(3);
+        EXPECT_EQ(AttackCost(*rich), c.cost);
+        cAssaultPlan plan = PlanAgainst(defender, {{HEX_N, rich}, {HEX_S, poor}});
+        D draws{D::Die(1), D::Die(1), D::Real(0.5)};
+        ASSERT_TRUE(plan.Resolve(result, draws));
+        EXPECT_EQ(rich->GetActionPoints(), 10 - c.cost);
+        EXPECT_EQ(poor->GetActionPoints(), 0);
+    }
 }
 
 // Only when the random real is above 0.1, and only for the computer's side against a human's.
