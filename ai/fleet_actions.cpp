@@ -36,11 +36,12 @@ std::vector<int> FleetIds(const std::vector<cFleet*>& fleets) {
     return ids;
 }
 
-// The fleet sails toward the node; a fleet that moved already stays (MoveToNode's warning says so). A fleet
-// that lies there already is left as it is: sent to its own node, MoveToNode would mark it moved, and the
-// patrols could not send it on this turn.
+// The fleet sails toward the node. A fleet that has moved this impulse (troops that boarded make theirs
+// moved) cannot sail again, as the fleets dialog tells a player: it is not ordered, and sails next turn. A
+// fleet that lies there already is left as it is: sent to its own node, MoveToNode would mark it moved, and
+// the patrols could not send it on this turn.
 void Sail(cFleet& fleet, int target, sAiTurnCounts& counts) {
-    if (fleet.node == target) return;
+    if (fleet.node == target || fleet.moved) return;
     GameLockGuard lock(__FILE__, __LINE__);
     const int from = fleet.node;
     fleet.MoveToNode(target);

@@ -168,7 +168,7 @@ public:
     int difficulty = 0;
     int nuclearBombs = 0;
     int diplomaticGrowth = 0;
-    std::array<int, 5> doctrineCountdown{};
+    std::array<int, kDoctrineTableLevels - 1> doctrineCountdown{};  // to each level 1-5 the tables have a row for
     bool DoneExertPressureAxis = false;
     bool DoneExertPressureAllied = false;
     bool DoneExertPressureComintern = false;

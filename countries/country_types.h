@@ -48,5 +48,10 @@ constexpr int kMinPoliticalStrength = 0;
 constexpr int kMaxPoliticalStrength = 100;
 constexpr int kCloserStrength = -1;
 
-// The land-warfare doctrine levels the consts tables have a row for (action points, attack cost): 0-5.
+// The land-warfare doctrine levels the consts tables have a row for (action points, attack cost): 0-5. A
+// scenario may allow higher levels (its highest, row 89); each reaches the tables through DoctrineTableRow.
 constexpr int kDoctrineTableLevels = 6;
+// The row a doctrine level reads in every table of the land doctrine: a level past the last row reads the last.
+constexpr int DoctrineTableRow(int level) {
+    return level < 0 ? 0 : level < kDoctrineTableLevels ? level : kDoctrineTableLevels - 1;
+}

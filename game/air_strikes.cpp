@@ -329,11 +329,12 @@ void StrategicBombardment(cGame& game, cCity& city, sCombatResult& result, cUnit
     const int modifier =
         std::clamp(AirModifier(superiority) + levelIndex + 1 - TechLevel(defender, kTechArtillery), -4, 4);
     const int lossDie = std::clamp(draws.Range(1, 6), 1, 6);
-    const int loss = constants.Int(kSlotAirLossTable + 9 * lossDie + modifier);
-
-    const int strength = air ? air->GetStrength() : carrier->hitPoints;
+    // The city's guns take the table's figure, or all the attacker has when that is less: the loss shown and
+    // counted (as the defender's blow).
+    const int loss = TakeAirLoss(attacker, constants.Int(kSlotAirLossTable + 9 * lossDie + modifier));
+    const bool killed = AirStrengthOf(attacker) < 1;
     result.attackerDetails += FormatKey("report_bombardment_city_attacker", city.GetName(), TypeName(attacker),
-                                   attacker.GetName(), std::max(strength - loss, 0), loss);
+                                   attacker.GetName(), AirStrengthOf(attacker), loss);
     const float before = city.productionPoints;
     city.productionDamage += damage;
     city.productionPoints -= static_cast<float>(damage);
@@ -343,17 +344,7 @@ void StrategicBombardment(cGame& game, cCity& city, sCombatResult& result, cUnit
     (void)before;
     if (damage > 0) result.cityAffected = true;
 
-    bool killed = false;
-    if (air) {
-        air->SetStrength(air->GetStrength() - loss);
-        killed = air->GetStrength() < 0.1;
-    } else {
-        carrier->ChangeValueClamped(static_cast<float>(-loss));
-        killed = carrier->hitPoints <= 0;
-    }
-    // The city's guns cost the attacker what it truly lost: counted as the defender's blow.
-    const int lost = strength - std::max(air ? air->GetStrength() : carrier->hitPoints, 0);
-    if (defender && own && lost > 0) game.relations.AddLosses(defenderId, attacker.owner, static_cast<float>(lost));
+    if (defender && own && loss > 0) game.relations.AddLosses(defenderId, attacker.owner, static_cast<float>(loss));
     if (killed) {
         result.attackerDetails += KeyText("report_unit_killed") + L"\n";
         result.attackerKilled = true;

@@ -198,8 +198,9 @@ void RaiseLandDoctrine(cCountry& country, cGame& game, std::vector<std::wstring>
     for (int k = 1; k <= 5; ++k) {
         --country.doctrineCountdown[static_cast<size_t>(k - 1)];
         int& level = country.techLevel[kTechLandDoctrine];
-        // The doctrine stops at the scenario's highest level, as research does.
-        const int highest = std::min(5, country.HighestTechLevel(kTechLandDoctrine));
+        // The doctrine stops at the scenario's highest level, as research does, and the countdowns at the last
+        // level the tables have a row for.
+        const int highest = std::min(kDoctrineTableLevels - 1, country.HighestTechLevel(kTechLandDoctrine));
         if (level < 0 || level >= highest || country.doctrineCountdown[static_cast<size_t>(level)] > 0) continue;
         ++level;
         if (!country.humanControlled) continue;

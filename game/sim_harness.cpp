@@ -104,6 +104,10 @@ void cSimHarness::HoldAfter(int impulses) {
 }
 
 void cSimHarness::Start() {
+    {
+        GameLockGuard gameLock(__FILE__, __LINE__);
+        for (const cJednostkaMorska* ship : game_.units.navalUnits) shipsOnMap_.insert(ship->id);
+    }
     SeedRandom(seed_);
     dialogsAtStart_ = host_ ? host_->dialogs.load() : 0;
     wallStart_ = WallMs();
@@ -197,6 +201,9 @@ void cSimHarness::OnTurnPlayed(int countryId) {
 
 void cSimHarness::BeforeImpulseEnd() {
     GameLockGuard gameLock(__FILE__, __LINE__);
+    // The ships that came in the countries' turns, before the impulse's end sets the last turn in port of those
+    // that lie in a port.
+    CheckNewShips(game_.info.turn, newShipBreaks_);
     std::lock_guard lock(mutex_);
     current_.date = game_.info.date;
     current_.turn = game_.info.turn;
@@ -206,6 +213,9 @@ void cSimHarness::BeforeImpulseEnd() {
 void cSimHarness::AfterImpulseEnd() {
     GameLockGuard gameLock(__FILE__, __LINE__);
     std::vector<std::wstring> violations = CheckInvariants();
+    violations.insert(violations.end(), newShipBreaks_.begin(), newShipBreaks_.end());
+    newShipBreaks_.clear();
+    CheckNewShips(current_.turn, violations);
     for (std::wstring& line : CheckImpulseStep(current_.date, current_.turn, impulsesLeftBefore_))
         violations.push_back(std::move(line));
     const double wall = WallMs();
@@ -362,6 +372,17 @@ void cSimHarness::CheckIds(std::vector<std::wstring>& lines) const {
     for (const cFleet* fleet : game_.fleets)
         if (fleet->id > next.fleet)
             lines.push_back(Format(L"fleet %i lies above its next free ID %i", fleet->id, next.fleet));
+}
+
+void cSimHarness::CheckNewShips(int turn, std::vector<std::wstring>& lines) {
+    std::set<int> now;
+    for (const cJednostkaMorska* ship : game_.units.navalUnits) {
+        now.insert(ship->id);
+        if (!shipsOnMap_.contains(ship->id) && ship->lastTurnInPort < turn)
+            lines.push_back(Format(L"ship %i came onto the map in turn %i, last in port in turn %i", ship->id, turn,
+                                   ship->lastTurnInPort));
+    }
+    shipsOnMap_ = std::move(now);
 }
 
 void cSimHarness::CheckShips(std::vector<std::wstring>& lines) const {

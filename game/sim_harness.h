@@ -114,6 +114,10 @@ private:
     void OnTurnPlayed(int countryId);
     void BeforeImpulseEnd();
     void AfterImpulseEnd();
+    // Every ship that came onto the map since the last look started its time at sea no earlier than the
+    // impulse `turn` it came in; the ships on the map now are remembered for the next look. Looked at before
+    // and after each impulse's end. Under the lock.
+    void CheckNewShips(int turn, std::vector<std::wstring>& lines);
 
     cGame& game_;
     std::unique_ptr<cHint> idleMouse_;  // the camera step's mouse: never moved, never pressed
@@ -130,6 +134,8 @@ private:
     std::set<std::wstring> knownAtImpulseEnd_;  // what the last impulse's end found: said once while it stands
     sImpulseRecord current_;
     int impulsesLeftBefore_ = 0;
+    std::set<int> shipsOnMap_;  // the IDs of the ships on the map at the last look
+    std::vector<std::wstring> newShipBreaks_;  // what the look before the impulse's end found
     int holdAfter_ = 0;  // 0: never
     int dialogsAtStart_ = 0;
     int eventsAtStart_ = 0;

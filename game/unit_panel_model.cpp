@@ -749,6 +749,7 @@ void cUnitPanelOrders::Embark(cJednostka& unit, bool landingShip) {
     ship->supportCommander = -1;
     ship->canBeRepaired = true;
     ship->SetName(Format(KeyText(landingShip ? "landing_task_force_#%i" : "transport_#%i"), ship->id));
+    ship->StartTimeAtSea();
     game_.units.navalUnits.push_back(ship);
 
     cFleet* fleet = game_.FindFleetInSeaNode(node, unit.owner);

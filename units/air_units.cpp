@@ -426,6 +426,20 @@ cUnit* FindSeaInterceptor(int seaNode, int countryId) {
     return best.Finish();
 }
 
+int AirStrengthOf(const cUnit& unit) {
+    if (const auto* air = dynamic_cast<const cJednostkaLotnicza*>(&unit)) return air->GetStrength();
+    if (const auto* carrier = dynamic_cast<const cJednostkaMorska*>(&unit)) return carrier->hitPoints;
+    return 0;
+}
+
+int TakeAirLoss(cUnit& unit, int points) {
+    const int before = AirStrengthOf(unit);
+    const int lost = std::clamp(points, 0, std::max(before, 0));
+    if (auto* air = dynamic_cast<cJednostkaLotnicza*>(&unit)) air->SetStrength(before - lost);
+    else if (auto* carrier = dynamic_cast<cJednostkaMorska*>(&unit)) carrier->hitPoints = before - lost;
+    return lost;
+}
+
 // --- Interception ---
 
 bool cJednostkaLotnicza::Intercept(cUnit* interceptor, sCombatResult* result) {
@@ -451,11 +465,12 @@ bool cJednostkaLotnicza::Intercept(cUnit& interceptor, sCombatResult& result, cC
     draws.Rolled(die, die, column);
     const cScenarioConstants& global = world.GlobalConstants();
     int interceptorLoss = AirLoss(global, kSlotAttackerLoss, die, column);
-    const int ownLoss = AirLoss(global, kSlotDefenderLoss, die, column);
+    // Each side loses the table's figure, or all it has when that is less.
+    const int ownLoss = TakeAirLoss(*this, AirLoss(global, kSlotDefenderLoss, die, column));
 
     int interceptorLeft = 0;
     if (fighter) {
-        fighter->SetStrength(fighter->GetStrength() - interceptorLoss);
+        interceptorLoss = TakeAirLoss(*fighter, interceptorLoss);
         interceptorLeft = fighter->GetStrength();
     } else {
         const int before = carrier->hitPoints;
@@ -466,7 +481,6 @@ bool cJednostkaLotnicza::Intercept(cUnit& interceptor, sCombatResult& result, cC
         interceptorLoss = before - carrier->hitPoints;
         interceptorLeft = carrier->hitPoints;
     }
-    strength_ -= ownLoss;
 
     const cCountry* ownOwner = GetOwnerCountry();
     const cCountry* interceptorOwner = interceptor.GetOwnerCountry();
@@ -558,23 +572,18 @@ void cJednostkaLotnicza::AirFight(sCombatResult& result, cUnit& attacker, cComba
     const bool defenderSpared = RollCommanderProtection(draws);
     if (attackerSpared) attackerLoss = 0;
     if (defenderSpared) defenderLoss = 0;
+    const int defenderBefore = strength_;
+    // Each side loses the table's figure, or all it has when that is less: the loss shown and counted.
+    attackerLoss = TakeAirLoss(attacker, attackerLoss);
+    defenderLoss = TakeAirLoss(*this, defenderLoss);
 
     world.LossesMatrix().AddLosses(attacker.owner, owner, static_cast<float>(defenderLoss));
     world.LossesMatrix().AddLosses(owner, attacker.owner, static_cast<float>(attackerLoss));
     Log(L"Column = %+i, D6=%i, att losses=%i, def losses=%i", column, die, attackerLoss, defenderLoss);
 
-    if (air) {
-        air->SetStrength(air->GetStrength() - attackerLoss);
-        if (air->GetStrength() < 0.1) {
-            result.attackerDetails += KeyText("report_unit_killed");
-            result.attackerKilled = true;
-        }
-    } else {
-        carrier->hitPoints = std::clamp(carrier->hitPoints - attackerLoss, 0, std::max(carrier->maxHitPoints, carrier->hitPoints));
-        if (carrier->hitPoints < 1) {
-            result.attackerDetails += KeyText("report_unit_killed");
-            result.attackerKilled = true;
-        }
+    if (AirStrengthOf(attacker) < 1) {
+        result.attackerDetails += KeyText("report_unit_killed");
+        result.attackerKilled = true;
     }
     const float aLoss = static_cast<float>(attackerLoss), dLoss = static_cast<float>(defenderLoss);
     result.attackerLosses += aLoss;
@@ -582,9 +591,8 @@ void cJednostkaLotnicza::AirFight(sCombatResult& result, cUnit& attacker, cComba
     const cCountry* defenderOwner = GetOwnerCountry();
     const cCountry* attackerOwner = attacker.GetOwnerCountry();
     result.defenderDetails += FormatKey("report_air_fight", std::wstring(GetUnitSubtypeNameKey(GetType())), GetName(),
-                                   NameOf(defenderOwner), strength_) +
+                                   NameOf(defenderOwner), defenderBefore) +
                               L"\n";
-    strength_ -= defenderLoss;
     result.defenderLosses += dLoss;
     result.defenderText += FormatKey("report_looses_air_fight", dLoss) + L"\n";
 

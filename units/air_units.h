@@ -15,6 +15,13 @@ cJednostkaLotnicza* FindLandInterceptor(const sHex& hex, int countryId);
 // fighters at war with it that cover the node; the first of equals. Null for none.
 cUnit* FindSeaInterceptor(int seaNode, int countryId);
 
+// The strength an air fight, a strike or a gun reads: an air unit's points, a carrier's hit points; 0 for any
+// other unit.
+int AirStrengthOf(const cUnit& unit);
+// An air unit's or a carrier's loss in the air war: up to `points` of its strength, never more than it has nor
+// less than nothing. Returns what it lost, the figure the results, the reports and the losses count.
+int TakeAirLoss(cUnit& unit, int points);
+
 // Why each air order may not be given now, or empty when it may. `countryId` is the country giving it.
 // Rebase: the unit's rebase hexes (full points, enough supply) must hold the hex.
 std::wstring RebaseRefusal(const cJednostkaLotnicza& unit, int column, int row, int countryId);

@@ -14,6 +14,7 @@
 #include "kit/console.h"
 #include "kit/format.h"
 #include "map/hex_map.h"
+#include "units/air_units.h"
 #include "units/assault_plan.h"
 #include "units/combat_result.h"
 #include "units/fleet.h"
@@ -51,13 +52,6 @@ sBombardmentRecord gLast;
 int NavyLevel(const cUnit& unit) {
     const cCountry* country = unit.GetOwnerCountry();
     return std::clamp(country ? country->techLevel[kTechNavy] : 1, 1, 5);
-}
-
-// The strength an attacker bombs with: an air unit's points, a carrier's hit points.
-int AttackerValue(const cUnit& attacker) {
-    if (const auto* air = dynamic_cast<const cJednostkaLotnicza*>(&attacker)) return air->GetStrength();
-    if (const auto* carrier = dynamic_cast<const cJednostkaMorska*>(&attacker)) return carrier->hitPoints;
-    return 0;
 }
 
 }  // namespace
@@ -148,22 +142,19 @@ void cJednostkaLadowa::Attack(sCombatResult* resultPointer, cUnit* attackerPoint
     if (air && air->RollCommanderProtection(draws)) h = 0;
     Log(L"Atakujacy: D6=%i, stracone pkty siły = %i", attackerDie, h);
 
-    const int before = AttackerValue(attacker);
-    if (carrier) {
-        carrier->ChangeValueClamped(static_cast<float>(-h));
-    } else {
-        air->SetStrength(air->GetStrength() - h);
-    }
-    const int after = AttackerValue(attacker);
+    const int before = AirStrengthOf(attacker);
+    // The table's figure, or all the attacker has when that is less: the loss shown and counted.
+    const int attackerLost = TakeAirLoss(attacker, h);
+    const int after = AirStrengthOf(attacker);
     if (after < 1) {
         result.attackerDetails += L"\n" + KeyText("report_unit_killed") + L"\n";
         result.attackerKilled = true;
     }
-    result.attackerLosses += static_cast<float>(h);
-    result.attackerText += FormatKey("report_looses_bombardment", static_cast<double>(h)) + L"\n";
-    world.LossesMatrix().AddLosses(owner, attacker.owner, static_cast<float>(before - std::max(after, 0)));
+    result.attackerLosses += static_cast<float>(attackerLost);
+    result.attackerText += FormatKey("report_looses_bombardment", static_cast<double>(attackerLost)) + L"\n";
+    world.LossesMatrix().AddLosses(owner, attacker.owner, static_cast<float>(attackerLost));
     result.attackerDetails += FormatKey("report_bombardment_land_unit_attacker", TypeName(attacker), attacker.GetName(), before,
-                                   std::max(after, 0)) +
+                                   after) +
                               L"\n" +
                               FormatKey("report_bombardment_land_unit_attacker_parameters", f.strength, f.level, f.supply) +
                               L"\n\n";
@@ -172,7 +163,7 @@ void cJednostkaLadowa::Attack(sCombatResult* resultPointer, cUnit* attackerPoint
     const int percent = maximum > 0 ? TruncToInt(b * 100.0 / maximum) : 0;
     const double strengthBefore = CurrentStrength();
     AddStrengthPercent(-percent);
-    gLast = {f, b, percent, h};
+    gLast = {f, b, percent, attackerLost};
     // What the unit truly lost (its strength moves in whole per cents), the figure shown and counted.
     const double lost = strengthBefore - CurrentStrength();
     world.LossesMatrix().AddLosses(attacker.owner, owner, static_cast<float>(lost));

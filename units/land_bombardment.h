@@ -44,7 +44,7 @@ struct sBombardmentRecord {
     sBombardmentFactors factors;
     double defenderLoss = 0;  // strength points
     int defenderPercent = 0;  // of its full strength
-    int attackerLoss = 0;
+    int attackerLoss = 0;     // what the attacker lost: the table's figure, at most its strength
 };
 const sBombardmentRecord& LastBombardment();
 

@@ -15,6 +15,7 @@
 #include "map/hex_map.h"
 #include "units/combat_result.h"
 #include "units/land_combat_rules.h"
+#include "units/land_movement.h"
 #include "units/report.h"
 #include "units/unit.h"
 #include "units/unit_world.h"
@@ -31,14 +32,6 @@ bool IsArmour(const cUnit* unit) { return unit && (unit->GetType() == kArmoured 
 const std::wstring& CountryName(const cCountry* country) {
     static const std::wstring none;
     return country ? country->name : none;
-}
-
-// The attack cost of the owner's doctrine level; a level outside the table costs nothing.
-int AttackCost(const cJednostka& attacker) {
-    const cCountry* owner = attacker.GetOwnerCountry();
-    const int level = owner ? owner->techLevel[kTechLandDoctrine] : 0;
-    if (level < 0 || level >= combat::kAttackCostLevels) return 0;
-    return attacker.OwnerConstants().Int(combat::kSlotAttackCost + level);
 }
 
 // The global results tables at (die, column); a die outside 1-6 reads 0.
@@ -320,21 +313,21 @@ bool cAssaultPlan::Resolve(sCombatResult& result, cCombatDraws& draws) {
         } else {
             auto& land = static_cast<cJednostkaLadowa&>(*defender);
             const int percent = land.GetStrengthPercent();
-            const int lost = std::min(TruncToInt(percent * lossPercent / 100.0), percent);
+            const int lost = std::clamp(TruncToInt(percent * lossPercent / 100.0), 0, std::max(percent, 0));
             const double strengthLost = land.MaxStrength() * lost / 100.0;
             const double before = land.CurrentStrength();
             if (weak) {
                 Log(gStringBase.LookupText(
                     "attack_was_weaker_than_1:1,_losses_will_be_calculated_for_defender_but_won't_be_inflicted!"));
+            } else if (land.GetType() == kArtificialHarbour) {
+                land.LowerStrengthPercentDirectly(lost);
             } else {
-                if (countries.ById(attackingId) && defending)
-                    world.LossesMatrix().AddLosses(attackingId, defenderOwner, static_cast<float>(strengthLost));
-                if (land.GetType() == kArtificialHarbour)
-                    land.LowerStrengthPercentDirectly(lost);
-                else
-                    land.AddStrengthPercent(-lost);
+                land.AddStrengthPercent(-lost);
             }
+            // What the unit lost, in whole per cents of its strength: the figure shown and counted.
             const double drop = before - land.CurrentStrength();
+            if (!weak && countries.ById(attackingId) && defending)
+                world.LossesMatrix().AddLosses(attackingId, defenderOwner, static_cast<float>(drop));
             result.defenderLosses += static_cast<float>(drop);
             result.defenderText += FormatKey("combatresult_land_combat", drop);
             bothReports(FormatKey("combatresult_losses_strength", defenderName, drop));
@@ -359,22 +352,28 @@ bool cAssaultPlan::Resolve(sCombatResult& result, cCombatDraws& draws) {
             // without any strength left have nothing to share out.
             const double total = lossFactor * strengthLost;
             if (attackersCurrent > 0.0) {
+                double suffered = 0.0;
                 for (cJednostka*& attacker : attackers) {
                     if (!attacker || attacker->GetCategory() != kCategoryLand) continue;
                     auto& unit = static_cast<cJednostkaLadowa&>(*attacker);
-                    const double loss = unit.CurrentStrength() / attackersCurrent * total;
+                    const double share = unit.CurrentStrength() / attackersCurrent * total;
+                    const double maxStrength = unit.MaxStrength();
+                    // The share falls in whole per cents of the unit's full strength, and never below nothing
+                    // whatever the tables say: what it truly lost is the figure shown and counted.
+                    const int percentLost =
+                        maxStrength > 0.0
+                            ? std::clamp(TruncToInt(share * 100.0 / maxStrength), 0, std::max(unit.GetStrengthPercent(), 0))
+                            : 0;
+                    const double strengthBefore = unit.CurrentStrength();
+                    unit.AddStrengthPercent(-percentLost);
+                    const double loss = strengthBefore - unit.CurrentStrength();
+                    suffered += loss;
                     if (countries.ById(defenderOwner) && countries.ById(unit.owner))
                         world.LossesMatrix().AddLosses(defenderOwner, unit.owner, static_cast<float>(loss));
                     Log(L"%s losses %.2f strength", unit.GetName(), loss);
                     const std::wstring line = FormatKey("combatresult_losses_strength", unit.GetName(), loss);
                     result.attackerDetails += line;
                     bothReports(line);
-                    const double maxStrength = unit.MaxStrength();
-                    int percentLost = maxStrength > 0.0 ? TruncToInt(loss * 100.0 / maxStrength) : 0;
-                    // A drop beyond the unit's whole strength destroys it all the same; the bound keeps the
-                    // arithmetic in range whatever the tables say.
-                    percentLost = std::clamp(percentLost, 0, 1000000);
-                    unit.AddStrengthPercent(-percentLost);
                     if (unit.CurrentStrength() < 0.1f) {
                         const std::wstring destroyed = FormatKey("combatresult_destroyed", unit.GetName());
                         result.attackerDetails += destroyed;
@@ -385,8 +384,8 @@ bool cAssaultPlan::Resolve(sCombatResult& result, cCombatDraws& draws) {
                         result.attackerKilled = true;
                     }
                 }
-                result.attackerLosses += static_cast<float>(total);
-                result.attackerText += FormatKey("combatresult_land_combat", total);
+                result.attackerLosses += static_cast<float>(suffered);
+                result.attackerText += FormatKey("combatresult_land_combat", suffered);
             }
         }
     }

@@ -61,14 +61,6 @@ bool IsFriendOrFoe(int owner, int controller) {
     return services.IsAtWar(owner, controller) || services.IsAlliedWith(owner, controller);
 }
 
-int AttackCost(const cJednostkaLadowa& unit) {
-    const cCountry* owner = unit.GetOwnerCountry();
-    const int doctrine = owner ? owner->techLevel[kTechLandDoctrine] : 0;
-    // The row has one value per doctrine level 0-5: a level outside it costs nothing, as in combat.
-    if (doctrine < 0 || doctrine >= kDoctrineTableLevels) return 0;
-    return unit.OwnerConstants().Int(kSlotAttackCost + doctrine);
-}
-
 // Appends the one-hex moves of an unmoved unit at the given cost.
 int AddOneHexMoves(cJednostkaLadowa& unit, cMap& map, int cost, bool quiet) {
     int count = 0;
@@ -86,6 +78,12 @@ int AddOneHexMoves(cJednostkaLadowa& unit, cMap& map, int cost, bool quiet) {
 }
 
 }  // namespace
+
+int AttackCost(const cJednostka& unit) {
+    const cCountry* owner = unit.GetOwnerCountry();
+    // Row 34 has one value per doctrine level 0-5; a higher level pays the last.
+    return unit.OwnerConstants().Int(kSlotAttackCost + DoctrineTableRow(owner ? owner->techLevel[kTechLandDoctrine] : 0));
+}
 
 int EnterCost(const cScenarioConstants& constants, float winterMove, float mudMove, int terrain, int weather,
               bool zoneToZone) {
@@ -463,6 +461,7 @@ cFleet* cUnit::LoadOntoFleet(int shipType, int seaNode, int fleetOrder) {
     ship->canBeRepaired = true;
     const std::wstring* typeName = country ? country->GetUnitTypeName(shipType) : nullptr;
     ship->SetName(Format(L"#%i %s %s", ship->id, GetName(), typeName ? *typeName : std::wstring()));
+    ship->StartTimeAtSea();
     units.navalUnits.push_back(ship);
 
     Log(L"Loading unit: new fleet will be created");

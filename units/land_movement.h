@@ -8,6 +8,7 @@
 
 #include "units/unit_types.h"
 
+class cJednostka;
 class cJednostkaLadowa;
 class cMap;
 class cScenarioConstants;
@@ -22,6 +23,10 @@ enum eMoveZone : uint8_t {
 
 // Entry costs of this value or more mean "cannot enter".
 constexpr int kBlockedEntryCost = 99999;
+
+// The action points an attack costs the unit: its owner's attack cost at the row of the owner's doctrine
+// (the assault pays it, the move range keeps it for the marking).
+int AttackCost(const cJednostka& unit);
 
 // Action points to enter a land or water hex of this terrain and weather, with the zone-of-control extra
 // when `zoneToZone`; below 0 counts as 0. The factors come from the owner's constants and country.

@@ -17,6 +17,7 @@
 #include "map/cities.h"
 #include "map/hex_map.h"
 #include "map/sea_graph.h"
+#include "units/air_units.h"
 #include "units/assault_plan.h"
 #include "units/combat_result.h"
 #include "units/commander.h"
@@ -89,6 +90,11 @@ int cJednostkaMorska::RollRaidValue() const {
 int cJednostkaMorska::TurnsSincePort() const {
     cUnitWorld* world = UnitWorld();
     return (world ? world->ImpulseCounter() : 0) - lastTurnInPort;
+}
+
+void cJednostkaMorska::StartTimeAtSea() {
+    cUnitWorld* world = UnitWorld();
+    lastTurnInPort = world ? world->ImpulseCounter() : 0;
 }
 
 int cJednostkaMorska::PortDistanceExcess() const {
@@ -205,7 +211,7 @@ void cJednostkaMorska::Attack(sCombatResult* result, cUnit* attacker, sHex*) {
         if (carrier->hitPoints <= 0) killed();
     } else if (auto* air = dynamic_cast<cJednostkaLotnicza*>(attacker)) {
         if (CommanderProtects(*air, draws)) return;
-        air->SetStrength(air->GetStrength() - 1);
+        TakeAirLoss(*air, 1);
         if (air->GetStrength() < 0.1) killed();
     }
 }
@@ -234,7 +240,8 @@ bool cJednostkaMorska::Intercept(cUnit* interceptor, sCombatResult* result) {
     float h = static_cast<float>(table.Int(kSlotInterceptDefenderLoss + 9 * die + column));
 
     if (fighter) {
-        fighter->SetStrength(fighter->GetStrength() - TruncToInt(f));
+        // The fighter loses the table's figure, or all it has when that is less.
+        f = static_cast<float>(TakeAirLoss(*fighter, TruncToInt(f)));
     } else {
         const int before = carrier->hitPoints;
         carrier->ChangeValueClamped(-f);
@@ -479,6 +486,7 @@ void JoinFleetAt(cJednostkaMorska& ship, int nodeId, bool unmovedOnly, bool newF
     if (std::find(units.navalUnits.begin(), units.navalUnits.end(), &ship) == units.navalUnits.end())
         units.navalUnits.push_back(&ship);
     ship.inReserve = false;
+    ship.StartTimeAtSea();
 }
 
 }  // namespace

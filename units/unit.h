@@ -527,6 +527,9 @@ public:
     int RollRaidValue() const;
     // Impulses since the ship was last in port.
     int TurnsSincePort() const;
+    // The ship comes onto the map now (from the yard, the reserve or a port the troops board in): its time at
+    // sea starts with this impulse.
+    void StartTimeAtSea();
     // Nodes beyond the distance from a friendly port the fleet's formation allows; 0 without a fleet.
     int PortDistanceExcess() const;
     // In a fleet and longer at sea than its formation allows.
@@ -564,7 +567,8 @@ public:
 
     // --- Entering the map (naval_unit.cpp) ---
     // Events: the ship leaves the naval reserve for the last fleet of its owner in the node, or a new fleet
-    // there (counted as moved). A node that does not exist is logged and the ship stays in the reserve.
+    // there (counted as moved), and starts its time at sea. A node that does not exist is logged and the ship
+    // stays in the reserve.
     void PlaceShipAtSeaNode(int nodeId);
     // Deployment: as above, but only a fleet that has not moved joins it, a new fleet starts unmoved, and
     // the owner's view of every sea node is recomputed. Players and the computer ask CheckFormFleet first.

@@ -199,7 +199,7 @@ void cJednostkaLadowa::RefillActionPoints() {
     }
     const cScenarioConstants& constants = OwnerConstants();
     // Rows 2-7 hold doctrine levels 0-5: a level past them reads the last row, never the tables after it.
-    const int doctrine = std::clamp(DoctrineLevel(GetOwnerCountry()), 0, kDoctrineTableLevels - 1);
+    const int doctrine = DoctrineTableRow(DoctrineLevel(GetOwnerCountry()));
     const int slot = TypeTableSlot(kSlotActionPoints, doctrine, GetType());
     const long long full = slot >= 0 ? constants.Int(slot) : 0;
     const long long lost = constants.StepTable(kSupplyActionPointTable, supply_);

@@ -847,6 +847,40 @@ TEST(FleetAi, AnEscortThatSailedWithTheLandingPatrolsFromTheNextTurn) {
     EXPECT_TRUE(CheckAiInvariants(*g, g.ai).empty());
 }
 
+// A fleet troops made by boarding this turn counts as moved, as one that has sailed already: neither can sail again
+// this turn, and the computer orders neither (the fleets dialog would refuse both), so nothing of its turn is
+// refused or warned about. Both sail the next turn.
+TEST(FleetAi, AFleetThatCannotSailThisTurnIsNotOrdered) {
+    sIslandGame g;
+    CapturedLog log;
+    cFleet* invasion = g.Fleet(1, 4, 1, FLEET_AI_INVASION);
+    invasion->aiDestinationNode = 3;
+    invasion->aiInvasionColumn = 6;
+    invasion->aiInvasionRow = 2;
+    invasion->moved = invasion->formedByLoading = true;
+    g.Aboard(invasion, kAmphibiousShip, 60);
+    cFleet* sailed = g.Fleet(1, 1, 2);  // a free fleet that came to West this turn
+    sailed->moved = true;
+    g.Ship(sailed, kCruiser);
+    g.ai.BuildUnitLists();
+    g.ai.FleetActions();
+    EXPECT_FALSE(log.Contains(L"already moved this turn"));
+    EXPECT_EQ(g.ai.turnCounts.refused, 0);
+    EXPECT_EQ(g.ai.turnCounts.fleetMoves, 0);
+    EXPECT_EQ(invasion->node, 4);
+    EXPECT_EQ(sailed->node, 1);
+    for (cFleet* fleet : g->fleets) fleet->moved = fleet->formedByLoading = false;
+    g.ai.turnCounts = {};
+    g.ai.FleetActions();
+    // The invasion fleet reaches the coast and its troops go ashore (the fleet with them); the other sails along.
+    EXPECT_EQ(g.ai.turnCounts.fleetMoves, 2);
+    EXPECT_EQ(g.ai.turnCounts.landings, 1);
+    ASSERT_EQ(g.FleetWithId(2), sailed);
+    EXPECT_NE(sailed->node, 1);
+    EXPECT_FALSE(log.Contains(L"already moved this turn"));
+    EXPECT_TRUE(CheckAiInvariants(*g, g.ai).empty());
+}
+
 // A fleet sent to the node it lies in has not moved: an escort already with the invasion is still free to sail
 // for its patrol zone once the landing is made.
 TEST(FleetAi, AnEscortAlreadyWithTheInvasionSailsOnAfterTheLanding) {

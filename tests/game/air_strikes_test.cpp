@@ -13,6 +13,7 @@
 #include "framework/string_texts.h"
 #include "game/air_strikes.h"
 #include "game_fixture.h"
+#include "kit/format.h"
 #include "kit/text_codec.h"
 #include "map/cities.h"
 #include "map/hex_map.h"
@@ -158,6 +159,45 @@ TEST(HexStrike, StrategicBombardmentOfACity) {
             EXPECT_NE(report.text.find(bomber->GetName() + L" loses 2 strength"), std::wstring::npos)
                 << c.what << ": " << EncodeUtf8(report.text);
         }
+    }
+}
+
+// The city's guns take from an attacker weaker than the table's loss only what it has: a bomber of 3 points or a
+// carrier of 2 hit points against a loss of 7 is destroyed, and its strength is the loss shown, said and counted.
+TEST(HexStrike, TheCitysGunsTakeFromAWeakAttackerOnlyWhatItHas) {
+    const struct {
+        const char* what;
+        bool carrier;
+        int strength;
+    } cases[] = {{"a bomber of 3", false, 3}, {"a carrier of 2", true, 2}};
+    LoadEnglishTexts();
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        sStrikeGame g;
+        cUnit* attacker = nullptr;
+        if (c.carrier) {
+            cJednostkaMorska* carrier = g.AddShip(1, kAircraftCarrier, 7, -1);
+            carrier->hitPoints = c.strength;
+            carrier->maxHitPoints = 4;
+            attacker = carrier;
+        } else {
+            attacker = g.Flyer(1, kStrategicBomber, 1, 1, 7, c.strength);
+        }
+        cScenarioConstants& own = g.ConstantsOf(1);
+        // Die 1: the modifier is clamped to -4..4; every column of the row takes 7.
+        for (int modifier = -4; modifier <= 4; ++modifier) own.SetInt(311 + 9 + modifier, 7);
+        cCity* city = g.City(4, 2, 50.0f);
+        sCombatResult result;
+        D draws{D::Die(3), D::Die(1)};
+        StrategicBombardment(*g, *city, result, *attacker, g->map->GetHex(4, 2), draws);
+        EXPECT_TRUE(result.attackerKilled);
+        EXPECT_EQ(result.attackerLosses, static_cast<float>(c.strength));
+        EXPECT_EQ(g->relations.GetLosses(2, 1), static_cast<float>(c.strength)) << "the country's losses";
+        EXPECT_EQ(result.attackerText, Format(gStringBase.LookupText("report_looses_city_bombardment"), c.strength) + L"\n");
+        EXPECT_NE(result.attackerDetails.find(Format(L"0 strength left, %i lost", c.strength)), std::wstring::npos)
+            << EncodeUtf8(result.attackerDetails);
+        for (const sReport& report : g->reportLog.Reports())
+            EXPECT_NE(report.text.find(attacker->GetName() + L" is destroyed!"), std::wstring::npos) << EncodeUtf8(report.text);
     }
 }
 

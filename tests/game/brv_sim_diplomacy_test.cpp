@@ -1,9 +1,9 @@
-// brv sim on Europe 1939, every country played by the computer from September 1939 to December 1941 (Germany's
+// brv sim on Europe 1939, every country played by the computer from September 1939 to January 1942 (Germany's
 // seat played for the human by the computer, so the events kept for a computer Germany stay out): the
 // diplomacy and the planned wars the shipped data gives. Germany presses Spain and the United Kingdom presses
 // Yugoslavia as soon as their points allow, and again in autumn 1941; Germany gathers the bulk of its army for
 // the targets of its directives and declares war once it stands in position: in January 1941 on Belgium, which
-// takes Italy along and surrenders a month later, and in December 1941 on the Soviet Union. The Soviet Union
+// takes Italy along and surrenders a month later, and in January 1942 on the Soviet Union. The Soviet Union
 // marches into Poland in October 1939 and fights the Winter War from November 1939 to December 1940. Poland
 // surrenders in November 1939 and takes no turn after, but stays a member of the Allies: Denmark's and Norway's
 // entry put it at war with the Axis again, on record only. The Weserubung event takes Germany to war with Norway
@@ -41,10 +41,10 @@ int Value(const std::string& line, const std::string& key) {
 
 }  // namespace
 
-TEST(BrvSimDiplomacy, FiftyFiveImpulsesOfTheComputersDiplomacyAndPlannedWars) {
+TEST(BrvSimDiplomacy, FiftySixImpulsesOfTheComputersDiplomacyAndPlannedWars) {
     if (!std::filesystem::exists(std::string(BRV_TOOLS_DIR) + "/brv")) GTEST_SKIP() << "brv is not built";
     const sToolRun run = RunBrv(
-        "sim data/scenarios/Europe1939 --impulses 55 --seed 7 --idle-human 4 --autoplay --ai-stats --verbose", BRV_GAME_DIR);
+        "sim data/scenarios/Europe1939 --impulses 56 --seed 7 --idle-human 4 --autoplay --ai-stats --verbose", BRV_GAME_DIR);
     ASSERT_EQ(run.code, 0) << run.err.substr(run.err.size() > 2000 ? run.err.size() - 2000 : 0);
     // (impulse, country) of every pressure and of every turn that declared a war, with the count.
     std::vector<std::pair<int, int>> pressures;
@@ -63,7 +63,7 @@ TEST(BrvSimDiplomacy, FiftyFiveImpulsesOfTheComputersDiplomacyAndPlannedWars) {
             EXPECT_EQ(Value(line, "war"), impulse >= 20 ? 1 : 0) << line;
         }
         if (country == 6) {
-            EXPECT_EQ(Value(line, "war"), (impulse >= 3 && impulse <= 30) || impulse >= 55 ? 1 : 0) << line;
+            EXPECT_EQ(Value(line, "war"), (impulse >= 3 && impulse <= 31) || impulse >= 56 ? 1 : 0) << line;
         }
         if (country == 2) {
             EXPECT_EQ(Value(line, "war"), impulse <= 21 ? 1 : 0) << line;
@@ -71,7 +71,7 @@ TEST(BrvSimDiplomacy, FiftyFiveImpulsesOfTheComputersDiplomacyAndPlannedWars) {
         if (country == 3) polandsLastTurn = impulse;
     }
     EXPECT_EQ(pressures, (std::vector<std::pair<int, int>>{{18, 4}, {24, 1}, {50, 4}, {54, 1}}));
-    EXPECT_EQ(declarations, (std::map<std::pair<int, int>, int>{{{33, 4}, 1}, {{55, 4}, 1}}));
+    EXPECT_EQ(declarations, (std::map<std::pair<int, int>, int>{{{33, 4}, 1}, {{56, 4}, 1}}));
     // Poland surrenders at the end of impulse 5, its last turn.
     EXPECT_EQ(polandsLastTurn, 5);
     // Every war and peace, in the impulse it came in, with the turn that made it (0: events and surrenders, at
@@ -89,8 +89,8 @@ TEST(BrvSimDiplomacy, FiftyFiveImpulsesOfTheComputersDiplomacyAndPlannedWars) {
                   "war impulse=19 a=3 b=7 during=0", "war impulse=19 a=7 b=18 during=0",
                   "war impulse=19 a=7 b=19 during=0", "war impulse=33 a=4 b=21 during=4",
                   "war impulse=33 a=5 b=21 during=4", "war impulse=33 a=7 b=21 during=4",
-                  "war impulse=55 a=4 b=6 during=4", "war impulse=55 a=5 b=6 during=4",
-                  "war impulse=55 a=6 b=7 during=4"}));
+                  "war impulse=56 a=4 b=6 during=4", "war impulse=56 a=5 b=6 during=4",
+                  "war impulse=56 a=6 b=7 during=4"}));
     // The surrenders of Poland, France's armistice, Denmark's surrender, the Winter War's peace and Belgium's
     // surrender.
     EXPECT_EQ(LinesStartingWith(run.out, "peace "),
@@ -99,9 +99,9 @@ TEST(BrvSimDiplomacy, FiftyFiveImpulsesOfTheComputersDiplomacyAndPlannedWars) {
                   "peace impulse=5 a=3 b=6 during=0", "peace impulse=21 a=2 b=4 during=0",
                   "peace impulse=21 a=2 b=5 during=0", "peace impulse=21 a=2 b=7 during=0",
                   "peace impulse=23 a=4 b=19 during=0", "peace impulse=23 a=5 b=19 during=0",
-                  "peace impulse=23 a=7 b=19 during=0", "peace impulse=30 a=6 b=24 during=0",
-                  "peace impulse=35 a=4 b=21 during=0", "peace impulse=35 a=5 b=21 during=0",
-                  "peace impulse=35 a=7 b=21 during=0"}));
+                  "peace impulse=23 a=7 b=19 during=0", "peace impulse=31 a=6 b=24 during=0",
+                  "peace impulse=34 a=4 b=21 during=0", "peace impulse=34 a=5 b=21 during=0",
+                  "peace impulse=34 a=7 b=21 during=0"}));
     const auto last = [&](const std::string& prefix) {
         const std::vector<std::string> lines = LinesStartingWith(run.out, prefix);
         return lines.empty() ? std::string() : lines.back();

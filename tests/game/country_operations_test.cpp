@@ -125,6 +125,11 @@ TEST(CountryOperations, DoctrineRisesTwiceInTwoMonths) {
     c.doctrineCountdown = {0, 0, 0, 0, 0};
     RaiseLandDoctrine(c, *game);
     EXPECT_EQ(c.techLevel[kTechLandDoctrine], 2);
+    // Past the tables' last row no countdown leads on, though the scenario allows a level 6 (an event may set it).
+    c.constants.SetInt(855 + kTechLandDoctrine, 6);
+    c.techLevel[kTechLandDoctrine] = 5;
+    RaiseLandDoctrine(c, *game);
+    EXPECT_EQ(c.techLevel[kTechLandDoctrine], 5);
 }
 
 TEST(CountryOperations, SurrenderWithoutLossesSharesEquallyTheLowestIdWins) {

@@ -5,16 +5,22 @@
 #include <algorithm>
 #include <array>
 #include <filesystem>
+#include <functional>
 
 #include "countries/country.h"
+#include "events/event_records.h"
+#include "events/world_effects.h"
 #include "framework/hint.h"
 #include "map/hex_map.h"
 #include "game/naval_kill.h"
+#include "game/purchases.h"
+#include "game/unit_panel_model.h"
 #include "scenario_fixture.h"
 #include "units/commander.h"
 #include "units/fleet.h"
 #include "units/naval_visibility.h"
 #include "units/unit.h"
+#include "units/unit_deploy.h"
 
 namespace {
 
@@ -107,6 +113,97 @@ TEST_F(EuropeShips, SaveAndReloadKeepFleetsShipsHitPointsAndFlags) {
     for (const cFleet* fleet : game_->fleets) {
         EXPECT_FALSE(fleet->ships.empty());
         for (const cJednostkaMorska* s : fleet->ships) EXPECT_EQ(s->fleet, fleet);
+    }
+}
+
+// A ship that comes onto the map comes from a port (or the yard) then: its time at sea starts in that impulse,
+// however it came, and it fights as a ship fresh from port. Liverpool (38) holds no British fleet; Scapa Flow
+// (45) the Home Fleet, which has not moved.
+TEST_F(EuropeShips, AShipNewOnTheMapStartsItsTimeAtSeaThen) {
+    constexpr int kUnitedKingdom = 1, kLiverpool = 38, kWesternApproaches = 11, kTurn = 23;
+    cGame& game = *game_;
+    game.info.turn = kTurn;
+    cCountry& britain = *game.countries.ById(kUnitedKingdom);
+    game.controller.SetCurrentCountry(&britain, game.countries);
+    britain.productionPoints = 10000.0;
+    britain.seaTransportPoints = britain.amphibiousInvasionPoints = 100;
+    const sWezelGrafuMorz& liverpool = Node(kLiverpool);
+    ASSERT_EQ(game.map->GetHex(liverpool.column, liverpool.row).controller, kUnitedKingdom);
+
+    // The British land unit next on the list, put on a free hex beside Liverpool's quay and ready to board.
+    std::vector<cJednostkaLadowa*> troops;
+    for (cJednostkaLadowa* unit : game.units.landUnits)
+        if (unit->owner == kUnitedKingdom && unit->GetType() == kInfantry) troops.push_back(unit);
+    auto nextTroops = [&]() -> cJednostkaLadowa& {
+        cJednostkaLadowa* unit = troops.back();
+        troops.pop_back();
+        for (int direction = 0; direction < kHexDirections; ++direction) {
+            sHex* hex = game.map->GetNeighbour(liverpool.column, liverpool.row, direction);
+            if (!hex || hex->unit || hex->IsWater()) continue;
+            game.map->GetHex(unit->column, unit->row).unit = nullptr;
+            hex->unit = unit;
+            unit->column = hex->column;
+            unit->row = hex->row;
+            break;
+        }
+        unit->SetActionPoints(3);
+        unit->freezeTime = 0;
+        return *unit;
+    };
+    auto bought = [&](int node) {
+        const sPurchaseResult purchase = BuyPurchase(britain, game, kItemFirstNaval + 2, 0, true);
+        auto* ship = static_cast<cJednostkaMorska*>(purchase.unit);
+        EXPECT_TRUE(ship && DeployFromPool(*ship, {-1, -1, node}, kUnitedKingdom).empty());
+        return ship;
+    };
+    auto event = [&](const wchar_t* method, std::vector<double> params) {
+        sEventEffect effect;
+        effect.method = method;
+        effect.line = 1;
+        effect.paramString[0] = L"New";
+        for (size_t i = 0; i < params.size(); ++i) effect.param[i] = params[i];
+        const size_t before = game.units.navalUnits.size();
+        EXPECT_TRUE(RunWorldEffect(game, effect));
+        return game.units.navalUnits.size() > before ? game.units.navalUnits.back() : nullptr;
+    };
+    // The panel's dialogs play no part in boarding.
+    struct sQuietPanel : cUnitPanelInterface {
+        void OpenRename(const std::wstring&, const std::wstring&, const std::wstring&) override {}
+        void OpenCommanders(cJednostka&) override {}
+        void OpenReplacements(cJednostka&) override {}
+        void OpenDisbandQuestion(const std::wstring&) override {}
+        void Refresh() override {}
+    } panel;
+    auto playerBoards = [&](int order) {
+        cJednostkaLadowa& unit = nextTroops();
+        cUnitPanelOrders orders(game, panel);
+        orders.ShowUnit(kCategoryLand, unit.id);
+        orders.OnEvent(order);
+        return unit.transporter;
+    };
+    const struct {
+        const char* how;
+        std::function<cJednostkaMorska*()> come;
+    } cases[] = {
+        {"bought and deployed: a new fleet", [&] { return bought(kLiverpool); }},
+        {"bought and deployed: the fleet in port", [&] { return bought(kScapaFlow); }},
+        {"the player's troops board a transport", [&] { return playerBoards(kUnitPanelTransport); }},
+        {"the player's troops board a landing ship", [&] { return playerBoards(kUnitPanelLandingShip); }},
+        {"the computer's troops board",
+         [&] { return nextTroops().LoadOntoFleet(kCargoShip, kLiverpool, FLEET_AI_TRANSPORT)->ships.front(); }},
+        {"an event's ship in a port", [&] { return event(L"SeaNode.AddNavalUnit", {kLiverpool, kUnitedKingdom, 42, 3}); }},
+        {"an event's ship at sea", [&] { return event(L"SeaNode.AddNavalUnit", {kWesternApproaches, kUnitedKingdom, 42, 3}); }},
+        {"an event's troops aboard",
+         [&] { return event(L"SeaNode.AddLandUnit", {kLiverpool, kCargoShip, kUnitedKingdom, kInfantry, 1, 50}); }},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.how);
+        cJednostkaMorska* ship = c.come();
+        ASSERT_NE(ship, nullptr);
+        ASSERT_NE(ship->fleet, nullptr);
+        EXPECT_EQ(ship->lastTurnInPort, kTurn);
+        EXPECT_EQ(ship->TurnsSincePort(), 0);
+        EXPECT_FALSE(ship->LongAtSea());
     }
 }
 

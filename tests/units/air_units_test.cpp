@@ -129,7 +129,7 @@ TEST_F(AirUnits, InterceptionOutcomesWhenUnitsFall) {
             std::find(fresh.units.airUnits.begin(), fresh.units.airUnits.end(), fighter) != fresh.units.airUnits.end();
         EXPECT_EQ(fighterListed, !c.defenderKilled) << c.name;
         EXPECT_NE(std::find(fresh.units.airUnits.begin(), fresh.units.airUnits.end(), bomber), fresh.units.airUnits.end());
-        EXPECT_EQ(bomber->GetStrength(), c.bomberStrength - DefLoss(c.die, column)) << c.name;
+        EXPECT_EQ(bomber->GetStrength(), std::max(c.bomberStrength - DefLoss(c.die, column), 0)) << c.name;
         EXPECT_NE(outcome.attackerDetails.find(gStringBase.LookupText(c.stopped ? "report_details_interception_succeeded_att"
                                                                               : "report_details_interception_failed_att")),
                   std::wstring::npos)
@@ -234,6 +234,70 @@ TEST_F(AirUnits, CommanderProtectionSparesBothSidesButTheAttackerStillPays) {
     EXPECT_EQ(attacker->GetActionPoints(), 1);
     EXPECT_EQ(world.reports.size(), 2u);
     EXPECT_TRUE(draws.queue.empty());
+}
+
+// A unit weaker than the table's loss loses all it has and no more, in an interception and an air fight, on either
+// side: that is the loss the result shows, the reports say and the losses count.
+TEST_F(AirUnits, AUnitWeakerThanTheTablesLossLosesShowsAndCountsItsStrength) {
+    enum eFight { kInterception, kFight };
+    const struct {
+        const char* what;
+        eFight fight;
+        int attackerStrength, defenderStrength;  // the intercepted unit and the interceptor; the air fight's sides
+        int die;
+        int attackerLost, defenderLost;
+    } cases[] = {
+        // Levels 1: column (1 + 8) - (1 + 2) -> +4, die 6: the bomber would lose 5 of its 2, the fighter 1.
+        {"an intercepted bomber of 2", kInterception, 2, 8, 6, 2, 1},
+        // Column (1 + 1) - (1 + 9) -> -4, die 6: the fighter would lose 4 of its 1, the bomber 1.
+        {"an interceptor of 1", kInterception, 9, 1, 6, 1, 1},
+        // Column (0 + 0 + 9) - (0 + 1 + 2) -> +4, die 6: the defender would lose 5 of its 2, the attacker 1.
+        {"an air fight's defender of 2", kFight, 9, 2, 6, 1, 2},
+        // Column (0 + 0 + 1) - (0 + 1 + 5) -> -4, die 6: the attacker would lose 4 of its 1, the defender 1.
+        {"an air fight's attacker of 1", kFight, 1, 5, 6, 1, 1},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        cCombatWorld fresh;
+        for (int id = 1; id <= cTestWorld::kCountries; ++id) fresh.Country(id).techLevel[kTechAircraft] = 1;
+        for (int i = 0; i <= 50; ++i) fresh.SetAllInt(484 + i, 0);
+        auto* attacker = fresh.AddAir(1, 2, 3, c.fight == kInterception ? kStrategicBomber : kFighter);
+        attacker->SetStrength(c.attackerStrength);
+        attacker->level = 1;
+        attacker->SetActionPoints(2);
+        auto* defender = fresh.AddAir(2, 6, 3, kFighter);
+        defender->SetStrength(c.defenderStrength);
+        defender->level = 1;
+        D draws{D::Die(c.die)};
+        sCombatResult outcome;
+        if (c.fight == kInterception) attacker->Intercept(*defender, outcome, draws);
+        else defender->AirFight(outcome, *attacker, draws);
+        const char* said = c.fight == kInterception ? "report_looses_interception" : "report_looses_air_fight";
+        EXPECT_EQ(attacker->GetStrength(), c.attackerStrength - c.attackerLost);
+        EXPECT_FLOAT_EQ(outcome.attackerLosses, static_cast<float>(c.attackerLost));
+        EXPECT_FLOAT_EQ(outcome.defenderLosses, static_cast<float>(c.defenderLost));
+        EXPECT_EQ(outcome.attackerText, Format(gStringBase.LookupText(said), double(c.attackerLost)) + L"\n");
+        EXPECT_EQ(outcome.defenderText, Format(gStringBase.LookupText(said), double(c.defenderLost)) + L"\n");
+        EXPECT_FLOAT_EQ(fresh.relations.GetLosses(2, 1), static_cast<float>(c.attackerLost));
+        EXPECT_FLOAT_EQ(fresh.relations.GetLosses(1, 2), static_cast<float>(c.defenderLost));
+        if (c.fight == kInterception) {
+            EXPECT_NE(outcome.attackerDetails.find(Format(L"it lost %i strength, %i left", c.attackerLost,
+                                                          c.attackerStrength - c.attackerLost)),
+                      std::wstring::npos)
+                << EncodeUtf8(outcome.attackerDetails);
+            EXPECT_NE(outcome.defenderDetails.find(Format(L"it lost %i, %i left", c.defenderLost,
+                                                          c.defenderStrength - c.defenderLost)),
+                      std::wstring::npos)
+                << EncodeUtf8(outcome.defenderDetails);
+            continue;
+        }
+        ASSERT_EQ(fresh.reports.size(), 2u);
+        for (const sReport& report : fresh.reports)
+            EXPECT_NE(report.text.find(Format(L"Attacker losses: %i.00\nDefender losses: %i.00", c.attackerLost,
+                                              c.defenderLost)),
+                      std::wstring::npos)
+                << EncodeUtf8(report.text);
+    }
 }
 
 // --- Reconnaissance ---

@@ -5,6 +5,8 @@
 #include <cmath>
 
 #include "combat_fixture.h"
+#include "kit/format.h"
+#include "kit/text_codec.h"
 #include "countries/scenario_constants.h"
 #include "map/hex_map.h"
 #include "units/fleet.h"
@@ -152,6 +154,7 @@ TEST(AirBombardment, HexFactorsCutTheEffectiveness) {
 }
 
 TEST(AirBombardment, ABomberShotDownByTheGroundFireIsFlaggedForItsCaller) {
+    LoadShippedStrings();
     cBombardmentWorld world;
     cJednostkaLadowa* target = world.AddLand(2, 6, 3);
     cJednostkaLotnicza* bomber = world.Bomber(4, 3);
@@ -161,8 +164,15 @@ TEST(AirBombardment, ABomberShotDownByTheGroundFireIsFlaggedForItsCaller) {
     sCombatResult result;
     target->Attack(&result, bomber, &world.map.GetHex(6, 3));
     EXPECT_TRUE(result.attackerKilled);
-    EXPECT_EQ(bomber->GetStrength(), -5);
     EXPECT_NE(result.attackerDetails.find(gStringBase.LookupText("report_unit_killed")), std::wstring::npos);
+    // It loses the 2 it had, not the 7: that is shown, said and counted.
+    EXPECT_EQ(bomber->GetStrength(), 0);
+    EXPECT_FLOAT_EQ(result.attackerLosses, 2.0f);
+    EXPECT_FLOAT_EQ(world.relations.GetLosses(2, 1), 2.0f);
+    EXPECT_EQ(result.attackerText, Format(gStringBase.LookupText("report_looses_bombardment"), 2.0) + L"\n");
+    EXPECT_NE(result.attackerDetails.find(L"strength 2 before, 0 after"), std::wstring::npos)
+        << EncodeUtf8(result.attackerDetails);
+    EXPECT_EQ(LastBombardment().attackerLoss, 2);
 }
 
 TEST(AirBombardment, AFortThatStopsEveryBombIsFound) {

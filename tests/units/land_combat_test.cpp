@@ -4,6 +4,7 @@
 
 #include "combat_fixture.h"
 #include "kit/text_codec.h"
+#include "units/land_movement.h"
 
 namespace {
 
@@ -109,15 +110,16 @@ TEST_F(LandCombat, LossesFollowTheTablesAndTheLossesMatrix) {
     D draws{D::Die(4), D::Die(5), D::Real(0.5)};
     ASSERT_TRUE(plan.Resolve(result, draws));
     ASSERT_EQ(draws.rolledColumn, 2);
-    // p = 25 %, D = 8 x 25 / 100 = 2; R = 2 x 0.5 x 2 = 2, shared 10 : 5.
+    // p = 25 %, D = 8 x 25 / 100 = 2; R = 2 x 0.5 x 2 = 2, shared 10 : 5: 4/3 and 2/3. Each share falls in whole
+    // per cents of the unit's full 10: 13.3 % and 6.7 % truncated, 1.3 and 0.6 lost, and those are counted.
     EXPECT_EQ(defender->GetStrengthPercent(), 75);
     EXPECT_NEAR(result.defenderLosses, 2.0f, 1e-5);
     EXPECT_NEAR(world.relations.GetLosses(3, 2), 2.0f, 1e-5);  // the last attacker's country
-    EXPECT_NEAR(world.relations.GetLosses(2, 1), 4.0f / 3, 1e-5);
-    EXPECT_NEAR(world.relations.GetLosses(2, 3), 2.0f / 3, 1e-5);
-    EXPECT_EQ(north->GetStrengthPercent(), 87);  // 13.3 % truncated
+    EXPECT_EQ(north->GetStrengthPercent(), 87);
     EXPECT_EQ(south->GetStrengthPercent(), 44);
-    EXPECT_NEAR(result.attackerLosses, 2.0f, 1e-5);
+    EXPECT_NEAR(world.relations.GetLosses(2, 1), 1.3f, 1e-5);
+    EXPECT_NEAR(world.relations.GetLosses(2, 3), 0.6f, 1e-5);
+    EXPECT_NEAR(result.attackerLosses, 1.9f, 1e-5);
     EXPECT_EQ(result.attackerCountry, 3);
     EXPECT_EQ(result.defenderCountry, 2);
     EXPECT_EQ(result.kind, kCombatLand);
@@ -138,19 +140,34 @@ TEST_F(LandCombat, ASingleAttackerLeavesTheFlagsAsTheyWere) {
     EXPECT_FALSE(defender->wasAttacked);
 }
 
+// Row 34 gives the attack cost of doctrine levels 0-5; a scenario whose highest doctrine is above 5 lets a level
+// past the row be reached (an event's Country.SetTechLevel), and it pays the last value, as its action points
+// read the last row: the assault and the move range's marking ask the one cost.
 TEST_F(LandCombat, AttackCostsActionPointsDownToZero) {
-    world.Country(1).techLevel[kTechLandDoctrine] = 2;
-    world.ConstantsOf(1).SetInt(372, 4);
-    auto* defender = Defender();
-    auto* rich = AttackerAt(defender, HEX_N);
-    auto* poor = AttackerAt(defender, HEX_S);
-    rich->SetActionPoints(10);
-    poor->SetActionPoints(3);
-    cAssaultPlan plan = PlanAgainst(defender, {{HEX_N, rich}, {HEX_S, poor}});
-    D draws{D::Die(1), D::Die(1), D::Real(0.5)};
-    ASSERT_TRUE(plan.Resolve(result, draws));
-    EXPECT_EQ(rich->GetActionPoints(), 6);
-    EXPECT_EQ(poor->GetActionPoints(), 0);
+    const struct {
+        int doctrine;
+        int cost;
+    } cases[] = {{2, 4}, {5, 5}, {6, 5}, {9, 5}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.doctrine);
+        cCombatWorld fresh;
+        fresh.ConstantsOf(1).SetInt(855 + kTechLandDoctrine, 6);  // the scenario's highest doctrine
+        fresh.Country(1).techLevel[kTechLandDoctrine] = c.doctrine;
+        for (int level = 0; level <= 5; ++level) fresh.ConstantsOf(1).SetInt(370 + level, level == 5 ? 5 : 4);
+        fresh.ConstantsOf(1).SetInt(376, 0);  // the row after: never read
+        cJednostkaLadowa* defender = fresh.AddLand(2, 5, 3);
+        const sHexCoord north = Beside(defender, HEX_N), south = Beside(defender, HEX_S);
+        cJednostkaLadowa* rich = fresh.AddLand(1, north.column, north.row);
+        cJednostkaLadowa* poor = fresh.AddLand(1, south.column, south.row);
+        rich->SetActionPoints(10);
+        poor->SetActionPoints(3);
+        EXPECT_EQ(AttackCost(*rich), c.cost);
+        cAssaultPlan plan = PlanAgainst(defender, {{HEX_N, rich}, {HEX_S, poor}});
+        D draws{D::Die(1), D::Die(1), D::Real(0.5)};
+        ASSERT_TRUE(plan.Resolve(result, draws));
+        EXPECT_EQ(rich->GetActionPoints(), 10 - c.cost);
+        EXPECT_EQ(poor->GetActionPoints(), 0);
+    }
 }
 
 // Only when the random real is above 0.1, and only for the computer's side against a human's.
@@ -415,7 +432,14 @@ TEST_F(LandCombat, AnAttackerWithoutStrengthLeftIsDestroyed) {
     // The defender, down to 50 %, checks for a retreat with no chance and stands fast.
     D draws{D::Die(1), D::Die(1), D::Real(0.5), D::Percent(1)};
     ASSERT_TRUE(plan.Resolve(result, draws));
+    // The shares of R by strength, 19.8 and 0.198, are more than the strong unit has and 1 % of the weak one's
+    // full 10: each loses (and each country counts) only what it had, 10 and 0.1.
     EXPECT_TRUE(result.attackerKilled);
+    EXPECT_NE(result.attackerDetails.find(L"loses 10.00 strength"), std::wstring::npos) << EncodeUtf8(result.attackerDetails);
+    EXPECT_NE(result.attackerDetails.find(L"loses 0.10 strength"), std::wstring::npos) << EncodeUtf8(result.attackerDetails);
+    EXPECT_NEAR(result.attackerLosses, 10.1f, 1e-5);
+    EXPECT_NEAR(world.relations.GetLosses(2, 1), 10.1f, 1e-5);
+    EXPECT_NE(result.attackerText.find(L"10.10"), std::wstring::npos) << EncodeUtf8(result.attackerText);
     EXPECT_FALSE(Alive(strong));
     EXPECT_FALSE(Alive(weak));
     EXPECT_EQ(plan.attackers[HEX_N], nullptr);
@@ -514,22 +538,23 @@ TEST_F(LandCombat, ReportTextsInTheirOrder) {
                                     L"Odds column: 2",
                                     L"Strength (the effective strengths together): attacker 10.00, defender 5.00",
                                     L"Effective (the strength with its modifier): attacker 10.00, defender 5.00", L"Guard loses 2.50 strength",
-                                    L"Guard retreats", L"Lancers loses 1.25 strength"}));
+                                    L"Guard retreats", L"Lancers loses 1.20 strength"}));
     EXPECT_TRUE(inOrder(theirs.text, {L"Guard (current strength 5.00, effective strength 5.00) was attacked at hex (5, 3) by "
                                       L"Lancers (current strength 10.00, effective strength 10.00) of Northland",
                                       L"Terrain 100%, city 100%, weather 100%, entrenchment 100%\n", L"Odds column: 2",
                                       L"attacker 10.00, defender 5.00", L"Guard loses 2.50", L"Guard retreats",
-                                      L"Lancers loses 1.25"}));
+                                      L"Lancers loses 1.20"}));
     EXPECT_EQ(theirs.text.find(L"Armour"), std::wstring::npos);
     EXPECT_EQ(ours.text.find(L"Terrain"), std::wstring::npos);
     EXPECT_TRUE(inOrder(result.attackerDetails, {L"Armour 100%", L"Odds column: 2",
                                                  L"Strength 10.00, modifier 100%, effective 10.00",
-                                                 L"Lancers loses 1.25 strength"}));
+                                                 L"Lancers loses 1.20 strength"}));
     EXPECT_TRUE(inOrder(result.defenderDetails,
                         {L"Terrain 100%", L"Strength 5.00, modifier 100%, effective 5.00", L"Guard retreats"}));
     EXPECT_EQ(result.defenderDetails.find(L"holds"), std::wstring::npos) << "a retreat is no holding";
     EXPECT_TRUE(inOrder(result.defenderText, {L"Strength lost: 2.50"}));
-    EXPECT_TRUE(inOrder(result.attackerText, {L"Strength lost: 1.25"}));
+    // The attacker's share, 1.25, falls in whole per cents of its 10: 1.20 is what it lost and what is said.
+    EXPECT_TRUE(inOrder(result.attackerText, {L"Strength lost: 1.20"}));
 }
 
 // The strengths shown are those the odds come from, named as the attack panel names them: the overrun's

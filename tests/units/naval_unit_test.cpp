@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include "kit/format.h"
+#include "kit/text_codec.h"
 #include "naval_fixture.h"
 #include "units/naval_visibility.h"
 #include "units/combat_result.h"
@@ -377,12 +378,18 @@ TEST_F(NavalInterceptionTest, TheStrongerSideLosesLess) {
     }
 }
 
+// A fighter of 3 against the table's loss of 5 loses the 3 it has: that is the loss shown, said and counted.
 TEST_F(NavalInterceptionTest, AFighterLostInTheInterceptionIsKilledAndFails) {
+    fighter->SetStrength(3);
     Table(5, 1);
     D draws{D::Die(3)};
     cNavalDrawsScope scope(draws);
     EXPECT_FALSE(carrier->Intercept(fighter, &result));
     EXPECT_TRUE(result.defenderKilled);
+    EXPECT_FLOAT_EQ(result.defenderLosses, 3.0f);
+    EXPECT_FLOAT_EQ(world.relations.GetLosses(1, 2), 3.0f);
+    EXPECT_EQ(result.defenderText, Format(gStringBase.LookupText("report_looses_interception"), 3.0) + L"\n");
+    EXPECT_NE(result.defenderDetails.find(L"it lost 3, 0 left"), std::wstring::npos) << EncodeUtf8(result.defenderDetails);
     EXPECT_TRUE(world.units.airUnits.empty());
     EXPECT_FALSE(world.map.GetHex(7, 3).unit);
     const std::wstring killed = gStringBase.LookupText("report_unit_killed");
