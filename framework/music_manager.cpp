@@ -4,6 +4,7 @@
 #include <charconv>
 
 #include "kit/console.h"
+#include "kit/game_file.h"
 #include "kit/helpers.h"
 #include "kit/paths.h"
 #include "framework/preferences.h"
@@ -60,7 +61,7 @@ MusicManager::MusicManager() {
     device_ = AudioAcquire();
     volume_ = gMusicVolume;
     std::string bytes;
-    if (!ReadFileBytes(ResolvePath(std::string_view(kPlaylistTable)), bytes)) {
+    if (!ReadGameFileBytes(ResolvePath(std::string_view(kPlaylistTable)), bytes)) {
         Log(gStringBase.LookupText("error:_could_not_open_file_data/music/playlists.csv"));
         return;
     }
@@ -88,7 +89,7 @@ bool MusicManager::SelectPlaylist(int number) {
 
 void MusicManager::LoadPlaylist(const std::string& path) {
     std::string bytes;
-    bool opened = ReadFileBytes(ResolveDataPath(path), bytes);
+    bool opened = ReadGameFileBytes(ResolveDataPath(path), bytes);
     tracks_.clear();
     currentTrack_ = -1;
     if (!opened) {
