@@ -20,8 +20,15 @@ namespace {
 
 constexpr const char* kPlaylistTable = "data/Music/playlists.csv";
 
-// Paths in the playlists are 8-bit text as the data files are.
-std::string ResolveDataPath(const std::string& path) { return ResolvePath(std::wstring_view(DecodeCp1252(path))); }
+// Paths in the playlists are 8-bit text as the data files are, and relative to the game folder: an absolute one
+// (which the game's opener would take as a path of its own, outside every game) names nothing.
+std::string ResolveDataPath(const std::string& path) {
+    if (path.starts_with('/') || path.starts_with('\\') || (path.size() > 1 && path[1] == ':')) {
+        Log(L"WARNING: %s is not a path relative to the game folder; nothing is read", DecodeCp1252(path));
+        return {};
+    }
+    return ResolvePath(std::wstring_view(DecodeCp1252(path)));
+}
 
 bool ParseWholeInt(std::string_view text, int& out) {
     if (!text.empty() && text.front() == '+') text.remove_prefix(1);

@@ -20,6 +20,7 @@
 #include "kit/game_file.h"
 #include "kit/paths.h"
 #include "kit/text_codec.h"
+#include "map/load_errors.h"
 
 #include "kit/poison.h"
 
@@ -271,7 +272,8 @@ const std::string& cReportLog::Bytes() const {
 
 void cReportLog::Load(std::wstring_view folderPattern, int countryCount) {
     const std::wstring path = PatternFile(folderPattern, kFileName);
-    if (!ReadFile(path, countryCount)) FatalExit(Format(L"ERROR: %s cannot be opened (is it missing?)", path), 1);
+    // Named as every reader names a file it cannot open: missing, a folder, leading outside the game ...
+    if (!ReadFile(path, countryCount)) FileOpenError(path, {});
 }
 
 std::wstring InfoMessageText(std::wstring_view text) {

@@ -35,8 +35,8 @@ std::string Canonical(const std::filesystem::path& path);
 
 // Without /proc: the real place opened by name, never through a link and never waiting, taken only when it is
 // the file the place descriptor holds.
-int ReopenByName(int place, const std::string& realPlace) {
-    const int fd = ::open(realPlace.c_str(), O_RDONLY | O_NOFOLLOW | O_NONBLOCK | O_CLOEXEC);
+int ReopenByName(int place, const std::string& realPlace, int access) {
+    const int fd = ::open(realPlace.c_str(), access | O_NOFOLLOW | O_NONBLOCK | O_CLOEXEC);
     struct stat opened {}, checked {};
     if (fd < 0) return -1;
     if (::fstat(fd, &opened) != 0 || ::fstat(place, &checked) != 0 || opened.st_dev != checked.st_dev ||
@@ -132,8 +132,9 @@ int OpenPlace(const std::string& path, eGameFileFault& fault, std::string& realP
 
 }  // namespace
 
-bool cGameFile::Open(const std::string& path) {
+bool cGameFile::Open(const std::string& path, bool forWriting) {
     Close();
+    forWriting_ = forWriting;
     const int place = OpenPlace(path, fault_, realPlace_);
     if (place < 0) {
         if (fault_ == eGameFileFault::kOutside)
@@ -142,8 +143,9 @@ bool cGameFile::Open(const std::string& path) {
         return false;
     }
     // The very file checked, opened for reading through its descriptor.
-    fd_ = ::open(DescriptorPath(place).c_str(), O_RDONLY | O_CLOEXEC);
-    if (fd_ < 0 && errno == ENOENT) fd_ = ReopenByName(place, realPlace_);
+    const int access = forWriting ? O_RDWR : O_RDONLY;
+    fd_ = ::open(DescriptorPath(place).c_str(), access | O_CLOEXEC);
+    if (fd_ < 0 && errno == ENOENT) fd_ = ReopenByName(place, realPlace_, access);
     ::close(place);
     if (fd_ < 0) fault_ = eGameFileFault::kUnreadable;
     return fd_ >= 0;
@@ -178,7 +180,7 @@ bool cGameFile::ReadAll(std::string& out, uint64_t limit) {
 
 std::FILE* cGameFile::TakeStream() {
     if (fd_ < 0) return nullptr;
-    std::FILE* stream = ::fdopen(fd_, "rb");
+    std::FILE* stream = ::fdopen(fd_, forWriting_ ? "r+b" : "rb");
     if (stream) fd_ = -1;
     return stream;
 }

@@ -35,13 +35,15 @@ public:
     cGameFile(const cGameFile&) = delete;
     cGameFile& operator=(const cGameFile&) = delete;
 
-    // Opens the file at the path as the file system names it (already through the resolver) for reading. A
+    // Opens the file at the path as the file system names it (already through the resolver) for reading, and
+    // for writing too when asked (a file the game keeps up to date in place, the play-by-e-mail registry). A
     // file refused for leading outside the game is logged ("ERROR: <path> leads outside the game folder (to
     // <real place>)"); the other faults are left to the caller, which names its file as it names a missing one.
-    bool Open(const std::string& path);
+    bool Open(const std::string& path, bool forWriting = false);
     // The file's whole contents; false when it cannot be read (or is larger than `limit` bytes).
     bool ReadAll(std::string& out, uint64_t limit = UINT64_MAX);
-    // The open file as a stream, which the caller closes; the object holds nothing more.
+    // The open file as a stream ("rb", or "r+b" when opened for writing), which the caller closes; the object
+    // holds nothing more.
     std::FILE* TakeStream();
     void Close();
 
@@ -55,6 +57,7 @@ public:
 
 private:
     int fd_ = -1;
+    bool forWriting_ = false;
     eGameFileFault fault_ = eGameFileFault::kNone;
     std::string realPlace_;
 };
