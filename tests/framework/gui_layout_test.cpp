@@ -39,6 +39,19 @@ struct LayoutFixture {
         WriteBytes(path, bytes);
         GuiLayout::Load(DecodeUtf8(path));
     }
+    // The line the load ends the start with (code 1), the table never taken; empty when it loads.
+    std::wstring FatalLine(const std::string& bytes) {
+        FatalAsException fatal;
+        try {
+            Load(bytes);
+            ADD_FAILURE() << "loaded";
+        } catch (const FatalError& error) {
+            EXPECT_EQ(error.code, 1);
+            EXPECT_FALSE(log.Contains(L"... OK"));
+            return error.line;
+        }
+        return {};
+    }
 };
 
 // A dialog that moves its controls as the toolkit does: each moved control reports back.
@@ -140,15 +153,9 @@ TEST(GuiLayout, LineNumbersCountLinesWhateverTheirLength) {
     for (const auto& c : cases) {
         SCOPED_TRACE(c.what);
         LayoutFixture f;
-        FatalAsException fatal;
-        try {
-            f.Load(c.rows);
-            ADD_FAILURE() << "loaded";
-        } catch (const FatalError& error) {
-            EXPECT_NE(error.line.find(L" line " + std::to_wstring(c.line) + L", field " + c.field + L":"),
-                      std::wstring::npos)
-                << EncodeUtf8(error.line);
-        }
+        const std::wstring line = f.FatalLine(c.rows);
+        EXPECT_NE(line.find(L" line " + std::to_wstring(c.line) + L", field " + c.field + L":"), std::wstring::npos)
+            << EncodeUtf8(line);
     }
 }
 
@@ -176,15 +183,8 @@ TEST(GuiLayout, ATableWithoutARectangleEndsTheStartNamingTheFile) {
     for (const auto& c : cases) {
         SCOPED_TRACE(c.what);
         LayoutFixture f;
-        FatalAsException fatal;
-        try {
-            f.Load(c.bytes);
-            ADD_FAILURE() << "loaded";
-        } catch (const FatalError& error) {
-            EXPECT_EQ(error.code, 1);
-            EXPECT_TRUE(error.line.starts_with(L"ERROR: " + DecodeUtf8(f.path) + c.fault)) << EncodeUtf8(error.line);
-        }
-        EXPECT_FALSE(f.log.Contains(L"... OK"));
+        const std::wstring line = f.FatalLine(c.bytes);
+        EXPECT_TRUE(line.starts_with(L"ERROR: " + DecodeUtf8(f.path) + c.fault)) << EncodeUtf8(line);
     }
 }
 
@@ -310,16 +310,8 @@ TEST(GuiLayout, AFieldThatIsNotANumberIsAnErrorNamingFileLineAndField) {
     for (const auto& c : cases) {
         SCOPED_TRACE(c.rows);
         LayoutFixture f;
-        FatalAsException fatal;
-        try {
-            f.Load(c.rows);
-            ADD_FAILURE() << "loaded";
-        } catch (const FatalError& error) {
-            EXPECT_EQ(error.code, 1);
-            EXPECT_EQ(error.line, L"ERROR: " + DecodeUtf8(f.path) + L" line " + std::to_wstring(c.line) + L", field " +
-                                      c.field + L": \"" + c.text + L"\" is not a whole number");
-        }
-        EXPECT_FALSE(f.log.Contains(L"... OK"));
+        EXPECT_EQ(f.FatalLine(c.rows), L"ERROR: " + DecodeUtf8(f.path) + L" line " + std::to_wstring(c.line) +
+                                           L", field " + c.field + L": \"" + c.text + L"\" is not a whole number");
     }
     // Blanks about a number and a sign before it are no fault.
     LayoutFixture f;

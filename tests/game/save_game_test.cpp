@@ -98,22 +98,22 @@ TEST(SaveGame, NamesBecomeOneFolderUnderDataSave) {
         std::wstring name;
         std::wstring shown;
     } invisible[] = {
-        {L"ab", L"a<U+0001>b"},
-        {L"ab", L"a<U+007F>b"},
-        {L"x", L"<U+0080>x"},
-        {L"xy", L"x<U+009F>y"},
-        {L"Widegame", L"Wide<U+0085>game"},       // the next-line control, trimmed only at either end
-        {L"zero​width", L"zero<U+200B>width"},
-        {L"join‍me", L"join<U+200D>me"},
-        {L"left‎mark", L"left<U+200E>mark"},
-        {L"‮gnp.exe", L"<U+202E>gnp.exe"},          // right-to-left override
-        {L"iso⁧late⁩", L"iso<U+2067>late<U+2069>"},
-        {L"word⁠joiner", L"word<U+2060>joiner"},
-        {L"﻿marked", L"<U+FEFF>marked"},
-        {L"soft­hyphen", L"soft<U+00AD>hyphen"},
-        {L"line break", L"line<U+2028>break"},
-        {L"tag󠁁", L"tag<U+E0041>"},
-        {L"fillerㅤ", L"filler<U+3164>"},
+        {L"a\u0001b", L"a<U+0001>b"},
+        {L"a\u007Fb", L"a<U+007F>b"},
+        {L"\u0080x", L"<U+0080>x"},
+        {L"x\u009Fy", L"x<U+009F>y"},
+        {L"Wide\u0085game", L"Wide<U+0085>game"},       // the next-line control, trimmed only at either end
+        {L"zero\u200Bwidth", L"zero<U+200B>width"},
+        {L"join\u200Dme", L"join<U+200D>me"},
+        {L"left\u200Emark", L"left<U+200E>mark"},
+        {L"\u202Egnp.exe", L"<U+202E>gnp.exe"},          // right-to-left override
+        {L"iso\u2067late\u2069", L"iso<U+2067>late<U+2069>"},
+        {L"word\u2060joiner", L"word<U+2060>joiner"},
+        {L"\uFEFFmarked", L"<U+FEFF>marked"},
+        {L"soft\u00ADhyphen", L"soft<U+00AD>hyphen"},
+        {L"line\u2028break", L"line<U+2028>break"},
+        {L"tag\U000E0041", L"tag<U+E0041>"},
+        {L"filler\u3164", L"filler<U+3164>"},
     };
     for (const auto& c : invisible) {
         SCOPED_TRACE(EncodeUtf8(c.shown));
