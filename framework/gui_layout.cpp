@@ -152,9 +152,11 @@ std::wstring GuiLayout::ControlFault(int id, int screenWidth, int screenHeight) 
     auto fault = [&](const wchar_t* field, const std::wstring& problem) {
         return Format(L"%s line %i, field %s: control %i %s", fileName_, lines_[at], field, id, problem);
     };
-    if (width <= 0) return fault(L"width", Format(L"is %i pixels wide; the screen needs a width above 0", static_cast<int>(width)));
+    if (width <= 0)
+        return fault(L"width", Format(L"is %i pixels wide; the screen needs a width above 0", static_cast<int>(width)));
     if (height <= 0)
-        return fault(L"height", Format(L"is %i pixels high; the screen needs a height above 0", static_cast<int>(height)));
+        return fault(L"height",
+                     Format(L"is %i pixels high; the screen needs a height above 0", static_cast<int>(height)));
     const std::wstring place = Format(L"(%i, %i to %i, %i) lies off the %ix%i screen", r.x, r.y,
                                       static_cast<int>(r.x + width), static_cast<int>(r.y + height), screenWidth,
                                       screenHeight);

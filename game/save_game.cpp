@@ -25,7 +25,8 @@ bool RefuseName(std::wstring_view name, sSaveResult& result) {
     if (IsAcceptableSaveName(name)) return false;
     result.outcome = eSaveOutcome::kNameRefused;
     result.reason = InvisibleCharacterRefusal(name);
-    if (result.reason.empty()) result.reason = L"\"" + std::wstring(name) + L"\" is not a name a game can be saved under";
+    if (result.reason.empty())
+        result.reason = L"\"" + std::wstring(name) + L"\" is not a name a game can be saved under";
     Log(L"ERROR: %s", result.reason);
     return true;
 }

@@ -9,7 +9,6 @@
 #include <cerrno>
 #include <filesystem>
 #include <system_error>
-#include <vector>
 
 #include "kit/console.h"
 #include "kit/format.h"
@@ -30,8 +29,6 @@ std::string RealPlaceOf(int fd) {
     if (length <= 0) return {};
     return std::string(buffer, static_cast<size_t>(length));
 }
-
-std::string Canonical(const std::filesystem::path& path);
 
 // Without /proc: the real place opened by name, never through a link and never waiting, taken only when it is
 // the file the place descriptor holds.

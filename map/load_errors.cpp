@@ -31,9 +31,10 @@ void FileOpenError(std::wstring_view path, std::wstring_view logLine) {
         case eGameFileFault::kFolder: FailNaming("load_error:_%s_is_a_folder", path);
         case eGameFileFault::kNotPlain: FailNaming("load_error:_%s_is_no_plain_file", path);
         case eGameFileFault::kOutside:
-            FatalExit(Format(std::wstring_view(gStringBase.LookupText("load_error:_%s_leads_outside_the_game_folder_(to_%s)")),
-                             std::wstring(path), DecodeUtf8(realPlace)),
-                      1);
+            FatalExit(
+                Format(std::wstring_view(gStringBase.LookupText("load_error:_%s_leads_outside_the_game_folder_(to_%s)")),
+                       std::wstring(path), DecodeUtf8(realPlace)),
+                1);
         default: FailNaming("load_error:_%s_cannot_be_read", path);
     }
 }

@@ -176,7 +176,8 @@ void cMap::ReadMapFile(std::wstring_view pathPattern, bool forTool, std::wstring
     cGameFile opened;
     FilePtr file(opened.Open(ResolvePath(path)) ? opened.TakeStream() : nullptr);
     // A map that leads out of the game is named as such after the design's line; any other failure is that line.
-    if (!file && opened.Fault() == eGameFileFault::kOutside) FileOpenError(path, Format(L"Loading from %s... FAILED", path));
+    if (!file && opened.Fault() == eGameFileFault::kOutside)
+        FileOpenError(path, Format(L"Loading from %s... FAILED", path));
     if (!file) FatalExit(Format(L"Loading from %s... FAILED", path), 1);
 
     uint8_t headerBytes[kMapFileHeaderSize] = {};

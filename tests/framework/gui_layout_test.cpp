@@ -203,15 +203,18 @@ TEST(GuiLayout, AControlThatIsMissingEmptyOrOffTheScreenIsNamedWithFileLineAndFi
         {"a row cut short", "71;574", 71, L" line 2, field width: control 71 is -1 pixels wide"},
         {"a width of zero", "71;574;400;0;46", 71, L" line 2, field width: control 71 is 0 pixels wide"},
         {"a negative height", "71;574;400;132;-46", 71, L" line 2, field height: control 71 is -46 pixels high"},
-        {"left of the screen", "71;-10;400;132;46", 71, L" line 2, field x: control 71 (-10, 400 to 122, 446) lies off the 1024x768 screen"},
+        {"left of the screen", "71;-10;400;132;46", 71,
+         L" line 2, field x: control 71 (-10, 400 to 122, 446) lies off the 1024x768 screen"},
         {"above it", "71;574;-400;132;46", 71, L" line 2, field y: control 71 (574, -400 to 706, -354) lies off"},
         {"past its right", "71;1000;400;132;46", 71, L" line 2, field width: control 71 (1000, 400 to 1132, 446) lies off"},
         {"reaching below it", "71;574;740;132;46", 71, L" line 2, field height: control 71 (574, 740 to 706, 786) lies off"},
-        {"far below it", "71;574;2000000;132;46", 71, L" line 2, field y: control 71 (574, 1000000 to 706, 1000046) lies off"},
+        {"far below it", "71;574;2000000;132;46", 71,
+         L" line 2, field y: control 71 (574, 1000000 to 706, 1000046) lies off"},
         {"kept as corners, no width", "16;300;10;-100;30", 16, L" line 2, field width: control 16 is -100 pixels wide"},
         {"kept as corners, past the bottom", "16;300;10;100;790", 16,
          L" line 2, field height: control 16 (300, 10 to 400, 800) lies off"},
-        {"an id of its own range", "1100;1;1;10;10", 1200, L": layout id 1200 has no row, and the screen's control 1200 is missing"},
+        {"an id of its own range", "1100;1;1;10;10", 1200,
+         L": layout id 1200 has no row, and the screen's control 1200 is missing"},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.what);

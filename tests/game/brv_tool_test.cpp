@@ -58,7 +58,8 @@ TEST(BrvTool, AFatalErrorReachesStandardErrorAlsoWhenTheLogIsAFile) {
     EXPECT_EQ(run.code, 1);
     EXPECT_TRUE(run.err.ends_with(error + "\n")) << run.err;
     const std::wstring log = DecodeUtf16le(fixture.folder.Read("log.txt"));
-    EXPECT_TRUE(log.ends_with(DecodeUtf8(error) + L"\r\n")) << EncodeUtf8(log.substr(log.size() > 300 ? log.size() - 300 : 0));
+    EXPECT_TRUE(log.ends_with(DecodeUtf8(error) + L"\r\n"))
+        << EncodeUtf8(log.substr(log.size() > 300 ? log.size() - 300 : 0));
 }
 
 // A folder that cannot be a game, or a game folder without Info.ini, is named with what is wrong with it; so

@@ -121,7 +121,8 @@ TEST(SaveGame, NamesBecomeOneFolderUnderDataSave) {
             fx.calls().clear();
             const sSaveResult result = fx.saves().Save(c.name, silent);
             EXPECT_EQ(result.outcome, eSaveOutcome::kNameRefused);
-            EXPECT_NE(result.reason.find(L"\"" + c.shown + L"\" holds <U+"), std::wstring::npos) << EncodeUtf8(result.reason);
+            EXPECT_NE(result.reason.find(L"\"" + c.shown + L"\" holds <U+"), std::wstring::npos)
+                << EncodeUtf8(result.reason);
             EXPECT_EQ(fx.calls(), std::vector<std::wstring>{(silent ? L"info message: " : L"text dialog: save_game | ") +
                                                             std::wstring(L"invisible in <") + c.shown + L">"});
         }

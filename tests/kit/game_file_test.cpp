@@ -111,10 +111,10 @@ TEST(GameFile, ALinkOutOfTheGameIsRefusedNamingTheFileAndNothingOutsideIsRead) {
         {"a missing file", "data/scenarios/S/units.csv", eGameFileFault::kMissing, "", ""},
         {"a link that leads nowhere", "data/scenarios/S/gone.csv", eGameFileFault::kMissing, "", ""},
         {"a link to itself", "data/scenarios/S/loop.csv", eGameFileFault::kMissing, "", ""},
-        {"a plain table", "data/scenarios/S/cities.csv", eGameFileFault::kNone, Real(game.Path("data/scenarios/S/cities.csv")),
-         "cities"},
-        {"a link within the game", "data/scenarios/S/shared.csv", eGameFileFault::kNone, Real(game.Path("data/common.csv")),
-         "common"},
+        {"a plain table", "data/scenarios/S/cities.csv", eGameFileFault::kNone,
+         Real(game.Path("data/scenarios/S/cities.csv")), "cities"},
+        {"a link within the game", "data/scenarios/S/shared.csv", eGameFileFault::kNone,
+         Real(game.Path("data/common.csv")), "common"},
         {"an absolute path in the game", game.Path("data/common.csv"), eGameFileFault::kNone,
          Real(game.Path("data/common.csv")), "common"},
     };
@@ -126,7 +126,9 @@ TEST(GameFile, ALinkOutOfTheGameIsRefusedNamingTheFileAndNothingOutsideIsRead) {
         EXPECT_EQ(opened.fault, c.fault);
         EXPECT_EQ(opened.opened, c.fault == eGameFileFault::kNone);
         EXPECT_EQ(opened.bytes, c.bytes);
-        if (!c.real.empty()) EXPECT_TRUE(opened.real.starts_with(c.real)) << opened.real;
+        if (!c.real.empty()) {
+            EXPECT_TRUE(opened.real.starts_with(c.real)) << opened.real;
+        }
         // The refusal names the file as asked for and where it leads; nothing else is logged.
         const bool named = log.Contains(L"ERROR: " + DecodeUtf8(c.path) + L" leads outside the game folder (to " +
                                         DecodeUtf8(opened.real) + L"); it is not read");

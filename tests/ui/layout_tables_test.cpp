@@ -560,7 +560,8 @@ TEST_F(LayoutTables, AStartButtonTheTableCannotPlaceIsNamedWithItsFileLineAndFie
     } cases[] = {
         {"a negative size", "71;520;336;-240;46", where + L"width: control 71 is -240 pixels wide"},
         {"cut short", "71;520", where + L"width: control 71 is -1 pixels wide"},
-        {"off the screen", "71;1300;336;240;46", where + L"x: control 71 (1300, 336 to 1540, 382) lies off the 1280x720 screen"},
+        {"off the screen", "71;1300;336;240;46",
+         where + L"x: control 71 (1300, 336 to 1540, 382) lies off the 1280x720 screen"},
         {"no values", ";;", L": layout id 71 has no row, and the screen's control 71 is missing"},
         {"removed", "", L": layout id 71 has no row, and the screen's control 71 is missing"},
     };
@@ -573,7 +574,8 @@ TEST_F(LayoutTables, AStartButtonTheTableCannotPlaceIsNamedWithItsFileLineAndFie
         UseTable(table, 1280, 720);
         for (int built = 0; built < 2; ++built) std::make_shared<cMainMenu>();
         int named = 0;
-        for (const std::wstring& logged : log.Lines()) named += logged.starts_with(L"WARNING: " + table.wstring() + c.fault);
+        for (const std::wstring& logged : log.Lines())
+            named += logged.starts_with(L"WARNING: " + table.wstring() + c.fault);
         EXPECT_EQ(named, 1) << "the log names it once";
     }
     UseTable(fs::path(BRV_SOURCE_DIR) / "data" / "GUI_1280x720.csv", 1280, 720);
