@@ -121,9 +121,8 @@ void cCountry::ChangeSocialUnrest(float x) {
 }
 
 int cCountry::HighestTechLevel(int technology) const {
-    constexpr int kSlotHighestTechLevel = 855;  // row 89, + technology
     if (technology < 0 || technology >= kTechnologyCount) return 0;
-    return std::clamp(constants.Int(kSlotHighestTechLevel + technology), 0, kMaxTechLevel);
+    return std::clamp(constants.Int(kHighestTechLevelSlot + technology), 0, kMaxTechLevel);
 }
 
 bool cCountry::IsAtAnyWar(const cRelationsMatrix& relations) const {

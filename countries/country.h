@@ -119,6 +119,7 @@ public:
     // The highest level of the technology the country's constants give (row 89, what research stops at); every
     // level the country holds lies within 0 and it. 0 for an index that names no technology.
     int HighestTechLevel(int technology) const;
+    static constexpr int kHighestTechLevelSlot = 855;  // + technology
 
     // The unit counts of CountUnitsByType (game/country_units.h), by unit type.
     struct sUnitCounts {

@@ -527,9 +527,16 @@ bool cScenarioConstants::LoadFromPath(std::wstring_view path, bool missingIsNotF
         ++row;
     }
     int rowsRead = row - 1;
-    if (rowsRead < kFirstOptionalRow - 1)
+    if (rowsRead < kFirstOptionalRow - 1) {
+        // Every rule reads the rows before the optional ones: the game's own block without them would fail later
+        // in another file's name (the countries' technology levels) or play with zeros.
+        if (!missingIsNotFatal)
+            FatalExit(Format(L"ERROR: %s ends after row %i: rows 1 to %i are needed, only rows %i-%i may be left out",
+                             path, rowsRead, kFirstOptionalRow - 1, kFirstOptionalRow, kRowCount),
+                      1);
         Log(L"WARNING: consts.csv ends after row %i; only rows %i-%i may be left out", rowsRead, kFirstOptionalRow,
             kRowCount);
+    }
     BuildStepTables();
     return true;
 }

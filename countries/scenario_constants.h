@@ -65,7 +65,9 @@ public:
     void SetDefaults();
 
     // Reads data\scenarios\<scenario>\consts.csv. A missing file returns false when missingIsNotFatal
-    // (a country's copy), and otherwise ends the program after "ERROR: unable to open consts.csv".
+    // (a country's copy), and otherwise ends the program after "ERROR: unable to open consts.csv"; so does a
+    // file that ends before the rows every rule needs (1-185), naming the file and its last row (with
+    // missingIsNotFatal it is only a WARNING).
     bool Load(std::wstring_view scenarioName, bool missingIsNotFatal);
     // The same for a file named by its path (tools and tests).
     bool LoadFromPath(std::wstring_view path, bool missingIsNotFatal);

@@ -75,9 +75,9 @@ EventDocumentPtr ParseEventDocument(const std::string& listedPath, const std::st
 // The document's path as listed.
 std::string EventDocumentPath(const sEventDocument& document);
 
-// Reads a listed event file (or the index) whole: a regular file of at most kEventFileMaxBytes. Anything
-// else (a folder, a FIFO that would wait for a writer for ever, a device, a larger file) is not read; false
-// with `why` saying what it is.
+// Reads a listed event file (or the index) whole through the game's opener: a regular file in the game of at
+// most kEventFileMaxBytes. Anything else (a link out of the game, a folder, a FIFO that would wait for a writer
+// for ever, a device, a larger file) is not read; false with `why` saying what it is.
 bool ReadEventFileBytes(const std::string& path, std::string& bytes, std::wstring& why);
 
 // A text of an event file for the player: the string base's text when the narrow text is one of its keys

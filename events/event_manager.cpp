@@ -48,21 +48,6 @@ bool IsEventFileBelowData(std::string_view path) {
     return true;
 }
 
-std::string RealPathOutsideGame(const std::string& resolvedPath, std::string_view scenarioName) {
-    namespace fs = std::filesystem;
-    std::error_code error;
-    const fs::path real = fs::canonical(resolvedPath, error);
-    if (error) return {};
-    const std::wstring scenario = L"data\\scenarios\\" + DecodeCp1252(scenarioName);
-    for (const std::wstring& root : {std::wstring(L"."), std::wstring(L"data"), std::wstring(L"data\\scenarios"), scenario}) {
-        const fs::path realRoot = fs::canonical(ResolvePath(std::wstring_view(root)), error);
-        if (error) continue;
-        const auto [inRoot, inReal] = std::mismatch(realRoot.begin(), realRoot.end(), real.begin(), real.end());
-        if (inRoot == realRoot.end()) return {};
-    }
-    return real.string();
-}
-
 void cEventManager::Warn(const std::wstring& line) {
     Log(line);
     loadWarnings_.push_back(line);
@@ -95,10 +80,7 @@ void cEventManager::InitFromFiles(std::string_view scenarioName) {
         Warn(Format(L"WARNING: %s is missing: the scenario has no events", indexPath));
         return;
     }
-    // A link that leads out of the game is refused before anything is opened: the index would list what it
-    // points at.
-    if (const std::string outside = RealPathOutsideGame(indexFile, scenarioName); !outside.empty())
-        FatalExit(Format(L"ERROR: %s leads outside the game folder (to %s)", indexPath, DecodeUtf8(outside)), 1);
+    // A link that leads out of the game is refused by the reading before anything is read.
     std::string index;
     if (std::wstring why; !ReadEventFileBytes(indexFile, index, why))
         FatalExit(Format(L"ERROR: %s %s", indexPath, why), 1);
@@ -137,9 +119,7 @@ void cEventManager::InitFromFiles(std::string_view scenarioName) {
                              DecodeCp1252(listed), first->second),
                       1);
         const std::string resolved = ResolvePath(std::string_view(listed));
-        // Read only what lies in the game: a link to a file of the system is refused before it is opened.
-        if (const std::string outside = RealPathOutsideGame(resolved, scenarioName); !outside.empty())
-            refuse(Format(L"leads outside the game folder (to %s)", DecodeUtf8(outside)));
+        // Read only what lies in the game: a link to a file of the system is refused before it is read.
         std::string bytes;
         if (std::wstring why; !ReadEventFileBytes(resolved, bytes, why)) refuse(why);
         sEventFileError error;

@@ -122,12 +122,6 @@ bool IsCarriedOut(std::wstring_view method);
 // Whether an index line names a file below the game's data folder: a relative path whose first component
 // is "data" (any case) and that has no "..", no drive and no empty component.
 bool IsEventFileBelowData(std::string_view path);
-// Where a file of the scenario's events really is when that lies outside the game, found by following its
-// links without opening it; empty when it stays inside. Inside is below the real path of the game folder,
-// of its data folder, of data\scenarios or of the scenario's own folder (each may be a link the player made
-// to a copy of the game); a link to /etc/passwd, into /proc, or through a linked folder in the scenario
-// leads outside. A path that does not resolve is left to the reading, which says so.
-std::string RealPathOutsideGame(const std::string& resolvedPath, std::string_view scenarioName);
 // The description file's name for a listed event file: its last component with ".xml" (any case) made
 // ".txt", or ".txt" appended.
 std::string DescriptionFileName(std::string_view listedPath);

@@ -2,6 +2,8 @@
 // readers walk, so that the texts the game reads are the texts libxml2 checked.
 #include "events/event_file.h"
 
+#include <sys/stat.h>
+
 #include <libxml/encoding.h>
 #include <libxml/parser.h>
 #include <libxml/parserInternals.h>
@@ -14,6 +16,7 @@
 #include <mutex>
 
 #include "kit/format.h"
+#include "kit/game_file.h"
 #include "kit/text_codec.h"
 
 #include "kit/poison.h"
@@ -384,34 +387,26 @@ EventDocumentPtr ParseEventDocument(const std::string& listedPath, const std::st
 std::string EventDocumentPath(const sEventDocument& document) { return document.path; }
 
 bool ReadEventFileBytes(const std::string& path, std::string& bytes, std::wstring& why) {
-    namespace fs = std::filesystem;
     bytes.clear();
-    std::error_code error;
-    const fs::file_status status = fs::status(path, error);
-    if (error || !fs::exists(status)) {
-        why = L"cannot be read";
+    // Only a plain file in the game is opened: a link out of it is refused before anything is read, and
+    // opening a FIFO would wait for a writer, a device may never end.
+    cGameFile file;
+    if (!file.Open(path)) {
+        switch (file.Fault()) {
+            case eGameFileFault::kOutside: why = file.FaultText(); break;
+            case eGameFileFault::kFolder:
+            case eGameFileFault::kNotPlain: why = L"is no plain file (a folder, a FIFO or a device)"; break;
+            default: why = L"cannot be read"; break;
+        }
         return false;
     }
-    // Opening a FIFO waits for a writer, a device may never end: only a plain file is read.
-    if (!fs::is_regular_file(status)) {
-        why = L"is no plain file (a folder, a FIFO or a device)";
-        return false;
-    }
-    const std::wstring tooLarge = Format(L"is larger than %i MB, the most an event file may hold",
-                                         static_cast<int>(kEventFileMaxBytes / (1024 * 1024)));
-    const std::uintmax_t size = fs::file_size(path, error);
-    if (!error && size > static_cast<std::uintmax_t>(kEventFileMaxBytes)) {
-        why = tooLarge;
-        return false;
-    }
-    if (error || !ReadFileBytes(path, bytes)) {
-        why = L"cannot be read";
-        return false;
-    }
-    // It may have grown since its size was asked.
-    if (bytes.size() > static_cast<size_t>(kEventFileMaxBytes)) {
-        bytes.clear();
-        why = tooLarge;
+    if (!file.ReadAll(bytes, static_cast<uint64_t>(kEventFileMaxBytes))) {
+        // Larger than the limit, or grown past it while read; else unreadable.
+        struct stat info {};
+        why = ::fstat(file.Descriptor(), &info) == 0 && info.st_size > kEventFileMaxBytes
+                  ? Format(L"is larger than %i MB, the most an event file may hold",
+                           static_cast<int>(kEventFileMaxBytes / (1024 * 1024)))
+                  : L"cannot be read";
         return false;
     }
     return true;

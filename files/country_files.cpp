@@ -172,9 +172,11 @@ void RequireCountryRules(const cCountryList& countries, const cCountry& record, 
     for (int t = 0; t < kTechnologyCount; ++t) {
         const int highest = record.HighestTechLevel(t);
         if (record.techLevel[static_cast<size_t>(t)] > highest)
+            // The highest comes from consts.csv: a damaged one is named too.
             LoadError(path, line, names[kFirstTechColumn + static_cast<size_t>(t)],
-                      Format(L"technology level %i is above the scenario's highest, %i", record.techLevel[static_cast<size_t>(t)],
-                             highest));
+                      Format(L"technology level %i is above the scenario's highest, %i, which row %i of consts.csv gives",
+                             record.techLevel[static_cast<size_t>(t)], highest,
+                             ConstsSlotRow(cCountry::kHighestTechLevelSlot + t)));
     }
     if (record.politicalStrength != kCloserStrength) return;
     if (const cCountry* closer = countries.Closer())

@@ -9,6 +9,7 @@
 #include "kit/csv_reader.h"
 #include "kit/fatal.h"
 #include "kit/format.h"
+#include "kit/game_file.h"
 #include "kit/line_file.h"
 #include "kit/paths.h"
 #include "kit/text_codec.h"
@@ -154,7 +155,7 @@ void RequireHeaderLine(const cLineFile& file, std::wstring_view path) {
 
 bool ReadGameFile(const std::wstring& path, std::string& bytes) {
     bytes.clear();
-    return ReadFileBytes(ResolvePath(std::wstring_view(path)), bytes);
+    return ReadGameFileBytes(ResolvePath(std::wstring_view(path)), bytes);
 }
 
 std::wstring TrimBlanks(std::wstring_view text) {

@@ -183,7 +183,7 @@ void LoadPlayerDefinedPlaces(std::wstring_view folderPattern, cMap& map, bool sa
     const std::wstring path = PatternFile(folderPattern, L"PlayerDefinedPlaces.txt");
     cLineFile file;
     if (!file.Load(path)) {
-        if (savedGame) FatalExit(Format(L"ERROR: %s cannot be opened (is it missing?)", path), 1);
+        if (savedGame) FileOpenError(path, {});
         Log(L"Unable to open PlayerDefinedPlaces.txt");
         return;
     }

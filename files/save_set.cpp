@@ -20,6 +20,7 @@
 #include "kit/console.h"
 #include "kit/fatal.h"
 #include "kit/format.h"
+#include "kit/game_file.h"
 #include "kit/helpers.h"
 #include "kit/line_file.h"
 #include "kit/md5.h"
@@ -132,7 +133,8 @@ bool AppendBytes(const std::wstring& path, const std::string& bytes) {
 
 // A binary file's size and digest, read a piece at a time: a long war's report log runs to megabytes.
 bool DigestFile(const std::wstring& path, size_t& size, std::string& digest) {
-    std::FILE* file = std::fopen(ResolvePath(std::wstring_view(path)).c_str(), "rb");
+    cGameFile opened;
+    std::FILE* file = opened.Open(ResolvePath(std::wstring_view(path))) ? opened.TakeStream() : nullptr;
     if (!file) return false;
     cMd5 md5;
     size = 0;

@@ -12,6 +12,7 @@
 #include "kit/console.h"
 #include "kit/fatal.h"
 #include "kit/format.h"
+#include "kit/game_file.h"
 #include "kit/paths.h"
 #include "framework/preferences.h"
 #include "kit/text_codec.h"
@@ -20,6 +21,9 @@
 #include "kit/poison.h"
 
 std::array<sLayoutRect, kLayoutCount> GuiLayout::table_ = {};
+std::array<int, kLayoutCount> GuiLayout::lines_ = {};
+std::array<bool, kLayoutCount> GuiLayout::warned_ = {};
+std::wstring GuiLayout::fileName_;
 std::array<sFontRecord, kFontCount> GuiLayout::fonts_ = {};
 sFrameRect gMinimapFrame;
 std::vector<sDisplayMode> gDisplayModes;
@@ -133,6 +137,45 @@ void GuiLayout::Set(int id, const sLayoutRect& rect) {
     if (IsValidId(id)) table_[static_cast<size_t>(id)] = rect;
 }
 
+std::wstring GuiLayout::ControlFault(int id, int screenWidth, int screenHeight) {
+    if (!IsValidId(id)) return {};
+    const size_t at = static_cast<size_t>(id);
+    const sLayoutRect r = table_[at];
+    if (lines_[at] == 0) {
+        // An entry the code placed (a test's, a dragged panel's) has no line to name.
+        if (r != sLayoutRect{-1, -1, -1, -1} && r != sLayoutRect{}) return {};
+        return Format(L"%s: layout id %i has no row, and the screen's control %i is missing", fileName_, id, id);
+    }
+    // Corner-form entries hold right and bottom: their size (the file's width and height) is the difference.
+    const int64_t width = IsCornerFormLayoutId(id) ? int64_t{r.width} - r.x : r.width;
+    const int64_t height = IsCornerFormLayoutId(id) ? int64_t{r.height} - r.y : r.height;
+    auto fault = [&](const wchar_t* field, const std::wstring& problem) {
+        return Format(L"%s line %i, field %s: control %i %s", fileName_, lines_[at], field, id, problem);
+    };
+    if (width <= 0)
+        return fault(L"width", Format(L"is %i pixels wide; the screen needs a width above 0", static_cast<int>(width)));
+    if (height <= 0)
+        return fault(L"height",
+                     Format(L"is %i pixels high; the screen needs a height above 0", static_cast<int>(height)));
+    const std::wstring place = Format(L"(%i, %i to %i, %i) lies off the %ix%i screen", r.x, r.y,
+                                      static_cast<int>(r.x + width), static_cast<int>(r.y + height), screenWidth,
+                                      screenHeight);
+    // The field at fault: where the control starts, else how far it reaches.
+    if (r.x < 0 || r.x >= screenWidth) return fault(L"x", place);
+    if (r.y < 0 || r.y >= screenHeight) return fault(L"y", place);
+    if (r.x + width > screenWidth) return fault(L"width", place);
+    if (r.y + height > screenHeight) return fault(L"height", place);
+    return {};
+}
+
+void GuiLayout::WarnAboutControl(int id) {
+    if (!IsValidId(id) || warned_[static_cast<size_t>(id)]) return;
+    const std::wstring fault = ControlFault(id, gResolutionX, gResolutionY);
+    if (fault.empty()) return;
+    warned_[static_cast<size_t>(id)] = true;
+    Log(L"WARNING: %s", fault);
+}
+
 std::wstring LayoutFileName(int width, int height) { return Format(L"data\\GUI_%ix%i.csv", width, height); }
 
 bool LayoutFileExists(int width, int height) {
@@ -144,18 +187,26 @@ void GuiLayout::Load() { Load(LayoutFileName(gResolutionX, gResolutionY)); }
 
 void GuiLayout::Load(const std::wstring& fileName) {
     std::string bytes;
-    if (!ReadFileBytes(ResolvePath(std::wstring_view(fileName)), bytes))
+    if (!ReadGameFileBytes(ResolvePath(std::wstring_view(fileName)), bytes))
         FatalExit(Format(gStringBase.LookupText("loading_gui_coordinates_from_%s_failed"), fileName), 1);
+    // A table saved as UTF-16 (or no text at all) would read as header lines only: a black screen.
+    if (bytes.find('\0') != std::string::npos)
+        FatalExit(Format(gStringBase.LookupText("layout_error:_%s_is_no_8-bit_text"), fileName), 1);
 
     for (int id = 0; id < 1000; ++id) table_[static_cast<size_t>(id)] = {-1, -1, -1, -1};
+    fileName_ = fileName;
+    lines_.fill(0);
+    warned_.fill(false);
 
     enum { Header, Rectangles, FontRows } section = Header;
     int lastFontIndex = 0;
     int lineNumber = 0;
+    int rectangles = 0;
     for (std::string_view wholeLine : SplitLines(bytes)) {
+        // The pieces of a long line all carry its number: the lines after it keep theirs.
+        ++lineNumber;
         for (size_t at = 0; at == 0 || at < wholeLine.size(); at += kLinePiece) {
             std::string_view line = wholeLine.substr(at, kLinePiece);
-            ++lineNumber;
             bool mark = !line.empty() && line[0] == '#';
             if (section == Header) {
                 if (mark) section = Rectangles;
@@ -180,6 +231,8 @@ void GuiLayout::Load(const std::wstring& fileName) {
                 int32_t* values[] = {&rect.x, &rect.y, &rect.width, &rect.height};
                 static const wchar_t* const kNames[] = {L"x", L"y", L"width", L"height"};
                 for (size_t i = 1; i < fields.size() && i <= 4; ++i) *values[i - 1] = row.Coordinate(i, kNames[i - 1]);
+                lines_[static_cast<size_t>(index)] = lineNumber;
+                ++rectangles;
             } else {
                 if (index < 1 || index > kFontCount) {
                     Log(L"WARNING: %s line %i: font %i is outside the table, row skipped", fileName, lineNumber, index);
@@ -195,6 +248,10 @@ void GuiLayout::Load(const std::wstring& fileName) {
             }
         }
     }
+
+    // Nothing to place a control with (an empty file, no '#' line before the rows): every screen would be
+    // black, so the start ends here as it does for a field that is no number.
+    if (rectangles == 0) FatalExit(Format(gStringBase.LookupText("layout_error:_%s_holds_no_rectangle"), fileName), 1);
 
     if (lastFontIndex <= 7) {
         FontHandle own = fonts_[7].font;

@@ -59,7 +59,7 @@ public:
     static void Load();
     // Loads the named file. Rows naming an id or font outside the table are skipped with a WARNING;
     // rectangle values are held to kLayoutCoordinateLimit, font heights to kFontHeightLimit, font
-    // weights to 0..1000.
+    // weights to 0..1000. A file of no 8-bit text (UTF-16) or without a rectangle ends the program naming it.
     static void Load(const std::wstring& fileName);
 
     // The entry of a layout id; ids outside the table give an unset entry.
@@ -71,6 +71,13 @@ public:
     static void Set(int id, const sLayoutRect& rect);
     static bool IsValidId(int id) { return id >= 0 && id < kLayoutCount; }
 
+    // What is wrong with the entry of a control that a screen makes, naming the file, the entry's line and
+    // field: no row, a width or height of zero or less, or a place partly or wholly off a screen of the given
+    // size. Empty when nothing is.
+    static std::wstring ControlFault(int id, int screenWidth, int screenHeight);
+    // Logs the entry's fault on the game's screen as a WARNING, once per id and loaded table.
+    static void WarnAboutControl(int id);
+
     // Record 1 (index 0) is the main font.
     static sFontRecord& Font(int index) {
         BRV_ASSERT(index >= 0 && index < kFontCount);
@@ -80,6 +87,9 @@ public:
 
 private:
     static std::array<sLayoutRect, kLayoutCount> table_;
+    static std::array<int, kLayoutCount> lines_;  // each entry's line in the file; 0 when no row set it
+    static std::array<bool, kLayoutCount> warned_;
+    static std::wstring fileName_;
     static std::array<sFontRecord, kFontCount> fonts_;
 };
 

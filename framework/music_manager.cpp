@@ -4,6 +4,7 @@
 #include <charconv>
 
 #include "kit/console.h"
+#include "kit/game_file.h"
 #include "kit/helpers.h"
 #include "kit/paths.h"
 #include "framework/preferences.h"
@@ -19,8 +20,15 @@ namespace {
 
 constexpr const char* kPlaylistTable = "data/Music/playlists.csv";
 
-// Paths in the playlists are 8-bit text as the data files are.
-std::string ResolveDataPath(const std::string& path) { return ResolvePath(std::wstring_view(DecodeCp1252(path))); }
+// Paths in the playlists are 8-bit text as the data files are, and relative to the game folder: an absolute one
+// (which the game's opener would take as a path of its own, outside every game) names nothing.
+std::string ResolveDataPath(const std::string& path) {
+    if (path.starts_with('/') || path.starts_with('\\') || (path.size() > 1 && path[1] == ':')) {
+        Log(L"WARNING: %s is not a path relative to the game folder; nothing is read", DecodeCp1252(path));
+        return {};
+    }
+    return ResolvePath(std::wstring_view(DecodeCp1252(path)));
+}
 
 bool ParseWholeInt(std::string_view text, int& out) {
     if (!text.empty() && text.front() == '+') text.remove_prefix(1);
@@ -60,7 +68,7 @@ MusicManager::MusicManager() {
     device_ = AudioAcquire();
     volume_ = gMusicVolume;
     std::string bytes;
-    if (!ReadFileBytes(ResolvePath(std::string_view(kPlaylistTable)), bytes)) {
+    if (!ReadGameFileBytes(ResolvePath(std::string_view(kPlaylistTable)), bytes)) {
         Log(gStringBase.LookupText("error:_could_not_open_file_data/music/playlists.csv"));
         return;
     }
@@ -88,7 +96,7 @@ bool MusicManager::SelectPlaylist(int number) {
 
 void MusicManager::LoadPlaylist(const std::string& path) {
     std::string bytes;
-    bool opened = ReadFileBytes(ResolveDataPath(path), bytes);
+    bool opened = ReadGameFileBytes(ResolveDataPath(path), bytes);
     tracks_.clear();
     currentTrack_ = -1;
     if (!opened) {

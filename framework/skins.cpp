@@ -8,6 +8,7 @@
 
 #include "kit/console.h"
 #include "kit/csv_reader.h"
+#include "kit/game_file.h"
 #include "kit/helpers.h"
 #include "kit/paths.h"
 #include "framework/gui_layout.h"
@@ -56,7 +57,7 @@ std::vector<std::wstring> SplitFields(std::string_view line) {
 // The lines of an 8-bit skin file, each cut to the longest line the format allows.
 bool ReadSkinLines(const std::string& path, std::vector<std::string>& lines) {
     std::string bytes;
-    if (!ReadFileBytes(path, bytes)) return false;
+    if (!ReadGameFileBytes(path, bytes)) return false;
     bool cut = false;
     for (std::string_view line : SplitLines(std::string_view(bytes))) {
         if (line.size() > kMaxSkinLine) {

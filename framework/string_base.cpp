@@ -1,13 +1,13 @@
 // The string base and text lookup.
 #include "framework/string_base.h"
 
-#include <sys/stat.h>
 
 #include <cstdio>
 #include <utility>
 
 #include "kit/console.h"
 #include "kit/format.h"
+#include "kit/game_file.h"
 #include "kit/helpers.h"
 #include "kit/md5.h"
 #include "kit/paths.h"
@@ -46,22 +46,6 @@ uint64_t ReadLe(std::string_view bytes, size_t at, int count) {
 }
 
 }  // namespace
-
-bool ReadWholeFile(const std::string& path, std::string& out) {
-    out.clear();
-    struct stat info {};
-    if (::stat(path.c_str(), &info) != 0 || !S_ISREG(info.st_mode)) return false;
-    std::FILE* file = std::fopen(path.c_str(), "rb");
-    if (!file) return false;
-    out.resize(static_cast<size_t>(info.st_size));
-    size_t got = out.empty() ? 0 : std::fread(out.data(), 1, out.size(), file);
-    std::fclose(file);
-    if (got != out.size()) {
-        out.clear();
-        return false;
-    }
-    return true;
-}
 
 void ScrambleText(std::wstring& text) {
     size_t end = text.find(L'%');
@@ -150,7 +134,7 @@ bool cStringBase::ScrambleWanted(const std::string& bytes) const {
     }
     bool scramble = Md5Hex(bytes) != expected;
     std::string extra;
-    if (scramble && ReadWholeFile(ResolvePath(std::string_view("data/addsettings")), extra) &&
+    if (scramble && ReadGameFileBytes(ResolvePath(std::string_view("data/addsettings")), extra) &&
         Md5Hex(extra) == addSettings)
         scramble = false;
     return scramble;
@@ -162,7 +146,7 @@ bool cStringBase::Load(std::string_view pattern, bool replace) {
     std::string code = languageCode_;
     for (size_t at; (at = name.find("LANGID")) != std::string::npos;) name.replace(at, 6, code);
     std::string bytes;
-    if (!ReadWholeFile(ResolvePath(std::string_view(name)), bytes)) {
+    if (!ReadGameFileBytes(ResolvePath(std::string_view(name)), bytes)) {
         Log(L"Failed opening string base");
         return false;
     }

@@ -59,9 +59,6 @@ inline constexpr std::wstring_view kTableErrorEnglish = L"ERROR: %s line %i, fie
 // The frame filled from the string base, or from its English where the base lacks the key.
 std::wstring TableErrorLine(std::wstring_view path, long long line, std::wstring_view field, std::wstring_view problem);
 
-// Reads the whole file; true only when every byte was read.
-bool ReadWholeFile(const std::string& path, std::string& out);
-
 // Shuffles the characters in front of the first '%' with the calling thread's generator.
 void ScrambleText(std::wstring& text);
 

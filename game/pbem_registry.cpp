@@ -1,6 +1,9 @@
 // The play-by-e-mail registry: 504-byte records in data\pbem\repo.dat, found by exact name.
 #include "game/pbem_registry.h"
 
+#include <fcntl.h>
+#include <unistd.h>
+
 #include <cstdint>
 #include <cstdio>
 #include <filesystem>
@@ -12,6 +15,7 @@
 #include "game/player_controller.h"
 #include "kit/console.h"
 #include "kit/fatal.h"
+#include "kit/game_file.h"
 #include "kit/paths.h"
 #include "kit/text_codec.h"
 
@@ -67,8 +71,15 @@ FileHandle OpenRegistry() {
     const std::string path = ResolvePath(std::wstring_view(PbemRegistryPath()));
     std::error_code ignored;
     std::filesystem::create_directories(std::filesystem::path(path).parent_path(), ignored);
-    FileHandle file(std::fopen(path.c_str(), "r+b"));
-    if (!file) file.reset(std::fopen(path.c_str(), "w+b"));
+    // Through the game's opener: a registry that leads out of the game (or is no plain file) is neither read
+    // nor written. A missing one is made, never through a link.
+    cGameFile opened;
+    FileHandle file(opened.Open(path, true) ? opened.TakeStream() : nullptr);
+    if (!file && opened.Fault() == eGameFileFault::kMissing) {
+        const int fd = ::open(path.c_str(), O_RDWR | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, 0644);
+        if (fd >= 0) file.reset(::fdopen(fd, "w+b"));
+        if (fd >= 0 && !file) ::close(fd);
+    }
     if (!file) FatalExit(L"ERROR: unable to open repo.dat. Exiting", 1);
     return file;
 }

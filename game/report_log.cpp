@@ -17,8 +17,10 @@
 #include "kit/console.h"
 #include "kit/fatal.h"
 #include "kit/format.h"
+#include "kit/game_file.h"
 #include "kit/paths.h"
 #include "kit/text_codec.h"
+#include "map/load_errors.h"
 
 #include "kit/poison.h"
 
@@ -46,23 +48,6 @@ int32_t GetInt32(std::string_view bytes, size_t at) {
     uint32_t u = 0;
     for (size_t i = 0; i < 4; ++i) u |= static_cast<uint32_t>(static_cast<unsigned char>(bytes[at + i])) << (8 * i);
     return static_cast<int32_t>(u);
-}
-
-// The file read in one piece into a buffer of its size (a saved game's log runs to megabytes). Anything
-// but a regular file (a folder opens on Linux) counts as unreadable.
-bool ReadWholeFile(const std::string& path, std::string& bytes) {
-    bytes.clear();
-    std::FILE* file = std::fopen(path.c_str(), "rb");
-    if (!file) return false;
-    struct stat info {};
-    bool ok = fstat(fileno(file), &info) == 0 && S_ISREG(info.st_mode);
-    if (ok) {
-        bytes.resize(static_cast<size_t>(info.st_size));
-        ok = std::fread(bytes.data(), 1, bytes.size(), file) == bytes.size();
-    }
-    std::fclose(file);
-    if (!ok) bytes.clear();
-    return ok;
 }
 
 }  // namespace
@@ -260,7 +245,7 @@ bool cReportLog::Save(std::wstring_view folder) const { return WriteFile(FileInF
 
 bool cReportLog::ReadFile(const std::wstring& path, int countryCount) {
     std::string bytes;
-    if (!ReadWholeFile(ResolvePath(std::wstring_view(path)), bytes)) return false;
+    if (!ReadGameFileBytes(ResolvePath(std::wstring_view(path)), bytes)) return false;
     Clear();
     if (bytes.size() >= kMagic.size() && std::string_view(bytes).substr(0, kMagic.size()) == kMagic)
         Log(L"Reports file opened OK");
@@ -287,7 +272,8 @@ const std::string& cReportLog::Bytes() const {
 
 void cReportLog::Load(std::wstring_view folderPattern, int countryCount) {
     const std::wstring path = PatternFile(folderPattern, kFileName);
-    if (!ReadFile(path, countryCount)) FatalExit(Format(L"ERROR: %s cannot be opened (is it missing?)", path), 1);
+    // Named as every reader names a file it cannot open: missing, a folder, leading outside the game ...
+    if (!ReadFile(path, countryCount)) FileOpenError(path, {});
 }
 
 std::wstring InfoMessageText(std::wstring_view text) {

@@ -24,7 +24,9 @@ namespace {
 bool RefuseName(std::wstring_view name, sSaveResult& result) {
     if (IsAcceptableSaveName(name)) return false;
     result.outcome = eSaveOutcome::kNameRefused;
-    result.reason = L"\"" + std::wstring(name) + L"\" is not a name a game can be saved under";
+    result.reason = InvisibleCharacterRefusal(name);
+    if (result.reason.empty())
+        result.reason = L"\"" + std::wstring(name) + L"\" is not a name a game can be saved under";
     Log(L"ERROR: %s", result.reason);
     return true;
 }
@@ -56,6 +58,8 @@ bool IsSaveTarget(const std::wstring& folder) {
 }  // namespace
 
 std::wstring SaveTargetRefusal(const std::wstring& folder) {
+    // Said before the place is judged: the folder's name is shown, never written raw.
+    if (std::wstring refusal = InvisibleCharacterRefusal(folder); !refusal.empty()) return refusal;
     if (!IsSaveTarget(folder)) return L"\"" + folder + L"\" names no folder directly inside data\\save or data\\pbem";
     // As Save refuses a longer name: no file system holds every such name, and the play before would be lost.
     std::filesystem::path target = std::filesystem::path(ResolvePath(folder)).lexically_normal();
@@ -79,6 +83,15 @@ std::wstring TrimSaveName(std::wstring_view name) {
 }
 
 bool IsAcceptableSaveName(std::wstring_view name) { return !TrimSaveName(name).empty() && IsSafeComponent(name); }
+
+std::wstring InvisibleCharacterRefusal(std::wstring_view name) {
+    for (wchar_t c : name)
+        if (IsControlOrInvisible(c))
+            return Format(L"\"%s\" holds %s, a control character or an invisible one: a save under it would show as "
+                          L"another name",
+                          ShownWithInvisibles(name), ShownWithInvisibles(std::wstring(1, c)));
+    return {};
+}
 
 // The folder a save of the name goes to: "data\save\" and the trimmed name, cut to 64 characters (Save refuses
 // a name that would be cut).
@@ -191,12 +204,17 @@ sSaveResult cSaveGame::SaveNamed(std::wstring_view name, bool silent, bool keepR
 
     // The dialog tells the player; the autosave tells only a failure, on the status line.
     if (silent && result.Saved()) return result;
+    // A name that holds a control or an invisible character is shown with those written out, and says so.
+    const bool invisible =
+        result.outcome == eSaveOutcome::kNameRefused && !InvisibleCharacterRefusal(TrimSaveName(name)).empty();
     const char* key = result.outcome == eSaveOutcome::kSaved         ? "save_game_successfull"
+                      : invisible                                    ? "save_game_name_invisible"
                       : tooLong                                      ? "save_game_name_too_long"
                       : result.outcome == eSaveOutcome::kNameRefused ? "save_game_name_refused"
                       : result.outcome == eSaveOutcome::kRuleBroken  ? "save_game_rule_broken"
                                                                      : "save_game_failed";
-    const std::wstring text = tooLong ? Format(gStringBase.LookupText(key), static_cast<int>(kSaveNameLength), name)
+    const std::wstring text = invisible ? Format(gStringBase.LookupText(key), ShownWithInvisibles(name))
+                              : tooLong ? Format(gStringBase.LookupText(key), static_cast<int>(kSaveNameLength), name)
                               : result.outcome == eSaveOutcome::kRuleBroken
                                   ? Format(gStringBase.LookupText(key), name, result.rule)
                                   : Format(gStringBase.LookupText(key), name);

@@ -79,5 +79,8 @@ std::wstring SaveTargetRefusal(const std::wstring& folder);
 // ideographic spaces too, not only the ASCII ones.
 std::wstring TrimSaveName(std::wstring_view name);
 // Whether a game can be saved under the name: not blank, and one plain folder name (no separator, no "..",
-// no drive, no leading dot).
+// no drive, no leading dot, no control or invisible character).
 bool IsAcceptableSaveName(std::wstring_view name);
+// Why a name (or folder) holding a control character or an invisible one (IsControlOrInvisible) is refused,
+// with those characters written out as <U+XXXX>; empty when it holds none.
+std::wstring InvisibleCharacterRefusal(std::wstring_view name);

@@ -507,6 +507,8 @@ HRESULT CDXUTDialog::CreateRadioButton(int id, int group, const wchar_t* text, i
 
 bool CDXUTDialog::LayoutRect(int id, int& x, int& y, int& w, int& h) {
     if (!GuiLayout::IsValidId(id)) return false;
+    // A control the screen makes whose row is missing, empty or off the screen is named in the log.
+    GuiLayout::WarnAboutControl(id);
     sLayoutRect r = GuiLayout::Get(id);
     x = r.x;
     y = r.y;

@@ -143,7 +143,8 @@ public:
     CDXUTMemo* CreateLayoutMemo(int id, const wchar_t* text);
     CDXUTListBox* CreateLayoutListBox(int id, uint32_t style);
     CDXUTTabFrame* CreateLayoutTabFrame(int id);
-    // The rectangle of a layout id; false for an id outside 0..1499.
+    // The rectangle of a layout id; false for an id outside 0..1499. A fault of its row (missing, no size, off
+    // the screen) is logged as a WARNING naming file, line and field.
     static bool LayoutRect(int id, int& x, int& y, int& w, int& h);
 
     // Every radio button of the group unchecked (not user caused). The events may add or delete controls:

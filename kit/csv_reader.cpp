@@ -1,11 +1,9 @@
 // The ';'-separated table reader.
 #include "kit/csv_reader.h"
 
-#include <sys/stat.h>
-
-#include <cstdio>
 #include <string_view>
 
+#include "kit/game_file.h"
 #include "kit/paths.h"
 #include "kit/text_codec.h"
 
@@ -17,26 +15,14 @@ cCsvReader::~cCsvReader() { Close(); }
 
 bool cCsvReader::Load(const std::wstring& path) {
     Close();
-    std::string resolved = ResolvePath(path);
-    struct stat info {};
-    if (::stat(resolved.c_str(), &info) != 0 || !S_ISREG(info.st_mode)) return false;
-    std::FILE* file = std::fopen(resolved.c_str(), "rb");
-    if (!file) return false;
-    uint64_t size = static_cast<uint64_t>(info.st_size);
-    if (size >= (uint64_t{1} << 32)) {
-        std::fclose(file);
-        return false;
-    }
-    buffer_.resize(static_cast<size_t>(size));
-    size_t got = size > 0 ? std::fread(buffer_.data(), 1, buffer_.size(), file) : 0;
-    std::fclose(file);
-    // A short read keeps what arrived; records are never cut past it.
-    buffer_.resize(got);
+    cGameFile file;
+    // Below 4 GiB, as the record positions count.
+    if (!file.Open(ResolvePath(path)) || !file.ReadAll(buffer_, (uint64_t{1} << 32) - 1)) return false;
     // A UTF-8 byte-order mark an editor put first is no part of the first field.
     if (buffer_.size() >= 3 && buffer_[0] == '\xEF' && buffer_[1] == '\xBB' && buffer_[2] == '\xBF')
         buffer_.erase(buffer_.begin(), buffer_.begin() + 3);
     size_ = buffer_.size();
-    opened_ = got == size;
+    opened_ = true;
     return opened_;
 }
 

@@ -18,7 +18,8 @@ public:
     cCsvReader(const cCsvReader&) = delete;
     cCsvReader& operator=(const cCsvReader&) = delete;
 
-    // Reads the whole file into memory. Logs nothing: callers decide what a missing file means.
+    // Reads the whole file into memory through the game's opener (kit/game_file.h). Logs nothing but a link
+    // out of the game: callers decide what a missing file means.
     bool Load(const std::wstring& path);
     // Splits off the next record and returns its number of fields (0 at the end of the data, for a
     // '#' comment record and for an empty line without empty fields kept). A record ends at CR, LF or
@@ -42,7 +43,7 @@ public:
 
 private:
     bool opened_ = false;
-    std::vector<char> buffer_;
+    std::string buffer_;
     uint64_t position_ = 0;
     uint64_t size_ = 0;
     uint64_t recordCount_ = 0;

@@ -70,6 +70,13 @@ FatalHandler SetFatalHandler(FatalHandler handler) {
     return std::exchange(gHandler, std::move(handler));
 }
 
+void SayOnStandardError(std::wstring_view line) {
+    if (gConsole.IsStandardError()) return;
+    const std::string text = EncodeUtf8(line);
+    std::fprintf(stderr, "%s\n", text.c_str());
+    std::fflush(stderr);
+}
+
 void FatalExit(std::wstring_view logLine, int code) {
     if (code == 0) code = 1;
     std::wstring line(logLine);
@@ -88,6 +95,8 @@ void FatalExit(std::wstring_view logLine, int code) {
         handler(line, code);
         std::exit(code);  // a handler that returned
     }
+    // Whoever started the program reads why it stopped, also when the log is a file.
+    if (!line.empty()) SayOnStandardError(line);
     // The program's error stays the last line of its log, whatever the shutdown logs after it.
     if (inScope) gConsole.Silence();
     if (handOver) {
@@ -104,11 +113,7 @@ void FatalExit(std::wstring_view logLine, int code) {
 void AbortProgram(std::wstring_view logLine) {
     gConsole.Write(logLine);
     gConsole.Flush();
-    if (!gConsole.IsStandardError()) {
-        const std::string line = EncodeUtf8(logLine);
-        std::fprintf(stderr, "%s\n", line.c_str());
-    }
-    std::fflush(stderr);
+    SayOnStandardError(logLine);
     std::abort();
 }
 

@@ -5,9 +5,9 @@
 #include <string>
 #include <string_view>
 
-// Logs the line and ends the program with `code` (0 becomes 1: a failure never reports success). With a
-// handler installed (tests), the handler is called instead, on whatever thread failed, and is expected to
-// throw.
+// Logs the line (and says it on standard error when the log is a file) and ends the program with `code` (0
+// becomes 1: a failure never reports success). With a handler installed (tests, brv), the handler is called
+// instead, on whatever thread failed, and is expected to throw or end the process.
 // In the program (a cFatalExitScope on the main thread) nothing ends the process over live objects: on the
 // main thread FatalExit throws cFatalExitUnwind, which unwinds to the program's top level, where the
 // orderly shutdown runs and the code is returned from main. The log is closed behind the line, so that it
@@ -16,6 +16,11 @@
 // top level, so that the main thread can stop and join it while shutting down.
 // Without a scope (the tools), the registered tear-down runs and the process ends with std::exit.
 [[noreturn]] void FatalExit(std::wstring_view logLine, int code = 1);
+
+// The line on standard error too, unless the log is standard error already: a fatal line reaches whoever
+// started the program, also when the log goes to a file. FatalExit says it there (a test's handler, which
+// throws, decides for itself), as does AbortProgram.
+void SayOnStandardError(std::wstring_view line);
 
 // A programming error, never a data error (those go through FatalExit): logs the line, also on standard error
 // when the log is a file, flushes the log so that the line that says why the program stopped is kept, and

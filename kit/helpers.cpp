@@ -1,10 +1,7 @@
 // Small shared helpers: the random generator, square fitting, file test.
 #include "kit/helpers.h"
 
-#include <sys/stat.h>
-
-#include <cstdio>
-
+#include "kit/game_file.h"
 #include "kit/paths.h"
 
 #include "kit/poison.h"
@@ -53,11 +50,6 @@ float FitSquareInRect(sIntRect& rect, int horizontal, int vertical) {
 }
 
 bool FileExists(std::wstring_view path) {
-    std::string resolved = ResolvePath(path);
-    struct stat info {};
-    if (::stat(resolved.c_str(), &info) != 0 || S_ISDIR(info.st_mode)) return false;
-    std::FILE* file = std::fopen(resolved.c_str(), "rb");
-    if (!file) return false;
-    std::fclose(file);
-    return true;
+    cGameFile file;
+    return file.Open(ResolvePath(path));
 }

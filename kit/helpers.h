@@ -42,5 +42,6 @@ struct sIntRect {
 // returns the square's side over the width it was given.
 float FitSquareInRect(sIntRect& rect, int horizontal, int vertical);
 
-// True when the file opens for binary reading (a folder or an unreadable file counts as missing).
+// True when the game's opener opens the file for reading (a folder, a FIFO, an unreadable file or one that
+// leads outside the game counts as missing).
 bool FileExists(std::wstring_view path);

@@ -7,6 +7,7 @@
 #include <unistd.h>
 
 #include "kit/console.h"
+#include "kit/game_file.h"
 #include "kit/paths.h"
 #include "kit/text_codec.h"
 
@@ -58,16 +59,7 @@ bool cIniFile::Load(const std::wstring& fileName) {
     Log(L"Loading INI file %s ...", fileName);
     std::string bytes;
     std::string path = ResolvePath(std::wstring_view(fileName));
-    std::FILE* file = std::fopen(path.c_str(), "rb");
-    bool ok = file != nullptr;
-    if (file) {
-        char chunk[4096];
-        size_t got;
-        while ((got = std::fread(chunk, 1, sizeof chunk, file)) > 0) bytes.append(chunk, got);
-        ok = !std::ferror(file);
-        std::fclose(file);
-    }
-    if (!ok) {
+    if (!ReadGameFileBytes(path, bytes)) {
         Log(L"ERROR during opening INI file %s", fileName);
         return false;
     }

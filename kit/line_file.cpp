@@ -1,6 +1,7 @@
 // The line files' reader.
 #include "kit/line_file.h"
 
+#include "kit/game_file.h"
 #include "kit/paths.h"
 #include "kit/text_codec.h"
 
@@ -13,7 +14,7 @@ bool cLineFile::Load(const std::wstring& path, eText text) {
     lineNumber_ = 0;
     line_ = {};
     std::string bytes;
-    if (!ReadFileBytes(ResolvePath(std::wstring_view(path)), bytes)) return false;
+    if (!ReadGameFileBytes(ResolvePath(std::wstring_view(path)), bytes)) return false;
     // A byte-order mark an editor put first is no part of the first line.
     if (text == eText::kCp1252 && bytes.starts_with("\xEF\xBB\xBF")) bytes.erase(0, 3);
     if (text == eText::kUtf16le && bytes.starts_with("\xFF\xFE")) bytes.erase(0, 2);

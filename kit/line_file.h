@@ -15,8 +15,9 @@ public:
     cLineFile(const cLineFile&) = delete;
     cLineFile& operator=(const cLineFile&) = delete;
 
-    // Reads and decodes the whole file (the path through the resolver), without a byte-order mark in front.
-    // Logs nothing: false when it cannot be read, and the caller decides what that means.
+    // Reads and decodes the whole file (the path through the resolver and the game's opener), without a
+    // byte-order mark in front. Logs nothing but a link out of the game: false when it cannot be read, and the
+    // caller decides what that means.
     bool Load(const std::wstring& path, eText text = eText::kCp1252);
     // Steps to the next line; false after the last. CR LF, LF and CR end a line alike; every line counts, the
     // last one too when the file does not end in a line break. A line longer than `maxLength` characters is

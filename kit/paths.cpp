@@ -110,7 +110,7 @@ std::string ResolvePath(std::wstring_view path) { return ResolvePath(EncodeUtf8(
 bool IsSafeComponent(std::wstring_view name) {
     if (name.empty() || name == L"." || name == L".." || name.front() == L'.') return false;
     for (wchar_t c : name) {
-        if (c == L'/' || c == L'\\' || c == L':' || c < 0x20 || c == 0x7F) return false;
+        if (c == L'/' || c == L'\\' || c == L':' || IsControlOrInvisible(c)) return false;
     }
     return name.find(L"..") == std::wstring_view::npos;
 }

@@ -16,5 +16,6 @@ std::string ResolvePath(std::wstring_view path);
 std::string ResolvePath(std::string_view path);
 
 // A name from a player or a data file that becomes one path component (a save, a scenario, a skin,
-// a picture): not empty, no separator, no "..", no drive, no leading dot, no control character.
+// a picture): not empty, no separator, no "..", no drive, no leading dot, no control character and no
+// invisible one (IsControlOrInvisible: a name that shows as another).
 bool IsSafeComponent(std::wstring_view name);

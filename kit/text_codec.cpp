@@ -236,6 +236,38 @@ bool IsUnicodeBlank(wchar_t c) {
     }
 }
 
+bool IsControlOrInvisible(wchar_t c) {
+    const auto u = static_cast<uint32_t>(c);
+    if (u < 0x20 || (u >= 0x7F && u <= 0x9F)) return true;
+    // The format characters (general category Cf) and the characters that show as nothing.
+    static constexpr struct {
+        uint32_t first, last;
+    } kInvisible[] = {
+        {0x00AD, 0x00AD},   {0x034F, 0x034F},   {0x061C, 0x061C},   {0x115F, 0x1160},   {0x17B4, 0x17B5},
+        {0x180B, 0x180F},   {0x200B, 0x200F},   {0x2028, 0x202E},   {0x2060, 0x206F},   {0x3164, 0x3164},
+        {0xD800, 0xDFFF},   {0xFE00, 0xFE0F},   {0xFEFF, 0xFEFF},   {0xFFA0, 0xFFA0},   {0xFFF9, 0xFFFB},
+        {0x13430, 0x1343F}, {0x1BCA0, 0x1BCA3}, {0x1D173, 0x1D17A}, {0xE0000, 0xE0FFF},
+    };
+    for (const auto& range : kInvisible)
+        if (u >= range.first && u <= range.last) return true;
+    return false;
+}
+
+std::wstring ShownWithInvisibles(std::wstring_view text) {
+    std::wstring shown;
+    for (wchar_t c : text) {
+        if (!IsControlOrInvisible(c)) {
+            shown += c;
+            continue;
+        }
+        const auto u = static_cast<uint32_t>(c);
+        shown += L"<U+";
+        for (int shift = u > 0xFFFF ? 16 : 12; shift >= 0; shift -= 4) shown += L"0123456789ABCDEF"[(u >> shift) & 0xF];
+        shown += L'>';
+    }
+    return shown;
+}
+
 std::vector<std::string_view> SplitLines(std::string_view text) { return SplitLinesImpl(text); }
 std::vector<std::wstring_view> SplitLines(std::wstring_view text) { return SplitLinesImpl(text); }
 

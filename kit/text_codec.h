@@ -33,6 +33,14 @@ bool IsUtf8(std::string_view bytes);
 // ideographic space U+3000 and the other spaces of punctuation), so that a trimmed name is trimmed of every
 // blank a keyboard or a clipboard gives.
 bool IsUnicodeBlank(wchar_t c);
+// A character that shows nothing of itself or changes how the text around it shows: the C0 and C1 controls and
+// DEL, the invisible format characters (zero-width spaces and joiners, the direction marks, embeddings,
+// overrides and isolates, the word joiner and invisible operators, the byte-order mark, the tags), the line and
+// paragraph separators, the blank fillers of Hangul and the surrogate halves, which are no characters. A name
+// holding one would show as another name, or break the line it is shown on.
+bool IsControlOrInvisible(wchar_t c);
+// The text with each such character written as <U+XXXX>, for a line that names it.
+std::wstring ShownWithInvisibles(std::wstring_view text);
 
 // Splits text into lines ending at CR LF, LF or CR alike. A last line without a line end counts;
 // an empty text has no lines.

@@ -8,7 +8,9 @@
 #include "kit/console.h"
 #include "kit/fatal.h"
 #include "kit/format.h"
+#include "kit/game_file.h"
 #include "kit/paths.h"
+#include "kit/text_codec.h"
 
 #include "kit/poison.h"
 
@@ -22,12 +24,19 @@ namespace {
 
 void FileOpenError(std::wstring_view path, std::wstring_view logLine) {
     if (!logLine.empty()) Log(logLine);
-    namespace fs = std::filesystem;
-    std::error_code error;
-    const fs::file_status status = fs::status(ResolvePath(path), error);
-    if (!fs::exists(status)) FailNaming("load_error:_%s_is_missing", path);
-    if (fs::is_directory(status)) FailNaming("load_error:_%s_is_a_folder", path);
-    FailNaming("load_error:_%s_cannot_be_read", path);
+    // What the game's opener finds there, without reading it.
+    std::string realPlace;
+    switch (ExamineGameFile(ResolvePath(path), &realPlace)) {
+        case eGameFileFault::kMissing: FailNaming("load_error:_%s_is_missing", path);
+        case eGameFileFault::kFolder: FailNaming("load_error:_%s_is_a_folder", path);
+        case eGameFileFault::kNotPlain: FailNaming("load_error:_%s_is_no_plain_file", path);
+        case eGameFileFault::kOutside:
+            FatalExit(
+                Format(std::wstring_view(gStringBase.LookupText("load_error:_%s_leads_outside_the_game_folder_(to_%s)")),
+                       std::wstring(path), DecodeUtf8(realPlace)),
+                1);
+        default: FailNaming("load_error:_%s_cannot_be_read", path);
+    }
 }
 
 void TableLoadError(std::wstring_view path, long long line, std::wstring_view field, std::wstring_view problem) {

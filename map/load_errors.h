@@ -7,7 +7,8 @@
 inline constexpr std::wstring_view kOpenFailedLogLine = L"Blad otwarcia pliku! (nie istnieje?)";
 
 // Logs `logLine` (none when empty) and ends the load (code 1) with the string base's text naming the file and
-// what is wrong with it: missing, a folder, or unreadable.
+// what is wrong with it as the game's opener finds it: missing, a folder, no plain file, leading outside the
+// game folder, or unreadable.
 [[noreturn]] void FileOpenError(std::wstring_view path, std::wstring_view logLine = kOpenFailedLogLine);
 
 // Ends the load (code 1) with the table error's frame (TableErrorLine, framework/string_base.h) filled:

@@ -8,6 +8,8 @@
 #include "kit/console.h"
 #include "kit/fatal.h"
 #include "kit/format.h"
+#include "kit/game_file.h"
+#include "map/load_errors.h"
 #include "kit/paths.h"
 #include "framework/string_base.h"
 #include "kit/text_codec.h"
@@ -171,7 +173,11 @@ std::string EncodeMapFile(const cMap& map) {
 void cMap::ReadMapFile(std::wstring_view pathPattern, bool forTool, std::wstring& path) {
     path = Format(pathPattern, L"map.brv");
     Log(L"------ Loading map ------");
-    FilePtr file(std::fopen(ResolvePath(path).c_str(), "rb"));
+    cGameFile opened;
+    FilePtr file(opened.Open(ResolvePath(path)) ? opened.TakeStream() : nullptr);
+    // A map that leads out of the game is named as such after the design's line; any other failure is that line.
+    if (!file && opened.Fault() == eGameFileFault::kOutside)
+        FileOpenError(path, Format(L"Loading from %s... FAILED", path));
     if (!file) FatalExit(Format(L"Loading from %s... FAILED", path), 1);
 
     uint8_t headerBytes[kMapFileHeaderSize] = {};

@@ -6,6 +6,7 @@
 #include <cstdio>
 #include <cstring>
 
+#include "kit/game_file.h"
 #include "kit/text_codec.h"
 
 #include "kit/poison.h"
@@ -39,7 +40,7 @@ bool DecodePng(const std::string& bytes, sArgbImage& out) {
 
 bool LoadPngFile(const std::string& path, sArgbImage& out) {
     std::string bytes;
-    if (!ReadFileBytes(path, bytes)) {
+    if (!ReadGameFileBytes(path, bytes)) {
         out = {};
         return false;
     }
@@ -49,7 +50,8 @@ bool LoadPngFile(const std::string& path, sArgbImage& out) {
 bool ReadPngSize(const std::string& path, int& width, int& height) {
     // The signature, then the IHDR chunk: its length, its name, the width and the height (big-endian).
     unsigned char head[24];
-    std::FILE* file = std::fopen(path.c_str(), "rb");
+    cGameFile opened;
+    std::FILE* file = opened.Open(path) ? opened.TakeStream() : nullptr;
     if (!file) return false;
     const size_t got = std::fread(head, 1, sizeof head, file);
     std::fclose(file);

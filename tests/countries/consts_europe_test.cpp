@@ -243,7 +243,14 @@ TEST(EuropeConsts, BadFilesAreReadWithoutACrashAndMissingValuesAreReported) {
         CapturedLog log;
         cScenarioConstants block;
         block.SetDefaults();
-        ASSERT_TRUE(block.LoadFromPath(widePath, false)) << "round " << round;
+        // A file cut before the rows every rule needs ends the game's load, naming it; any other is read.
+        try {
+            FatalAsException fatal;
+            ASSERT_TRUE(block.LoadFromPath(widePath, false)) << "round " << round;
+        } catch (const FatalError& error) {
+            EXPECT_TRUE(error.line.starts_with(L"ERROR: " + widePath + L" ends after row")) << EncodeUtf8(error.line);
+            continue;
+        }
         if (removedAValue) {
             EXPECT_TRUE(log.Contains(L"WARNING: consts.csv row")) << "round " << round;
             ++reported;

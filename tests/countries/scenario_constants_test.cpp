@@ -47,11 +47,12 @@ struct ConstsFile {
     }
 };
 
+// Read as a country's copy is: a file cut short is only a WARNING there (the game's own block ends the load).
 cScenarioConstants LoadText(const std::string& bytes) {
     ConstsFile file(bytes);
     cScenarioConstants block;
     block.SetDefaults();
-    EXPECT_TRUE(file.LoadInto(block));
+    EXPECT_TRUE(file.LoadInto(block, true));
     return block;
 }
 
@@ -239,11 +240,26 @@ TEST(ScenarioConstants, RowsAfterTheLastAreIgnoredAndTheOptionalRowsKeepTheirDef
         EXPECT_FLOAT_EQ(full.Float(1233), 0.75f);
         EXPECT_TRUE(full == longer);
     }
-    // A file that stops early says so.
-    {
-        CapturedLog log;
-        LoadText(Join(Rows({}, 100)));
-        EXPECT_TRUE(log.Contains(L"WARNING: consts.csv ends after row 100; only rows 186-193 may be left out"));
+    // A file that stops early says so; the game's own block ends the load there naming the file, before a
+    // later table fails for the rules' values it lacks (a country's technology above the highest, 0).
+    for (int rows : {0, 100, 184}) {
+        SCOPED_TRACE(rows);
+        {
+            CapturedLog log;
+            LoadText(Join(Rows({}, rows)));
+            EXPECT_TRUE(log.Contains(L"WARNING: consts.csv ends after row " + std::to_wstring(rows) +
+                                     L"; only rows 186-193 may be left out"));
+        }
+        ConstsFile file(Join(Rows({}, rows)));
+        cScenarioConstants block;
+        FatalAsException fatal;
+        try {
+            file.LoadInto(block, false);
+            ADD_FAILURE() << "loaded";
+        } catch (const FatalError& error) {
+            EXPECT_EQ(EncodeUtf8(error.line), "ERROR: " + file.path + " ends after row " + std::to_string(rows) +
+                                                  ": rows 1 to 185 are needed, only rows 186-193 may be left out");
+        }
     }
 }
 

@@ -3,6 +3,7 @@
 
 #include "framework/string_base.h"
 
+#include <filesystem>
 #include <functional>
 #include <map>
 #include <random>
@@ -14,6 +15,7 @@
 #include "kit/text_codec.h"
 #include "map/cities.h"
 #include "scenario_fixture.h"
+#include "shipped_english.h"
 #include "units/commander.h"
 #include "units/unit.h"
 
@@ -514,4 +516,37 @@ TEST(ScenarioFileEdges, ReadersSurviveRandomBytesTruncationsAndFieldMutations) {
     }
     EXPECT_GT(loaded, 0);
     EXPECT_GT(fatal, 0);
+}
+
+// Every file of a scenario and of a save made a link to a well-formed copy outside the game folder: nothing of
+// the copy is read, the log names the file and where it leads, and the load ends naming it (a file the load may
+// go without, such as the places or the reconnaissance tables, it goes without).
+TEST(ScenarioFileEdges, AFileLinkedOutOfTheGameIsRefusedNamingIt) {
+    namespace fs = std::filesystem;
+    LoadShippedEnglish();
+    for (bool saved : {false, true}) {
+        std::vector<std::string> names;
+        for (const auto& [name, bytes] : FixtureFiles(saved)) names.push_back(name);
+        names.push_back("map.brv");
+        for (const std::string& name : names) {
+            SCOPED_TRACE((saved ? "save: " : "scenario: ") + name);
+            FixtureFolder fx(saved);
+            TempDir outside;
+            fs::copy_file(fx.folder.Path(kFixtureScenarioDir + "/" + name), outside / name);
+            fs::remove(fx.folder.Path(kFixtureScenarioDir + "/" + name));
+            fs::create_symlink(outside / name, fx.folder.Path(kFixtureScenarioDir + "/" + name));
+            cLoadedGame game;
+            const std::wstring line = FatalLineOf([&] { game.Load(kFixtureScenario, saved); });
+            const bool optional = name == "airrecon_units.csv" || name == "airship_attacks.csv" ||
+                                  (!saved && name == "PlayerDefinedPlaces.txt");
+            if (optional) {
+                EXPECT_EQ(EncodeUtf8(line), "");
+            } else {
+                EXPECT_NE(line.find(DecodeUtf8(name) + L" leads outside the game folder"), std::wstring::npos)
+                    << EncodeUtf8(line);
+            }
+            EXPECT_TRUE(fx.log.Contains(DecodeUtf8(name) + L" leads outside the game folder (to " +
+                                        DecodeUtf8(fs::canonical(outside / name).string()) + L")"));
+        }
+    }
 }

@@ -39,6 +39,19 @@ struct LayoutFixture {
         WriteBytes(path, bytes);
         GuiLayout::Load(DecodeUtf8(path));
     }
+    // The line the load ends the start with (code 1), the table never taken; empty when it loads.
+    std::wstring FatalLine(const std::string& bytes) {
+        FatalAsException fatal;
+        try {
+            Load(bytes);
+            ADD_FAILURE() << "loaded";
+        } catch (const FatalError& error) {
+            EXPECT_EQ(error.code, 1);
+            EXPECT_FALSE(log.Contains(L"... OK"));
+            return error.line;
+        }
+        return {};
+    }
 };
 
 // A dialog that moves its controls as the toolkit does: each moved control reports back.
@@ -75,8 +88,9 @@ TEST(GuiLayout, SectionsUnsetEntriesAndCorners) {
     EXPECT_TRUE(f.log.Contains(L"Loading GUI coordinates nad fonts from \"" + DecodeUtf8(f.path) + L"\"... OK"));
 
     // A reload resets the ids below 1000 only.
-    f.Load("#\r\n#\r\n");
+    f.Load("#\r\n2;5;6;7;8\r\n#\r\n");
     EXPECT_EQ(GuiLayout::Get(0), (sLayoutRect{-1, -1, -1, -1}));
+    EXPECT_EQ(GuiLayout::Get(2), (sLayoutRect{5, 6, 7, 8}));
     EXPECT_EQ(GuiLayout::Get(1100), (sLayoutRect{7, 8, 9, 10}));
 }
 
@@ -117,6 +131,114 @@ TEST(GuiLayout, LineEndsAndLongLines) {
     f.Load("#\r\n400;1;2;3;4" + std::string(1000 - 12, ';') + "401;5;6;7;8\r\n");
     EXPECT_EQ(GuiLayout::Get(400), (sLayoutRect{1, 2, 3, 4}));
     EXPECT_EQ(GuiLayout::Get(401), (sLayoutRect{5, 6, 7, 8}));
+}
+
+// A line counts one however long it is: the error after a long line (in the header, among the rows, in a piece
+// of its own) names the line an editor shows.
+TEST(GuiLayout, LineNumbersCountLinesWhateverTheirLength) {
+    const std::string longComment = "long header " + std::string(2500, 'x');
+    const std::string longRow = "400;1;2;3;4" + std::string(3000, ';');
+    const struct {
+        const char* what;
+        std::string rows;
+        int line;
+        const wchar_t* field;
+    } cases[] = {
+        {"after a long header line", longComment + "\r\n#\r\n10;1;2;3;4\r\n71;abc;2;3;4\r\n", 4, L"x"},
+        {"after a long row", "#\r\n" + longRow + "\n" + longRow + "\r71;1;2;3;4x\r\n", 4, L"height"},
+        {"in a long line's second piece", "#\r\n10;1;2;3;4\r\n" + longRow.substr(0, 999) + "72;a;2;3;4\r\n", 3, L"x"},
+        {"among the fonts", "#\r\n10;1;2;3;4\r\n#" + std::string(1200, '#') + "\r\n1;Face;big;50;1;2;3;4;5;6\r\n", 4,
+         L"height"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        LayoutFixture f;
+        const std::wstring line = f.FatalLine(c.rows);
+        EXPECT_NE(line.find(L" line " + std::to_wstring(c.line) + L", field " + c.field + L":"), std::wstring::npos)
+            << EncodeUtf8(line);
+    }
+}
+
+// A table from which no rectangle is read would leave every screen black: an empty file, one saved as UTF-16
+// (with or without its byte-order mark), one without the '#' line that opens the rows, one whose rows all lie
+// outside the table, a picture. Each ends the start naming the file, as a field that is no number does.
+TEST(GuiLayout, ATableWithoutARectangleEndsTheStartNamingTheFile) {
+    LoadShippedEnglish();
+    std::string utf16;
+    for (char c : kLayout) utf16 += std::string{c, '\0'};
+    const struct {
+        const char* what;
+        std::string bytes;
+        const wchar_t* fault;  // the error after the file's name
+    } cases[] = {
+        {"empty", "", L" holds no rectangle"},
+        {"blank lines", "\r\n\r\n  \r\n", L" holds no rectangle"},
+        {"UTF-16 with its mark", "\xFF\xFE" + utf16, L" holds NUL bytes: a layout table is 8-bit text"},
+        {"UTF-16 without it", utf16, L" holds NUL bytes: a layout table is 8-bit text"},
+        {"no '#' line", "0;384;256;256;256\r\n71;1;2;3;4\r\n", L" holds no rectangle"},
+        {"headers only", "#\r\n#\r\n1;Face;16;50;1;2;3;4;5;6\r\n", L" holds no rectangle"},
+        {"rows outside the table", "#\r\n1500;1;2;3;4\r\n-1;1;2;3;4\r\n", L" holds no rectangle"},
+        {"a picture", std::string("\x89PNG\r\n\x1A\n\0\0\0\rIHDR", 16), L" holds NUL bytes"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        LayoutFixture f;
+        const std::wstring line = f.FatalLine(c.bytes);
+        EXPECT_TRUE(line.starts_with(L"ERROR: " + DecodeUtf8(f.path) + c.fault)) << EncodeUtf8(line);
+    }
+}
+
+// A control a screen makes is named with its file, line and field when its row is missing, gives it no size
+// or puts it (partly) off the screen; the values themselves stay as the file gives them.
+TEST(GuiLayout, AControlThatIsMissingEmptyOrOffTheScreenIsNamedWithFileLineAndField) {
+    const struct {
+        const char* what;
+        std::string row;   // line 2 of the table
+        int id;
+        std::wstring fault;  // after the file's name; empty when the control is sound
+    } cases[] = {
+        {"sound", "71;574;400;132;46", 71, L""},
+        {"touching the screen's edges", "71;0;0;1024;768", 71, L""},
+        {"no row", "70;574;400;132;46", 71, L": layout id 71 has no row, and the screen's control 71 is missing"},
+        {"a row cut short", "71;574", 71, L" line 2, field width: control 71 is -1 pixels wide"},
+        {"a width of zero", "71;574;400;0;46", 71, L" line 2, field width: control 71 is 0 pixels wide"},
+        {"a negative height", "71;574;400;132;-46", 71, L" line 2, field height: control 71 is -46 pixels high"},
+        {"left of the screen", "71;-10;400;132;46", 71,
+         L" line 2, field x: control 71 (-10, 400 to 122, 446) lies off the 1024x768 screen"},
+        {"above it", "71;574;-400;132;46", 71, L" line 2, field y: control 71 (574, -400 to 706, -354) lies off"},
+        {"past its right", "71;1000;400;132;46", 71, L" line 2, field width: control 71 (1000, 400 to 1132, 446) lies off"},
+        {"reaching below it", "71;574;740;132;46", 71, L" line 2, field height: control 71 (574, 740 to 706, 786) lies off"},
+        {"far below it", "71;574;2000000;132;46", 71,
+         L" line 2, field y: control 71 (574, 1000000 to 706, 1000046) lies off"},
+        {"kept as corners, no width", "16;300;10;-100;30", 16, L" line 2, field width: control 16 is -100 pixels wide"},
+        {"kept as corners, past the bottom", "16;300;10;100;790", 16,
+         L" line 2, field height: control 16 (300, 10 to 400, 800) lies off"},
+        {"an id of its own range", "1100;1;1;10;10", 1200,
+         L": layout id 1200 has no row, and the screen's control 1200 is missing"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        LayoutFixture f;
+        f.Load("# header\r\n" + c.row + "\r\n#\r\n");
+        const std::wstring fault = GuiLayout::ControlFault(c.id, 1024, 768);
+        if (c.fault.empty()) {
+            EXPECT_EQ(EncodeUtf8(fault), "");
+        } else {
+            EXPECT_TRUE(fault.starts_with(DecodeUtf8(f.path) + c.fault)) << EncodeUtf8(fault);
+        }
+    }
+    // The screen in use is the preferences'; a control is named once a table.
+    LayoutFixture f;
+    f.Load("#\r\n71;574;400;-132;46\r\n#\r\n");
+    gResolutionX = 1024;
+    gResolutionY = 768;
+    GuiLayout::WarnAboutControl(71);
+    GuiLayout::WarnAboutControl(71);
+    int named = 0;
+    for (const std::wstring& line : f.log.Lines())
+        named += line == L"WARNING: " + DecodeUtf8(f.path) +
+                             L" line 2, field width: control 71 is -132 pixels wide; the screen needs a width above 0";
+    EXPECT_EQ(named, 1);
 }
 
 TEST(GuiLayout, RowsOutsideTheTableAreSkippedWithAWarning) {
@@ -191,16 +313,8 @@ TEST(GuiLayout, AFieldThatIsNotANumberIsAnErrorNamingFileLineAndField) {
     for (const auto& c : cases) {
         SCOPED_TRACE(c.rows);
         LayoutFixture f;
-        FatalAsException fatal;
-        try {
-            f.Load(c.rows);
-            ADD_FAILURE() << "loaded";
-        } catch (const FatalError& error) {
-            EXPECT_EQ(error.code, 1);
-            EXPECT_EQ(error.line, L"ERROR: " + DecodeUtf8(f.path) + L" line " + std::to_wstring(c.line) + L", field " +
-                                      c.field + L": \"" + c.text + L"\" is not a whole number");
-        }
-        EXPECT_FALSE(f.log.Contains(L"... OK"));
+        EXPECT_EQ(f.FatalLine(c.rows), L"ERROR: " + DecodeUtf8(f.path) + L" line " + std::to_wstring(c.line) +
+                                           L", field " + c.field + L": \"" + c.text + L"\" is not a whole number");
     }
     // Blanks about a number and a sign before it are no fault.
     LayoutFixture f;

@@ -176,6 +176,24 @@ TEST(BrvSave, AnOutDirThatIsNoSaveFolderIsRefused) {
         EXPECT_EQ(run.code, 2) << out;
         EXPECT_NE(run.err.find("names no folder directly inside data\\save or data\\pbem"), std::string::npos) << run.err;
     }
+    // A folder name holding a control or an invisible character would show as another save: refused the same
+    // way, the name written out.
+    const struct {
+        const char* name;   // UTF-8
+        const char* shown;
+    } invisible[] = {
+        {"\xC2\x80x", "<U+0080>x"},             // C1
+        {"a\x7F", "a<U+007F>"},                  // DEL
+        {"zero\xE2\x80\x8Bwidth", "zero<U+200B>width"},
+        {"\xE2\x80\xAEgnp", "<U+202E>gnp"},    // right-to-left override
+        {"a\tb", "a<U+0009>b"},
+    };
+    for (const auto& c : invisible) {
+        sToolRun run = RunBrv(std::string("resave --new data/scenarios/Fix 'data/save/") + c.name + "'");
+        EXPECT_EQ(run.code, 2) << c.shown;
+        EXPECT_NE(run.err.find(std::string("\"data/save/") + c.shown + "\" holds <U+"), std::string::npos) << run.err;
+        EXPECT_EQ(run.err.find(c.name), std::string::npos) << "written raw";
+    }
     EXPECT_EQ(EntriesOf(fixture.folder.Path("data/save")), std::vector<std::string>{"Fix1"});
     EXPECT_EQ(EntriesOf(fixture.folder.Path("data")), (std::vector<std::string>{"save", "scenarios"}));
 }

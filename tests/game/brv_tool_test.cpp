@@ -8,6 +8,7 @@
 #include <utility>
 
 #include "game_fixture.h"
+#include "kit/text_codec.h"
 #include "save_test_support.h"
 #include "scenario_fixture.h"
 #include "test_support.h"
@@ -43,6 +44,22 @@ TEST(BrvTool, SubcommandsAndExitCodes) {
     EXPECT_NE(help.out.find("brv load [--saved] [--units] <folder>"), std::string::npos);
     // A run without an idle human is one impulse long whatever --impulses asks: the help says so.
     EXPECT_NE(help.out.find("a game without a human ends after one impulse"), std::string::npos) << help.out;
+}
+
+// With the log in a file (brv sim --log), a fatal data error still says why on standard error, its line the
+// last there as it is the log's.
+TEST(BrvTool, AFatalErrorReachesStandardErrorAlsoWhenTheLogIsAFile) {
+    if (!std::filesystem::exists(std::string(BRV_TOOLS_DIR) + "/brv")) GTEST_SKIP() << "brv is not built";
+    sGameFixtureFolder fixture;
+    std::filesystem::copy_file(std::filesystem::path(BRV_GAME_DIR) / "lang_ENG.db", fixture.folder.Path("lang_ENG.db"));
+    std::filesystem::remove(fixture.folder.Path("data/scenarios/Fix/countries.csv"));
+    const std::string error = "ERROR: data/scenarios/Fix/countries.csv is missing.";
+    sToolRun run = RunBrv("sim data/scenarios/Fix --impulses 1 --log '" + fixture.folder.Path("log.txt") + "'");
+    EXPECT_EQ(run.code, 1);
+    EXPECT_TRUE(run.err.ends_with(error + "\n")) << run.err;
+    const std::wstring log = DecodeUtf16le(fixture.folder.Read("log.txt"));
+    EXPECT_TRUE(log.ends_with(DecodeUtf8(error) + L"\r\n"))
+        << EncodeUtf8(log.substr(log.size() > 300 ? log.size() - 300 : 0));
 }
 
 // A folder that cannot be a game, or a game folder without Info.ini, is named with what is wrong with it; so

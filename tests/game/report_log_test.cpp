@@ -12,6 +12,7 @@
 #include "kit/text_codec.h"
 #include "game_fixture.h"
 #include "game_test_support.h"
+#include "shipped_english.h"
 
 namespace {
 
@@ -150,6 +151,7 @@ TEST(ReportLog, CountsBeyondTheFileAreRefused) {
 }
 
 TEST(ReportLog, MissingFileIsFatalForLoadingAndAFailedSaveIsReported) {
+    LoadShippedEnglish();
     GameFolder folder;
     FatalAsException fatal;
     cReportLog log;
@@ -157,7 +159,7 @@ TEST(ReportLog, MissingFileIsFatalForLoadingAndAFailedSaveIsReported) {
         log.Load(MakeFolderPattern(eGameFolder::kSaves, L"None"), 3);
         FAIL() << "no fatal exit";
     } catch (const FatalError& e) {
-        EXPECT_EQ(e.line, L"ERROR: data\\save\\None\\reports.dat cannot be opened (is it missing?)");
+        EXPECT_EQ(e.line, L"ERROR: data\\save\\None\\reports.dat is missing.");
         EXPECT_EQ(e.code, 1);
     }
     CapturedLog captured;

@@ -92,6 +92,46 @@ TEST(SaveGame, NamesBecomeOneFolderUnderDataSave) {
     }
     EXPECT_EQ(EntriesOf(fx.folder.Path("data/save")).size(), std::size(cases));
 
+    // A control character (C0, DEL, C1) or an invisible one would show a name other than the one saved: refused,
+    // and the player reads the name with each written out.
+    const struct {
+        std::wstring name;
+        std::wstring shown;
+    } invisible[] = {
+        {L"a\u0001b", L"a<U+0001>b"},
+        {L"a\u007Fb", L"a<U+007F>b"},
+        {L"\u0080x", L"<U+0080>x"},
+        {L"x\u009Fy", L"x<U+009F>y"},
+        {L"Wide\u0085game", L"Wide<U+0085>game"},       // the next-line control, trimmed only at either end
+        {L"zero\u200Bwidth", L"zero<U+200B>width"},
+        {L"join\u200Dme", L"join<U+200D>me"},
+        {L"left\u200Emark", L"left<U+200E>mark"},
+        {L"\u202Egnp.exe", L"<U+202E>gnp.exe"},          // right-to-left override
+        {L"iso\u2067late\u2069", L"iso<U+2067>late<U+2069>"},
+        {L"word\u2060joiner", L"word<U+2060>joiner"},
+        {L"\uFEFFmarked", L"<U+FEFF>marked"},
+        {L"soft\u00ADhyphen", L"soft<U+00AD>hyphen"},
+        {L"line\u2028break", L"line<U+2028>break"},
+        {L"tag\U000E0041", L"tag<U+E0041>"},
+        {L"filler\u3164", L"filler<U+3164>"},
+    };
+    for (const auto& c : invisible) {
+        SCOPED_TRACE(EncodeUtf8(c.shown));
+        for (bool silent : {false, true}) {
+            fx.calls().clear();
+            const sSaveResult result = fx.saves().Save(c.name, silent);
+            EXPECT_EQ(result.outcome, eSaveOutcome::kNameRefused);
+            EXPECT_NE(result.reason.find(L"\"" + c.shown + L"\" holds <U+"), std::wstring::npos)
+                << EncodeUtf8(result.reason);
+            EXPECT_EQ(fx.calls(), std::vector<std::wstring>{(silent ? L"info message: " : L"text dialog: save_game | ") +
+                                                            std::wstring(L"invisible in <") + c.shown + L">"});
+        }
+        EXPECT_FALSE(fx.saves().FolderExists(c.name));
+        EXPECT_EQ(fx.saves().SavePbem(c.name).outcome, eSaveOutcome::kNameRefused);
+        EXPECT_NE(SaveTargetRefusal(L"data/save/" + c.name), L"");
+    }
+    EXPECT_EQ(EntriesOf(fx.folder.Path("data/save")).size(), std::size(cases));
+
     // A name past the folder's room is refused, never cut onto another save that shares its first characters.
     const std::wstring longer = sixty + std::wstring(140, L'x');
     for (const std::wstring& name : {sixty, longer}) {

@@ -30,6 +30,7 @@ inline void UseSaveTexts() {
               {"save_game_failed", L"not saved as <%s>"},
               {"save_game_rule_broken", L"not saved as <%s>: rule <%s>"},
               {"save_game_name_refused", L"refused <%s>"},
+              {"save_game_name_invisible", L"invisible in <%s>"},
               {"save_game_name_too_long", L"longer than %i <%s>"},
               {"pbem_turn_end_message", L"game <%s> next <%s> mail <%s> country <%s>"},
               {"pbem_save_failed", L"pbem not saved <%s>"}});

@@ -121,13 +121,15 @@ void ReportLogEnd(const std::string& path, const std::wstring& last) {
     std::_Exit(0);
 }
 
+// The log is a file: the error is said on standard error too, first, for whoever started the program.
 TEST(FatalInTheProgramDeathTest, OnTheMainThreadItUnwindsToTheTopLevelAndTheLogEndsWithTheError) {
-    EXPECT_EXIT(FailInTheScope(), testing::ExitedWithCode(0), "^unwound with 1\nlog ends with the error\n$");
+    EXPECT_EXIT(FailInTheScope(), testing::ExitedWithCode(0),
+                "^ERROR: a missing table\nunwound with 1\nlog ends with the error\n$");
 }
 
 TEST(FatalInTheProgramDeathTest, OnTheWorkerTheMainThreadUnwindsAtItsNextFrame) {
     EXPECT_EXIT(FailOnAWorkerInTheScope(), testing::ExitedWithCode(0),
-                "^worker unwound\nmain unwound with 4\nlog ends with the error\n$");
+                "^ERROR: a bad event file\nworker unwound\nmain unwound with 4\nlog ends with the error\n$");
 }
 
 }  // namespace

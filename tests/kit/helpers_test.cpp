@@ -148,9 +148,11 @@ TEST(Paths, ResolverFindsNamesCaseBlind) {
 
 TEST(Paths, NameCheckRefusesEscapes) {
     for (const wchar_t* bad : {L"", L"..", L".", L"../x", L"a/b", L"a\\b", L"C:", L"c:\\x", L"/abs", L".hidden",
-                               L"a..b", L"tab\tname"})
+                               L"a..b", L"tab\tname", L"del\u007F", L"c1\u0080", L"c1\u009F", L"zw\u200B",
+                               L"rlo\u202E", L"lri\u2066", L"bom\uFEFF", L"vs\uFE0F", L"tag\U000E0001"})
         EXPECT_FALSE(IsSafeComponent(bad)) << EncodeUtf8(bad);
-    for (const wchar_t* good : {L"My save", L"campaign_1939", L"Pi\u0142sudski", L"a.b"})
+    for (const wchar_t* good : {L"My save", L"campaign_1939", L"Pi\u0142sudski", L"a.b", L"\u00A0no-break", L"caf\u00E9",
+                                L"\u0410\u0411", L"\u05D0\u05D1", L"\U0001F600"})
         EXPECT_TRUE(IsSafeComponent(good));
 }
 

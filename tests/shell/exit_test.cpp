@@ -155,3 +155,22 @@ TEST_F(ExitTest, AScenarioFolderWithoutItsTablesEndsWithOneAndItsLoadErrorLast) 
         if (HasFailure()) break;
     }
 }
+
+// A layout table that holds no rectangle (here empty, at both screen sizes) ends the start before the window
+// with 1 and its error, the log's last line and said on standard error too; never a black window.
+TEST_F(ExitTest, AnEmptyLayoutTableEndsTheStartWithItsError) {
+    cGameCopy game(false, GameUnderTest());
+    for (const char* table : {"data/GUI_1280x720.csv", "data/GUI_1920x1080.csv"}) {
+        fs::remove(game.Path(table));
+        WriteBytes(game.Path(table).string(), "");
+    }
+    cProgram program(game);
+    ASSERT_TRUE(program.Started());
+    EXPECT_EQ(program.WaitForExit(120s), 1) << "above 128: ended by a signal; -1: still running";
+    const std::wstring error = L"ERROR: data\\GUI_1280x720.csv holds no rectangle: a layout table is 8-bit text";
+    const std::vector<std::wstring> log = program.Log();
+    ASSERT_FALSE(log.empty());
+    EXPECT_TRUE(log.back().starts_with(error)) << EncodeUtf8(log.back());
+    EXPECT_FALSE(InOrder(log, {L"... OK"})) << "the table was taken";
+    EXPECT_NE(ReadBytes(game.Path("stderr.txt").string()).find(EncodeUtf8(error)), std::string::npos);
+}

@@ -481,6 +481,7 @@ TEST_F(LayoutTables, EveryScreenAndDialogFitsEveryShippedTable) {
     ASSERT_FALSE(tables.empty());
     for (const auto& [table, width, height] : tables) {
         const std::string file = table.filename().string();
+        CapturedLog log;
         UseTable(table, width, height);
         for (const sBuilt& built : ScreensAndDialogs()) {
             SCOPED_TRACE(file + ": " + built.name);
@@ -532,9 +533,52 @@ TEST_F(LayoutTables, EveryScreenAndDialogFitsEveryShippedTable) {
                 EXPECT_LE(measured.Height(), rect.Height()) << "too tall: " << shown;
             }
         }
+        // No control a screen makes is named missing, empty or off the screen.
+        for (const std::wstring& line : log.Lines())
+            EXPECT_FALSE(line.starts_with(L"WARNING: ") && line.find(DecodeUtf8(table.string())) != std::wstring::npos)
+                << file << ": " << EncodeUtf8(line);
     }
     // The program's own table back for the tests that follow.
     GuiLayout::Load((fs::path(BRV_SOURCE_DIR) / "data" / "GUI_1280x720.csv").wstring());
+}
+
+// The main menu's Start (71) as a modder may leave its row: with no size, cut short, off the screen, without
+// its values or without the row. The button is made as the table says (its values are not mended), and the log
+// names the file, the line and the field, once.
+TEST_F(LayoutTables, AStartButtonTheTableCannotPlaceIsNamedWithItsFileLineAndField) {
+    const std::string shipped = ReadBytes((fs::path(BRV_SOURCE_DIR) / "data" / "GUI_1280x720.csv").string());
+    const size_t at = shipped.find("\n71;");
+    ASSERT_NE(at, std::string::npos);
+    const size_t end = shipped.find_first_of("\r\n", at + 1);
+    int line = 1;
+    for (size_t i = 0; i <= at; ++i) line += shipped[i] == '\n';
+    const std::wstring where = L" line " + std::to_wstring(line) + L", field ";
+    const struct {
+        const char* what;
+        std::string row;
+        std::wstring fault;  // after the file's name
+    } cases[] = {
+        {"a negative size", "71;520;336;-240;46", where + L"width: control 71 is -240 pixels wide"},
+        {"cut short", "71;520", where + L"width: control 71 is -1 pixels wide"},
+        {"off the screen", "71;1300;336;240;46",
+         where + L"x: control 71 (1300, 336 to 1540, 382) lies off the 1280x720 screen"},
+        {"no values", ";;", L": layout id 71 has no row, and the screen's control 71 is missing"},
+        {"removed", "", L": layout id 71 has no row, and the screen's control 71 is missing"},
+    };
+    TempDir dir;
+    const fs::path table = dir.path() / "GUI_1280x720.csv";
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        WriteBytes(table.string(), shipped.substr(0, at + 1) + c.row + shipped.substr(end));
+        CapturedLog log;
+        UseTable(table, 1280, 720);
+        for (int built = 0; built < 2; ++built) std::make_shared<cMainMenu>();
+        int named = 0;
+        for (const std::wstring& logged : log.Lines())
+            named += logged.starts_with(L"WARNING: " + table.wstring() + c.fault);
+        EXPECT_EQ(named, 1) << "the log names it once";
+    }
+    UseTable(fs::path(BRV_SOURCE_DIR) / "data" / "GUI_1280x720.csv", 1280, 720);
 }
 
 namespace {

@@ -88,10 +88,13 @@ int main(int argc, char** argv) {
     using namespace brv;
     gConsole.OpenStandardError();
     InstallGamePlayers();
-    // A fatal data error has written its line to standard error; nothing may follow it there, so the
-    // process ends at once with the error's code (the tool holds nothing that needs saving).
-    SetFatalHandler([](const std::wstring&, int code) {
+    // A fatal data error has written its line to standard error (the log's, or its own when the log is a
+    // file); nothing may follow it there, so the process ends at once with the error's code (the tool holds
+    // nothing that needs saving).
+    SetFatalHandler([](const std::wstring& line, int code) {
         std::fflush(stdout);
+        // With --log FILE the log is no longer standard error: the reason is said there all the same.
+        SayOnStandardError(line);
         std::fflush(stderr);
         std::_Exit(code);
     });

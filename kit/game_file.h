@@ -1,0 +1,69 @@
+// The one opener of the files the game reads from a game folder: only a plain file whose real place lies in
+// the game is opened, so that a link out of the game is refused before anything is read.
+#pragma once
+
+#include <cstdint>
+#include <cstdio>
+#include <string>
+
+// Why a file of the game was not opened.
+enum class eGameFileFault {
+    kNone,
+    kMissing,     // nothing there, or a link that leads nowhere
+    kFolder,
+    kNotPlain,    // a FIFO, a device or a socket: opening one may wait for ever
+    kOutside,     // its real place lies outside the game folder
+    kUnreadable,  // there, yet it cannot be opened
+};
+
+// What "in the game" means. The game folder is the working directory (the program changes to its own folder at
+// start, the tools run in one) for a relative path and for an absolute one that lies in it as named; another
+// absolute path (a tool's argument, a test's file) belongs to the nearest folder above it, as named, that holds
+// a data folder, and outside every game folder to the folder that names the file. A file lies in the game when
+// its real place (every link followed) lies in the game folder's real place, or in the real place of a link
+// that the game folder, its data folder or its scenarios folder holds: the parts a game is set up with (data
+// linked from a build, a scenario folder linked from another copy). A link deeper down (a scenario's table,
+// an event file) that leads out is refused.
+//
+// The file is first opened as a place only (which reads nothing and never waits, a FIFO neither), its real
+// place is the one the descriptor names, and the file read is that very descriptor's: what is read is what was
+// checked, whatever a link is changed to in between.
+class cGameFile {
+public:
+    cGameFile() = default;
+    ~cGameFile() { Close(); }
+    cGameFile(const cGameFile&) = delete;
+    cGameFile& operator=(const cGameFile&) = delete;
+
+    // Opens the file at the path as the file system names it (already through the resolver) for reading, and
+    // for writing too when asked (a file the game keeps up to date in place, the play-by-e-mail registry). A
+    // file refused for leading outside the game is logged ("ERROR: <path> leads outside the game folder (to
+    // <real place>)"); the other faults are left to the caller, which names its file as it names a missing one.
+    bool Open(const std::string& path, bool forWriting = false);
+    // The file's whole contents; false when it cannot be read (or is larger than `limit` bytes).
+    bool ReadAll(std::string& out, uint64_t limit = UINT64_MAX);
+    // The open file as a stream ("rb", or "r+b" when opened for writing), which the caller closes; the object
+    // holds nothing more.
+    std::FILE* TakeStream();
+    void Close();
+
+    int Descriptor() const { return fd_; }
+    eGameFileFault Fault() const { return fault_; }
+    // Where the file really lies; set when it was opened or refused as outside.
+    const std::string& RealPlace() const { return realPlace_; }
+    // The fault in words for a line that names the file before it: "is missing", "leads outside the game
+    // folder (to /etc/passwd)".
+    std::wstring FaultText() const;
+
+private:
+    int fd_ = -1;
+    bool forWriting_ = false;
+    eGameFileFault fault_ = eGameFileFault::kNone;
+    std::string realPlace_;
+};
+
+// The whole file through cGameFile; false when it is refused or cannot be read.
+bool ReadGameFileBytes(const std::string& path, std::string& out);
+// Why the file would not be opened, without reading it (for the message after a failed read); kNone when it
+// would.
+eGameFileFault ExamineGameFile(const std::string& path, std::string* realPlace = nullptr);
