@@ -200,19 +200,20 @@ void cJednostkaMorska::Attack(sCombatResult* result, cUnit* attacker, sHex*) {
     const double ratio = static_cast<double>(WarshipLevel(GetOwnerCountry())) / WarshipLevel(attacker->GetOwnerCountry());
     const double c = GetType() == kAircraftCarrier ? 1.0 : 0.0;
     if (draws.Range(0, 100) >= TruncToInt((ratio + c) * factor * hitPoints)) return;
+    auto* air = dynamic_cast<cJednostkaLotnicza*>(attacker);
+    if (!carrier && !air) return;
+    if (air && CommanderProtects(*air, draws)) return;
+    // The guns take a point, or nothing from an attacker that has none: what it lost is said and counted, as every
+    // other gun of the air war counts its blow.
+    const int lost = TakeAirLoss(*attacker, 1);
+    if (lost < 1) return;
     result->attackerDetails += FormatKey("report_bombardment_naval_unit_attacker_losses_1_strength_point", GetName(),
                                     TypeName(*this), FleetName(*this), OwnerName(*this));
-    const auto killed = [&] {
+    result->attackerLosses += static_cast<float>(lost);
+    if (world) world->LossesMatrix().AddLosses(owner, attacker->owner, static_cast<float>(lost));
+    if (AirStrengthOf(*attacker) < 1) {
         result->attackerDetails += L"\n" + KeyText("report_unit_killed");
         result->attackerKilled = true;
-    };
-    if (carrier) {
-        carrier->ChangeValueClamped(-1.0f);
-        if (carrier->hitPoints <= 0) killed();
-    } else if (auto* air = dynamic_cast<cJednostkaLotnicza*>(attacker)) {
-        if (CommanderProtects(*air, draws)) return;
-        TakeAirLoss(*air, 1);
-        if (air->GetStrength() < 0.1) killed();
     }
 }
 
