@@ -58,6 +58,17 @@ bool CommanderProtects(const cUnit& unit, cCombatDraws& draws) {
     return draws.Range(1, 100) < TruncToInt(chance);
 }
 
+// A carrier's loss in an interception: the table's figure, or all it has when that is less, but never below its
+// owner's least share of its maximum; the least bounds the loss and mends nothing (a carrier already below it, a
+// figure below nothing). Returns what it lost.
+int TakeInterceptionLoss(cJednostkaMorska& carrier, int points) {
+    const int before = carrier.hitPoints;
+    TakeAirLoss(carrier, points);
+    carrier.KeepMinimumHp();
+    carrier.hitPoints = std::min(carrier.hitPoints, before);
+    return before - carrier.hitPoints;
+}
+
 }  // namespace
 
 cCombatDraws& NavalDraws() { return *gDraws; }
@@ -240,19 +251,9 @@ bool cJednostkaMorska::Intercept(cUnit* interceptor, sCombatResult* result) {
     float f = static_cast<float>(table.Int(kSlotInterceptAttackerLoss + 9 * die + column));
     float h = static_cast<float>(table.Int(kSlotInterceptDefenderLoss + 9 * die + column));
 
-    if (fighter) {
-        // The fighter loses the table's figure, or all it has when that is less.
-        f = static_cast<float>(TakeAirLoss(*fighter, TruncToInt(f)));
-    } else {
-        const int before = carrier->hitPoints;
-        carrier->ChangeValueClamped(-f);
-        carrier->KeepMinimumHp();
-        f = static_cast<float>(before - carrier->hitPoints);
-    }
-    const int before = hitPoints;
-    ChangeValueClamped(-h);
-    KeepMinimumHp();
-    h = static_cast<float>(before - hitPoints);
+    // The fighter loses the table's figure, or all it has when that is less.
+    f = static_cast<float>(fighter ? TakeAirLoss(*fighter, TruncToInt(f)) : TakeInterceptionLoss(*carrier, TruncToInt(f)));
+    h = static_cast<float>(TakeInterceptionLoss(*this, TruncToInt(h)));
 
     cUnitWorld* world = UnitWorld();
     if (world) {

@@ -443,6 +443,38 @@ TEST_F(NavalInterceptionTest, AFighterLostInTheInterceptionIsKilledAndFails) {
               std::wstring::npos);
 }
 
+// The least hit points bound what an interception takes from the carrier, never add to them: one already below its
+// least of 3 (35 % of 10) or a table's figure below nothing leaves it as it was, and no loss below nothing is shown
+// or counted.
+TEST_F(NavalInterceptionTest, AnInterceptionNeverMendsTheCarrier) {
+    const struct {
+        const char* what;
+        int hitPoints;
+        int carrierLoss;
+    } cases[] = {{"below its least", 2, 1}, {"a figure below nothing", 6, -3}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        cNavalWorld fresh;
+        cJednostkaMorska* ship = fresh.AddShip(fresh.AddFleet(1, 3), kAircraftCarrier);
+        ship->hitPoints = c.hitPoints;
+        cJednostkaLotnicza* air = fresh.AddAir(2, 7, 3, kFighter);
+        air->SetStrength(5);
+        // Die 3 at column -4 whatever the carrier's hit points: the fighter's 1 + 5 against 3 + 6 or less.
+        for (int column = -4; column <= 4; ++column) {
+            fresh.ConstantsOf(1).SetInt(kSlotInterceptAttackerLoss + 27 + column, 0);
+            fresh.ConstantsOf(1).SetInt(kSlotInterceptDefenderLoss + 27 + column, c.carrierLoss);
+        }
+        sCombatResult r;
+        D draws{D::Die(3)};
+        cNavalDrawsScope scope(draws);
+        ship->Intercept(air, &r);
+        EXPECT_EQ(ship->hitPoints, c.hitPoints);
+        EXPECT_FLOAT_EQ(r.attackerLosses, 0.0f);
+        EXPECT_FLOAT_EQ(fresh.relations.GetLosses(2, 1), 0.0f) << "the country's losses";
+        EXPECT_EQ(r.attackerText, Format(gStringBase.LookupText("report_looses_interception"), 0.0) + L"\n");
+    }
+}
+
 TEST_F(NavalInterceptionTest, ACarrierWithoutALeastIsShotDown) {
     world.ConstantsOf(1).SetFloat(kSlotMinimumHpPercent, 0.0f);
     Table(0, 12);
