@@ -474,9 +474,11 @@ bool cJednostkaLotnicza::Intercept(cUnit& interceptor, sCombatResult& result, cC
         interceptorLeft = fighter->GetStrength();
     } else {
         const int before = carrier->hitPoints;
-        carrier->hitPoints = std::clamp(before - interceptorLoss, 0, std::max(carrier->maxHitPoints, before));
-        // An interception never sinks a carrier below its owner's share of its maximum.
-        const int least = TruncToInt(carrier->maxHitPoints * carrier->OwnerConstants().Number(kSlotCarrierLeastHp) / 100.0);
+        // An interception never sinks a carrier below its owner's share of its maximum, nor mends one already below
+        // it (a figure below nothing takes nothing).
+        const int least = std::min(
+            before, TruncToInt(carrier->maxHitPoints * carrier->OwnerConstants().Number(kSlotCarrierLeastHp) / 100.0));
+        TakeAirLoss(*carrier, interceptorLoss);
         carrier->hitPoints = std::max(carrier->hitPoints, least);
         interceptorLoss = before - carrier->hitPoints;
         interceptorLeft = carrier->hitPoints;

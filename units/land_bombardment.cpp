@@ -160,7 +160,8 @@ void cJednostkaLadowa::Attack(sCombatResult* resultPointer, cUnit* attackerPoint
                               L"\n\n";
 
     const double maximum = MaxStrength();
-    const int percent = maximum > 0 ? TruncToInt(b * 100.0 / maximum) : 0;
+    // In whole per cents of its full strength, at most what it has and never below nothing whatever the tables say.
+    const int percent = maximum > 0 ? std::clamp(TruncToInt(b * 100.0 / maximum), 0, std::max(strength_, 0)) : 0;
     const double strengthBefore = CurrentStrength();
     AddStrengthPercent(-percent);
     gLast = {f, b, percent, attackerLost};

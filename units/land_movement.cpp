@@ -81,8 +81,9 @@ int AddOneHexMoves(cJednostkaLadowa& unit, cMap& map, int cost, bool quiet) {
 
 int AttackCost(const cJednostka& unit) {
     const cCountry* owner = unit.GetOwnerCountry();
-    // Row 34 has one value per doctrine level 0-5; a higher level pays the last.
-    return unit.OwnerConstants().Int(kSlotAttackCost + DoctrineTableRow(owner ? owner->techLevel[kTechLandDoctrine] : 0));
+    // Row 34 has one value per doctrine level 0-5; a higher level pays the last. A value below nothing from the
+    // file costs nothing: an attack never gives action points.
+    return std::max(0, unit.OwnerConstants().Int(kSlotAttackCost + DoctrineTableRow(owner ? owner->techLevel[kTechLandDoctrine] : 0)));
 }
 
 int EnterCost(const cScenarioConstants& constants, float winterMove, float mudMove, int terrain, int weather,

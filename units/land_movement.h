@@ -25,7 +25,7 @@ enum eMoveZone : uint8_t {
 constexpr int kBlockedEntryCost = 99999;
 
 // The action points an attack costs the unit: its owner's attack cost at the row of the owner's doctrine
-// (the assault pays it, the move range keeps it for the marking).
+// (the assault pays it, the move range keeps it for the marking); never below 0.
 int AttackCost(const cJednostka& unit);
 
 // Action points to enter a land or water hex of this terrain and weather, with the zone-of-control extra

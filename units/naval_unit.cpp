@@ -58,6 +58,17 @@ bool CommanderProtects(const cUnit& unit, cCombatDraws& draws) {
     return draws.Range(1, 100) < TruncToInt(chance);
 }
 
+// A carrier's loss in an interception: the table's figure, or all it has when that is less, but never below its
+// owner's least share of its maximum; the least bounds the loss and mends nothing (a carrier already below it, a
+// figure below nothing). Returns what it lost.
+int TakeInterceptionLoss(cJednostkaMorska& carrier, int points) {
+    const int before = carrier.hitPoints;
+    TakeAirLoss(carrier, points);
+    carrier.KeepMinimumHp();
+    carrier.hitPoints = std::min(carrier.hitPoints, before);
+    return before - carrier.hitPoints;
+}
+
 }  // namespace
 
 cCombatDraws& NavalDraws() { return *gDraws; }
@@ -200,19 +211,20 @@ void cJednostkaMorska::Attack(sCombatResult* result, cUnit* attacker, sHex*) {
     const double ratio = static_cast<double>(WarshipLevel(GetOwnerCountry())) / WarshipLevel(attacker->GetOwnerCountry());
     const double c = GetType() == kAircraftCarrier ? 1.0 : 0.0;
     if (draws.Range(0, 100) >= TruncToInt((ratio + c) * factor * hitPoints)) return;
+    auto* air = dynamic_cast<cJednostkaLotnicza*>(attacker);
+    if (!carrier && !air) return;
+    if (air && CommanderProtects(*air, draws)) return;
+    // The guns take a point, or nothing from an attacker that has none: what it lost is said and counted, as every
+    // other gun of the air war counts its blow.
+    const int lost = TakeAirLoss(*attacker, 1);
+    if (lost < 1) return;
     result->attackerDetails += FormatKey("report_bombardment_naval_unit_attacker_losses_1_strength_point", GetName(),
                                     TypeName(*this), FleetName(*this), OwnerName(*this));
-    const auto killed = [&] {
+    result->attackerLosses += static_cast<float>(lost);
+    if (world) world->LossesMatrix().AddLosses(owner, attacker->owner, static_cast<float>(lost));
+    if (AirStrengthOf(*attacker) < 1) {
         result->attackerDetails += L"\n" + KeyText("report_unit_killed");
         result->attackerKilled = true;
-    };
-    if (carrier) {
-        carrier->ChangeValueClamped(-1.0f);
-        if (carrier->hitPoints <= 0) killed();
-    } else if (auto* air = dynamic_cast<cJednostkaLotnicza*>(attacker)) {
-        if (CommanderProtects(*air, draws)) return;
-        TakeAirLoss(*air, 1);
-        if (air->GetStrength() < 0.1) killed();
     }
 }
 
@@ -239,19 +251,9 @@ bool cJednostkaMorska::Intercept(cUnit* interceptor, sCombatResult* result) {
     float f = static_cast<float>(table.Int(kSlotInterceptAttackerLoss + 9 * die + column));
     float h = static_cast<float>(table.Int(kSlotInterceptDefenderLoss + 9 * die + column));
 
-    if (fighter) {
-        // The fighter loses the table's figure, or all it has when that is less.
-        f = static_cast<float>(TakeAirLoss(*fighter, TruncToInt(f)));
-    } else {
-        const int before = carrier->hitPoints;
-        carrier->ChangeValueClamped(-f);
-        carrier->KeepMinimumHp();
-        f = static_cast<float>(before - carrier->hitPoints);
-    }
-    const int before = hitPoints;
-    ChangeValueClamped(-h);
-    KeepMinimumHp();
-    h = static_cast<float>(before - hitPoints);
+    // The fighter loses the table's figure, or all it has when that is less.
+    f = static_cast<float>(fighter ? TakeAirLoss(*fighter, TruncToInt(f)) : TakeInterceptionLoss(*carrier, TruncToInt(f)));
+    h = static_cast<float>(TakeInterceptionLoss(*this, TruncToInt(h)));
 
     cUnitWorld* world = UnitWorld();
     if (world) {

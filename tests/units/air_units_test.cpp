@@ -156,6 +156,43 @@ TEST_F(AirUnits, ACarrierInterceptorKeepsItsLeastHitPoints) {
     EXPECT_EQ(bomber->GetStrength(), 10 - DefLoss(6, -4));
 }
 
+// The least hit points bound what an interception takes, never add to them: a carrier already below its least (a sea
+// battle's damage) or a table's figure below nothing leaves it as it was, and no loss below nothing is shown or
+// counted.
+TEST_F(AirUnits, AnInterceptionNeverMendsACarrierInterceptor) {
+    const struct {
+        const char* what;
+        int hitPoints;
+        int tableLoss;  // the interceptor's figure at die 1, column -4
+    } cases[] = {{"below its least of 2", 1, 2}, {"a figure below nothing", 6, -3}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        cCombatWorld fresh;
+        for (int id = 1; id <= cTestWorld::kCountries; ++id) fresh.Country(id).techLevel[kTechAircraft] = 1;
+        for (int i = 0; i <= 50; ++i) fresh.SetAllInt(484 + i, 0);
+        fresh.Country(2).techLevel[kTechNavy] = 1;
+        fresh.SetAllInt(316, c.tableLoss);
+        auto* carrier = new cJednostkaMorska;
+        carrier->owner = 2;
+        carrier->hitPoints = c.hitPoints;
+        carrier->maxHitPoints = 10;
+        carrier->SetName(L"Carrier");
+        fresh.units.navalUnits.push_back(carrier);
+        // Column (1 + hit points) - (3 + 10) -> -4 for both.
+        cJednostkaLotnicza* bomber = fresh.AddAir(1, 2, 3, kTacticalBomber);
+        bomber->SetStrength(10);
+        bomber->level = 3;
+        D draws{D::Die(1)};
+        sCombatResult outcome;
+        bomber->Intercept(*carrier, outcome, draws);
+        EXPECT_EQ(carrier->hitPoints, c.hitPoints);
+        EXPECT_FLOAT_EQ(outcome.defenderLosses, 0.0f);
+        EXPECT_FLOAT_EQ(fresh.relations.GetLosses(1, 2), 0.0f) << "the country's losses";
+        EXPECT_NE(outcome.defenderDetails.find(Format(L"it lost 0, %i left", c.hitPoints)), std::wstring::npos)
+            << EncodeUtf8(outcome.defenderDetails);
+    }
+}
+
 // --- Air fights ---
 
 TEST_F(AirUnits, AnAirFightTakesBothLossesAndWritesBothReports) {

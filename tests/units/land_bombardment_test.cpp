@@ -123,6 +123,42 @@ TEST(AirBombardment, TheLossShownAndCountedIsTheStrengthLost) {
     EXPECT_NEAR(world.relations.GetLosses(1, 2), 1.6f, 1e-5);
 }
 
+// The bombs take at most what the unit has and never give it any: a unit of 10 % (1 point of 10) under B = 2.4 (die 6,
+// E = 80) loses its 1 point and no more, and a table's figure below nothing takes nothing. That is the loss shown,
+// said and counted.
+TEST(AirBombardment, TheBombsTakeAtMostWhatTheUnitHas) {
+    LoadShippedStrings();
+    const struct {
+        const char* what;
+        int percent;
+        float figure;  // the table's B at die 6, before E
+        int percentLeft;
+        double lost;
+    } cases[] = {{"a unit of 10 % under 24 %", 10, 3.0f, 0, 1.0}, {"a figure below nothing", 50, -3.0f, 50, 0.0}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        cBombardmentWorld world;
+        world.constants.SetFloat(705 + 6, c.figure);
+        cJednostkaLadowa* target = world.AddLand(2, 6, 3);
+        target->SetStrengthPercent(c.percent);
+        cJednostkaLotnicza* bomber = world.Bomber(4, 3);
+        D draws{D::Die(1), D::Die(6)};
+        cStrikeDrawsScope scope(draws);
+        sCombatResult result;
+        target->Attack(&result, bomber, &world.map.GetHex(6, 3));
+        EXPECT_EQ(result.defenderKilled, c.percentLeft == 0);
+        if (!result.defenderKilled) {
+            EXPECT_EQ(target->GetStrengthPercent(), c.percentLeft);
+        }
+        EXPECT_EQ(LastBombardment().defenderPercent, c.percent - c.percentLeft);
+        EXPECT_NEAR(result.defenderLosses, c.lost, 1e-5);
+        EXPECT_NEAR(world.relations.GetLosses(1, 2), c.lost, 1e-5) << "the country's losses";
+        EXPECT_EQ(result.defenderText, Format(gStringBase.LookupText("report_looses_bombardment"), c.lost) + L"\n");
+        for (const sReport& report : world.reports)
+            EXPECT_NE(report.text.find(Format(L"%.2f lost", c.lost)), std::wstring::npos) << EncodeUtf8(report.text);
+    }
+}
+
 TEST(AirBombardment, HexFactorsCutTheEffectiveness) {
     // Each row changes one factor of the hex or the defender; E is the product, never below 1.
     const struct {

@@ -2,6 +2,8 @@
 // edge, experience, flags and the reports.
 #include <gtest/gtest.h>
 
+#include <limits>
+
 #include "combat_fixture.h"
 #include "kit/text_codec.h"
 #include "units/land_movement.h"
@@ -167,6 +169,34 @@ TEST_F(LandCombat, AttackCostsActionPointsDownToZero) {
         ASSERT_TRUE(plan.Resolve(result, draws));
         EXPECT_EQ(rich->GetActionPoints(), 10 - c.cost);
         EXPECT_EQ(poor->GetActionPoints(), 0);
+    }
+}
+
+// Row 34 comes from the scenario's file: a value below nothing costs nothing (an attack never gives action points)
+// and the largest takes all the unit has, whatever the doctrine's row.
+TEST_F(LandCombat, AnAttackCostOutsideReasonCostsNothingOrAllTheUnitHas) {
+    constexpr int kLeast = std::numeric_limits<int>::min(), kMost = std::numeric_limits<int>::max();
+    const struct {
+        int doctrine;
+        int value;
+        int cost;
+        int left;
+    } cases[] = {{1, -3, 0, 10}, {5, kLeast, 0, 10}, {9, kLeast, 0, 10}, {3, kMost, kMost, 0}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(testing::Message() << "doctrine " << c.doctrine << ", row value " << c.value);
+        cCombatWorld fresh;
+        fresh.ConstantsOf(1).SetInt(855 + kTechLandDoctrine, 9);
+        fresh.Country(1).techLevel[kTechLandDoctrine] = c.doctrine;
+        for (int level = 0; level <= 5; ++level) fresh.ConstantsOf(1).SetInt(370 + level, c.value);
+        cJednostkaLadowa* defender = fresh.AddLand(2, 5, 3);
+        const sHexCoord north = Beside(defender, HEX_N);
+        cJednostkaLadowa* attacker = fresh.AddLand(1, north.column, north.row);
+        attacker->SetActionPoints(10);
+        EXPECT_EQ(AttackCost(*attacker), c.cost);
+        cAssaultPlan plan = PlanAgainst(defender, {{HEX_N, attacker}});
+        D draws{D::Die(1), D::Die(1), D::Real(0.5)};
+        ASSERT_TRUE(plan.Resolve(result, draws));
+        EXPECT_EQ(attacker->GetActionPoints(), c.left);
     }
 }
 

@@ -5,6 +5,7 @@
 #include "kit/format.h"
 #include "kit/text_codec.h"
 #include "naval_fixture.h"
+#include "units/air_units.h"
 #include "units/naval_visibility.h"
 #include "units/combat_result.h"
 #include "units/report.h"
@@ -278,6 +279,51 @@ TEST_F(NavalBombardmentTest, ReturnFireDestroysAnAirUnitAtItsLastPoint) {
               std::wstring::npos);
 }
 
+// The ship's guns cost an air unit or a carrier the point it has; a commander may spare the air unit. What the
+// attacker lost is what its side's losses hold and what the ship's owner is counted as dealing, as for every other
+// gun of the air war; the line that says so is said only of a point lost.
+TEST_F(NavalBombardmentTest, ReturnFireShowsAndCountsWhatTheAttackerLost) {
+    const struct {
+        const char* what;
+        bool carrier;
+        bool commander;
+        int lost;
+    } cases[] = {{"a bomber of 3", false, false, 1}, {"a carrier", true, false, 1}, {"a bomber its commander spares", false, true, 0}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        cNavalWorld fresh;
+        fresh.constants.SetInt(kSlotSecondHpChance, 30);
+        fresh.constants.SetInt(kSlotSinkChance, 10);
+        cJednostkaMorska* ship = fresh.AddShip(fresh.AddFleet(2, 3), kBattleship, 5);
+        cUnit* attacker = nullptr;
+        if (c.carrier) {
+            attacker = fresh.AddShip(fresh.AddFleet(1, 3), kAircraftCarrier);
+        } else {
+            cJednostkaLotnicza* bomber = fresh.AddAir(1, 2, 2, kTacticalBomber);
+            bomber->SetStrength(3);
+            attacker = bomber;
+        }
+        const int before = AirStrengthOf(*attacker);
+        // One hit, no second, no sinking; the guns fire below (1 + c) x strength x 4 hit points left; a commander of
+        // skill 10 (x row 179's 5) spares below 50.
+        D draws{D::Percent(31), D::Percent(11), {0, 100, 3}};
+        if (c.commander) {
+            fresh.SetAllInt(1215, 5);
+            fresh.AddCommander(1, 0, 10, 0, attacker);
+            draws.queue.push_back(D::Percent(10));
+        }
+        cNavalDrawsScope scope(draws);
+        sCombatResult outcome;
+        ship->Attack(&outcome, attacker, nullptr);
+        EXPECT_TRUE(draws.queue.empty());
+        EXPECT_EQ(AirStrengthOf(*attacker), before - c.lost);
+        EXPECT_FLOAT_EQ(outcome.attackerLosses, static_cast<float>(c.lost));
+        EXPECT_FLOAT_EQ(fresh.relations.GetLosses(2, 1), static_cast<float>(c.lost)) << "the country's losses";
+        EXPECT_EQ(outcome.attackerDetails.find(L"cost the attackers 1 strength point") != std::wstring::npos, c.lost == 1)
+            << EncodeUtf8(outcome.attackerDetails);
+    }
+}
+
 // --- Interception of a carrier's strike ---
 
 class NavalInterceptionTest : public NavalUnitTest {
@@ -395,6 +441,38 @@ TEST_F(NavalInterceptionTest, AFighterLostInTheInterceptionIsKilledAndFails) {
     const std::wstring killed = gStringBase.LookupText("report_unit_killed");
     EXPECT_NE(result.defenderDetails.find(killed + L"\n" + gStringBase.LookupText("report_details_interception_failed")),
               std::wstring::npos);
+}
+
+// The least hit points bound what an interception takes from the carrier, never add to them: one already below its
+// least of 3 (35 % of 10) or a table's figure below nothing leaves it as it was, and no loss below nothing is shown
+// or counted.
+TEST_F(NavalInterceptionTest, AnInterceptionNeverMendsTheCarrier) {
+    const struct {
+        const char* what;
+        int hitPoints;
+        int carrierLoss;
+    } cases[] = {{"below its least", 2, 1}, {"a figure below nothing", 6, -3}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        cNavalWorld fresh;
+        cJednostkaMorska* ship = fresh.AddShip(fresh.AddFleet(1, 3), kAircraftCarrier);
+        ship->hitPoints = c.hitPoints;
+        cJednostkaLotnicza* air = fresh.AddAir(2, 7, 3, kFighter);
+        air->SetStrength(5);
+        // Die 3 at column -4 whatever the carrier's hit points: the fighter's 1 + 5 against 3 + 6 or less.
+        for (int column = -4; column <= 4; ++column) {
+            fresh.ConstantsOf(1).SetInt(kSlotInterceptAttackerLoss + 27 + column, 0);
+            fresh.ConstantsOf(1).SetInt(kSlotInterceptDefenderLoss + 27 + column, c.carrierLoss);
+        }
+        sCombatResult r;
+        D draws{D::Die(3)};
+        cNavalDrawsScope scope(draws);
+        ship->Intercept(air, &r);
+        EXPECT_EQ(ship->hitPoints, c.hitPoints);
+        EXPECT_FLOAT_EQ(r.attackerLosses, 0.0f);
+        EXPECT_FLOAT_EQ(fresh.relations.GetLosses(2, 1), 0.0f) << "the country's losses";
+        EXPECT_EQ(r.attackerText, Format(gStringBase.LookupText("report_looses_interception"), 0.0) + L"\n");
+    }
 }
 
 TEST_F(NavalInterceptionTest, ACarrierWithoutALeastIsShotDown) {
