@@ -341,6 +341,17 @@ TEST(HexStrike, TheMarksAndTheCheckAgreeWithWhatTheBombsCanHit) {
     EXPECT_EQ(StrikeRefusal(*g, *strategic, empty, 1, true), L"");
     EXPECT_EQ(strategic->MarkBombardmentTargets(true), 2);
     EXPECT_NE(parked.highlightBits & 1024, 0);
+    // The enabled hint names what the marks hold and nothing else: the strategic bomber's two cities; an
+    // enemy corps seen in the open for both bombers, and no city for the tactical one.
+    EXPECT_TRUE(strategic->BombardmentHint(&hint));
+    EXPECT_EQ(hint, Format(Text("unitpanel_bombardment_icon_hint"), Text("unitpanel_bombardment_target_city")));
+    g.PlaceLand(2, 3, 3, 40)->spottedLevel = 5;
+    EXPECT_TRUE(tactical->BombardmentHint(&hint));
+    EXPECT_EQ(hint, Format(Text("unitpanel_bombardment_icon_hint"), Text("unitpanel_bombardment_target_unit")));
+    EXPECT_TRUE(strategic->BombardmentHint(&hint));
+    EXPECT_EQ(hint, Format(Text("unitpanel_bombardment_icon_hint"),
+                           Format(Text("unitpanel_bombardment_targets_last"), Text("unitpanel_bombardment_target_unit"),
+                                  Text("unitpanel_bombardment_target_city"))));
 }
 
 // A strike on a hex where an air unit stands, flown by each side in turn: the result and both sides' reports

@@ -181,6 +181,8 @@ TEST(EnglishTexts, FormatsTakeTheArgumentsTheCodeGives) {
         {"report_details_interception_att", {L"Arland Bomber 1", L"Arland", 3.0f, 5, 1.0f}},
         {"report_details_interception", {L"Borvia Fighter 1", L"Borvia", 1.0f, 7, 3.0f}},
         {"unitpanel_levelup_icon_hint", {2.5, 77.5}},
+        {"unitpanel_bombardment_icon_hint", {L"an enemy unit"}},
+        {"unitpanel_bombardment_targets_last", {L"an enemy unit, an enemy city", L"an enemy port"}},
         {"unitpanel_levelup_hint_not_enough_pp", {2.5, 1.5}},
         {"unitpanel_levelup_hint_no_technology", {5, L"aircraft"}},
         {"%s_belongs_to_fleet_%s", {L"Arland Cruiser 1", L"Fleet 1"}},
