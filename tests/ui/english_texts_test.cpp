@@ -182,6 +182,8 @@ TEST(EnglishTexts, FormatsTakeTheArgumentsTheCodeGives) {
         {"report_details_interception", {L"Borvia Fighter 1", L"Borvia", 1.0f, 7, 3.0f}},
         {"unitpanel_levelup_icon_hint", {2.5, 77.5}},
         {"unitpanel_bombardment_icon_hint", {L"an enemy unit"}},
+        {"attack_panel_def_strength_air_hint", {1.0}},
+        {"combatresult_air_defender_strength", {1.0}},
         {"unitpanel_bombardment_targets_last", {L"an enemy unit, an enemy city", L"an enemy port"}},
         {"unitpanel_levelup_hint_not_enough_pp", {2.5, 1.5}},
         {"unitpanel_levelup_hint_no_technology", {5, L"aircraft"}},
