@@ -41,10 +41,10 @@ int Value(const std::string& line, const std::string& key) {
 
 }  // namespace
 
-TEST(BrvSimDiplomacy, FiftyFiveImpulsesOfTheComputersDiplomacyAndPlannedWars) {
+TEST(BrvSimDiplomacy, FiftySixImpulsesOfTheComputersDiplomacyAndPlannedWars) {
     if (!std::filesystem::exists(std::string(BRV_TOOLS_DIR) + "/brv")) GTEST_SKIP() << "brv is not built";
     const sToolRun run = RunBrv(
-        "sim data/scenarios/Europe1939 --impulses 55 --seed 7 --idle-human 4 --autoplay --ai-stats --verbose", BRV_GAME_DIR);
+        "sim data/scenarios/Europe1939 --impulses 56 --seed 7 --idle-human 4 --autoplay --ai-stats --verbose", BRV_GAME_DIR);
     ASSERT_EQ(run.code, 0) << run.err.substr(run.err.size() > 2000 ? run.err.size() - 2000 : 0);
     // (impulse, country) of every pressure and of every turn that declared a war, with the count.
     std::vector<std::pair<int, int>> pressures;
@@ -63,7 +63,7 @@ TEST(BrvSimDiplomacy, FiftyFiveImpulsesOfTheComputersDiplomacyAndPlannedWars) {
             EXPECT_EQ(Value(line, "war"), impulse >= 20 ? 1 : 0) << line;
         }
         if (country == 6) {
-            EXPECT_EQ(Value(line, "war"), (impulse >= 3 && impulse <= 30) || impulse >= 55 ? 1 : 0) << line;
+            EXPECT_EQ(Value(line, "war"), (impulse >= 3 && impulse <= 30) || impulse >= 56 ? 1 : 0) << line;
         }
         if (country == 2) {
             EXPECT_EQ(Value(line, "war"), impulse <= 21 ? 1 : 0) << line;
@@ -71,7 +71,7 @@ TEST(BrvSimDiplomacy, FiftyFiveImpulsesOfTheComputersDiplomacyAndPlannedWars) {
         if (country == 3) polandsLastTurn = impulse;
     }
     EXPECT_EQ(pressures, (std::vector<std::pair<int, int>>{{18, 4}, {24, 1}, {50, 4}, {54, 1}}));
-    EXPECT_EQ(declarations, (std::map<std::pair<int, int>, int>{{{33, 4}, 1}, {{55, 4}, 1}}));
+    EXPECT_EQ(declarations, (std::map<std::pair<int, int>, int>{{{33, 4}, 1}, {{56, 4}, 1}}));
     // Poland surrenders at the end of impulse 5, its last turn.
     EXPECT_EQ(polandsLastTurn, 5);
     // Every war and peace, in the impulse it came in, with the turn that made it (0: events and surrenders, at
@@ -89,8 +89,8 @@ TEST(BrvSimDiplomacy, FiftyFiveImpulsesOfTheComputersDiplomacyAndPlannedWars) {
                   "war impulse=19 a=3 b=7 during=0", "war impulse=19 a=7 b=18 during=0",
                   "war impulse=19 a=7 b=19 during=0", "war impulse=33 a=4 b=21 during=4",
                   "war impulse=33 a=5 b=21 during=4", "war impulse=33 a=7 b=21 during=4",
-                  "war impulse=55 a=4 b=6 during=4", "war impulse=55 a=5 b=6 during=4",
-                  "war impulse=55 a=6 b=7 during=4"}));
+                  "war impulse=56 a=4 b=6 during=4", "war impulse=56 a=5 b=6 during=4",
+                  "war impulse=56 a=6 b=7 during=4"}));
     // The surrenders of Poland, France's armistice, Denmark's surrender, the Winter War's peace and Belgium's
     // surrender.
     EXPECT_EQ(LinesStartingWith(run.out, "peace "),
