@@ -428,6 +428,8 @@ void cDialogFlot::Disband() {
     const bool all = fleet->ships.size() == ships_.size();
     const int keep = all ? -1 : fleet->id;
     if (all) fleets_.clear();
+    for (const cJednostkaMorska* ship : ships_)
+        Log(Format(L"Player action: Disband / %s of %s", ship->GetName(), fleet->GetName()));
     // Each death drops the ship (and an emptied fleet) from the selection through the host.
     for (cJednostkaMorska* ship : std::vector<cJednostkaMorska*>(ships_)) KillNavalUnit(*ship, true);
     ships_.clear();

@@ -235,7 +235,8 @@ bool cJednostkaLotnicza::StrategicMoveHint(std::wstring* text) {
     const int points = country ? country->strategicMovementPoints : 0;
     if (points < OwnerConstants().Int(kSlotStrategicAir + GetType() - kFighter))
         return Answer(text, "unitpanel_strategic_move_icon_hint_no_smp", false);
-    return Answer(text, "unitpanel_strategic_move_icon_hint", true);
+    // An air unit flies there: the land units' text says by rail.
+    return Answer(text, "unitpanel_strategic_move_icon_hint_air", true);
 }
 
 bool cJednostkaLotnicza::AirFightHint(std::wstring* text) {

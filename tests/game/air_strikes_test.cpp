@@ -393,6 +393,55 @@ TEST(HexStrike, AStrikeOnAParkedWingNamesEveryUnitAndItsFateForBothSides) {
     }
 }
 
+// Planes turned back over a sea zone name the ship they were meant for (the one the zone shows, first) and
+// the zone, for both sides, with how many more ships were spared; not a hex's coordinates.
+TEST(HexStrike, PlanesTurnedBackAtSeaNameTheShipAimedAtAndTheZone) {
+    for (const bool two : {true, false}) {
+        SCOPED_TRACE(two);
+        sParkedWingGame g;
+        sWezelGrafuMorz zone;
+        zone.id = 1;
+        zone.type = SEA_NODE_ZONE;
+        zone.name = L"North Sea";
+        g->seaGraph.Nodes().push_back(zone);
+        sHex& sea = g->map->GetHex(5, 2);
+        sea.terrain = TERRAIN_WATER;
+        sea.seaNode = 1;
+        auto* fleet = new cFleet;
+        fleet->id = 1;
+        fleet->owner = 2;
+        fleet->node = 1;
+        g->fleets.push_back(fleet);
+        for (const wchar_t* name : {L"Bismarck", L"Tirpitz"}) {
+            if (!two && fleet->ships.size() == 1) break;
+            cJednostkaMorska* ship = g.AddShip(2, kBattleship, 11 + static_cast<int>(fleet->ships.size()), 1);
+            ship->hitPoints = ship->maxHitPoints = 10;
+            ship->SetName(name);
+            ship->fleet = fleet;
+            fleet->ships.push_back(ship);
+        }
+        g->seaGraph.Node(1).shownEnemyUnit = fleet->ships.back();
+        cJednostkaLotnicza* bomber = g.Flyer(1, kTacticalBomber, 1, 1, 7, 10);
+        g.Flyer(2, kFighter, 4, 2, 8, 6);
+        g.ConstantsOf(2).SetInt(1141, 3);  // the fighter covers the zone
+        for (int slot = 262; slot < 262 + 54; ++slot) g->constants.SetInt(slot, 5);
+        sCombatResult result;
+        D draws{D::Die(3)};
+        BombardHex(*g, sea, result, *bomber, draws);
+        ASSERT_TRUE(result.interceptionSucceeded);
+        const std::wstring spared =
+            two ? FormatKey("report_bombardment_turned_back_ships", L"Tirpitz", L"Borvia", 1, L"North Sea")
+                : FormatKey("report_bombardment_turned_back_ship", L"Bismarck", L"Borvia", L"North Sea");
+        EXPECT_NE(result.defenderDetails.find(spared), std::wstring::npos) << EncodeUtf8(result.defenderDetails);
+        EXPECT_EQ(result.defenderDetails.find(L"hex (5, 2)"), std::wstring::npos);
+        for (int country : {1, 2}) {
+            bool told = false;
+            for (const sReport* report : g.ReportsOf(country)) told = told || report->text.find(spared) != std::wstring::npos;
+            EXPECT_TRUE(told) << "country " << country;
+        }
+    }
+}
+
 // An interception that turns the bombers back writes the story for both sides: the interception on both
 // sides, and what was on the hex, not hit.
 TEST(HexStrike, BombersTurnedBackAreReportedToBothSides) {
