@@ -75,6 +75,25 @@ int AirModifier(float ratio) {
     return 0;
 }
 
+// What planes turned back over a sea hex were meant for: the enemy ships of its zone, the one the zone shows
+// on the map named first.
+std::wstring SparedAtSea(cGame& game, const sHex& hex, int attackerOwner) {
+    if (!game.seaGraph.IsValidId(hex.seaNode)) return FormatKey("report_bombardment_turned_back", hex.column, hex.row);
+    const sWezelGrafuMorz& zone = game.seaGraph.Node(hex.seaNode);
+    std::vector<const cJednostkaMorska*> ships;
+    for (const cFleet* fleet : game.fleets)
+        if (fleet->node == zone.id && AtWar(game, attackerOwner, fleet->owner))
+            ships.insert(ships.end(), fleet->ships.begin(), fleet->ships.end());
+    if (ships.empty()) return FormatKey("report_bombardment_turned_back_sea_zone", zone.name);
+    const auto shown = std::find(ships.begin(), ships.end(), zone.shownEnemyUnit);
+    if (shown != ships.end()) std::rotate(ships.begin(), shown, shown + 1);
+    const cJednostkaMorska& aimed = *ships.front();
+    if (ships.size() == 1)
+        return FormatKey("report_bombardment_turned_back_ship", aimed.GetName(), NameOf(aimed.GetOwnerCountry()), zone.name);
+    return FormatKey("report_bombardment_turned_back_ships", aimed.GetName(), NameOf(aimed.GetOwnerCountry()),
+                     static_cast<int>(ships.size() - 1), zone.name);
+}
+
 // Why the bomber's strike would find nothing to hit on the hex.
 std::wstring NoBombardmentTarget(cGame& game, const cJednostkaLotnicza& bomber, const sHex& hex) {
     const bool inReach = HexDistance(bomber.column, bomber.row, hex.column, hex.row) <= bomber.AirRange();
@@ -201,9 +220,10 @@ void BombardHex(cGame& game, sHex& hex, sCombatResult& result, cUnit& attacker, 
         if (stopped) {
             // Nothing on the hex was reached: say so, naming what the bombs were meant for.
             const std::wstring spared =
-                land && hex.unit ? FormatKey("report_bombardment_turned_back_unit", hex.unit->GetName(),
-                                             NameOf(hex.unit->GetOwnerCountry()), hex.column, hex.row)
-                                 : FormatKey("report_bombardment_turned_back", hex.column, hex.row);
+                !land    ? SparedAtSea(game, hex, attackerOwner)
+                : hex.unit ? FormatKey("report_bombardment_turned_back_unit", hex.unit->GetName(),
+                                       NameOf(hex.unit->GetOwnerCountry()), hex.column, hex.row)
+                           : FormatKey("report_bombardment_turned_back", hex.column, hex.row);
             result.defenderDetails += spared + L"\n";
             ReportForSidesLeftOut(game, hex, result, attackerName, attackerCountry,
                                   {attackerOwner, defender, result.defenderCountry}, reportsBefore);

@@ -121,8 +121,9 @@ sDiplomacyPanelView BuildDiplomacyPanelView(cGame& game, int actorId, const sHex
     view.values[2] = Format(L"%.1f%%", target->warEconomy);
     view.values[3] = target->alliance >= 0 && target->alliance <= 6 ? KeyText(kAllianceKeys[target->alliance]) : L"-";
     view.values[4] = Format(L"%i%%", target->allianceEntry);
-    cCountry::OrientationName(target->orientation, view.values[5]);
-    cCountry::ZoneOfInfluenceName(target->zoneOfInfluence, view.values[6]);
+    // Values on their own, capitalised as the statistics and the orientation choice write them.
+    cCountry::OrientationName(target->orientation, view.values[5], true);
+    cCountry::ZoneOfInfluenceName(target->zoneOfInfluence, view.values[6], true);
     view.values[7] = Format(L"%i", target->politicalStrength);
     for (const auto& country : game.countries)
         if (country->id != target->id && country->isActive && game.relations.IsAtWar(country->id, target->id))

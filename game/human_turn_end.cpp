@@ -42,7 +42,11 @@ const char* StatusBarHintKey(int commandMode) {
 }
 
 void cGame::PostStatusBarHint(int commandMode) {
-    host_->PostInfoMessage(InfoMessageText(gStringBase.LookupText(StatusBarHintKey(commandMode))));
+    // A carrier's strike picks its target as a bomber's does: the line says whose planes fly.
+    const bool carrierStrike = commandMode == kModeAirBombardment &&
+                               dynamic_cast<const cJednostkaMorska*>(controller.Orders().DialogUnit()) != nullptr;
+    host_->PostInfoMessage(InfoMessageText(carrierStrike ? gStringBase.LookupText("statusbar_hint_carrier_strike_target_hex")
+                                                         : gStringBase.LookupText(StatusBarHintKey(commandMode))));
 }
 
 bool cGame::Autosave() { return saveGame_->Autosave(gStringBase.LookupText("autosave")).Saved(); }

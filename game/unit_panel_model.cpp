@@ -702,12 +702,15 @@ void cUnitPanelOrders::OnEvent(int controlId, const std::wstring& text) {
 }
 
 void cUnitPanelOrders::Disband(cJednostka& unit) {
+    Log(Format(L"Player action: Disband / %s at (%i, %i)", unit.GetName(), unit.column, unit.row));
     RemoveFromAssaultPlan(unit);
     const double refund = DisbandRefund(unit);
     if (cCountry* owner = unit.GetOwnerCountry()) owner->ChangeProductionPoints(refund);
     if (game_.controller.moveUndo.unit == &unit) game_.controller.moveUndo.Forget();
     unit.Kill();
     game_.ClearSelection();
+    // The unit's move went with it: the status line asks for a selection again.
+    game_.controller.mode = kModeNone;
 }
 
 void cUnitPanelOrders::Embark(cJednostka& unit, bool landingShip) {
@@ -778,5 +781,7 @@ void cUnitPanelOrders::Embark(cJednostka& unit, bool landingShip) {
     (landingShip ? game_.units.landUnitsOnAmphibious : game_.units.landUnitsOnTransports).push_back(land);
     if (game_.controller.moveUndo.unit == &unit) game_.controller.moveUndo.Forget();
     game_.ClearSelection();
+    // Aboard, the unit has no move left to pick: the status line asks for a selection again.
+    game_.controller.mode = kModeNone;
     game_.controller.Orders().RecomputeNavalVisibility(*ship);
 }

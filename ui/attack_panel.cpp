@@ -109,6 +109,11 @@ void cAttackPanel::UpdateAttackOdds() {
         ShowFlag(*this, kDefenderFlag, defender->GetOwnerCountry());
         const double strength = plan->DefenderStrength(), modifiers = plan->DefenceModifiers();
         SetControlText(kDefence, Format(L"%.2f", strength));
+        // An air unit's figure is not the strength its own panel shows: the hint says whose it is.
+        const std::wstring hint = defender->GetCategory() == kCategoryLand
+                                      ? Text("attack_panel_def_strength_hint")
+                                      : Format(Text("attack_panel_def_strength_air_hint"), strength);
+        if (CDXUTControl* value = FindControlById(kDefence)) value->SetHint(hint.c_str());
         SetControlText(kDefenceMod, Format(L"%.0f%%", modifiers * 100.0));
         const std::wstring factors =
             Format(Text("attack_panel_def_factors"), plan->TerrainFactor() * 100.0,
@@ -120,8 +125,15 @@ void cAttackPanel::UpdateAttackOdds() {
         ShowFlag(*this, kDefenderFlag, nullptr);
         for (int id : {kDefence, kDefenceMod, kDefenceEffective}) SetControlText(id, L"-");
         if (CDXUTControl* mod = FindControlById(kDefenceMod)) mod->SetHint(L"");
+        if (CDXUTControl* value = FindControlById(kDefence)) value->SetHint(Text("attack_panel_def_strength_hint"));
     }
-    SetControlText(kOdds, attackers && defender ? Format(L"%i : 1", plan->OddsColumn()) : std::wstring(L"-"));
+    // An attack weaker than 1 to 1 is fought on the first column but cannot hurt the defender: not "1 : 1".
+    const bool weak = attackers && defender && plan->OddsRatio() <= 0;
+    SetControlText(kOdds, weak                    ? std::wstring(Text("attack_panel_odds_below_one"))
+                          : attackers && defender ? Format(L"%i : 1", plan->OddsColumn())
+                                                  : std::wstring(L"-"));
+    if (CDXUTControl* odds = FindControlById(kOdds))
+        odds->SetHint(Text(weak ? "attack_panel_odds_below_one_hint" : "attack_panel_def_column_hint"));
 }
 
 cAttackPanel* AttackPanel() { return dynamic_cast<cAttackPanel*>(gAttackPanel); }

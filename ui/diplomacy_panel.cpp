@@ -1,6 +1,7 @@
 // The diplomacy panel.
 #include "ui/diplomacy_panel.h"
 
+#include <algorithm>
 #include <string>
 
 #include "countries/country.h"
@@ -96,6 +97,9 @@ void cDiplomacyPanel::OnRender(float elapsed) {
 
 void cDiplomacyPanel::OnGuiEvent(unsigned, int controlId, CDXUTControl*) {
     if (!orders_) return;
+    const bool button = std::find(kDiplomacyPanelButtonIds.begin(), kDiplomacyPanelButtonIds.end(), controlId) !=
+                        kDiplomacyPanelButtonIds.end();
+    if (button && CallOffWaitingPick()) return;
     GameLockGuard lock(__FILE__, __LINE__);
     if (orders_->OnEvent(controlId) && orders_->Pending() == cDiplomacyPanelOrders::kNone) childSerial_ = 0;
 }

@@ -78,13 +78,11 @@ void SetRowCells(CDXUTListBox* list, intptr_t data, std::vector<std::wstring> ce
 // The ship list's column hints: the list's own, then what its last column, the time at sea, costs with the
 // country's own limits of time at sea and of distance from port.
 std::wstring ShipColumnHints(const cScenarioConstants& c) {
+    const sAtSeaCosts costs = AtSeaCosts(c);
     return std::wstring(Text("fleets_list_units_columns_hint")) + L";" +
            Format(Text("fleets_list_units_time_at_sea_hint"), c.Int(kSlotDaysAtSea), c.Int(kSlotDaysAtSea + 1),
-                  TruncToInt(static_cast<double>(c.Float(kSlotLongAtSeaSearch)) * 1000.0),
-                  TruncToInt(static_cast<double>(c.Float(kSlotLongAtSeaHit)) * 100.0),
-                  TruncToInt(static_cast<double>(c.Float(kSlotFarSearch)) * 1000.0),
-                  TruncToInt(static_cast<double>(c.Float(kSlotFarHit)) * 100.0), c.Int(kSlotPortDistance),
-                  c.Int(kSlotPortDistance + 1));
+                  costs.searchLongAtSea, costs.hitLongAtSea, costs.searchPerNode, costs.hitPerNode,
+                  c.Int(kSlotPortDistance), c.Int(kSlotPortDistance + 1));
 }
 
 bool IsOneOf(const cJednostkaMorska* ship, std::initializer_list<int> types) {
@@ -430,6 +428,8 @@ void cDialogFlot::Disband() {
     const bool all = fleet->ships.size() == ships_.size();
     const int keep = all ? -1 : fleet->id;
     if (all) fleets_.clear();
+    for (const cJednostkaMorska* ship : ships_)
+        Log(Format(L"Player action: Disband / %s of %s", ship->GetName(), fleet->GetName()));
     // Each death drops the ship (and an emptied fleet) from the selection through the host.
     for (cJednostkaMorska* ship : std::vector<cJednostkaMorska*>(ships_)) KillNavalUnit(*ship, true);
     ships_.clear();

@@ -178,7 +178,7 @@ void cHexPanel::Refresh() {
 void cHexPanel::OnGuiEvent(unsigned, int controlId, CDXUTControl*) {
     if (controlId != kBuildHarbour) return;
     auto* game = dynamic_cast<cGame*>(gGame);
-    if (!game) return;
+    if (!game || CallOffWaitingPick()) return;
     {
         GameLockGuard lock(__FILE__, __LINE__);
         if (sHex* hex = game->controller.selectedHex) BuildArtificialHarbour(*game, *hex);

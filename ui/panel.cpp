@@ -5,6 +5,7 @@
 
 #include "framework/game_session.h"
 #include "framework/preferences.h"
+#include "game/game.h"
 #include "gui/dxut_control.h"
 #include "gui/dxut_controls.h"
 #include "gui/dxut_edit_box.h"
@@ -100,6 +101,11 @@ void cPanel::SetControlText(int id, std::wstring_view text) {
             default: break;
         }
     }
+}
+
+bool cPanel::CallOffWaitingPick() {
+    auto* game = dynamic_cast<cGame*>(gGame);
+    return game && game->Host().CallOffMapPick();
 }
 
 TextureId cPanel::SkinTexture() const {

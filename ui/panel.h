@@ -36,6 +36,10 @@ public:
     bool savedHidden = true;
 
 protected:
+    // An order pressed while a dialog waits hidden for its pick on the map would take the map from it: the
+    // pick is called off as Escape calls it off (its dialog back with its selection, and the box), and the
+    // caller gives no order. False when no pick waits.
+    bool CallOffWaitingPick();
     // The dialog's skin texture (GUI.png); 0 while it is not made.
     TextureId SkinTexture() const;
     // The pictures of these ids take the skin texture (made with the device, possibly after the panel).

@@ -1,9 +1,11 @@
 // The program's own host.
 #include "ui/program_host.h"
 
+#include <algorithm>
 #include <atomic>
 #include <chrono>
 #include <cstdint>
+#include <iterator>
 #include <memory>
 #include <utility>
 
@@ -265,80 +267,50 @@ void cProgramHost::CloseOpenDialogs() {
     if (gTopDialog) CloseTopDialogs(-1);
 }
 
+namespace {
+
+// The dialogs the information bar's buttons, their keys, F1 and F12 open, and close again.
+struct sToggledDialog {
+    int command;   // the button's id, or the key's (F1 112, F12 123)
+    int layoutId;  // the dialog's
+    bool closes;   // pressed again, the command closes it (the developer tool closes by its own buttons)
+    cDialog* (*make)();
+};
+
+const sToggledDialog kToggledDialogs[] = {
+    {343, cDialogPotwKoncaTury::kLayoutId, true, [] () -> cDialog* { return new cDialogPotwKoncaTury(); }},
+    {112, cDialogUstawien::kDialog, true, [] () -> cDialog* { return new cDialogUstawien(); }},
+    {344, cDialogSkrotowKlawiszowych::kDialog, true, [] () -> cDialog* { return new cDialogSkrotowKlawiszowych(); }},
+    {340, cDialogStatystyk::kLayoutId, true, [] () -> cDialog* { return new cDialogStatystyk(); }},
+    {341, cDialogKonwojow::kLayoutId, true, [] () -> cDialog* { return new cDialogKonwojow(); }},
+    {339, cDialogResearchu::kLayoutId, true, [] () -> cDialog* { return new cDialogResearchu(); }},
+    // The units manager, for the current country.
+    {337, cDialogJednostek::kLayoutId, true, [] () -> cDialog* {
+         cGame* game = CurrentGame();
+         return game ? new cDialogJednostek(game->CurrentCountryId()) : nullptr;
+     }},
+    {336, cDialogZakupow::kLayoutId, true, [] () -> cDialog* { return new cDialogZakupow(); }},
+    {123, cDialogCheatow::kLayoutId, false, [] () -> cDialog* { return new cDialogCheatow(); }},
+};
+
+}  // namespace
+
 void cProgramHost::ToggleDialog(int controlId) {
     if (!IsMainThread()) return;
-    switch (controlId) {
-        case 343:
-            if (FindOpenDialog(cDialogPotwKoncaTury::kLayoutId)) {
-                CloseDialogsDownTo(cDialogPotwKoncaTury::kLayoutId);
-            } else {
-                GameLockGuard lock(__FILE__, __LINE__);
-                OpenDialog(new cDialogPotwKoncaTury(), 0);
-            }
-            break;
-        case 112:  // F1: the preferences, over whatever the game is doing
-        case 344:  // the hotkeys
-        {
-            const int id = controlId == 112 ? int{cDialogUstawien::kDialog} : int{cDialogSkrotowKlawiszowych::kDialog};
-            if (FindOpenDialog(id)) {
-                CloseDialogsDownTo(id);
-            } else {
-                GameLockGuard lock(__FILE__, __LINE__);
-                if (controlId == 112) OpenDialog(new cDialogUstawien(), 0);
-                else OpenDialog(new cDialogSkrotowKlawiszowych(), 0);
-            }
-            break;
-        }
-        case 340:  // the reports
-            if (FindOpenDialog(cDialogStatystyk::kLayoutId)) {
-                CloseDialogsDownTo(cDialogStatystyk::kLayoutId);
-            } else {
-                GameLockGuard lock(__FILE__, __LINE__);
-                OpenDialog(new cDialogStatystyk(), 0);
-            }
-            break;
-        case 341:  // the convoys
-            if (FindOpenDialog(cDialogKonwojow::kLayoutId)) {
-                CloseDialogsDownTo(cDialogKonwojow::kLayoutId);
-            } else {
-                GameLockGuard lock(__FILE__, __LINE__);
-                OpenDialog(new cDialogKonwojow(), 0);
-            }
-            break;
-        case 339:  // the research
-            if (FindOpenDialog(cDialogResearchu::kLayoutId)) {
-                CloseDialogsDownTo(cDialogResearchu::kLayoutId);
-            } else {
-                GameLockGuard lock(__FILE__, __LINE__);
-                OpenDialog(new cDialogResearchu(), 0);
-            }
-            break;
-        case 337:  // the units manager, for the current country
-            if (FindOpenDialog(cDialogJednostek::kLayoutId)) {
-                CloseDialogsDownTo(cDialogJednostek::kLayoutId);
-            } else if (cGame* game = CurrentGame()) {
-                GameLockGuard lock(__FILE__, __LINE__);
-                OpenDialog(new cDialogJednostek(game->CurrentCountryId()), 0);
-            }
-            break;
-        case 336:  // the purchases
-            if (FindOpenDialog(cDialogZakupow::kLayoutId)) {
-                CloseDialogsDownTo(cDialogZakupow::kLayoutId);
-            } else {
-                GameLockGuard lock(__FILE__, __LINE__);
-                OpenDialog(new cDialogZakupow(), 0);
-            }
-            break;
-        case 123:  // F12: the developer tool
-            if (!FindOpenDialog(cDialogCheatow::kLayoutId)) {
-                GameLockGuard lock(__FILE__, __LINE__);
-                OpenDialog(new cDialogCheatow(), 0);
-            }
-            break;
-        default:
-            // The other commands' dialogs come with their own screens.
-            break;
+    // The other commands' dialogs come with their own screens.
+    const auto* entry = std::find_if(std::begin(kToggledDialogs), std::end(kToggledDialogs),
+                                     [controlId](const sToggledDialog& d) { return d.command == controlId; });
+    if (entry == std::end(kToggledDialogs)) return;
+    if (FindOpenDialog(entry->layoutId)) {
+        if (!entry->closes) return;
+        // Open beneath a pick it or a dialog over it waits for hidden on the map, it would close unseen with
+        // its selection: the command calls the pick off as Escape does, and the dialog comes back.
+        if (CallOffMapPick()) return;
+        CloseDialogsDownTo(entry->layoutId);
+        return;
     }
+    GameLockGuard lock(__FILE__, __LINE__);
+    if (cDialog* dialog = entry->make()) OpenDialog(dialog, 0);
 }
 
 void cProgramHost::OpenPauseMenu() {

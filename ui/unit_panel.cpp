@@ -134,12 +134,8 @@ void cUnitPanel::OnRender(float elapsed) {
 
 void cUnitPanel::OnGuiEvent(unsigned, int controlId, CDXUTControl*) {
     if (!IsPanelEvent(controlId) || !orders_) return;
-    // An order pressed while a dialog waits hidden for its pick on the map would take the map from it: the
-    // pick is called off as Escape calls it off (its dialog back with its selection, and the box), and the
-    // order is not given.
     const bool order = std::find(kUnitPanelIconIds.begin(), kUnitPanelIconIds.end(), controlId) != kUnitPanelIconIds.end();
-    auto* game = dynamic_cast<cGame*>(gGame);
-    if (order && game && game->Host().CallOffMapPick()) return;
+    if (order && CallOffWaitingPick()) return;
     GameLockGuard lock(__FILE__, __LINE__);
     orders_->OnEvent(controlId, gTextInputResult);
 }

@@ -266,15 +266,23 @@ int cJednostkaLotnicza::MarkAirFightTargets(bool mark) {
     return count;
 }
 
+namespace {
+
+// A land hex that is a bomber's target for the enemy land unit on it (with `playerSight` only a seen one).
+bool EnemyLandUnitTarget(cUnitWorld& world, int owner, const sHex& hex, bool playerSight) {
+    const cUnit* unit = hex.unit;
+    return unit && unit->GetCategory() == kCategoryLand && AtWar(world, owner, unit->owner) &&
+           (!playerSight || (unit->spottedLevel >= 3 && unit->spottedLevel <= 6));
+}
+
+}  // namespace
+
 bool cJednostkaLotnicza::IsBombardmentTarget(const sHex& hex, bool playerSight) const {
     cUnitWorld& world = RequireUnitWorld();
     if (!world.Map().IsInside(column, row)) return false;
     if (!hex.IsWater()) {
         if (HexDistance(column, row, hex.column, hex.row) > AirRange()) return false;
-        const cUnit* unit = hex.unit;
-        if (unit && unit->GetCategory() == kCategoryLand && AtWar(world, owner, unit->owner) &&
-            (!playerSight || (unit->spottedLevel >= 3 && unit->spottedLevel <= 6)))
-            return true;
+        if (EnemyLandUnitTarget(world, owner, hex, playerSight)) return true;
         if (!hex.city || !AtWar(world, owner, hex.controller)) return false;
         if (GetType() == kStrategicBomber) return true;
         // A tactical bomber does not bomb the city itself, nor an air unit on the ground: only a port there.
@@ -291,7 +299,7 @@ bool cJednostkaLotnicza::IsBombardmentTarget(const sHex& hex, bool playerSight) 
     return false;
 }
 
-int cJednostkaLotnicza::MarkBombardmentTargets(bool mark) {
+int cJednostkaLotnicza::MarkBombardmentTargets(bool mark, sBombardmentTargets* kinds) {
     cUnitWorld& world = RequireUnitWorld();
     cMap& map = world.Map();
     if (mark) map.ClearHighlights(kAllMarkerBits, true);
@@ -305,12 +313,22 @@ int cJednostkaLotnicza::MarkBombardmentTargets(bool mark) {
         if (!hex.IsWater()) {
             ++count;
             if (mark) hex.SetHighlight(map, kBombardmentBit, -1);
+            // A target for its unit, or else for its city (a tactical bomber's only for the port there).
+            if (kinds && EnemyLandUnitTarget(world, owner, hex, true)) {
+                ++kinds->units;
+            } else if (kinds) {
+                if (GetType() == kStrategicBomber) ++kinds->cities;
+                if (hex.city && hex.city->IsPort() && graph && graph->IsValidId(hex.anchoredSeaNode) &&
+                    graph->Node(hex.anchoredSeaNode).IsPort())
+                    ++kinds->ports;
+            }
             return;
         }
         // A zone counts once and is marked whole: any of its hexes is the same target.
         if (std::find(zones.begin(), zones.end(), hex.seaNode) != zones.end()) return;
         zones.push_back(hex.seaNode);
         ++count;
+        if (kinds) ++kinds->seaZones;
         if (mark && graph) map.HighlightSeaZone(*graph, owner, hex.seaNode, kSeaStrikeBit, false);
     });
     return count;

@@ -178,12 +178,14 @@ double cAssaultPlan::DefenceModifiers() const {
     return static_cast<float>(DefenceWeatherFactor() * (TerrainFactor() * CityFactor()) * EntrenchmentFactor());
 }
 
-int cAssaultPlan::OddsColumn() const {
+int cAssaultPlan::OddsRatio() const {
     const double attack = AttackStrength() * AttackModifiers();
     double defence = DefenderStrength() * DefenceModifiers();
     if (defence == 0.0) defence = combat::kLeastDefence;
-    return combat::ClampColumn(TruncToInt(attack / defence));
+    return TruncToInt(attack / defence);
 }
+
+int cAssaultPlan::OddsColumn() const { return combat::ClampColumn(OddsRatio()); }
 
 // --- Commanders ---
 

@@ -64,7 +64,10 @@ public:
     // defence weather x (terrain x city) x entrenchment, kept in single precision.
     double DefenceModifiers() const;
 
-    // The odds column 1-7 of attack over defence. A defence of 0 counts as 0.001, as in the resolution.
+    // The effective attack over the effective defence, truncated: 0 for an attack weaker than 1 to 1, which
+    // cannot hurt the defender; above 7 an overrun. A defence of 0 counts as 0.001, as in the resolution.
+    int OddsRatio() const;
+    // The odds column 1-7 of attack over defence (the ratio within the table's columns).
     int OddsColumn() const;
 
     // Each commander of an attacker, then the defender's, below his country's cap may gain a point.

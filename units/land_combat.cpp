@@ -238,6 +238,12 @@ bool cAssaultPlan::Resolve(sCombatResult& result, cCombatDraws& draws) {
                                         defenceModifier * 100.0, defence);
     bothReports(FormatKey("combatresult_attacker_defender_strength_modifier_effective", attackStrength,
                           defenderStrength, attackModifier * 100.0, defenceModifier * 100.0, attack, defence));
+    if (!defenderIsLand) {
+        // Not its own strength: the figure the rules give any unit but a land unit, said so beside it.
+        const std::wstring fixed = FormatKey("combatresult_air_defender_strength", defenderStrength);
+        result.defenderDetails += fixed;
+        bothReports(fixed);
+    }
 
     int attackerDie = draws.Range(1, 6);
     int defenderDie = draws.Range(1, 6);
@@ -273,6 +279,13 @@ bool cAssaultPlan::Resolve(sCombatResult& result, cCombatDraws& draws) {
             result.attackerDetails += unhurt;
             bothReports(unhurt);
         }
+    }
+    if (weak) {
+        // Fought on the first column, but nothing of it reaches the defender: both sides are told why.
+        const std::wstring tooWeak = FormatKey("combatresult_attack_too_weak");
+        result.attackerDetails += tooWeak;
+        result.defenderDetails += tooWeak;
+        bothReports(tooWeak);
     }
     draws.Rolled(attackerDie, defenderDie, oddsColumn);
 
@@ -372,7 +385,8 @@ bool cAssaultPlan::Resolve(sCombatResult& result, cCombatDraws& draws) {
                         world.LossesMatrix().AddLosses(defenderOwner, unit.owner, static_cast<float>(loss));
                     Log(L"%s losses %.2f strength", unit.GetName(), loss);
                     const std::wstring line = FormatKey("combatresult_losses_strength", unit.GetName(), loss);
-                    result.attackerDetails += line;
+                    // A lone attacker's loss is its side's, said once in the side's line.
+                    if (attackerCount > 1) result.attackerDetails += line;
                     bothReports(line);
                     if (unit.CurrentStrength() < 0.1f) {
                         const std::wstring destroyed = FormatKey("combatresult_destroyed", unit.GetName());

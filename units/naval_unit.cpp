@@ -122,23 +122,33 @@ bool cJednostkaMorska::LongAtSea() const {
     return fleet && TurnsSincePort() > OwnerConstants().Int(kSlotDaysAtSea + (IsRaider(*this) ? 1 : 0));
 }
 
+int HitChanceAtSea(const cScenarioConstants& c, int chance, bool longAtSea, int nodesBeyond) {
+    if (longAtSea) chance = TruncToInt(chance - c.Float(kSlotLongAtSeaHit) * 100.0);
+    return TruncToInt(chance - static_cast<double>(c.Float(kSlotFarHit)) * 100.0 * nodesBeyond);
+}
+
+int SearchValueAtSea(const cScenarioConstants& c, int value, bool longAtSea, int nodesBeyond) {
+    if (longAtSea) value -= TruncToInt(c.Float(kSlotLongAtSeaSearch) * 1000.0);
+    if (nodesBeyond >= 1) value -= TruncToInt(static_cast<double>(c.Float(kSlotFarSearch)) * 1000.0 * nodesBeyond);
+    return value;
+}
+
+sAtSeaCosts AtSeaCosts(const cScenarioConstants& c) {
+    // From values no cost takes below zero, where the truncation would turn the other way.
+    constexpr int kChance = 100, kSearch = 1000;
+    return {kSearch - SearchValueAtSea(c, kSearch, true, 0), kChance - HitChanceAtSea(c, kChance, true, 0),
+            kSearch - SearchValueAtSea(c, kSearch, false, 1), kChance - HitChanceAtSea(c, kChance, false, 1)};
+}
+
 int cJednostkaMorska::NavalHitChance() const {
-    const cScenarioConstants& c = OwnerConstants();
-    int chance = 10 * NavalTechnology() + 30;
-    if (LongAtSea()) chance = TruncToInt(chance - c.Float(kSlotLongAtSeaHit) * 100.0);
-    chance = TruncToInt(chance - static_cast<double>(c.Float(kSlotFarHit)) * 100.0 * PortDistanceExcess());
-    return chance;
+    return HitChanceAtSea(OwnerConstants(), 10 * NavalTechnology() + 30, LongAtSea(), PortDistanceExcess());
 }
 
 bool cJednostkaMorska::NavalTechnologyRoll() const { return NavalDraws().Range(0, 100) < 10 * NavalTechnology() + 50; }
 
 int cJednostkaMorska::NavalSearchValue() const {
     const cScenarioConstants& c = OwnerConstants();
-    int value = c.Int(kSlotShipSearch + TypeIndex(*this));
-    if (LongAtSea()) value -= TruncToInt(c.Float(kSlotLongAtSeaSearch) * 1000.0);
-    const int excess = PortDistanceExcess();
-    if (excess >= 1) value -= TruncToInt(static_cast<double>(c.Float(kSlotFarSearch)) * 1000.0 * excess);
-    return value;
+    return SearchValueAtSea(c, c.Int(kSlotShipSearch + TypeIndex(*this)), LongAtSea(), PortDistanceExcess());
 }
 
 void cJednostkaMorska::ChangeValueClamped(float x) {

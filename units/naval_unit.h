@@ -30,3 +30,21 @@ constexpr int kSlotFarSearch = 1232;         // float, x 1000 per node
 constexpr int kSlotFarHit = 1233;            // float, x 100 per node
 constexpr int kSlotInterceptDefenderLoss = 257;  // + 9 x die + column (-4..4): the intercepted side's loss
 constexpr int kSlotInterceptAttackerLoss = 311;  // + 9 x die + column: the interceptor's loss
+
+class cScenarioConstants;
+
+// A ship's hit chance and search value with what a long time at sea and the nodes beyond its allowed
+// distance from a friendly port take from them, as the ship's rules take it: each cost read from its float
+// row, the hit chance truncated after each subtraction.
+int HitChanceAtSea(const cScenarioConstants& constants, int chance, bool longAtSea, int nodesBeyond);
+int SearchValueAtSea(const cScenarioConstants& constants, int value, bool longAtSea, int nodesBeyond);
+
+// What those costs come to under a country's constants, worked out by the two rules above (the fleets
+// dialog tells them the player).
+struct sAtSeaCosts {
+    int searchLongAtSea = 0;  // search value lost past the limit of time at sea
+    int hitLongAtSea = 0;     // hit chance lost past it, in points
+    int searchPerNode = 0;    // search value lost for each node beyond the allowed distance
+    int hitPerNode = 0;       // hit chance lost for each such node
+};
+sAtSeaCosts AtSeaCosts(const cScenarioConstants& constants);

@@ -473,8 +473,14 @@ public:
     // or an enemy city within air range; or a sea hex within the naval strike range whose zone holds enemy
     // ships (the ones its country sees, with `playerSight`). Nothing for a unit off the map.
     bool IsBombardmentTarget(const sHex& hex, bool playerSight) const;
+    // The player's targets by kind: enemy units, cities and ports on land, sea zones with enemy ships. A city
+    // a strategic bomber may bomb counts as a city, and as a port too when it has one.
+    struct sBombardmentTargets {
+        int units = 0, cities = 0, ports = 0, seaZones = 0;
+    };
     // Marks the player's targets (bit 1024 on land, the whole zone with bit 0x10000 at sea); 0 without points.
-    int MarkBombardmentTargets(bool mark);
+    // The kinds are counted into `kinds` when given.
+    int MarkBombardmentTargets(bool mark, sBombardmentTargets* kinds = nullptr);
     // Enemy land within air range (bit 4096); 0 without points.
     bool IsNuclearTarget(const sHex& hex) const;
     int MarkNuclearTargets(bool mark);

@@ -1,6 +1,9 @@
 // The unit panel's checks of land and air units: whether each order is possible now, and the text that says why.
 #include "units/unit.h"
 
+#include <string>
+#include <vector>
+
 #include "countries/country.h"
 #include "countries/scenario_constants.h"
 #include "framework/string_base.h"
@@ -22,6 +25,20 @@ constexpr int kSlotAmphibiousTransport = 756; // + land type: AIP of embarking o
 bool Answer(std::wstring* text, const char* key, bool allowed) {
     if (text) *text = gStringBase.LookupText(key);
     return allowed;
+}
+
+// The kinds of target a bomber's marks hold, as a list: "an enemy unit, an enemy port or enemy ships at sea".
+std::wstring TargetList(const cJednostkaLotnicza::sBombardmentTargets& kinds) {
+    std::vector<std::wstring> parts;
+    if (kinds.units > 0) parts.push_back(gStringBase.LookupText("unitpanel_bombardment_target_unit"));
+    if (kinds.cities > 0) parts.push_back(gStringBase.LookupText("unitpanel_bombardment_target_city"));
+    if (kinds.ports > 0) parts.push_back(gStringBase.LookupText("unitpanel_bombardment_target_port"));
+    if (kinds.seaZones > 0) parts.push_back(gStringBase.LookupText("unitpanel_bombardment_target_ships"));
+    std::wstring list = parts.empty() ? std::wstring() : parts.front();
+    for (size_t i = 1; i < parts.size(); ++i)
+        list = i + 1 < parts.size() ? list + L", " + parts[i]
+                                    : Format(gStringBase.LookupText("unitpanel_bombardment_targets_last"), list, parts[i]);
+    return list;
 }
 
 }  // namespace
@@ -157,8 +174,13 @@ bool cJednostkaLotnicza::BombardmentHint(std::wstring* text) {
     if (GetType() != kTacticalBomber && GetType() != kStrategicBomber)
         return Answer(text, "unitpanel_bombardment_icon_hint_not_bomber_unit", false);
     if (actionPoints_ <= 0) return Answer(text, "unitpanel_bombardment_icon_hint_not_enough_ap_or_frozen", false);
-    if (MarkBombardmentTargets(false) <= 0) return Answer(text, "unitpanel_bombardment_icon_hint_no_target", false);
-    return Answer(text, "unitpanel_bombardment_icon_hint", true);
+    // The hint names what the marks will hold: a tactical bomber bombs no city, and a sea zone only with
+    // enemy ships in reach.
+    sBombardmentTargets kinds;
+    if (MarkBombardmentTargets(false, &kinds) <= 0)
+        return Answer(text, "unitpanel_bombardment_icon_hint_no_target", false);
+    if (text) *text = Format(gStringBase.LookupText("unitpanel_bombardment_icon_hint"), TargetList(kinds));
+    return true;
 }
 
 bool cJednostkaLotnicza::NuclearHint(std::wstring* text) {
@@ -213,7 +235,8 @@ bool cJednostkaLotnicza::StrategicMoveHint(std::wstring* text) {
     const int points = country ? country->strategicMovementPoints : 0;
     if (points < OwnerConstants().Int(kSlotStrategicAir + GetType() - kFighter))
         return Answer(text, "unitpanel_strategic_move_icon_hint_no_smp", false);
-    return Answer(text, "unitpanel_strategic_move_icon_hint", true);
+    // An air unit flies there: the land units' text says by rail.
+    return Answer(text, "unitpanel_strategic_move_icon_hint_air", true);
 }
 
 bool cJednostkaLotnicza::AirFightHint(std::wstring* text) {

@@ -381,6 +381,17 @@ TEST(HexStrike, TheMarksAndTheCheckAgreeWithWhatTheBombsCanHit) {
     EXPECT_EQ(StrikeRefusal(*g, *strategic, empty, 1, true), L"");
     EXPECT_EQ(strategic->MarkBombardmentTargets(true), 2);
     EXPECT_NE(parked.highlightBits & 1024, 0);
+    // The enabled hint names what the marks hold and nothing else: the strategic bomber's two cities; an
+    // enemy corps seen in the open for both bombers, and no city for the tactical one.
+    EXPECT_TRUE(strategic->BombardmentHint(&hint));
+    EXPECT_EQ(hint, Format(Text("unitpanel_bombardment_icon_hint"), Text("unitpanel_bombardment_target_city")));
+    g.PlaceLand(2, 3, 3, 40)->spottedLevel = 5;
+    EXPECT_TRUE(tactical->BombardmentHint(&hint));
+    EXPECT_EQ(hint, Format(Text("unitpanel_bombardment_icon_hint"), Text("unitpanel_bombardment_target_unit")));
+    EXPECT_TRUE(strategic->BombardmentHint(&hint));
+    EXPECT_EQ(hint, Format(Text("unitpanel_bombardment_icon_hint"),
+                           Format(Text("unitpanel_bombardment_targets_last"), Text("unitpanel_bombardment_target_unit"),
+                                  Text("unitpanel_bombardment_target_city"))));
 }
 
 // A strike on a hex where an air unit stands, flown by each side in turn: the result and both sides' reports
@@ -418,6 +429,55 @@ TEST(HexStrike, AStrikeOnAParkedWingNamesEveryUnitAndItsFateForBothSides) {
                 EXPECT_NE(report->text.find(L"Heavy Bombers"), std::wstring::npos) << EncodeUtf8(report->text);
             }
             EXPECT_TRUE(named) << "country " << country;
+        }
+    }
+}
+
+// Planes turned back over a sea zone name the ship they were meant for (the one the zone shows, first) and
+// the zone, for both sides, with how many more ships were spared; not a hex's coordinates.
+TEST(HexStrike, PlanesTurnedBackAtSeaNameTheShipAimedAtAndTheZone) {
+    for (const bool two : {true, false}) {
+        SCOPED_TRACE(two);
+        sParkedWingGame g;
+        sWezelGrafuMorz zone;
+        zone.id = 1;
+        zone.type = SEA_NODE_ZONE;
+        zone.name = L"North Sea";
+        g->seaGraph.Nodes().push_back(zone);
+        sHex& sea = g->map->GetHex(5, 2);
+        sea.terrain = TERRAIN_WATER;
+        sea.seaNode = 1;
+        auto* fleet = new cFleet;
+        fleet->id = 1;
+        fleet->owner = 2;
+        fleet->node = 1;
+        g->fleets.push_back(fleet);
+        for (const wchar_t* name : {L"Bismarck", L"Tirpitz"}) {
+            if (!two && fleet->ships.size() == 1) break;
+            cJednostkaMorska* ship = g.AddShip(2, kBattleship, 11 + static_cast<int>(fleet->ships.size()), 1);
+            ship->hitPoints = ship->maxHitPoints = 10;
+            ship->SetName(name);
+            ship->fleet = fleet;
+            fleet->ships.push_back(ship);
+        }
+        g->seaGraph.Node(1).shownEnemyUnit = fleet->ships.back();
+        cJednostkaLotnicza* bomber = g.Flyer(1, kTacticalBomber, 1, 1, 7, 10);
+        g.Flyer(2, kFighter, 4, 2, 8, 6);
+        g.ConstantsOf(2).SetInt(1141, 3);  // the fighter covers the zone
+        for (int slot = 262; slot < 262 + 54; ++slot) g->constants.SetInt(slot, 5);
+        sCombatResult result;
+        D draws{D::Die(3)};
+        BombardHex(*g, sea, result, *bomber, draws);
+        ASSERT_TRUE(result.interceptionSucceeded);
+        const std::wstring spared =
+            two ? FormatKey("report_bombardment_turned_back_ships", L"Tirpitz", L"Borvia", 1, L"North Sea")
+                : FormatKey("report_bombardment_turned_back_ship", L"Bismarck", L"Borvia", L"North Sea");
+        EXPECT_NE(result.defenderDetails.find(spared), std::wstring::npos) << EncodeUtf8(result.defenderDetails);
+        EXPECT_EQ(result.defenderDetails.find(L"hex (5, 2)"), std::wstring::npos);
+        for (int country : {1, 2}) {
+            bool told = false;
+            for (const sReport* report : g.ReportsOf(country)) told = told || report->text.find(spared) != std::wstring::npos;
+            EXPECT_TRUE(told) << "country " << country;
         }
     }
 }

@@ -16,12 +16,11 @@ TEST(BrvUnitProbe, BoxesIconsAndReplacements) {
     const struct {
         std::string id;
         std::string name;
-        std::string strategic;  // the strategic move icon's line
+        std::string strategic;  // the strategic move icon's line: by rail on land, flown in the air
     } cases[] = {
         {"1", "value=354 text=Germany Infantry Corps 1",
          "icon=382 enabled=1 hint=Move the unit by rail to a city of its network."},
-        {"air:1", "value=354 text=Germany Fighter 1",
-         "icon=382 enabled=1 hint=Move the unit by rail to a city of its network."},
+        {"air:1", "value=354 text=Germany Fighter 1", "icon=382 enabled=1 hint=Fly the unit to a city of its network."},
     };
     for (const auto& c : cases) {
         const sToolRun run = RunBrv("probe data/scenarios/Europe1939 unit " + c.id, BRV_GAME_DIR);

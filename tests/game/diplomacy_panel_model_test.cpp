@@ -59,9 +59,9 @@ TEST_F(DiplomacyPanel, ShowsTheHexsControllerAndTheButtonsOfItsSide) {
     const sDiplomacyPanelView foreign = Look(1, 4, 1);
     EXPECT_EQ(foreign.targetId, 2);
     EXPECT_EQ(foreign.values[0], L"Borvia");
-    EXPECT_EQ(foreign.values[3], L"neutral");
+    EXPECT_EQ(foreign.values[3], L"Neutral");
     EXPECT_EQ(foreign.values[4], L"40%");
-    EXPECT_EQ(foreign.values[5], L"pro-axis");
+    EXPECT_EQ(foreign.values[5], L"Pro-axis");
     for (int id : {602, 603, 604}) EXPECT_TRUE(foreign.Button(id).shown) << id;
     for (int id : {605, 606, 607, 608}) EXPECT_FALSE(foreign.Button(id).shown) << id;
     EXPECT_TRUE(foreign.Button(602).enabled);

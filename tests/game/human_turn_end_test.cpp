@@ -432,6 +432,27 @@ TEST(HumanTurnEnd, TheStatusLineNamesTheCommandMode) {
     }
 }
 
+// A carrier's strike waits for its target in the bombers' mode: the line names the carrier's planes, while a
+// bomber's own strike keeps the bombers' prompt.
+TEST(HumanTurnEnd, TheStatusLineNamesACarriersStrike) {
+    class cCarrierHost : public cRecordingHost {
+    public:
+        cUnit* FleetsDialogShip() override { return ship; }
+        cUnit* ship = nullptr;
+    };
+    auto recorder = std::make_unique<cCarrierHost>();
+    cCarrierHost* host = recorder.get();
+    sCodeGame game(std::move(recorder));
+    cJednostkaMorska* carrier = game.AddShip(1, kAircraftCarrier, 5, 1);
+    for (cUnit* picking : {static_cast<cUnit*>(carrier), static_cast<cUnit*>(nullptr)}) {
+        host->ship = picking;
+        host->calls.clear();
+        game->PostStatusBarHint(kModeAirBombardment);
+        const char* key = picking ? "statusbar_hint_carrier_strike_target_hex" : "statusbar_hint_bombardment_target_hex";
+        EXPECT_EQ(host->calls, std::vector<std::wstring>{L"info message: " + std::wstring(gStringBase.LookupText(key))});
+    }
+}
+
 // The game frame move refreshes the hint while the player can act, and not in the computer's turn.
 TEST(HumanTurnEnd, TheFrameMoveShowsTheHintOfThePlayersMode) {
     sCodeGame game;

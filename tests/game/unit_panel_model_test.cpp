@@ -541,6 +541,32 @@ TEST_F(UnitPanelModel, DisbandRefunds) {
     EXPECT_TRUE(game->units.airUnits.empty());
 }
 
+// A disband and a boarding end the unit's move on the map: no move is left to pick, the status line's prompt
+// goes with it, and the disband is in the log as the player's.
+TEST_F(UnitPanelModel, DisbandAndBoardingLeaveNoMoveToPick) {
+    cCountry& owner = *game->countries.ById(1);
+    owner.seaTransportPoints = 10;
+    game->map->GetHex(0, 0).controller = 1;
+    City(0, 0, 3, L"Port");
+    sWezelGrafuMorz node;
+    node.id = 1;
+    node.column = node.row = 0;
+    game->seaGraph.Nodes().push_back(node);
+    Land(1, 1, 1, 3)->SetName(L"Leaving Corps");
+    Land(1, 0, 1, 4, new cWillingUnit);
+    CapturedLog log;
+    for (const auto& [column, order] : {std::pair{1, kUnitPanelDisband}, std::pair{0, kUnitPanelTransport}}) {
+        SCOPED_TRACE(column);
+        Show(column, 1);
+        game->controller.mode = kModeMove;
+        orders.OnEvent(order);
+        if (order == kUnitPanelDisband) orders.OnEvent(kAnswerYes);
+        EXPECT_EQ(game->map->GetHex(column, 1).unit, nullptr) << "the unit left the map";
+        EXPECT_EQ(game->controller.mode, kModeNone);
+    }
+    EXPECT_TRUE(log.Contains(L"Player action: Disband / Leaving Corps at (1, 1)"));
+}
+
 TEST_F(UnitPanelModel, EmbarkingIntoAnExistingAndANewFleet) {
     cCountry& owner = *game->countries.ById(1);
     owner.seaTransportPoints = 10;

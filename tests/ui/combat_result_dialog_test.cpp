@@ -110,7 +110,7 @@ TEST_F(CombatResult, FlagsOnlyForCountries) {
 }
 
 TEST_F(CombatResult, IconsInTheirRow) {
-    // The memos' layout rectangles: 907 at (476, 104) 190 high, 914 at (476, 344) 190 high.
+    // The memos' layout rectangles: 907 at (286, 104) 190 high, 914 at (286, 344) 190 high.
     struct sIcon {
         int id, x, y;
     };
@@ -120,12 +120,12 @@ TEST_F(CombatResult, IconsInTheirRow) {
         std::vector<sIcon> icons;
     } cases[] = {
         {"none", {}, {}},
-        {"ships alone start the row", {"naval"}, {{7506, 476, 539}}},
-        {"killed and city", {"defenderKilled", "city"}, {{7501, 476, 539}, {7504, 546, 539}}},
+        {"ships alone start the row", {"naval"}, {{7506, 286, 539}}},
+        {"killed and city", {"defenderKilled", "city"}, {{7501, 286, 539}, {7504, 356, 539}}},
         {"all",
          {"attackerKilled", "defenderKilled", "surrendered", "retreated", "city", "port", "naval"},
-         {{7500, 476, 299}, {7501, 476, 539}, {7502, 546, 539}, {7503, 596, 539}, {7504, 646, 539},
-          {7505, 696, 539}, {7506, 746, 539}}},
+         {{7500, 286, 299}, {7501, 286, 539}, {7502, 356, 539}, {7503, 406, 539}, {7504, 456, 539},
+          {7505, 506, 539}, {7506, 556, 539}}},
     };
     for (const auto& c : cases) {
         sCombatResult record = Record();

@@ -40,6 +40,9 @@
 #include "gui/dxut_memo.h"
 #include "game/air_strikes.h"
 #include "units/assault_plan.h"
+#include "game/country_units.h"
+#include "ui/attack_panel.h"
+#include "units/air_units.h"
 #include "units/combat_result.h"
 #include "ui/confirm_dialogs.h"
 #include "ui/dialog_stack.h"
@@ -585,6 +588,125 @@ TEST_P(CombatResultInWindow, TheOutcomeShowsWithoutScrolling) {
         EXPECT_LE(memo->LineCount(), memo->ScrollBar().GetPageSize()) << id << ": " << EncodeUtf8(memo->GetText());
     }
     ClickControl(cDialogWynikuWalki::kCloseId);
+}
+
+namespace {
+
+// Every line of a memo of the top dialog (or of a panel) shows without scrolling.
+void ExpectWholeMemo(cDialog& dialog, int id, const char* what) {
+    auto* memo = dynamic_cast<CDXUTMemo*>(dialog.FindControlById(id));
+    ASSERT_NE(memo, nullptr) << what;
+    EXPECT_LE(memo->LineCount(), memo->ScrollBar().GetPageSize()) << what << ": " << EncodeUtf8(memo->GetText());
+}
+
+// The die of every fight here.
+class cFixedDice : public cCombatDraws {
+public:
+    explicit cFixedDice(int die) : die_(die) {}
+    int Range(int a, int b) override { return b == 6 ? die_ : a; }
+    float Unit() override { return 0.0f; }
+
+private:
+    int die_;
+};
+
+}  // namespace
+
+// Two units assault one: the attack panel names both, and the result shows each attacker's loss and the
+// defender's outcome without scrolling. An interception that turns the bombers back shows the defender's
+// whole story, its "was not hit" last.
+TEST_P(CombatResultInWindow, ATwoUnitAssaultAndAnInterceptionShowEveryOutcome) {
+    const int player = game_->controller.GetCurrentCountry()->id;
+    const auto [first, target] = LandUnitFacingAnEnemy(player);
+    ASSERT_NE(target, nullptr) << "the demo opens with the armies face to face";
+    auto plan = std::make_unique<cAssaultPlan>();
+    {
+        GameLockGuard lock(__FILE__, __LINE__);
+        plan->defender = static_cast<cJednostka*>(target->unit);
+        plan->column = target->column;
+        plan->row = target->row;
+        // The first attacker where it stands; a second one of the player's brought to another side of the
+        // defender when none stands there yet.
+        for (int direction = HEX_N; direction < kHexDirections; ++direction) {
+            sHex* hex = game_->map->GetNeighbour(target->column, target->row, direction);
+            if (hex && hex->unit == first) plan->SetAttacker(direction, first);
+        }
+        for (int direction = HEX_N; direction < kHexDirections && plan->CountDirections() < 2; ++direction) {
+            sHex* hex = game_->map->GetNeighbour(target->column, target->row, direction);
+            if (!hex || hex->IsWater() || plan->attackers[direction]) continue;
+            if (hex->unit && hex->unit->owner == player && hex->unit->GetCategory() == kCategoryLand) {
+                plan->SetAttacker(direction, static_cast<cJednostka*>(hex->unit));
+                continue;
+            }
+            if (hex->unit) continue;
+            for (cJednostkaLadowa* unit : game_->units.landUnits) {
+                if (unit == first || unit->owner != player || !unit->IsOnMap() || unit->GetActionPoints() <= 0) continue;
+                game_->map->GetHex(unit->column, unit->row).unit = nullptr;
+                unit->column = hex->column;
+                unit->row = hex->row;
+                hex->unit = unit;
+                plan->SetAttacker(direction, unit);
+                break;
+            }
+        }
+        ASSERT_EQ(plan->CountDirections(), 2);
+        game_->controller.assaultPlan = std::make_unique<cAssaultPlan>(*plan);
+    }
+    std::vector<std::wstring> names;
+    for (const cJednostka* unit : plan->attackers)
+        if (unit) names.push_back(unit->GetName());
+    game_->Host().UpdateAttackOdds();
+    if (gAttackPanel->IsHidden()) game_->OnPanelCommand(0, 450, nullptr);
+    Frames(10);
+    Capture(("attack_panel_two_" + std::to_string(width_) + ".png").c_str());
+    ExpectWholeMemo(*gAttackPanel, cAttackPanel::kAttackers, "the attack panel's attackers");
+
+    sCombatResult result;
+    {
+        GameLockGuard lock(__FILE__, __LINE__);
+        game_->controller.assaultPlan.reset();
+        cHighDice dice;
+        ASSERT_TRUE(plan->Resolve(result, dice));
+    }
+    game_->Host().UpdateAttackOdds();
+    OpenDialog(new cDialogWynikuWalki(result, -1.0f), 0);
+    Frames(10);
+    Capture(("two_unit_assault_" + std::to_string(width_) + ".png").c_str());
+    for (int id : {907, 914}) ExpectWholeMemo(*gTopDialog, id, "the assault's result");
+    auto* attackers = dynamic_cast<CDXUTMemo*>(gTopDialog->FindControlById(907));
+    ASSERT_NE(attackers, nullptr);
+    for (const std::wstring& name : names)
+        EXPECT_NE(std::wstring(attackers->GetText()).find(name), std::wstring::npos) << EncodeUtf8(name);
+    ClickControl(cDialogWynikuWalki::kCloseId);
+
+    // A bomber of the player over an enemy unit that an enemy fighter guards, until the fighter turns one back.
+    bool turnedBack = false;
+    for (int die = 1; die <= 6 && !turnedBack; ++die) {
+        sCombatResult strike;
+        {
+            GameLockGuard lock(__FILE__, __LINE__);
+            for (cJednostkaLotnicza* bomber : game_->units.airUnits) {
+                if (bomber->owner != player || !bomber->IsOnMap() || bomber->GetType() == kFighter) continue;
+                for (cJednostkaLadowa* enemy : game_->units.landUnits) {
+                    if (!enemy->IsOnMap() || !game_->IsAtWar(player, enemy->owner)) continue;
+                    const cCountry* defender = game_->countries.ById(enemy->owner);
+                    if (!defender || !FindInterceptor(*defender, *game_, enemy->column, enemy->row)) continue;
+                    cFixedDice dice(die);
+                    BombardHex(*game_, game_->map->GetHex(enemy->column, enemy->row), strike, *bomber, dice);
+                    break;
+                }
+                break;
+            }
+        }
+        turnedBack = strike.kind == kCombatInterception && strike.interceptionSucceeded;
+        if (!turnedBack) continue;
+        OpenDialog(new cDialogWynikuWalki(strike, -1.0f), 0);
+        Frames(10);
+        Capture(("interception_" + std::to_string(width_) + ".png").c_str());
+        for (int id : {907, 914}) ExpectWholeMemo(*gTopDialog, id, "the interception's result");
+        ClickControl(cDialogWynikuWalki::kCloseId);
+    }
+    EXPECT_TRUE(turnedBack) << "an interception turned the bombers back";
 }
 
 INSTANTIATE_TEST_SUITE_P(ShippedSizes, CombatResultInWindow,

@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <cwctype>
 #include <filesystem>
 #include <string>
 #include <vector>
@@ -19,6 +20,7 @@
 #include "gui/dxut_list_box.h"
 #include "gui/gui_framework.h"
 #include "gui/gui_resources.h"
+#include "kit/text_codec.h"
 #include "platform/render_backend.h"
 #include "platform/thread_check.h"
 #include "platform/win_defs.h"
@@ -31,6 +33,7 @@
 #include "units/commander.h"
 #include "units/fleet.h"
 #include "units/fleet_orders.h"
+#include "units/naval_unit.h"
 
 namespace {
 
@@ -182,6 +185,64 @@ TEST_F(FleetsDialog, ListsTheCurrentCountrysFleetsOfTheNodeAndTheirShips) {
     EXPECT_EQ(Hint(dialog, cDialogFlot::kStrike), Text("fleets_attack_hex_hint_not_a_carrier_unit"));
     EXPECT_FALSE(Enabled(dialog, cDialogFlot::kBombard));
     EXPECT_EQ(Hint(dialog, cDialogFlot::kBombard), Text("fleets_shorebombardment_hint_no_target_hexes_in_range"));
+}
+
+// The hint over the ship list's time at sea gives, with the shipped scenario's rows, what the ship's own
+// rules take (brv probe unit ship:<ID> shows the same hit chance and search value): past the limit of time
+// at sea, and for one and for two nodes beyond the allowed distance from a friendly port, each node alike.
+TEST_F(FleetsDialog, TheTimeAtSeaHintGivesWhatTheShipsRulesTake) {
+    cCountry& arland = *game->countries.ById(1);
+    const std::string consts = std::string(BRV_GAME_DIR) + "/data/scenarios/Europe1939/consts.csv";
+    ASSERT_TRUE(arland.constants.LoadFromPath(DecodeUtf8(consts), false)) << consts;
+    // A fourth node, two beyond the allowed one from the port.
+    sWezelGrafuMorz deeper = game->seaGraph.Node(3);
+    deeper.id = 4;
+    deeper.name = L"Ocean";
+    deeper.edges = {{3, -1, -1}};
+    game->seaGraph.Node(3).edges.push_back({4, -1, -1});
+    game->seaGraph.Nodes().push_back(deeper);
+    game->info.turn = 40;
+
+    cDialogFlot* dialog = Open();
+    const std::wstring hint = List(dialog, cDialogFlot::kShips)->Columns().back().hint;
+    std::vector<int> figures;
+    for (size_t i = 0; i < hint.size();) {
+        if (!iswdigit(hint[i])) {
+            ++i;
+            continue;
+        }
+        size_t end = i;
+        while (end < hint.size() && iswdigit(hint[end])) ++end;
+        figures.push_back(std::stoi(hint.substr(i, end - i)));
+        i = end;
+    }
+    ASSERT_EQ(figures.size(), 8u) << EncodeUtf8(hint);
+    const int limit = figures[0], searchLong = figures[2], hitLong = figures[3], searchNode = figures[4],
+              hitNode = figures[5], allowed = figures[6];
+    EXPECT_EQ(limit, arland.constants.Int(kSlotDaysAtSea));
+    EXPECT_EQ(allowed, arland.constants.Int(kSlotPortDistance));
+
+    cJednostkaMorska* ship = a->ships[0];
+    const auto probe = [&](int node, int atSea) {
+        a->node = node;
+        ship->lastTurnInPort = game->info.turn - atSea;
+        return std::pair{ship->NavalHitChance(), ship->NavalSearchValue()};
+    };
+    const auto [hit, search] = probe(2, 0);
+    ASSERT_EQ(ship->PortDistanceExcess(), 0);
+    EXPECT_EQ(probe(2, limit), (std::pair{hit, search})) << "at the limit, no cost yet";
+    EXPECT_EQ(probe(2, limit + 1), (std::pair{hit - hitLong, search - searchLong}));
+    for (int beyond : {1, 2}) {
+        SCOPED_TRACE(beyond);
+        const auto far = probe(2 + beyond, 0);
+        ASSERT_EQ(ship->PortDistanceExcess(), beyond);
+        EXPECT_EQ(far, (std::pair{hit - beyond * hitNode, search - beyond * searchNode}));
+    }
+    // Europe 1939's round figures, as the README gives them.
+    EXPECT_EQ(hitLong, 10);
+    EXPECT_EQ(hitNode, 5);
+    EXPECT_EQ(searchLong, 25);
+    EXPECT_EQ(searchNode, 25);
 }
 
 TEST_F(FleetsDialog, TwoFleetsDisableEveryShipCommandAndMixedFormationsCheckNoRadio) {

@@ -160,7 +160,7 @@ bool IsPlayersText(const std::wstring& text) { return text == kLongSaveName || t
 std::shared_ptr<CDXUTDialog> DiplomacyPanelSample(bool own) {
     auto* panel = new cDiplomacyPanel();
     const wchar_t* values[] = {L"Netherlands", L"100.0%", L"100.0%", L"Comintern (leader)", L"100%",
-                               L"nationalist regime", L"comintern", L"100"};
+                               L"Nationalist regime", L"Comintern", L"100"};
     for (size_t i = 0; i < kDiplomacyPanelValueIds.size(); ++i) panel->SetControlText(kDiplomacyPanelValueIds[i], values[i]);
     for (int id : kDiplomacyPanelButtonIds)
         if (CDXUTControl* button = panel->FindControlById(id)) button->Show((id >= 605) == own);

@@ -2,9 +2,11 @@
 // driven by genuine input events: the units manager's deploy, the convoys dialog's port and the fleets dialog's
 // move, each covered by the reports (R), the purchases (P), the end-turn question (Q, then "Go on") or ended
 // by Escape, come back with their selection and a box that says the pick was called off; closed then, none
-// leaves a pick behind, and a click on a hex it had marked does nothing. BRV_SCREENSHOT_DIR keeps the pictures.
+// leaves a pick behind, and a click on a hex it had marked does nothing; the dialog's own key and the hex panel's
+// order do the same. BRV_SCREENSHOT_DIR keeps the pictures.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <chrono>
 #include <functional>
 #include <type_traits>
@@ -17,7 +19,9 @@
 #include "gui/dxut_list_box.h"
 #include "map/sea_graph.h"
 #include "ui/confirm_dialogs.h"
+#include "game/artificial_harbour.h"
 #include "ui/convoys_dialog.h"
+#include "ui/hex_panel.h"
 #include "ui/fleets_dialog.h"
 #include "ui/info_panel.h"
 #include "ui/purchases_dialog.h"
@@ -349,6 +353,65 @@ TEST_P(MapPicksInWindow, ThePanelsTheBarAndTabCallOffAPickAndActNothing) {
         }
     }
     EXPECT_GE(panelOrdersPressed, 2) << "the panel's orders were offered under a pick (the convoys')";
+}
+
+// A dialog's own key pressed during its pick (U for the units manager's deploy, C for the convoys' route) is
+// Escape: the pick called off, the dialog back with its selection, and the box. The hex panel's harbour order
+// under the convoys' pick builds nothing and pays nothing: it calls the pick off the same way.
+TEST_P(MapPicksInWindow, ItsOwnKeyAndTheHexPanelsHarbourCallOffAPick) {
+    PlayersTurnBegun();
+    PreparePicks();
+    // A pick called off as Escape calls it off; the dialog then closed.
+    auto calledOff = [&](const sPick& pick, cDialog* dialog, const std::wstring& selected) {
+        EXPECT_EQ(game_->controller.mode, kModeNone);
+        EXPECT_TRUE(dialog->GetVisible()) << "the dialog is back";
+        ASSERT_NE(dynamic_cast<cDialogTekstowy*>(gTopDialog), nullptr) << "a box says the pick was called off";
+        Key("Return");
+        ASSERT_EQ(gTopDialog, dialog);
+        EXPECT_EQ(pick.selection(dialog), selected) << "the selection is kept";
+        pick.close();
+        ASSERT_EQ(gTopDialog, nullptr);
+        EXPECT_TRUE(pick.untouched());
+    };
+    for (const auto& [name, key] : {std::pair{"units", "u"}, std::pair{"convoys", "c"}}) {
+        SCOPED_TRACE(name);
+        const sPick& pick = *std::find_if(picks_.begin(), picks_.end(), [&](const sPick& p) { return p.name == std::string(name); });
+        cDialog* dialog = pick.start();
+        ASSERT_NE(dialog, nullptr) << "the pick started";
+        const std::wstring selected = pick.selection(dialog);
+        Key(key);
+        ASSERT_TRUE(IsDialogOpen(dialog)) << "the key did not close its dialog under the pick";
+        calledOff(pick, dialog, selected);
+    }
+
+    // A free coastal hex, made the player's, where a harbour may stand, selected, the hex panel shown; the
+    // country has the points for it.
+    cCountry& country = *game_->controller.GetCurrentCountry();
+    country.productionPoints = std::max(country.productionPoints, static_cast<double>(HarbourPrice(*game_)) + 10.0);
+    sHex* beach = nullptr;
+    for (sHex& hex : game_->map->Hexes())
+        if (!beach && hex.beach && !hex.IsWater() && !hex.unit) beach = &hex;
+    ASSERT_NE(beach, nullptr) << "a free coastal hex";
+    beach->controller = player_;
+    ASSERT_EQ(HarbourRefusal(*game_, *beach), eHarbourRefusal::kNone);
+    ClickHexOnScreen(beach->column, beach->row);
+    ASSERT_EQ(game_->controller.selectedHex, beach);
+    if (HexPanel()->IsHidden()) Key("h");
+    ASSERT_FALSE(HexPanel()->IsHidden());
+    CDXUTControl* harbour = HexPanel()->FindControlById(cHexPanel::kBuildHarbour);
+    ASSERT_NE(harbour, nullptr);
+    const sPick& convoys = picks_[1];
+    cDialog* dialog = convoys.start();
+    ASSERT_NE(dialog, nullptr) << "the convoys' pick started";
+    const std::wstring selected = convoys.selection(dialog);
+    ASSERT_TRUE(harbour->IsEnabled()) << "the harbour is offered under the pick";
+    const double points = country.productionPoints;
+    Click(harbour->GetX() + harbour->GetWidth() / 2, harbour->GetY() + harbour->GetHeight() / 2);
+    EXPECT_EQ(beach->unit, nullptr) << "no harbour built";
+    EXPECT_EQ(country.productionPoints, points) << "nothing paid";
+    Frames(5);
+    Capture(Shot("pick_called_off_convoys_by_harbour").c_str());
+    calledOff(convoys, dialog, selected);
 }
 
 INSTANTIATE_TEST_SUITE_P(ShippedSizes, MapPicksInWindow, ::testing::Values(std::pair{1280, 720}, std::pair{1920, 1080}),

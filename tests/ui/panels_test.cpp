@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 
 #include <functional>
+#include <initializer_list>
 #include <set>
 #include <string>
 #include <thread>
@@ -17,6 +18,7 @@
 #include "gui/gui_resources.h"
 #include "kit/game_lock.h"
 #include "map/cities.h"
+#include "map/hex_coord.h"
 #include "map/sea_graph.h"
 #include "platform/render_backend.h"
 #include "platform/thread_check.h"
@@ -65,6 +67,15 @@ protected:
         ResetGuiToolkitState();
     }
     cCountry* Country(int id) { return game->countries.ById(id); }
+    // Assaults at plain odds: infantry of the strength given for each side, every factor 100 %.
+    void PlainAssaults(float attackerStrength, float defenderStrength) {
+        for (int id : {1, 2}) {
+            cScenarioConstants& c = Country(id)->constants;
+            c.SetFloat(57, id == 1 ? attackerStrength : defenderStrength);
+            for (int slot = 240; slot <= 246; ++slot) c.SetFloat(slot, 1.0f);  // air units, directions
+            for (int slot = 252; slot <= 261; ++slot) c.SetFloat(slot, 1.0f);  // terrain, city, air units' defence
+        }
+    }
     sHex& Hex(int column, int row) { return game->map->GetHex(column, row); }
     void Select(int column, int row) {
         game->controller.selectedHex = &Hex(column, row);
@@ -439,6 +450,7 @@ TEST_F(Panels, EveryHarbourGetsANameOfItsOwnWithoutAWarning) {
 TEST_F(Panels, TheAttackPanelShowsNoPlanADefenderAloneAndThreeAttackers) {
     game->relations.SetWar(1, 2, true);
     game->relations.SetWar(2, 1, true);
+    PlainAssaults(10.0f, 10.0f);
     cJednostkaLadowa* defender = game.AddLand(2, 3, 1, 1);
     defender->SetName(L"Guard");
     cJednostkaLadowa* attackers[3] = {game.AddLand(1, 2, 1, 2), game.AddLand(1, 2, 0, 3), game.AddLand(1, 3, 2, 4)};
@@ -496,6 +508,51 @@ TEST_F(Panels, TheAttackPanelShowsNoPlanADefenderAloneAndThreeAttackers) {
     game->controller.ClearAssaultPlan();
     UpdateAttackOdds();
     expectAttackSide(false, L"");
+}
+
+// An attack weaker than 1 to 1 is fought on the first column but cannot hurt the defender: the odds say
+// "below 1 : 1" and why, not "1 : 1". An air unit defends with its country's fixed figure, and the strength's
+// hint says so.
+TEST_F(Panels, TheAttackPanelSaysAWeakAttackAndAnAirUnitsFixedDefence) {
+    game->relations.SetWar(1, 2, true);
+    game->relations.SetWar(2, 1, true);
+    PlainAssaults(2.0f, 10.0f);  // an air unit on the ground defends with 1
+    cJednostkaLadowa* guard = game.AddLand(2, 3, 1, 1);
+    cJednostkaLadowa* attacker = game.AddLand(1, 2, 1, 2);
+    cJednostkaLotnicza* wing = game.AddAir(2, 3, 2, 3);
+    wing->SetStrength(7);
+    cAttackPanel* panel = AttackPanel();
+    const std::wstring columnHint = gStringBase.LookupText("attack_panel_def_column_hint");
+    for (cJednostka* defender : std::initializer_list<cJednostka*>{guard, wing}) {
+        cAssaultPlan plan;
+        plan.defender = defender;
+        plan.column = defender->column;
+        plan.row = defender->row;
+        for (int side = 0; side < cAssaultPlan::kSlots; ++side)
+            if (HexNeighbour(defender->column, defender->row, side) == sHexCoord{attacker->column, attacker->row})
+                plan.SetAttacker(side, attacker);
+        ASSERT_EQ(plan.CountDirections(), 1);
+        game->controller.SetAssaultPlan(plan);
+        UpdateAttackOdds();
+        const cAssaultPlan& shown = *game->controller.assaultPlan;
+        if (defender == guard) {
+            ASSERT_EQ(shown.OddsRatio(), 0) << "2 against 10";
+            EXPECT_EQ(shown.OddsColumn(), 1);
+            EXPECT_EQ(panel->ControlText(cAttackPanel::kOdds), gStringBase.LookupText("attack_panel_odds_below_one"));
+            EXPECT_EQ(Hint(panel, cAttackPanel::kOdds), gStringBase.LookupText("attack_panel_odds_below_one_hint"));
+            EXPECT_EQ(Hint(panel, cAttackPanel::kDefence), gStringBase.LookupText("attack_panel_def_strength_hint"));
+        } else {
+            ASSERT_GE(shown.OddsRatio(), 1);
+            EXPECT_EQ(panel->ControlText(cAttackPanel::kOdds), Format(L"%i : 1", shown.OddsColumn()));
+            EXPECT_EQ(Hint(panel, cAttackPanel::kOdds), columnHint);
+            EXPECT_EQ(panel->ControlText(cAttackPanel::kDefence), L"1.00");
+            EXPECT_EQ(Hint(panel, cAttackPanel::kDefence),
+                      Format(gStringBase.LookupText("attack_panel_def_strength_air_hint"), 1.0));
+        }
+    }
+    game->controller.ClearAssaultPlan();
+    UpdateAttackOdds();
+    EXPECT_EQ(Hint(panel, cAttackPanel::kDefence), gStringBase.LookupText("attack_panel_def_strength_hint"));
 }
 
 TEST_F(Panels, TheMinimapLabelShowsTheStartDayThenTheGameDate) {

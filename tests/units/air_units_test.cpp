@@ -521,7 +521,7 @@ TEST_F(AirUnits, ThePanelHintsTestTheirConditionsInOrder) {
         bool reconDone, enemySeen;
         const char *strategic, *fight, *recon;
     } cases[] = {
-        {"a fighter ready for everything", kFighter, 12, 12, 30, 0, 3, false, true, "unitpanel_strategic_move_icon_hint",
+        {"a fighter ready for everything", kFighter, 12, 12, 30, 0, 3, false, true, "unitpanel_strategic_move_icon_hint_air",
          "unitpanel_airfight_icon_hint", "unitpanel_recon_icon_hint"},
         {"no supply source", kFighter, 12, 12, 30, 0, -1, false, true,
          "unitpanel_strategic_move_icon_hint_no_supply_source_or_peace-time_supply", "unitpanel_airfight_icon_hint",
@@ -534,7 +534,7 @@ TEST_F(AirUnits, ThePanelHintsTestTheirConditionsInOrder) {
         {"no points left", kFighter, 0, 12, 30, 0, 3, false, true,
          "unitpanel_strategic_move_icon_hint_not_full_ap_or_frozen", "unitpanel_airfight_icon_hint_not_enough_ap_or_frozen",
          "unitpanel_recon_icon_hint_not_enough_ap"},
-        {"a bomber", kTacticalBomber, 10, 10, 30, 0, 3, false, true, "unitpanel_strategic_move_icon_hint",
+        {"a bomber", kTacticalBomber, 10, 10, 30, 0, 3, false, true, "unitpanel_strategic_move_icon_hint_air",
          "unitpanel_airfight_icon_hint_not_airfighter_unit", "unitpanel_recon_icon_hint"},
     };
     world.Country(1).strategicMovementPoints = 10;
@@ -548,7 +548,7 @@ TEST_F(AirUnits, ThePanelHintsTestTheirConditionsInOrder) {
         unit->airReconDone = c.reconDone;
         enemy->spottedLevel = c.enemySeen ? 4 : 2;
         std::wstring text;
-        EXPECT_EQ(unit->StrategicMoveHint(&text), std::string(c.strategic) == "unitpanel_strategic_move_icon_hint") << c.name;
+        EXPECT_EQ(unit->StrategicMoveHint(&text), std::string(c.strategic) == "unitpanel_strategic_move_icon_hint_air") << c.name;
         EXPECT_EQ(text, std::wstring(gStringBase.LookupText(c.strategic))) << c.name;
         EXPECT_EQ(unit->AirFightHint(&text), std::string(c.fight) == "unitpanel_airfight_icon_hint") << c.name;
         EXPECT_EQ(text, std::wstring(gStringBase.LookupText(c.fight))) << c.name;

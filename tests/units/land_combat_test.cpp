@@ -12,6 +12,13 @@ namespace {
 
 using D = cScriptedDraws;
 
+// Each die a 2, each per cent 1, the computer's edge not taken.
+class cEvenDraws : public cCombatDraws {
+public:
+    int Range(int a, int b) override { return b == 6 ? 2 : a; }
+    float Unit() override { return 0.5f; }
+};
+
 class LandCombat : public ::testing::Test {
 protected:
     void SetUp() override { LoadShippedStrings(); }
@@ -92,6 +99,82 @@ TEST_F(LandCombat, WeakAttackSparesTheDefenderButCostsTheAttackers) {
     EXPECT_EQ(attacker->GetStrengthPercent(), 70);
     EXPECT_FALSE(result.defenderRetreated);
     EXPECT_TRUE(draws.queue.empty());
+}
+
+// What the result's blocks and the reports say beside the figures: two attackers' losses one a line (a lone
+// attacker's is its side's line alone); an attack weaker than 1 to 1 says it cannot hurt the defender; an air
+// unit's defence is named a fixed figure, not its own strength, and the sum of effective strengths is the
+// attackers'.
+TEST_F(LandCombat, TheResultSaysWhyAndEachLossOnce) {
+    const struct {
+        const char* what;
+        float attackerStrength;
+        bool twoAttackers, airDefender;
+        std::vector<const wchar_t*> attackerSays, defenderSays, reportsSay;
+        const wchar_t* attackerNeverSays;
+    } cases[] = {
+        {"a lone attacker", 10.0f, false, false, {L"Strength 10.00"}, {L"Guard holds its hex"},
+         {L"Lancers loses 1.25 strength"}, L"Lancers loses"},
+        {"two attackers", 5.0f, true, false, {L"Lancers loses ", L"Hussars loses "}, {},
+         {L"Lancers loses ", L"Hussars loses "}, L"no such line"},
+        {"too weak", 2.0f, false, false, {L"The attack was weaker than 1 to 1: it cannot hurt the defender."},
+         {L"The attack was weaker than 1 to 1: it cannot hurt the defender.", L"Guard holds its hex"},
+         {L"Strength: attacker 2.00 (the effective strengths together), defender 5.00",
+          L"The attack was weaker than 1 to 1: it cannot hurt the defender."},
+         L"Lancers loses"},
+        {"an air unit", 2.0f, false, true, {L"Lancers loses no strength"},
+         {L"Strength 1.00, modifier 100%, effective 1.00",
+          L"An air unit on the ground defends with a fixed strength of 1.00, whatever its own."},
+         {L"Strength: attacker 2.00 (the effective strengths together), defender 1.00",
+          L"An air unit on the ground defends with a fixed strength of 1.00, whatever its own."},
+         L"weaker than 1 to 1"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        cCombatWorld fresh;
+        fresh.Tables(50.0f, 0.5f);
+        fresh.Strength(1, c.attackerStrength);
+        fresh.Strength(2, 10.0f);
+        cJednostka* defender = nullptr;
+        if (c.airDefender) {
+            auto* air = fresh.AddAir(2, 5, 3);
+            air->SetStrength(10);
+            defender = air;
+        } else {
+            auto* land = fresh.AddLand(2, 5, 3);
+            land->SetStrengthPercent(50);
+            defender = land;
+        }
+        defender->SetName(L"Guard");
+        auto attackerAt = [&](int side, const wchar_t* name) {
+            const sHexCoord at = Beside(defender, side);
+            cJednostkaLadowa* unit = fresh.AddLand(1, at.column, at.row);
+            unit->SetName(name);
+            return unit;
+        };
+        std::vector<std::pair<int, cJednostka*>> attackers = {{HEX_N, attackerAt(HEX_N, L"Lancers")}};
+        if (c.twoAttackers) attackers.push_back({HEX_S, attackerAt(HEX_S, L"Hussars")});
+        for (int side = HEX_N; side < kHexDirections; ++side)
+            if (side != HEX_N && side != HEX_S) {
+                const sHexCoord at = Beside(defender, side);
+                fresh.AddLand(2, at.column, at.row);  // no way to retreat
+            }
+        cAssaultPlan plan = PlanAgainst(defender, {});
+        for (const auto& [side, unit] : attackers) plan.SetAttacker(side, unit);
+        cEvenDraws draws;
+        sCombatResult outcome;
+        ASSERT_TRUE(plan.Resolve(outcome, draws));
+        for (const wchar_t* line : c.attackerSays)
+            EXPECT_NE(outcome.attackerDetails.find(line), std::wstring::npos) << EncodeUtf8(outcome.attackerDetails);
+        for (const wchar_t* line : c.defenderSays)
+            EXPECT_NE(outcome.defenderDetails.find(line), std::wstring::npos) << EncodeUtf8(outcome.defenderDetails);
+        EXPECT_EQ(outcome.attackerDetails.find(c.attackerNeverSays), std::wstring::npos)
+            << EncodeUtf8(outcome.attackerDetails);
+        ASSERT_EQ(fresh.reports.size(), 2u);
+        for (const sReport& report : fresh.reports)
+            for (const wchar_t* line : c.reportsSay)
+                EXPECT_NE(report.text.find(line), std::wstring::npos) << EncodeUtf8(report.text);
+    }
 }
 
 TEST_F(LandCombat, LossesFollowTheTablesAndTheLossesMatrix) {
@@ -566,7 +649,7 @@ TEST_F(LandCombat, ReportTextsInTheirOrder) {
                                     L"Lancers (current strength 10.00, effective strength 10.00)",
                                     L"Armour 100%, directions 100%, weather 100%, fortification 100%\n",
                                     L"Odds column: 2",
-                                    L"Strength (the effective strengths together): attacker 10.00, defender 5.00",
+                                    L"Strength: attacker 10.00 (the effective strengths together), defender 5.00",
                                     L"Effective (the strength with its modifier): attacker 10.00, defender 5.00", L"Guard loses 2.50 strength",
                                     L"Guard retreats", L"Lancers loses 1.20 strength"}));
     EXPECT_TRUE(inOrder(theirs.text, {L"Guard (current strength 5.00, effective strength 5.00) was attacked at hex (5, 3) by "
@@ -577,8 +660,9 @@ TEST_F(LandCombat, ReportTextsInTheirOrder) {
     EXPECT_EQ(theirs.text.find(L"Armour"), std::wstring::npos);
     EXPECT_EQ(ours.text.find(L"Terrain"), std::wstring::npos);
     EXPECT_TRUE(inOrder(result.attackerDetails, {L"Armour 100%", L"Odds column: 2",
-                                                 L"Strength 10.00, modifier 100%, effective 10.00",
-                                                 L"Lancers loses 1.20 strength"}));
+                                                 L"Strength 10.00, modifier 100%, effective 10.00"}));
+    // A lone attacker's loss is its side's: the result says it once, in the side's line below.
+    EXPECT_EQ(result.attackerDetails.find(L"Lancers loses"), std::wstring::npos);
     EXPECT_TRUE(inOrder(result.defenderDetails,
                         {L"Terrain 100%", L"Strength 5.00, modifier 100%, effective 5.00", L"Guard retreats"}));
     EXPECT_EQ(result.defenderDetails.find(L"holds"), std::wstring::npos) << "a retreat is no holding";
@@ -603,7 +687,7 @@ TEST_F(LandCombat, TheReportsShowTheStrengthsTheOddsUse) {
     ASSERT_TRUE(plan.Resolve(result, draws));
     // 10 against 1 x 125 % = 1.25: an overrun at 8 to 1.
     for (const sReport& report : world.reports) {
-        EXPECT_NE(report.text.find(L"Strength (the effective strengths together): attacker 10.00, defender 1.00\n"
+        EXPECT_NE(report.text.find(L"Strength: attacker 10.00 (the effective strengths together), defender 1.00\n"
                                    L"Modifier: attacker 100%, defender 125%\n"
                                    L"Effective (the strength with its modifier): attacker 10.00, defender 1.25"),
                   std::wstring::npos)
