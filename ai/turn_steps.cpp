@@ -124,7 +124,9 @@ struct sTurnDriver {
                 else
                     Log(step.line);
             }
-            if (runs) step.run(ai);
+            if (!runs) continue;
+            // A step that does not run changes nothing: the check after it would find what the last one found.
+            step.run(ai);
             Check(step.name);
         }
     }
