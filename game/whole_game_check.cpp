@@ -504,7 +504,25 @@ private:
             long long line;
         };
         std::vector<sRow> rows;
+        rows.reserve(u.landUnits.size() + u.landUnitsOnTransports.size() + u.landUnitsOnAmphibious.size() +
+                     u.landAirPool.size());
+        std::vector<char> given;
+        // Nearly always no ID is given twice: the IDs are marked off first, and only a table where one is is sorted
+        // to tell it (an ID far out of the table's count is sorted too).
+        auto none = [&] {
+            const size_t reach = 4 * rows.size() + 1024;
+            given.assign(reach, 0);
+            for (const sRow& row : rows) {
+                if (row.id < 0 || static_cast<size_t>(row.id) >= reach || given[static_cast<size_t>(row.id)]) return false;
+                given[static_cast<size_t>(row.id)] = 1;
+            }
+            return true;
+        };
         auto twice = [&](std::wstring_view file, const wchar_t* kind) {
+            if (none()) {
+                rows.clear();
+                return;
+            }
             std::sort(rows.begin(), rows.end(), [](const sRow& a, const sRow& b) { return a.id < b.id; });
             for (size_t i = 1; i < rows.size(); ++i)
                 if (rows[i].id == rows[i - 1].id)
