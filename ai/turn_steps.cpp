@@ -124,9 +124,10 @@ struct sTurnDriver {
                 else
                     Log(step.line);
             }
-            if (!runs) continue;
-            // A step that does not run changes nothing: the check after it would find what the last one found.
-            step.run(ai);
+            // A step that only marks a stage of the turn changes nothing: the check after it would find what the
+            // last one found. One whose condition was asked is checked (asking may have given orders).
+            if (!step.run) continue;
+            if (runs) step.run(ai);
             Check(step.name);
         }
     }
