@@ -55,11 +55,10 @@ struct sCountryColumn {
 };
 
 
-// The 70 columns of a row, in file order.
-std::vector<sCountryColumn> Columns(cCountry& c) {
-    std::vector<sCountryColumn> f;
-    f.reserve(kCountryColumns);
-    auto add = [&f](Field field, double min = INT_MIN, double max = INT_MAX) { f.push_back({field, min, max}); };
+// The 70 columns of a row, in file order, each handed to `visit` as (field, min, max).
+template <class Visit>
+void EachColumn(cCountry& c, Visit visit) {
+    auto add = [&visit](Field field, double min = INT_MIN, double max = INT_MAX) { visit(field, min, max); };
     add(&c.id);
     add(&c.isActive);
     add(sName{});
@@ -100,6 +99,12 @@ std::vector<sCountryColumn> Columns(cCountry& c) {
         add(v, -kMaxReal, kMaxReal);
     add(&c.specialFlags);
     add(sSkin{});
+}
+
+std::vector<sCountryColumn> Columns(cCountry& c) {
+    std::vector<sCountryColumn> f;
+    f.reserve(kCountryColumns);
+    EachColumn(c, [&f](const Field& field, double min, double max) { f.push_back({field, min, max}); });
     return f;
 }
 
@@ -240,28 +245,29 @@ void CheckCountryRanges(const cCountryList& countries, std::vector<sOutOfRange>&
     // Built once: the check runs after every step of play.
     static const std::vector<std::wstring> names = ColumnNames();
     for (const auto& country : countries) {
-        // The column table points into a record; it is only read here, so the game's own country serves (a copy
-        // of every country after every step would cost more than the whole check).
-        const std::vector<sCountryColumn> columns = Columns(const_cast<cCountry&>(*country));
-        for (size_t i = 0; i < columns.size() && i < names.size(); ++i) {
-            const sCountryColumn& column = columns[i];
+        // The columns point into a record; they are only read here, so the game's own country serves (a copy of
+        // every country after every step would cost more than the whole check), and none is kept.
+        size_t i = 0;
+        EachColumn(const_cast<cCountry&>(*country), [&](const Field& field, double min, double max) {
+            const size_t index = i++;
+            if (index >= names.size()) return;
             double value = 0.0;
             eCell kind = eCell::kFloat;
-            if (int* const* v = std::get_if<int*>(&column.field)) {
+            if (int* const* v = std::get_if<int*>(&field)) {
                 value = **v;
                 kind = eCell::kInt;
-            } else if (float* const* f = std::get_if<float*>(&column.field)) {
+            } else if (float* const* f = std::get_if<float*>(&field)) {
                 value = **f;
-            } else if (double* const* d = std::get_if<double*>(&column.field)) {
+            } else if (double* const* d = std::get_if<double*>(&field)) {
                 value = **d;
             } else {
-                continue;  // flags, colours and names take any value
+                return;  // flags, colours and names take any value
             }
-            if (!CellInRange(value, column.min, column.max))
-                found.push_back({L"countries.csv", names[i],
-                                 OutOfRangeLine(Format(L"country %i", country->id), names[i], kind, value, column.min,
-                                                column.max)});
-        }
+            if (!CellInRange(value, min, max))
+                found.push_back({L"countries.csv", names[index],
+                                 OutOfRangeLine(Format(L"country %i", country->id), names[index], kind, value, min,
+                                                max)});
+        });
         // The reader's rules of a row beyond its column ranges.
         for (int t = 0; t < kTechnologyCount; ++t) {
             const int level = country->techLevel[static_cast<size_t>(t)];
