@@ -165,6 +165,7 @@ void WriteField(cTableWriter& out, const cCountry& country, const Field& field) 
 
 // Column indexes of the rules below.
 constexpr size_t kAllianceColumn = 7;
+constexpr size_t kAllianceEntryColumn = 10;
 constexpr size_t kStrengthColumn = 11;
 constexpr size_t kFirstTechColumn = 14;
 
@@ -194,6 +195,12 @@ void RequireCountryRules(const cCountryList& countries, const cCountry& record, 
                   Format(L"the country of political strength -1 closes each impulse and joins no alliance, yet its "
                          L"alliance is %i",
                          record.alliance));
+    // An entry of 100 would make it join the alliance its orientation leans to.
+    if (record.allianceEntry != 0)
+        LoadError(path, line, names[kAllianceEntryColumn],
+                  Format(L"the country of political strength -1 closes each impulse and joins no alliance, so its "
+                         L"alliance entry is 0, not %i",
+                         record.allianceEntry));
 }
 
 }  // namespace
@@ -213,6 +220,7 @@ void LoadCountries(std::wstring_view folderPattern, std::wstring_view scenarioNa
     if (savedGame) RequireHeader(reader, path);
 
     countries.Clear();
+    int closerLine = 0;
     // A save writes every column, the skin name too; a scenario may leave the skin out.
     while (NextRow(reader, path, savedGame ? kCountryColumns : kCountryColumnsNeeded, kCountryColumns)) {
         const std::vector<std::wstring>& fields = reader.Fields();
@@ -237,8 +245,17 @@ void LoadCountries(std::wstring_view folderPattern, std::wstring_view scenarioNa
         if (!record.constants.Load(scenarioName, true)) record.constants = global;
         RequireCountryRules(countries, record, path, line, names);
         if (!countries.AppendCopyOf(record)) FatalExit(Format(L"ERROR: no memory left for country %s", record.name), 1);
+        if (countries.IsCloser(record.id)) closerLine = line;
         Log(L"Added country %s (ID: %i, AllianceID: %i)", record.name, record.id, record.alliance);
     }
+    // The placeholder is the table's last country: the victory-points report leaves the last one out, and a
+    // country of strength -1 above it would close the impulse in its place while the last one played.
+    if (const cCountry* closer = countries.Closer(); closer && closer->id != countries.Count())
+        LoadError(path, closerLine, names[kStrengthColumn],
+                  Format(L"political strength -1 belongs to the placeholder that closes each impulse, the table's "
+                         L"last country (here country %i); country %i (%s) is not the last, and its strength is %i "
+                         L"to %i",
+                         countries.Count(), closer->id, closer->name, kMinPoliticalStrength, kMaxPoliticalStrength));
 }
 
 void CheckCountryRanges(const cCountryList& countries, std::vector<sOutOfRange>& found) {

@@ -805,6 +805,14 @@ private:
                 L"no country is active and of political strength -1, the placeholder that closes each impulse");
             return;
         }
+        if (closer->id != game_.countries.Count())
+            Add(L"countries.csv", 0, L"Polit. Str. (column 12)",
+                Format(L"country %i (%s) closes each impulse, but the last country is %i", closer->id, closer->name,
+                       game_.countries.Count()));
+        if (closer->allianceEntry != 0)
+            Add(L"countries.csv", 0, Format(L"Alliance entry (column 11) of country %i (%s)", closer->id, closer->name),
+                Format(L"country %i (%s) closes each impulse and joins no alliance, yet its alliance entry is %i",
+                       closer->id, closer->name, closer->allianceEntry));
         if (closer->alliance != kAllianceNeutral)
             Add(L"countries.csv", 0, Format(L"Alliance (column 8) of country %i (%s)", closer->id, closer->name),
                 Format(L"country %i (%s) closes each impulse and joins no alliance, yet its alliance is %i", closer->id,
