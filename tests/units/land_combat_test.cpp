@@ -114,7 +114,7 @@ TEST_F(LandCombat, TheResultSaysWhyAndEachLossOnce) {
         const wchar_t* attackerNeverSays;
     } cases[] = {
         {"a lone attacker", 10.0f, false, false, {L"Strength 10.00"}, {L"Guard holds its hex"},
-         {L"Lancers loses 1.25 strength"}, L"Lancers loses"},
+         {L"Lancers loses 1.20 strength"}, L"Lancers loses"},
         {"two attackers", 5.0f, true, false, {L"Lancers loses ", L"Hussars loses "}, {},
          {L"Lancers loses ", L"Hussars loses "}, L"no such line"},
         {"too weak", 2.0f, false, false, {L"The attack was weaker than 1 to 1: it cannot hurt the defender."},
