@@ -341,7 +341,7 @@ bool cAssaultPlan::Resolve(sCombatResult& result, cCombatDraws& draws) {
             // tenth it is destroyed, and all it had is lost.
             const bool destroyed = land.CurrentStrength() < 0.1f;
             const double drop = destroyed ? before : before - land.CurrentStrength();
-            if (!weak && countries.ById(attackingId) && defending)
+            if ((!weak || destroyed) && countries.ById(attackingId) && defending)
                 world.LossesMatrix().AddLosses(attackingId, defenderOwner, static_cast<float>(drop));
             result.defenderLosses += static_cast<float>(drop);
             result.defenderText += FormatKey("combatresult_land_combat", drop);
