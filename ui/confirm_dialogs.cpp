@@ -48,11 +48,12 @@ sLayoutRect Entry(int id) { return GuiLayout::Get(id); }
 cAnsweringDialog::cAnsweringDialog(int layoutId, int yesId, int noId)
     : cDialog(layoutId, Entry(layoutId).x, Entry(layoutId).y, Entry(layoutId).width, Entry(layoutId).height),
       yesId_(yesId),
-      noId_(noId) {}
+      noId_(noId),
+      enterId_(yesId) {}
 
 void cAnsweringDialog::OnKeyboard(unsigned key, bool keyDown, bool) {
     if (!keyDown) return;
-    if (key == VK_RETURN) PressButton(yesId_);
+    if (key == VK_RETURN) PressButton(enterId_);
     else if (key == VK_ESCAPE) PressButton(noId_);
 }
 
@@ -74,6 +75,14 @@ void cDialogPotwierdzenia::OnGuiEvent(unsigned event, int controlId, CDXUTContro
     gConfirmationAnswer = controlId == kYesId;
     AnswerOwner(event, controlId, control);
     CloseTopDialogs(1);
+}
+
+cDialogPotwierdzenia* NewDisbandQuestion(std::wstring_view question) {
+    auto* ask = new cDialogPotwierdzenia(gStringBase.LookupText("disband_title"), question,
+                                         gStringBase.LookupText("disband_yes"), gStringBase.LookupText("disband_yes_hint"),
+                                         gStringBase.LookupText("disband_no"), gStringBase.LookupText("disband_no_hint"));
+    ask->MakeNoTheDefault();
+    return ask;
 }
 
 // ---- The end of the turn --------------------------------------------------------------------------------

@@ -15,7 +15,8 @@ extern bool gConfirmationAnswer;             // 1 after yes, 0 after no (and fro
 extern std::wstring gTextInputResult;        // the initial text; after OK the edited one, at most 99 characters
 extern std::vector<void*> gListChoiceResult; // after OK the chosen rows' data, in list order
 
-// Enter presses the first button, Escape the second, without the click sound.
+// Enter presses the first button (or the second where the question says so), Escape the second, without the
+// click sound.
 class cAnsweringDialog : public cDialog {
 public:
     cAnsweringDialog(int layoutId, int yesId, int noId);
@@ -23,6 +24,7 @@ public:
 
 protected:
     int yesId_, noId_;
+    int enterId_;
 };
 
 // A yes/no question with the caller's texts.
@@ -38,7 +40,13 @@ public:
     cDialogPotwierdzenia(std::wstring_view title, std::wstring_view question, std::wstring_view yes,
                          std::wstring_view yesHint, std::wstring_view no, std::wstring_view noHint);
     void OnGuiEvent(unsigned event, int controlId, CDXUTControl* control) override;
+    // A yes that cannot be taken back: Enter answers no as Escape does, and only a click says yes.
+    void MakeNoTheDefault() { enterId_ = noId_; }
 };
+
+// The question before a unit or ships are disbanded: Keep where every question has its safe answer, and the
+// default.
+cDialogPotwierdzenia* NewDisbandQuestion(std::wstring_view question);
 
 // The end of the player's turn, with a box that stops the question from then on.
 class cDialogPotwKoncaTury : public cAnsweringDialog {

@@ -540,8 +540,7 @@ void cDialogFlot::OnGuiEvent(unsigned, int controlId, CDXUTControl* control) {
             if (fleets_.size() != 1 || ships_.empty()) return;
             const std::wstring question = ships_.size() > 1 ? std::wstring(Text("disband_question_multiple_units"))
                                                             : Format(Text("disband_question_%s"), ships_.front()->GetName());
-            auto* ask = new cDialogPotwierdzenia(Text("disband_title"), question, Text("disband_yes"), Text("disband_yes_hint"),
-                                                 Text("disband_no"), Text("disband_no_hint"));
+            auto* ask = NewDisbandQuestion(question);
             OpenDialog(ask, 0);
             ask->SetOwner(this);
             return;

@@ -155,8 +155,7 @@ void cUnitPanel::OpenCommanders(cJednostka& unit) { OpenChild(new cDialogDowodco
 void cUnitPanel::OpenReplacements(cJednostka& unit) { OpenChild(new cDialogUzupelnien(&unit)); }
 
 void cUnitPanel::OpenDisbandQuestion(const std::wstring& prompt) {
-    OpenChild(new cDialogPotwierdzenia(Text("disband_title"), prompt, Text("disband_yes"), Text("disband_yes_hint"),
-                                       Text("disband_no"), Text("disband_no_hint")));
+    OpenChild(NewDisbandQuestion(prompt));
 }
 
 cUnitPanel* UnitPanel() { return dynamic_cast<cUnitPanel*>(gUnitPanel); }

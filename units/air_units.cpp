@@ -515,10 +515,11 @@ bool cJednostkaLotnicza::Intercept(cUnit& interceptor, sCombatResult& result, cC
     result.attackerCountry = owner;
     result.defenderText += FormatKey("report_looses_interception", f) + L"\n";
     result.defenderCountry = interceptor.owner;
+    // Each side's own loss is its line above: the story says what is left and what the other side lost.
     result.attackerDetails +=
-        FormatKey("report_details_interception_att", GetName(), NameOf(ownOwner), h, std::max(strength_, 0), f) + L"\n";
-    result.defenderDetails += FormatKey("report_details_interception", interceptor.GetName(), NameOf(interceptorOwner), f,
-                                   std::max(interceptorLeft, 0), h) +
+        FormatKey("report_details_interception_att", GetName(), NameOf(ownOwner), std::max(strength_, 0), f) + L"\n";
+    result.defenderDetails += FormatKey("report_details_interception", interceptor.GetName(), NameOf(interceptorOwner),
+                                        std::max(interceptorLeft, 0), h) +
                               L"\n";
     Log(L"Intercepcja w toku, linia 486");
 

@@ -163,13 +163,16 @@ void cJednostkaLadowa::Attack(sCombatResult* resultPointer, cUnit* attackerPoint
     // In whole per cents of its full strength, at most what it has and never below nothing whatever the tables say.
     const int percent = maximum > 0 ? std::clamp(TruncToInt(b * 100.0 / maximum), 0, std::max(strength_, 0)) : 0;
     const double strengthBefore = CurrentStrength();
+    const int percentBefore = strength_;
     AddStrengthPercent(-percent);
-    gLast = {f, b, percent, attackerLost};
+    // Left below a tenth of a point, the unit is destroyed with all it had.
+    const bool killed = CurrentStrength() < 0.1f;
+    gLast = {f, b, killed ? std::max(percentBefore, 0) : percent, attackerLost};
     // What the unit truly lost (its strength moves in whole per cents), the figure shown and counted.
-    const double lost = strengthBefore - CurrentStrength();
+    const double lost = killed ? strengthBefore : strengthBefore - CurrentStrength();
     world.LossesMatrix().AddLosses(attacker.owner, owner, static_cast<float>(lost));
     result.defenderDetails += FormatKey("report_bombardment_land_unit", TypeName(*this), GetName(), OwnerName(*this),
-                                   static_cast<double>(CurrentStrength()), lost) +
+                                   killed ? 0.0 : static_cast<double>(CurrentStrength()), lost) +
                               L"\n" +
                               FormatKey("report_bombardment_land_unit_parameters", f.terrain, f.city, f.fort, f.weather,
                                    f.entrenchment);
@@ -177,7 +180,6 @@ void cJednostkaLadowa::Attack(sCombatResult* resultPointer, cUnit* attackerPoint
     const std::wstring opening = FormatKey("report_bombardment_land_unit_opening", attacker.GetName(),
                                            OwnerName(attacker), GetName(), OwnerName(*this), hex.column, hex.row);
     const int defenderOwner = owner;
-    const bool killed = CurrentStrength() < 0.1f;
     if (killed) {
         result.defenderDetails += KeyText("report_unit_killed");
         result.defenderKilled = true;

@@ -337,14 +337,16 @@ bool cAssaultPlan::Resolve(sCombatResult& result, cCombatDraws& draws) {
             } else {
                 land.AddStrengthPercent(-lost);
             }
-            // What the unit lost, in whole per cents of its strength: the figure shown and counted.
-            const double drop = before - land.CurrentStrength();
-            if (!weak && countries.ById(attackingId) && defending)
+            // What the unit lost, in whole per cents of its strength: the figure shown and counted. Left below a
+            // tenth it is destroyed, and all it had is lost.
+            const bool destroyed = land.CurrentStrength() < 0.1f;
+            const double drop = destroyed ? before : before - land.CurrentStrength();
+            if ((!weak || destroyed) && countries.ById(attackingId) && defending)
                 world.LossesMatrix().AddLosses(attackingId, defenderOwner, static_cast<float>(drop));
             result.defenderLosses += static_cast<float>(drop);
             result.defenderText += FormatKey("combatresult_land_combat", drop);
             bothReports(FormatKey("combatresult_losses_strength", defenderName, drop));
-            if (land.CurrentStrength() < 0.1f) {
+            if (destroyed) {
                 Log(gStringBase.LookupText("defender_destroyed!"));
                 result.defenderKilled = true;
                 land.Kill();
@@ -379,7 +381,9 @@ bool cAssaultPlan::Resolve(sCombatResult& result, cCombatDraws& draws) {
                             : 0;
                     const double strengthBefore = unit.CurrentStrength();
                     unit.AddStrengthPercent(-percentLost);
-                    const double loss = strengthBefore - unit.CurrentStrength();
+                    // Left below a tenth, the unit is destroyed below with all it had.
+                    const bool destroyed = unit.CurrentStrength() < 0.1f;
+                    const double loss = destroyed ? strengthBefore : strengthBefore - unit.CurrentStrength();
                     suffered += loss;
                     if (countries.ById(defenderOwner) && countries.ById(unit.owner))
                         world.LossesMatrix().AddLosses(defenderOwner, unit.owner, static_cast<float>(loss));
@@ -388,10 +392,10 @@ bool cAssaultPlan::Resolve(sCombatResult& result, cCombatDraws& draws) {
                     // A lone attacker's loss is its side's, said once in the side's line.
                     if (attackerCount > 1) result.attackerDetails += line;
                     bothReports(line);
-                    if (unit.CurrentStrength() < 0.1f) {
-                        const std::wstring destroyed = FormatKey("combatresult_destroyed", unit.GetName());
-                        result.attackerDetails += destroyed;
-                        bothReports(destroyed);
+                    if (destroyed) {
+                        const std::wstring said = FormatKey("combatresult_destroyed", unit.GetName());
+                        result.attackerDetails += said;
+                        bothReports(said);
                         Log(gStringBase.LookupText("attacker_destroyed!"));
                         unit.Kill();
                         attacker = nullptr;

@@ -278,10 +278,11 @@ bool cJednostkaMorska::Intercept(cUnit* interceptor, sCombatResult* result) {
     result->defenderText += FormatKey("report_looses_interception", static_cast<double>(f)) + L"\n";
     result->defenderCountry = interceptor->owner;
     const int remainingInterceptor = fighter ? fighter->GetStrength() : carrier->hitPoints;
+    // Each side's own loss is its line above: the story says what is left and what the other side lost.
     result->attackerDetails += FormatKey("report_details_interception_att", GetName(), OwnerName(*this),
-                                    static_cast<double>(h), std::max(0, hitPoints), static_cast<double>(f)) + L"\n";
+                                         std::max(0, hitPoints), static_cast<double>(f)) + L"\n";
     result->defenderDetails += FormatKey("report_details_interception", interceptor->GetName(), OwnerName(*interceptor),
-                                    static_cast<double>(f), std::max(0, remainingInterceptor), static_cast<double>(h)) + L"\n";
+                                         std::max(0, remainingInterceptor), static_cast<double>(h)) + L"\n";
 
     const std::wstring succeeded = KeyText("report_details_interception_succeeded");
     const std::wstring succeededAtt = KeyText("report_details_interception_succeeded_att");

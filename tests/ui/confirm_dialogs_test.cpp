@@ -56,6 +56,34 @@ TEST_F(AnswerDialogs, AConfirmationAnswersItsOwnerAndCloses) {
     }
 }
 
+// A disband cannot be taken back: Enter keeps the unit as Escape does, Keep stands where every question has its
+// safe answer (the second button), and only a click on Disband disbands.
+TEST_F(AnswerDialogs, TheDisbandQuestionKeepsTheUnitUnlessDisbandIsClicked) {
+    const struct {
+        const char* how;
+        unsigned key;  // 0: click on `button`
+        int button;
+        int answerId;
+    } cases[] = {{"Enter", 13, 0, 706}, {"Escape", 27, 0, 706}, {"Keep", 0, 706, 706}, {"Disband", 0, 705, 705}};
+    for (const auto& c : cases) {
+        cAnswerRecorder owner;
+        auto* dialog = Open(NewDisbandQuestion(L"Disband Arland Infantry 1?"));
+        dialog->SetOwner(&owner);
+        auto* keep = dynamic_cast<CDXUTButton*>(dialog->FindControl(cDialogPotwierdzenia::kNoId, DXUT_CONTROL_BUTTON));
+        auto* disband = dynamic_cast<CDXUTButton*>(dialog->FindControl(cDialogPotwierdzenia::kYesId, DXUT_CONTROL_BUTTON));
+        ASSERT_NE(keep, nullptr);
+        ASSERT_NE(disband, nullptr);
+        EXPECT_EQ(std::wstring(keep->GetText()), gStringBase.LookupText("disband_no"));
+        EXPECT_EQ(std::wstring(disband->GetText()), gStringBase.LookupText("disband_yes"));
+        if (c.key) Key(*dialog, c.key);
+        else Click(*dialog, c.button);
+        EXPECT_EQ(owner.answers, std::vector<int>{c.answerId}) << c.how;
+        EXPECT_EQ(gConfirmationAnswer, c.answerId == 705) << c.how;
+        EXPECT_TRUE(gOpenDialogs.empty()) << c.how;
+        DestroyRetiredDialogs();
+    }
+}
+
 // The owner opens a follow-up from its answer: put beneath the closing child, it is on top afterwards.
 TEST_F(AnswerDialogs, AFollowUpOpenedFromTheAnswerEndsOnTop) {
     class cFollowingOwner : public cDialog {

@@ -372,7 +372,14 @@ TEST_F(FleetsDialog, DisbandingEveryShipClearsTheFleetAndTheNextIsSelected) {
     Select(dialog, cDialogFlot::kShips, {0, 1, 2});
     Press(dialog, cDialogFlot::kDisband);
     ASSERT_EQ(gTopDialog->GetLayoutId(), cDialogPotwierdzenia::kLayoutId);
+    // Enter keeps the ships: only the Disband button scuttles them.
     gTopDialog->OnKeyboard(VK_RETURN, true, false);
+    EXPECT_EQ(game->units.navalUnits.size(), 5u);
+    EXPECT_EQ(gTopDialog, dialog);
+    Select(dialog, cDialogFlot::kShips, {0, 1, 2});
+    Press(dialog, cDialogFlot::kDisband);
+    ASSERT_EQ(gTopDialog->GetLayoutId(), cDialogPotwierdzenia::kLayoutId);
+    gTopDialog->OnGuiEvent(0, cDialogPotwierdzenia::kYesId, gTopDialog->FindControlById(cDialogPotwierdzenia::kYesId));
     EXPECT_EQ(std::find(game->fleets.begin(), game->fleets.end(), a), game->fleets.end());
     EXPECT_EQ(game->units.navalUnits.size(), 2u);
     EXPECT_EQ(dialog->SelectedFleets(), (std::vector<cFleet*>{b}));

@@ -188,7 +188,7 @@ TEST_F(AirUnits, AnInterceptionNeverMendsACarrierInterceptor) {
         EXPECT_EQ(carrier->hitPoints, c.hitPoints);
         EXPECT_FLOAT_EQ(outcome.defenderLosses, 0.0f);
         EXPECT_FLOAT_EQ(fresh.relations.GetLosses(1, 2), 0.0f) << "the country's losses";
-        EXPECT_NE(outcome.defenderDetails.find(Format(L"it lost 0, %i left", c.hitPoints)), std::wstring::npos)
+        EXPECT_NE(outcome.defenderDetails.find(Format(L"intercepted: %i strength left", c.hitPoints)), std::wstring::npos)
             << EncodeUtf8(outcome.defenderDetails);
     }
 }
@@ -318,14 +318,15 @@ TEST_F(AirUnits, AUnitWeakerThanTheTablesLossLosesShowsAndCountsItsStrength) {
         EXPECT_FLOAT_EQ(fresh.relations.GetLosses(2, 1), static_cast<float>(c.attackerLost));
         EXPECT_FLOAT_EQ(fresh.relations.GetLosses(1, 2), static_cast<float>(c.defenderLost));
         if (c.fight == kInterception) {
-            EXPECT_NE(outcome.attackerDetails.find(Format(L"it lost %i strength, %i left", c.attackerLost,
-                                                          c.attackerStrength - c.attackerLost)),
-                      std::wstring::npos)
-                << EncodeUtf8(outcome.attackerDetails);
-            EXPECT_NE(outcome.defenderDetails.find(Format(L"it lost %i, %i left", c.defenderLost,
-                                                          c.defenderStrength - c.defenderLost)),
-                      std::wstring::npos)
-                << EncodeUtf8(outcome.defenderDetails);
+            // Each side's own loss is said once, in its line above; its story says what is left and the other's.
+            const std::wstring attackerStory = Format(L"was intercepted: %i strength left; the interceptor lost %i.",
+                                                      c.attackerStrength - c.attackerLost, c.defenderLost);
+            const std::wstring defenderStory = Format(L"intercepted: %i strength left; the intercepted unit lost %i.",
+                                                      c.defenderStrength - c.defenderLost, c.attackerLost);
+            EXPECT_NE(outcome.attackerDetails.find(attackerStory), std::wstring::npos) << EncodeUtf8(outcome.attackerDetails);
+            EXPECT_NE(outcome.defenderDetails.find(defenderStory), std::wstring::npos) << EncodeUtf8(outcome.defenderDetails);
+            for (const std::wstring* side : {&outcome.attackerDetails, &outcome.defenderDetails})
+                EXPECT_EQ(side->find(L"lost"), side->rfind(L"lost")) << EncodeUtf8(*side);
             continue;
         }
         ASSERT_EQ(fresh.reports.size(), 2u);

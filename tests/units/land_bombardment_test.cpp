@@ -125,19 +125,24 @@ TEST(AirBombardment, TheLossShownAndCountedIsTheStrengthLost) {
 
 // The bombs take at most what the unit has and never give it any: a unit of 10 % (1 point of 10) under B = 2.4 (die 6,
 // E = 80) loses its 1 point and no more, and a table's figure below nothing takes nothing. That is the loss shown,
-// said and counted.
+// said and counted. A unit the bombs leave below a tenth of a point is destroyed with all it had.
 TEST(AirBombardment, TheBombsTakeAtMostWhatTheUnitHas) {
     LoadShippedStrings();
     const struct {
         const char* what;
+        float factor;  // the unit's full strength
         int percent;
         float figure;  // the table's B at die 6, before E
         int percentLeft;
         double lost;
-    } cases[] = {{"a unit of 10 % under 24 %", 10, 3.0f, 0, 1.0}, {"a figure below nothing", 50, -3.0f, 50, 0.0}};
+    } cases[] = {{"a unit of 10 % under 24 %", 10.0f, 10, 3.0f, 0, 1.0},
+                 {"a figure below nothing", 10.0f, 50, -3.0f, 50, 0.0},
+                 // 2 % of 8 (0.16) under B = 0.1, 1 % of 8: 0.08 is left, below a tenth.
+                 {"a unit left below a tenth", 8.0f, 2, 0.125f, 0, 0.16}};
     for (const auto& c : cases) {
         SCOPED_TRACE(c.what);
         cBombardmentWorld world;
+        world.Strength(2, c.factor);
         world.constants.SetFloat(705 + 6, c.figure);
         cJednostkaLadowa* target = world.AddLand(2, 6, 3);
         target->SetStrengthPercent(c.percent);

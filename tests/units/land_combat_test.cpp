@@ -114,7 +114,7 @@ TEST_F(LandCombat, TheResultSaysWhyAndEachLossOnce) {
         const wchar_t* attackerNeverSays;
     } cases[] = {
         {"a lone attacker", 10.0f, false, false, {L"Strength 10.00"}, {L"Guard holds its hex"},
-         {L"Lancers loses 1.25 strength"}, L"Lancers loses"},
+         {L"Lancers loses 1.20 strength"}, L"Lancers loses"},
         {"two attackers", 5.0f, true, false, {L"Lancers loses ", L"Hussars loses "}, {},
          {L"Lancers loses ", L"Hussars loses "}, L"no such line"},
         {"too weak", 2.0f, false, false, {L"The attack was weaker than 1 to 1: it cannot hurt the defender."},
@@ -669,6 +669,52 @@ TEST_F(LandCombat, ReportTextsInTheirOrder) {
     EXPECT_TRUE(inOrder(result.defenderText, {L"Strength lost: 2.50"}));
     // The attacker's share, 1.25, falls in whole per cents of its 10: 1.20 is what it lost and what is said.
     EXPECT_TRUE(inOrder(result.attackerText, {L"Strength lost: 1.20"}));
+}
+
+// A unit that the cut to whole per cents leaves below a tenth of a strength point is destroyed: what it had is what
+// it lost, and that is the loss shown and counted, for the defender and for an attacker.
+TEST_F(LandCombat, AUnitDestroyedBelowATenthLosesShowsAndCountsAllItHad) {
+    const struct {
+        const char* what;
+        float attackerFactor;
+        int attackerPercent;
+        float defenderFactor;
+        int defenderPercent;
+        float defenderLoss, attackerFactor2;  // the tables: per cent the defender loses, the attackers' factor
+        bool defenderDies;
+    } cases[] = {
+        // 0.5 against 2 % of 8 (0.16), column 3: the defender loses 1 %, 0.08 is left and it is destroyed.
+        {"the defender", 0.5f, 100, 8.0f, 2, 50.0f, 0.0f, true},
+        // 2 % of 8 (0.16) against 0.15, column 1: the defender loses 10 % (0.015), the attacker 9 x 0.015 = 0.135,
+        // 1 % of its 8: 0.08 is left and it is destroyed.
+        {"an attacker", 8.0f, 2, 0.15f, 100, 10.0f, 9.0f, false},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        cCombatWorld fresh;
+        fresh.Strength(1, c.attackerFactor);
+        fresh.Strength(2, c.defenderFactor);
+        fresh.Tables(c.defenderLoss, c.attackerFactor2);
+        cJednostkaLadowa* defender = fresh.AddLand(2, 5, 3);
+        defender->SetStrengthPercent(c.defenderPercent);
+        const sHexCoord at = Beside(defender, HEX_N);
+        cJednostkaLadowa* attacker = fresh.AddLand(1, at.column, at.row);
+        attacker->SetStrengthPercent(c.attackerPercent);
+        cJednostkaLadowa* dying = c.defenderDies ? defender : attacker;
+        const double had = dying->CurrentStrength();
+        ASSERT_NEAR(had, 0.16, 1e-6);
+        cAssaultPlan plan = PlanAgainst(defender, {{HEX_N, attacker}});
+        D draws{D::Die(3), D::Die(3), D::Real(0.5), D::Real(0.5)};
+        sCombatResult outcome;
+        ASSERT_TRUE(plan.Resolve(outcome, draws));
+        EXPECT_EQ(std::find(fresh.units.landUnits.begin(), fresh.units.landUnits.end(), dying), fresh.units.landUnits.end());
+        const float shown = c.defenderDies ? outcome.defenderLosses : outcome.attackerLosses;
+        const float counted = c.defenderDies ? fresh.relations.GetLosses(1, 2) : fresh.relations.GetLosses(2, 1);
+        const std::wstring& line = c.defenderDies ? outcome.defenderText : outcome.attackerText;
+        EXPECT_NEAR(shown, had, 1e-6);
+        EXPECT_NEAR(counted, had, 1e-6);
+        EXPECT_NE(line.find(L"Strength lost: 0.16"), std::wstring::npos) << EncodeUtf8(line);
+    }
 }
 
 // The strengths shown are those the odds come from, named as the attack panel names them: the overrun's

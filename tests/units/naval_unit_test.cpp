@@ -435,7 +435,10 @@ TEST_F(NavalInterceptionTest, AFighterLostInTheInterceptionIsKilledAndFails) {
     EXPECT_FLOAT_EQ(result.defenderLosses, 3.0f);
     EXPECT_FLOAT_EQ(world.relations.GetLosses(1, 2), 3.0f);
     EXPECT_EQ(result.defenderText, Format(gStringBase.LookupText("report_looses_interception"), 3.0) + L"\n");
-    EXPECT_NE(result.defenderDetails.find(L"it lost 3, 0 left"), std::wstring::npos) << EncodeUtf8(result.defenderDetails);
+    // The fighter's loss is its side's line; its story says once what is left and what the carrier lost.
+    EXPECT_NE(result.defenderDetails.find(L"intercepted: 0 strength left; the intercepted unit lost 1."), std::wstring::npos)
+        << EncodeUtf8(result.defenderDetails);
+    EXPECT_EQ(result.defenderDetails.find(L"lost"), result.defenderDetails.rfind(L"lost"));
     EXPECT_TRUE(world.units.airUnits.empty());
     EXPECT_FALSE(world.map.GetHex(7, 3).unit);
     const std::wstring killed = gStringBase.LookupText("report_unit_killed");
