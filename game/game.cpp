@@ -14,6 +14,7 @@
 #include "framework/skins.h"
 #include "framework/string_base.h"
 #include "framework/texture.h"
+#include "game/pbem_registry.h"
 #include "game/save_game.h"
 #include "kit/console.h"
 #include "kit/fatal.h"
@@ -134,6 +135,11 @@ void cGame::StartGame() {
     Log(L"============== Enjoy your game :)");
     SelectUnitAppearanceForZoom(gZoomLevel);
     SelectCityAppearanceForZoom(gZoomLevel);
+    // A saved e-mail game: this machine's registry names its player, also for a game that starts in the
+    // placeholder's events pass (which any player's machine may load), so that an event of another player met
+    // there goes on to him. The first human turn played here names him too.
+    if (info.pbem && startMode == kStartSavedGame)
+        if (const int registered = FindPbemGameId(info.pbemGameName); registered > 0) pbemPlayerHere_ = registered;
     // The first turn goes to the current country (the turn order's first), which need not be the next human.
     cCountry* current = controller.GetCurrentCountry();
     // A folder saved when every country had moved: the worker ends that impulse first, as from the

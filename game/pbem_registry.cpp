@@ -128,6 +128,13 @@ bool StorePbemGameId(int playerId, std::wstring_view gameName) {
     return ok;
 }
 
+int FindPbemGameId(std::wstring_view gameName) {
+    cGameFile opened;
+    if (!opened.Open(ResolvePath(std::wstring_view(PbemRegistryPath())))) return 0;
+    FileHandle file(opened.TakeStream());
+    return file ? FindRecord(file.get(), RecordName(gameName)).playerId : 0;
+}
+
 int GetPbemGameId(std::wstring_view gameName, const cPlayerController& controller, const cCountryList& countries) {
     {
         FileHandle file = OpenRegistry();

@@ -29,6 +29,10 @@ std::wstring PbemRegistryPath();
 // "ERROR: unable to open repo.dat. Exiting". A failed write logs an ERROR line and returns false.
 bool StorePbemGameId(int playerId, std::wstring_view gameName);
 
+// The player ID registered for the game name, without registering it: 0 when the registry is missing, cannot
+// be read or holds no record of the name.
+int FindPbemGameId(std::wstring_view gameName);
+
 // The player ID registered for the game name. A name met for the first time is registered with the
 // "PBEM Player ID" of the next human country to move (the controller's NextCountry) and that ID is
 // returned; when no human country is left, nothing is stored and the result is 0.

@@ -268,6 +268,35 @@ TEST_F(ScenarioSettings, OkChecksVersionThenTurnThenAHumanThenThePbemSettingsThe
     EXPECT_FALSE(Exists("data/pbem/.hidden")) << "a refused name makes no folder";
 }
 
+// A saved e-mail game in the placeholder's events pass passes the check at any machine: the registry still
+// says whose machine it is, so that an event of the other player goes on to him instead of being answered here
+// (and his number registered here).
+TEST_F(ScenarioSettings, ASavedEmailGameKnowsThePlayerOfThisMachineFromTheRegistry) {
+    for (const int registered : {1, 2}) {
+        cGame& game = MakeGame({L"Alpha", L"Beta", L"Gamma"});
+        game.startMode = kStartSavedGame;
+        game.info.pbem = true;
+        game.info.pbemGameName = L"Match";
+        AddPlayers(game, {L"Ann", L"Bob"});
+        for (int player : {1, 2}) {
+            cCountry& country = *game.countries.ById(player);
+            country.humanControlled = true;
+            country.pbemPlayer = player;
+            country.finishedTurn = true;
+        }
+        cCountry& placeholder = Country(L"Gamma");
+        placeholder.specialFlags = 1;
+        placeholder.humanControlled = true;
+        game.SetCurrentCountry(&placeholder);
+        ASSERT_TRUE(StorePbemGameId(registered, L"Match"));
+        Menu* menu = Open(kStartSavedGame);
+        Click(Menu::kOk);
+        EXPECT_EQ(TakeMessage(*menu), "") << registered;
+        EXPECT_EQ(game.PbemPlayerHere(), registered);
+        DeleteCurrentGame();
+    }
+}
+
 TEST_F(ScenarioSettings, BackAndEscapeThrowTheGameAwayAndShowTheList) {
     for (bool escape : {false, true}) {
         MakeGame({L"Alpha"});
