@@ -58,10 +58,29 @@ std::vector<sInvariantBreak> CheckAiInvariants(const cGame& game, const cCountry
 
     std::vector<const cJednostka*> placed(units.landUnits.begin(), units.landUnits.end());
     placed.insert(placed.end(), units.airUnits.begin(), units.airUnits.end());
-    const std::vector<size_t> first = FirstOnSameHex(placed);
+    // Two units on one hex cannot both be the unit of that hex (nor stand off the map): while each unit is the
+    // unit of a hex no unit before it took, no two share one, and the sort by hex is left out (the check runs
+    // after every step). The hexes so taken are counted for the walk of the map below.
+    bool anyAstray = !map;
+    size_t taken = 0;
+    if (map) {
+        std::vector<char> seen(map->Hexes().size());
+        const size_t width = static_cast<size_t>(map->GetWidth());
+        for (const cJednostka* unit : placed) {
+            if (!map->IsInside(unit->column, unit->row) || map->GetHex(unit->column, unit->row).unit != unit) {
+                anyAstray = true;
+                continue;
+            }
+            char& hex = seen[static_cast<size_t>(unit->row) * width + static_cast<size_t>(unit->column)];
+            anyAstray = anyAstray || hex;
+            taken += hex ? 0 : 1;
+            hex = 1;
+        }
+    }
+    const std::vector<size_t> first = anyAstray ? FirstOnSameHex(placed) : std::vector<size_t>();
     for (size_t i = 0; i < placed.size(); ++i) {
         const cJednostka* unit = placed[i];
-        if (first[i] != i)
+        if (anyAstray && first[i] != i)
             broken.push_back({"one unit per hex", Format(L"units %i and %i both stand on (%i,%i)", placed[first[i]]->id,
                                                          unit->id, unit->column, unit->row)});
         if (!map) continue;
@@ -77,7 +96,13 @@ std::vector<sInvariantBreak> CheckAiInvariants(const cGame& game, const cCountry
         if (unit->GetStrength() < 0.1)
             broken.push_back({"air unit alive", Format(L"air unit %i is left in the game with strength %i", unit->id,
                                                        unit->GetStrength())});
-    if (map) {
+    // A hex that holds a unit is one a unit of the map took, unless more hexes hold one than were taken.
+    auto holding = [](const std::span<const sHex> hexes) {
+        size_t count = 0;
+        for (const sHex& hex : hexes) count += hex.unit != nullptr;
+        return count;
+    };
+    if (map && holding(map->Hexes()) != taken) {
         PointerList onMap;
         onMap.reserve(placed.size());
         for (const cJednostka* unit : placed) onMap.push_back(static_cast<const cUnit*>(unit));
@@ -97,22 +122,24 @@ std::vector<sInvariantBreak> CheckAiInvariants(const cGame& game, const cCountry
                                                         column, row)});
     }
 
-    const PointerList landUnits = SortedPointers(units.landUnits);
-    const PointerList airUnits = SortedPointers(units.airUnits);
-    auto listed = [&](const auto& list, const PointerList& known, const wchar_t* name) {
+    // The game's units are sorted only for a list that names any (the lists start each turn empty).
+    PointerList landUnits, airUnits, navalUnits;
+    auto listed = [&](const auto& list, const auto& all, PointerList& known, const wchar_t* name) {
+        if (list.empty()) return;
+        if (known.empty()) known = SortedPointers(all);
         for (size_t i = 0; i < list.size(); ++i)
             if (!Holds(known, list[i]))
                 broken.push_back({"listed unit in the game",
                                   Format(L"entry %i of %s is no unit of the game", static_cast<int>(i), name)});
     };
-    listed(ai.ownLandUnits, landUnits, L"ownLandUnits");
-    listed(ai.alliedLandUnits, landUnits, L"alliedLandUnits");
-    listed(ai.enemyLandUnits, landUnits, L"enemyLandUnits");
-    listed(ai.otherLandUnits, landUnits, L"otherLandUnits");
-    listed(ai.ownAirUnits, airUnits, L"ownAirUnits");
-    listed(ai.alliedAirUnits, airUnits, L"alliedAirUnits");
-    listed(ai.enemyAirUnits, airUnits, L"enemyAirUnits");
-    listed(ai.otherAirUnits, airUnits, L"otherAirUnits");
-    listed(ai.ownNavalUnits, SortedPointers(units.navalUnits), L"ownNavalUnits");
+    listed(ai.ownLandUnits, units.landUnits, landUnits, L"ownLandUnits");
+    listed(ai.alliedLandUnits, units.landUnits, landUnits, L"alliedLandUnits");
+    listed(ai.enemyLandUnits, units.landUnits, landUnits, L"enemyLandUnits");
+    listed(ai.otherLandUnits, units.landUnits, landUnits, L"otherLandUnits");
+    listed(ai.ownAirUnits, units.airUnits, airUnits, L"ownAirUnits");
+    listed(ai.alliedAirUnits, units.airUnits, airUnits, L"alliedAirUnits");
+    listed(ai.enemyAirUnits, units.airUnits, airUnits, L"enemyAirUnits");
+    listed(ai.otherAirUnits, units.airUnits, airUnits, L"otherAirUnits");
+    listed(ai.ownNavalUnits, units.navalUnits, navalUnits, L"ownNavalUnits");
     return broken;
 }

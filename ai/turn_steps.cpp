@@ -124,6 +124,9 @@ struct sTurnDriver {
                 else
                     Log(step.line);
             }
+            // A step that only marks a stage of the turn changes nothing: the check after it would find what the
+            // last one found. One whose condition was asked is checked (asking may have given orders).
+            if (!step.run) continue;
             if (runs) step.run(ai);
             Check(step.name);
         }

@@ -16,9 +16,12 @@
 #include "game/report_log.h"
 #include "game/game_host.h"
 #include "game/save_game.h"
+#include "game/sim_harness.h"
 #include "game/whole_game_check.h"
 #include "kit/console.h"
 #include "shell/player_makers.h"
+
+#include "bench_demo.h"
 
 namespace {
 
@@ -137,5 +140,38 @@ void BM_WholeGameCheckEurope1939(benchmark::State& state) {
     }
 }
 BENCHMARK(BM_WholeGameCheckEurope1939)->Unit(benchmark::kMicrosecond);
+
+// The same check late in a long war: Europe 1939 played by the computer for 60 impulses (Luxembourg an idle
+// human seat), the land changed hands, units bought and lost, countries out of the game.
+void BM_WholeGameCheckLongWar(benchmark::State& state) {
+    cGame* game = LoadDemoGame("/tmp/brv-bench-check-ConsoleOut.txt", std::make_unique<cHarnessHost>());
+    if (!game) {
+        state.SkipWithError("the demo scenario did not load");
+        return;
+    }
+    constexpr int kImpulses = 60;
+    int played = 0;
+    {
+        cSimHarness harness(*game, 11, {22});
+        harness.AssignPlayers();
+        harness.HoldAfter(kImpulses);
+        harness.Start();
+        played = harness.RunImpulses(kImpulses);
+    }
+    for (auto _ : state) {
+        if (played < kImpulses && !game->gameOver.load()) {
+            state.SkipWithError("the war stopped short");
+            break;
+        }
+        const std::vector<sContradiction> found = FindContradictions(*game);
+        if (!found.empty()) {
+            state.SkipWithError("the war contradicts itself");
+            break;
+        }
+        benchmark::DoNotOptimize(found.data());
+    }
+    DeleteCurrentGame();
+}
+BENCHMARK(BM_WholeGameCheckLongWar)->Unit(benchmark::kMicrosecond);
 
 }  // namespace

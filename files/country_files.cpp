@@ -55,11 +55,10 @@ struct sCountryColumn {
 };
 
 
-// The 70 columns of a row, in file order.
-std::vector<sCountryColumn> Columns(cCountry& c) {
-    std::vector<sCountryColumn> f;
-    f.reserve(kCountryColumns);
-    auto add = [&f](Field field, double min = INT_MIN, double max = INT_MAX) { f.push_back({field, min, max}); };
+// The 70 columns of a row, in file order, each handed to `visit` as (field, min, max).
+template <class Visit>
+void EachColumn(cCountry& c, Visit visit) {
+    auto add = [&visit](Field field, double min = INT_MIN, double max = INT_MAX) { visit(field, min, max); };
     add(&c.id);
     add(&c.isActive);
     add(sName{});
@@ -100,6 +99,12 @@ std::vector<sCountryColumn> Columns(cCountry& c) {
         add(v, -kMaxReal, kMaxReal);
     add(&c.specialFlags);
     add(sSkin{});
+}
+
+std::vector<sCountryColumn> Columns(cCountry& c) {
+    std::vector<sCountryColumn> f;
+    f.reserve(kCountryColumns);
+    EachColumn(c, [&f](const Field& field, double min, double max) { f.push_back({field, min, max}); });
     return f;
 }
 
@@ -160,6 +165,7 @@ void WriteField(cTableWriter& out, const cCountry& country, const Field& field) 
 
 // Column indexes of the rules below.
 constexpr size_t kAllianceColumn = 7;
+constexpr size_t kAllianceEntryColumn = 10;
 constexpr size_t kStrengthColumn = 11;
 constexpr size_t kFirstTechColumn = 14;
 
@@ -189,6 +195,12 @@ void RequireCountryRules(const cCountryList& countries, const cCountry& record, 
                   Format(L"the country of political strength -1 closes each impulse and joins no alliance, yet its "
                          L"alliance is %i",
                          record.alliance));
+    // An entry of 100 would make it join the alliance its orientation leans to.
+    if (record.allianceEntry != 0)
+        LoadError(path, line, names[kAllianceEntryColumn],
+                  Format(L"the country of political strength -1 closes each impulse and joins no alliance, so its "
+                         L"alliance entry is 0, not %i",
+                         record.allianceEntry));
 }
 
 }  // namespace
@@ -208,6 +220,7 @@ void LoadCountries(std::wstring_view folderPattern, std::wstring_view scenarioNa
     if (savedGame) RequireHeader(reader, path);
 
     countries.Clear();
+    int closerLine = 0;
     // A save writes every column, the skin name too; a scenario may leave the skin out.
     while (NextRow(reader, path, savedGame ? kCountryColumns : kCountryColumnsNeeded, kCountryColumns)) {
         const std::vector<std::wstring>& fields = reader.Fields();
@@ -232,36 +245,46 @@ void LoadCountries(std::wstring_view folderPattern, std::wstring_view scenarioNa
         if (!record.constants.Load(scenarioName, true)) record.constants = global;
         RequireCountryRules(countries, record, path, line, names);
         if (!countries.AppendCopyOf(record)) FatalExit(Format(L"ERROR: no memory left for country %s", record.name), 1);
+        if (countries.IsCloser(record.id)) closerLine = line;
         Log(L"Added country %s (ID: %i, AllianceID: %i)", record.name, record.id, record.alliance);
     }
+    // The placeholder is the table's last country: the victory-points report leaves the last one out, and a
+    // country of strength -1 above it would close the impulse in its place while the last one played.
+    if (const cCountry* closer = countries.Closer(); closer && closer->id != countries.Count())
+        LoadError(path, closerLine, names[kStrengthColumn],
+                  Format(L"political strength -1 belongs to the placeholder that closes each impulse, the table's "
+                         L"last country (here country %i); country %i (%s) is not the last, and its strength is %i "
+                         L"to %i",
+                         countries.Count(), closer->id, closer->name, kMinPoliticalStrength, kMaxPoliticalStrength));
 }
 
 void CheckCountryRanges(const cCountryList& countries, std::vector<sOutOfRange>& found) {
     // Built once: the check runs after every step of play.
     static const std::vector<std::wstring> names = ColumnNames();
     for (const auto& country : countries) {
-        // The column table points into a record; it is only read here, so the game's own country serves (a copy
-        // of every country after every step would cost more than the whole check).
-        const std::vector<sCountryColumn> columns = Columns(const_cast<cCountry&>(*country));
-        for (size_t i = 0; i < columns.size() && i < names.size(); ++i) {
-            const sCountryColumn& column = columns[i];
+        // The columns point into a record; they are only read here, so the game's own country serves (a copy of
+        // every country after every step would cost more than the whole check), and none is kept.
+        size_t i = 0;
+        EachColumn(const_cast<cCountry&>(*country), [&](const Field& field, double min, double max) {
+            const size_t index = i++;
+            if (index >= names.size()) return;
             double value = 0.0;
             eCell kind = eCell::kFloat;
-            if (int* const* v = std::get_if<int*>(&column.field)) {
+            if (int* const* v = std::get_if<int*>(&field)) {
                 value = **v;
                 kind = eCell::kInt;
-            } else if (float* const* f = std::get_if<float*>(&column.field)) {
+            } else if (float* const* f = std::get_if<float*>(&field)) {
                 value = **f;
-            } else if (double* const* d = std::get_if<double*>(&column.field)) {
+            } else if (double* const* d = std::get_if<double*>(&field)) {
                 value = **d;
             } else {
-                continue;  // flags, colours and names take any value
+                return;  // flags, colours and names take any value
             }
-            if (!CellInRange(value, column.min, column.max))
-                found.push_back({L"countries.csv", names[i],
-                                 OutOfRangeLine(Format(L"country %i", country->id), names[i], kind, value, column.min,
-                                                column.max)});
-        }
+            if (!CellInRange(value, min, max))
+                found.push_back({L"countries.csv", names[index],
+                                 OutOfRangeLine(Format(L"country %i", country->id), names[index], kind, value, min,
+                                                max)});
+        });
         // The reader's rules of a row beyond its column ranges.
         for (int t = 0; t < kTechnologyCount; ++t) {
             const int level = country->techLevel[static_cast<size_t>(t)];

@@ -192,6 +192,8 @@ void GuiLayout::Load(const std::wstring& fileName) {
     // A table saved as UTF-16 (or no text at all) would read as header lines only: a black screen.
     if (bytes.find('\0') != std::string::npos)
         FatalExit(Format(gStringBase.LookupText("layout_error:_%s_is_no_8-bit_text"), fileName), 1);
+    // The UTF-8 byte-order mark an editor puts first would hide the header's '#': every row would be skipped.
+    if (bytes.starts_with("\xEF\xBB\xBF")) bytes.erase(0, 3);
 
     for (int id = 0; id < 1000; ++id) table_[static_cast<size_t>(id)] = {-1, -1, -1, -1};
     fileName_ = fileName;

@@ -171,8 +171,8 @@ void cGame::Load() {
 void cGame::CheckPlaceholderCountry() const {
     if (const cCountry* closer = countries.Closer(); closer && closer->isActive) return;
     // Without it no impulse would ever end: the first human end of turn would end the program.
-    FatalExit(Format(L"ERROR: %s has no placeholder country (a row active, of political strength -1) to close "
-                     L"each impulse",
+    FatalExit(Format(L"ERROR: %s has no placeholder country (its last row, active, of political strength -1) to "
+                     L"close each impulse",
                      PatternFile(folderPattern, L"countries.csv")),
               1);
 }

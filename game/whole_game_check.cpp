@@ -2,7 +2,10 @@
 #include "game/whole_game_check.h"
 
 #include <algorithm>
+#include <array>
+#include <span>
 #include <string_view>
+#include <tuple>
 #include <utility>
 
 #include "countries/country.h"
@@ -155,9 +158,9 @@ private:
     // Every land hex names countries of the game (a holder, an owner and a first owner; the map's reader clears
     // water's) and every hex a node of the sea graph or none, and holds what the map file keeps: a terrain, a
     // weather and a fort level the game has pictures and tables for, and on land no fort that takes away every
-    // per cent of a bombardment for some country (its first bomb would end the game). The map is walked once, in
-    // memory order (this runs after every step of play): the land held by a country out of the game is gathered
-    // on the way for Holders.
+    // per cent of a bombardment for some country (its first bomb would end the game). The map is walked in memory
+    // order (this runs after every step of play), and walked again to tell what it found only when a hex breaks a
+    // rule or a country out of the game holds one: that land is gathered then for Holders.
     void Hexes() {
         const cMap& map = *game_.map;
         const int count = game_.countries.Count();
@@ -171,15 +174,37 @@ private:
                     break;
                 }
         const int landForts = std::min(kMaxFortLevel, stopping - 1);
-        for (const sHex& hex : map.Hexes()) {
-            const bool water = hex.IsWater();
-            const bool countries = water || (hex.controller >= 1 && hex.controller <= count && hex.owner >= 1 &&
-                                              hex.owner <= count && hex.originalOwner >= 1 && hex.originalOwner <= count);
-            if (!countries || hex.seaNode > nodes || hex.terrain > TERRAIN_DESERT || hex.weather < 0 ||
-                hex.weather >= kWeatherStates || hex.fortLevel > (water ? kMaxFortLevel : landForts))
-                HexBreaks(hex, count, nodes, stopping);
-            if (anyInactive_ && !water && Inactive(hex.controller)) held_.emplace_back(hex.column, hex.row);
+        // A country ID names one of the game's and is out of the game, by the byte a hex holds it in.
+        std::array<bool, 256> noCountry{}, out{};
+        for (int id = 0; id < 256; ++id) {
+            noCountry[static_cast<size_t>(id)] = id < 1 || id > count;
+            out[static_cast<size_t>(id)] = Inactive(id);
         }
+        auto breaks = [&](const sHex& hex) {
+            const bool water = hex.IsWater();
+            const bool countries = water || !(noCountry[hex.controller] | noCountry[hex.owner] |
+                                              noCountry[hex.originalOwner]);
+            return !countries | (hex.seaNode > nodes) | (hex.terrain > TERRAIN_DESERT) |
+                   (static_cast<unsigned>(hex.weather) >= static_cast<unsigned>(kWeatherStates)) |
+                   (hex.fortLevel > (water ? kMaxFortLevel : landForts));
+        };
+        auto held = [&](const sHex& hex) { return !hex.IsWater() & out[hex.controller]; };
+        const std::span<const sHex> hexes = map.Hexes();
+        bool any = false;
+        if (anyInactive_)
+            for (const sHex& hex : hexes) any |= breaks(hex) | held(hex);
+        else
+            for (const sHex& hex : hexes) any |= breaks(hex);
+        if (!any) return CitiesOnWater();
+        for (const sHex& hex : hexes) {
+            if (breaks(hex)) HexBreaks(hex, count, nodes, stopping);
+            if (held(hex)) held_.emplace_back(hex.column, hex.row);
+        }
+        CitiesOnWater();
+    }
+
+    void CitiesOnWater() {
+        const cMap& map = *game_.map;
         // The map's reader clears water's holder: a city there would have none, and the victory points need one.
         for (const cCity* city : game_.cities)
             if (map.IsInside(city->column, city->row) && map.GetHex(city->column, city->row).IsWater())
@@ -492,7 +517,25 @@ private:
             long long line;
         };
         std::vector<sRow> rows;
+        rows.reserve(u.landUnits.size() + u.landUnitsOnTransports.size() + u.landUnitsOnAmphibious.size() +
+                     u.landAirPool.size());
+        std::vector<char> given;
+        // Nearly always no ID is given twice: the IDs are marked off first, and only a table where one is is sorted
+        // to tell it (an ID far out of the table's count is sorted too).
+        auto none = [&] {
+            const size_t reach = 4 * rows.size() + 1024;
+            given.assign(reach, 0);
+            for (const sRow& row : rows) {
+                if (row.id < 0 || static_cast<size_t>(row.id) >= reach || given[static_cast<size_t>(row.id)]) return false;
+                given[static_cast<size_t>(row.id)] = 1;
+            }
+            return true;
+        };
         auto twice = [&](std::wstring_view file, const wchar_t* kind) {
+            if (none()) {
+                rows.clear();
+                return;
+            }
             std::sort(rows.begin(), rows.end(), [](const sRow& a, const sRow& b) { return a.id < b.id; });
             for (size_t i = 1; i < rows.size(); ++i)
                 if (rows[i].id == rows[i - 1].id)
@@ -777,7 +820,6 @@ private:
     // The city graph is read again from the scenario's table at every load, and a link there may not lead to a
     // resources site, which has no place in the graph.
     void CityGraph() {
-        const std::wstring table = Format(L"data\\scenarios\\%s\\cities_diagram.csv", game_.info.scenarioName);
         for (const sCityNode& node : game_.citiesDiagram.Nodes()) {
             const cCity* city = node.city;
             if (!city || city->type != CITY_RESOURCES) continue;
@@ -786,7 +828,8 @@ private:
             Add(L"cities.csv", 0, Format(L"Type of city %s", city->GetName()),
                 Format(L"city %s at (%i, %i) is a resources site, which has no place in the city graph, yet line %i "
                        L"of %s links to it",
-                       city->GetName(), city->column, city->row, static_cast<int>(link->line), table));
+                       city->GetName(), city->column, city->row, static_cast<int>(link->line),
+                       Format(L"data\\scenarios\\%s\\cities_diagram.csv", game_.info.scenarioName)));
         }
     }
 
@@ -800,9 +843,25 @@ private:
                 Format(L"sea node %i (%s) has port size %i of %i, outside 0 to its largest (at most %i)", node.id,
                        node.name, node.portSize, node.maxPortSize, kLargestPortSize));
         }
-        for (const sWezelGrafuMorz& node : game_.seaGraph.Nodes())
-            if (const std::wstring problem = game_.seaGraph.PortCityProblem(*game_.map, node); !problem.empty())
+        // A port on a port city's hex, the first node of that hex, has no problem: the graph is asked of the
+        // others only (its lookup of a node by its hex walks all nodes, and this runs after every step).
+        const cMap& map = *game_.map;
+        const std::span<const sWezelGrafuMorz> nodes = game_.seaGraph.Nodes();
+        std::vector<std::tuple<int, int, size_t>> byHex;
+        byHex.reserve(nodes.size());
+        for (size_t i = 0; i < nodes.size(); ++i) byHex.emplace_back(nodes[i].column, nodes[i].row, i);
+        std::sort(byHex.begin(), byHex.end());
+        std::vector<char> firstOfHex(nodes.size());
+        for (size_t k = 0; k < byHex.size(); ++k)
+            firstOfHex[std::get<2>(byHex[k])] = k == 0 || std::get<0>(byHex[k - 1]) != std::get<0>(byHex[k]) ||
+                                                 std::get<1>(byHex[k - 1]) != std::get<1>(byHex[k]);
+        for (size_t i = 0; i < nodes.size(); ++i) {
+            const sWezelGrafuMorz& node = nodes[i];
+            const cCity* city = map.IsInside(node.column, node.row) ? map.GetHex(node.column, node.row).city : nullptr;
+            if ((node.maxPortSize <= 0 && node.portSize <= 0) || (city && city->IsPort() && firstOfHex[i])) continue;
+            if (const std::wstring problem = game_.seaGraph.PortCityProblem(map, node); !problem.empty())
                 Add(L"sea_nodes.csv", 0, L"Hex X, Hex Y", problem);
+        }
     }
 
     // One active country of political strength -1 closes each impulse: without it no impulse would end, and the
@@ -814,6 +873,14 @@ private:
                 L"no country is active and of political strength -1, the placeholder that closes each impulse");
             return;
         }
+        if (closer->id != game_.countries.Count())
+            Add(L"countries.csv", 0, L"Polit. Str. (column 12)",
+                Format(L"country %i (%s) closes each impulse, but the last country is %i", closer->id, closer->name,
+                       game_.countries.Count()));
+        if (closer->allianceEntry != 0)
+            Add(L"countries.csv", 0, Format(L"Alliance entry (column 11) of country %i (%s)", closer->id, closer->name),
+                Format(L"country %i (%s) closes each impulse and joins no alliance, yet its alliance entry is %i",
+                       closer->id, closer->name, closer->allianceEntry));
         if (closer->alliance != kAllianceNeutral)
             Add(L"countries.csv", 0, Format(L"Alliance (column 8) of country %i (%s)", closer->id, closer->name),
                 Format(L"country %i (%s) closes each impulse and joins no alliance, yet its alliance is %i", closer->id,

@@ -86,15 +86,18 @@ fs::path GameFolderOf(const std::string& path, bool& ownFolderOnly) {
 bool LiesInTheGame(const std::string& path, const std::string& real) {
     bool ownFolderOnly = false;
     const fs::path game = GameFolderOf(path, ownFolderOnly);
-    if (Within(real, Canonical(game))) return true;
+    const std::string gameReal = Canonical(game);
+    if (Within(real, gameReal)) return true;
     if (ownFolderOnly) return false;
-    // The links the game is set up with: entries of the game folder, of data and of data/scenarios.
+    // The links the game is set up with: entries of the game folder, of data and of data/scenarios. A part of
+    // the game never holds it: a link to the root or to a folder above the game would take in everything.
     for (const fs::path& folder : {game, game / "data", game / "data" / "scenarios"}) {
         std::error_code error;
         for (fs::directory_iterator it(folder, error), end; !error && it != end; it.increment(error)) {
             std::error_code linkError;
             if (!it->is_symlink(linkError)) continue;
-            if (Within(real, Canonical(it->path()))) return true;
+            const std::string part = Canonical(it->path());
+            if (!Within(gameReal, part) && Within(real, part)) return true;
         }
     }
     return false;

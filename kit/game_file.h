@@ -22,8 +22,9 @@ enum class eGameFileFault {
 // a data folder, and outside every game folder to the folder that names the file. A file lies in the game when
 // its real place (every link followed) lies in the game folder's real place, or in the real place of a link
 // that the game folder, its data folder or its scenarios folder holds: the parts a game is set up with (data
-// linked from a build, a scenario folder linked from another copy). A link deeper down (a scenario's table,
-// an event file) that leads out is refused.
+// linked from a build, a scenario folder linked from another copy); such a link to what holds the game (the
+// root, a folder above the game) is no part of it. A link deeper down (a scenario's table, an event file) that
+// leads out is refused.
 //
 // The file is first opened as a place only (which reads nothing and never waits, a FIFO neither), its real
 // place is the one the descriptor names, and the file read is that very descriptor's: what is read is what was

@@ -64,6 +64,11 @@ void AnchorHex(cMap& map, int column, int row, int id, bool alsoSeaNode, const w
     if (alsoSeaNode) hex.seaNode = static_cast<uint16_t>(id);
 }
 
+// Whether (column, row) is one of the six neighbours of (mainColumn, mainRow).
+bool Beside(const cMap& map, int mainColumn, int mainRow, int column, int row) {
+    return map.IsInside(column, row) && cMap::DirectionBetween(mainColumn, mainRow, column, row) != HEX_NONE;
+}
+
 }  // namespace
 
 void cSeaGraph::LoadSeaNodes(std::wstring_view folderPattern, cMap& map, const std::vector<cCity*>& cities) {
@@ -77,6 +82,12 @@ void cSeaGraph::LoadSeaNodes(std::wstring_view folderPattern, cMap& map, const s
     }
     Log(L"Otwarcie OK");
     nodes_.clear();
+    nodesPath_ = path;
+    besideNodes_.clear();
+    // The map's sea-node layer as read, before the ports' anchors take their ships' hexes from their zones.
+    std::vector<int> layer;
+    layer.reserve(map.Hexes().size());
+    for (const sHex& hex : map.Hexes()) layer.push_back(hex.seaNode);
     std::vector<std::pair<int, int>> zoneLines;  // the open sea's zones and their lines, checked once all are read
     std::vector<int> nodeLines;                  // every node's line, by ID - 1
 
@@ -161,32 +172,27 @@ void cSeaGraph::LoadSeaNodes(std::wstring_view folderPattern, cMap& map, const s
             FatalExit(Format(L"ERROR: %s line %i, field Hex X, Hex Y: hex (%i, %i) is not on the map", path, line,
                              node.column, node.row),
                       1);
-        // A port's ships lie on water of a zone beside its city; the anchors below make that hex the port's in
-        // the map's sea-node layer (a save's map holds the port there already). Land, or water of a zone
-        // elsewhere, would be taken from where it belongs.
-        if (node.IsPort()) {
-            std::vector<int> zones{node.id};
-            for (int direction = 0; direction < kHexDirections; ++direction)
-                if (const sHex* beside = map.GetNeighbour(node.column, node.row, direction); beside && beside->IsWater())
-                    zones.push_back(beside->seaNode);
+        // A port's ships lie on water beside its city: the anchors below make those hexes the port's in the
+        // map's sea-node layer, and a fleet in port is drawn and found there. A port bombed to nothing keeps them.
+        if (node.maxPortSize > 0) {
             const struct {
                 int column, row;
                 const wchar_t* field;
             } markers[] = {{node.ownUnitColumn, node.ownUnitRow, L"Player unit hex X, Player unit hex Y"},
                            {node.enemyUnitColumn, node.enemyUnitRow, L"Enemy unit hex X, Enemy unit hex Y"}};
             for (const auto& marker : markers) {
-                if (!map.IsInside(marker.column, marker.row)) continue;
-                const sHex& hex = map.GetHex(marker.column, marker.row);
-                if (!hex.IsWater())
+                const bool water = map.IsInside(marker.column, marker.row) && map.GetHex(marker.column, marker.row).IsWater();
+                if (!water || !Beside(map, node.column, node.row, marker.column, marker.row))
                     TableLoadError(path, line, marker.field,
-                                   Format(L"port %i's ships would lie on the land hex (%i, %i)", node.id, marker.column,
-                                          marker.row));
-                if (std::find(zones.begin(), zones.end(), int{hex.seaNode}) == zones.end())
-                    TableLoadError(path, line, marker.field,
-                                   Format(L"hex (%i, %i) lies in sea node %i, not in a zone beside port %i", marker.column,
-                                          marker.row, int{hex.seaNode}, node.id));
+                                   Format(L"port %i's ships lie at (%i, %i), which is %s; they lie on water beside "
+                                          L"its city at (%i, %i)",
+                                          node.id, marker.column, marker.row,
+                                          !map.IsInside(marker.column, marker.row) ? L"off the map"
+                                          : !water                                 ? L"land"
+                                                                                   : L"not beside the city",
+                                          node.column, node.row));
             }
-        } else if (node.maxPortSize == 0) {
+        } else {
             zoneLines.emplace_back(node.id, line);
         }
         nodes_.push_back(std::move(node));
@@ -253,6 +259,21 @@ void cSeaGraph::LoadSeaNodes(std::wstring_view folderPattern, cMap& map, const s
     for (const sWezelGrafuMorz& node : nodes_)
         if (const std::wstring problem = PortCityProblem(map, node); !problem.empty())
             TableLoadError(path, nodeLines[static_cast<size_t>(node.id - 1)], L"Hex X, Hex Y", problem);
+
+    // What lies beside each port's city, for its edges (LoadSeaEdges): the sea node of each water neighbour of
+    // the city as the map was read, before the anchors above.
+    besideNodes_.resize(nodes_.size());
+    for (const sWezelGrafuMorz& node : nodes_) {
+        if (node.maxPortSize == 0) continue;
+        std::vector<int>& beside = besideNodes_[static_cast<size_t>(node.id - 1)];
+        for (int direction = 0; direction < kHexDirections; ++direction) {
+            const sHex* hex = map.GetNeighbour(node.column, node.row, direction);
+            if (!hex || !hex->IsWater()) continue;
+            const int id = layer[static_cast<size_t>(hex->column) + static_cast<size_t>(hex->row) * static_cast<size_t>(map.GetWidth())];
+            if (IsValidId(id) && std::find(beside.begin(), beside.end(), id) == beside.end()) beside.push_back(id);
+        }
+    }
+    nodeLines_ = std::move(nodeLines);
 }
 
 void cSeaGraph::LoadSeaEdges(std::wstring_view scenarioName, const cMap& map, std::wstring_view mapPath) {
@@ -264,6 +285,11 @@ void cSeaGraph::LoadSeaEdges(std::wstring_view scenarioName, const cMap& map, st
     Log(L"Otwarcie OK");
 
     constexpr std::wstring_view kGate = L"gate column, gate row";
+    struct sEdgeLine {
+        int from, to;
+        long long line;
+    };
+    std::vector<sEdgeLine> edgeLines;
     while (file.Next(500)) {
         const long long line = file.LineNumber();
         if (file.Line().size() <= 5 || file.IsComment()) continue;
@@ -293,6 +319,42 @@ void cSeaGraph::LoadSeaEdges(std::wstring_view scenarioName, const cMap& map, st
             edge.gateRow = -1;
         }
         Node(from).edges.push_back(edge);
+        edgeLines.push_back({from, to, line});
+    }
+
+    // A port is the sea approach of its city: its passages lead to the zones beside it and come from them.
+    // Two ports that changed places in sea_nodes.csv, or a port moved to another city, keep the edges of where
+    // they were and would sail in a sea they do not lie on. Beside the city lies the zone of each water
+    // neighbour; a saved map holds a port's ships' hexes as that port's, no longer as their zone, and such a
+    // hex lies in one of the zones that port sails to (its own port's: in any of them).
+    std::vector<std::vector<int>> zonesOf(nodes_.size());
+    for (const sWezelGrafuMorz& node : nodes_)
+        for (const sSeaEdge& edge : node.edges)
+            if (Node(edge.neighbour).maxPortSize == 0) zonesOf[static_cast<size_t>(node.id - 1)].push_back(edge.neighbour);
+    auto zoneName = [&](int id) { return Format(L"sea zone %i (%s)", id, Node(id).name); };
+    for (const auto& [from, to, line] : edgeLines) {
+        for (const auto& [port, other] : {std::pair{from, to}, std::pair{to, from}}) {
+            const sWezelGrafuMorz& node = Node(port);
+            if (node.maxPortSize == 0 || static_cast<size_t>(port) > besideNodes_.size()) continue;
+            if (Node(other).maxPortSize > 0)
+                TableLoadError(path, line, port == from ? L"to" : L"from",
+                               Format(L"the edge joins port %i (%s) to port %i (%s); a port's edges lead to sea zones",
+                                      port, node.name, other, Node(other).name));
+            std::vector<int> zones;
+            for (int beside : besideNodes_[static_cast<size_t>(port - 1)]) {
+                if (Node(beside).maxPortSize == 0) zones.push_back(beside);
+                else for (int zone : zonesOf[static_cast<size_t>(beside - 1)]) zones.push_back(zone);
+            }
+            if (std::find(zones.begin(), zones.end(), other) != zones.end()) continue;
+            std::sort(zones.begin(), zones.end());
+            zones.erase(std::unique(zones.begin(), zones.end()), zones.end());
+            std::wstring named;
+            for (int zone : zones) named += (named.empty() ? L"" : L", ") + zoneName(zone);
+            TableLoadError(nodesPath_, nodeLines_[static_cast<size_t>(port - 1)], L"Hex X, Hex Y",
+                           Format(L"port %i (%s) lies at (%i, %i) beside %s, yet line %i of %s joins it to %s",
+                                  port, node.name, node.column, node.row, named.empty() ? L"no sea zone" : named,
+                                  static_cast<int>(line), path, zoneName(other)));
+        }
     }
 }
 

@@ -86,11 +86,14 @@ struct sWezelGrafuMorz : cHoverable {
 class cSeaGraph {
 public:
     // Reads sea_nodes.csv through the folder pattern (one "%s" for the file name), anchors the nodes on
-    // the map and checks that every port city is the main hex of a node. Bad data ends the program.
+    // the map and checks that every port city is the main hex of a node, and each port's ships lie on water
+    // beside its city. Bad data ends the program.
     void LoadSeaNodes(std::wstring_view folderPattern, cMap& map, const std::vector<cCity*>& cities);
     // Reads data\scenarios\<scenario>\sea_edges.csv into the nodes' edge lists. Bad data ends the program
     // with "ERROR: <sea_edges.csv> line <n>, field <field>: <problem>"; a gate's fault names `mapPath` too,
-    // the map.brv the gate hex was read from (a saved game's own, where one is loaded).
+    // the map.brv the gate hex was read from (a saved game's own, where one is loaded). Every edge of a port
+    // joins it to a sea zone beside its city; one that does not ends the program naming the port's line of
+    // sea_nodes.csv and the edge's line (the nodes must be loaded first).
     void LoadSeaEdges(std::wstring_view scenarioName, const cMap& map, std::wstring_view mapPath = L"map.brv");
 
     int NodeCount() const { return static_cast<int>(nodes_.size()); }
@@ -133,6 +136,11 @@ private:
 
     std::vector<sWezelGrafuMorz> nodes_;
     int viewingCountry_ = 0;
+    // Kept from LoadSeaNodes for LoadSeaEdges: the file, each node's line, and the sea nodes the map gave the
+    // water beside each port's city (empty for the open sea).
+    std::wstring nodesPath_;
+    std::vector<int> nodeLines_;
+    std::vector<std::vector<int>> besideNodes_;
 };
 
 // Hops from a node to the nearest port held by the country or an ally; -1 when none can be reached.

@@ -11,6 +11,7 @@
 #include <vector>
 
 #include "kit/console.h"
+#include "kit/game_file.h"
 #include "kit/text_codec.h"
 
 #include "kit/poison.h"
@@ -194,6 +195,27 @@ void AudioFailNextOpenForTests() { gFailNextOpen = true; }
 
 int AudioVoicesSounding() { return gDeviceOpen ? Mix_Playing(-1) : 0; }
 
+namespace {
+
+// A sound file through the game's opener: only a plain file that lies in the game is read (a link out of it is
+// refused and logged, a FIFO never opened), and what the mixer decodes is the file that was checked.
+SDL_RWops* OpenSoundFile(const std::string& path) {
+    cGameFile file;
+    if (!file.Open(path)) return nullptr;
+    std::FILE* stream = file.TakeStream();
+    if (!stream) return nullptr;
+    SDL_RWops* source = SDL_RWFromFP(stream, SDL_TRUE);
+    if (!source) std::fclose(stream);
+    return source;
+}
+
+Mix_Chunk* LoadChunk(const std::string& path) {
+    SDL_RWops* source = OpenSoundFile(path);
+    return source ? Mix_LoadWAV_RW(source, 1) : nullptr;
+}
+
+}  // namespace
+
 // ---- effects
 
 cSoundEffect::~cSoundEffect() {
@@ -208,7 +230,7 @@ cSoundEffect::~cSoundEffect() {
 
 bool cSoundEffect::Load(const std::string& path) {
     if (!gDeviceOpen) return false;
-    Mix_Chunk* chunk = Mix_LoadWAV(path.c_str());
+    Mix_Chunk* chunk = LoadChunk(path);
     if (!chunk) return false;
     if (chunk_) Mix_FreeChunk(static_cast<Mix_Chunk*>(chunk_));
     chunk_ = chunk;
@@ -250,7 +272,8 @@ std::unique_ptr<cAudioStream> cAudioStream::Open(const std::string& path) {
     if (!gDeviceOpen) return nullptr;
     // Checks the file by its header only; the samples are decoded when the stream is played, so that a
     // playlist of long tracks holds in memory only the one that sounds.
-    Mix_Music* probe = Mix_LoadMUS(path.c_str());
+    SDL_RWops* source = OpenSoundFile(path);
+    Mix_Music* probe = source ? Mix_LoadMUS_RW(source, 1) : nullptr;
     if (!probe) return nullptr;
     Mix_FreeMusic(probe);
     std::unique_ptr<cAudioStream> stream(new (std::nothrow) cAudioStream());
@@ -268,7 +291,7 @@ cAudioStream::~cAudioStream() {
 
 void cAudioStream::Play() {
     if (!gDeviceOpen) return;
-    if (!chunk_) chunk_ = Mix_LoadWAV(path_.c_str());
+    if (!chunk_) chunk_ = LoadChunk(path_);
     if (!chunk_) return;
     Mix_Volume(channel_, ToMixerVolume(volume_));
     if (Mix_PlayChannel(channel_, static_cast<Mix_Chunk*>(chunk_), repeat_ ? -1 : 0) >= 0) ++plays_;

@@ -31,7 +31,8 @@ public:
     cSoundEffect(const cSoundEffect&) = delete;
     cSoundEffect& operator=(const cSoundEffect&) = delete;
 
-    // Loads a WAV (or any format the mixer reads) from a resolved path; false when it cannot.
+    // Loads a WAV (or any format the mixer reads) from a resolved path through the game's opener
+    // (kit/game_file.h); false when it cannot or the file is refused.
     bool Load(const std::string& path);
     bool IsLoaded() const { return chunk_ != nullptr; }
     // Plays once from the start at the volume in hundredths of a decibel, centre pan. Empty: nothing.
@@ -54,8 +55,8 @@ private:
 // sound at once. A stream that is played again after it ended starts from its beginning.
 class cAudioStream {
 public:
-    // Opens the file (format found from its content); null when there is no device or the file cannot be
-    // opened or decoded.
+    // Opens the file through the game's opener (format found from its content); null when there is no device
+    // or the file is refused or cannot be opened or decoded. Each play reads it through the opener again.
     static std::unique_ptr<cAudioStream> Open(const std::string& path);
     ~cAudioStream();
     cAudioStream(const cAudioStream&) = delete;

@@ -10,10 +10,16 @@ extern "C" {
 #include <libswscale/swscale.h>
 }
 
+#include <sys/stat.h>
+#include <unistd.h>
+
 #include <algorithm>
+#include <cerrno>
+#include <cstdio>
 #include <deque>
 #include <mutex>
 
+#include "kit/game_file.h"
 #include "platform/audio.h"
 
 #include "kit/poison.h"
@@ -49,9 +55,33 @@ struct sPendingFrame {
 
 MovieFramePresenter gPresenter;
 
+// FFmpeg reads the descriptor the game's opener checked, never the path again.
+int ReadMovieFile(void* opaque, uint8_t* buffer, int size) {
+    const int fd = *static_cast<const int*>(opaque);
+    for (;;) {
+        const ssize_t got = ::read(fd, buffer, static_cast<size_t>(size));
+        if (got < 0 && errno == EINTR) continue;
+        if (got < 0) return AVERROR(errno);
+        return got == 0 ? AVERROR_EOF : static_cast<int>(got);
+    }
+}
+
+int64_t SeekMovieFile(void* opaque, int64_t offset, int whence) {
+    const int fd = *static_cast<const int*>(opaque);
+    if (whence & AVSEEK_SIZE) {
+        struct stat info {};
+        return ::fstat(fd, &info) == 0 ? static_cast<int64_t>(info.st_size) : AVERROR(errno);
+    }
+    const off_t at = ::lseek(fd, static_cast<off_t>(offset), whence & ~AVSEEK_FORCE);
+    return at < 0 ? AVERROR(errno) : static_cast<int64_t>(at);
+}
+
 }  // namespace
 
 struct sMovieState {
+    std::FILE* file = nullptr;  // the movie, opened through the game's opener
+    int fd = -1;                 // its descriptor, which FFmpeg reads
+    AVIOContext* io = nullptr;
     AVFormatContext* format = nullptr;
     AVCodecContext* video = nullptr;
     AVCodecContext* sound = nullptr;
@@ -84,6 +114,9 @@ struct sMovieState {
         avcodec_free_context(&video);
         avcodec_free_context(&sound);
         avformat_close_input(&format);
+        if (io) av_freep(&io->buffer);
+        avio_context_free(&io);
+        if (file) std::fclose(file);
     }
 
     int64_t SoundMs() const { return static_cast<int64_t>(soundFrames * 1000 / AudioSampleRate()); }
@@ -173,6 +206,21 @@ std::unique_ptr<cMoviePlayback> cMoviePlayback::Open(const std::string& path, st
     if (!movie) return fail("out of memory");
     sMovieState& s = *movie->s_;
     av_log_set_level(AV_LOG_QUIET);
+    cGameFile opened;
+    s.file = opened.Open(path) ? opened.TakeStream() : nullptr;
+    if (!s.file) return fail("cannot open the file");
+    s.fd = ::fileno(s.file);
+    constexpr int kBufferBytes = 1 << 16;
+    auto* buffer = static_cast<unsigned char*>(av_malloc(kBufferBytes));
+    if (buffer) s.io = avio_alloc_context(buffer, kBufferBytes, 0, &s.fd, ReadMovieFile, nullptr, SeekMovieFile);
+    if (!s.io) {
+        av_free(buffer);
+        return fail("out of memory");
+    }
+    s.format = avformat_alloc_context();
+    if (!s.format) return fail("out of memory");
+    s.format->pb = s.io;
+    // The path names the movie only (a hint to the probe): what is read is the descriptor.
     if (avformat_open_input(&s.format, path.c_str(), nullptr, nullptr) < 0) return fail("cannot open the file");
     if (avformat_find_stream_info(s.format, nullptr) < 0) return fail("cannot read the streams");
     const AVCodec* videoCodec = nullptr;

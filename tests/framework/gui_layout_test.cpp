@@ -126,6 +126,14 @@ TEST(GuiLayout, LineEndsAndLongLines) {
         EXPECT_EQ(GuiLayout::Get(5), (sLayoutRect{10, 20, 40, 60}));
         EXPECT_EQ(GuiLayout::Font(7).height, 15);
     }
+    // An editor's UTF-8 byte-order mark before the header is no part of it: the '#' still opens the rows.
+    {
+        LayoutFixture f;
+        FatalAsException fatal;
+        EXPECT_NO_THROW(f.Load("\xEF\xBB\xBF" + kLayout));
+        EXPECT_EQ(GuiLayout::Get(5), (sLayoutRect{10, 20, 40, 60}));
+        EXPECT_EQ(GuiLayout::Font(7).height, 15);
+    }
     // A line of more than 999 characters is read in pieces: the second piece is a row of its own.
     LayoutFixture f;
     f.Load("#\r\n400;1;2;3;4" + std::string(1000 - 12, ';') + "401;5;6;7;8\r\n");

@@ -1,11 +1,19 @@
 // The music manager: the playlist table, track choice, the specific file, the volume.
 #include <gtest/gtest.h>
 
-#include <cmath>
-#include <set>
+#include <fcntl.h>
+#include <sys/stat.h>
 #include <unistd.h>
 
+#include <atomic>
+#include <chrono>
+#include <cmath>
+#include <set>
+#include <thread>
+
 #include "kit/helpers.h"
+#include "kit/paths.h"
+#include "kit/text_codec.h"
 #include "framework/music_manager.h"
 #include "framework/preferences.h"
 #include "platform/audio.h"
@@ -217,4 +225,43 @@ TEST_F(MusicFolder, ASecondPlayFilePushesTheFirstOutOfReachButItPlaysOn) {
     AudioStopAllForTests();
     music.Update();
     EXPECT_EQ(music.OrphanCount(), 0u);  // gone once it has ended
+}
+
+// Tracks and sounds are read through the game's opener: one linked out of the game is refused naming it, and a
+// FIFO out there (which a decoder would wait on for ever) is never opened.
+TEST_F(MusicFolder, ATrackOrSoundLinkedOutOfTheGameIsNotRead) {
+    TempDir outside;
+    WriteToneWav(outside / "tone.wav", 3000);
+    const std::string fifo = outside / "fifo";
+    ASSERT_EQ(::mkfifo(fifo.c_str(), 0600), 0);
+    std::filesystem::create_symlink(outside / "tone.wav", "data/Music/out.wav");
+    std::filesystem::create_symlink(fifo, "data/Music/pipe.wav");
+    WriteBytes("data/Music/out.txt", "data\\Music\\out.wav\r\ndata\\Music\\pipe.wav\r\ndata\\Music\\a.wav\r\n");
+    Table("1;data\\Music\\out.txt\r\n");
+    // Whatever waits on the FIFO is let go after a while (the test then fails).
+    std::atomic<bool> done = false, waited = false;
+    std::thread watchdog([&] {
+        for (int tenth = 0; tenth < 100 && !done; ++tenth) std::this_thread::sleep_for(std::chrono::milliseconds(100));
+        while (!done) {
+            const int writer = ::open(fifo.c_str(), O_WRONLY | O_NONBLOCK);
+            if (writer >= 0) waited = true, ::close(writer);
+            std::this_thread::sleep_for(std::chrono::milliseconds(100));
+        }
+    });
+    CapturedLog log;
+    MusicManager music;
+    EXPECT_TRUE(music.SelectPlaylist(1));
+    EXPECT_EQ(music.Tracks().size(), 1u);  // a.wav only
+    for (const char* linked : {"data\\Music\\out.wav", "data\\Music\\pipe.wav"}) {
+        SCOPED_TRACE(linked);
+        music.PlayFile(linked, false);
+        EXPECT_EQ(music.SpecificStream(), nullptr);
+        cSoundEffect effect;
+        EXPECT_FALSE(effect.Load(ResolvePath(std::string_view(linked))));
+    }
+    done = true;
+    watchdog.join();
+    EXPECT_FALSE(waited) << "the FIFO outside was opened";
+    EXPECT_TRUE(log.Contains(L"ERROR: data/Music/out.wav leads outside the game folder (to " +
+                             DecodeUtf8(std::filesystem::canonical(outside / "tone.wav").string()) + L"); it is not read"));
 }

@@ -69,6 +69,27 @@ TEST_F(EuropeGame, LoadsAsANewGameWithoutAWarningOrAnError) {
     EXPECT_EQ(game->info.date.month, 9);
 }
 
+// Every scenario the build ships loads as a new game (its ports, sea edges and placeholder country included).
+TEST_F(EuropeGame, EveryShippedScenarioLoads) {
+    const std::filesystem::path shipped = std::filesystem::path(BRV_GAME_DIR) / "data/scenarios";
+    int loaded = 0;
+    for (const auto& entry : std::filesystem::directory_iterator(shipped)) {
+        if (!std::filesystem::exists(entry.path() / "Info.ini")) continue;
+        const std::string name = entry.path().filename().string();
+        SCOPED_TRACE(name);
+        if (!std::filesystem::exists(folder_.Path("data/scenarios/" + name)))
+            std::filesystem::copy(entry.path(), folder_.Path("data/scenarios/" + name), std::filesystem::copy_options::recursive);
+        CapturedLog log;
+        EXPECT_EQ(EncodeUtf8(FatalLineOf([&] {
+                      cLoadedGame game;
+                      game.Load(MakeFolderPattern(eGameFolder::kScenarios, DecodeUtf8(name)), false);
+                  })),
+                  "");
+        ++loaded;
+    }
+    EXPECT_GE(loaded, 1);
+}
+
 TEST_F(EuropeGame, TheFilesKeepTheirCrossFileRules) {
     cLoadedGame game;
     game.Load(kEurope, false);

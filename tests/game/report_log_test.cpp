@@ -230,8 +230,9 @@ TEST(ReportLog, AFileTheLogWroteIsExtendedInPlaceAnyOtherIsWrittenWhole) {
         std::string expected = cReportLog::Encode(log.Reports());
         if (c.change == kMiddleAsIfUnchanged) expected[middle] = static_cast<char>(expected[middle] ^ 1);
         EXPECT_EQ(folder.Read("data/save/A/reports.dat"), expected);
-        if (c.change == kSecondName)
+        if (c.change == kSecondName) {
             EXPECT_EQ(folder.Read("data/save/A/copy.dat"), first) << "the second name saw the save";
+        }
         // What was saved last is the log's own again: the next save extends it.
         add(1);
         ASSERT_TRUE(log.Save(L"data\\save\\A"));

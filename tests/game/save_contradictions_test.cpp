@@ -381,10 +381,10 @@ TEST_F(SaveContradictions, ASeaNodeRowThatWouldRewriteTheMapIsRefused) {
     RunCases({
         {"Kiel's ships on London", "sea_nodes.csv",
          Fields(kiel, {{kNodeOwnColumn, FieldText(cities, london, 1)}, {kNodeOwnColumn + 1, FieldText(cities, london, 2)}}),
-         {line + ", field Player unit hex X, Player unit hex Y", "would lie on the land hex"}},
+         {line + ", field Player unit hex X, Player unit hex Y", "which is land"}},
         {"Kiel's enemy ships on water of another zone", "sea_nodes.csv",
          Fields(kiel, {{kNodeOwnColumn + 2, std::to_string(s.seaColumn)}, {kNodeOwnColumn + 3, std::to_string(s.seaRow)}}),
-         {line + ", field Enemy unit hex X, Enemy unit hex Y", "not in a zone beside port"}},
+         {line + ", field Enemy unit hex X, Enemy unit hex Y", "which is not beside the city"}},
         {"a row of eleven fields", "sea_nodes.csv",
          [&](const std::string& bytes) {
              std::vector<std::string> lines = TableLines(bytes);
@@ -395,6 +395,96 @@ TEST_F(SaveContradictions, ASeaNodeRowThatWouldRewriteTheMapIsRefused) {
         {"a port size beyond its maximum", "sea_nodes.csv", Fields(kiel, {{kNodeSize, std::to_string(maxSize + 1)}}),
          {line + ", field Size current", "is above the maximum " + std::to_string(maxSize)}},
     });
+}
+
+// A port lies on its own city with its ships beside it, and sails only into the zones beside that city: ports
+// that changed places (their places only, or all but the ID, or whole lines), and a port moved to an inland
+// city made a port city, are refused in a scenario folder and in a save, naming the file.
+TEST_F(SaveContradictions, APortInTheWrongSeaIsRefusedInAScenarioAndInASave) {
+    const cEuropeSaves& s = *saves_;
+    using Tables = std::map<std::string, std::string>;
+    // The sea_nodes.csv row of a city's port: the node whose main hex is the city's.
+    auto portRow = [](const Tables& t, const std::string& city) {
+        const std::string& cities = t.at("cities.csv");
+        const int c = RowWhere(cities, [&](int r) { return FieldText(cities, r, 0) == city; });
+        const std::string& nodes = t.at("sea_nodes.csv");
+        return RowWhere(nodes, [&](int r) {
+            return FieldText(nodes, r, 4) == FieldText(cities, c, 1) && FieldText(nodes, r, 5) == FieldText(cities, c, 2);
+        });
+    };
+    // Fields first to last of two rows of sea_nodes.csv exchanged; the rows' lines, one of which is refused.
+    auto exchange = [&](Tables& t, const std::string& a, const std::string& b, int first, int last) {
+        std::string& nodes = t["sea_nodes.csv"];
+        const int ra = portRow(t, a), rb = portRow(t, b);
+        const std::string before = nodes;
+        for (int f = first; f <= last; ++f) {
+            nodes = WithField(nodes, ra, f, FieldText(before, rb, f));
+            nodes = WithField(nodes, rb, f, FieldText(before, ra, f));
+        }
+        return std::vector<int>{LineOfRow(before, ra), LineOfRow(before, rb)};
+    };
+    const struct {
+        std::string what;
+        std::function<std::vector<int>(Tables&)> damage;  // the lines of sea_nodes.csv of which one is named
+        std::string fragment;
+    } cases[] = {
+        {"Athens and Dublin exchange places", [&](Tables& t) { return exchange(t, "Athens", "Dublin", 4, 9); },
+         ", field Hex X, Hex Y: port "},
+        {"Newcastle and Taranto exchange all but their IDs",
+         [&](Tables& t) { return exchange(t, "Newcastle", "Taranto", 1, 9); }, ", field Hex X, Hex Y: port "},
+        {"Athens and Dublin exchange whole lines",
+         [&](Tables& t) {
+             std::string& nodes = t["sea_nodes.csv"];
+             const std::vector<int> lines{LineOfRow(nodes, portRow(t, "Athens")), LineOfRow(nodes, portRow(t, "Dublin"))};
+             std::vector<std::string> all = TableLines(nodes);
+             std::swap(all[static_cast<size_t>(lines[0] - 1)], all[static_cast<size_t>(lines[1] - 1)]);
+             nodes = JoinLines(all);
+             return lines;
+         },
+         ", field ID: "},
+        {"landlocked Vienna made a port with Riga's node",
+         [&](Tables& t) {
+             std::string& cities = t["cities.csv"];
+             const int vienna = RowWhere(cities, [&](int r) { return FieldText(cities, r, 0) == "Vienna"; });
+             const int riga = RowWhere(cities, [&](int r) { return FieldText(cities, r, 0) == "Riga"; });
+             const int node = portRow(t, "Riga");
+             std::string& nodes = t["sea_nodes.csv"];
+             nodes = WithField(WithField(nodes, node, 4, FieldText(cities, vienna, 1)), node, 5, FieldText(cities, vienna, 2));
+             cities = WithField(WithField(cities, vienna, 3, "3"), riga, 3, "1");
+             return std::vector<int>{LineOfRow(nodes, node)};
+         },
+         ", field Player unit hex X, Player unit hex Y: port "},
+    };
+    for (const bool saved : {false, true}) {
+        for (size_t i = 0; i < std::size(cases); ++i) {
+            SCOPED_TRACE(cases[i].what + (saved ? " in a save" : " in a scenario"));
+            const std::string name = "Port" + std::to_string(i);
+            std::string folder = "data/scenarios/" + name;
+            std::wstring pattern = MakeFolderPattern(eGameFolder::kScenarios, DecodeUtf8(name));
+            if (saved) {
+                pattern = s.Damage(name, "", {});
+                folder = "data/save/" + name;
+            } else {
+                std::filesystem::remove_all(s.Folder().Path(folder));
+                std::filesystem::copy(s.Folder().Path("data/scenarios/Europe1939"), s.Folder().Path(folder),
+                                      std::filesystem::copy_options::recursive);
+            }
+            Tables tables;
+            for (const char* file : {"sea_nodes.csv", "cities.csv"}) tables[file] = s.Folder().Read(folder + "/" + file);
+            const std::vector<int> lines = cases[i].damage(tables);
+            for (const auto& [file, bytes] : tables) s.Folder().Put(folder + "/" + file, bytes);
+            const std::string line = EncodeUtf8(FatalLineOf([&] {
+                cLoadedGame game;
+                game.Load(pattern, saved);
+            }));
+            std::string file = folder + "/sea_nodes.csv";
+            std::replace(file.begin(), file.end(), '/', '\\');
+            EXPECT_TRUE(line.starts_with("ERROR: " + file + " line ")) << line;
+            EXPECT_TRUE(std::any_of(lines.begin(), lines.end(), [&](int n) {
+                return line.find(" line " + std::to_string(n) + cases[i].fragment) != std::string::npos;
+            })) << line;
+        }
+    }
 }
 
 // Smaller contradictions: a sunk ship in a fleet, reserve units on the map or in a fleet, wars with oneself

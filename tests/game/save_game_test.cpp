@@ -301,7 +301,9 @@ TEST(SaveGame, TheAutosaveAppendsToTheReportLogOfTheSaveBeforeLast) {
         for (const std::string& entry : EntriesOf(fx.folder.Path("data/save")))
             EXPECT_TRUE(entry == "autosave" || entry == ".autosave.reports.dat") << entry;
         const std::string kept = fx.folder.Path("data/save/.autosave.reports.dat");
-        if (fs::exists(kept)) EXPECT_FALSE(fs::equivalent(kept, fx.folder.Path("data/save/autosave/reports.dat")));
+        if (fs::exists(kept)) {
+            EXPECT_FALSE(fs::equivalent(kept, fx.folder.Path("data/save/autosave/reports.dat")));
+        }
     };
     for (int save = 0; save < 4; ++save) {
         addReports(3 + save);

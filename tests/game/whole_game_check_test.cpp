@@ -393,6 +393,14 @@ TEST(WholeGameCheck, TheFixtureIsCleanAndEachContradictionIsFoundWhereASaveHolds
         {"another country of strength -1", [](cGame& g) { g.countries.ById(4)->politicalStrength = -1; },
          "countries.csv", "country 4 (Westholm): Polit. Str. (column 12) is -1, which only the country that closes "
          "each impulse holds"},
+        {"the closer about to join an alliance", [](cGame& g) { g.countries.ById(5)->allianceEntry = 40; },
+         "countries.csv", "country 5 (Endturn) closes each impulse and joins no alliance, yet its alliance entry is 40"},
+        {"another country taken for the closer",
+         [](cGame& g) {
+             g.countries.ById(4)->politicalStrength = -1;
+             g.countries.ById(5)->politicalStrength = 10;
+         },
+         "countries.csv", "no country is active and of political strength -1"},
         {"a strength below the turn order's", [](cGame& g) { g.countries.ById(2)->politicalStrength = -5; },
          "countries.csv", "Polit. Str. (column 12) is -5, outside -1 to 100"},
         {"a technology level past the scenario's highest",
@@ -443,6 +451,12 @@ TEST(WholeGameCheck, TheFixtureIsCleanAndEachContradictionIsFoundWhereASaveHolds
         {"another country of strength -1",
          "field Polit. Str. (column 12): political strength -1 marks the one country that closes each impulse, and "
          "country 4 (Westholm), read before, holds it already"},
+        {"the closer about to join an alliance",
+         "field Alliance entry (column 11): the country of political strength -1 closes each impulse and joins no "
+         "alliance, so its alliance entry is 0, not 40"},
+        {"another country taken for the closer",
+         "field Polit. Str. (column 12): political strength -1 belongs to the placeholder that closes each impulse, "
+         "the table's last country (here country 5); country 4 (Westholm) is not the last"},
         {"a strength below the turn order's", "field Polit. Str. (column 12)"},
         {"a technology level past the scenario's highest",
          "field Land warfer doctrine (0-5) (column 17): technology level 6 is above the scenario's highest, 5"},

@@ -197,3 +197,22 @@ TEST(GameFile, TheLinksAGameFolderIsSetUpWithAreItsOwn) {
     EXPECT_TRUE(ReadGameFileBytes(plain / "table.csv", bytes));
     EXPECT_EQ(ExamineGameFile(plain / "linked.csv"), eGameFileFault::kOutside);
 }
+
+// A link the game folder is set up with is a part of the game, never what holds it: one to the root, or to a
+// folder above the game, would take every file in reach for the game's own.
+TEST(GameFile, ALinkToWhatHoldsTheGameMakesNothingOutsideItsOwn) {
+    TempDir outside;
+    WriteBytes(outside / "secret.csv", "secret");
+    GameFolder game;
+    game.Put("data/scenarios/S/cities.csv", "cities");
+    fs::create_symlink(outside / "secret.csv", game.Path("data/scenarios/S/countries.csv"));
+    const std::string holder = fs::path(game.Path("")).parent_path().parent_path().string();
+    for (const auto& [link, target] : std::vector<std::pair<std::string, std::string>>{
+             {"root", "/"}, {"data/up", holder}, {"data/scenarios/Game", "../.."}}) {
+        SCOPED_TRACE(link);
+        fs::create_symlink(target, game.Path(link));
+        EXPECT_EQ(ExamineGameFile("data/scenarios/S/countries.csv"), eGameFileFault::kOutside);
+        EXPECT_EQ(ExamineGameFile("data/scenarios/S/cities.csv"), eGameFileFault::kNone);
+        fs::remove(game.Path(link));
+    }
+}

@@ -50,8 +50,8 @@ const char kNodes[] =
     "#ID;Name (seas only);Size max (0-sea / 1 to 9-port);Size current;Hex X (city hex X for ports);Hex Y (city hex Y "
     "for ports);Player unit hex X;Player unit hex Y;Enemy unit hex X;Enemy unit hex Y\r\n"
     "1;North;0;0;2;0;2;3;0;3\r\n"
-    "2;-;3;3;1;1;0;1;0;2\r\n"
-    "3;-;2;2;5;1;6;1;6;2\r\n"
+    "2;-;3;3;1;1;0;1;0;0\r\n"
+    "3;-;2;2;5;1;6;1;6;0\r\n"
     "4;-;1;1;3;2;2;2;4;2\r\n"
     "5;South;0;0;3;4;2;4;4;4\r\n";
 
@@ -119,7 +119,7 @@ TEST_F(SeaWorld, NodeRowsSetTypeSizeNameAndAnchors) {
     EXPECT_EQ(map.GetHex(1, 1).anchoredSeaNode, 2);
     EXPECT_EQ(map.GetHex(0, 1).anchoredSeaNode, 2);
     EXPECT_EQ(map.GetHex(0, 1).seaNode, 2);
-    EXPECT_EQ(map.GetHex(0, 2).seaNode, 2);
+    EXPECT_EQ(map.GetHex(0, 0).seaNode, 2);
     EXPECT_EQ(map.GetHex(2, 3).anchoredSeaNode, 1);
     EXPECT_EQ(map.GetHex(2, 3).seaNode, 1);  // a sea zone's anchors keep their zone
     EXPECT_EQ(map.GetHex(2, 4).seaNode, 5);
@@ -163,7 +163,7 @@ TEST_F(SeaWorld, BadNodeFilesEndTheLoadWithCodeOne) {
         std::wstring logLine;
         std::wstring fatal;  // after the file's path
     };
-    const std::string head = "#header\n1;North;0;0;2;0;2;3;0;3\n2;-;3;3;1;1;0;1;0;2\n3;-;2;2;5;1;6;1;6;2\n";
+    const std::string head = "#header\n1;North;0;0;2;0;2;3;0;3\n2;-;3;3;1;1;0;1;0;0\n3;-;2;2;5;1;6;1;6;0\n";
     const sCase cases[] = {
         {"gap in the IDs", head + "5;-;1;1;3;2;2;2;4;2\n", L"ERROR. Sea node 4 has ID=5 (should be equal!)",
          L" line 5, field ID: the node in place 4 must have ID 4"},
@@ -293,6 +293,32 @@ TEST_F(SeaWorld, BadEdgeLinesEndTheLoadWithCodeOne) {
             // The edge file and its line; a gate's fault names the map it was read from too.
             EXPECT_EQ(e.code, 1);
             EXPECT_EQ(e.line, L"ERROR: data\\scenarios\\test\\sea_edges.csv line 2, " + c.message);
+        }
+    }
+}
+
+// A port's edges join it to the sea zones beside its city, both ways; Westport (1, 1) lies on zone 1 only.
+TEST_F(SeaWorld, APortEdgeToASeaElsewhereOrToAPortIsRefused) {
+    const std::wstring nodes = Format(folder.Pattern(), L"sea_nodes.csv");
+    const std::wstring edges = L"data\\scenarios\\test\\sea_edges.csv";
+    const struct {
+        const char* line;
+        std::wstring fatal;
+    } cases[] = {
+        {"2;5;-1;-1", nodes + L" line 3, field Hex X, Hex Y: port 2 (Westport) lies at (1, 1) beside sea zone 1 (North), "
+                              L"yet line 2 of " + edges + L" joins it to sea zone 5 (South)"},
+        {"5;2;-1;-1", nodes + L" line 3, field Hex X, Hex Y: port 2 (Westport) lies at (1, 1) beside sea zone 1 (North), "
+                              L"yet line 2 of " + edges + L" joins it to sea zone 5 (South)"},
+        {"2;4;-1;-1", edges + L" line 2, field to: the edge joins port 2 (Westport) to port 4 (Midport); a port's "
+                              L"edges lead to sea zones"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.line);
+        try {
+            Load(kNodes, std::string("1;2;-1;-1\r\n") + c.line + "\r\n");
+            ADD_FAILURE() << "loaded";
+        } catch (const FatalError& e) {
+            EXPECT_EQ(e.line, L"ERROR: " + c.fatal);
         }
     }
 }
@@ -566,7 +592,7 @@ TEST_F(SeaWorld, APortCityMustBeTheMainHexOfANode) {
     // Westport's node, a sea zone now, shows its ships on the city's hex but has its main hex at sea: the
     // port's lookup in play would find no node, so the load refuses it.
     std::string nodes = kNodes;
-    const std::string westport = "2;-;3;3;1;1;0;1;0;2";
+    const std::string westport = "2;-;3;3;1;1;0;1;0;0";
     nodes.replace(nodes.find(westport), westport.size(), "2;West;0;0;0;1;1;1;0;2");
     folder.Write("sea_nodes.csv", nodes);
     CapturedLog log;

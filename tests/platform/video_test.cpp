@@ -1,7 +1,14 @@
 // Movie decoding: our encoder's AVI decodes to the frames drawn, paced by the clock, to its end.
 #include <gtest/gtest.h>
 
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <atomic>
+#include <chrono>
 #include <random>
+#include <thread>
 
 #include "platform/audio.h"
 #include "platform/video.h"
@@ -118,4 +125,32 @@ TEST(Movie, MissingCorruptAndTruncatedFilesNeverCrash) {
     std::string why;
     EXPECT_EQ(cMoviePlayback::Open(dir / "noise.avi", &why), nullptr);
     EXPECT_FALSE(why.empty());
+}
+
+// The movie is read through the game's opener: one linked out of its folder is refused, and a FIFO out there
+// (which the decoder would wait on for ever) is never opened.
+TEST(Movie, AMovieLinkedOutOfItsFolderIsNotRead) {
+    TempDir outside, folder;
+    const std::string movie = EncodeFlatMovie(outside, 3, false);
+    const std::string fifo = outside / "fifo";
+    ASSERT_EQ(::mkfifo(fifo.c_str(), 0600), 0);
+    std::filesystem::create_symlink(movie, folder / "linked.avi");
+    std::filesystem::create_symlink(fifo, folder / "pipe.avi");
+    std::filesystem::copy_file(movie, folder / "own.avi");
+    // Whatever waits on the FIFO is let go after a while (the test then fails).
+    std::atomic<bool> done = false, waited = false;
+    std::thread watchdog([&] {
+        for (int tenth = 0; tenth < 100 && !done; ++tenth) std::this_thread::sleep_for(std::chrono::milliseconds(100));
+        while (!done) {
+            const int writer = ::open(fifo.c_str(), O_WRONLY | O_NONBLOCK);
+            if (writer >= 0) waited = true, ::close(writer);
+            std::this_thread::sleep_for(std::chrono::milliseconds(100));
+        }
+    });
+    EXPECT_EQ(cMoviePlayback::Open(folder / "linked.avi"), nullptr);
+    EXPECT_EQ(cMoviePlayback::Open(folder / "pipe.avi"), nullptr);
+    EXPECT_NE(cMoviePlayback::Open(folder / "own.avi"), nullptr);
+    done = true;
+    watchdog.join();
+    EXPECT_FALSE(waited) << "the FIFO outside was opened";
 }

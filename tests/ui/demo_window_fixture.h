@@ -122,7 +122,9 @@ protected:
         PushSdlMouseMotion(640, 400);
         PumpMessages();
         game_ = CurrentGame();
-        if (startDemo_) ASSERT_NE(game_, nullptr);
+        if (startDemo_) {
+            ASSERT_NE(game_, nullptr);
+        }
     }
     void TearDown() override {
         if (!switched_) {
