@@ -113,6 +113,8 @@ std::set<int> cCountryAI::InvasionSeasGivenUp(const std::set<int>& bound) {
     // A rest that is over is forgotten, so that the save keeps only what still acts.
     std::erase_if(rests, [&](const auto& entry) { return entry.second <= now; });
     for (const int node : bound) {
+        // Only a node of the graph is counted: the save keeps nodes alone.
+        if (!AiGame().seaGraph.IsValidId(node)) continue;
         const int from = since.try_emplace(node, now).first->second;
         if (now - from < kInvasionSeaLife) continue;
         givenUp.insert(node);

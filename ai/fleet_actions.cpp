@@ -124,9 +124,11 @@ void cCountryAI::FleetActions() {
 
     // Fleets loaded after the first, and the next invasion planned for the same sea, would keep the escorts
     // waiting there as long as landing ships come: an invasion that lands nothing in time ends whole.
+    // A fleet bound for no node (an event's landing aimed inland) has no sea whose time could run out.
     std::set<int> bound;
     for (const cFleet* fleet : fleets)
-        if (fleet->aiOrder == FLEET_AI_INVASION) bound.insert(fleet->aiDestinationNode);
+        if (fleet->aiOrder == FLEET_AI_INVASION && game.seaGraph.IsValidId(fleet->aiDestinationNode))
+            bound.insert(fleet->aiDestinationNode);
     const std::set<int> givenUp = InvasionSeasGivenUp(bound);
 
     bool invasion = false;

@@ -1,5 +1,5 @@
-// The save driver's speed: the autosave of the demo scenario, the whole set written beside the old save and
-// swapped in.
+// The save driver's speed: the autosave of the demo scenario, the whole set written beside the old save, read
+// back and swapped in; beside it the same set written and swapped in without the read-back.
 #include <benchmark/benchmark.h>
 
 #include <filesystem>
@@ -9,8 +9,11 @@
 
 #include <unistd.h>
 
+#include "files/save_folder.h"
 #include "framework/preferences.h"
+#include "framework/string_base.h"
 #include "game/game.h"
+#include "game/report_log.h"
 #include "game/game_host.h"
 #include "game/save_game.h"
 #include "game/sim_harness.h"
@@ -59,6 +62,18 @@ struct sDemoSaveGame {
     cGame* game = nullptr;
 };
 
+// The autosave (argument 1), or its set written and swapped in as the autosave does it without reading it
+// back (argument 0): what the read-back adds.
+bool Autosave(cGame& game, bool readBack) {
+    if (readBack) return game.Autosave();
+    sFolderReplaceOptions options;
+    options.keptFile = cReportLog::kFileName;
+    const std::wstring folder = cSaveGame::SaveFolderOf(gStringBase.LookupText("autosave"));
+    return ReplaceFolder(folder, [&game](const std::wstring& temporary) { return game.Saves().WriteAll(temporary); },
+                         options)
+        .ok;
+}
+
 // Every iteration after the first replaces the autosave of the one before, as each human turn does.
 void BM_AutosaveEurope1939(benchmark::State& state) {
     sDemoSaveGame demo;
@@ -67,13 +82,13 @@ void BM_AutosaveEurope1939(benchmark::State& state) {
         return;
     }
     for (auto _ : state) {
-        if (!demo.game->Autosave()) {
+        if (!Autosave(*demo.game, state.range(0) != 0)) {
             state.SkipWithError("the autosave failed");
             return;
         }
     }
 }
-BENCHMARK(BM_AutosaveEurope1939)->Unit(benchmark::kMillisecond)->UseRealTime();
+BENCHMARK(BM_AutosaveEurope1939)->ArgName("read_back")->Arg(0)->Arg(1)->Unit(benchmark::kMillisecond)->UseRealTime();
 
 // The autosave late in a long war: a report log of 40,000 reports (about 7 MB in reports.dat, what a war of
 // 120 impulses writes) and an impulse's 500 new reports before each autosave. The autosave adds them to the
@@ -99,13 +114,13 @@ void BM_AutosaveLongWar(benchmark::State& state) {
         state.PauseTiming();
         add(500);
         state.ResumeTiming();
-        if (!demo.game->Autosave()) {
+        if (!Autosave(*demo.game, state.range(1) != 0)) {
             state.SkipWithError("the autosave failed");
             return;
         }
     }
 }
-BENCHMARK(BM_AutosaveLongWar)->Arg(40000)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_AutosaveLongWar)->ArgNames({"reports", "read_back"})->Args({40000, 0})->Args({40000, 1})->Unit(benchmark::kMillisecond);
 
 // The whole-game check the save reader ends with and brv sim --check runs after every step: Europe 1939 as it
 // starts, the largest map and unit lists the game ships.

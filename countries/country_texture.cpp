@@ -4,6 +4,8 @@
 #include <mutex>
 #include <utility>
 
+#include "countries/no_country_pictures.h"
+
 #include "kit/poison.h"
 
 namespace {
@@ -26,7 +28,16 @@ CountryTextureLoader SetCountryTextureLoader(CountryTextureLoader loader) {
     return std::exchange(gLoader, std::move(loader));
 }
 
+namespace {
+thread_local bool tNoPictures = false;
+}  // namespace
+
+cNoCountryPicturesScope::cNoCountryPicturesScope() : previous_(std::exchange(tNoPictures, true)) {}
+
+cNoCountryPicturesScope::~cNoCountryPicturesScope() { tNoPictures = previous_; }
+
 TextureHandle LoadCountryTexture(const std::wstring& path, eCountryPicture kind) {
+    if (tNoPictures) return kNoTexture;
     CountryTextureLoader loader;
     {
         std::lock_guard lock(gLoaderLock);

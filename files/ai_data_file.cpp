@@ -20,6 +20,7 @@
 #include "map/cities.h"
 #include "map/hex_map.h"
 #include "map/load_errors.h"
+#include "map/sea_graph.h"
 
 #include "kit/poison.h"
 
@@ -116,8 +117,8 @@ void SetWrapped(std::array<int, N>& values, int position, int value) {
 // Applies one line's values, token by token, as the keyword says.
 class cLineReader {
 public:
-    cLineReader(const cMap& map, cCountryList& countries, const std::wstring& path, int line)
-        : map_(map), countries_(countries), path_(path), line_(line) {}
+    cLineReader(const cMap& map, const cSeaGraph* seaGraph, cCountryList& countries, const std::wstring& path, int line)
+        : map_(map), seaGraph_(seaGraph), countries_(countries), path_(path), line_(line) {}
 
     void Apply(eKey key, const std::vector<std::wstring>& tokens, cCountry*& current) {
         keyName_ = tokens[0];
@@ -141,6 +142,12 @@ public:
             }
             ApplyValue(key, position, token, current->aiData);
         }
+        // A list of pairs ends with a whole pair: a value left over would be lost without a word.
+        const size_t values = tokens.size() - 1;
+        if (const size_t group = GroupSize(key); group > 1 && values % group != 0)
+            LoadError(path_, line_, tokens[0],
+                      Format(L"the line holds %i value%s, not a whole number of entries of %i values each",
+                             static_cast<int>(values), values == 1 ? L"" : L"s", static_cast<int>(group)));
     }
 
     void SetCountryState(bool have, int id) {
@@ -151,6 +158,28 @@ public:
     int CurrentId() const { return currentId_; }
 
 private:
+    // The values that make one entry of a list of pairs.
+    static size_t GroupSize(eKey key) {
+        switch (key) {
+            case eKey::InvasionSeaSince:
+            case eKey::InvasionSeaRests:
+            case eKey::SeaZonesToPatrol:
+            case eKey::DoNotAttackCities:
+            case eKey::ExtraCitiesToGarrison:
+            case eKey::ObligatorySeaInvasionTargets: return 2;
+            default: return 1;
+        }
+    }
+
+    // A sea node of the graph, when the graph is known (the scenario tool reads the file without one).
+    int SeaNode(const std::wstring& token, std::wstring_view field) const {
+        const int node = RequireInt(token, path_, line_, field, 1, kMaxCount);
+        if (seaGraph_ && !seaGraph_->IsValidId(node))
+            LoadError(path_, line_, field,
+                      Format(L"sea node %i is no node of the sea graph (it has %i)", node, seaGraph_->NodeCount()));
+        return node;
+    }
+
     // A whole number of the file; the counts and preferences the computer adds stay far inside int.
     int Int(const std::wstring& token, std::wstring_view field) const {
         return RequireInt(token, path_, line_, field, -kMaxCount, kMaxCount);
@@ -184,7 +213,7 @@ private:
     // Every two tokens are a sea node and an impulse; a node given twice keeps its last impulse.
     void AddSeaImpulse(std::map<int, int>& list, int position, const std::wstring& token) {
         if (position % 2 == 0) {
-            pending_[0] = RequireInt(token, path_, line_, Format(L"%s value %i", keyName_, position - 1), 1, kMaxCount);
+            pending_[0] = SeaNode(token, Format(L"%s value %i", keyName_, position - 1));
             return;
         }
         list[pending_[0]] = RequireInt(token, path_, line_, Format(L"%s value %i", keyName_, position - 1), 0, kMaxCount);
@@ -256,6 +285,7 @@ private:
                 if ((position - 2) % 3 == 2) ai.currentTargets.push_back({pending_[0], pending_[1], pending_[2]});
                 break;
             case eKey::SeaZonesToPatrol:
+                if ((position - 2) % 2 == 0) SeaNode(token, field);
                 pending_[(position - 2) % 2] = value;
                 if ((position - 2) % 2 == 1) ai.seaZonesToPatrol.push_back({pending_[0], pending_[1]});
                 break;
@@ -270,6 +300,7 @@ private:
     }
 
     const cMap& map_;
+    const cSeaGraph* seaGraph_;
     cCountryList& countries_;
     const std::wstring& path_;
     std::wstring keyName_;  // the setting of the line being read, the field its errors name
@@ -281,7 +312,8 @@ private:
 
 }  // namespace
 
-void LoadAiData(std::wstring_view folderPattern, const cMap& map, cCountryList& countries, bool savedGame) {
+void LoadAiData(std::wstring_view folderPattern, const cMap& map, const cSeaGraph* seaGraph, cCountryList& countries,
+                bool savedGame) {
     const std::wstring path = PatternFile(folderPattern, L"ai_data.csv");
     Log(L"Otwieram plik z danymi AI ze sciezki...");
     Log(path);
@@ -302,7 +334,7 @@ void LoadAiData(std::wstring_view folderPattern, const cMap& map, cCountryList& 
             const std::optional<int> id = StrictInt(tokens[1]);
             if (id && *id >= 1 && *id <= countries.Count()) seen[static_cast<size_t>(*id)] = true;
         }
-        cLineReader reader(map, countries, path, static_cast<int>(file.LineNumber()));
+        cLineReader reader(map, seaGraph, countries, path, static_cast<int>(file.LineNumber()));
         reader.SetCountryState(haveCountry, currentId);
         reader.Apply(KeyOf(tokens[0]), tokens, current);
         haveCountry = reader.HaveCountry();

@@ -358,9 +358,12 @@ sFolderReplaceResult ReplaceFolder(const std::wstring& targetName, const std::fu
     if (!ok) result.reason = L"a file of the save could not be written (see above)";
     ok = ok && (!replacing || CarryOver(target, temporary, result.reason));
     ok = ok && SyncFolder(temporary, result.reason);
-    if (ok && options.beforeSwap && !options.beforeSwap()) {
-        ok = false;
-        result.reason = L"the swap into " + Wide(target) + L" was refused";
+    if (ok && options.beforeSwap) {
+        std::wstring refusal;
+        if (!options.beforeSwap(Wide(temporary), refusal)) {
+            ok = false;
+            result.reason = refusal.empty() ? L"the swap into " + Wide(target) + L" was refused" : refusal;
+        }
     }
     ok = ok && Swap(temporary, target, previous, replacing, options.exchange, kept, options.keptFile, result.reason);
     if (!ok) {

@@ -12,8 +12,9 @@ struct sFolderReplaceResult {
 
 // How the swap may be made.
 struct sFolderReplaceOptions {
-    // May refuse the swap (tests inject a failure there).
-    std::function<bool()> beforeSwap;
+    // Called with the written folder (whole, carried-over entries included, flushed) just before the swap;
+    // false refuses the swap, `reason` saying why: the target stays as it was and the written folder goes.
+    std::function<bool(const std::wstring& folder, std::wstring& reason)> beforeSwap;
     // Exchange the two folders in one step where the file system can; off, the old folder is parked under
     // a hidden name between two renames (what a file system without the exchange gets).
     bool exchange = true;

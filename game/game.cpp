@@ -2,11 +2,13 @@
 #include "game/game.h"
 
 #include <algorithm>
+#include <utility>
 
 #include "game/ai_thread.h"
 #include "game/game_players.h"
 #include "game/order_seam.h"
 #include "game/player_assault.h"
+#include "game/read_back_mode.h"
 #include "countries/country.h"
 #include "framework/hint.h"
 #include "framework/music_manager.h"
@@ -40,6 +42,20 @@ void RefreshCurrentInfoPanel() {
 
 cGame* CurrentGame() { return gTheGame; }
 
+namespace {
+thread_local bool tReadingBack = false;
+}  // namespace
+
+cReadBackMode::cReadBackMode() : previous_(std::exchange(tReadingBack, true)), game_(gTheGame), session_(gGame) {}
+
+cReadBackMode::~cReadBackMode() {
+    tReadingBack = previous_;
+    gTheGame = game_;
+    gGame = session_;
+}
+
+bool ReadingBack() { return tReadingBack; }
+
 cGame::cGame(std::unique_ptr<cGameHost> host) : host_(std::move(host)) { BuildEmpty(); }
 
 int cGame::StartAiThread() { return aiThread_->Start(); }
@@ -67,7 +83,7 @@ void cGame::BuildEmpty() {
     SetCountryPointsListener(RefreshCurrentInfoPanel);
     controller.camera = &camera_;
     controller.game = this;
-    InstallMapDrawing();
+    if (!ReadingBack()) InstallMapDrawing();
     orders_ = MakeGameOrders(*this);
     controller.orders = orders_.get();
 }
@@ -207,7 +223,7 @@ void cGame::EndGame() {
     }
     Log(L"Destroying fonts");
     Log(L"Saving settings");
-    if (saveSettingsOnEnd) Settings::SaveZoom();
+    if (saveSettingsOnEnd && !ReadingBack()) Settings::SaveZoom();
     info.savedVersion = -1.0f;
     controller.ReleaseTopography();
     Log(L"Destroing map");
@@ -271,7 +287,7 @@ void cGame::Destroy() {
     if (CameraServices() == this) SetCameraServices(nullptr);
     if (UnitWorld() == this) SetUnitWorld(nullptr);
     if (const cMapServices* current = SetMapServices(nullptr); current != this) SetMapServices(current);
-    RemoveMapDrawing();
+    if (!ReadingBack()) RemoveMapDrawing();
     if (gGame == this) gGame = nullptr;
 }
 

@@ -53,7 +53,7 @@ void cGame::LoadTopographyFile() { LoadTopography(folderPattern, *map, *strategi
 
 void cGame::LoadConvoyFile() { LoadConvoys(folderPattern, seaGraph, *map, countries, *convoyTable, startMode == kStartSavedGame); }
 
-void cGame::LoadAiData() { ::LoadAiData(folderPattern, *map, countries, startMode == kStartSavedGame); }
+void cGame::LoadAiData() { ::LoadAiData(folderPattern, *map, &seaGraph, countries, startMode == kStartSavedGame); }
 
 bool cGame::FillSaveSetSources(sSaveSetSources& from) const {
     from.map = map.get();

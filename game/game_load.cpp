@@ -18,6 +18,7 @@
 #include "files/save_set.h"
 #include "files/saved_info.h"
 #include "game/game_players.h"
+#include "game/read_back_mode.h"
 #include "game/whole_game_check.h"
 #include "kit/console.h"
 #include "kit/fatal.h"
@@ -153,6 +154,8 @@ void cGame::Load() {
     convoyTable->Resize(countries.Count());
 
     SetProgress(55);
+    // A game read back only to be checked shows nothing: no panel, no skin, no minimap.
+    if (ReadingBack()) return;
     SetProgress(60);
     host_->CreateGamePanels();
 
@@ -239,9 +242,10 @@ void cGame::InitAfterLoad(std::wstring_view pattern) {
     std::string narrowName = EncodeCp1252(info.scenarioName);
     if (narrowName.size() > kScenarioNameBytes) narrowName.resize(kScenarioNameBytes);
 
+    const bool readBack = ReadingBack();
     ValidateHexOwners();
     RequireBombableForts(*map, countries);
-    SetCurrentCountry(FindNextCountryToMove());
+    if (!readBack) SetCurrentCountry(FindNextCountryToMove());
 
     MoveReserveShipsToProduction();
     CheckFleetIntegrity();
@@ -249,15 +253,19 @@ void cGame::InitAfterLoad(std::wstring_view pattern) {
     LoadTransportedUnits();
     MoveReserveUnitsToProduction();
 
-    CreateSupplyCalculator();
-    strategicMovement->Init(countries.Count());
-    controller.topography.ComputeWorldTopography(*map, cities);
-    controller.topography.AssignNearestCities(*map, cities);
+    // What play computes from the tables, a read-back leaves out: it reads nothing of the folder.
+    if (!readBack) {
+        CreateSupplyCalculator();
+        strategicMovement->Init(countries.Count());
+        controller.topography.ComputeWorldTopography(*map, cities);
+        controller.topography.AssignNearestCities(*map, cities);
+    }
 
     citiesDiagram.Build(cities);
     citiesDiagram.LoadCitiesDiagram(info.scenarioName, map.get(), PatternFile(folderPattern, L"cities.csv"));
-    for (cCity* city : cities)
-        if (city->type != CITY_RESOURCES && city->nodeIndex >= 0) city->ComputeHops(citiesDiagram);
+    if (!readBack)
+        for (cCity* city : cities)
+            if (city->type != CITY_RESOURCES && city->nodeIndex >= 0) city->ComputeHops(citiesDiagram);
 
     seaGraph.LoadSeaNodes(pattern, *map, cities);
     seaGraph.LoadSeaEdges(info.scenarioName, *map, PatternFile(folderPattern, L"map.brv"));
@@ -275,6 +283,11 @@ void cGame::InitAfterLoad(std::wstring_view pattern) {
     // The rules that tie the tables together are those every step of play keeps.
     RequireNoContradiction(*this);
 
+    // The events come from the scenario's files alone, which the game being saved has read already.
+    if (readBack) {
+        LoadAiData();
+        return;
+    }
     eventManager->InitFromFiles(narrowName);
     eventManager->Validate();
     eventManager->LoadAll(countries.Count());

@@ -95,6 +95,11 @@ void cGame::HandOverToCurrentCountry() {
             host_->OpenNewTurnNotice(current->id);
         }
     }
+    {
+        // The moves of the turns before (the computer's) are nothing the player could undo.
+        GameLockGuard lock(__FILE__, __LINE__);
+        controller.ClearMoveUndo();
+    }
     ClearSelection();
     host_->RestorePanelsForHumanTurn();
     // Last: from here on the main thread lets the player act, and nothing of the hand-over follows.

@@ -88,10 +88,10 @@ void cGame::HandOverPbemTurn(int senderPlayer, const cCountry& nextHuman) {
     const wchar_t* title = gStringBase.LookupText("pbem_turn_end_title");
     // A name from a received Info.ini that is no plain folder name is neither registered nor saved.
     if (IsAcceptableSaveName(name) && senderPlayer > 0) StorePbemGameId(senderPlayer, name);
-    if (!saveGame_->SavePbem(name).Saved()) {
+    if (const sSaveResult saved = saveGame_->SavePbem(name); !saved.Saved()) {
         // The autosave holds the turn: the player can load it and hand the turn over again.
         GameLockGuard lock(__FILE__, __LINE__);
-        host_->OpenHandOverBox(title, Format(gStringBase.LookupText("pbem_save_failed"), name));
+        host_->OpenHandOverBox(title, PbemSaveFailureText(saved, name));
         return;
     }
     std::wstring playerName, email;

@@ -6,6 +6,7 @@
 #include "framework/string_base.h"
 #include "game/game.h"
 #include "game/report_log.h"
+#include "game/save_read_back.h"
 #include "game/whole_game_check.h"
 #include "files/save_folder.h"
 #include "files/save_set.h"
@@ -53,6 +54,27 @@ bool IsSaveTarget(const std::wstring& folder) {
         if (!error && target.parent_path() == root) return true;
     }
     return false;
+}
+
+// The pattern a load reads the folder by.
+std::wstring PatternOfFolder(std::wstring_view folder) {
+    std::wstring pattern;
+    for (wchar_t c : folder) {
+        if (c == L'%') pattern += L'%';
+        pattern += c;
+    }
+    return pattern + L"\\%s";
+}
+
+// A load's refusal of the set written under its temporary name, said of the folder it was to become (the
+// line's "ERROR: " left to whoever logs it).
+std::wstring NamedInTarget(std::wstring line, std::wstring_view temporary, std::wstring_view target) {
+    if (line.starts_with(L"ERROR: ")) line.erase(0, 7);
+    const std::wstring from = std::wstring(temporary) + L"\\";
+    const std::wstring to = std::wstring(target) + L"\\";
+    for (size_t at = line.find(from); at != std::wstring::npos; at = line.find(from, at + to.size()))
+        line.replace(at, from.size(), to);
+    return line;
 }
 
 }  // namespace
@@ -144,31 +166,23 @@ sSaveResult cSaveGame::Replace(const std::wstring& folder, bool keepReports) {
         return result;
     }
     sFolderReplaceResult replaced;
+    std::wstring readBack;  // the read-back's refusal, named in the target folder
     {
         // The worker changes nothing of the game while the set is written; no dialog waits under the lock.
         GameLockGuard lock(__FILE__, __LINE__);
-        // A game that breaks a rule its load refuses would be written into a folder that does not load: the
-        // previous save there stays, and the log names every such rule in the folder being written. A broken
-        // rule the load mends is written as it is, named in the log: refusing it would refuse every later save.
-        std::vector<sContradiction> refused;
-        std::vector<sContradiction> mended;
-        for (sContradiction& contradiction : FindContradictions(game_, folder))
-            (contradiction.mends == eLoadMends::kNo ? refused : mended).push_back(std::move(contradiction));
-        if (!refused.empty()) {
-            for (const sContradiction& contradiction : refused) Log(L"ERROR: %s", contradiction.Where());
-            result.outcome = eSaveOutcome::kRuleBroken;
-            result.rule = refused.front().Where();
-            result.reason = Format(L"the game breaks %i rule%s of its saves (%s)", static_cast<int>(refused.size()),
-                                   refused.size() == 1 ? L"" : L"s", result.rule);
-            Log(L"ERROR: the game could not be saved in %s: %s; the previous save there is unchanged", folder,
-                result.reason);
-            return result;
-        }
-        for (const sContradiction& contradiction : mended)
-            Log(L"ERROR: %s; saved as it is, since a load %s", contradiction.Where(),
-                contradiction.mends == eLoadMends::kRepaired ? L"mends it" : L"drops the row and says so");
+        // What the load would make of the game (a row it drops, a link it makes again) is made of it now: the
+        // save holds the game as it will load.
+        MendWhatALoadMends(game_, folder);
         sFolderReplaceOptions options;
-        options.beforeSwap = [this] { return !failureInjection || failureInjection(kSwapStep); };
+        // The set replaces the previous save only once it reads back, with the load's own readers and checks.
+        options.beforeSwap = [this, &folder, &readBack](const std::wstring& temporary, std::wstring& reason) {
+            if (failureInjection && !failureInjection(kSwapStep)) return false;
+            std::wstring refusal = ReadBackSave(PatternOfFolder(temporary));
+            if (refusal.empty()) return true;
+            readBack = NamedInTarget(refusal, temporary, folder);
+            reason = L"it does not read back: " + readBack;
+            return false;
+        };
         if (keepReports) options.keptFile = cReportLog::kFileName;
         replaced = ReplaceFolder(folder, [this](const std::wstring& temporary) { return WriteAll(temporary); }, options);
     }
@@ -176,7 +190,8 @@ sSaveResult cSaveGame::Replace(const std::wstring& folder, bool keepReports) {
         result.outcome = eSaveOutcome::kSaved;
         return result;
     }
-    result.outcome = eSaveOutcome::kFailed;
+    result.outcome = readBack.empty() ? eSaveOutcome::kFailed : eSaveOutcome::kRuleBroken;
+    result.rule = readBack;
     result.reason = replaced.reason;
     Log(L"ERROR: the game could not be saved in %s: %s; the previous save there is unchanged", folder, result.reason);
     return result;
@@ -232,6 +247,12 @@ sSaveResult cSaveGame::SavePbem(std::wstring_view name) {
     if (RefuseName(name, result)) return result;
     Log(L"Saving PBEM game in %s", folder);
     return SaveToFolder(folder);
+}
+
+std::wstring PbemSaveFailureText(const sSaveResult& result, std::wstring_view name) {
+    if (result.outcome == eSaveOutcome::kRuleBroken)
+        return Format(gStringBase.LookupText("pbem_save_rule_broken"), name, result.rule);
+    return Format(gStringBase.LookupText("pbem_save_failed"), name);
 }
 
 // The report log's and the auto-events list's own writers, each reporting a failure instead of ending the game.

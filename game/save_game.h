@@ -10,20 +10,21 @@
 
 class cGame;
 
-// How a save went. A refused name writes nothing; a game that breaks a rule its load refuses is not written;
-// a failed save leaves the previous folder as it was.
+// How a save went. A refused name writes nothing; a set that does not read back (the game breaks a rule its
+// load refuses) does not replace the previous save; a failed save leaves the previous folder as it was.
 enum class eSaveOutcome { kSaved, kNameRefused, kRuleBroken, kFailed };
 
 struct sSaveResult {
     eSaveOutcome outcome = eSaveOutcome::kFailed;
     std::wstring folder;  // the target, as the game names it ("data\save\<name>")
     std::wstring reason;  // what went wrong, for the log and the tools
-    std::wstring rule;    // kRuleBroken: the first broken rule, where the save would hold it
+    std::wstring rule;    // kRuleBroken: the load's refusal of the set (file, line, field and rule), in the target
     bool Saved() const { return outcome == eSaveOutcome::kSaved; }
 };
 
-// Owned by the game; it reads the game as it is and changes nothing of it. Runs on the main thread while
-// the worker is idle; the set is written under the game lock.
+// Owned by the game. Before it writes, it mends in the game what a load would mend (MendWhatALoadMends); it
+// changes nothing else of it. Runs while the other thread is idle; the set is written and read back under
+// the game lock.
 class cSaveGame {
 public:
     // Step numbers of the failure injection: 1 to 24 the files in the save order, then the swap.
@@ -69,6 +70,10 @@ private:
 
     cGame& game_;
 };
+
+// What the player reads when the play-by-e-mail save of the game `name` failed: the rule the save broke, when
+// that is why.
+std::wstring PbemSaveFailureText(const sSaveResult& result, std::wstring_view name);
 
 // Why SaveToFolder refuses the folder, before anything is written; empty when it takes it: one folder directly
 // inside data\save or data\pbem (relative to the game folder or absolute), its name one plain component of at

@@ -65,6 +65,12 @@ sUnitFile FileOf(const cUnit& unit) {
     }
 }
 
+// The mends change the game the check reads: only MendWhatALoadMends runs them, with a game it may change.
+template <class T>
+T* Changeable(const T* object) {
+    return const_cast<T*>(object);
+}
+
 class cChecker {
 public:
     // The rows are named in `folder` when given (the save being written), else in the game's own folder.
@@ -91,6 +97,7 @@ public:
         Cargo();
         Fleets();
         FleetOrders();
+        ComputerSeaNodes();
         Commanders();
         CityGraph();
         Ports();
@@ -127,9 +134,8 @@ private:
     }
 
     // A row named in a folder being written has no line yet: the line it was read from is another file's.
-    void Add(std::wstring_view file, long long line, std::wstring field, std::wstring text,
-             eLoadMends mends = eLoadMends::kNo) {
-        found_.push_back({Path(file), folder_.empty() ? line : 0, std::move(field), std::move(text), mends});
+    void Add(std::wstring_view file, long long line, std::wstring field, std::wstring text, LoadMend mend = {}) {
+        found_.push_back({Path(file), folder_.empty() ? line : 0, std::move(field), std::move(text), std::move(mend)});
     }
 
     bool Inactive(int id) const {
@@ -377,9 +383,16 @@ private:
                 Format(L"unit %s (ID=%i) is of type %i, which is not a type of this file", unit.GetName(), unit.id,
                        unit.GetType()));
         };
-        // The air units' reader drops such a row (and says so); the land units' reader refuses it.
-        auto airDropped = [](const cUnit& unit) {
-            return unit.GetCategory() == kCategoryAir ? eLoadMends::kRowDropped : eLoadMends::kNo;
+        // The air units' reader drops such a row (and says so), its commander heading back to headquarters;
+        // the land units' reader refuses it.
+        auto airDropped = [](const cUnit& unit) -> LoadMend {
+            if (unit.GetCategory() != kCategoryAir) return {};
+            return [air = Changeable(&unit)]() -> std::wstring {
+                // A commander who leads another unit stays with it.
+                if (air->commander && air->commander->unit != air) air->commander = nullptr;
+                air->Kill();
+                return L"the unit is taken out of the game, as a load drops its row";
+            };
         };
         auto onMap = [&](const cUnit& unit, const wchar_t* reserveField) {
             if (!unit.inReserve) return;
@@ -569,11 +582,22 @@ private:
                                unit->transporterId));
                     continue;
                 }
+                // The reader puts a unit aboard a cargo or an amphibious ship in that ship's list; any other
+                // ship it refuses.
+                const bool carrier = ship->GetType() == kCargoShip || ship->GetType() == kAmphibiousShip;
                 if (ship->GetType() != shipType)
                     Add(kLandFile, unit->sourceLine, field,
                         Format(L"unit %s (ID=%i) rides %s (ID=%i, type %i), which is not a ship of its kind",
                                unit->GetName(), unit->id, ship->GetName(), ship->id, ship->GetType()),
-                        eLoadMends::kRepaired);
+                        carrier ? LoadMend([game = &game_, land = Changeable(unit), ship]() -> std::wstring {
+                            sUnitLists& lists = Changeable(game)->units;
+                            for (auto* list : {&lists.landUnitsOnTransports, &lists.landUnitsOnAmphibious})
+                                std::erase(*list, land);
+                            (ship->GetType() == kCargoShip ? lists.landUnitsOnTransports : lists.landUnitsOnAmphibious)
+                                .push_back(land);
+                            return L"the unit is listed with the units aboard ships of its ship's kind";
+                        })
+                                : LoadMend{});
                 // A harbour is built on its hex and never moves: no ship takes one aboard.
                 if (unit->GetType() == kArtificialHarbour)
                     Add(kLandFile, unit->sourceLine, L"Type",
@@ -591,17 +615,31 @@ private:
                     Add(kLandFile, unit->sourceLine, field,
                         Format(L"unit %s (ID=%i) rides %s (ID=%i), which carries another", unit->GetName(), unit->id,
                                ship->GetName(), ship->id),
-                        ship->carriedUnit ? eLoadMends::kNo : eLoadMends::kRepaired);
+                        ship->carriedUnit ? LoadMend{} : LoadMend([unit, vessel = Changeable(ship)]() -> std::wstring {
+                            vessel->carriedUnit = Changeable(unit);
+                            return L"the ship carries the unit, as a load links it back";
+                        }));
                 if (unit->transporterId != ship->id)
                     Add(kLandFile, unit->sourceLine, field,
                         Format(L"unit %s (ID=%i) rides %s (ID=%i) but names ship %i", unit->GetName(), unit->id,
                                ship->GetName(), ship->id, unit->transporterId),
-                        eLoadMends::kRepaired);
+                        [land = Changeable(unit), ship]() -> std::wstring {
+                            land->transporterId = ship->id;
+                            return Format(L"the unit names ship %i", ship->id);
+                        });
                 if (unit->column != -1 || unit->row != -1)
                     Add(kLandFile, unit->sourceLine, L"Hex X, Hex Y",
                         Format(L"unit %s (ID=%i) is aboard %s (ID=%i) and on hex (%i, %i)", unit->GetName(), unit->id,
                                ship->GetName(), ship->id, unit->column, unit->row),
-                        eLoadMends::kRepaired);
+                        [game = &game_, land = Changeable(unit)]() -> std::wstring {
+                            // Aboard, a unit holds no hex: a load would put it on the hex its row names.
+                            cMap& map = *game->map;
+                            if (map.IsInside(land->column, land->row) && map.GetHex(land->column, land->row).unit == land)
+                                map.GetHex(land->column, land->row).unit = nullptr;
+                            land->column = -1;
+                            land->row = -1;
+                            return L"the unit names no hex while aboard";
+                        });
             }
         };
         aboard(u.landUnitsOnTransports, kCargoShip);
@@ -612,7 +650,10 @@ private:
             Add(kLandFile, land.sourceLine, field,
                 Format(L"unit %s (ID=%i) is not aboard, yet it names ship %i", land.GetName(), land.id,
                        land.transporter ? land.transporter->id : land.transporterId),
-                land.transporter ? eLoadMends::kNo : eLoadMends::kRepaired);
+                land.transporter ? LoadMend{} : LoadMend([unit = Changeable(&land)]() -> std::wstring {
+                    unit->transporterId = -1;
+                    return L"the unit names no ship";
+                }));
         };
         for (const cJednostkaLadowa* unit : u.landUnits) ashore(*unit);
         for (const cJednostka* unit : u.landAirPool)
@@ -623,7 +664,10 @@ private:
                 Add(kNavalFile, ship->sourceLine, L"ID",
                     Format(L"ship %s (ID=%i) carries %s (ID=%i), which is not aboard it", ship->GetName(), ship->id,
                            cargo->GetName(), cargo->id),
-                    eLoadMends::kRepaired);
+                    [vessel = Changeable(ship)]() -> std::wstring {
+                        vessel->carriedUnit = nullptr;
+                        return L"the ship carries nothing";
+                    });
         }
     }
 
@@ -656,11 +700,17 @@ private:
             const bool gameFleet =
                 fleet && std::find(game_.fleets.begin(), game_.fleets.end(), fleet) != game_.fleets.end();
             if (!gameFleet || std::count(fleet->ships.begin(), fleet->ships.end(), ship) != 1) {
-                // The writer writes the fleet the ship names, and the reader lists the ship in it.
+                // The writer writes the fleet the ship names, and the reader lists the ship in it once.
                 Add(kNavalFile, ship->sourceLine, L"Fleet ID",
                     Format(L"ship %s (ID=%i) is in no fleet of the game", ship->GetName(), ship->id),
-                    gameFleet ? eLoadMends::kRepaired : eLoadMends::kNo);
-                continue;
+                    gameFleet ? LoadMend([ship, listing = Changeable(fleet)]() -> std::wstring {
+                        std::erase(listing->ships, ship);
+                        listing->ships.push_back(Changeable(ship));
+                        return Format(L"fleet %s (ID=%i) lists the ship once", listing->GetName(), listing->id);
+                    })
+                              : LoadMend{});
+                // The country rule below holds for a ship whose fleet is known, listed or not.
+                if (!gameFleet) continue;
             }
             // Every rule takes a fleet's country for its ships': a ship of another country would fight for it.
             if (ship->owner != fleet->owner)
@@ -685,6 +735,24 @@ private:
                 Add(L"fleets.csv", fleet->sourceLine, L"Invasion hex X(AI), Invasion hex Y (AI)",
                     Format(L"fleet %s (ID=%i) names hex (%i, %i), which is not on the map", fleet->GetName(),
                            fleet->id, column, row));
+        }
+    }
+
+    // The seas the computer's records name are nodes of the graph: the reader of ai_data.csv looks each up.
+    void ComputerSeaNodes() {
+        const cSeaGraph& graph = game_.seaGraph;
+        for (const auto& country : game_.countries) {
+            if (!country) continue;
+            const sCountryAiData& ai = country->aiData;
+            auto unknown = [&](const wchar_t* key, int node) {
+                if (graph.IsValidId(node)) return;
+                Add(L"ai_data.csv", 0, key,
+                    Format(L"country %i: sea node %i is no node of the sea graph (it has %i)", country->id, node,
+                           graph.NodeCount()));
+            };
+            for (const auto& [node, impulse] : ai.invasionSeaSince) unknown(L"InvasionSeaSince", node);
+            for (const auto& [node, impulse] : ai.invasionSeaRests) unknown(L"InvasionSeaRests", node);
+            for (const sCountryAiData::sPair& zone : ai.seaZonesToPatrol) unknown(L"SeaZonesToPatrol", zone.a);
         }
     }
 
@@ -714,7 +782,7 @@ private:
                                    commander->id, other->GetName(), other->id, static_cast<int>(other->sourceLine))
                           : Format(L"commander %s (ID=%i) leads no unit, yet unit %s (ID=%i) names him", commander->name,
                                    commander->id, unit.GetName(), unit.id),
-                    !other && NamedByOneUnit(commander) ? eLoadMends::kRepaired : eLoadMends::kNo);
+                    !other && NamedByOneUnit(commander) ? Relink(commander) : LoadMend{});
             }
             if (commander->country != unit.owner)
                 Add(file.name, unit.sourceLine, std::wstring(file.commanderField),
@@ -731,7 +799,7 @@ private:
                 Add(L"commanders.csv", commander->sourceLine, L"ID",
                     Format(L"commander %s (ID=%i) leads a unit that is no longer in the game", commander->name,
                            commander->id),
-                    NamedByOneUnit(commander) ? eLoadMends::kRepaired : eLoadMends::kNo);
+                    NamedByOneUnit(commander) ? Relink(commander) : LoadMend{});
                 continue;
             }
             const cUnit& unit = *commander->unit;
@@ -848,7 +916,22 @@ private:
                     Format(L"commander %s (ID=%i) is in state %i (assigned), yet leads no unit: he would never be "
                            L"given one again",
                            commander->name, commander->id, commander->state),
-                    NamedByOneUnit(commander) ? eLoadMends::kRepaired : eLoadMends::kNo);
+                    NamedByOneUnit(commander) ? Relink(commander) : LoadMend{});
+    }
+
+    // The reader gives a commander the one unit that names him.
+    LoadMend Relink(const sCommander* commander) {
+        // The mend outlives the check: it holds the game, not the checker.
+        return [game = &game_, commander = Changeable(commander)]() -> std::wstring {
+            cUnit* led = nullptr;
+            cChecker(*game, {}).EachUnit([&](const cUnit& unit) {
+                if (unit.commander == commander) led = Changeable(&unit);
+            });
+            commander->unit = led;
+            return led ? Format(L"commander %s (ID=%i) leads %s (ID=%i), the unit that names him", commander->name,
+                                commander->id, led->GetName(), led->id)
+                       : std::wstring(L"nothing to mend");
+        };
     }
 
     // The reader gives a commander who leads nobody the one unit that names him: a save mends his lost link.
@@ -881,6 +964,22 @@ std::vector<sContradiction> FindContradictions(const cGame& game, std::wstring_v
 }
 
 std::vector<sContradiction> FindOddities(const cGame& game) { return cChecker(game, {}).Oddities(); }
+
+int MendWhatALoadMends(cGame& game, std::wstring_view folder) {
+    // One mend at a time, the game looked at anew after each: a mend may take a unit other rules name out of
+    // the game. A mend that left its rule broken is not tried again (the read-back names the rule).
+    std::vector<std::wstring> tried;
+    for (;;) {
+        std::vector<sContradiction> found = FindContradictions(game, folder);
+        const auto mendable = std::find_if(found.begin(), found.end(), [&](const sContradiction& c) {
+            return c.mend && std::find(tried.begin(), tried.end(), c.Where()) == tried.end();
+        });
+        if (mendable == found.end()) return static_cast<int>(tried.size());
+        tried.push_back(mendable->Where());
+        const std::wstring done = mendable->mend();
+        Log(L"WARNING: %s; mended before the save, as a load mends it: %s", tried.back(), done);
+    }
+}
 
 void RequireNoContradiction(const cGame& game) {
     const std::vector<sContradiction> found = FindContradictions(game);

@@ -6,8 +6,10 @@
 #include <unistd.h>
 
 #include <cerrno>
+#include <utility>
 
 #include "kit/paths.h"
+#include "kit/quiet_log.h"
 #include "kit/text_codec.h"
 
 #include "kit/poison.h"
@@ -90,8 +92,16 @@ void cConsole::CreateLocked(bool withBom) {
     WatchForks();
 }
 
+namespace {
+thread_local bool tQuiet = false;
+}  // namespace
+
+cLogQuietScope::cLogQuietScope() : previous_(std::exchange(tQuiet, true)) {}
+
+cLogQuietScope::~cLogQuietScope() { tQuiet = previous_; }
+
 void cConsole::Write(std::wstring_view text) {
-    if (!enabled_) return;
+    if (!enabled_ || tQuiet) return;
     if (!opened_) Open();
     std::lock_guard lock(busy_);
     if (!enabled_ || fd_ < 0) return;

@@ -10,6 +10,7 @@
 #include <utility>
 
 #include "kit/console.h"
+#include "kit/fatal_capture.h"
 #include "kit/format.h"
 #include "kit/game_lock.h"
 #include "kit/text_codec.h"
@@ -26,6 +27,7 @@ std::thread::id gOwnerThread;
 bool gHasOwner = false;
 bool gScopeActive = false;
 std::atomic<int> gPendingCode = 0;
+thread_local bool tCapturing = false;
 
 [[noreturn]] void TearDownAndExit(int code) {
     std::function<void()> teardown;
@@ -58,6 +60,10 @@ cFatalExitScope::~cFatalExitScope() {
     gScopeActive = false;
 }
 
+cFatalCaptureScope::cFatalCaptureScope() : previous_(std::exchange(tCapturing, true)) {}
+
+cFatalCaptureScope::~cFatalCaptureScope() { tCapturing = previous_; }
+
 void SetFatalTeardown(std::function<void()> teardown) {
     std::lock_guard lock(gFatalMutex);
     gTeardown = std::move(teardown);
@@ -78,6 +84,7 @@ void SayOnStandardError(std::wstring_view line) {
 }
 
 void FatalExit(std::wstring_view logLine, int code) {
+    if (tCapturing) throw cCapturedFatal(std::wstring(logLine));
     if (code == 0) code = 1;
     std::wstring line(logLine);
     if (!line.empty()) gConsole.Write(line);

@@ -1754,7 +1754,7 @@ private:
         }
         if (!Write("ai_data.csv", text + L"\r\n")) return false;
         SetCitiesOnHexes(map, cityList_);
-        LoadAiData(wideFolder_ + L"/%s", map, countries_);
+        LoadAiData(wideFolder_ + L"/%s", map, nullptr, countries_);
         for (cCity* city : cityList_) map.GetHex(city->column, city->row).city = nullptr;
         return Written(WriteAiData(wideFolder_, countries_), "ai_data.csv");
     }

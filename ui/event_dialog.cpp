@@ -127,9 +127,9 @@ void cDialogEventu::OnGuiEvent(unsigned, int controlId, CDXUTControl*) {
         cGame* game = CurrentGame();
         if (!game) return;
         const std::wstring& name = game->info.pbemGameName;
-        if (!game->Saves().SavePbem(name).Saved()) {
+        if (const sSaveResult saved = game->Saves().SavePbem(name); !saved.Saved()) {
             // The player may try again or choose an option instead.
-            OpenDialog(new cDialogTekstowy(Format(gStringBase.LookupText("pbem_save_failed"), name),
+            OpenDialog(new cDialogTekstowy(PbemSaveFailureText(saved, name),
                                            gStringBase.LookupText("information")),
                        0);
             return;

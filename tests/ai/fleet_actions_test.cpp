@@ -798,6 +798,18 @@ TEST(FleetAi, ALandingGivesTheInvasionsOfItsSeaANewWhile) {
     EXPECT_TRUE(g.ai.InvasionSeasGivenUp({2}).empty());
 }
 
+// A fleet bound for no node (an event's landing aimed inland) has no sea whose time runs: nothing is recorded for
+// it, so the save keeps nodes of the graph only.
+TEST(FleetAi, AnInvasionBoundForNoNodeHasNoTimeLimit) {
+    sIslandGame g;
+    for (int turn = 10; turn < 40; ++turn) {
+        g->info.turn = turn;
+        EXPECT_TRUE(g.ai.InvasionSeasGivenUp({-1}).empty());
+    }
+    EXPECT_TRUE(g.ai.country->aiData.invasionSeaSince.empty());
+    EXPECT_TRUE(g.ai.country->aiData.invasionSeaRests.empty());
+}
+
 // The time limit of the invasions is the country's, kept with its record in the save: a computer player made
 // afresh, as after a load, counts on where the last one stopped, and a rest that is over is forgotten.
 TEST(FleetAi, TheInvasionLimitOutlivesTheComputerPlayer) {

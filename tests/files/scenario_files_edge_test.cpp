@@ -355,8 +355,8 @@ TEST(ScenarioFileEdges, AiDataValues) {
 // a country with none writes neither line.
 TEST(ScenarioFileEdges, AiDataInvasionTimeLimitIsSavedAndReadBack) {
     FixtureFolder fx;
-    fx.Append("ai_data.csv", "Country;2\nInvasionSeaSince;3;40;7;41\nInvasionSeaRests;5;50\n");
-    const std::map<int, int> since{{3, 40}, {7, 41}}, rests{{5, 50}};
+    fx.Append("ai_data.csv", "Country;2\nInvasionSeaSince;3;40;4;41\nInvasionSeaRests;5;50\n");
+    const std::map<int, int> since{{3, 40}, {4, 41}}, rests{{5, 50}};
     {
         cLoadedGame game;
         game.Load(kFixtureScenario, true);
@@ -365,7 +365,7 @@ TEST(ScenarioFileEdges, AiDataInvasionTimeLimitIsSavedAndReadBack) {
         ASSERT_TRUE(game.Save(L"data\\save\\A"));
     }
     const std::string saved = fx.folder.Read("data/save/A/ai_data.csv");
-    EXPECT_NE(saved.find("\r\nCurrentSeaInvasionTarget;-1\r\nInvasionSeaSince;3;40;7;41\r\nInvasionSeaRests;5;50\r\n"),
+    EXPECT_NE(saved.find("\r\nCurrentSeaInvasionTarget;-1\r\nInvasionSeaSince;3;40;4;41\r\nInvasionSeaRests;5;50\r\n"),
               std::string::npos);
     EXPECT_EQ(saved.find("InvasionSea"), saved.rfind("InvasionSeaSince")) << "one country's part only";
     cLoadedGame game;
@@ -439,6 +439,14 @@ TEST(ScenarioFileEdges, BadDataEndsTheLoadNamingFileLineAndField) {
         {"ai invasion sea node", "ai_data.csv", "Country;1\nInvasionSeaSince;0;5\n", L"ai_data.csv line 35, field InvasionSeaSince value 1:"},
         {"ai invasion rest impulse", "ai_data.csv", "Country;1\nInvasionSeaRests;3;-1\n", L"ai_data.csv line 35, field InvasionSeaRests value 2:"},
         {"ai invasion impulse", "ai_data.csv", "Country;1\nInvasionSeaSince;3;x\n", L"ai_data.csv line 35, field InvasionSeaSince value 2:"},
+        // A list of pairs ends with a whole pair, and every node it names is one of the sea graph's five.
+        {"ai invasion pair cut short", "ai_data.csv", "Country;1\nInvasionSeaSince;3;40;4\n", L"ai_data.csv line 35, field InvasionSeaSince: the line holds 3 values, not a whole number of entries of 2 values each"},
+        {"ai node without impulse", "ai_data.csv", "Country;1\nInvasionSeaSince;3\n", L"field InvasionSeaSince: the line holds 1 value, not a whole number"},
+        {"ai patrol pair cut short", "ai_data.csv", "Country;1\nSeaZonesToPatrol;2;1;3\n", L"field SeaZonesToPatrol: the line holds 3 values"},
+        {"ai city hex cut short", "ai_data.csv", "Country;1\nDoNotAttackCities;1\n", L"field DoNotAttackCities: the line holds 1 value"},
+        {"ai invasion unknown node", "ai_data.csv", "Country;1\nInvasionSeaSince;200;5;201;5\n", L"ai_data.csv line 35, field InvasionSeaSince value 1: sea node 200 is no node of the sea graph (it has 5)"},
+        {"ai rest unknown node", "ai_data.csv", "Country;1\nInvasionSeaRests;3;5;6;5\n", L"field InvasionSeaRests value 3: sea node 6 is no node of the sea graph"},
+        {"ai patrol unknown node", "ai_data.csv", "Country;1\nSeaZonesToPatrol;201;1\n", L"field SeaZonesToPatrol value 1: sea node 201 is no node of the sea graph"},
     };
     for (const sCase& c : cases) {
         SCOPED_TRACE(c.name);

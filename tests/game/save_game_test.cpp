@@ -157,8 +157,8 @@ TEST(SaveGame, ASecondSaveOverwritesEveryFileAndKeepsForeignOnes) {
     fx.folder.Put("data/save/Twice/pictures/front.png", "picture");
 
     // The game moves on; a save into a fresh folder shows what every file must now hold.
-    fx.game->info.turn += 3;
-    fx.game->countries.ById(1)->name = L"Renamed";
+    fx.game->countries.ById(1)->productionPoints += 3.0;
+    fx.game->countries.ById(2)->socialUnrest = 12.0f;
     fx.saves().clock = Clock(7);
     ASSERT_TRUE(fx.saves().Save(L"Fresh", true).Saved());
     ASSERT_TRUE(fx.saves().Save(L"Twice", true).Saved());
@@ -177,7 +177,7 @@ TEST(SaveGame, AFailureAnywhereLeavesThePreviousSaveIntact) {
     ASSERT_TRUE(fx.saves().Save(L"Kept", false).Saved());
     fx.folder.Put("data/save/Kept/notes.txt", "kept");
     const auto before = fx.Saved("data/save/Kept");
-    fx.game->info.turn += 1;
+    fx.game->countries.ById(1)->productionPoints += 1.0;
     fx.saves().clock = Clock(9);
     const eGameState state = fx.game->GetState();
     for (int failAt = 1; failAt <= cSaveGame::kSwapStep; ++failAt) {

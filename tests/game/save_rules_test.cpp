@@ -179,8 +179,8 @@ TEST(SaveRules, TheAmphibiousMaximumStaysInItsRangeWhenTheShipsAreAdded) {
     EXPECT_EQ(SaveAndLoad(game, L"landing"), L"");
 }
 
-// A game that breaks a rule of its saves all the same is not written: the previous save stays byte for byte, and
-// the log names the rule in the folder being written.
+// A game that breaks a rule of its saves all the same does not read back: the previous save stays byte for byte,
+// and the log names the rule in the folder being written.
 TEST(SaveRules, AGameThatBreaksARuleKeepsThePreviousSave) {
     UseSaveTexts();
     FixtureFolder fixture;
@@ -204,13 +204,14 @@ TEST(SaveRules, AGameThatBreaksARuleKeepsThePreviousSave) {
 
     EXPECT_FALSE(g.Autosave());
     EXPECT_EQ(Snapshot(fixture.folder.Path("data/save/autosave")), before);
-    EXPECT_TRUE(fixture.log.Contains(L"ERROR: data\\save\\autosave\\land_units.csv, field Hex X, Hex Y: unit"))
-        << "the broken rule is named in the folder being written";
+    EXPECT_TRUE(fixture.log.Contains(L"does not read back: data\\save\\autosave\\land_units.csv line "))
+        << "the broken rule is named in the folder being written, at the row's line";
+    EXPECT_TRUE(fixture.log.Contains(L", field Hex X, Hex Y: unit"));
     EXPECT_TRUE(fixture.log.Contains(L"the previous save there is unchanged"));
 
     // The player is told which rule, on the status line for the autosave and in the box for a save he asked for.
     auto& host = dynamic_cast<cRecordingHost&>(g.Host());
-    const std::wstring rule = L"rule <data\\save\\Named\\land_units.csv, field Hex X, Hex Y: unit";
+    const std::wstring rule = L"rule <data\\save\\Named\\land_units.csv line ";
     const sSaveResult named = g.Saves().Save(L"Named", false);
     EXPECT_EQ(named.outcome, eSaveOutcome::kRuleBroken);
     ASSERT_FALSE(host.calls.empty());

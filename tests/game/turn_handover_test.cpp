@@ -319,3 +319,20 @@ TEST(TurnHandOver, EndHumanTurnWithNobodyLeftGoesToTheWorkerOrIsFatal) {
         EXPECT_EQ(e.code, 1);
     }
 }
+
+// The computer's last move is nothing the human who plays next could undo: at the start of the turn the undo's
+// hint says there is no move to undo ("No move to undo."), whichever unit the player picks.
+TEST(TurnHandOver, AHumanTurnStartsWithNoMoveToUndo) {
+    sCodeGame game;
+    cJednostkaLadowa* own = game.PlaceLand(1, 1, 1, 1);
+    cJednostkaLadowa* computers = game.PlaceLand(2, 3, 1, 2);
+    game->controller.moveUndo.Record(*computers);
+    ASSERT_EQ(cPlayerController::UndoHintKey(game->controller.UndoRefusal(own)),
+              std::string("unitpanel_undo_move_icon_hint_wrong_unit_selected"));
+    game->SetCurrentCountry(game->countries.ById(1));
+    game->SetState(kGameComputerTurn);
+    game->HandOverToCurrentCountry();
+    for (const cUnit* unit : {static_cast<const cUnit*>(own), static_cast<const cUnit*>(computers)})
+        EXPECT_EQ(cPlayerController::UndoHintKey(game->controller.UndoRefusal(unit)),
+                  std::string("unitpanel_undo_move_icon_hint_no_undo_possible"));
+}

@@ -93,12 +93,10 @@ enum class eSaved {
     kNotSaved,    // the damage is to what a save does not hold (a country's constants are the scenario's)
 };
 
-// What the save's gate makes of it: it refuses what a load of the game would refuse and writes the rest. A
-// country's constants are the scenario's in every game played, so a load of a game breaking a rule through
-// them refuses it too: the gate refuses that as well.
+// What the save makes of it: it mends what a load would mend, and writes a set only when it reads back, so it
+// refuses what a load of the game would refuse and writes the rest.
 eSaveOutcome GateOutcome(eSaved saved) {
-    return saved == eSaved::kRepaired || saved == eSaved::kRowDropped ? eSaveOutcome::kSaved
-                                                                      : eSaveOutcome::kRuleBroken;
+    return saved == eSaved::kRefused ? eSaveOutcome::kRuleBroken : eSaveOutcome::kSaved;
 }
 
 struct sCase {
@@ -119,7 +117,7 @@ std::string Joined(const std::vector<sContradiction>& found) {
 
 // Each case is also saved past the save's gate and loaded again: what the check finds, the load refuses, but for
 // the invariants of play a case names (the save does not hold them, or its reader drops the row with a box). The
-// gate itself writes what the load mends, naming the rule in the log, and refuses the rest.
+// save itself mends what the load mends, naming the rule in the log, and refuses the rest.
 TEST(WholeGameCheck, TheFixtureIsCleanAndEachContradictionIsFoundWhereASaveHoldsIt) {
     constexpr int kNeutral = 4;
     const std::vector<sCase> cases = {
@@ -482,15 +480,18 @@ TEST(WholeGameCheck, TheFixtureIsCleanAndEachContradictionIsFoundWhereASaveHolds
                 return where.find(c.file) != std::string::npos && where.find(c.fragment) != std::string::npos;
             });
             EXPECT_TRUE(named) << Joined(found);
+            // Written past the save's own gate, before that mends the game.
+            ASSERT_TRUE(game.Save(L"data\\save\\Damaged"));
             std::filesystem::create_directories(ResolvePath(std::wstring_view(L"data\\save")));
             const sSaveResult gated = game->Saves().SaveToFolder(L"data\\save\\Gated");
             EXPECT_EQ(gated.outcome, GateOutcome(c.saved)) << EncodeUtf8(gated.reason);
-            if (gated.Saved())
-                EXPECT_TRUE(fixture.log.Contains(L"; saved as it is, since a load")) << "the mended rule is named";
-            else
-                EXPECT_EQ(gated.rule.rfind(L"data\\save\\Gated\\", 0), 0u) << EncodeUtf8(gated.rule);
-            // Written past the save's own gate.
-            ASSERT_TRUE(game.Save(L"data\\save\\Damaged"));
+            if (c.saved == eSaved::kRepaired || c.saved == eSaved::kRowDropped) {
+                EXPECT_TRUE(fixture.log.Contains(L"; mended before the save, as a load mends it")) << "the mended rule is named";
+            }
+            if (!gated.Saved()) {
+                // The load's refusal, naming the file in the folder being saved.
+                EXPECT_NE(gated.rule.find(L"data\\save\\Gated\\"), std::wstring::npos) << EncodeUtf8(gated.rule);
+            }
         }
         std::vector<std::wstring> boxes;
         const std::wstring refusal = FatalLineOf([&] {
