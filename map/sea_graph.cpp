@@ -146,6 +146,11 @@ void cSeaGraph::LoadSeaNodes(std::wstring_view folderPattern, cMap& map, const s
         node.type = node.portSize == 0 ? SEA_NODE_ZONE : SEA_NODE_PORT;
         node.column = numbers[2];
         node.row = numbers[3];
+        // The main hex is where the node lies: one off the map leaves the node nowhere.
+        if (!map.IsInside(node.column, node.row))
+            FatalExit(Format(L"ERROR: %s line %i, field Hex X, Hex Y: hex (%i, %i) is not on the map", path, line,
+                             node.column, node.row),
+                      1);
         // A port is the sea approach of the city on its main hex: a sea zone with a port size would be a port
         // of no city, which every convoy and repair looks up.
         // A port bombed to nothing keeps its maximum and its city; the open sea has neither.
@@ -164,14 +169,12 @@ void cSeaGraph::LoadSeaNodes(std::wstring_view folderPattern, cMap& map, const s
         node.enemyUnitColumn = numbers[6];
         node.enemyUnitRow = numbers[7];
         node.name = f[1].substr(0, kSeaNodeNameLength - 1);
-        if (node.name == L"-" && map.IsInside(node.column, node.row)) {
-            if (const cCity* city = map.GetHex(node.column, node.row).city) node.name = city->GetName();
+        // A port bears its city's name whatever its row says: a name of its own would show its fleets in another
+        // city. Only the open sea's zones name themselves.
+        if ((node.name == L"-" || node.maxPortSize > 0) && map.IsInside(node.column, node.row)) {
+            if (const cCity* city = map.GetHex(node.column, node.row).city)
+                node.name = std::wstring(city->GetName()).substr(0, kSeaNodeNameLength - 1);
         }
-        // The main hex is where the node lies: one off the map leaves the node nowhere.
-        if (!map.IsInside(node.column, node.row))
-            FatalExit(Format(L"ERROR: %s line %i, field Hex X, Hex Y: hex (%i, %i) is not on the map", path, line,
-                             node.column, node.row),
-                      1);
         // A port's ships lie on water beside its city: the anchors below make those hexes the port's in the
         // map's sea-node layer, and a fleet in port is drawn and found there. A port bombed to nothing keeps them.
         if (node.maxPortSize > 0) {

@@ -402,6 +402,7 @@ TEST_F(SaveContradictions, ASeaNodeRowThatWouldRewriteTheMapIsRefused) {
 // city made a port city, are refused in a scenario folder and in a save, naming the file.
 TEST_F(SaveContradictions, APortInTheWrongSeaIsRefusedInAScenarioAndInASave) {
     const cEuropeSaves& s = *saves_;
+    FatalAsException fatal;
     using Tables = std::map<std::string, std::string>;
     // The sea_nodes.csv row of a city's port: the node whose main hex is the city's.
     auto portRow = [](const Tables& t, const std::string& city) {
@@ -485,6 +486,23 @@ TEST_F(SaveContradictions, APortInTheWrongSeaIsRefusedInAScenarioAndInASave) {
             })) << line;
         }
     }
+}
+
+// A port bears its city's name whatever its row says, in a scenario and in a save: a fleet at Taranto is never
+// shown off Newcastle.
+TEST_F(SaveContradictions, APortIsNamedAfterItsCity) {
+    const cEuropeSaves& s = *saves_;
+    FatalAsException fatal;
+    const std::string cities = s.Read("cities.csv");
+    const int taranto = RowWhere(cities, [&](int r) { return FieldText(cities, r, 0) == "Taranto"; });
+    const std::string nodes = s.Read("sea_nodes.csv");
+    const int row = RowWhere(nodes, [&](int r) {
+        return FieldText(nodes, r, 4) == FieldText(cities, taranto, 1) && FieldText(nodes, r, 5) == FieldText(cities, taranto, 2);
+    });
+    const std::wstring pattern = s.Damage("PortName", "sea_nodes.csv", [&](const std::string& t) { return WithField(t, row, 1, "Newcastle"); });
+    cLoadedGame game;
+    game.Load(pattern, true);
+    EXPECT_EQ(game->seaGraph.Node(std::stoi(FieldText(nodes, row, 0))).name, L"Taranto");
 }
 
 // Smaller contradictions: a sunk ship in a fleet, reserve units on the map or in a fleet, wars with oneself
