@@ -210,10 +210,14 @@ private:
         list.push_back(city);
     }
 
-    // Every two tokens are a sea node and an impulse; a node given twice keeps its last impulse.
+    // Every two tokens are a sea node and an impulse. The game writes each node once: a node given twice is a
+    // hand edit whose one impulse would be lost without a word.
     void AddSeaImpulse(std::map<int, int>& list, int position, const std::wstring& token) {
         if (position % 2 == 0) {
-            pending_[0] = SeaNode(token, Format(L"%s value %i", keyName_, position - 1));
+            const std::wstring field = Format(L"%s value %i", keyName_, position - 1);
+            pending_[0] = SeaNode(token, field);
+            if (list.count(pending_[0]))
+                LoadError(path_, line_, field, Format(L"sea node %i is given twice in this list", pending_[0]));
             return;
         }
         list[pending_[0]] = RequireInt(token, path_, line_, Format(L"%s value %i", keyName_, position - 1), 0, kMaxCount);

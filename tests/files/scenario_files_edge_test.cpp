@@ -447,6 +447,7 @@ TEST(ScenarioFileEdges, BadDataEndsTheLoadNamingFileLineAndField) {
         {"ai invasion unknown node", "ai_data.csv", "Country;1\nInvasionSeaSince;200;5;201;5\n", L"ai_data.csv line 35, field InvasionSeaSince value 1: sea node 200 is no node of the sea graph (it has 5)"},
         {"ai rest unknown node", "ai_data.csv", "Country;1\nInvasionSeaRests;3;5;6;5\n", L"field InvasionSeaRests value 3: sea node 6 is no node of the sea graph"},
         {"ai patrol unknown node", "ai_data.csv", "Country;1\nSeaZonesToPatrol;201;1\n", L"field SeaZonesToPatrol value 1: sea node 201 is no node of the sea graph"},
+        {"ai invasion node twice", "ai_data.csv", "Country;1\nInvasionSeaRests;3;5;4;6;3;7\n", L"ai_data.csv line 35, field InvasionSeaRests value 5: sea node 3 is given twice in this list"},
     };
     for (const sCase& c : cases) {
         SCOPED_TRACE(c.name);
