@@ -11,6 +11,7 @@
 #include "gui/dxut_controls.h"
 #include "gui/dxut_frame.h"
 #include "kit/text_codec.h"
+#include "scenario_fixture.h"
 #include "tests/game/game_fixture.h"
 #include "ui/event_dialog.h"
 #include "units/convoy.h"
@@ -128,13 +129,16 @@ INSTANTIATE_TEST_SUITE_P(BothTables, EventDialog,
 
 // The e-mail game's button saves the game before it answers; a failed save is told and the dialog stays.
 TEST_F(DialogFixture, TheSaveAndExitButtonSavesOrSaysWhyNot) {
-    sCodeGame game;
+    // A scenario's game: the save reads itself back before it is kept.
+    GameFolder folder;
+    PutFixture(folder, kFixtureScenarioDir, false);
+    cLoadedGame game;
+    game.Load(kFixtureScenario, false);
     game->info.pbem = true;
     game->info.pbemGameName = L"Channel";
-    // What a save needs beyond the code game's map.
-    game->convoyTable = std::make_unique<cConvoyTable>();
-    game->convoyTable->Resize(3);
-    game->strategicMovement = std::make_unique<cStrategicMovement>();
+    game->info.pbemPlayers = {{1, L"Ann", L"ann@example.org"}};
+    game->countries.ById(1)->pbemPlayer = 1;
+    game->countries.ById(1)->humanControlled = true;
     for (bool fails : {true, false}) {
         game->Saves().failureInjection = [fails](int) { return !fails; };
         std::vector<int> answers;
@@ -148,7 +152,7 @@ TEST_F(DialogFixture, TheSaveAndExitButtonSavesOrSaysWhyNot) {
         } else {
             EXPECT_EQ(answers, std::vector<int>{kEventChoiceSavedAndExit});
             EXPECT_EQ(FindOpenDialog(cDialogEventu::kLayoutId), nullptr);
-            EXPECT_TRUE(std::filesystem::exists(game.folder.Path("data/pbem/Channel/Info.ini")));
+            EXPECT_TRUE(std::filesystem::exists(folder.Path("data/pbem/Channel/Info.ini")));
         }
         CloseTopDialogs(-1);
         DestroyRetiredDialogs();
