@@ -1,15 +1,11 @@
 // The music manager: the playlist table, track choice, the specific file, the volume.
 #include <gtest/gtest.h>
 
-#include <fcntl.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
-#include <atomic>
-#include <chrono>
 #include <cmath>
 #include <set>
-#include <thread>
 
 #include "kit/helpers.h"
 #include "kit/paths.h"
@@ -238,16 +234,7 @@ TEST_F(MusicFolder, ATrackOrSoundLinkedOutOfTheGameIsNotRead) {
     std::filesystem::create_symlink(fifo, "data/Music/pipe.wav");
     WriteBytes("data/Music/out.txt", "data\\Music\\out.wav\r\ndata\\Music\\pipe.wav\r\ndata\\Music\\a.wav\r\n");
     Table("1;data\\Music\\out.txt\r\n");
-    // Whatever waits on the FIFO is let go after a while (the test then fails).
-    std::atomic<bool> done = false, waited = false;
-    std::thread watchdog([&] {
-        for (int tenth = 0; tenth < 100 && !done; ++tenth) std::this_thread::sleep_for(std::chrono::milliseconds(100));
-        while (!done) {
-            const int writer = ::open(fifo.c_str(), O_WRONLY | O_NONBLOCK);
-            if (writer >= 0) waited = true, ::close(writer);
-            std::this_thread::sleep_for(std::chrono::milliseconds(100));
-        }
-    });
+    FifoWatchdog watchdog(fifo);
     CapturedLog log;
     MusicManager music;
     EXPECT_TRUE(music.SelectPlaylist(1));
@@ -259,9 +246,7 @@ TEST_F(MusicFolder, ATrackOrSoundLinkedOutOfTheGameIsNotRead) {
         cSoundEffect effect;
         EXPECT_FALSE(effect.Load(ResolvePath(std::string_view(linked))));
     }
-    done = true;
-    watchdog.join();
-    EXPECT_FALSE(waited) << "the FIFO outside was opened";
+    EXPECT_FALSE(watchdog.Waited()) << "the FIFO outside was opened";
     EXPECT_TRUE(log.Contains(L"ERROR: data/Music/out.wav leads outside the game folder (to " +
                              DecodeUtf8(std::filesystem::canonical(outside / "tone.wav").string()) + L"); it is not read"));
 }

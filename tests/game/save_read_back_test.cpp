@@ -28,19 +28,6 @@
 
 namespace {
 
-cJednostkaLadowa& Land(cGame& game, int id) {
-    for (auto* list : {&game.units.landUnits, &game.units.landUnitsOnTransports, &game.units.landUnitsOnAmphibious})
-        for (cJednostkaLadowa* unit : *list)
-            if (unit->id == id) return *unit;
-    throw std::runtime_error("no land unit " + std::to_string(id));
-}
-
-cJednostkaMorska& Ship(cGame& game, int id) {
-    for (cJednostkaMorska* ship : game.units.navalUnits)
-        if (ship->id == id) return *ship;
-    throw std::runtime_error("no ship " + std::to_string(id));
-}
-
 bool HasAirUnit(cGame& game, int id) {
     return std::any_of(game.units.airUnits.begin(), game.units.airUnits.end(),
                        [id](const cUnit* unit) { return unit->id == id; });
@@ -61,25 +48,25 @@ TEST(SaveReadBack, EachStateIsWrittenAndLoadsOrRefusedWithThePreviousSaveKept) {
     const std::vector<sCase> cases = {
         {"a ship its fleet does not list, of another country than its fleet",
          [](cGame& g) {
-             cJednostkaMorska& ship = Ship(g, 2);
+             cJednostkaMorska& ship = ShipWithId(g, 2);
              std::erase(ship.fleet->ships, &ship);
              ship.owner = 2;
          },
          eSaveOutcome::kRuleBroken, {"naval_units.csv line ", "field Country ID", "belongs to country 2, but its fleet"}},
         {"a ship its fleet lists twice, of another country than its fleet",
          [](cGame& g) {
-             cJednostkaMorska& ship = Ship(g, 2);
+             cJednostkaMorska& ship = ShipWithId(g, 2);
              ship.fleet->ships.push_back(&ship);
              ship.owner = 2;
          },
          eSaveOutcome::kRuleBroken, {"naval_units.csv", "belongs to country 2, but its fleet"}},
         {"a cargo ship's troops aboard once it became a battleship",
-         [](cGame& g) { Ship(g, 3).SetType(kBattleship); }, eSaveOutcome::kRuleBroken,
+         [](cGame& g) { ShipWithId(g, 3).SetType(kBattleship); }, eSaveOutcome::kRuleBroken,
          {"land_units.csv line ", "which is neither a cargo nor an amphibious ship"}},
         {"a second unit aboard a cargo ship that names neither",
          [](cGame& g) {
-             cJednostkaMorska& ship = Ship(g, 3);
-             cJednostkaLadowa& corps = Land(g, 2);
+             cJednostkaMorska& ship = ShipWithId(g, 3);
+             cJednostkaLadowa& corps = LandUnitWithId(g, 2);
              g.map->GetHex(corps.column, corps.row).unit = nullptr;
              std::erase(g.units.landUnits, &corps);
              corps.column = corps.row = -1;
@@ -91,15 +78,15 @@ TEST(SaveReadBack, EachStateIsWrittenAndLoadsOrRefusedWithThePreviousSaveKept) {
          eSaveOutcome::kRuleBroken, {"land_units.csv line ", "which already carries"}},
         {"a unit aboard that keeps the hex another unit holds",
          [](cGame& g) {
-             cJednostkaLadowa& aboard = *Ship(g, 3).carriedUnit;
-             aboard.column = Land(g, 1).column;
-             aboard.row = Land(g, 1).row;
+             cJednostkaLadowa& aboard = *ShipWithId(g, 3).carriedUnit;
+             aboard.column = LandUnitWithId(g, 1).column;
+             aboard.row = LandUnitWithId(g, 1).row;
          },
          eSaveOutcome::kSaved, {"the unit names no hex while aboard"},
          [](cGame& g) {
-             const cJednostkaLadowa& aboard = *Ship(g, 3).carriedUnit;
+             const cJednostkaLadowa& aboard = *ShipWithId(g, 3).carriedUnit;
              EXPECT_EQ(aboard.column, -1);
-             EXPECT_EQ(g.map->GetHex(Land(g, 1).column, Land(g, 1).row).unit, &Land(g, 1));
+             EXPECT_EQ(g.map->GetHex(LandUnitWithId(g, 1).column, LandUnitWithId(g, 1).row).unit, &LandUnitWithId(g, 1));
          }},
         {"an air unit of the map in reserve, whose row a load drops",
          [](cGame& g) { g.units.airUnits.front()->inReserve = true; }, eSaveOutcome::kSaved,

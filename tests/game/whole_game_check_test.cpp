@@ -29,22 +29,6 @@
 
 namespace {
 
-cJednostkaLadowa& Land(cGame& game, int id) {
-    for (cJednostkaLadowa* unit : game.units.landUnits)
-        if (unit->id == id) return *unit;
-    for (cJednostkaLadowa* unit : game.units.landUnitsOnTransports)
-        if (unit->id == id) return *unit;
-    for (cJednostkaLadowa* unit : game.units.landUnitsOnAmphibious)
-        if (unit->id == id) return *unit;
-    throw std::runtime_error("no land unit " + std::to_string(id));
-}
-
-cJednostkaMorska& Ship(cGame& game, int id) {
-    for (cJednostkaMorska* ship : game.units.navalUnits)
-        if (ship->id == id) return *ship;
-    throw std::runtime_error("no ship " + std::to_string(id));
-}
-
 cJednostkaLotnicza& Air(cGame& game, int id) {
     for (cJednostkaLotnicza* unit : game.units.airUnits)
         if (unit->id == id) return *unit;
@@ -122,23 +106,23 @@ TEST(WholeGameCheck, TheFixtureIsCleanAndEachContradictionIsFoundWhereASaveHolds
     constexpr int kNeutral = 4;
     const std::vector<sCase> cases = {
         {"a landed unit that keeps its ship's ID",
-         [](cGame& g) { Land(g, 1).transporterId = 3; }, "land_units.csv",
+         [](cGame& g) { LandUnitWithId(g, 1).transporterId = 3; }, "land_units.csv",
          "is not aboard, yet it names ship 3", eSaved::kRepaired},
         {"a unit aboard a ship that carries another",
-         [](cGame& g) { Ship(g, 3).carriedUnit = nullptr; }, "land_units.csv", "which carries another",
+         [](cGame& g) { ShipWithId(g, 3).carriedUnit = nullptr; }, "land_units.csv", "which carries another",
          eSaved::kRepaired},
         {"a unit aboard a ship that is gone",
          [](cGame& g) {
-             cJednostkaMorska& ship = Ship(g, 3);
+             cJednostkaMorska& ship = ShipWithId(g, 3);
              std::erase(g.units.navalUnits, &ship);
              std::erase(ship.fleet->ships, &ship);
              g.units.navalPool.push_back(&ship);  // still deleted with the game
          },
          "land_units.csv", "rides ship 3, which is not on the map"},
         {"a unit aboard a ship of another country (the ship handed over, the cargo not)",
-         [](cGame& g) { Ship(g, 3).carriedUnit->owner = 3; }, "land_units.csv", "of country 3 rides"},
+         [](cGame& g) { ShipWithId(g, 3).carriedUnit->owner = 3; }, "land_units.csv", "of country 3 rides"},
         {"an artificial harbour aboard a ship",
-         [](cGame& g) { Ship(g, 3).carriedUnit->SetType(kArtificialHarbour); }, "land_units.csv",
+         [](cGame& g) { ShipWithId(g, 3).carriedUnit->SetType(kArtificialHarbour); }, "land_units.csv",
          "is an artificial harbour (type 60), yet it rides"},
         {"two allies at war",
          [](cGame& g) {
@@ -149,16 +133,16 @@ TEST(WholeGameCheck, TheFixtureIsCleanAndEachContradictionIsFoundWhereASaveHolds
          },
          "relations.csv", "are at war, yet both are in one alliance"},
         {"a corps on a neutral's land",
-         [](cGame& g) { Put(g, Land(g, 2), 11, 4); }, "land_units.csv",
+         [](cGame& g) { Put(g, LandUnitWithId(g, 2), 11, 4); }, "land_units.csv",
          "held by country 4, which is neither its own nor an ally"},
-        {"a corps at sea without a ship", [](cGame& g) { Put(g, Land(g, 2), 6, 6); }, "land_units.csv",
+        {"a corps at sea without a ship", [](cGame& g) { Put(g, LandUnitWithId(g, 2), 6, 6); }, "land_units.csv",
          "stands on the sea hex (6, 6) and rides no ship"},
         {"land held by a country out of the game",
          [](cGame& g) {
              g.countries.ById(kNeutral)->isActive = false;
              g.map->GetHex(11, 7).controller = kNeutral;
              // Its corps gone, its land is the only thing it holds.
-             cJednostkaLadowa& corps = Land(g, 6);
+             cJednostkaLadowa& corps = LandUnitWithId(g, 6);
              g.map->GetHex(corps.column, corps.row).unit = nullptr;
              std::erase(g.units.landUnits, &corps);
              delete &corps;
@@ -169,11 +153,11 @@ TEST(WholeGameCheck, TheFixtureIsCleanAndEachContradictionIsFoundWhereASaveHolds
              g.countries.ById(2)->isActive = false;
          },
          "convoys.csv", "country 2 (", },
-        {"a ship of another country in a fleet", [](cGame& g) { Ship(g, 2).owner = 2; }, "naval_units.csv",
+        {"a ship of another country in a fleet", [](cGame& g) { ShipWithId(g, 2).owner = 2; }, "naval_units.csv",
          "belongs to country 2, but its fleet Home Fleet"},
         {"a ship in no fleet",
          [](cGame& g) {
-             cJednostkaMorska& ship = Ship(g, 2);
+             cJednostkaMorska& ship = ShipWithId(g, 2);
              std::erase(ship.fleet->ships, &ship);
          },
          "naval_units.csv", "is in no fleet of the game", eSaved::kRepaired},
@@ -185,58 +169,58 @@ TEST(WholeGameCheck, TheFixtureIsCleanAndEachContradictionIsFoundWhereASaveHolds
          },
          "fleets.csv", "its enemy"},
         {"a commander leading two units",
-         [](cGame& g) { Land(g, 2).commander = Land(g, 1).commander; }, "land_units.csv", "already leads 1st Rifles"},
+         [](cGame& g) { LandUnitWithId(g, 2).commander = LandUnitWithId(g, 1).commander; }, "land_units.csv", "already leads 1st Rifles"},
         {"a unit naming a commander who leads nobody",
-         [](cGame& g) { Land(g, 1).commander->unit = nullptr; }, "land_units.csv", "leads no unit, yet unit 1st Rifles",
+         [](cGame& g) { LandUnitWithId(g, 1).commander->unit = nullptr; }, "land_units.csv", "leads no unit, yet unit 1st Rifles",
          eSaved::kRepaired},
         {"a commander of another country",
          [](cGame& g) {
-             sCommander* general = Land(g, 1).commander;
+             sCommander* general = LandUnitWithId(g, 1).commander;
              general->country = 3;
          },
          "land_units.csv", "serves country 3, the unit country 1"},
         {"a unit off the map",
          [](cGame& g) {
-             cJednostkaLadowa& corps = Land(g, 2);
+             cJednostkaLadowa& corps = LandUnitWithId(g, 2);
              g.map->GetHex(corps.column, corps.row).unit = nullptr;
              corps.column = corps.row = 900;
          },
          "land_units.csv", "stands off the map at (900, 900)"},
         {"two units on one hex",
          [](cGame& g) {
-             cJednostkaLadowa& corps = Land(g, 2);
+             cJednostkaLadowa& corps = LandUnitWithId(g, 2);
              g.map->GetHex(corps.column, corps.row).unit = nullptr;
-             corps.column = Land(g, 1).column;
-             corps.row = Land(g, 1).row;
+             corps.column = LandUnitWithId(g, 1).column;
+             corps.row = LandUnitWithId(g, 1).row;
          },
          "land_units.csv", "Iron Corps (ID=2) stands on hex (1, 2), which holds another unit"},
         {"a unit on land nobody holds",
-         [](cGame& g) { g.map->GetHex(Land(g, 2).column, Land(g, 2).row).controller = 0; }, "land_units.csv",
+         [](cGame& g) { g.map->GetHex(LandUnitWithId(g, 2).column, LandUnitWithId(g, 2).row).controller = 0; }, "land_units.csv",
          "held by country 0, which is neither its own nor an ally"},
         {"a cargo ship's troops aboard a landing ship",
-         [](cGame& g) { Ship(g, 3).SetType(kAmphibiousShip); }, "land_units.csv", "which is not a ship of its kind",
+         [](cGame& g) { ShipWithId(g, 3).SetType(kAmphibiousShip); }, "land_units.csv", "which is not a ship of its kind",
          eSaved::kRepaired},
         {"troops aboard that name another ship",
-         [](cGame& g) { Ship(g, 3).carriedUnit->transporterId = 6; }, "land_units.csv", "but names ship 6",
+         [](cGame& g) { ShipWithId(g, 3).carriedUnit->transporterId = 6; }, "land_units.csv", "but names ship 6",
          eSaved::kRepaired},
         {"troops aboard and on a hex",
          [](cGame& g) {
-             cJednostkaLadowa& rifles = *Ship(g, 3).carriedUnit;
+             cJednostkaLadowa& rifles = *ShipWithId(g, 3).carriedUnit;
              rifles.column = 6;
              rifles.row = 5;
          },
          "land_units.csv", "is aboard Carrier Mule (ID=3) and on hex (6, 5)", eSaved::kRepaired},
         {"a ship carrying a unit that stands ashore",
-         [](cGame& g) { Ship(g, 2).carriedUnit = &Land(g, 2); }, "naval_units.csv",
+         [](cGame& g) { ShipWithId(g, 2).carriedUnit = &LandUnitWithId(g, 2); }, "naval_units.csv",
          "carries Iron Corps (ID=2), which is not aboard it", eSaved::kRepaired},
         {"a ship one fleet lists that names another",
-         [](cGame& g) { Ship(g, 2).fleet = &FleetOf(g, 2); }, "naval_units.csv",
+         [](cGame& g) { ShipWithId(g, 2).fleet = &FleetOf(g, 2); }, "naval_units.csv",
          "is listed by fleet Home Fleet (ID=1), yet names another"},
         {"a commander whose unit was freed",
-         [](cGame& g) { Land(g, 1).commander->unit = reinterpret_cast<cUnit*>(gFreedUnit); }, "commanders.csv",
+         [](cGame& g) { LandUnitWithId(g, 1).commander->unit = reinterpret_cast<cUnit*>(gFreedUnit); }, "commanders.csv",
          "leads a unit that is no longer in the game", eSaved::kRepaired},
         {"a commander whose unit names nobody",
-         [](cGame& g) { Land(g, 1).commander = nullptr; }, "commanders.csv",
+         [](cGame& g) { LandUnitWithId(g, 1).commander = nullptr; }, "commanders.csv",
          "leads 1st Rifles (ID=1), which names another"},
         {"a unit of a country out of the game",
          [](cGame& g) { g.countries.ById(3)->isActive = false; }, "countries.csv",
@@ -292,7 +276,7 @@ TEST(WholeGameCheck, TheFixtureIsCleanAndEachContradictionIsFoundWhereASaveHolds
          [](cGame& g) { g.relations.AddLosses(2, 3, std::numeric_limits<float>::quiet_NaN()); }, "losses.csv",
          "country 2: losses dealt to country 3 is nan, outside 0 to 1e+06"},
         // What each unit's row says of it.
-        {"a unit of the map in reserve", [](cGame& g) { Land(g, 2).inReserve = true; }, "land_units.csv",
+        {"a unit of the map in reserve", [](cGame& g) { LandUnitWithId(g, 2).inReserve = true; }, "land_units.csv",
          "Iron Corps (ID=2) is in reserve, yet stands on hex (2, 2)"},
         {"an air unit of the map in reserve", [](cGame& g) { Air(g, 1).inReserve = true; }, "air_units.csv",
          "North Wing (ID=1) is in reserve, yet stands on hex (3, 1)", eSaved::kRowDropped},
@@ -308,7 +292,7 @@ TEST(WholeGameCheck, TheFixtureIsCleanAndEachContradictionIsFoundWhereASaveHolds
          "air_units.csv", "Long Range (ID=3) waits in the pool, yet names hex (1, 6)", eSaved::kRowDropped},
         {"a harbour in the pool",
          [](cGame& g) {
-             cJednostkaLadowa& harbour = Land(g, 5);
+             cJednostkaLadowa& harbour = LandUnitWithId(g, 5);
              g.map->GetHex(harbour.column, harbour.row).unit = nullptr;
              std::erase(g.units.landUnits, &harbour);
              harbour.column = harbour.row = -1;
@@ -316,23 +300,23 @@ TEST(WholeGameCheck, TheFixtureIsCleanAndEachContradictionIsFoundWhereASaveHolds
              g.units.landAirPool.push_back(&harbour);
          },
          "land_units.csv", "Harbour One (ID=5) is an artificial harbour (type 60), yet it waits in the pool"},
-        {"a land unit of an air type", [](cGame& g) { Land(g, 2).SetType(kFighter); }, "land_units.csv",
+        {"a land unit of an air type", [](cGame& g) { LandUnitWithId(g, 2).SetType(kFighter); }, "land_units.csv",
          "Iron Corps (ID=2) is of type 20, which is not a type of this file"},
         {"a supply source off the map",
          [](cGame& g) {
-             Land(g, 2).SetSupplySourceCol(40);
-             Land(g, 2).SetSupplySourceRow(2);
+             LandUnitWithId(g, 2).SetSupplySourceCol(40);
+             LandUnitWithId(g, 2).SetSupplySourceRow(2);
          },
          "land_units.csv", "Iron Corps (ID=2) names hex (40, 2), which is not on the map"},
-        {"half a target of the computer's", [](cGame& g) { Land(g, 1).computerTargetRow = -1; }, "land_units.csv",
+        {"half a target of the computer's", [](cGame& g) { LandUnitWithId(g, 1).computerTargetRow = -1; }, "land_units.csv",
          "1st Rifles (ID=1) names hex (4, -1), which is not on the map"},
-        {"a ship of a fleet in reserve", [](cGame& g) { Ship(g, 2).inReserve = true; }, "naval_units.csv",
+        {"a ship of a fleet in reserve", [](cGame& g) { ShipWithId(g, 2).inReserve = true; }, "naval_units.csv",
          "Bulwark (ID=2) lies in a fleet, yet is in reserve"},
         {"a ship of the pool not in reserve", [](cGame& g) { g.units.navalPool.front()->inReserve = false; },
          "naval_units.csv", "Spare Cruiser (ID=7) waits in the pool, yet is not in reserve"},
-        {"a ship above its hit points", [](cGame& g) { Ship(g, 2).hitPoints = 11; }, "naval_units.csv",
+        {"a ship above its hit points", [](cGame& g) { ShipWithId(g, 2).hitPoints = 11; }, "naval_units.csv",
          "Bulwark (ID=2) has 11 hit points, above its Max HP 10"},
-        {"a ship of a fleet without hit points", [](cGame& g) { Ship(g, 2).hitPoints = 0; }, "naval_units.csv",
+        {"a ship of a fleet without hit points", [](cGame& g) { ShipWithId(g, 2).hitPoints = 0; }, "naval_units.csv",
          "Bulwark (ID=2) has 0 hit points: it would have been sunk"},
         // The countries rows name.
         {"a unit of no country", [](cGame& g) { Air(g, 2).owner = 6; }, "air_units.csv",
@@ -350,9 +334,9 @@ TEST(WholeGameCheck, TheFixtureIsCleanAndEachContradictionIsFoundWhereASaveHolds
         {"a convoy of no country", [](cGame& g) { Convoy(g, 2, 2).owner = -3; }, "convoys.csv",
          "convoy 2 belongs to country -3, which names no country"},
         // IDs given twice.
-        {"a land unit's ID given twice", [](cGame& g) { Land(g, 3).id = 9; }, "land_units.csv",
+        {"a land unit's ID given twice", [](cGame& g) { LandUnitWithId(g, 3).id = 9; }, "land_units.csv",
          "land unit ID 9 is given twice"},
-        {"a ship's ID given twice", [](cGame& g) { Ship(g, 5).id = 7; }, "naval_units.csv", "ship ID 7 is given twice"},
+        {"a ship's ID given twice", [](cGame& g) { ShipWithId(g, 5).id = 7; }, "naval_units.csv", "ship ID 7 is given twice"},
         {"a fleet's ID given twice", [](cGame& g) { FleetOf(g, 2).id = 1; }, "fleets.csv", "fleet ID 1 is given twice"},
         {"a commander's ID given twice", [](cGame& g) { g.units.commanders.back()->id = 4; }, "commanders.csv",
          "commander ID 4 is given twice"},

@@ -1,14 +1,10 @@
 // Movie decoding: our encoder's AVI decodes to the frames drawn, paced by the clock, to its end.
 #include <gtest/gtest.h>
 
-#include <fcntl.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
-#include <atomic>
-#include <chrono>
 #include <random>
-#include <thread>
 
 #include "platform/audio.h"
 #include "platform/video.h"
@@ -137,20 +133,9 @@ TEST(Movie, AMovieLinkedOutOfItsFolderIsNotRead) {
     std::filesystem::create_symlink(movie, folder / "linked.avi");
     std::filesystem::create_symlink(fifo, folder / "pipe.avi");
     std::filesystem::copy_file(movie, folder / "own.avi");
-    // Whatever waits on the FIFO is let go after a while (the test then fails).
-    std::atomic<bool> done = false, waited = false;
-    std::thread watchdog([&] {
-        for (int tenth = 0; tenth < 100 && !done; ++tenth) std::this_thread::sleep_for(std::chrono::milliseconds(100));
-        while (!done) {
-            const int writer = ::open(fifo.c_str(), O_WRONLY | O_NONBLOCK);
-            if (writer >= 0) waited = true, ::close(writer);
-            std::this_thread::sleep_for(std::chrono::milliseconds(100));
-        }
-    });
+    FifoWatchdog watchdog(fifo);
     EXPECT_EQ(cMoviePlayback::Open(folder / "linked.avi"), nullptr);
     EXPECT_EQ(cMoviePlayback::Open(folder / "pipe.avi"), nullptr);
     EXPECT_NE(cMoviePlayback::Open(folder / "own.avi"), nullptr);
-    done = true;
-    watchdog.join();
-    EXPECT_FALSE(waited) << "the FIFO outside was opened";
+    EXPECT_FALSE(watchdog.Waited()) << "the FIFO outside was opened";
 }

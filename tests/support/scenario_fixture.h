@@ -4,6 +4,7 @@
 
 #include <functional>
 #include <map>
+#include <stdexcept>
 #include <string>
 #include <vector>
 
@@ -17,6 +18,7 @@
 #include "map/topography.h"
 #include "units/convoy.h"
 #include "units/fleet.h"
+#include "units/unit.h"
 #include "units/unit_world.h"
 #include "game/game.h"
 #include "game/game_host.h"
@@ -91,6 +93,19 @@ struct FixtureFolder {
         Replace(file, WithField(Read(file), row, field, value));
     }
 };
+
+// The game's land unit (on the map or aboard) or ship of that ID; a test that names none fails.
+inline cJednostkaLadowa& LandUnitWithId(cGame& game, int id) {
+    for (auto* list : {&game.units.landUnits, &game.units.landUnitsOnTransports, &game.units.landUnitsOnAmphibious})
+        for (cJednostkaLadowa* unit : *list)
+            if (unit->id == id) return *unit;
+    throw std::runtime_error("no land unit " + std::to_string(id));
+}
+inline cJednostkaMorska& ShipWithId(cGame& game, int id) {
+    for (cJednostkaMorska* ship : game.units.navalUnits)
+        if (ship->id == id) return *ship;
+    throw std::runtime_error("no ship " + std::to_string(id));
+}
 
 // The fatal line of a load, or "" when it went through.
 std::wstring FatalLineOf(const std::function<void()>& load);

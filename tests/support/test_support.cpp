@@ -2,6 +2,8 @@
 #include "test_support.h"
 
 #include <atomic>
+#include <chrono>
+#include <fcntl.h>
 #include <cmath>
 #include <fstream>
 #include <iterator>
@@ -163,4 +165,23 @@ std::vector<std::string> Lines(const std::string& text) {
     std::istringstream in(text);
     for (std::string line; std::getline(in, line);) lines.push_back(line);
     return lines;
+}
+
+FifoWatchdog::FifoWatchdog(std::string fifo) : fifo_(std::move(fifo)) {
+    thread_ = std::thread([this] {
+        for (int tenth = 0; tenth < 100 && !done_; ++tenth) std::this_thread::sleep_for(std::chrono::milliseconds(100));
+        while (!done_) {
+            const int writer = ::open(fifo_.c_str(), O_WRONLY | O_NONBLOCK);
+            if (writer >= 0) waited_ = true, ::close(writer);
+            std::this_thread::sleep_for(std::chrono::milliseconds(100));
+        }
+    });
+}
+
+FifoWatchdog::~FifoWatchdog() { Waited(); }
+
+bool FifoWatchdog::Waited() {
+    done_ = true;
+    if (thread_.joinable()) thread_.join();
+    return waited_;
 }

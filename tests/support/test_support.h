@@ -3,9 +3,11 @@
 
 #include <gtest/gtest.h>
 
+#include <atomic>
 #include <filesystem>
 #include <stdexcept>
 #include <string>
+#include <thread>
 #include <vector>
 
 #include "kit/fatal.h"
@@ -90,3 +92,20 @@ void WriteBytes(const std::string& path, const std::string& bytes);
 void WriteToneWav(const std::string& path, int ms, int rate = 22050);
 // The path of a fixture under tests/data.
 std::string TestData(const std::string& relative);
+
+// Lets go, after ten seconds, of whatever waits on opening the FIFO for reading, so that a test of a read that
+// must never open it fails rather than hangs. Waited() stops the watch and says whether anything waited.
+class FifoWatchdog {
+public:
+    explicit FifoWatchdog(std::string fifo);
+    ~FifoWatchdog();
+    FifoWatchdog(const FifoWatchdog&) = delete;
+    FifoWatchdog& operator=(const FifoWatchdog&) = delete;
+    bool Waited();
+
+private:
+    std::string fifo_;
+    std::atomic<bool> done_ = false;
+    std::atomic<bool> waited_ = false;
+    std::thread thread_;
+};
