@@ -96,13 +96,9 @@ std::vector<sInvariantBreak> CheckAiInvariants(const cGame& game, const cCountry
         if (unit->GetStrength() < 0.1)
             broken.push_back({"air unit alive", Format(L"air unit %i is left in the game with strength %i", unit->id,
                                                        unit->GetStrength())});
-    // A hex that holds a unit is one a unit of the map took, unless more hexes hold one than were taken.
-    auto holding = [](const std::span<const sHex> hexes) {
-        size_t count = 0;
-        for (const sHex& hex : hexes) count += hex.unit != nullptr;
-        return count;
-    };
-    if (map && holding(map->Hexes()) != taken) {
+    // A hex that holds a unit is one a unit of the map took, unless more hexes hold one than were taken (the
+    // map's census counts them, walking the map only after a hex changed).
+    if (map && map->Census().holdingUnit != taken) {
         PointerList onMap;
         onMap.reserve(placed.size());
         for (const cJednostka* unit : placed) onMap.push_back(static_cast<const cUnit*>(unit));

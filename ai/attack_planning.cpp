@@ -370,7 +370,7 @@ void cCountryAI::ScanTargetSides(sTargetSides& sides, int column, int row) {
             sides.states[side] = 2;
             continue;
         }
-        auto* own = dynamic_cast<cJednostkaLadowa*>(hex->unit);
+        auto* own = dynamic_cast<cJednostkaLadowa*>(hex->unit.get());
         if (!own || !country || own->owner != country->id) continue;
         // A garrison taken up the impulse before does not step aside for an attacker: the side stays blocked.
         if (HoldsFreshGarrison(*own)) continue;
@@ -490,7 +490,7 @@ void cCountryAI::PlanStandingAttack(cJednostka& target) {
     assault.row = target.row;
     for (int side = 0; side < 6 && plan.column < 7; ++side) {
         const sHex* hex = map->GetNeighbour(target.column, target.row, side);
-        auto* unit = hex ? dynamic_cast<cJednostkaLadowa*>(hex->unit) : nullptr;
+        auto* unit = hex ? dynamic_cast<cJednostkaLadowa*>(hex->unit.get()) : nullptr;
         if (!unit || unit->owner != country->id || unit->attacked || unit->GetActionPoints() <= 0) continue;
         if (std::find(spentAttackers_.begin(), spentAttackers_.end(), unit) != spentAttackers_.end()) continue;
         plan.approaches[side] = {unit, unit->column, unit->row, side, 0};

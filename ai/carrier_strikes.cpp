@@ -213,7 +213,7 @@ void cCountryAI::CarrierStrikes() {
                 for (const sHexCoord& at : hexes) {
                     sHex& hex = game.map->GetHex(at.column, at.row);
                     if (!hex.unit || !StrikeRefusal(game, *carrier, hex, countryId, false).empty()) continue;
-                    const auto* unit = dynamic_cast<const cJednostka*>(hex.unit);
+                    const auto* unit = dynamic_cast<const cJednostka*>(hex.unit.get());
                     const float strength = unit ? unit->CurrentStrength() : 0.0f;
                     if (!target || strength > best) {
                         target = &hex;

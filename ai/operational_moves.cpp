@@ -116,7 +116,7 @@ void cCountryAI::ExecuteOperationalMoves() {
         // farther city would push every garrison on its path off, and they would push it back.
         const bool staysThere = !HasUltimateTarget(*unit) || (unit->computerUltimateTargetColumn == column &&
                                                               unit->computerUltimateTargetRow == row);
-        auto* holder = map->IsInside(column, row) ? dynamic_cast<cJednostka*>(map->GetHex(column, row).unit) : nullptr;
+        auto* holder = map->IsInside(column, row) ? dynamic_cast<cJednostka*>(map->GetHex(column, row).unit.get()) : nullptr;
         const bool holderJustArrived = holder && holder->GetCategory() == kCategoryLand && HoldsFreshGarrison(*holder);
         if (staysThere && holder && holder != unit && holder->owner == countryId && !holderJustArrived) {
             const int fromColumn = holder->column, fromRow = holder->row;

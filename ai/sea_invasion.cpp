@@ -119,7 +119,7 @@ cCity* cCountryAI::ChooseInvasionTarget() {
         // Every city is scored from nothing.
         double score = 0.0;
         Log(L"Checking bonus for unit");
-        if (const auto* holder = dynamic_cast<const cJednostka*>(map.GetHex(city->column, city->row).unit))
+        if (const auto* holder = dynamic_cast<const cJednostka*>(map.GetHex(city->column, city->row).unit.get()))
             score = -holder->EffectiveStrength();
         Log(L"Checking bonus for sea connection");
         if (game.citiesDiagram.HasFriendlyLink(city->nodeIndex, country->id, map)) score += 10.0;
@@ -129,7 +129,7 @@ cCity* cCountryAI::ChooseInvasionTarget() {
             Log(L"Checking bonus for empty hexes");
             if (!next->IsWater() && !next->unit) score += 2.0;
             Log(L"Checking bonus for nearby units");
-            if (const auto* unit = dynamic_cast<const cJednostkaLadowa*>(next->unit)) score -= unit->EffectiveStrength() / 2.0;
+            if (const auto* unit = dynamic_cast<const cJednostkaLadowa*>(next->unit.get())) score -= unit->EffectiveStrength() / 2.0;
         }
         Log(L"Getting node");
         if (city->nodeIndex >= 0 && city->nodeIndex < static_cast<int>(nodes.size()))
@@ -176,7 +176,7 @@ void cCountryAI::PlanSeaInvasion() {
 
     const sWezelGrafuMorz& node = game.seaGraph.Node(targetNode);
     const auto* defender =
-        map->IsInside(node.column, node.row) ? dynamic_cast<const cJednostka*>(map->GetHex(node.column, node.row).unit) : nullptr;
+        map->IsInside(node.column, node.row) ? dynamic_cast<const cJednostka*>(map->GetHex(node.column, node.row).unit.get()) : nullptr;
     const double defence = defender ? defender->EffectiveStrength() : 0.1;
 
     std::vector<cCity*> ports;

@@ -139,7 +139,7 @@ void cCountryAI::AssignUnitCases() {
 
     Log(L"bu bu 4");
     for (sGarrisonRequest& request : requests) {
-        auto* standing = dynamic_cast<cJednostkaLadowa*>(map->GetHex(request.city->column, request.city->row).unit);
+        auto* standing = dynamic_cast<cJednostkaLadowa*>(map->GetHex(request.city->column, request.city->row).unit.get());
         if (!standing || standing->owner != countryId) continue;
         const bool wanted = request.mode == 1 ? standing->IsCorps() : !standing->IsCorps();
         if (wanted) request.satisfied = true;

@@ -43,7 +43,7 @@ void BM_BombardmentWithItsReports(benchmark::State& state) {
     if (!game) return;
     cJednostkaLotnicza* bomber = Bomber(*game);
     sHex& hex = game->map->GetHex(kTargetColumn, kTargetRow);
-    auto* target = dynamic_cast<cJednostkaLadowa*>(hex.unit);
+    auto* target = dynamic_cast<cJednostkaLadowa*>(hex.unit.get());
     if (!bomber || !target) {
         state.SkipWithError("no bomber or no target");
         DeleteCurrentGame();

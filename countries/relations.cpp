@@ -1,6 +1,8 @@
 // War or peace and the losses between countries: the two matrices, their files and the loss shares.
 #include "countries/relations.h"
 
+#include <algorithm>
+
 #include <string>
 
 #include "countries/scenario_constants.h"
@@ -67,6 +69,13 @@ void cRelationsMatrix::AddLosses(int a, int b, float losses) {
 float cRelationsMatrix::GetLosses(int a, int b) const {
     RequireIds(a, b, "country_id_parameter_was_0_while_checking_losses");
     return cells_[Index(a, b)].losses;
+}
+
+bool cRelationsMatrix::LossesWithin(double min, double max) const {
+    return std::all_of(cells_.begin(), cells_.end(), [&](const sCell& cell) {
+        const double losses = cell.losses;
+        return losses >= min && losses <= max;
+    });
 }
 
 float cRelationsMatrix::TotalLossesSuffered(int b) const {

@@ -49,6 +49,8 @@ public:
     void AddLosses(int a, int b, float losses);
     // The casualties A has dealt to B.
     float GetLosses(int a, int b) const;
+    // Whether every loss of the matrix lies in [min, max] (never with a NaN): one pass for the check after every step.
+    bool LossesWithin(double min, double max) const;
     float TotalLossesSuffered(int b) const;
     // Share (A, B): A's part of all the losses B suffered; 0 for a B without losses.
     void ComputeLossShares();

@@ -751,7 +751,7 @@ bool AddCommander(sRun& run) {
 // ------------------------------------------------------------------------------------------------------------
 // Removing, freezing and transferring units.
 
-cJednostkaLadowa* LandUnitOn(sRun& run) { return dynamic_cast<cJednostkaLadowa*>(run.Hex(0).unit); }
+cJednostkaLadowa* LandUnitOn(sRun& run) { return dynamic_cast<cJednostkaLadowa*>(run.Hex(0).unit.get()); }
 
 bool TeleportUnit(sRun& run) {
     // A land or air unit never stands on water: the next load would refuse the save.

@@ -63,7 +63,7 @@ void LoadCommanders(std::wstring_view folderPattern, const cCountryList& countri
 void CheckCommanderRanges(const sUnitLists& units, std::vector<sOutOfRange>& found) {
     for (const sCommander* c : units.commanders)
         if (c)
-            CheckColumnRanges(kCommanderTable, *c, [c] { return Format(L"commander %i", c->id); }, L"commanders.csv",
+            CheckColumnRanges<kCommanderTable>(*c, [c] { return Format(L"commander %i", c->id); }, L"commanders.csv",
                               found);
 }
 

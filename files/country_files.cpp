@@ -3,6 +3,8 @@
 
 #include <algorithm>
 #include <climits>
+#include <cstddef>
+#include <cstring>
 #include <array>
 #include <map>
 #include <string>
@@ -258,33 +260,59 @@ void LoadCountries(std::wstring_view folderPattern, std::wstring_view scenarioNa
                          countries.Count(), closer->id, closer->name, kMinPoliticalStrength, kMaxPoliticalStrength));
 }
 
+// A number column as a place in the record: every country's record has the same layout, so the places are found
+// once, in a probe, and the check (which runs after every step of play) reads each country's numbers from them.
+struct sNumberPlace {
+    size_t column;
+    std::ptrdiff_t offset;
+    eCell kind;
+    bool isDouble;  // a float column's field is a float or a double
+    double min;
+    double max;
+};
+
+std::vector<sNumberPlace> NumberPlaces(size_t columns) {
+    cCountry probe;
+    const auto* base = reinterpret_cast<const std::byte*>(&probe);
+    std::vector<sNumberPlace> places;
+    size_t i = 0;
+    EachColumn(probe, [&](const Field& field, double min, double max) {
+        const size_t column = i++;
+        if (column >= columns) return;
+        auto at = [&](const void* value) { return reinterpret_cast<const std::byte*>(value) - base; };
+        if (int* const* v = std::get_if<int*>(&field))
+            places.push_back({column, at(*v), eCell::kInt, false, min, max});
+        else if (float* const* f = std::get_if<float*>(&field))
+            places.push_back({column, at(*f), eCell::kFloat, false, min, max});
+        else if (double* const* d = std::get_if<double*>(&field))
+            places.push_back({column, at(*d), eCell::kFloat, true, min, max});
+        // flags, colours and names take any value
+    });
+    return places;
+}
+
+template <class T>
+double ValueAt(const std::byte* record, std::ptrdiff_t offset) {
+    T value;
+    std::memcpy(&value, record + offset, sizeof value);
+    return static_cast<double>(value);
+}
+
 void CheckCountryRanges(const cCountryList& countries, std::vector<sOutOfRange>& found) {
     // Built once: the check runs after every step of play.
     static const std::vector<std::wstring> names = ColumnNames();
+    static const std::vector<sNumberPlace> places = NumberPlaces(names.size());
     for (const auto& country : countries) {
-        // The columns point into a record; they are only read here, so the game's own country serves (a copy of
-        // every country after every step would cost more than the whole check), and none is kept.
-        size_t i = 0;
-        EachColumn(const_cast<cCountry&>(*country), [&](const Field& field, double min, double max) {
-            const size_t index = i++;
-            if (index >= names.size()) return;
-            double value = 0.0;
-            eCell kind = eCell::kFloat;
-            if (int* const* v = std::get_if<int*>(&field)) {
-                value = **v;
-                kind = eCell::kInt;
-            } else if (float* const* f = std::get_if<float*>(&field)) {
-                value = **f;
-            } else if (double* const* d = std::get_if<double*>(&field)) {
-                value = **d;
-            } else {
-                return;  // flags, colours and names take any value
-            }
-            if (!CellInRange(value, min, max))
-                found.push_back({L"countries.csv", names[index],
-                                 OutOfRangeLine(Format(L"country %i", country->id), names[index], kind, value, min,
-                                                max)});
-        });
+        const auto* record = reinterpret_cast<const std::byte*>(country.get());
+        for (const sNumberPlace& place : places) {
+            const double value = place.kind == eCell::kInt ? ValueAt<int>(record, place.offset)
+                                 : place.isDouble         ? ValueAt<double>(record, place.offset)
+                                                          : ValueAt<float>(record, place.offset);
+            if (!CellInRange(value, place.min, place.max))
+                found.push_back({L"countries.csv", names[place.column],
+                                 OutOfRangeLine(Format(L"country %i", country->id), names[place.column], place.kind,
+                                                value, place.min, place.max)});
+        }
         // The reader's rules of a row beyond its column ranges.
         for (int t = 0; t < kTechnologyCount; ++t) {
             const int level = country->techLevel[static_cast<size_t>(t)];
@@ -358,6 +386,7 @@ void ReadMatrixFile(const std::wstring& path, int count, bool savedGame, std::ws
 }  // namespace
 
 void CheckLossRanges(const cRelationsMatrix& relations, std::vector<sOutOfRange>& found) {
+    if (relations.LossesWithin(0.0, kMaxLosses)) return;
     const int count = relations.Count();
     for (int a = 1; a <= count; ++a)
         for (int b = 1; b <= count; ++b) {

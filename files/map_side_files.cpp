@@ -335,8 +335,11 @@ void LoadCitiesSupplyAndConvoyInfo(std::wstring_view folderPattern, const cMap& 
 
 void CheckCityAndConvoyRanges(const CityList& cities, const cConvoyTable* convoys, std::vector<sOutOfRange>& found) {
     for (const cCity* c : cities) {
-        CheckColumnRanges(kCityTable, *c, [c] { return Format(L"city %s", c->GetName()); }, L"cities.csv", found);
-        // The supply each country draws from the city, held as the supply reader takes it.
+        CheckColumnRanges<kCityTable>(*c, [c] { return Format(L"city %s", c->GetName()); }, L"cities.csv", found);
+        // The supply each country draws from the city, held as the supply reader takes it (looked at one by one
+        // only when some value is outside: this runs after every step of play).
+        const auto [least, most] = std::minmax_element(c->supplyTable.begin(), c->supplyTable.end());
+        if (least == c->supplyTable.end() || (*least >= -kMaxCount && *most <= kMaxCount)) continue;
         for (size_t k = 0; k < c->supplyTable.size(); ++k)
             if (c->supplyTable[k] < -kMaxCount || c->supplyTable[k] > kMaxCount)
                 found.push_back({L"cities_supply_info.csv", Format(L"country %i", static_cast<int>(k) + 1),
@@ -347,7 +350,7 @@ void CheckCityAndConvoyRanges(const CityList& cities, const cConvoyTable* convoy
     if (!convoys) return;
     for (const auto& country : convoys->AllConvoys())
         for (const sConvoy& c : country)
-            CheckColumnRanges(kConvoyTable, sConvoyRow{c, 0, 0}, [&c] { return Format(L"convoy %i", c.id); },
+            CheckColumnRanges<kConvoyTable>(sConvoyRow{c, 0, 0}, [&c] { return Format(L"convoy %i", c.id); },
                               L"convoys.csv", found);
 }
 

@@ -3,9 +3,11 @@
 #pragma once
 
 #include <climits>
+#include <iterator>
 #include <optional>
 #include <string>
 #include <string_view>
+#include <utility>
 #include <vector>
 
 #include "files/table_writer.h"
@@ -107,18 +109,25 @@ struct sOutOfRange {
 
 // The object's number columns checked against their ranges as the reader checks what the writer writes (with a
 // tag, only that tag's columns, as the reader reads them); one sOutOfRange for each outside. `what` names the
-// object ("land unit 5") and is called only for a value outside: the check runs after every step of play.
-template <class T, size_t N, class What>
-void CheckColumnRanges(const sColumn<T> (&columns)[N], const T& object, const What& what, std::wstring_view file,
-                       std::vector<sOutOfRange>& found, int onlyTag = 0) {
-    for (const sColumn<T>& column : columns) {
-        if (column.kind == eCell::kText || !column.get) continue;
-        if (onlyTag != 0 && column.tag != onlyTag) continue;
-        const double value = column.get(object);
-        if (!CellInRange(value, column.min, column.max))
-            found.push_back({file, std::wstring(column.name),
-                             OutOfRangeLine(what(), column.name, column.kind, value, column.min, column.max)});
-    }
+// object ("land unit 5") and is called only for a value outside. The table is a template argument: this runs
+// after every step of play, and each column's getter is then called directly (and inlined), not through a
+// pointer.
+template <const auto& Columns, class T, class What>
+void CheckColumnRanges(const T& object, const What& what, std::wstring_view file, std::vector<sOutOfRange>& found,
+                       int onlyTag = 0) {
+    auto check = [&]<size_t I>() {
+        constexpr const auto& column = Columns[I];
+        if constexpr (column.kind != eCell::kText && column.get != nullptr) {
+            if (onlyTag != 0 && column.tag != onlyTag) return;
+            const double value = column.get(object);
+            if (!CellInRange(value, column.min, column.max))
+                found.push_back({file, std::wstring(column.name),
+                                 OutOfRangeLine(what(), column.name, column.kind, value, column.min, column.max)});
+        }
+    };
+    [&]<size_t... I>(std::index_sequence<I...>) {
+        (check.template operator()<I>(), ...);
+    }(std::make_index_sequence<std::size(Columns)>{});
 }
 
 // The header line of the columns' names: '#', the names separated by ';', a last ';' when `trailing`.

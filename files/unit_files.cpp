@@ -555,11 +555,11 @@ void CheckUnitRanges(const sUnitLists& units, const std::vector<cFleet*>& fleets
     auto what = [](const wchar_t* kind, int id) { return [kind, id] { return Format(L"%s %i", kind, id); }; };
     // A harbour's row is read for the columns it keeps; the rest is its own rules'.
     auto land = [&](const Land& unit) {
-        CheckColumnRanges(kLandTable, unit, what(L"land unit", unit.id), L"land_units.csv", found,
+        CheckColumnRanges<kLandTable>(unit, what(L"land unit", unit.id), L"land_units.csv", found,
                           unit.GetType() == kArtificialHarbour ? kHarbourKeeps : 0);
     };
     auto air = [&](const Air& unit) {
-        CheckColumnRanges(kAirTable, unit, what(L"air unit", unit.id), L"air_units.csv", found);
+        CheckColumnRanges<kAirTable>(unit, what(L"air unit", unit.id), L"air_units.csv", found);
     };
     for (const auto* list : {&units.landUnits, &units.landUnitsOnTransports, &units.landUnitsOnAmphibious})
         for (const Land* unit : *list) land(*unit);
@@ -570,10 +570,10 @@ void CheckUnitRanges(const sUnitLists& units, const std::vector<cFleet*>& fleets
     }
     for (const auto* list : {&units.navalUnits, &units.navalPool})
         for (cJednostkaMorska* ship : *list)
-            CheckColumnRanges(kShipTable, sShipRow{ship, list == &units.navalPool}, what(L"ship", ship->id),
+            CheckColumnRanges<kShipTable>(sShipRow{ship, list == &units.navalPool}, what(L"ship", ship->id),
                               L"naval_units.csv", found);
     for (const cFleet* fleet : fleets)
-        CheckColumnRanges(kFleetTable, *fleet, what(L"fleet", fleet->id), L"fleets.csv", found);
+        CheckColumnRanges<kFleetTable>(*fleet, what(L"fleet", fleet->id), L"fleets.csv", found);
 }
 
 bool WriteUnitNames(std::wstring_view folder, const std::string& fileBytes) {

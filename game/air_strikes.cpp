@@ -209,7 +209,7 @@ void BombardHex(cGame& game, sHex& hex, sCombatResult& result, cUnit& attacker, 
     int defender = 0;
     cUnit* interceptor = nullptr;
     if (land) {
-        defender = hex.unit ? hex.unit->owner : hex.controller;
+        defender = hex.unit ? hex.unit->owner : int{hex.controller};
         if (const cCountry* country = game.countries.ById(defender))
             interceptor = FindInterceptor(*country, game, hex.column, hex.row);
     } else {

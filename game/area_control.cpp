@@ -69,7 +69,7 @@ void AbsorbUnsuppliedHexes(cMap& map, const std::vector<cCity*>& cities) {
     // The controllers in a compact copy (water as none): the searches below read them over and over, and
     // the hex records are many times larger.
     std::vector<uint8_t> control(count);
-    for (size_t i = 0; i < count; ++i) control[i] = hexes[i].IsWater() ? 0 : hexes[i].controller;
+    for (size_t i = 0; i < count; ++i) control[i] = hexes[i].IsWater() ? 0 : hexes[i].controller.get();
     std::vector<int> queue;
     queue.reserve(count);
     auto index = [width](int column, int row) { return static_cast<size_t>(column) + static_cast<size_t>(row) * width; };

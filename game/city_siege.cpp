@@ -28,7 +28,7 @@ constexpr double kLeastStrength = 0.01;
 
 void SiegeCheck(cCity& city, cGame& game, std::wstring& text) {
     cMap& map = *game.map;
-    auto* defender = dynamic_cast<cJednostka*>(map.GetHex(city.column, city.row).unit);
+    auto* defender = dynamic_cast<cJednostka*>(map.GetHex(city.column, city.row).unit.get());
     if (!defender) {
         text.clear();
         return;
@@ -38,7 +38,7 @@ void SiegeCheck(cCity& city, cGame& game, std::wstring& text) {
     double skills = 0.0;
     for (int direction = 0; direction < kHexDirections; ++direction) {
         const sHex* next = map.GetNeighbour(city.column, city.row, direction);
-        const auto* unit = next ? dynamic_cast<const cJednostka*>(next->unit) : nullptr;
+        const auto* unit = next ? dynamic_cast<const cJednostka*>(next->unit.get()) : nullptr;
         if (!unit) continue;
         besiegers += unit->EffectiveStrength();
         if (unit->commander) skills += unit->commander->skill;

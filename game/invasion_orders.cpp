@@ -85,7 +85,7 @@ std::wstring AmphibiousLanding(cGame& game, cJednostkaMorska& ship, int column, 
     unit.SetTransporter(nullptr);
     unit.spottedLevel = 6;
 
-    if (cJednostka* defender = dynamic_cast<cJednostka*>(hex.unit)) {
+    if (cJednostka* defender = dynamic_cast<cJednostka*>(hex.unit.get())) {
         out.fought = true;
         if (!computer || defender->IsSpotted()) PlaySoundEffect(SFX_INVASION);
         const cScenarioConstants& defence = defender->OwnerConstants();

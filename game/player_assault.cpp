@@ -235,7 +235,7 @@ bool cGame::CreateAssaultPlan(cUnit& previous, sHex& clicked) {
     const eHexDirection towardClicked = HexDirectionTo(previous.column, previous.row, clicked.column, clicked.row);
     if (towardClicked == HEX_NONE) return false;
     auto* previousUnit = dynamic_cast<cJednostka*>(&previous);
-    auto* clickedUnit = dynamic_cast<cJednostka*>(clicked.unit);
+    auto* clickedUnit = dynamic_cast<cJednostka*>(clicked.unit.get());
     if (!previousUnit || !clickedUnit) return false;
     auto atWarWithCurrent = [&](const cUnit& unit) {
         return countries.ById(current) && countries.ById(unit.owner) && relations.IsAtWar(current, unit.owner);

@@ -235,7 +235,7 @@ sUnitPanelView BuildUnitPanelView(cGame& game) {
     for (sUnitPanelIcon& icon : view.icons) icon.hint = none;
 
     cPlayerController& pc = game.controller;
-    auto* unit = pc.selectedHex ? dynamic_cast<cJednostka*>(pc.selectedHex->unit) : nullptr;
+    auto* unit = pc.selectedHex ? dynamic_cast<cJednostka*>(pc.selectedHex->unit.get()) : nullptr;
     if (!unit) return view;
     const cCountry* current = pc.GetCurrentCountry();
     const bool own = current && unit->owner == current->id;

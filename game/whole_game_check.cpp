@@ -158,9 +158,10 @@ private:
     // Every land hex names countries of the game (a holder, an owner and a first owner; the map's reader clears
     // water's) and every hex a node of the sea graph or none, and holds what the map file keeps: a terrain, a
     // weather and a fort level the game has pictures and tables for, and on land no fort that takes away every
-    // per cent of a bombardment for some country (its first bomb would end the game). The map is walked in memory
-    // order (this runs after every step of play), and walked again to tell what it found only when a hex breaks a
-    // rule or a country out of the game holds one: that land is gathered then for Holders.
+    // per cent of a bombardment for some country (its first bomb would end the game). This runs after every step
+    // of play: the map's census, taken again only after a hex changed, tells whether any hex breaks a rule or a
+    // country out of the game holds one, and only then is the map walked to tell which (that land is gathered
+    // then for Holders).
     void Hexes() {
         const cMap& map = *game_.map;
         const int count = game_.countries.Count();
@@ -189,14 +190,15 @@ private:
                    (hex.fortLevel > (water ? kMaxFortLevel : landForts));
         };
         auto held = [&](const sHex& hex) { return !hex.IsWater() & out[hex.controller]; };
-        const std::span<const sHex> hexes = map.Hexes();
-        bool any = false;
-        if (anyInactive_)
-            for (const sHex& hex : hexes) any |= breaks(hex) | held(hex);
-        else
-            for (const sHex& hex : hexes) any |= breaks(hex);
+        const cMap::sCensus& census = map.Census();
+        bool any = census.landHexes > 0 && (census.lowestLandCountry < 1 || census.highestLandCountry > count);
+        any = any || census.highestSeaNode > nodes ||
+              census.highestTerrain > TERRAIN_DESERT || census.lowestWeather < 0 ||
+              census.highestWeather >= kWeatherStates || census.highestWaterFort > kMaxFortLevel ||
+              census.highestLandFort > landForts;
+        for (size_t id = 1; anyInactive_ && !any && id < out.size(); ++id) any = out[id] && census.controlsLand[id];
         if (!any) return CitiesOnWater();
-        for (const sHex& hex : hexes) {
+        for (const sHex& hex : map.Hexes()) {
             if (breaks(hex)) HexBreaks(hex, count, nodes, stopping);
             if (held(hex)) held_.emplace_back(hex.column, hex.row);
         }

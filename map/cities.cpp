@@ -60,11 +60,11 @@ cCity& cCity::operator=(const cCity& other) {
 void cCity::SetName(std::wstring_view name) { name_ = name.substr(0, kCityNameLength - 1); }
 
 int cCity::GetController(const cMap& map) const {
-    return map.IsInside(column, row) ? map.GetHex(column, row).controller : 0;
+    return map.IsInside(column, row) ? int{map.GetHex(column, row).controller} : 0;
 }
-int cCity::GetOwner(const cMap& map) const { return map.IsInside(column, row) ? map.GetHex(column, row).owner : 0; }
+int cCity::GetOwner(const cMap& map) const { return map.IsInside(column, row) ? int{map.GetHex(column, row).owner} : 0; }
 int cCity::GetOriginalOwner(const cMap& map) const {
-    return map.IsInside(column, row) ? map.GetHex(column, row).originalOwner : 0;
+    return map.IsInside(column, row) ? int{map.GetHex(column, row).originalOwner} : 0;
 }
 
 std::wstring cCity::TypeName() const { return gStringBase.LookupText(CityTypeKey(type)); }

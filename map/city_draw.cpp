@@ -48,7 +48,7 @@ void cCity::Draw(float x, float y, float depth, bool drawTile, const sHex& hex, 
         gSprite->Draw(others, &picture, x, y, depth, kOpaqueWhite);
     }
     DrawSign(record.elements[kCityMarkerElement], x, y, depth);
-    const int fortLevel = hex.fortLevel <= kMaxFortLevel ? hex.fortLevel : kMaxFortLevel;
+    const int fortLevel = hex.fortLevel <= kMaxFortLevel ? int{hex.fortLevel} : kMaxFortLevel;
     DrawSign(record.elements[kCityFortElement], x, y, depth, fortLevel);
     if (type == CITY_PORT_SUPPLY || type == CITY_PORT) DrawSign(record.elements[kCityPortElement], x, y, depth);
     if (type == CITY_REGULAR_SUPPLY || type == CITY_PORT_SUPPLY) DrawSign(record.elements[kCitySupplyElement], x, y, depth);

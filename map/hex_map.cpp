@@ -1,6 +1,9 @@
 // The hex map's grid, its neighbour queries and the friend and war tests of a hex.
 #include "map/hex_map.h"
 
+#include <algorithm>
+#include <cstdint>
+
 #include "kit/fatal.h"
 #include "map/map_services.h"
 
@@ -77,6 +80,7 @@ void cMap::Reset(int width, int height) {
     SetWidth(width);
     SetHeight(height);
     hexes_.assign(static_cast<size_t>(width) * static_cast<size_t>(height), sHex{});
+    censusAt_ = 0;  // new hexes are made, not written
     for (int row = 0; row < height; ++row)
         for (int column = 0; column < width; ++column) {
             sHex& hex = hexes_[static_cast<size_t>(column) + static_cast<size_t>(row) * width];
@@ -106,6 +110,43 @@ bool cMap::IsNearEnemyUnit(int countryId, int column, int row) const {
     for (int direction : {HEX_N, HEX_S, HEX_NE, HEX_SE, HEX_SW, HEX_NW})
         if (enemyOn(GetNeighbour(column, row, direction))) return true;
     return false;
+}
+
+const cMap::sCensus& cMap::Census() const {
+    const uint64_t writes = HexWrites();
+    if (writes == censusAt_) return census_;
+    sCensus census;
+    int lowest = 256, highest = -1;
+    int lowestWeather = INT32_MAX, highestWeather = INT32_MIN;
+    for (const sHex& hex : hexes_) {
+        const int terrain = hex.terrain, fort = hex.fortLevel, weather = hex.weather;
+        census.highestSeaNode = std::max(census.highestSeaNode, int{hex.seaNode});
+        census.highestTerrain = std::max(census.highestTerrain, terrain);
+        lowestWeather = std::min(lowestWeather, weather);
+        highestWeather = std::max(highestWeather, weather);
+        census.holdingUnit += hex.unit.get() != nullptr;
+        if (terrain == TERRAIN_WATER) {
+            census.highestWaterFort = std::max(census.highestWaterFort, fort);
+            continue;
+        }
+        ++census.landHexes;
+        census.highestLandFort = std::max(census.highestLandFort, fort);
+        const int controller = hex.controller, owner = hex.owner, original = hex.originalOwner;
+        lowest = std::min({lowest, controller, owner, original});
+        highest = std::max({highest, controller, owner, original});
+        census.controlsLand[static_cast<size_t>(controller)] = true;
+    }
+    if (census.landHexes > 0) {
+        census.lowestLandCountry = lowest;
+        census.highestLandCountry = highest;
+    }
+    if (!hexes_.empty()) {
+        census.lowestWeather = lowestWeather;
+        census.highestWeather = highestWeather;
+    }
+    census_ = census;
+    censusAt_ = writes;
+    return census_;
 }
 
 sHexCoord cMap::GetPlayerDefinedPlace(int slot) const {

@@ -12,6 +12,7 @@
 #include "kit/helpers.h"
 #include "map/hex_coord.h"
 #include "map/map_draw.h"
+#include "map/watched_field.h"
 #include "map/weather.h"
 
 class cCity;
@@ -58,23 +59,23 @@ constexpr int kMaxFortLevel = 9;
 struct sHex {
     int16_t column = -1;  // -1 until the map places the hex
     int16_t row = -1;
-    uint8_t terrain = TERRAIN_WATER;  // eTerrain
+    cWatched<uint8_t> terrain = TERRAIN_WATER;  // eTerrain
     uint8_t riverSides = 0;           // bits 0-5: river on side 0-5; 64 and above: river-mouth marks of a sea hex
     uint16_t borderBits = 0;          // eBorderBits
     uint8_t tileVariant = 0;          // terrain picture: atlas column variant mod 6
-    uint8_t controller = 0;
-    uint8_t owner = 0;
-    uint8_t originalOwner = 0;
+    cWatched<uint8_t> controller = 0;
+    cWatched<uint8_t> owner = 0;
+    cWatched<uint8_t> originalOwner = 0;
     cCity* city = nullptr;          // owned by the game
     uint8_t reserved = 0;           // byte 1 of the file record, written back unchanged
-    uint16_t seaNode = 0;           // sea: its zone or port; land: the zone its coast faces; 0 inland
+    cWatched<uint16_t> seaNode = 0;           // sea: its zone or port; land: the zone its coast faces; 0 inland
     uint8_t beach = 0;              // 1: troops can land here from the sea
     uint16_t anchoredSeaNode = 0;   // the sea node whose symbol is drawn here
-    uint8_t fortLevel = 0;          // 0-9
-    int32_t weather = WEATHER_GOOD;  // eWeather
+    cWatched<uint8_t> fortLevel = 0;          // 0-9
+    cWatched<int32_t> weather = WEATHER_GOOD;  // eWeather
     int32_t highlightBits = 0;
     int32_t highlightValue = -1;    // -1: none
-    cUnit* unit = nullptr;          // owned by the game; at most one unit on a hex
+    cWatched<cUnit*> unit = nullptr;          // owned by the game; at most one unit on a hex
     std::array<uint8_t, kMonths> mudChance{};   // percent, January first
     std::array<uint8_t, kMonths> snowChance{};  // percent, January first
     uint8_t weatherRoll = 1;        // 1: the monthly roll sets the weather; 0: it stays as set
@@ -238,6 +239,25 @@ public:
     // Whether a unit of a country at war with this one stands on the hex or next to it.
     bool IsNearEnemyUnit(int countryId, int column, int row) const;
 
+    // What the checks after every step ask of the whole map, gathered in one walk and kept while no hex is
+    // written (the map is walked again only after a step that changed some hex). Called under the game lock.
+    struct sCensus {
+        // The lowest and highest country ID a land hex names as controller, owner or first owner (when there is
+        // land); the countries that control some land, by ID.
+        size_t landHexes = 0;
+        int lowestLandCountry = 0;
+        int highestLandCountry = 0;
+        std::array<bool, 256> controlsLand{};
+        int highestSeaNode = 0;
+        int highestTerrain = 0;
+        int lowestWeather = 0;
+        int highestWeather = 0;
+        int highestLandFort = 0;
+        int highestWaterFort = 0;
+        size_t holdingUnit = 0;  // hexes that hold a unit
+    };
+    const sCensus& Census() const;
+
     sHexCoord GetPlayerDefinedPlace(int slot) const;
     int SetPlayerDefinedPlace(int slot, int column, int row);
 
@@ -380,4 +400,6 @@ private:
     std::vector<sEyecandy> eyecandies_;
     int minimapDisplayWidth_ = 0;
     int minimapDisplayHeight_ = 0;
+    mutable sCensus census_;
+    mutable uint64_t censusAt_ = 0;  // the count of hex writes the census was taken at; 0: never taken
 };

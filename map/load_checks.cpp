@@ -13,7 +13,7 @@
 
 void ValidateHexReferences(const cMap& map, const cSeaGraph& graph, int countryCount, std::wstring_view mapFile) {
     struct sCountryField {
-        uint8_t sHex::*value;
+        cWatched<uint8_t> sHex::*value;
         const wchar_t* line;  // the log's own line
         const wchar_t* name;
     };

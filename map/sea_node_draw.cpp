@@ -65,7 +65,7 @@ void sWezelGrafuMorz::HoverLayout(int& base, int& step) const {
     const cMapDrawServices* services = MapDrawServices();
     const int viewer = services ? services->ViewingCountry() : 0;
     const cMap* map = services ? services->DrawnMap() : nullptr;
-    const int holder = map && map->IsInside(column, row) ? map->GetHex(column, row).controller : 0;
+    const int holder = map && map->IsInside(column, row) ? int{map->GetHex(column, row).controller} : 0;
     // Allied with the viewing country (a country counts as its own ally here: its own port is friendly).
     const bool friendly = holder != 0 && viewer != 0 && (holder == viewer || MapServices().IsAlliedWith(holder, viewer));
     base = friendly ? 36 : 50;

@@ -54,7 +54,7 @@ constexpr sKeyButton kKeyButtons[] = {
 
 bool LeftHalf(int column) { return column < kMiddleColumn; }
 
-cJednostkaMorska* ShipOf(const sHex* cell) { return cell ? dynamic_cast<cJednostkaMorska*>(cell->unit) : nullptr; }
+cJednostkaMorska* ShipOf(const sHex* cell) { return cell ? dynamic_cast<cJednostkaMorska*>(cell->unit.get()) : nullptr; }
 
 bool HasMoved(const cJednostkaMorska& ship) { return ship.seaBattleFlags[1] == 0; }
 bool MayAct(const cJednostkaMorska& ship) { return ship.seaBattleFlags[0] != 0; }

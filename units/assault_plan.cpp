@@ -140,7 +140,7 @@ double cAssaultPlan::AttackWeatherFactor() const {
 double cAssaultPlan::FortificationFactor() const {
     if (!defender || !IsLand(defender)) return 1.0;
     const sHex* hex = PlanHex(column, row);
-    const int level = hex ? hex->fortLevel : 0;
+    const int level = hex ? int{hex->fortLevel} : 0;
     return 1.0 - defender->OwnerConstants().Float(combat::kSlotFortFactor) * level / 100.0;
 }
 

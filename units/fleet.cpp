@@ -102,7 +102,7 @@ bool CarrierLandTarget(int owner, const sHex& hex) {
 
 // A shore target: an enemy land or air unit somebody has seen that no fleet has shelled this impulse.
 bool ShoreTarget(int owner, const sHex& hex) {
-    const auto* unit = dynamic_cast<const cJednostka*>(hex.unit);
+    const auto* unit = dynamic_cast<const cJednostka*>(hex.unit.get());
     return unit && unit->spottedLevel != 0 && TruncToInt(unit->shoreBombardmentEffect * 100.0) == 0 &&
            MapServices().IsAtWar(owner, unit->owner);
 }
@@ -398,7 +398,7 @@ bool cFleet::IsShoreBombardmentTarget(const sHex& target) {
 
 bool cFleet::ShoreBombard(sHex& hex, sCombatResult& result, bool allShips) {
     PlaySoundEffect(SFX_SHORE_BOMBARDMENT);
-    auto* unit = dynamic_cast<cJednostkaLadowa*>(hex.unit);
+    auto* unit = dynamic_cast<cJednostkaLadowa*>(hex.unit.get());
     if (!unit || unit->GetCategory() != kCategoryLand || unit->shoreBombardmentEffect != 0.0f) return false;
     if (!MapServices().IsAtWar(owner, unit->owner)) return false;
     unit->ShoreBombardmentReceived(*this, result, allShips);  // may delete the unit

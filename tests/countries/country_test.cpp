@@ -106,7 +106,7 @@ TEST(Country, ARecordWithoutTexturesReleasesNothing) {
 }
 
 // Reconnaissance and bombardment record the unit they find on a hex as the hex holds it.
-static_assert(std::is_same_v<decltype(cCountry::discoveredUnits)::value_type, decltype(sHex::unit)>);
+static_assert(std::is_same_v<decltype(cCountry::discoveredUnits)::value_type, decltype(sHex{}.unit.get())>);
 
 TEST(Country, DiscoveredUnitsAreTheUnitsOfTheHexesAndACopyKeepsThem) {
     long storage[2] = {};

@@ -390,8 +390,8 @@ TEST(WorldEffects, TerritoryStripesAndEffectiveness) {
     EXPECT_EQ(w.Hex(10, 4).owner, 3);
     EXPECT_EQ(w.Broken(), std::vector<std::wstring>{});  // the border bits too
     // Effectiveness by group: country 2 is the Axis (group 1), country 1 the Allies (group 2).
-    cJednostkaLadowa* axis = dynamic_cast<cJednostkaLadowa*>(w.Hex(8, 2).unit);
-    cJednostkaLadowa* allied = dynamic_cast<cJednostkaLadowa*>(w.Hex(1, 2).unit);
+    cJednostkaLadowa* axis = dynamic_cast<cJednostkaLadowa*>(w.Hex(8, 2).unit.get());
+    cJednostkaLadowa* allied = dynamic_cast<cJednostkaLadowa*>(w.Hex(1, 2).unit.get());
     ASSERT_TRUE(axis && allied);
     EXPECT_TRUE(w.Run(L"Country.ChangeEffectivityOfAllUnits", {2, 1, -15}));
     EXPECT_EQ(axis->eventsEffect, -15);
@@ -422,7 +422,7 @@ TEST(WorldEffects, NewLandAndAirUnits) {
     EXPECT_EQ(w.Count(L"Trespassers"), 0);
     // On an empty hex of its country: the hex holds it, with the owner's full supply.
     EXPECT_TRUE(w.Run(L"Hex.AddLandUnit", {9, 0, 2, 4, 3, 60}, L"Eastern Armour"));
-    auto* placed = dynamic_cast<cJednostkaLadowa*>(w.Hex(9, 0).unit);
+    auto* placed = dynamic_cast<cJednostkaLadowa*>(w.Hex(9, 0).unit.get());
     ASSERT_NE(placed, nullptr);
     EXPECT_EQ(placed->GetType(), 4);
     EXPECT_EQ(placed->level, 3);
@@ -586,7 +586,7 @@ TEST(WorldEffects, HarboursAndCommanders) {
 TEST(WorldEffects, RemovalFreezingAndOwnership) {
     WorldGame w;
     cGame& g = w.G();
-    auto landOn = [&](int column, int row) { return dynamic_cast<cJednostkaLadowa*>(w.Hex(column, row).unit); };
+    auto landOn = [&](int column, int row) { return dynamic_cast<cJednostkaLadowa*>(w.Hex(column, row).unit.get()); };
     // Freezes: only a land unit; only the named owner's; the level only for those frozen already.
     EXPECT_TRUE(w.Run(L"Unit.Freeze", {1, 2, 3}));
     EXPECT_EQ(landOn(1, 2)->freezeTime, 3);

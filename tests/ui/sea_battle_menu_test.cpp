@@ -73,7 +73,7 @@ protected:
     static std::wstring Text(const char* key) { return gStringBase.LookupText(key); }
     bool Enabled(int id) { return screen->FindControlById(id)->IsEnabled(); }
     cJednostkaMorska* ShipAt(int column, int row) {
-        return dynamic_cast<cJednostkaMorska*>(screen->Cell(column, row)->unit);
+        return dynamic_cast<cJednostkaMorska*>(screen->Cell(column, row)->unit.get());
     }
     std::vector<std::pair<int, int>> Marked(int bit) {
         std::vector<std::pair<int, int>> cells;

@@ -52,7 +52,7 @@ std::string ParseRequest(const Arguments& args, bool seedAllowed, sProbeRequest&
 
 cJednostka* UnitAt(cGame& game, const sHexCoord& hex) {
     if (!game.map || !game.map->IsInside(hex.column, hex.row)) return nullptr;
-    return dynamic_cast<cJednostka*>(game.map->GetHex(hex.column, hex.row).unit);
+    return dynamic_cast<cJednostka*>(game.map->GetHex(hex.column, hex.row).unit.get());
 }
 
 // The plan of the hexes, as the player would build it: each attacker in the slot of its side. An empty

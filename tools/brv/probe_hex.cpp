@@ -27,7 +27,7 @@ int RunProbeHex(cGame& game, const Arguments& args) {
     if (hex.unit) unit = (hex.unit->GetCategory() == kCategoryAir ? "air:" : "land:") + std::to_string(hex.unit->id);
     std::printf("terrain=%i beach=%i controller=%i owner=%i original=%i city=%s node=%i unit=%s fort=%i weather=%i roll=%i\n",
                 int{hex.terrain}, int{hex.beach}, int{hex.controller}, int{hex.owner}, int{hex.originalOwner}, city.c_str(),
-                int{hex.seaNode}, unit.c_str(), int{hex.fortLevel}, hex.weather, int{hex.weatherRoll});
+                int{hex.seaNode}, unit.c_str(), int{hex.fortLevel}, int{hex.weather}, int{hex.weatherRoll});
     return kExitDone;
 }
 

@@ -96,7 +96,7 @@ void PrintReports(cGame& game, size_t from) {
 
 // The port node anchored on a land hex, or the sea node of a water hex; null for none.
 sWezelGrafuMorz* NodeOf(cGame& game, const sHex& hex) {
-    const int id = hex.IsWater() ? hex.seaNode : hex.anchoredSeaNode;
+    const int id = hex.IsWater() ? hex.seaNode.get() : hex.anchoredSeaNode;
     return game.seaGraph.IsValidId(id) ? &game.seaGraph.Node(id) : nullptr;
 }
 
@@ -139,13 +139,13 @@ int RunProbeStrike(cGame& game, const Arguments& given) {
     // What the strike will meet, read before it flies: the interceptor and the factors at the target.
     const cUnit* interceptor = nullptr;
     if (!hex->IsWater()) {
-        const int defender = hex->unit ? hex->unit->owner : hex->controller;
+        const int defender = hex->unit ? hex->unit->owner : int{hex->controller};
         if (const cCountry* country = game.countries.ById(defender)) interceptor = FindInterceptor(*country, game, hex->column, hex->row);
     } else {
         interceptor = FindSeaInterceptor(hex->seaNode, attacker->owner);
     }
     const std::wstring interceptorName = interceptor ? interceptor->GetName() : L"none";
-    const bool unitTarget = dynamic_cast<cJednostkaLadowa*>(hex->unit) != nullptr;
+    const bool unitTarget = dynamic_cast<cJednostkaLadowa*>(hex->unit.get()) != nullptr;
     const float cityBefore = hex->city ? hex->city->productionPoints : 0.0f;
     sWezelGrafuMorz* node = NodeOf(game, *hex);
     const int portBefore = node ? node->portSize : 0;
@@ -225,7 +225,7 @@ int RunProbeShore(cGame& game, const Arguments& given) {
     PrintLine("ships", std::to_wstring(ships));
     PrintLine("k", Format(L"%.4f", k));
     PrintLine("die", std::to_wstring(draws.attackerDie));
-    const auto* unit = dynamic_cast<const cJednostkaLadowa*>(hex->unit);
+    const auto* unit = dynamic_cast<const cJednostkaLadowa*>(hex->unit.get());
     const double effect = unit && unit->id == targetId ? unit->shoreBombardmentEffect : 0.0;
     PrintLine("effect", Format(L"%.4f", effect));
     PrintLine("hit", Flag(hit));

@@ -228,7 +228,7 @@ struct sAiTurns {
             for (const cFleet* fleet : game.fleets) {
                 if (fleet->owner != country.id || fleet->aiOrder != FLEET_AI_INVASION) continue;
                 const int c = fleet->aiInvasionColumn, r = fleet->aiInvasionRow;
-                const int controller = map && map->IsInside(c, r) ? map->GetHex(c, r).controller : 0;
+                const int controller = map && map->IsInside(c, r) ? int{map->GetHex(c, r).controller} : 0;
                 const bool friendly =
                     controller == country.id || (controller > 0 && country.IsAlliedWith(game.countries, controller));
                 char invasion[200];
