@@ -120,6 +120,8 @@ TEST(UnitLists, InvariantsBetweenSteps) {
         g->PlaceAirUnits();
         g.ai.country = g->CountryById(1);
         g.ai.BuildUnitLists();
+        // Checked before the break too, as after every step: the check after it still finds it.
+        ASSERT_TRUE(CheckAiInvariants(*g, g.ai).empty());
         cJednostkaLadowa stranger;
         switch (c.what) {
             case kNone: break;
