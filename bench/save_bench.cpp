@@ -19,6 +19,7 @@
 #include "game/sim_harness.h"
 #include "game/whole_game_check.h"
 #include "kit/console.h"
+#include "map/hex_map.h"
 #include "shell/player_makers.h"
 
 #include "bench_demo.h"
@@ -158,11 +159,14 @@ void BM_WholeGameCheckLongWar(benchmark::State& state) {
         harness.Start();
         played = harness.RunImpulses(kImpulses);
     }
+    // With a hex written before each check, as after a step that moved a unit: the map is walked again.
+    const bool hexWritten = state.range(0) != 0;
     for (auto _ : state) {
         if (played < kImpulses && !game->gameOver.load()) {
             state.SkipWithError("the war stopped short");
             break;
         }
+        if (hexWritten) game->map->GetHex(0, 0).weather = game->map->GetHex(0, 0).weather.get();
         const std::vector<sContradiction> found = FindContradictions(*game);
         if (!found.empty()) {
             state.SkipWithError("the war contradicts itself");
@@ -172,6 +176,6 @@ void BM_WholeGameCheckLongWar(benchmark::State& state) {
     }
     DeleteCurrentGame();
 }
-BENCHMARK(BM_WholeGameCheckLongWar)->Unit(benchmark::kMicrosecond);
+BENCHMARK(BM_WholeGameCheckLongWar)->ArgName("hex_written")->Arg(0)->Arg(1)->Unit(benchmark::kMicrosecond);
 
 }  // namespace

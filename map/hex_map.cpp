@@ -116,7 +116,8 @@ const cMap::sCensus& cMap::Census() const {
     const uint64_t writes = HexWrites();
     if (writes == censusAt_) return census_;
     sCensus census;
-    int lowest = 256, highest = -1;
+    // The countries land names are marked in a table (a store per field, no comparison) and read off it after.
+    std::array<bool, 256> named{};
     int lowestWeather = INT32_MAX, highestWeather = INT32_MIN;
     for (const sHex& hex : hexes_) {
         const int terrain = hex.terrain, fort = hex.fortLevel, weather = hex.weather;
@@ -131,14 +132,12 @@ const cMap::sCensus& cMap::Census() const {
         }
         ++census.landHexes;
         census.highestLandFort = std::max(census.highestLandFort, fort);
-        const int controller = hex.controller, owner = hex.owner, original = hex.originalOwner;
-        lowest = std::min({lowest, controller, owner, original});
-        highest = std::max({highest, controller, owner, original});
-        census.controlsLand[static_cast<size_t>(controller)] = true;
+        named[hex.controller] = named[hex.owner] = named[hex.originalOwner] = true;
+        census.controlsLand[hex.controller] = true;
     }
     if (census.landHexes > 0) {
-        census.lowestLandCountry = lowest;
-        census.highestLandCountry = highest;
+        census.lowestLandCountry = static_cast<int>(std::find(named.begin(), named.end(), true) - named.begin());
+        census.highestLandCountry = static_cast<int>(named.rend() - std::find(named.rbegin(), named.rend(), true)) - 1;
     }
     if (!hexes_.empty()) {
         census.lowestWeather = lowestWeather;
