@@ -117,8 +117,8 @@ void CheckColumnRanges(const T& object, const What& what, std::wstring_view file
                        int onlyTag = 0) {
     auto check = [&]<size_t I>() {
         constexpr const auto& column = Columns[I];
-        if constexpr (column.kind != eCell::kText && column.get != nullptr) {
-            if (onlyTag != 0 && column.tag != onlyTag) return;
+        if constexpr (column.kind != eCell::kText) {
+            if (!column.get || (onlyTag != 0 && column.tag != onlyTag)) return;
             const double value = column.get(object);
             if (!CellInRange(value, column.min, column.max))
                 found.push_back({file, std::wstring(column.name),
