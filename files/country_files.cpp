@@ -4,6 +4,7 @@
 #include <algorithm>
 #include <climits>
 #include <cstddef>
+#include <cstdint>
 #include <cstring>
 #include <array>
 #include <map>
@@ -279,7 +280,16 @@ std::vector<sNumberPlace> NumberPlaces(size_t columns) {
     EachColumn(probe, [&](const Field& field, double min, double max) {
         const size_t column = i++;
         if (column >= columns) return;
-        auto at = [&](const void* value) { return reinterpret_cast<const std::byte*>(value) - base; };
+        // A column whose value lives outside the record (in a table the record points to) has no such place.
+        auto at = [&]<class T>(const T* value) {
+            const auto offset = static_cast<std::ptrdiff_t>(reinterpret_cast<std::uintptr_t>(value) -
+                                                            reinterpret_cast<std::uintptr_t>(base));
+            if (offset < 0 || static_cast<size_t>(offset) > sizeof(cCountry) - sizeof(T))
+                FatalExit(Format(L"ERROR: countries.csv column %i is not held in the country's record",
+                                 static_cast<int>(column) + 1),
+                          1);
+            return offset;
+        };
         if (int* const* v = std::get_if<int*>(&field))
             places.push_back({column, at(*v), eCell::kInt, false, min, max});
         else if (float* const* f = std::get_if<float*>(&field))
