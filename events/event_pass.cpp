@@ -160,8 +160,12 @@ void cEventManager::Handle(cGame& game, const sEvent& event) {
         return;
     }
     if (PlayerChooses(game, *country, event)) {
-        // Its player answers it at his own machine, when the game reaches him; the pass ends here.
-        if (game.HandEventToItsPlayer(*country)) return;
+        // Its player answers it at his own machine, when the game reaches him; the pass ends here and goes on
+        // there.
+        std::vector<int> checked;
+        for (size_t id = 0; id < checkedEvents_.size(); ++id)
+            if (checkedEvents_[id]) checked.push_back(static_cast<int>(id));
+        if (game.HandEventToItsPlayer(*country, event.eventID, std::move(checked))) return;
         Log(L"Event fired (ID=%i / Title=\"%s\")", event.eventID, event.title);
         // The computer's choice is drawn whatever the host, so one seed plays one game with any player.
         const int answer = game.Host().ChooseEventOption(ChoiceRequest(game, event, event.ChooseAiOption()));
@@ -174,14 +178,37 @@ void cEventManager::Handle(cGame& game, const sEvent& event) {
         RunComputerChoice(game, event);
     }
     const std::wstring caption = gStringBase.LookupText("information");
-    for (const std::wstring& text : TakeMessages())
-        game.Host().ShowMessageBox(caption, text, cGameHost::eMessageIcon::kInformation);
+    for (const std::wstring& text : TakeMessages()) {
+        // A human country's event tells its own player, at his machine or at his next load.
+        if (game.info.pbem && country->humanControlled && country->specialFlags != 1) game.TellPlayerOf(*country, caption, text);
+        else game.Host().ShowMessageBox(caption, text, cGameHost::eMessageIcon::kInformation);
+    }
 }
 
 int cEventManager::CheckEvents(cGame& game) {
     Log(L"CHECKING EVENTS...");
     ClearCheckedFlags();
     int firings = 0;
+    // A pass handed on from another machine goes on where it stopped there: its event is answered first, and
+    // what that machine checked is not checked again (no second roll, no second firing).
+    std::vector<int> checkedThere;
+    if (const int pending = game.TakeHandedOnEventPass(checkedThere); pending >= 0) {
+        for (int id : checkedThere)
+            if (static_cast<size_t>(id) < checkedEvents_.size()) checkedEvents_[static_cast<size_t>(id)] = true;
+        const auto found = std::find_if(events_.begin(), events_.end(), [&](const sEvent& e) { return e.eventID == pending; });
+        if (found == events_.end()) {
+            Log(L"WARNING: the event %i handed on with the game is no event of this scenario", pending);
+        } else {
+            Log(L"Event %i was handed on with the game: it is answered first", pending);
+            const sEvent event = *found;
+            ++firings;
+            Handle(game, event);
+            if (game.PbemTurnHandedOn()) {
+                Log(L"CHECKING EVENTS FINISHED");
+                return firings - 1;
+            }
+        }
+    }
     while (FindEventToFire(game)) {
         ++firings;
         // A copy: the dialog and the effects may fire the manager again.

@@ -65,6 +65,8 @@ constexpr sSaveSetFile kFiles[kSaveSetFileCount] = {
     {L"airrecon_units.csv", eSaveFileKind::kText, [](std::wstring_view f, const Sources& s) { return WriteAirReconUnits(f, *s.countries); }},
     {L"reports.dat", eSaveFileKind::kBinary, [](std::wstring_view f, const Sources& s) { return s.writeReports && s.writeReports(f); }},
     {L"auto_events.csv", eSaveFileKind::kText, [](std::wstring_view f, const Sources& s) { return s.writeAutoEvents && s.writeAutoEvents(f); }},
+    {L"pbem_hand_over.csv", eSaveFileKind::kUtf16Text,
+     [](std::wstring_view f, const Sources& s) { return s.writePbemHandOver && s.writePbemHandOver(f); }},
 };
 
 }  // namespace

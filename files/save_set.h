@@ -37,6 +37,8 @@ struct sSaveSetSources {
     // The report log's and the auto-events list's own writers, each given the folder.
     std::function<bool(std::wstring_view folder)> writeReports;
     std::function<bool(std::wstring_view folder)> writeAutoEvents;
+    // The e-mail hand-over record's writer (game/pbem_hand_over.h).
+    std::function<bool(std::wstring_view folder)> writePbemHandOver;
 };
 
 // How the load tells that a file of the set is whole: a text file ends with the end line, in its own
@@ -49,11 +51,12 @@ struct sSaveSetFile {
     eSaveFileKind kind;
     bool (*write)(std::wstring_view folder, const sSaveSetSources& from);
 };
-constexpr size_t kSaveSetFileCount = 24;
+constexpr size_t kSaveSetFileCount = 25;
 // The files in the save order: PlayerDefinedPlaces.txt, ai_data.csv, air_units.csv, cities.csv,
 // sea_nodes.csv, cities_supply_info.csv, cities_convoy_info.csv, commanders.csv, convoys.csv, countries.csv,
 // flags.txt, fleets.csv, land_units.csv, losses.csv, map.brv, Info.ini, naval_units.csv, relations.csv,
-// topography.csv, unit_names.csv, airship_attacks.csv, airrecon_units.csv, reports.dat, auto_events.csv.
+// topography.csv, unit_names.csv, airship_attacks.csv, airrecon_units.csv, reports.dat, auto_events.csv,
+// pbem_hand_over.csv.
 std::span<const sSaveSetFile, kSaveSetFileCount> SaveSetFiles();
 
 // Writes the files into the folder (which must exist) in the save order. Stops at the first file that fails

@@ -211,8 +211,8 @@ void RaiseLandDoctrine(cCountry& country, cGame& game, std::vector<std::wstring>
             queued->push_back(text);
             continue;
         }
-        // The box waits for the player: the lock is never held across it.
-        game.Host().ShowMessageBox(Text("new_doctrine_level!"), text, cGameHost::eMessageIcon::kInformation);
+        // The box waits for the player: the lock is never held across it. It is his country's alone.
+        game.TellPlayerOf(country, Text("new_doctrine_level!"), text);
     }
 }
 

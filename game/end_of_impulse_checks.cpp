@@ -224,7 +224,6 @@ void cGame::CheckForGameOver() {
 
 void cGame::ShowConvoyResults() {
     if (!convoyTable) return;
-    const cCountry* viewing = controller.viewingCountry;
     for (const auto& country : countries) {
         if (!TakesPart(countries, *country)) continue;
         const std::vector<sConvoyResult>* results = convoyTable->ResultsOf(country->id);
@@ -234,10 +233,7 @@ void cGame::ShowConvoyResults() {
             return result.statusKey == "convoy_not_executed";
         });
         if (noneSent && country->alliance == kAllianceNeutral && !country->IsAtAnyWar(relations)) continue;
-        // In a game by e-mail the player sees the results of the countries of the same player; no viewing
-        // country yet means nobody's.
-        const bool shown = info.pbem ? (viewing && country->pbemPlayer == viewing->pbemPlayer)
-                                     : country->humanControlled;
-        if (shown) host_->OpenConvoyResults(country->id);
+        // Each player reads his own: here, or at his next load when he plays at another machine.
+        TellConvoyResultsOf(*country);
     }
 }

@@ -153,9 +153,12 @@ void cGame::StartGame() {
     SelectCityAppearanceForZoom(gZoomLevel);
     // A saved e-mail game: this machine's registry names its player, also for a game that starts in the
     // placeholder's events pass (which any player's machine may load), so that an event of another player met
-    // there goes on to him. The first human turn played here names him too.
-    if (info.pbem && startMode == kStartSavedGame)
-        if (const int registered = FindPbemGameId(info.pbemGameName); registered > 0) pbemPlayerHere_ = registered;
+    // there goes on to him. A machine that has none yet plays the player the folder was sent to; the first
+    // human turn played here names him too.
+    if (info.pbem && startMode == kStartSavedGame) {
+        const int registered = FindPbemGameId(info.pbemGameName);
+        if (const int here = registered > 0 ? registered : pbemHandOver.addressee; here > 0) pbemPlayerHere_ = here;
+    }
     // The first turn goes to the current country (the turn order's first), which need not be the next human.
     cCountry* current = controller.GetCurrentCountry();
     // A folder saved when every country had moved: the worker ends that impulse first, as from the
@@ -164,6 +167,11 @@ void cGame::StartGame() {
         !current && std::any_of(countries.begin(), countries.end(), [](const auto& c) { return c->isActive; }) &&
         std::all_of(countries.begin(), countries.end(), [](const auto& c) { return !c->isActive || c->finishedTurn; });
     if (!current && !impulseOver) return;
+    // A handed-on events pass belongs to a folder that begins in the placeholder's pass alone.
+    if (impulseOver || current->specialFlags != 1) {
+        std::vector<int> unused;
+        TakeHandedOnEventPass(unused);
+    }
     if (impulseOver) {
         current = countries.Closer();
         if (!current) FatalExit(gStringBase.LookupText("error:_end_of_turn_from_main_thread._no_dummy_country?"), 1);
@@ -175,20 +183,18 @@ void cGame::StartGame() {
         CenterOnCapital();
     }
 
-    // The map is shown from a human's side: the first one's when none played here yet.
-    auto viewFromAHuman = [this] {
-        for (auto& country : countries)
-            if (!controller.viewingCountry && country->humanControlled) ShowFromSideOf(country.get());
-    };
+    // The map and the bar are this machine's player's from the first frame, whoever moves; his boxes kept
+    // in the folder come with them.
+    if (cCountry* side = SideShownAtStart(impulseOver ? nullptr : current)) {
+        ShowFromSideOf(side);
+        RecalculateVisibility(side);
+    }
+    if (info.pbem) ShowKeptBoxes();
     if (impulseOver || !current->humanControlled) {
-        if (!controller.viewingCountry) viewFromAHuman();
-        else RecalculateVisibility(controller.viewingCountry);
         host_->SetInterfaceForComputerTurn();
         SetState(kGameComputerTurn);
         return;
     }
-    ShowFromSideOf(current);
-    viewFromAHuman();
     NotePbemPlayerHere(*current);
     host_->SetInterfaceForHumanTurn();
     SetState(kGamePlayerTurn);

@@ -18,6 +18,7 @@
 #include "files/game_folders.h"
 #include "game/game_host.h"
 #include "game/order_seam.h"
+#include "game/pbem_hand_over.h"
 #include "game/player_controller.h"
 #include "game/report_log.h"
 #include "game/save_game.h"
@@ -464,14 +465,42 @@ public:
     // failed, that failure), whose OK leaves for the main menu. State 3 stays: nobody moves on here.
     void HandOverPbemTurn(int senderPlayer, const cCountry& nextHuman);
     // An e-mail game's event that the player of `country` must answer, met in a pass at a machine of
-    // another player: the game goes to that player, who answers it when it reaches him (true). False: the
-    // event is answered here.
-    bool HandEventToItsPlayer(const cCountry& country);
+    // another player: the game goes to that player, who answers it when it reaches him (true), with the
+    // event and the events the pass has checked (`checkedEvents`), so that his pass goes on from there.
+    // False: the event is answered here.
+    bool HandEventToItsPlayer(const cCountry& country, int eventId = -1, std::vector<int> checkedEvents = {});
+    // The pass handed on with the folder, taken once by the first pass here: the event to answer first
+    // (-1: none) and the events checked before it.
+    int TakeHandedOnEventPass(std::vector<int>& checkedEvents);
     // The game has gone to a player at another machine: nothing more is played here.
     bool PbemTurnHandedOn() const { return pbemHandedOn_.load(); }
     // The e-mail player whose turns are played at this machine; 0 until one is (a game just loaded goes
     // to whoever plays first, which the registry checked at the start).
     int PbemPlayerHere() const { return pbemPlayerHere_.load(); }
+
+    // --- Whose side each machine shows (players_side.cpp) ---
+    // What an e-mail game's folder carries besides the game (whom it goes to, the boxes kept for players at
+    // other machines, the events pass handed on): written with every save, read with a saved game; changed
+    // under the game lock.
+    sPbemHandOver pbemHandOver;
+    void LoadPbemHandOverFile();
+    bool WritePbemHandOverFile(std::wstring_view folder) const;
+    // Where a box meant for one country's player alone goes: shown here when he plays at this machine (in a
+    // hot-seat game, any human country's), kept in the folder for his next load when he plays at another,
+    // nowhere for a computer's country.
+    enum class eBoxReader { kHere, kKept, kNobody };
+    eBoxReader BoxReaderOf(const cCountry& country) const;
+    // A message box, or the country's convoy results, for the country's player alone.
+    void TellPlayerOf(const cCountry& country, std::wstring_view caption, std::wstring_view text);
+    void TellConvoyResultsOf(const cCountry& country);
+    // The same message for the players of several countries, once per player.
+    void TellPlayersOf(const std::vector<const cCountry*>& readers, std::wstring_view caption, std::wstring_view text);
+    // At the start of a saved e-mail game: the boxes kept for this machine's player are shown and dropped.
+    void ShowKeptBoxes();
+    // The side a started game is shown from: in an e-mail game this machine's player's country (the current
+    // one when it is his); in a hot-seat game the human whose turn it is, else the one who moved last.
+    // Null when no human country plays.
+    cCountry* SideShownAtStart(cCountry* current);
 
 private:
     void BuildEmpty();

@@ -70,6 +70,7 @@ bool cGame::FillSaveSetSources(sSaveSetSources& from) const {
     from.info = &info;
     from.writeReports = [this](std::wstring_view folder) { return WriteReportLogFile(folder); };
     from.writeAutoEvents = [this](std::wstring_view folder) { return WriteAutoEventsFile(folder); };
+    from.writePbemHandOver = [this](std::wstring_view folder) { return WritePbemHandOverFile(folder); };
     return from.map && from.convoys && from.movement;
 }
 

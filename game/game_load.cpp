@@ -463,6 +463,7 @@ void FinishLoad(cGame& loaded, int mode) {
         shown.SetLoadingProgress(95);
         game->LoadReportLog();
         game->LoadAutoEvents();
+        game->LoadPbemHandOverFile();
     }
 
     shown.SetLoadingProgress(100);

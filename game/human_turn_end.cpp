@@ -84,6 +84,10 @@ void cGame::HandOverPbemTurn(int senderPlayer, const cCountry& nextHuman) {
     // Whatever comes of the save, nothing more is played here: the worker, if it hands over, idles.
     SetState(kGameEndOfImpulse);
     pbemHandedOn_ = true;
+    {
+        GameLockGuard lock(__FILE__, __LINE__);
+        pbemHandOver.addressee = nextHuman.pbemPlayer;
+    }
     const std::wstring& name = info.pbemGameName;
     const wchar_t* title = gStringBase.LookupText("pbem_turn_end_title");
     // A name from a received Info.ini that is no plain folder name is neither registered nor saved.
@@ -118,13 +122,28 @@ bool cGame::PbemTurnGoesElsewhere(const cCountry& country) const {
            here > 0 && country.pbemPlayer != here;
 }
 
-bool cGame::HandEventToItsPlayer(const cCountry& country) {
+bool cGame::HandEventToItsPlayer(const cCountry& country, int eventId, std::vector<int> checkedEvents) {
     if (!PbemTurnGoesElsewhere(country)) {
         // The first answer given here names this machine's player, when no turn here did yet.
         NotePbemPlayerHere(country);
         return false;
     }
     Log(L"The event belongs to %s, played at another machine: the game goes to that player", country.name);
+    {
+        // His machine goes on with this pass: the event first, nothing checked here checked again.
+        GameLockGuard lock(__FILE__, __LINE__);
+        pbemHandOver.pendingEvent = eventId;
+        pbemHandOver.checkedEvents = eventId >= 0 ? std::move(checkedEvents) : std::vector<int>{};
+    }
     HandOverPbemTurn(pbemPlayerHere_.load(), country);
     return true;
+}
+
+int cGame::TakeHandedOnEventPass(std::vector<int>& checkedEvents) {
+    GameLockGuard lock(__FILE__, __LINE__);
+    const int pending = pbemHandOver.pendingEvent;
+    checkedEvents = std::move(pbemHandOver.checkedEvents);
+    pbemHandOver.pendingEvent = -1;
+    pbemHandOver.checkedEvents.clear();
+    return pending;
 }

@@ -42,6 +42,7 @@ void ReadSavedGame(cGame& game) {
     game.LoadTopographyFile();
     game.LoadReportLog();
     game.LoadAutoEvents();
+    game.LoadPbemHandOverFile();
 }
 
 }  // namespace

@@ -205,8 +205,14 @@ void cSeaBattle::Resolve() {
                     KeyText("seabattle_submarines") + stage(sSeaBattleStageRecord::kSubmarine);
         if (regularPartCancelled)
             stageText += L"\n" + KeyText("due_to_the_result_of_this_stage_of_the_battle,_regular_part_has_been_cancelled.");
-        if (!stageRecords.empty())
+        if (!stageRecords.empty() && game_.info.pbem) {
+            // In an e-mail game the players of the battle's countries read it, each at his own machine.
+            std::vector<const cCountry*> readers;
+            for (int id : participants) readers.push_back(game_.countries.ById(id));
+            game_.TellPlayersOf(readers, KeyText("seabattle_fleet_detected"), stageText);
+        } else if (!stageRecords.empty()) {
             game_.Host().ShowMessageBox(KeyText("seabattle_fleet_detected"), stageText, cGameHost::eMessageIcon::kInformation);
+        }
     }
     // Without a regular part the opening is the whole battle: its summary tells of it all the same.
     if (sideA.empty() || sideB.empty() || regularPartCancelled) {

@@ -241,7 +241,20 @@ struct sGenerator {
             game.AddReport(kReportRaids, ship->owner, report);
             const cCountry* owner = ship->GetOwnerCountry();
             const int current = game.CurrentCountryId();
-            if ((owner && owner->humanControlled) || (current > 0 && game.IsAlliedWith(ship->owner, current))) {
+            if (game.info.pbem) {
+                // The raider's player reads it, or a computer raider's allies' players, each at his own machine.
+                std::vector<const cCountry*> readers;
+                if (owner && owner->humanControlled) readers.push_back(owner);
+                else
+                    for (const auto& country : game.countries)
+                        if (country->humanControlled && game.IsAlliedWith(ship->owner, country->id)) readers.push_back(country.get());
+                if (!readers.empty()) {
+                    Log(L"Bede pokazywal raport o raiderach komunikujacy:");
+                    Log(attack);
+                    Log(report);
+                }
+                game.TellPlayersOf(readers, KeyText("raiders_title"), attack);
+            } else if ((owner && owner->humanControlled) || (current > 0 && game.IsAlliedWith(ship->owner, current))) {
                 Log(L"Bede pokazywal raport o raiderach komunikujacy:");
                 Log(attack);
                 Log(report);

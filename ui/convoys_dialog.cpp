@@ -286,11 +286,13 @@ cDialogWynikuKonwojow::cDialogWynikuKonwojow(int countryId)
     CreateLayoutStatic(kDetailsTitle, Text("convoys_result_details"));
     CreateLayoutMemo(kDetails, L"");
     CreateLayoutButton(kExit, Text("convoys_result_exit"), Text("convoys_result_exit_hint"));
-    const std::vector<sConvoyResult>* results =
-        game && game->convoyTable ? game->convoyTable->ResultsOf(countryId) : nullptr;
-    if (!list || !results) return;
-    for (size_t i = 0; i < results->size(); ++i) {
-        const sConvoyResult& r = (*results)[i];
+    // A copy: the results shown are those of the impulse the dialog tells of, whatever a later one leaves.
+    if (const std::vector<sConvoyResult>* results =
+            game && game->convoyTable ? game->convoyTable->ResultsOf(countryId) : nullptr)
+        results_ = *results;
+    if (!list) return;
+    for (size_t i = 0; i < results_.size(); ++i) {
+        const sConvoyResult& r = results_[i];
         const std::wstring row = Format(L"%s;%s;%s;%i;%i;%i;%s", r.from, r.to, r.cargo, r.stpNeeded, r.stpUsed,
                                         r.stpLost, r.status);
         list->AddRow(row.c_str(), static_cast<intptr_t>(i));
@@ -304,14 +306,11 @@ cDialogWynikuKonwojow::cDialogWynikuKonwojow(int countryId)
 void cDialogWynikuKonwojow::ShowDetails() {
     auto* list = static_cast<CDXUTListBox*>(FindControl(kList, DXUT_CONTROL_LISTBOX));
     auto* memo = static_cast<CDXUTMemo*>(FindControl(kDetails, DXUT_CONTROL_MEMO));
-    cGame* game = CurrentGame();
-    const std::vector<sConvoyResult>* results =
-        game && game->convoyTable ? game->convoyTable->ResultsOf(countryId_) : nullptr;
-    if (!list || !memo || !results) return;
+    if (!list || !memo) return;
     const int row = list->GetSelectedIndex();
     if (row < 0 || row >= list->GetSize()) return;
     const auto index = static_cast<size_t>(list->GetItem(row)->data);
-    if (index < results->size()) memo->SetText((*results)[index].details.c_str());
+    if (index < results_.size()) memo->SetText(results_[index].details.c_str());
 }
 
 void cDialogWynikuKonwojow::OnGuiEvent(unsigned, int controlId, CDXUTControl*) {

@@ -3,6 +3,7 @@
 #pragma once
 
 #include "ui/map_pick_dialog.h"
+#include "units/convoy.h"
 
 class CDXUTListBox;
 struct sConvoy;
@@ -88,6 +89,7 @@ private:
     void ShowDetails();
 
     int countryId_;
+    std::vector<sConvoyResult> results_;
 };
 
 // The convoys dialog on the dialog stack, or null.

@@ -172,7 +172,7 @@ void cInfoPanel::OnRender(float elapsed) {
         waiting->SetSourceRect(sRect{x, kWaitingTop, x + kWaitingSize, kWaitingTop + kWaitingSize});
     }
     if (auto* game = dynamic_cast<cGame*>(gGame);
-        game && BarCountry(game->controller, TopDialogCountry(*game)) != shownCountry_)
+        game && BarCountry(game->controller, TopDialogCountry(*game), game->info.pbem) != shownCountry_)
         Refresh();
     FitStatusLine();
     cPanel::OnRender(elapsed);
@@ -234,7 +234,7 @@ void cInfoPanel::Refresh() {
     auto* game = dynamic_cast<cGame*>(gGame);
     if (!game) return;
     GameLockGuard lock(__FILE__, __LINE__);
-    const cCountry* country = BarCountry(game->controller, TopDialogCountry(*game));
+    const cCountry* country = BarCountry(game->controller, TopDialogCountry(*game), game->info.pbem);
     shownCountry_ = country;
     if (!country) return;
     if (auto* flag = static_cast<CDXUTImage*>(FindControl(kFlag, DXUT_CONTROL_IMAGE))) {
@@ -263,14 +263,18 @@ const cCountry* cInfoPanel::TopDialogCountry(const cGame& game) {
     return game.countries.ById(gTopDialog->CountryId());
 }
 
-const cCountry* cInfoPanel::BarCountry(const cPlayerController& controller, const cCountry* dialogCountry) {
+const cCountry* cInfoPanel::BarCountry(const cPlayerController& controller, const cCountry* dialogCountry,
+                                       bool mailGame) {
     // A dialog of one player's (convoy results, an event's choice) opens at the end of the impulse, when the
     // next impulse's first mover is already current: the bar is the dialog's country's while it is shown.
     if (dialogCountry) return dialogCountry;
     const cCountry* moving = controller.GetCurrentCountry();
+    const cCountry* viewing = controller.viewingCountry;
+    // In an e-mail game the bar is this machine's player's alone: the next player's country, made current
+    // before the game is handed to him, is none of his to read.
+    if (mailGame && viewing && viewing->humanControlled) return viewing;
     // While the computer moves, the bar stays the human player's, whose dialogs (events, convoy results) open
     // under it; the status line says who is moving.
-    const cCountry* viewing = controller.viewingCountry;
     if (moving && !moving->humanControlled && viewing && viewing->humanControlled) return viewing;
     return moving;
 }

@@ -63,8 +63,10 @@ public:
     void Refresh();
     // The country whose name, flag and figures the bar shows: the country of the shown top dialog when it
     // belongs to one (given, else null); otherwise the one that moves, or while a computer country moves, the
-    // human who last played here (the mover itself when no human has yet).
-    static const cCountry* BarCountry(const cPlayerController& controller, const cCountry* dialogCountry = nullptr);
+    // human who last played here (the mover itself when no human has yet). In an e-mail game (`mailGame`)
+    // always the viewing country, this machine's player's, when there is one.
+    static const cCountry* BarCountry(const cPlayerController& controller, const cCountry* dialogCountry = nullptr,
+                                      bool mailGame = false);
     // A toggle's hint says when its panel does not exist yet.
     void RefreshToggleHints();
     // The text keys the panel looks up from its tables (the English-text check reads them).

@@ -473,11 +473,13 @@ void cScenarioSettingsMenu::OnOk() {
         ShowMessage("incompatible_version", "not_compatible_with_current_game_version");
         return;
     }
-    if (game->info.pbem && startMode_ == kStartSavedGame) {
+    // A folder that begins in the placeholder's events pass may go to any player (an event of his was handed
+    // on): it passes here and registers nobody; the game names this machine's player as it is played.
+    cCountry* current = game->controller.GetCurrentCountry();
+    if (game->info.pbem && startMode_ == kStartSavedGame && !(current && current->specialFlags == 1)) {
         int id = GetPbemGameId(game->info.pbemGameName, game->controller, game->countries);
         cCountry* next = game->NextCountry();
-        cCountry* current = game->controller.GetCurrentCountry();
-        if (id != (next ? next->pbemPlayer : 0) && !(current && current->specialFlags == 1)) {
+        if (id != (next ? next->pbemPlayer : 0)) {
             ShowMessage("pbem_saved_game", "already_played_pbem_game");
             return;
         }

@@ -273,6 +273,53 @@ TEST(EventPass, AMailGameSendsAnEventToThePlayerItBelongsTo) {
     EXPECT_FALSE(gEndTurnRequested.load()) << "no turn ends at this machine";
 }
 
+// The pass handed on goes on at Bob's machine where it stopped at Ann's: Borvia's event is answered first and
+// Arland's, checked (and fired) at Ann's, is not checked again, so it neither fires twice nor sends the game
+// back to her.
+TEST(EventPass, AHandedOnPassGoesOnWhereItStopped) {
+    const std::string events = EventXml(1, 1, 1, 1, "", Option(1, 5, Effect("Flag.ChangeValue", {1, 1}))) +
+                               EventXml(2, 2, 1, 1, "", Option(1, 5, Effect("Flag.ChangeValue", {2, 1}))) +
+                               EventXml(3, 3, 0, 1, "", Option(1, 5, Effect("Flag.ChangeValue", {3, 1})));
+    const auto mail = [](EventTestGame& g) {
+        g->info.pbem = true;
+        g->info.pbemGameName = L"Mail";
+        g->info.pbemPlayers = {{1, L"Ann", L"ann@example.org"}, {2, L"Bob", L"bob@example.org"}};
+        g->countries.ById(1)->pbemPlayer = 1;
+        g->countries.ById(2)->pbemPlayer = 2;
+        g->countries.ById(2)->humanControlled = true;
+    };
+    sPbemHandOver carried;
+    std::vector<int> flags;
+    {
+        EventTestGame ann(events);
+        mail(ann);
+        ann.host->eventAnswers = {1};
+        ann->CheckEvents();
+        ASSERT_TRUE(ann->PbemTurnHandedOn());
+        EXPECT_EQ(ann->eventFlags[1], 1);
+        EXPECT_EQ(ann->pbemHandOver.addressee, 2);
+        EXPECT_EQ(ann->pbemHandOver.pendingEvent, 2);
+        EXPECT_EQ(ann->pbemHandOver.checkedEvents, (std::vector<int>{1, 2}));
+        carried = ann->pbemHandOver;
+        flags = ann->eventFlags;
+    }
+    EventTestGame bob(events);
+    mail(bob);
+    bob->eventFlags = flags;
+    bob->pbemHandOver = carried;
+    bob.host->eventAnswers = {1};
+    bob.Mark();
+    bob->CheckEvents();
+    EXPECT_FALSE(bob->PbemTurnHandedOn()) << "nothing goes back to Ann";
+    EXPECT_EQ(bob->PbemPlayerHere(), 2);
+    EXPECT_EQ(bob->eventFlags[1], 1) << "Arland's event fired once, at Ann's";
+    EXPECT_EQ(bob->eventFlags[2], 1) << "Borvia's answered by Bob";
+    EXPECT_EQ(bob->eventFlags[3], 1) << "the pass went on past it";
+    EXPECT_EQ(CheckedIds(bob.Recent()), (std::vector<std::wstring>{L"3"}));
+    EXPECT_EQ(bob->pbemHandOver.pendingEvent, -1) << "taken once";
+    EXPECT_EQ(bob->EventFirings(), 2);
+}
+
 TEST(EventPass, ARepeatingEventStopsAfterAThousandFirings) {
     EventTestGame g(EventXml(9, 2, 0, 0, FlagBelow(0, 3), Option(1, 5, Effect("Flag.ChangeValue", {0, 1}))) +
                     EventXml(8, 2, 0, 0, "", Option(1, 5)));

@@ -60,7 +60,7 @@ TEST(ScenarioFiles, NewGameAndSavedGameRoundTripsAreByteIdentical) {
         }
         EXPECT_EQ(first, second);
         const std::vector<std::string> files = FilesOf(fx.folder.Path("data/save/A"));
-        EXPECT_EQ(files.size(), 25u);  // with reports.dat, auto_events.csv and manifest.txt
+        EXPECT_EQ(files.size(), 26u);  // with reports.dat, auto_events.csv, pbem_hand_over.csv and manifest.txt
         EXPECT_EQ(files, FilesOf(fx.folder.Path("data/save/B")));
         for (const std::string& file : files) EXPECT_EQ(fx.Saved("A", file), fx.Saved("B", file)) << file;
     }

@@ -67,7 +67,7 @@ TEST(BrvSave, EuropeResavedTwiceIsByteIdentical) {
     sToolRun b = RunBrv("resave" + clock + "data/save/A data/save/B");
     ASSERT_EQ(b.code, 0) << b.err;
     const auto saveA = Snapshot(folder.Path("data/save/A"));
-    EXPECT_EQ(saveA.size(), 25u);  // the set and its manifest
+    EXPECT_EQ(saveA.size(), 26u);  // the set and its manifest
     EXPECT_TRUE(saveA == Snapshot(folder.Path("data/save/B")));
     EXPECT_NE(saveA.at("Info.ini").find("Date = 41.03.04 05:06"), std::string::npos);
     EXPECT_EQ(EntriesOf(folder.Path("data/save")), (std::vector<std::string>{"A", "B"}));
@@ -101,9 +101,9 @@ TEST(BrvSave, SimSavesTheGameItPlayed) {
     sToolRun sim = RunBrv("sim data/scenarios/Fix --impulses 2 --seed 7 --idle-human 1 --save-to data/save/Sim");
     ASSERT_EQ(sim.code, 0) << sim.err;
     EXPECT_TRUE(sim.out.ends_with("\nsaved=data/save/Sim\n")) << sim.out;
-    EXPECT_EQ(Snapshot(fixture.folder.Path("data/save/Sim")).size(), 25u);
+    EXPECT_EQ(Snapshot(fixture.folder.Path("data/save/Sim")).size(), 26u);
     // The idle human's ends of turn autosaved too.
-    EXPECT_EQ(Snapshot(fixture.folder.Path("data/save/autosave")).size(), 25u);
+    EXPECT_EQ(Snapshot(fixture.folder.Path("data/save/autosave")).size(), 26u);
     sToolRun load = RunBrv("load --saved data/save/Sim");
     EXPECT_EQ(load.code, 0) << load.err;
     // The fixture's war ends the game in its first impulse; the save holds the game as that left it.
@@ -134,7 +134,7 @@ TEST(BrvSave, SimSavesBetweenTwoImpulsesAndOneSeedSavesOneGame) {
         saves[run] = Snapshot(folder.Path("data/save/Sim"));
         autosaves[run] = Snapshot(folder.Path("data/save/autosave"));
         for (auto* files : {&saves[run], &autosaves[run]}) {
-            ASSERT_EQ(files->size(), 25u);  // the set and its manifest
+            ASSERT_EQ(files->size(), 26u);  // the set and its manifest
             std::string& info = files->at("Info.ini");
             const size_t date = info.find("\nDate = ");
             ASSERT_NE(date, std::string::npos) << info;
@@ -215,7 +215,7 @@ TEST(BrvSave, TwoProgramsSavingToOneNameLeaveOneWholeSave) {
             EXPECT_EQ(run.code, 1);
             EXPECT_NE(run.err.find("another program is saving into"), std::string::npos) << run.err;
         }
-        EXPECT_EQ(Snapshot(fixture.folder.Path("data/save/Both")).size(), 25u);
+        EXPECT_EQ(Snapshot(fixture.folder.Path("data/save/Both")).size(), 26u);
         EXPECT_EQ(EntriesOf(fixture.folder.Path("data/save")), (std::vector<std::string>{"Both", "Fix1"}));
     }
 }
@@ -236,7 +236,7 @@ TEST(BrvSave, AFolderThatCannotBeReplacedFailsTheResave) {
     EXPECT_EQ(EntriesOf(fixture.folder.Path("data/save")), (std::vector<std::string>{"Fix1", "Locked"}));
     // Mended, the same resave goes through.
     EXPECT_EQ(RunBrv("resave --new data/scenarios/Fix data/save/Locked").code, 0);
-    EXPECT_EQ(Snapshot(fixture.folder.Path("data/save/Locked")).size(), 25u);
+    EXPECT_EQ(Snapshot(fixture.folder.Path("data/save/Locked")).size(), 26u);
 }
 
 // A folder written when every country had moved (as a hand-over by e-mail wrote them before) is carried on from
@@ -271,5 +271,5 @@ TEST(BrvSave, AFolderWithEveryCountryFinishedIsCarriedOnAndARunThatPlaysNothingF
     EXPECT_NE(handed.out.find("\nviolation run: the game went to the next e-mail player after 0 of 1 impulses"),
               std::string::npos)
         << handed.out;
-    EXPECT_EQ(Snapshot(fixture.folder.Path("data/pbem/Mail")).size(), 25u) << "the turn was saved for Ann";
+    EXPECT_EQ(Snapshot(fixture.folder.Path("data/pbem/Mail")).size(), 26u) << "the turn was saved for Ann";
 }

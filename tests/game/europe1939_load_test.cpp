@@ -238,7 +238,7 @@ TEST_F(EuropeGame, ASaveLoadsAndSavesAgainUnchanged) {
         ASSERT_TRUE(game.Save(L"data\\save\\B"));
     }
     const std::vector<std::string> files = FilesOf(folder_.Path("data/save/A"));
-    EXPECT_EQ(files.size(), 25u);  // the tables, map.brv, Info.ini, reports.dat, auto_events.csv, the manifest
+    EXPECT_EQ(files.size(), 26u);  // the tables, map.brv, Info.ini, reports.dat, auto_events.csv, pbem_hand_over.csv, the manifest
     ASSERT_EQ(files, FilesOf(folder_.Path("data/save/B")));
     for (const std::string& file : files)
         EXPECT_TRUE(folder_.Read("data/save/A/" + file) == folder_.Read("data/save/B/" + file)) << file;
@@ -346,7 +346,7 @@ TEST_F(EuropeGame, TheProgramsSavesHoldNoHalfPlayedTurn) {
         return files;
     };
     const std::map<std::string, std::string> first = play(11);
-    EXPECT_EQ(first.size(), 3u * 25u);  // each save with its manifest
+    EXPECT_EQ(first.size(), 3u * 26u);  // each save with its manifest
     // The two countries before the United Kingdom in the order have played their turns, France none.
     std::map<int, std::string> finished;
     for (const auto& [id, f] : CountryRows(first.at("data/save/Dialog/countries.csv"))) finished[id] = f[12];

@@ -11,6 +11,8 @@
 #include "game/map_input.h"
 #include "game/pbem_registry.h"
 #include "kit/format.h"
+#include "kit/text_codec.h"
+#include "units/convoy.h"
 #include "map/cities.h"
 #include "units/assault_plan.h"
 #include "save_test_support.h"
@@ -106,7 +108,7 @@ TEST(HumanTurnEnd, AComputerCountryNextGetsTheTurnAfterTheAutosave) {
     EXPECT_EQ(lines.front(), L"Saving PlayerDefinedPlaces.txt...");
     EXPECT_TRUE(fx.log.Contains(L"---- Game state = 9"));
     EXPECT_FALSE(fx.log.Contains(L"---- Game state = 3")) << "set before the log began again";
-    EXPECT_EQ(fx.SavedFiles("data/save/autosave"), 25u);
+    EXPECT_EQ(fx.SavedFiles("data/save/autosave"), 26u);
 
     EXPECT_EQ(fx.game->GetState(), kGameComputerTurn);
     EXPECT_EQ(fx.game->controller.GetCurrentCountry(), &fx.country(3));
@@ -164,7 +166,7 @@ TEST(HumanTurnEnd, AnotherHumanNextGetsItsViewAndTheNotice) {
         EXPECT_EQ(fx.camera.calls, std::vector<std::wstring>{c.camera});
         EXPECT_TRUE(fx.Called(L"human turn"));
         EXPECT_EQ(fx.calls().back(), L"new turn notice 1");
-        EXPECT_EQ(fx.SavedFiles("data/save/autosave"), 25u);
+        EXPECT_EQ(fx.SavedFiles("data/save/autosave"), 26u);
     }
 }
 
@@ -178,8 +180,8 @@ TEST(HumanTurnEnd, APlayByEmailGameIsHandedToTheNextPlayer) {
     EXPECT_EQ(fx.game->GetState(), kGameEndOfImpulse);
     EXPECT_EQ(fx.game->controller.GetCurrentCountry(), &fx.country(2)) << "nobody moves on at this machine";
     EXPECT_FALSE(fx.Called(L"new turn notice 1"));
-    EXPECT_EQ(fx.SavedFiles("data/pbem/Channel"), 25u);
-    EXPECT_EQ(fx.SavedFiles("data/save/autosave"), 25u);
+    EXPECT_EQ(fx.SavedFiles("data/pbem/Channel"), 26u);
+    EXPECT_EQ(fx.SavedFiles("data/save/autosave"), 26u);
     EXPECT_TRUE(fx.log.Contains(L"Saving PBEM game in data\\pbem\\Channel"));
     // The registry remembers that this machine plays Borvia's player in this game.
     EXPECT_EQ(fx.files.folder.Read("data/pbem/repo.dat").size(), sPbemRepoRecord::kBytes);
@@ -288,6 +290,111 @@ TEST(HumanTurnEnd, AnEmailGameGoesToTheNextImpulsesPlayerOnceTheImpulseHasEnded)
     }
 }
 
+// The impulse ends at Ann's machine: her own convoy results and boxes are shown there, Bob's go with the folder
+// (which begins in the placeholder's pass) and are shown at his load, where the side shown is his.
+TEST(HumanTurnEnd, EachEmailPlayerReadsHisOwnBoxesAtHisOwnMachine) {
+    sTurnFixture fx;
+    fx.MakePbem();
+    cCountry& closer = fx.country(3);
+    closer.specialFlags = 1;
+    closer.humanControlled = true;
+    fx.PlayerTurn(1);
+    fx.game->EndHumanTurn();
+    ASSERT_EQ(fx.game->PbemPlayerHere(), 1);
+    ASSERT_EQ(fx.game->controller.GetCurrentCountry(), &closer);
+    const auto convoy = [](const wchar_t* details) {
+        sConvoyResult r;
+        r.from = L"Arlton";
+        r.to = L"Port; B";
+        r.cargo = L"supply";
+        r.stpNeeded = 3;
+        r.stpUsed = 2;
+        r.stpLost = 1;
+        r.status = L"raided";
+        r.details = details;
+        return r;
+    };
+    const std::wstring borvias = L"Łódź convoy\nsank;\\ all of it\ngone";
+    *fx.game->convoyTable->ResultsOf(1) = {convoy(L"Arland's")};
+    *fx.game->convoyTable->ResultsOf(2) = {convoy(L"Borvia's\nlast; \\ convoy")};
+    fx.calls().clear();
+    fx.game->ShowConvoyResults();
+    fx.game->TellPlayerOf(fx.country(2), L"Doctrine", borvias);
+    fx.game->TellPlayerOf(fx.country(1), L"Doctrine", L"Arland's doctrine");
+    fx.game->TellPlayersOf({&fx.country(1), &fx.country(2), &fx.country(2)}, L"Raiders", L"both");
+    EXPECT_EQ(fx.calls(), (std::vector<std::wstring>{L"convoy results 1", L"message box: Doctrine | Arland's doctrine",
+                                                     L"message box: Raiders | both"}));
+    ASSERT_EQ(fx.game->pbemHandOver.kept.size(), 3u) << "Bob's convoys, doctrine and raiders";
+
+    // The folder goes to Bob, whose machine has no registry yet.
+    fx.game->HandOverPbemTurn(1, fx.country(2));
+    const std::wstring record = DecodeUtf16le(fx.files.folder.Read("data/pbem/Channel/pbem_hand_over.csv"));
+    EXPECT_NE(record.find(L"\nTo;2;"), std::wstring::npos) << record;
+    EXPECT_EQ(record.find(L"Arland's"), std::wstring::npos) << "nothing of Ann's is kept";
+    std::filesystem::remove(fx.files.folder.Path("data/pbem/repo.dat"));
+    fx.game.Load(MakeFolderPattern(eGameFolder::kPbem, L"Channel"), true);
+    fx.game->StopAiThread();
+    fx.calls().clear();
+    fx.game->StartGame();
+    EXPECT_EQ(fx.game->PbemPlayerHere(), 2);
+    EXPECT_EQ(fx.game->controller.viewingCountry, &fx.country(2)) << "Bob's side from the first frame";
+    EXPECT_TRUE(fx.Called(L"convoy results 2"));
+    EXPECT_FALSE(fx.Called(L"convoy results 1"));
+    EXPECT_TRUE(fx.Called(L"message box: Doctrine | " + borvias));
+    EXPECT_TRUE(fx.Called(L"message box: Raiders | both"));
+    EXPECT_FALSE(fx.Called(L"message box: Doctrine | Arland's doctrine"));
+    ASSERT_EQ(fx.game->convoyTable->ResultsOf(2)->size(), 1u);
+    EXPECT_EQ(fx.game->convoyTable->ResultsOf(2)->front().details, L"Borvia's\nlast; \\ convoy");
+    EXPECT_EQ(fx.game->convoyTable->ResultsOf(2)->front().to, L"Port; B");
+    EXPECT_TRUE(fx.game->pbemHandOver.kept.empty());
+
+    // A folder of an older program, without the record, loads and keeps nothing.
+    const std::string folder = "data/pbem/Channel/";
+    std::filesystem::remove(fx.files.folder.Path(folder + "pbem_hand_over.csv"));
+    std::string manifest = fx.files.folder.Read(folder + "manifest.txt");
+    manifest.erase(manifest.find("pbem_hand_over.csv"), manifest.find('\n', manifest.find("pbem_hand_over.csv")) + 1 -
+                                                          manifest.find("pbem_hand_over.csv"));
+    fx.files.folder.Put(folder + "manifest.txt", manifest);
+    fx.game.Load(MakeFolderPattern(eGameFolder::kPbem, L"Channel"), true);
+    EXPECT_EQ(fx.game->pbemHandOver.addressee, 0);
+    EXPECT_TRUE(fx.game->pbemHandOver.kept.empty());
+}
+
+// The side a started game shows: by e-mail this machine's player's (the registry's, else the one the folder
+// was sent to), whoever moves; at one screen the human whose turn it is or was last.
+TEST(HumanTurnEnd, AStartedGameShowsThisMachinesPlayersSide) {
+    const struct {
+        const char* what;
+        bool pbem;
+        int registered, addressee;
+        bool arlandDone, borviaDone;
+        int shown;
+    } cases[] = {
+        {"mail: the registry's Bob", true, 2, 1, false, false, 2},
+        {"mail: the registry's Ann", true, 1, 2, false, false, 1},
+        {"mail: no registry, sent to Bob", true, 0, 2, false, false, 2},
+        {"one screen: Arland moved last", false, 0, 0, true, false, 1},
+        {"one screen: Borvia moved last", false, 0, 0, false, true, 2},
+        {"one screen: none yet, Arland last of the impulse before", false, 0, 0, false, false, 1},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        sTurnFixture fx;
+        fx.MakePbem();
+        fx.game->info.pbem = c.pbem;
+        fx.game->startMode = kStartSavedGame;
+        fx.game->pbemHandOver.addressee = c.addressee;
+        if (c.registered > 0) StorePbemGameId(c.registered, L"Channel");
+        // The computer's country 3 moves.
+        fx.country(1).finishedTurn = c.arlandDone;
+        fx.country(2).finishedTurn = c.borviaDone;
+        fx.game->SetCurrentCountry(&fx.country(3));
+        fx.game->StartGame();
+        EXPECT_EQ(fx.game->GetState(), kGameComputerTurn);
+        EXPECT_EQ(fx.game->controller.viewingCountry, &fx.country(c.shown));
+    }
+}
+
 TEST(HumanTurnEnd, AHandOverThatCannotBeSavedSaysSo) {
     const struct {
         const wchar_t* gameName;
@@ -311,7 +418,7 @@ TEST(HumanTurnEnd, AHandOverThatCannotBeSavedSaysSo) {
         EXPECT_EQ(fx.game->GetState(), kGameEndOfImpulse);
         EXPECT_EQ(std::filesystem::exists(fx.files.folder.Path("data/pbem/repo.dat")), c.registered) << c.gameName;
         if (c.currentSpecial) {
-            EXPECT_EQ(fx.SavedFiles("data/pbem/Channel"), 25u);
+            EXPECT_EQ(fx.SavedFiles("data/pbem/Channel"), 26u);
             continue;
         }
         EXPECT_EQ(fx.calls().back(), L"hand-over box: pbem_turn_end_title | pbem not saved <" + std::wstring(c.gameName) + L">");
@@ -347,7 +454,7 @@ TEST(HumanTurnEnd, AUnitStillWalkingArrivesBeforeTheTurnEndsOrTheGameIsSaved) {
         if (endTurn) {
             fx.game->EndHumanTurn();
             EXPECT_EQ(fx.game->GetState(), kGameComputerTurn);
-            EXPECT_EQ(fx.SavedFiles("data/save/autosave"), 25u) << "the autosave is written";
+            EXPECT_EQ(fx.SavedFiles("data/save/autosave"), 26u) << "the autosave is written";
         } else {
             // The menu holds the walk, and the save finishes it first.
             fx.game->EnterMenuState();

@@ -267,6 +267,26 @@ TEST_F(Panels, AtOneScreenTheBarShowsTheCountryOfTheShownDialog) {
     CloseTopDialogs(1);
 }
 
+// By e-mail the bar is the player's of this machine alone: the next player's country, made current before the
+// game goes to him (an enemy's, with fresh figures), shows nothing under the hand-over box.
+TEST_F(Panels, ByEmailTheBarIsThisMachinesPlayersWhoeverIsCurrent) {
+    Country(1)->productionPoints = 12.0;
+    Country(2)->productionPoints = 30.0;
+    Country(2)->humanControlled = true;
+    game->info.pbem = true;
+    game->controller.viewingCountry = Country(1);
+    game->controller.SetCurrentCountry(Country(2), game->countries);
+    cInfoPanel* info = InfoPanel();
+    info->OnRender(0.0f);
+    EXPECT_EQ(info->ControlText(cInfoPanel::kCountryName), L"Arland");
+    EXPECT_EQ(info->ControlText(cInfoPanel::kProductionPoints), L"12");
+    EXPECT_EQ(cInfoPanel::BarCountry(game->controller, nullptr, true), Country(1));
+    // At one screen the mover's, as before.
+    game->info.pbem = false;
+    info->OnRender(0.0f);
+    EXPECT_EQ(info->ControlText(cInfoPanel::kCountryName), L"Borvia");
+}
+
 TEST_F(Panels, KeysPressTheBarsButtons) {
     SetInterfaceForHumanTurn();
     const struct {

@@ -270,9 +270,9 @@ TEST_F(ScenarioSettings, OkChecksVersionThenTurnThenAHumanThenThePbemSettingsThe
 
 // A saved e-mail game in the placeholder's events pass passes the check at any machine: the registry still
 // says whose machine it is, so that an event of the other player goes on to him instead of being answered here
-// (and his number registered here).
+// (and his number registered here). A machine without an entry gets none from the menu.
 TEST_F(ScenarioSettings, ASavedEmailGameKnowsThePlayerOfThisMachineFromTheRegistry) {
-    for (const int registered : {1, 2}) {
+    for (const int registered : {0, 1, 2}) {
         cGame& game = MakeGame({L"Alpha", L"Beta", L"Gamma"});
         game.startMode = kStartSavedGame;
         game.info.pbem = true;
@@ -288,11 +288,12 @@ TEST_F(ScenarioSettings, ASavedEmailGameKnowsThePlayerOfThisMachineFromTheRegist
         placeholder.specialFlags = 1;
         placeholder.humanControlled = true;
         game.SetCurrentCountry(&placeholder);
-        ASSERT_TRUE(StorePbemGameId(registered, L"Match"));
+        if (registered > 0) ASSERT_TRUE(StorePbemGameId(registered, L"Match"));
         Menu* menu = Open(kStartSavedGame);
         Click(Menu::kOk);
         EXPECT_EQ(TakeMessage(*menu), "") << registered;
         EXPECT_EQ(game.PbemPlayerHere(), registered);
+        EXPECT_EQ(FindPbemGameId(L"Match"), registered) << "the menu registers nobody for the pass";
         DeleteCurrentGame();
     }
 }
