@@ -117,7 +117,6 @@ bool sAttackPlan::ExecuteAttack(cCountryAI& ai, int minColumn) {
 
     // 4. Air strikes while they are worth flying. Each costs its bomber an action point, so they end; a bomber
     // whose flight is refused stays grounded for this attack.
-    sCombatResult strikes;
     std::vector<const cJednostkaLotnicza*> grounded;
     auto dropGrounded = [&] {
         std::erase_if(airSupport, [&](const cJednostkaLotnicza* unit) {
@@ -143,7 +142,8 @@ bool sAttackPlan::ExecuteAttack(cCountryAI& ai, int minColumn) {
         bool bomberLost = false;
         bool intercepted = false;
         sCombatResult interception;
-        strikes.attackerKilled = false;
+        // Each strike its own result: its reports and its screen tell this strike alone.
+        sCombatResult strikes;
         {
             // The strike changes what the map draws: strengths, spotted flags, a defender killed.
             GameLockGuard lock(__FILE__, __LINE__);
@@ -153,7 +153,6 @@ bool sAttackPlan::ExecuteAttack(cCountryAI& ai, int minColumn) {
                 bomberLost = interception.attackerKilled;
                 if (intercepted) {
                     Log(L"Przechwycenie udane, nici z ataku!");
-                    strikes.defenderKilled = false;
                 } else {
                     Log(L"Przechwycenie nieudane, bombardujemy!");
                     if (!bomberLost) target->Attack(&strikes, bomber, &hex);

@@ -18,6 +18,7 @@
 #include "units/assault_plan.h"
 #include "units/combat_result.h"
 #include "units/fleet.h"
+#include "units/naval_unit.h"
 #include "units/naval_visibility.h"
 #include "units/unit.h"
 
@@ -26,7 +27,6 @@
 namespace {
 
 constexpr int32_t kStrikeHighlightBit = 2;
-constexpr int kSlotCarrierLeastHp = 1173;  // row 156
 constexpr int kCarrierTargetKinds = 9;
 
 // What a sea node showed its viewer before the computer looked: put back after the strikes.
@@ -197,7 +197,7 @@ void cCountryAI::CarrierStrikes() {
         cJednostkaMorska* carrier = nullptr;
         for (cJednostkaMorska* ship : game.units.navalUnits)
             if (ship->id == id && ship->owner == countryId) carrier = ship;
-        if (!carrier || carrier->airstrikeDone || carrier->hitPoints < carrier->OwnerConstants().Int(kSlotCarrierLeastHp))
+        if (!carrier || carrier->airstrikeDone || carrier->hitPoints < carrier->OwnerConstants().Int(kSlotCarrierFightingHp))
             continue;
         if (!carrier->fleet) {
             Log(L"WARNING: %s - carrier %s (ID=%i) has no fleet, no strike", country->name, carrier->GetName(), id);

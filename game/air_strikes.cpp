@@ -3,6 +3,7 @@
 #include "game/air_strikes.h"
 
 #include <algorithm>
+#include <functional>
 #include <initializer_list>
 #include <set>
 #include <vector>
@@ -22,7 +23,9 @@
 #include "units/air_units.h"
 #include "units/assault_plan.h"
 #include "units/combat_result.h"
+#include "units/country_visibility.h"
 #include "units/fleet.h"
+#include "units/naval_unit.h"
 #include "units/report.h"
 #include "units/unit.h"
 #include "units/unit_names.h"
@@ -45,7 +48,6 @@ constexpr int kSlotShipHitSeen = 1211;         // row 178
 constexpr int kSlotShipHitUnseen = 1212;
 constexpr int kSlotShipHitPerHp = 1213;
 constexpr int kSlotShipHitStrategic = 1214;
-constexpr int kSlotCarrierFighting = 1173;     // row 156: the least HP a carrier launches with
 
 const std::wstring& NameOf(const cCountry* country) {
     static const std::wstring none;
@@ -75,15 +77,16 @@ int AirModifier(float ratio) {
     return 0;
 }
 
-// What planes turned back over a sea hex were meant for: the enemy ships of its zone, the one the zone shows
-// on the map named first.
-std::wstring SparedAtSea(cGame& game, const sHex& hex, int attackerOwner) {
+// What planes turned back over a sea hex were meant for, as the reader sees it: the zone, and the enemy ships of
+// it he sees, the one the zone shows on the map named first.
+std::wstring SparedAtSea(cGame& game, const sHex& hex, int attackerOwner, int reader) {
     if (!game.seaGraph.IsValidId(hex.seaNode)) return FormatKey("report_bombardment_turned_back", hex.column, hex.row);
     const sWezelGrafuMorz& zone = game.seaGraph.Node(hex.seaNode);
     std::vector<const cJednostkaMorska*> ships;
     for (const cFleet* fleet : game.fleets)
         if (fleet->node == zone.id && AtWar(game, attackerOwner, fleet->owner))
-            ships.insert(ships.end(), fleet->ships.begin(), fleet->ships.end());
+            for (const cJednostkaMorska* ship : fleet->ships)
+                if (CountrySeesUnit(game, reader, *ship)) ships.push_back(ship);
     if (ships.empty()) return FormatKey("report_bombardment_turned_back_sea_zone", zone.name);
     const auto shown = std::find(ships.begin(), ships.end(), zone.shownEnemyUnit);
     if (shown != ships.end()) std::rotate(ships.begin(), shown, shown + 1);
@@ -92,6 +95,32 @@ std::wstring SparedAtSea(cGame& game, const sHex& hex, int attackerOwner) {
         return FormatKey("report_bombardment_turned_back_ship", aimed.GetName(), NameOf(aimed.GetOwnerCountry()), zone.name);
     return FormatKey("report_bombardment_turned_back_ships", aimed.GetName(), NameOf(aimed.GetOwnerCountry()),
                      static_cast<int>(ships.size() - 1), zone.name);
+}
+
+// What bombers turned back over a land hex were meant for, as the reader sees it: the unit on it where he sees
+// it, the city or resource site on it always (the map shows every one).
+std::wstring SparedOnLand(cGame& game, const sHex& hex, int reader) {
+    const cUnit* unit = hex.unit;
+    const bool seen = unit && CountrySeesUnit(game, reader, *unit);
+    if (seen && hex.city)
+        return FormatKey("report_bombardment_turned_back_unit_place", unit->GetName(), NameOf(unit->GetOwnerCountry()),
+                         hex.city->GetName(), hex.column, hex.row);
+    if (seen)
+        return FormatKey("report_bombardment_turned_back_unit", unit->GetName(), NameOf(unit->GetOwnerCountry()),
+                         hex.column, hex.row);
+    if (hex.city) return FormatKey("report_bombardment_turned_back_place", hex.city->GetName(), hex.column, hex.row);
+    return FormatKey("report_bombardment_turned_back", hex.column, hex.row);
+}
+
+// The strike's first line: the attacker, and the hex with the city, resource site or sea zone on it.
+std::wstring StrikeOpening(cGame& game, const sHex& hex, const std::wstring& attackerName, const std::wstring& attackerCountry) {
+    const std::wstring* place = nullptr;
+    if (!hex.IsWater() && hex.city)
+        place = &hex.city->GetName();
+    else if (hex.IsWater() && game.seaGraph.IsValidId(hex.seaNode))
+        place = &game.seaGraph.Node(hex.seaNode).name;
+    if (!place) return FormatKey("report_air_strike_opening", attackerName, attackerCountry, hex.column, hex.row);
+    return FormatKey("report_air_strike_opening_place", attackerName, attackerCountry, *place, hex.column, hex.row);
 }
 
 // Why the bomber's strike would find nothing to hit on the hex.
@@ -126,7 +155,7 @@ std::wstring StrikeRefusal(cGame& game, cUnit& attacker, const sHex& hex, int co
     auto* carrier = dynamic_cast<cJednostkaMorska*>(&attacker);
     if (!carrier || carrier->GetType() != kAircraftCarrier) return KeyText("fleets_attack_hex_hint_not_a_carrier_unit");
     if (!carrier->fleet) return Format(L"%s is not in a fleet", carrier->GetName());
-    if (carrier->hitPoints < carrier->OwnerConstants().Int(kSlotCarrierFighting)) return KeyText("fleets_attack_hex_hint_hp_to_low");
+    if (carrier->hitPoints < carrier->OwnerConstants().Int(kSlotCarrierFightingHp)) return KeyText("fleets_attack_hex_hint_hp_to_low");
     if (carrier->airstrikeDone) return KeyText("fleets_attack_hex_hint_already_attacked_using_planes");
     if (!carrier->fleet->IsCarrierStrikeTarget(hex)) return L"the hex holds no target in reach";
     return {};
@@ -167,19 +196,20 @@ namespace {
 
 // The strike's story for a side that no part of it wrote a report for (an interception that turned it back,
 // a target it could not hurt), or for every side when something on the hex was spared that no other report
-// names: what was on the hex and what became of both sides.
+// names: what was on the hex and what became of both sides. `spared`, when given, says to each reader what the
+// bombs were meant for, as he sees it.
 void ReportForSidesLeftOut(cGame& game, const sHex& hex, const sCombatResult& result, const std::wstring& attackerName,
                            const std::wstring& attackerCountry, std::initializer_list<int> sides, size_t reportsBefore,
-                           bool everySide = false) {
+                           bool everySide = false, const std::function<std::wstring(int)>& spared = {}) {
     std::vector<int> told;
     const std::vector<sReport>& reports = game.reportLog.Reports();
     for (size_t i = reportsBefore; i < reports.size() && !everySide; ++i) told.push_back(reports[i].countryId);
-    const std::wstring text = FormatKey("report_air_strike_opening", attackerName, attackerCountry, hex.column, hex.row) +
-                              result.defenderDetails + result.attackerDetails;
+    const std::wstring opening = StrikeOpening(game, hex, attackerName, attackerCountry);
     for (int id : sides) {
         if (!game.countries.ById(id) || std::find(told.begin(), told.end(), id) != told.end()) continue;
         told.push_back(id);
-        game.AddReport({kReportBombardment, 0, 0, 0, 0, id, 1, text});
+        const std::wstring aimed = spared ? spared(id) + L"\n" : std::wstring();
+        game.AddReport({kReportBombardment, 0, 0, 0, 0, id, 1, opening + result.defenderDetails + aimed + result.attackerDetails});
     }
 }
 
@@ -195,7 +225,6 @@ void BombardHex(cGame& game, sHex& hex, sCombatResult& result, cUnit& attacker, 
     const std::wstring attackerCountry = NameOf(attacker.GetOwnerCountry());
     const std::wstring attackerType = TypeName(attacker);
     const int attackerOwner = attacker.owner;
-    const size_t reportsBefore = game.reportLog.Reports().size();
 
     // The flight is paid for when it takes off: an interceptor that turns it back does not refund it.
     if (air) {
@@ -215,18 +244,20 @@ void BombardHex(cGame& game, sHex& hex, sCombatResult& result, cUnit& attacker, 
     } else {
         interceptor = FindSeaInterceptor(hex.seaNode, attacker.owner);
     }
+    // The interception tells its own reports; the strike's come after it.
+    size_t reportsBefore = game.reportLog.Reports().size();
     if (interceptor) {
         const bool stopped = air ? air->Intercept(*interceptor, result, draws) : carrier->Intercept(interceptor, &result);
+        reportsBefore = game.reportLog.Reports().size();
         if (stopped) {
-            // Nothing on the hex was reached: say so, naming what the bombs were meant for.
-            const std::wstring spared =
-                !land    ? SparedAtSea(game, hex, attackerOwner)
-                : hex.unit ? FormatKey("report_bombardment_turned_back_unit", hex.unit->GetName(),
-                                       NameOf(hex.unit->GetOwnerCountry()), hex.column, hex.row)
-                           : FormatKey("report_bombardment_turned_back", hex.column, hex.row);
-            result.defenderDetails += spared + L"\n";
+            // Nothing on the hex was reached: say so, naming what the bombs were meant for as each reader sees it
+            // (the combat result is the viewing player's).
+            auto spared = [&](int reader) {
+                return land ? SparedOnLand(game, hex, reader) : SparedAtSea(game, hex, attackerOwner, reader);
+            };
             ReportForSidesLeftOut(game, hex, result, attackerName, attackerCountry,
-                                  {attackerOwner, defender, result.defenderCountry}, reportsBefore);
+                                  {attackerOwner, defender, result.defenderCountry}, reportsBefore, false, spared);
+            result.defenderDetails += spared(game.ViewingCountryId()) + L"\n";
             if (result.attackerKilled) {
                 Log(L"Przechwycenie przy bombowaniu heksa udane, ataker zabijany");
                 KillAttacker(attacker);

@@ -17,6 +17,7 @@
 #include "map/sea_graph.h"
 #include "units/commander.h"
 #include "units/fleet.h"
+#include "units/naval_unit.h"
 #include "units/unit.h"
 
 #include "kit/poison.h"
@@ -28,7 +29,6 @@ constexpr int kSlotCargoCapacity = 749;      // row 69, + carried land type
 constexpr int kSlotAmphibiousCapacity = 756; // row 70, + carried land type
 constexpr int kSlotRangeFactor = 1150;       // row 151, + aircraft level
 constexpr int kSlotBaseRange = 376;          // row 47, value 1
-constexpr int kSlotCarrierFighting = 1173;   // row 156: the hit points a carrier needs to fly
 constexpr int kStepTableC = 2;
 
 // The pair of each unit type in the statistics page's order, and in type order; -1 for none.
@@ -204,7 +204,7 @@ int EnemyAirPower(const cCountry& country, cGame& game, int column, int row) {
     // Every fighting carrier of an enemy counts, wherever it sails.
     int power = 0;
     for (const cJednostkaMorska* ship : game.units.navalUnits)
-        if (ship->GetType() == kAircraftCarrier && ship->hitPoints >= country.constants.Int(kSlotCarrierFighting) &&
+        if (ship->GetType() == kAircraftCarrier && ship->hitPoints >= country.constants.Int(kSlotCarrierFightingHp) &&
             game.IsAtWar(country.id, ship->owner))
             power += ship->hitPoints;
     return power;
@@ -249,7 +249,7 @@ cUnit* FindInterceptor(const cCountry& country, cGame& game, int column, int row
     Log(L"Searching for interceptor while attacking hex (%i, %i / sea node: %s)", column, row,
         game.seaGraph.Node(hex.seaNode).name);
     for (cJednostkaMorska* ship : game.units.navalUnits) {
-        if (ship->GetType() != kAircraftCarrier || ship->hitPoints < country.constants.Int(kSlotCarrierFighting)) continue;
+        if (ship->GetType() != kAircraftCarrier || ship->hitPoints < country.constants.Int(kSlotCarrierFightingHp)) continue;
         if (!game.IsAtWar(ship->owner, country.id) || !ship->fleet || ship->fleet->node != hex.seaNode) continue;
         consider(ship, ship->hitPoints);
     }

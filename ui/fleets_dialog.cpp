@@ -39,14 +39,13 @@ const wchar_t* Text(const char* key) { return gStringBase.LookupText(key); }
 
 cGame* Game() { return dynamic_cast<cGame*>(gGame); }
 
-constexpr int kSlotCarrierFighting = 1173;  // row 156: the least HP a carrier launches with
 
 // A carrier strike needs one carrier alone, fit and unused, with a target in reach.
 const char* CarrierStrikeRefusal(cFleet& fleet, const std::vector<cJednostkaMorska*>& selected) {
     if (selected.size() != 1) return "fleets_attack_hex_hint_multiple_selection";
     const cJednostkaMorska& ship = *selected.front();
     if (ship.GetType() != kAircraftCarrier) return "fleets_attack_hex_hint_not_a_carrier_unit";
-    if (ship.hitPoints < ship.OwnerConstants().Int(kSlotCarrierFighting)) return "fleets_attack_hex_hint_hp_to_low";
+    if (ship.hitPoints < ship.OwnerConstants().Int(kSlotCarrierFightingHp)) return "fleets_attack_hex_hint_hp_to_low";
     if (ship.airstrikeDone) return "fleets_attack_hex_hint_already_attacked_using_planes";
     if (fleet.MarkCarrierStrikeTargets(false) <= 0) return "fleets_attack_hex_hint_no_target_hexes_in_range";
     return nullptr;

@@ -21,10 +21,13 @@
 #include "units/assault_plan.h"
 #include "units/combat_result.h"
 #include "units/commander.h"
+#include "units/country_visibility.h"
 #include "units/fleet.h"
+#include "units/naval_unit.h"
 #include "units/naval_visibility.h"
 #include "units/report.h"
 #include "units/unit.h"
+#include "units/unit_names.h"
 #include "units/unit_world.h"
 
 #include "kit/poison.h"
@@ -42,8 +45,6 @@ constexpr int kSlotMaximumSupply = 381;     // row 48
 constexpr int kSlotLevelUpFactor = 832;     // row 81, + type - 20
 constexpr int kSlotLevelUpPercent = 836;    // row 83
 constexpr int kSlotNavalStrikeRange = 1141; // row 145
-constexpr int kSlotCarrierFighting = 1173;  // row 156: a carrier at or below fights no more
-constexpr int kSlotCarrierLeastHp = 1172;   // row 155, per cent of the maximum
 constexpr int kSlotRebaseSupply = 1208;     // row 177, + type - 20
 constexpr int kSlotCommanderFactors = 1215; // row 179: protection, double damage, bombardment bonus
 constexpr int kStepTableC = 2;              // the air-combat supply modifier
@@ -432,7 +433,7 @@ cUnit* FindSeaInterceptor(int seaNode, int countryId) {
         graph && graph->IsValidId(seaNode) ? graph->Node(seaNode).name : std::to_wstring(seaNode));
     sBestInterceptor best;
     for (cJednostkaMorska* ship : world.Units().navalUnits) {
-        if (ship->GetType() != kAircraftCarrier || ship->hitPoints < ship->OwnerConstants().Int(kSlotCarrierFighting)) continue;
+        if (ship->GetType() != kAircraftCarrier || ship->hitPoints < ship->OwnerConstants().Int(kSlotCarrierFightingHp)) continue;
         if (!AtWar(world, ship->owner, countryId) || !ship->fleet || ship->fleet->node != seaNode) continue;
         best.Consider(ship, ship->hitPoints);
     }
@@ -456,6 +457,60 @@ int TakeAirLoss(cUnit& unit, int points) {
     if (auto* air = dynamic_cast<cJednostkaLotnicza*>(&unit)) air->SetStrength(before - lost);
     else if (auto* carrier = dynamic_cast<cJednostkaMorska*>(&unit)) carrier->hitPoints = before - lost;
     return lost;
+}
+
+int TakeInterceptionLoss(cJednostkaMorska& carrier, int points) {
+    const int before = carrier.hitPoints;
+    TakeAirLoss(carrier, points);
+    carrier.KeepMinimumHp();
+    carrier.hitPoints = std::min(carrier.hitPoints, before);
+    return before - carrier.hitPoints;
+}
+
+std::wstring UnitAsSeenBy(cUnitWorld& world, int countryId, const cUnit& unit) {
+    if (CountrySeesUnit(world, countryId, unit)) return FormatKey("report_unit_named", unit.GetName(), OwnerName(unit));
+    return FormatKey("report_unit_unseen", TypeName(unit), OwnerName(unit));
+}
+
+std::wstring InterceptionDetails(cUnitWorld& world, const cUnit& unit, const std::string& key, int left, double otherLost) {
+    const int viewer = world.ViewingCountryId();
+    if (CountrySeesUnit(world, viewer, unit))
+        return FormatKey(key.c_str(), unit.GetName(), OwnerName(unit), std::max(left, 0), otherLost);
+    return FormatKey((key + "_unseen").c_str(), UnitAsSeenBy(world, viewer, unit), otherLost);
+}
+
+void ReportInterception(cUnitWorld& world, const sInterceptionStory& story) {
+    if (!story.intercepted || !story.interceptor) return;
+    const cUnit& intercepted = *story.intercepted;
+    const cUnit& interceptor = *story.interceptor;
+    // Each side reads which of the two fell, as it sees them.
+    auto destroyed = [&](int reader, const cUnit& unit) {
+        return L"\n" + (CountrySeesUnit(world, reader, unit)
+                            ? FormatKey("combatresult_destroyed", unit.GetName())
+                            : FormatKey("report_unseen_unit_destroyed", TypeName(unit), OwnerName(unit)));
+    };
+    auto fallen = [&](int reader) {
+        std::wstring text;
+        if (story.interceptedLeft < 1) text += destroyed(reader, intercepted);
+        if (story.interceptorLeft < 1) text += destroyed(reader, interceptor);
+        return text;
+    };
+    const int attacker = intercepted.owner;
+    const int defender = interceptor.owner;
+    world.AddReport({kReportAirFightAttack, 0, 0, 0, 0, attacker, 1,
+                     FormatKey("report_interception_attacker", UnitAsSeenBy(world, attacker, intercepted),
+                               UnitAsSeenBy(world, attacker, interceptor), story.interceptedLoss,
+                               std::max(story.interceptedLeft, 0), story.interceptorLoss) +
+                         KeyText(story.stopped ? "report_details_interception_succeeded_att"
+                                               : "report_details_interception_failed_att") +
+                         fallen(attacker)});
+    world.AddReport({kReportAirFightDefence, 0, 0, 0, 0, defender, 1,
+                     FormatKey("report_interception_defender", UnitAsSeenBy(world, defender, interceptor),
+                               UnitAsSeenBy(world, defender, intercepted), story.interceptorLoss,
+                               std::max(story.interceptorLeft, 0), story.interceptedLoss) +
+                         KeyText(story.stopped ? "report_details_interception_succeeded"
+                                               : "report_details_interception_failed") +
+                         fallen(defender)});
 }
 
 // --- Interception ---
@@ -491,19 +546,10 @@ bool cJednostkaLotnicza::Intercept(cUnit& interceptor, sCombatResult& result, cC
         interceptorLoss = TakeAirLoss(*fighter, interceptorLoss);
         interceptorLeft = fighter->GetStrength();
     } else {
-        const int before = carrier->hitPoints;
-        // An interception never sinks a carrier below its owner's share of its maximum, nor mends one already below
-        // it (a figure below nothing takes nothing).
-        const int least = std::min(
-            before, TruncToInt(carrier->maxHitPoints * carrier->OwnerConstants().Number(kSlotCarrierLeastHp) / 100.0));
-        TakeAirLoss(*carrier, interceptorLoss);
-        carrier->hitPoints = std::max(carrier->hitPoints, least);
-        interceptorLoss = before - carrier->hitPoints;
+        interceptorLoss = TakeInterceptionLoss(*carrier, interceptorLoss);
         interceptorLeft = carrier->hitPoints;
     }
 
-    const cCountry* ownOwner = GetOwnerCountry();
-    const cCountry* interceptorOwner = interceptor.GetOwnerCountry();
     world.LossesMatrix().AddLosses(owner, interceptor.owner, static_cast<float>(interceptorLoss));
     world.LossesMatrix().AddLosses(interceptor.owner, owner, static_cast<float>(ownLoss));
 
@@ -515,16 +561,16 @@ bool cJednostkaLotnicza::Intercept(cUnit& interceptor, sCombatResult& result, cC
     result.attackerCountry = owner;
     result.defenderText += FormatKey("report_looses_interception", f) + L"\n";
     result.defenderCountry = interceptor.owner;
-    // Each side's own loss is its line above: the story says what is left and what the other side lost.
-    result.attackerDetails +=
-        FormatKey("report_details_interception_att", GetName(), NameOf(ownOwner), std::max(strength_, 0), f) + L"\n";
-    result.defenderDetails += FormatKey("report_details_interception", interceptor.GetName(), NameOf(interceptorOwner),
-                                        std::max(interceptorLeft, 0), h) +
-                              L"\n";
+    // Each side's own loss is its line above: the story says what is left and what the other side lost, each
+    // unit named as the player who reads the result sees it.
+    result.attackerDetails += InterceptionDetails(world, *this, "report_details_interception_att", strength_, f) + L"\n";
+    result.defenderDetails += InterceptionDetails(world, interceptor, "report_details_interception", interceptorLeft, h) + L"\n";
     Log(L"Intercepcja w toku, linia 486");
 
     const bool interceptorDown = fighter && interceptorLeft < 0.1;
     const bool ownDown = strength_ < 0.1;
+    ReportInterception(world, {this, &interceptor, ownLoss, strength_, interceptorLoss, interceptorLeft,
+                               ownDown || (!interceptorDown && ownLoss > interceptorLoss)});
     if (interceptorDown) {
         // The interceptor is gone whatever became of this unit.
         fighter->Kill();

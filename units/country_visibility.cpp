@@ -34,3 +34,10 @@ void RecalculateVisibility(cCountry& country, cUnitWorld& world) {
         if (unit && unit->spottedLevel < 3) unit->spottedLevel = 3;
     CalculateNavalVisibilityAll(country.id, false);
 }
+
+bool CountrySeesUnit(cUnitWorld& world, int countryId, const cUnit& unit) {
+    if (unit.owner == countryId || world.FogOfWar() == 0) return true;
+    const cCountry* country = world.Countries().ById(countryId);
+    if (country && country->IsAlliedWith(world.Countries(), unit.owner)) return true;
+    return countryId == world.ViewingCountryId() && unit.spottedLevel != 0;
+}

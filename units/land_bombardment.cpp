@@ -18,6 +18,7 @@
 #include "units/assault_plan.h"
 #include "units/combat_result.h"
 #include "units/fleet.h"
+#include "units/land_combat_rules.h"
 #include "units/report.h"
 #include "units/unit.h"
 #include "units/unit_names.h"
@@ -159,17 +160,12 @@ void cJednostkaLadowa::Attack(sCombatResult* resultPointer, cUnit* attackerPoint
                               FormatKey("report_bombardment_land_unit_attacker_parameters", f.strength, f.level, f.supply) +
                               L"\n\n";
 
-    const double maximum = MaxStrength();
-    // In whole per cents of its full strength, at most what it has and never below nothing whatever the tables say.
-    const int percent = maximum > 0 ? std::clamp(TruncToInt(b * 100.0 / maximum), 0, std::max(strength_, 0)) : 0;
-    const double strengthBefore = CurrentStrength();
+    // In whole per cents of its full strength.
     const int percentBefore = strength_;
-    AddStrengthPercent(-percent);
-    // Left below a tenth of a point, the unit is destroyed with all it had.
-    const bool killed = CurrentStrength() < 0.1f;
-    gLast = {f, b, killed ? std::max(percentBefore, 0) : percent, attackerLost};
-    // What the unit truly lost (its strength moves in whole per cents), the figure shown and counted.
-    const double lost = killed ? strengthBefore : strengthBefore - CurrentStrength();
+    const sLandLoss taken = TakeLandLoss(*this, StrengthPointsToPercent(*this, b));
+    const bool killed = taken.destroyed;
+    gLast = {f, b, killed ? std::max(percentBefore, 0) : taken.percent, attackerLost};
+    const double lost = taken.strength;
     world.LossesMatrix().AddLosses(attacker.owner, owner, static_cast<float>(lost));
     result.defenderDetails += FormatKey("report_bombardment_land_unit", TypeName(*this), GetName(), OwnerName(*this),
                                    killed ? 0.0 : static_cast<double>(CurrentStrength()), lost) +

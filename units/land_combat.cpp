@@ -133,6 +133,24 @@ void Retreat(cAssaultPlan& plan, int oddsColumn, cCombatDraws& draws, sCombatRes
 
 }  // namespace
 
+sLandLoss TakeLandLoss(cJednostkaLadowa& unit, int percent, bool direct) {
+    sLandLoss loss;
+    loss.percent = std::clamp(percent, 0, std::max(unit.GetStrengthPercent(), 0));
+    const double before = unit.CurrentStrength();
+    if (direct)
+        unit.LowerStrengthPercentDirectly(loss.percent);
+    else
+        unit.AddStrengthPercent(-loss.percent);
+    loss.destroyed = unit.CurrentStrength() < 0.1f;
+    loss.strength = loss.destroyed ? before : before - unit.CurrentStrength();
+    return loss;
+}
+
+int StrengthPointsToPercent(const cJednostkaLadowa& unit, double points) {
+    const double maximum = unit.MaxStrength();
+    return maximum > 0 ? TruncToInt(points * 100.0 / maximum) : 0;
+}
+
 bool cAssaultPlan::Resolve(sCombatResult& result) {
     cCombatDraws generator;
     return Resolve(result, generator);
@@ -328,19 +346,12 @@ bool cAssaultPlan::Resolve(sCombatResult& result, cCombatDraws& draws) {
             const int percent = land.GetStrengthPercent();
             const int lost = std::clamp(TruncToInt(percent * lossPercent / 100.0), 0, std::max(percent, 0));
             const double strengthLost = land.MaxStrength() * lost / 100.0;
-            const double before = land.CurrentStrength();
-            if (weak) {
+            if (weak)
                 Log(gStringBase.LookupText(
                     "attack_was_weaker_than_1:1,_losses_will_be_calculated_for_defender_but_won't_be_inflicted!"));
-            } else if (land.GetType() == kArtificialHarbour) {
-                land.LowerStrengthPercentDirectly(lost);
-            } else {
-                land.AddStrengthPercent(-lost);
-            }
-            // What the unit lost, in whole per cents of its strength: the figure shown and counted. Left below a
-            // tenth it is destroyed, and all it had is lost.
-            const bool destroyed = land.CurrentStrength() < 0.1f;
-            const double drop = destroyed ? before : before - land.CurrentStrength();
+            const sLandLoss taken = TakeLandLoss(land, weak ? 0 : lost, land.GetType() == kArtificialHarbour);
+            const bool destroyed = taken.destroyed;
+            const double drop = taken.strength;
             if ((!weak || destroyed) && countries.ById(attackingId) && defending)
                 world.LossesMatrix().AddLosses(attackingId, defenderOwner, static_cast<float>(drop));
             result.defenderLosses += static_cast<float>(drop);
@@ -372,18 +383,10 @@ bool cAssaultPlan::Resolve(sCombatResult& result, cCombatDraws& draws) {
                     if (!attacker || attacker->GetCategory() != kCategoryLand) continue;
                     auto& unit = static_cast<cJednostkaLadowa&>(*attacker);
                     const double share = unit.CurrentStrength() / attackersCurrent * total;
-                    const double maxStrength = unit.MaxStrength();
-                    // The share falls in whole per cents of the unit's full strength, and never below nothing
-                    // whatever the tables say: what it truly lost is the figure shown and counted.
-                    const int percentLost =
-                        maxStrength > 0.0
-                            ? std::clamp(TruncToInt(share * 100.0 / maxStrength), 0, std::max(unit.GetStrengthPercent(), 0))
-                            : 0;
-                    const double strengthBefore = unit.CurrentStrength();
-                    unit.AddStrengthPercent(-percentLost);
-                    // Left below a tenth, the unit is destroyed below with all it had.
-                    const bool destroyed = unit.CurrentStrength() < 0.1f;
-                    const double loss = destroyed ? strengthBefore : strengthBefore - unit.CurrentStrength();
+                    // The share falls in whole per cents of the unit's full strength.
+                    const sLandLoss taken = TakeLandLoss(unit, StrengthPointsToPercent(unit, share));
+                    const bool destroyed = taken.destroyed;
+                    const double loss = taken.strength;
                     suffered += loss;
                     if (countries.ById(defenderOwner) && countries.ById(unit.owner))
                         world.LossesMatrix().AddLosses(defenderOwner, unit.owner, static_cast<float>(loss));

@@ -1,8 +1,23 @@
 // What the assault plan's odds and its resolution share: the constants' slots and the small rules.
 #pragma once
 
+class cJednostkaLadowa;
 class cUnit;
 struct sHex;
+
+// What a land unit lost to a blow, the figure its results, its reports and the losses count.
+struct sLandLoss {
+    int percent = 0;         // per cents of its full strength taken
+    double strength = 0.0;   // strength points lost: all it had when destroyed
+    bool destroyed = false;  // left below a tenth of a point; the caller kills it
+};
+// A land unit's loss, the land side's rule beside the air war's TakeAirLoss: `percent` per cents of its full
+// strength, never more than it has nor less than nothing. Its strength moves in whole per cents, so what it truly
+// lost is the figure told; left below a tenth of a point it is destroyed, and all it had is lost. `direct` lowers
+// the stored per cent past the artificial harbour's own rule, as land combat does.
+sLandLoss TakeLandLoss(cJednostkaLadowa& unit, int percent, bool direct = false);
+// How many whole per cents of the unit's full strength the strength points come to (0 for a unit without any).
+int StrengthPointsToPercent(const cJednostkaLadowa& unit, double points);
 
 namespace combat {
 

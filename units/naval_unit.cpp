@@ -21,6 +21,7 @@
 #include "units/assault_plan.h"
 #include "units/combat_result.h"
 #include "units/commander.h"
+#include "units/country_visibility.h"
 #include "units/fleet.h"
 #include "units/naval_visibility.h"
 #include "units/object_ids.h"
@@ -56,17 +57,6 @@ bool CommanderProtects(const cUnit& unit, cCombatDraws& draws) {
     const double chance = static_cast<double>(unit.CommanderDistanceFactor()) * commander->skill *
                           unit.OwnerConstants().Int(1215);
     return draws.Range(1, 100) < TruncToInt(chance);
-}
-
-// A carrier's loss in an interception: the table's figure, or all it has when that is less, but never below its
-// owner's least share of its maximum; the least bounds the loss and mends nothing (a carrier already below it, a
-// figure below nothing). Returns what it lost.
-int TakeInterceptionLoss(cJednostkaMorska& carrier, int points) {
-    const int before = carrier.hitPoints;
-    TakeAirLoss(carrier, points);
-    carrier.KeepMinimumHp();
-    carrier.hitPoints = std::min(carrier.hitPoints, before);
-    return before - carrier.hitPoints;
 }
 
 }  // namespace
@@ -156,7 +146,7 @@ void cJednostkaMorska::ChangeValueClamped(float x) {
 }
 
 void cJednostkaMorska::KeepMinimumHp() {
-    const double least = std::floor(static_cast<double>(maxHitPoints) * OwnerConstants().Float(kSlotMinimumHpPercent) / 100.0);
+    const double least = std::floor(static_cast<double>(maxHitPoints) * OwnerConstants().Float(kSlotCarrierLeastHpPercent) / 100.0);
     hitPoints = std::max(hitPoints, TruncToInt(least));
 }
 
@@ -164,7 +154,7 @@ void cJednostkaMorska::ResetBattleFlags() {
     seaBattleFlags[0] = seaBattleFlags[1] = 1;
     const int type = GetType();
     if (type == kCargoShip || type == kAmphibiousShip ||
-        (type == kAircraftCarrier && hitPoints <= OwnerConstants().Int(kSlotCarrierSilentHp)))
+        (type == kAircraftCarrier && hitPoints <= OwnerConstants().Int(kSlotCarrierFightingHp)))
         seaBattleFlags[0] = 0;
 }
 
@@ -279,10 +269,14 @@ bool cJednostkaMorska::Intercept(cUnit* interceptor, sCombatResult* result) {
     result->defenderCountry = interceptor->owner;
     const int remainingInterceptor = fighter ? fighter->GetStrength() : carrier->hitPoints;
     // Each side's own loss is its line above: the story says what is left and what the other side lost.
-    result->attackerDetails += FormatKey("report_details_interception_att", GetName(), OwnerName(*this),
-                                         std::max(0, hitPoints), static_cast<double>(f)) + L"\n";
-    result->defenderDetails += FormatKey("report_details_interception", interceptor->GetName(), OwnerName(*interceptor),
-                                         std::max(0, remainingInterceptor), static_cast<double>(h)) + L"\n";
+    if (world) {
+        result->attackerDetails +=
+            InterceptionDetails(*world, *this, "report_details_interception_att", hitPoints, static_cast<double>(f)) + L"\n";
+        result->defenderDetails += InterceptionDetails(*world, *interceptor, "report_details_interception",
+                                                       remainingInterceptor, static_cast<double>(h)) + L"\n";
+        ReportInterception(*world, {this, interceptor, TruncToInt(h), hitPoints, TruncToInt(f), remainingInterceptor,
+                                    !(fighter && fighter->GetStrength() < 0.1) && (hitPoints < 0.1 || h > f)});
+    }
 
     const std::wstring succeeded = KeyText("report_details_interception_succeeded");
     const std::wstring succeededAtt = KeyText("report_details_interception_succeeded_att");
@@ -347,7 +341,9 @@ bool cJednostkaMorska::SurpriseAttack(std::wstring& text) {
     Log(FormatKey("target_chosen:_%s", target.GetName()));
     const int hitChance = NavalHitChance();
     const int damage = NavalTechnologyRoll() ? 1 : 0;
-    const std::wstring me = GetName(), mine = OwnerName(*this), them = target.GetName(), theirs = OwnerName(target);
+    // The target's owner reads both reports: this ship is named only where he sees it.
+    const std::wstring me = CountrySeesUnit(world, target.owner, *this) ? GetName() : FormatKey("report_unseen_kind", TypeName(*this));
+    const std::wstring mine = OwnerName(*this), them = target.GetName(), theirs = OwnerName(target);
     if (draws.Range(1, 100) > hitChance) {
         text = carrier ? FormatKey("aircraft_from_%s_(%s)_detected_and_attacked_%s_(%s)._attack_failed.", me, mine, them, theirs)
                        : FormatKey("%s_(%s)_detected_%s_(%s)_and_launched_surprise_attack._attack_failed.", me, mine, them, theirs);

@@ -18,8 +18,10 @@ constexpr int kSlotShipStrengthB = 785;      // + type - 40
 constexpr int kSlotPortSizeForShip = 803;    // + type - 40
 constexpr int kSlotRaidHigh = 1075;          // + type - 40
 constexpr int kSlotRaidLow = 1081;           // + type - 40
-constexpr int kSlotMinimumHpPercent = 1172;  // float
-constexpr int kSlotCarrierSilentHp = 1173;
+// A carrier's least hit points after an interception, per cent of its maximum (float).
+constexpr int kSlotCarrierLeastHpPercent = 1172;
+// The hit points a carrier needs to intercept, to strike, to count as air power and to fire in a sea battle.
+constexpr int kSlotCarrierFightingHp = 1173;
 constexpr int kSlotSecondHpChance = 1223;    // global
 constexpr int kSlotSinkChance = 1224;        // global
 constexpr int kSlotDaysAtSea = 1226;         // + 1 for raiders

@@ -12,6 +12,9 @@
 #include "map/hex_coord.h"
 #include "units/combat_result.h"
 #include "units/fleet.h"
+#include "units/report.h"
+#include "kit/text_codec.h"
+#include "framework/string_texts.h"
 
 namespace {
 
@@ -29,8 +32,10 @@ public:
     int* hits = nullptr;
     int loss = 0;
     int killAt = 0;
-    void Attack(sCombatResult* result, cUnit*, sHex*) override {
+    bool real = false;  // bombed as a land unit is, reports and all
+    void Attack(sCombatResult* result, cUnit* attacker, sHex* hex) override {
         ++*hits;
+        if (real) return cJednostkaLadowa::Attack(result, attacker, hex);
         AddStrengthPercent(-loss);
         if (killAt && *hits >= killAt) result->defenderKilled = true;
     }
@@ -236,6 +241,51 @@ TEST(AttackExecution, AnInterceptedBomberSparesTheTargetAndAShotDownOneIsRemoved
         EXPECT_TRUE(std::none_of(g.ai.ownAirUnits.begin(), g.ai.ownAirUnits.end(),
                                  [&](const cJednostkaLotnicza* u) { return c.shotDown && u == bomber; }));
         EXPECT_TRUE(g.EveryUnitOnItsHex());
+    }
+}
+
+// Before an assault each bomber's strike is its own: every bombardment report tells one strike (the first
+// bomber's story is not told again in the second's), and an interception by the defender's fighter is told to
+// both players with each side's loss, as a player's own is.
+TEST(AttackExecution, EachStrikeReportsItselfAndTheDefendersInterceptionIsTold) {
+    for (const bool intercepted : {false, true}) {
+        SCOPED_TRACE(intercepted);
+        sStrikeGame g;
+        g.target->real = true;
+        g.Put(1, Beside(0).column, Beside(0).row, 1, 40, 6);
+        std::vector<cJednostkaLotnicza*> bombers;
+        for (int id : {50, 51, 52}) {
+            bombers.push_back(g.PutAir(1, kColumn - 2, kRow + id - 51, id, kTacticalBomber, 8));
+            bombers.back()->SetName(L"Bomber " + std::to_wstring(id));
+        }
+        cJednostkaLotnicza* fighter = intercepted ? g.PutAir(2, kColumn + 2, kRow, 60, kFighter, 1000) : nullptr;
+        if (fighter) fighter->SetName(L"Home Fighters");
+        sAttackPlan plan = g.StandingPlan();
+        ASSERT_EQ(plan.interceptors.size(), intercepted ? 1u : 0u);
+        plan.goodAirStrikes = 3;
+        plan.ExecuteAttack(g.ai);
+        ASSERT_GE(g.ai.turnCounts.strikes, 2);
+
+        int strikes = 0;
+        for (const sReport& report : g->reportLog.Reports()) {
+            if (report.kind != kReportBombardment) continue;
+            ++strikes;
+            const int named = static_cast<int>(std::count_if(bombers.begin(), bombers.end(), [&](const cJednostkaLotnicza* b) {
+                return report.text.find(b->GetName() + L" (") != std::wstring::npos;
+            }));
+            EXPECT_EQ(named, 1) << EncodeUtf8(report.text);
+        }
+        if (!intercepted) EXPECT_EQ(strikes, 2 * g.ai.turnCounts.strikes) << "one for each side of each strike";
+        if (!intercepted) continue;
+        // Every interception the fighter fought is in its player's reports, named as his own.
+        const std::wstring own = FormatKey("report_unit_named", L"Home Fighters", g->CountryById(2)->name);
+        int told = 0;
+        for (const sReport& report : g->reportLog.Reports()) {
+            if (report.countryId != 2 || report.kind != kReportAirFightDefence) continue;
+            ++told;
+            EXPECT_NE(report.text.find(own), std::wstring::npos) << EncodeUtf8(report.text);
+        }
+        EXPECT_EQ(told, g.ai.turnCounts.strikes);
     }
 }
 

@@ -9,6 +9,7 @@
 #include "../units/combat_fixture.h"
 #include "countries/country.h"
 #include "countries/scenario_constants.h"
+#include "framework/preferences.h"
 #include "framework/string_base.h"
 #include "framework/string_texts.h"
 #include "game/air_strikes.h"
@@ -433,73 +434,95 @@ TEST(HexStrike, AStrikeOnAParkedWingNamesEveryUnitAndItsFateForBothSides) {
     }
 }
 
-// Planes turned back over a sea zone name the ship they were meant for (the one the zone shows, first) and
-// the zone, for both sides, with how many more ships were spared; not a hex's coordinates.
-TEST(HexStrike, PlanesTurnedBackAtSeaNameTheShipAimedAtAndTheZone) {
-    for (const bool two : {true, false}) {
-        SCOPED_TRACE(two);
+// Every report of a strike under the fog, and the combat result its player reads, names an enemy unit only
+// where his map shows it, and names the city or zone the bombs were meant for. Arland (1) views and strikes;
+// Borvia's fighter "Air 8" stands on the target hex (4, 2) and intercepts, turning the bombers back (the
+// table costs them 5 points and the fighter none). Borvia's own reports name its own units.
+TEST(HexStrike, ReportsUnderTheFogNameOnlyWhatTheReaderSeesAndTheTargetAimedAt) {
+    const struct {
+        const char* what;
+        bool sea;
+        bool fighterSeen;   // the interceptor on the target hex, on Arland's map
+        int shipsSeen;      // of Bismarck and Tirpitz (the first seen is the one the zone shows)
+    } cases[] = {
+        {"a land strike turned back by a fighter the map does not show", false, false, 0},
+        {"a land strike turned back by a fighter the map shows", false, true, 0},
+        {"a strike at sea on a zone that shows no ship", true, false, 0},
+        {"a strike at sea on a zone that shows one of two ships", true, false, 1},
+    };
+    const int fog = gFogOfWar;
+    gFogOfWar = 3;
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
         sParkedWingGame g;
-        sWezelGrafuMorz zone;
-        zone.id = 1;
-        zone.type = SEA_NODE_ZONE;
-        zone.name = L"North Sea";
-        g->seaGraph.Nodes().push_back(zone);
-        sHex& sea = g->map->GetHex(5, 2);
-        sea.terrain = TERRAIN_WATER;
-        sea.seaNode = 1;
-        auto* fleet = new cFleet;
-        fleet->id = 1;
-        fleet->owner = 2;
-        fleet->node = 1;
-        g->fleets.push_back(fleet);
-        for (const wchar_t* name : {L"Bismarck", L"Tirpitz"}) {
-            if (!two && fleet->ships.size() == 1) break;
-            cJednostkaMorska* ship = g.AddShip(2, kBattleship, 11 + static_cast<int>(fleet->ships.size()), 1);
-            ship->hitPoints = ship->maxHitPoints = 10;
-            ship->SetName(name);
-            ship->fleet = fleet;
-            fleet->ships.push_back(ship);
+        g->controller.viewingCountry = g->countries.ById(1);
+        sHex& land = g->map->GetHex(4, 2);
+        g.City(4, 2, 20.0f)->SetName(L"Lille");
+        cFleet* fleet = nullptr;
+        if (c.sea) {
+            sWezelGrafuMorz zone;
+            zone.id = 1;
+            zone.type = SEA_NODE_ZONE;
+            zone.name = L"North Sea";
+            g->seaGraph.Nodes().push_back(zone);
+            sHex& water = g->map->GetHex(5, 2);
+            water.terrain = TERRAIN_WATER;
+            water.seaNode = 1;
+            fleet = new cFleet;
+            fleet->id = 1;
+            fleet->owner = 2;
+            fleet->node = 1;
+            g->fleets.push_back(fleet);
+            for (const wchar_t* name : {L"Bismarck", L"Tirpitz"}) {
+                cJednostkaMorska* ship = g.AddShip(2, kBattleship, 11 + static_cast<int>(fleet->ships.size()), 1);
+                ship->hitPoints = ship->maxHitPoints = 10;
+                ship->SetName(name);
+                ship->fleet = fleet;
+                ship->spottedLevel = static_cast<int>(fleet->ships.size()) < c.shipsSeen ? 6 : 0;
+                fleet->ships.push_back(ship);
+            }
+            if (c.shipsSeen > 0) g->seaGraph.Node(1).shownEnemyUnit = fleet->ships.front();
+            g.ConstantsOf(2).SetInt(1141, 3);  // the fighter covers the zone
         }
-        g->seaGraph.Node(1).shownEnemyUnit = fleet->ships.back();
+        sHex& target = c.sea ? g->map->GetHex(5, 2) : land;
         cJednostkaLotnicza* bomber = g.Flyer(1, kTacticalBomber, 1, 1, 7, 10);
-        g.Flyer(2, kFighter, 4, 2, 8, 6);
-        g.ConstantsOf(2).SetInt(1141, 3);  // the fighter covers the zone
+        bomber->SetName(L"Light Bombers");
+        cJednostkaLotnicza* fighter = g.Flyer(2, kFighter, 4, 2, 8, 6);
+        fighter->spottedLevel = c.fighterSeen ? 6 : 0;
         for (int slot = 262; slot < 262 + 54; ++slot) g->constants.SetInt(slot, 5);
         sCombatResult result;
         D draws{D::Die(3)};
-        BombardHex(*g, sea, result, *bomber, draws);
+        BombardHex(*g, target, result, *bomber, draws);
         ASSERT_TRUE(result.interceptionSucceeded);
-        const std::wstring spared =
-            two ? FormatKey("report_bombardment_turned_back_ships", L"Tirpitz", L"Borvia", 1, L"North Sea")
-                : FormatKey("report_bombardment_turned_back_ship", L"Bismarck", L"Borvia", L"North Sea");
-        EXPECT_NE(result.defenderDetails.find(spared), std::wstring::npos) << EncodeUtf8(result.defenderDetails);
-        EXPECT_EQ(result.defenderDetails.find(L"hex (5, 2)"), std::wstring::npos);
-        for (int country : {1, 2}) {
-            bool told = false;
-            for (const sReport* report : g.ReportsOf(country)) told = told || report->text.find(spared) != std::wstring::npos;
-            EXPECT_TRUE(told) << "country " << country;
-        }
-    }
-}
 
-// An interception that turns the bombers back writes the story for both sides: the interception on both
-// sides, and what was on the hex, not hit.
-TEST(HexStrike, BombersTurnedBackAreReportedToBothSides) {
-    sParkedWingGame g;
-    cJednostkaLotnicza* bomber = g.Flyer(1, kTacticalBomber, 1, 1, 7, 10);
-    g.Flyer(2, kFighter, 4, 2, 8, 6);
-    for (int slot = 262; slot < 262 + 54; ++slot) g->constants.SetInt(slot, 5);
-    sCombatResult result;
-    D draws{D::Die(3)};
-    BombardHex(*g, g->map->GetHex(4, 2), result, *bomber, draws);
-    ASSERT_TRUE(result.interceptionSucceeded);
-    const std::wstring spared = FormatKey("report_bombardment_turned_back_unit", L"Air 8", L"Borvia", 4, 2);
-    EXPECT_NE(result.defenderDetails.find(spared), std::wstring::npos) << EncodeUtf8(result.defenderDetails);
-    for (int country : {1, 2}) {
-        const std::vector<const sReport*> reports = g.ReportsOf(country);
-        ASSERT_EQ(reports.size(), 1u) << country;
-        EXPECT_EQ(reports[0]->kind, kReportBombardment);
-        EXPECT_NE(reports[0]->text.find(spared), std::wstring::npos);
-        EXPECT_NE(reports[0]->text.find(result.attackerDetails), std::wstring::npos) << "the bombers' losses";
+        const std::wstring aimed =
+            !c.sea ? (c.fighterSeen ? FormatKey("report_bombardment_turned_back_unit_place", L"Air 8", L"Borvia", L"Lille", 4, 2)
+                                    : FormatKey("report_bombardment_turned_back_place", L"Lille", 4, 2))
+            : c.shipsSeen ? FormatKey("report_bombardment_turned_back_ship", L"Bismarck", L"Borvia", L"North Sea")
+                          : FormatKey("report_bombardment_turned_back_sea_zone", L"North Sea");
+        // Arland reads the result and its reports: the target named, nothing hidden.
+        std::vector<std::wstring> arland{result.defenderDetails + result.attackerDetails};
+        for (const sReport* report : g.ReportsOf(1)) arland.push_back(report->text);
+        ASSERT_GE(arland.size(), 3u) << "the interception's report and the strike's";
+        bool told = false;
+        for (const std::wstring& text : arland) {
+            told = told || text.find(aimed) != std::wstring::npos;
+            EXPECT_EQ(text.find(L"Air 8") != std::wstring::npos && !c.fighterSeen, false) << EncodeUtf8(text);
+            EXPECT_EQ(text.find(L"Tirpitz"), std::wstring::npos) << EncodeUtf8(text);
+            if (c.shipsSeen == 0) EXPECT_EQ(text.find(L"Bismarck"), std::wstring::npos) << EncodeUtf8(text);
+            if (c.sea) EXPECT_EQ(text.find(L"hex (5, 2)"), std::wstring::npos) << EncodeUtf8(text);
+        }
+        EXPECT_TRUE(told) << EncodeUtf8(aimed);
+        // Borvia reads its own fighter's interception, and the strike names what was aimed at its side.
+        bool ownFighter = false, strike = false;
+        for (const sReport* report : g.ReportsOf(2)) {
+            if (report->kind == kReportAirFightDefence)
+                ownFighter = report->text.find(FormatKey("report_unit_named", L"Air 8", L"Borvia")) != std::wstring::npos;
+            if (report->kind == kReportBombardment)
+                strike = report->text.find(c.sea ? L"North Sea" : L"Lille") != std::wstring::npos;
+        }
+        EXPECT_TRUE(ownFighter);
+        EXPECT_TRUE(strike);
     }
+    gFogOfWar = fog;
 }

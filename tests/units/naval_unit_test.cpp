@@ -159,7 +159,7 @@ TEST_F(NavalUnitTest, HitPointsStayWithinTheirBounds) {
 }
 
 TEST_F(NavalUnitTest, BattleFlagsSilenceTransportsAndBatteredCarriers) {
-    world.SetAllInt(kSlotCarrierSilentHp, 3);
+    world.SetAllInt(kSlotCarrierFightingHp, 3);
     cFleet* fleet = world.AddFleet(1, 2);
     struct sCase {
         int type;
@@ -405,7 +405,7 @@ TEST_F(NavalInterceptionTest, TheStrongerSideLosesLess) {
     for (const auto& c : cases) {
         SCOPED_TRACE(testing::Message() << c.fighterStrength << " " << c.carrierHp << " die " << c.die);
         cNavalWorld fresh;
-        fresh.ConstantsOf(1).SetFloat(kSlotMinimumHpPercent, 0.0f);
+        fresh.ConstantsOf(1).SetFloat(kSlotCarrierLeastHpPercent, 0.0f);
         cJednostkaMorska* ship = fresh.AddShip(fresh.AddFleet(1, 3), kAircraftCarrier);
         ship->maxHitPoints = 10;
         ship->hitPoints = c.carrierHp;
@@ -479,7 +479,7 @@ TEST_F(NavalInterceptionTest, AnInterceptionNeverMendsTheCarrier) {
 }
 
 TEST_F(NavalInterceptionTest, ACarrierWithoutALeastIsShotDown) {
-    world.ConstantsOf(1).SetFloat(kSlotMinimumHpPercent, 0.0f);
+    world.ConstantsOf(1).SetFloat(kSlotCarrierLeastHpPercent, 0.0f);
     Table(0, 12);
     D draws{D::Die(3)};
     cNavalDrawsScope scope(draws);

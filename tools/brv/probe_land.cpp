@@ -36,6 +36,8 @@ void PlayAsOwner(cGame& game, const cUnit& unit) {
     cCountry* owner = game.CountryById(unit.owner);
     if (!owner) return;
     game.controller.SetCurrentCountry(owner, game.countries);
+    // Its player views the map, and the reports name what his map shows.
+    game.controller.viewingCountry = owner;
     game.RecalculateVisibility(owner);
 }
 

@@ -77,6 +77,8 @@ void PlayAs(cGame& game, int countryId) {
     cCountry* owner = game.CountryById(countryId);
     if (!owner) return;
     game.controller.SetCurrentCountry(owner, game.countries);
+    // Its player views the map, and the reports name what his map shows.
+    game.controller.viewingCountry = owner;
     game.RecalculateVisibility(owner);
 }
 
