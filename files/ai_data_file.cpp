@@ -142,7 +142,7 @@ public:
             }
             ApplyValue(key, position, token, current->aiData);
         }
-        // A list of pairs ends with a whole pair: a value left over would be lost without a word.
+        // A list of pairs or triples ends with a whole entry: a value left over would be lost without a word.
         const size_t values = tokens.size() - 1;
         if (const size_t group = GroupSize(key); group > 1 && values % group != 0)
             LoadError(path_, line_, tokens[0],
@@ -158,9 +158,10 @@ public:
     int CurrentId() const { return currentId_; }
 
 private:
-    // The values that make one entry of a list of pairs.
+    // The values that make one entry of a list of pairs or triples.
     static size_t GroupSize(eKey key) {
         switch (key) {
+            case eKey::CurrentTargets: return 3;
             case eKey::InvasionSeaSince:
             case eKey::InvasionSeaRests:
             case eKey::SeaZonesToPatrol:

@@ -17,8 +17,9 @@ namespace {
 // Walks the rows of the file; `row` answers false to end the file early.
 template <class Row>
 void EachRow(const std::wstring& path, Row row) {
-    cCsvReader reader(path);
-    if (!reader.IsOpened()) return;
+    // Read again while the game runs: a file edited since the load is taken as far as it can be.
+    cCsvReader reader;
+    if (!reader.Load(path, eNulByte::kRefusesTheFile)) return;
     for (;;) {
         const uint64_t before = reader.RecordCount();
         const int fieldCount = reader.ReadRecord(false);

@@ -204,6 +204,7 @@ void GuiLayout::Load(const std::wstring& fileName) {
     int lastFontIndex = 0;
     int lineNumber = 0;
     int rectangles = 0;
+    int fonts = 0;
     for (std::string_view wholeLine : SplitLines(bytes)) {
         // The pieces of a long line all carry its number: the lines after it keep theirs.
         ++lineNumber;
@@ -242,6 +243,7 @@ void GuiLayout::Load(const std::wstring& fileName) {
                 }
                 sFontRecord& font = fonts_[static_cast<size_t>(index - 1)];
                 lastFontIndex = index;
+                ++fonts;
                 if (fields.size() > 1) font.face = DecodeCp1252(fields[1]);
                 if (fields.size() > 2) font.height = std::clamp(row.Int(2, L"height"), -kFontHeightLimit, kFontHeightLimit);
                 if (fields.size() > 3) font.weight = row.FontWeight(3);
@@ -254,6 +256,8 @@ void GuiLayout::Load(const std::wstring& fileName) {
     // Nothing to place a control with (an empty file, no '#' line before the rows): every screen would be
     // black, so the start ends here as it does for a field that is no number.
     if (rectangles == 0) FatalExit(Format(gStringBase.LookupText("layout_error:_%s_holds_no_rectangle"), fileName), 1);
+    // Nothing to write a word with (the font rows or their '#' line lost): every label would stay empty.
+    if (fonts == 0) FatalExit(Format(gStringBase.LookupText("layout_error:_%s_holds_no_font"), fileName), 1);
 
     if (lastFontIndex <= 7) {
         FontHandle own = fonts_[7].font;

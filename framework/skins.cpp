@@ -286,8 +286,8 @@ bool ReadUnitSkinTable(eUnitSkinCategory category, const std::wstring& path) {
     auto& entries = gUnitSkins[category];
     for (auto& entry : entries) entry = sUnitSkin();
     gUnitAppearance[category] = &entries[0];
-    cCsvReader reader(path);
-    if (!reader.IsOpened()) {
+    cCsvReader reader;
+    if (!reader.Load(path, eNulByte::kRefusesTheFile)) {
         Log(L"ERROR during opening CSV file %s", path);
         return false;
     }

@@ -11,6 +11,7 @@
 #include "kit/helpers.h"
 #include "kit/md5.h"
 #include "kit/paths.h"
+#include "kit/table_fault.h"
 #include "kit/text_codec.h"
 
 #include "kit/poison.h"
@@ -18,6 +19,9 @@
 cStringBase gStringBase;
 
 namespace {
+
+// The kit's table readers end a load with the same frame as every other table error.
+[[maybe_unused]] const bool kTableFaultFrameInstalled = (SetTableFaultLineMaker(TableErrorLine), true);
 
 struct sDigests {
     std::mutex lock;
@@ -146,8 +150,12 @@ bool cStringBase::Load(std::string_view pattern, bool replace) {
     std::string code = languageCode_;
     for (size_t at; (at = name.find("LANGID")) != std::string::npos;) name.replace(at, 6, code);
     std::string bytes;
-    if (!ReadGameFileBytes(ResolvePath(std::string_view(name)), bytes)) {
+    cGameFile file;
+    if (!file.Open(ResolvePath(std::string_view(name))) || !file.ReadAll(bytes)) {
         Log(L"Failed opening string base");
+        std::lock_guard guard(lock_);
+        failure_ = Format(L"%s %s", DecodeUtf8(name),
+                          file.Fault() == eGameFileFault::kNone ? std::wstring(L"cannot be read") : file.FaultText());
         return false;
     }
     bool scramble = ScrambleWanted(bytes);
@@ -171,6 +179,11 @@ bool cStringBase::Load(std::string_view pattern, bool replace) {
     Log(L"Loaded %i strings", static_cast<int>(size));
     Log(L"Loaded string base");
     return true;
+}
+
+std::wstring cStringBase::LoadFailure() const {
+    std::lock_guard guard(lock_);
+    return failure_;
 }
 
 std::wstring cStringBase::GetLanguageCode() const {

@@ -26,6 +26,8 @@ public:
     // Loads the file named by the pattern ("LANGID" becomes the language code). Existing keys get the
     // file's text when `replace` is set. A file that ends early loads the records that are whole.
     bool Load(std::string_view pattern, bool replace);
+    // The file a failed Load could not take and what is wrong with it ("lang_ENG.db is missing").
+    std::wstring LoadFailure() const;
 
     std::wstring GetLanguageCode() const;
     void SetLanguageCode(std::wstring_view code);
@@ -48,6 +50,7 @@ private:
     std::vector<std::unique_ptr<std::wstring>> retired_;
     std::string languageCode_ = "ENG";
     std::vector<std::string> loadedFiles_;
+    std::wstring failure_;
 };
 
 extern cStringBase gStringBase;

@@ -5,6 +5,7 @@
 
 #include "kit/game_file.h"
 #include "kit/paths.h"
+#include "kit/table_fault.h"
 #include "kit/text_codec.h"
 
 #include "kit/poison.h"
@@ -13,7 +14,7 @@ cCsvReader::cCsvReader(const std::wstring& path) { Load(path); }
 
 cCsvReader::~cCsvReader() { Close(); }
 
-bool cCsvReader::Load(const std::wstring& path) {
+bool cCsvReader::Load(const std::wstring& path, eNulByte nul) {
     Close();
     cGameFile file;
     // Below 4 GiB, as the record positions count.
@@ -21,6 +22,12 @@ bool cCsvReader::Load(const std::wstring& path) {
     // A UTF-8 byte-order mark an editor put first is no part of the first field.
     if (buffer_.size() >= 3 && buffer_[0] == '\xEF' && buffer_[1] == '\xBB' && buffer_[2] == '\xBF')
         buffer_.erase(buffer_.begin(), buffer_.begin() + 3);
+    // A NUL would end a name or a colour early without a word (or split the fields of a UTF-16 file).
+    if (const size_t at = buffer_.find('\0'); at != std::string::npos) {
+        RefuseNulInTable(path, DecodeCp1252(std::string_view(buffer_).substr(0, at)), nul);
+        Close();
+        return false;
+    }
     size_ = buffer_.size();
     opened_ = true;
     return opened_;

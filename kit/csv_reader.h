@@ -6,6 +6,8 @@
 #include <string_view>
 #include <vector>
 
+#include "kit/table_fault.h"
+
 class cCsvReader {
 public:
     // Longest field kept, in bytes of the file; a longer field is cut to this length.
@@ -19,8 +21,9 @@ public:
     cCsvReader& operator=(const cCsvReader&) = delete;
 
     // Reads the whole file into memory through the game's opener (kit/game_file.h). Logs nothing but a link
-    // out of the game: callers decide what a missing file means.
-    bool Load(const std::wstring& path);
+    // out of the game: callers decide what a missing file means. A NUL byte anywhere is named with the file, its
+    // line and field, and ends the load or refuses the file (false), as `nul` says (kit/table_fault.h).
+    bool Load(const std::wstring& path, eNulByte nul = eNulByte::kEndsTheLoad);
     // Splits off the next record and returns its number of fields (0 at the end of the data, for a
     // '#' comment record and for an empty line without empty fields kept). A record ends at CR, LF or
     // CR LF; ';' separates fields; there is no quoting. Fields are Windows-1252 text.

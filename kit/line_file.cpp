@@ -3,11 +3,12 @@
 
 #include "kit/game_file.h"
 #include "kit/paths.h"
+#include "kit/table_fault.h"
 #include "kit/text_codec.h"
 
 #include "kit/poison.h"
 
-bool cLineFile::Load(const std::wstring& path, eText text) {
+bool cLineFile::Load(const std::wstring& path, eText text, eNulByte nul) {
     text_.clear();
     lines_.clear();
     next_ = 0;
@@ -19,6 +20,12 @@ bool cLineFile::Load(const std::wstring& path, eText text) {
     if (text == eText::kCp1252 && bytes.starts_with("\xEF\xBB\xBF")) bytes.erase(0, 3);
     if (text == eText::kUtf16le && bytes.starts_with("\xFF\xFE")) bytes.erase(0, 2);
     text_ = text == eText::kUtf16le ? DecodeUtf16le(bytes) : DecodeCp1252(bytes);
+    // A NUL would end a name early without a word (or split the fields of a file saved in the other encoding).
+    if (const size_t at = text_.find(L'\0'); at != std::wstring::npos) {
+        RefuseNulInTable(path, std::wstring_view(text_).substr(0, at), nul);
+        text_.clear();
+        return false;
+    }
     lines_ = SplitLines(std::wstring_view(text_));
     return true;
 }

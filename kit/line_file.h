@@ -6,6 +6,8 @@
 #include <string_view>
 #include <vector>
 
+#include "kit/table_fault.h"
+
 class cLineFile {
 public:
     enum class eText { kCp1252, kUtf16le };
@@ -17,8 +19,9 @@ public:
 
     // Reads and decodes the whole file (the path through the resolver and the game's opener), without a
     // byte-order mark in front. Logs nothing but a link out of the game: false when it cannot be read, and the
-    // caller decides what that means.
-    bool Load(const std::wstring& path, eText text = eText::kCp1252);
+    // caller decides what that means. A NUL character anywhere is named with the file, its line and field, and
+    // ends the load or refuses the file (false), as `nul` says (kit/table_fault.h).
+    bool Load(const std::wstring& path, eText text = eText::kCp1252, eNulByte nul = eNulByte::kEndsTheLoad);
     // Steps to the next line; false after the last. CR LF, LF and CR end a line alike; every line counts, the
     // last one too when the file does not end in a line break. A line longer than `maxLength` characters is
     // cut to it (0: kept whole).

@@ -51,8 +51,12 @@ const sCityLink* cCitiesDiagram::FirstLinkTo(const cCity* city) const {
 
 namespace {
 
-// Five whole numbers "column;row;column;row;type" (a trailing ';' allowed).
-bool ParseLinkLine(std::wstring_view line, int (&values)[5]) {
+constexpr const wchar_t* kLinkFields[5] = {L"first city's column", L"first city's row", L"second city's column",
+                                           L"second city's row", L"link type"};
+
+// Five whole numbers "column;row;column;row;type" (a trailing ';' allowed). What is wrong ends the load naming
+// the file, the line and the field.
+void ParseLinkLine(std::wstring_view line, int (&values)[5], const std::wstring& path, int lineNumber) {
     std::vector<std::wstring_view> fields;
     size_t start = 0;
     for (size_t i = 0; i <= line.size(); ++i)
@@ -61,13 +65,24 @@ bool ParseLinkLine(std::wstring_view line, int (&values)[5]) {
             start = i + 1;
         }
     if (fields.size() == 6 && fields[5].find_first_not_of(L" \t") == std::wstring_view::npos) fields.pop_back();
-    if (fields.size() != 5) return false;
+    auto fail = [&](std::wstring_view field, std::wstring_view problem) {
+        TableLoadError(Format(gStringBase.LookupText("critical_error_at_line_%i._malformed_city_link"), lineNumber),
+                       path, lineNumber, field, problem);
+    };
+    if (fields.size() < 5)
+        fail(kLinkFields[fields.size()],
+             Format(L"the line holds %i fields; a link is five whole numbers", static_cast<int>(fields.size())));
+    if (fields.size() > 5)
+        fail(L"6", Format(L"the line holds %i fields; a link is five whole numbers", static_cast<int>(fields.size())));
     for (size_t k = 0; k < 5; ++k) {
         const std::optional<int> value = ParseTableInt(fields[k]);
-        if (!value) return false;
+        if (!value) {
+            const std::wstring shown(fields[k].substr(0, 40));
+            fail(kLinkFields[k], shown.empty() ? std::wstring(L"the field is empty")
+                                               : Format(L"\"%s\" is not a whole number", shown));
+        }
         values[k] = *value;
     }
-    return true;
 }
 
 }  // namespace
@@ -93,8 +108,7 @@ void cCitiesDiagram::LoadCitiesDiagram(std::wstring_view scenarioName, const cMa
         const std::wstring_view line = file.Line();
         if (line.size() <= 2 || file.IsComment()) continue;
         int v[5];
-        if (!ParseLinkLine(line, v))
-            FatalExit(Format(gStringBase.LookupText("critical_error_at_line_%i._malformed_city_link"), lineNumber), 1);
+        ParseLinkLine(line, v, path, lineNumber);
         const cCity* first = map->IsInside(v[0], v[1]) ? map->GetHex(v[0], v[1]).city : nullptr;
         const cCity* second = map->IsInside(v[2], v[3]) ? map->GetHex(v[2], v[3]).city : nullptr;
         if (!first || !second) {

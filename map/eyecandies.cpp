@@ -72,7 +72,7 @@ bool cMap::LoadEyecandies(std::wstring_view folder, const std::wstring* skin) {
     if (gTextureSlots[16].texture == 0) return false;
     const std::wstring path = skin ? Format(L"%s\\eyecandies_%s.csv", folder, *skin) : Format(L"%s\\eyecandies.csv", folder);
     cLineFile file;
-    if ((skin && !PlainName(*skin)) || !file.Load(path)) {
+    if ((skin && !PlainName(*skin)) || !file.Load(path, cLineFile::eText::kCp1252, eNulByte::kRefusesTheFile)) {
         Log(L"ERROR unable to load eyecandies data:");
         Log(path);
         return false;

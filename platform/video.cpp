@@ -76,6 +76,10 @@ int64_t SeekMovieFile(void* opaque, int64_t offset, int whence) {
     return at < 0 ? AVERROR(errno) : static_cast<int64_t>(at);
 }
 
+// A demuxer that opens a file of its own (a playlist's segments, a reference to another movie) would reach
+// past the checked descriptor to any path, device or address the movie's bytes name: every such open fails.
+int RefuseNestedOpen(AVFormatContext*, AVIOContext**, const char*, int, AVDictionary**) { return AVERROR(EPERM); }
+
 }  // namespace
 
 struct sMovieState {
@@ -217,11 +221,19 @@ std::unique_ptr<cMoviePlayback> cMoviePlayback::Open(const std::string& path, st
         av_free(buffer);
         return fail("out of memory");
     }
+    // Our movies are AVI (platform/video_encode.cpp); no other container is probed, so a file holding a
+    // playlist or any other format is refused before a demuxer reads it.
+    const AVInputFormat* avi = av_find_input_format("avi");
+    if (!avi) return fail("no AVI reader");
     s.format = avformat_alloc_context();
     if (!s.format) return fail("out of memory");
     s.format->pb = s.io;
-    // The path names the movie only (a hint to the probe): what is read is the descriptor.
-    if (avformat_open_input(&s.format, path.c_str(), nullptr, nullptr) < 0) return fail("cannot open the file");
+    s.format->io_open = RefuseNestedOpen;
+    s.format->format_whitelist = av_strdup("avi");
+    s.format->protocol_whitelist = av_strdup("");
+    if (!s.format->format_whitelist || !s.format->protocol_whitelist) return fail("out of memory");
+    // The path names the movie in FFmpeg's messages only: what is read is the descriptor.
+    if (avformat_open_input(&s.format, path.c_str(), avi, nullptr) < 0) return fail("not an AVI movie");
     if (avformat_find_stream_info(s.format, nullptr) < 0) return fail("cannot read the streams");
     const AVCodec* videoCodec = nullptr;
     s.videoIndex = av_find_best_stream(s.format, AVMEDIA_TYPE_VIDEO, -1, -1, &videoCodec, 0);

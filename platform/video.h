@@ -13,8 +13,10 @@ struct sMovieState;
 // device) is fed to the mixer as it is decoded. Main thread only; FFmpeg's own work stays inside Advance.
 class cMoviePlayback {
 public:
-    // Opens the file through the game's opener (kit/game_file.h) and checks it: a container with a video stream
-    // whose codec can be decoded; null with a reason otherwise (a refused file: "cannot open the file").
+    // Opens the file through the game's opener (kit/game_file.h) and checks it: an AVI container with a video
+    // stream whose codec can be decoded; null with a reason otherwise (a refused file: "cannot open the file";
+    // other bytes, a playlist among them: "not an AVI movie"). FFmpeg reads that one descriptor and opens
+    // nothing else: no other file, device or network address a movie's bytes may name.
     static std::unique_ptr<cMoviePlayback> Open(const std::string& path, std::string* why = nullptr);
     ~cMoviePlayback();
     cMoviePlayback(const cMoviePlayback&) = delete;

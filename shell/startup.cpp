@@ -9,6 +9,7 @@
 #include "shell/player_makers.h"
 #include "ui/dialog_stack.h"
 #include "kit/fatal.h"
+#include "kit/format.h"
 #include "shell/frame_loop.h"
 #include "kit/game_lock.h"
 #include "framework/game_session.h"
@@ -96,8 +97,11 @@ void StartUpBeforeWindow() {
     if (!LoadUnicodeLayer()) RefuseWithoutUnicodeLayer();
     SeedRandom(static_cast<uint32_t>(std::time(nullptr)));
     Settings::Load();
-    // Before the layout: a fatal error from here on shows the string base's text, not its key.
-    gStringBase.Load("lang_LANGID.db", true);
+    // Before the layout: a fatal error from here on shows the string base's text, not its key. Without the
+    // base every label would show its key, so the start ends here naming the file (in English: there is no
+    // other text to say it with).
+    if (!gStringBase.Load("lang_LANGID.db", true))
+        FatalExit(Format(L"ERROR: %s: it holds every text the program shows", gStringBase.LoadFailure()), 1);
     ChooseScreenWithLayout();
     GuiLayout::Load();
     gCurrentMenu = nullptr;

@@ -243,12 +243,16 @@ TEST(EuropeConsts, BadFilesAreReadWithoutACrashAndMissingValuesAreReported) {
         CapturedLog log;
         cScenarioConstants block;
         block.SetDefaults();
-        // A file cut before the rows every rule needs ends the game's load, naming it; any other is read.
+        // A file cut before the rows every rule needs, or holding a NUL byte, ends the game's load, naming it;
+        // any other is read.
         try {
             FatalAsException fatal;
             ASSERT_TRUE(block.LoadFromPath(widePath, false)) << "round " << round;
         } catch (const FatalError& error) {
-            EXPECT_TRUE(error.line.starts_with(L"ERROR: " + widePath + L" ends after row")) << EncodeUtf8(error.line);
+            const bool nul = bytes.find('\0') != std::string::npos;
+            EXPECT_TRUE(error.line.starts_with(L"ERROR: " + widePath + (nul ? L" line " : L" ends after row")))
+                << EncodeUtf8(error.line);
+            if (nul) EXPECT_NE(error.line.find(L": a NUL byte"), std::wstring::npos) << EncodeUtf8(error.line);
             continue;
         }
         if (removedAValue) {

@@ -3,6 +3,7 @@
 
 #include "framework/string_base.h"
 
+#include <algorithm>
 #include <filesystem>
 #include <functional>
 #include <map>
@@ -327,7 +328,7 @@ TEST(ScenarioFileEdges, ReconnaissanceFiles) {
 TEST(ScenarioFileEdges, AiDataValues) {
     FixtureFolder fx;
     fx.Append("ai_data.csv", "Country;2\nDesiredLandForcesStructure;1;2;3;4;5;6\nShoreBombardmentSingleUse;50;25\n"
-                             "CurrentTargets;1;2;3;4\nNewUnitPurchasePreferences\nCarrierTargetsPriorities\n"
+                             "CurrentTargets;1;2;3;4;5;6\nNewUnitPurchasePreferences\nCarrierTargetsPriorities\n"
                              "Bogus\nDoNotAttackCities\nCarrierTargetsPriorities;1;2;3;4;5;6;7;8;9;10;11\n");
     {
         cLoadedGame game;
@@ -335,7 +336,7 @@ TEST(ScenarioFileEdges, AiDataValues) {
         const sCountryAiData& ai = game->countries.ById(2)->aiData;
         EXPECT_EQ(ai.desiredLandForcesStructure, (std::array<int, 5>{6, 2, 3, 4, 5}));
         EXPECT_EQ(ai.shoreBombardmentSingleUse, (std::array<float, 2>{0.5f, 0.25f}));
-        EXPECT_EQ(ai.currentTargets, (std::vector<sCountryAiData::sTarget>{{1, 2, 3}}));
+        EXPECT_EQ(ai.currentTargets, (std::vector<sCountryAiData::sTarget>{{1, 2, 3}, {4, 5, 6}}));
         EXPECT_EQ(ai.newUnitPurchasePreferences, sCountryAiData{}.newUnitPurchasePreferences);
         EXPECT_EQ(ai.carrierTargetsPriorities, (std::array<int, 9>{1, 2, 3, 4, 5, 6, 7, 8, 9}));
         EXPECT_TRUE(ai.doNotAttackCities.empty());
@@ -444,6 +445,9 @@ TEST(ScenarioFileEdges, BadDataEndsTheLoadNamingFileLineAndField) {
         {"ai node without impulse", "ai_data.csv", "Country;1\nInvasionSeaSince;3\n", L"field InvasionSeaSince: the line holds 1 value, not a whole number"},
         {"ai patrol pair cut short", "ai_data.csv", "Country;1\nSeaZonesToPatrol;2;1;3\n", L"field SeaZonesToPatrol: the line holds 3 values"},
         {"ai city hex cut short", "ai_data.csv", "Country;1\nDoNotAttackCities;1\n", L"field DoNotAttackCities: the line holds 1 value"},
+        {"city link not a number", "cities_diagram.csv", "1;1;2;x;0\n", L"data\\scenarios\\Fixture\\cities_diagram.csv line 2, field second city's row: \"x\" is not a whole number"},
+        {"city link cut short", "cities_diagram.csv", "1;1;2\n", L"data\\scenarios\\Fixture\\cities_diagram.csv line 2, field second city's row: the line holds 3 fields"},
+        {"ai target triple cut short", "ai_data.csv", "Country;1\nCurrentTargets;1;2;3;4\n", L"ai_data.csv line 35, field CurrentTargets: the line holds 4 values, not a whole number of entries of 3 values each"},
         {"ai invasion unknown node", "ai_data.csv", "Country;1\nInvasionSeaSince;200;5;201;5\n", L"ai_data.csv line 35, field InvasionSeaSince value 1: sea node 200 is no node of the sea graph (it has 5)"},
         {"ai rest unknown node", "ai_data.csv", "Country;1\nInvasionSeaRests;3;5;6;5\n", L"field InvasionSeaRests value 3: sea node 6 is no node of the sea graph"},
         {"ai patrol unknown node", "ai_data.csv", "Country;1\nSeaZonesToPatrol;201;1\n", L"field SeaZonesToPatrol value 1: sea node 201 is no node of the sea graph"},
@@ -460,6 +464,41 @@ TEST(ScenarioFileEdges, BadDataEndsTheLoadNamingFileLineAndField) {
         cLoadedGame game;
         const std::wstring line = FatalLineOf([&] { game.Load(kFixtureScenario, true); });
         EXPECT_NE(line.find(c.expected), std::wstring::npos) << EncodeUtf8(line);
+    }
+}
+
+// A NUL byte in a field of any table (a name, a colour, a number) would end its text early without a word, or
+// come from a file saved in another encoding: the load ends naming the file, the line and the field.
+TEST(ScenarioFileEdges, ANulByteInATableFieldEndsTheLoadNamingFileLineAndField) {
+    const struct {
+        const char* file;
+        int row;    // the data row (from 0)
+        int field;  // the field (from 0)
+    } cases[] = {
+        {"countries.csv", 1, 2},       // a country's name
+        {"countries.csv", 0, 3},       // its first colour
+        {"land_units.csv", 2, 1},      // a unit's name
+        {"sea_nodes.csv", 1, 1},       // a sea's name
+        {"cities.csv", 3, 0},          // a city's name
+        {"naval_units.csv", 0, 3},     // a number
+        {"ai_data.csv", 1, 1},         // a line of the computer's data (a file read line by line)
+        {"PlayerDefinedPlaces.txt", 0, 1},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(std::string(c.file) + " field " + std::to_string(c.field));
+        FixtureFolder fx;
+        const std::string text = FieldText(fx.Read(c.file), c.row, c.field);
+        ASSERT_FALSE(text.empty());
+        fx.SetField(c.file, c.row, c.field, text.substr(0, 1) + std::string(1, '\0') + text.substr(1));
+        const std::string bytes = fx.Read(c.file);
+        const auto nul = bytes.begin() + static_cast<long>(bytes.find('\0'));
+        const long line = 1 + std::count(bytes.begin(), nul, '\n');
+        cLoadedGame game;
+        const std::wstring fatal = FatalLineOf([&] { game.Load(kFixtureScenario, true); });
+        EXPECT_TRUE(fatal.starts_with(L"ERROR: data\\scenarios\\Fixture\\" + DecodeUtf8(c.file) + L" line " +
+                                      std::to_wstring(line) + L", field " + std::to_wstring(c.field + 1) +
+                                      L": a NUL byte"))
+            << EncodeUtf8(fatal);
     }
 }
 

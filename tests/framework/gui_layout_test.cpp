@@ -30,6 +30,9 @@ const std::string kLayout =
     "# a comment among the fonts\r\n"
     "7;Small;20;50;10;20;30;40;50;60\r\n";
 
+// The font section's one row, after its '#' line, for tables whose rectangles a test is about.
+const std::string kFonts = "#\r\n1;Face;16;50;255;255;255;0;0;0\r\n";
+
 struct LayoutFixture {
     TempDir dir;
     CapturedLog log;
@@ -88,7 +91,7 @@ TEST(GuiLayout, SectionsUnsetEntriesAndCorners) {
     EXPECT_TRUE(f.log.Contains(L"Loading GUI coordinates nad fonts from \"" + DecodeUtf8(f.path) + L"\"... OK"));
 
     // A reload resets the ids below 1000 only.
-    f.Load("#\r\n2;5;6;7;8\r\n#\r\n");
+    f.Load("#\r\n2;5;6;7;8\r\n" + kFonts);
     EXPECT_EQ(GuiLayout::Get(0), (sLayoutRect{-1, -1, -1, -1}));
     EXPECT_EQ(GuiLayout::Get(2), (sLayoutRect{5, 6, 7, 8}));
     EXPECT_EQ(GuiLayout::Get(1100), (sLayoutRect{7, 8, 9, 10}));
@@ -136,7 +139,7 @@ TEST(GuiLayout, LineEndsAndLongLines) {
     }
     // A line of more than 999 characters is read in pieces: the second piece is a row of its own.
     LayoutFixture f;
-    f.Load("#\r\n400;1;2;3;4" + std::string(1000 - 12, ';') + "401;5;6;7;8\r\n");
+    f.Load("#\r\n400;1;2;3;4" + std::string(1000 - 12, ';') + "401;5;6;7;8\r\n" + kFonts);
     EXPECT_EQ(GuiLayout::Get(400), (sLayoutRect{1, 2, 3, 4}));
     EXPECT_EQ(GuiLayout::Get(401), (sLayoutRect{5, 6, 7, 8}));
 }
@@ -169,8 +172,9 @@ TEST(GuiLayout, LineNumbersCountLinesWhateverTheirLength) {
 
 // A table from which no rectangle is read would leave every screen black: an empty file, one saved as UTF-16
 // (with or without its byte-order mark), one without the '#' line that opens the rows, one whose rows all lie
-// outside the table, a picture. Each ends the start naming the file, as a field that is no number does.
-TEST(GuiLayout, ATableWithoutARectangleEndsTheStartNamingTheFile) {
+// outside the table, a picture. One from which no font is read would leave every screen without a word. Each
+// ends the start naming the file, as a field that is no number does.
+TEST(GuiLayout, ATableWithoutARectangleOrAFontEndsTheStartNamingTheFile) {
     LoadShippedEnglish();
     std::string utf16;
     for (char c : kLayout) utf16 += std::string{c, '\0'};
@@ -187,6 +191,11 @@ TEST(GuiLayout, ATableWithoutARectangleEndsTheStartNamingTheFile) {
         {"headers only", "#\r\n#\r\n1;Face;16;50;1;2;3;4;5;6\r\n", L" holds no rectangle"},
         {"rows outside the table", "#\r\n1500;1;2;3;4\r\n-1;1;2;3;4\r\n", L" holds no rectangle"},
         {"a picture", std::string("\x89PNG\r\n\x1A\n\0\0\0\rIHDR", 16), L" holds NUL bytes"},
+        // Rectangles without a font would give screens without a word.
+        {"no font section", "#\r\n71;1;2;3;4\r\n", L" holds no font"},
+        {"no font row", "#\r\n71;1;2;3;4\r\n#\r\n# fonts\r\n\r\n", L" holds no font"},
+        {"font rows outside the table", "#\r\n71;1;2;3;4\r\n#\r\n0;Face;16;50;1;2;3;4;5;6\r\n9;Face;16;50\r\n",
+         L" holds no font"},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.what);
@@ -227,7 +236,7 @@ TEST(GuiLayout, AControlThatIsMissingEmptyOrOffTheScreenIsNamedWithFileLineAndFi
     for (const auto& c : cases) {
         SCOPED_TRACE(c.what);
         LayoutFixture f;
-        f.Load("# header\r\n" + c.row + "\r\n#\r\n");
+        f.Load("# header\r\n" + c.row + "\r\n" + kFonts);
         const std::wstring fault = GuiLayout::ControlFault(c.id, 1024, 768);
         if (c.fault.empty()) {
             EXPECT_EQ(EncodeUtf8(fault), "");
@@ -237,7 +246,7 @@ TEST(GuiLayout, AControlThatIsMissingEmptyOrOffTheScreenIsNamedWithFileLineAndFi
     }
     // The screen in use is the preferences'; a control is named once a table.
     LayoutFixture f;
-    f.Load("#\r\n71;574;400;-132;46\r\n#\r\n");
+    f.Load("#\r\n71;574;400;-132;46\r\n" + kFonts);
     gResolutionX = 1024;
     gResolutionY = 768;
     GuiLayout::WarnAboutControl(71);
@@ -333,7 +342,7 @@ TEST(GuiLayout, AFieldThatIsNotANumberIsAnErrorNamingFileLineAndField) {
 
 TEST(GuiLayout, IconGridOfTheSkin) {
     LayoutFixture f;
-    f.Load("#\r\n58;1000;0;100;110\r\n#\r\n");
+    f.Load("#\r\n58;1000;0;100;110\r\n" + kFonts);
     EXPECT_EQ(IconSourceRect(0), (sRect{1000, 0, 1100, 110}));
     EXPECT_EQ(IconSourceRect(6), (sRect{1000, 720, 1100, 830}));
     EXPECT_EQ(IconSourceRect(13), (sRect{1120, 360, 1220, 470}));  // ten to a column
@@ -357,7 +366,7 @@ TEST(GuiLayout, MissingFileEndsTheProgram) {
 TEST(GuiLayout, DraggingPanelsAndGroups) {
     LayoutFixture f;
     f.Load("#\r\n350;700;100;300;500\r\n701;10;10;100;100\r\n702;20;20;5;5\r\n707;30;30;5;5\r\n780;1;1;1;1\r\n"
-           "5;10;20;30;40\r\n#\r\n");
+           "5;10;20;30;40\r\n" + kFonts);
     gResolutionX = 1024;
     gResolutionY = 768;
     std::vector<std::pair<int, int>> shifts;

@@ -279,7 +279,8 @@ TEST(BrvTool, AFatalErrorPrintsItsTextAndTheProgramLeavesNoLogFile) {
     EXPECT_EQ(WEXITSTATUS(status), 1);
     const std::string err = ReadBytes(streams / "err");
     // The log's own line, then the error naming the table whose city the graph does not find.
-    EXPECT_NE(err.find("Critical error at line 2 of the city graph: no city at the given coordinates.\n"),
+    EXPECT_NE(err.find("Critical error at line 2 of the city graph (cities_diagram.csv): no city at the given "
+                       "coordinates.\n"),
               std::string::npos)
         << err;
     EXPECT_TRUE(err.ends_with("ERROR: data/scenarios/Europe1939/cities.csv has no city at (0, 0), which line 2 of "

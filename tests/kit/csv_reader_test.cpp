@@ -1,7 +1,8 @@
-// The ';'-separated table reader: records, fields, comments, line ends.
+// The table readers: records, fields, comments, line ends, and the NUL byte no table holds.
 #include <gtest/gtest.h>
 
 #include "kit/csv_reader.h"
+#include "kit/line_file.h"
 #include "kit/text_codec.h"
 #include "test_support.h"
 
@@ -107,4 +108,69 @@ TEST(CsvReader, CountsRecordsAndReloads) {
     reader.Close();
     EXPECT_FALSE(reader.IsOpened());
     EXPECT_EQ(reader.ReadRecord(false), 0);
+}
+
+// A NUL byte is no character of a table: in a name it would end the name early without a word, and a file
+// saved as UTF-16 has one in every other byte. Both table readers end the load on it at once, naming the
+// file, the line (counted as the readers count them) and the field.
+TEST(CsvReader, ANulByteEndsTheLoadNamingFileLineAndFieldInEitherReader) {
+    const struct {
+        const char* what;
+        std::string bytes;
+        int line;
+        int field;
+        bool utf16 = false;  // read as a UTF-16 line file
+    } cases[] = {
+        {"in a name", std::string("1;Fra\0nce;3\r\n", 13), 1, 2},
+        {"after lines ended by CR LF", std::string("a;b\r\nc;d\r\ne;\0\r\n", 15), 3, 2},
+        {"after lines ended by LF and CR", std::string("a\nb\rc;d;\0", 9), 3, 3},
+        {"in a comment", std::string("# he\0ader\r\nx;y\r\n", 16), 1, 1},
+        {"saved as UTF-16", std::string("a\0;\0b\0", 6), 1, 1},
+        {"the last byte", std::string("a;b\r\n\0", 6), 2, 1},
+        {"after an empty line", std::string("a\r\n\r\n;;\0", 8), 3, 3},
+        {"after a byte-order mark", std::string("\xEF\xBB\xBFx;\0", 6), 1, 2},
+        {"a NUL character of UTF-16", std::string("a\0\r\0\n\0b\0;\0\0\0", 12), 2, 2, true},
+    };
+    TempDir dir;
+    const std::string path = dir / "table.csv";
+    const std::wstring widePath = DecodeUtf8(path);
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        WriteBytes(path, c.bytes);
+        const std::wstring expected = L"ERROR: " + widePath + L" line " + std::to_wstring(c.line) + L", field " +
+                                      std::to_wstring(c.field) + L": a NUL byte";
+        FatalAsException fatal;
+        CapturedLog log;
+        if (!c.utf16) {
+            try {
+                cCsvReader reader(widePath);
+                ADD_FAILURE() << "the table reader took it";
+            } catch (const FatalError& error) {
+                EXPECT_EQ(error.code, 1);
+                EXPECT_TRUE(error.line.starts_with(expected)) << EncodeUtf8(error.line);
+            }
+        }
+        const cLineFile::eText text = c.utf16 ? cLineFile::eText::kUtf16le : cLineFile::eText::kCp1252;
+        try {
+            cLineFile file;
+            file.Load(widePath, text);
+            ADD_FAILURE() << "the line reader took it";
+        } catch (const FatalError& error) {
+            EXPECT_EQ(error.code, 1);
+            EXPECT_TRUE(error.line.starts_with(expected)) << EncodeUtf8(error.line);
+        }
+        // A table the game takes what it can of while it runs is refused as unreadable, with the same line.
+        CapturedLog tolerant;
+        cLineFile file;
+        EXPECT_FALSE(file.Load(widePath, text, eNulByte::kRefusesTheFile));
+        EXPECT_FALSE(file.Next());
+        if (!c.utf16) {
+            cCsvReader reader;
+            EXPECT_FALSE(reader.Load(widePath, eNulByte::kRefusesTheFile));
+            EXPECT_FALSE(reader.IsOpened());
+        }
+        int named = 0;
+        for (const std::wstring& line : tolerant.Lines()) named += line.starts_with(expected);
+        EXPECT_EQ(named, c.utf16 ? 1 : 2);
+    }
 }

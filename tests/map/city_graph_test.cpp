@@ -172,6 +172,11 @@ std::wstring NoNode(const wchar_t* city, int column, int row, int line) {
                   std::wstring(L"data\\scenarios\\test\\cities_diagram.csv"));
 }
 
+// The fatal line of a line that is no link: the file, the line and the field.
+std::wstring Malformed(int line, const wchar_t* field, const wchar_t* problem) {
+    return TableErrorLine(L"data\\scenarios\\test\\cities_diagram.csv", line, field, problem);
+}
+
 TEST_F(CityGraph, BadLinesGiveTheirErrorWithTheLineNumber) {
     struct sCase {
         const char* what;
@@ -180,16 +185,18 @@ TEST_F(CityGraph, BadLinesGiveTheirErrorWithTheLineNumber) {
         std::wstring logLine{};  // empty: the fatal line alone
     };
     const std::wstring noCity = gStringBase.LookupText("critical_error_at_line_%i._no_city_at_given_coordinates");
+    const std::wstring malformed = L"critical_error_at_line_1._malformed_city_link";
     const sCase cases[] = {
         {"no city", "# c\n\n0;0;1;1;0\n0;1;1;1;0\n", NoCity(0, 1, 4), Format(noCity, 4)},
         {"off the map", "0;0;9;9;0\n", NoCity(9, 9, 1), Format(noCity, 1)},
         {"negative hex", "0;0;-1;0;0\n", NoCity(-1, 0, 1), Format(noCity, 1)},
         {"no city first", "5;1;0;0;0\n", NoCity(5, 1, 1), Format(noCity, 1)},
         {"resources target", "# c\n0;0;3;0;0\n", NoNode(L"R", 3, 0, 2), L"critical_error._cannot_find_node_index_for_city_R_(line_2)"},
-        {"missing field", "0;0;1;1\n", L"critical_error_at_line_1._malformed_city_link"},
-        {"extra field", "0;0;1;1;0;4\n", L"critical_error_at_line_1._malformed_city_link"},
-        {"not a number", "0;0;1;b;0\n", L"critical_error_at_line_1._malformed_city_link"},
-        {"empty field", "0;;1;1;0\n", L"critical_error_at_line_1._malformed_city_link"},
+        {"missing field", "0;0;1;1\n", Malformed(1, L"link type", L"the line holds 4 fields; a link is five whole numbers"), malformed},
+        {"extra field", "0;0;1;1;0;4\n", Malformed(1, L"6", L"the line holds 6 fields; a link is five whole numbers"), malformed},
+        {"not a number", "# c\n0;0;1;b;0\n", Malformed(2, L"second city's row", L"\"b\" is not a whole number"),
+         L"critical_error_at_line_2._malformed_city_link"},
+        {"empty field", "0;;1;1;0\n", Malformed(1, L"first city's row", L"the field is empty"), malformed},
     };
     for (const sCase& c : cases) {
         SCOPED_TRACE(c.what);

@@ -1,10 +1,19 @@
 // Movie decoding: our encoder's AVI decodes to the frames drawn, paced by the clock, to its end.
 #include <gtest/gtest.h>
 
+#include <arpa/inet.h>
+#include <fcntl.h>
+#include <netinet/in.h>
+#include <poll.h>
+#include <sys/socket.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <atomic>
+#include <cerrno>
+#include <chrono>
 #include <random>
+#include <thread>
 
 #include "platform/audio.h"
 #include "platform/video.h"
@@ -138,4 +147,110 @@ TEST(Movie, AMovieLinkedOutOfItsFolderIsNotRead) {
     EXPECT_EQ(cMoviePlayback::Open(folder / "pipe.avi"), nullptr);
     EXPECT_NE(cMoviePlayback::Open(folder / "own.avi"), nullptr);
     EXPECT_FALSE(watchdog.Waited()) << "the FIFO outside was opened";
+}
+
+namespace {
+
+// A listening socket on the loopback; a test of a read that must never connect to it fails rather than hangs:
+// after ten seconds the watch takes whatever connected and closes it. Connected() stops the watch and says
+// whether anything connected.
+class ListenerWatchdog {
+public:
+    ListenerWatchdog() {
+        socket_ = ::socket(AF_INET, SOCK_STREAM | SOCK_NONBLOCK | SOCK_CLOEXEC, 0);
+        sockaddr_in address{};
+        address.sin_family = AF_INET;
+        address.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
+        socklen_t length = sizeof address;
+        if (socket_ < 0 || ::bind(socket_, reinterpret_cast<sockaddr*>(&address), sizeof address) != 0 ||
+            ::listen(socket_, 8) != 0 || ::getsockname(socket_, reinterpret_cast<sockaddr*>(&address), &length) != 0)
+            return;
+        port_ = ntohs(address.sin_port);
+        thread_ = std::thread([this] {
+            for (int tenth = 0; tenth < 100 && !done_; ++tenth)
+                std::this_thread::sleep_for(std::chrono::milliseconds(100));
+            while (!done_) {
+                TakePending();
+                std::this_thread::sleep_for(std::chrono::milliseconds(100));
+            }
+        });
+    }
+    ~ListenerWatchdog() {
+        Connected();
+        if (socket_ >= 0) ::close(socket_);
+    }
+    ListenerWatchdog(const ListenerWatchdog&) = delete;
+    ListenerWatchdog& operator=(const ListenerWatchdog&) = delete;
+
+    int Port() const { return port_; }
+    bool Connected() {
+        done_ = true;
+        if (thread_.joinable()) thread_.join();
+        TakePending();
+        return connected_;
+    }
+
+private:
+    void TakePending() {
+        for (int peer; socket_ >= 0 && (peer = ::accept4(socket_, nullptr, nullptr, SOCK_CLOEXEC)) >= 0;) {
+            connected_ = true;
+            ::close(peer);
+        }
+    }
+
+    int socket_ = -1;
+    int port_ = 0;
+    std::atomic<bool> done_ = false;
+    std::atomic<bool> connected_ = false;
+    std::thread thread_;
+};
+
+// Whether anything holds the FIFO open for reading now: a writer's open without waiting fails when nobody does.
+bool FifoHasReader(const std::string& fifo) {
+    const int writer = ::open(fifo.c_str(), O_WRONLY | O_NONBLOCK | O_CLOEXEC);
+    if (writer < 0) return errno != ENXIO;
+    ::close(writer);
+    return true;
+}
+
+}  // namespace
+
+// A movie whose bytes are a playlist names its pieces by path or address: the decoder would open a file outside
+// the game as the movie, wait for ever on a FIFO and connect to the network. It is refused at once, and
+// nothing it names is opened.
+TEST(Movie, AMovieHoldingAPlaylistIsRefusedAndOpensNothingItNames) {
+    TempDir outside, folder;
+    const std::string movie = EncodeFlatMovie(outside, 3, false);
+    const std::string fifo = outside / "fifo";
+    ASSERT_EQ(::mkfifo(fifo.c_str(), 0600), 0);
+    ListenerWatchdog listener;
+    ASSERT_GT(listener.Port(), 0);
+    const std::string address = "http://127.0.0.1:" + std::to_string(listener.Port());
+    const struct {
+        const char* name;
+        std::string piece;  // what the playlist names
+    } cases[] = {
+        {"a movie outside", "file:" + movie},
+        {"a movie outside by its path", movie},
+        {"a FIFO outside", "file:" + fifo},
+        {"a FIFO outside by its path", fifo},
+        {"a network address", address + "/piece.avi"},
+        {"a playlist at a network address", address + "/more.m3u8"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        const std::string path = folder / "playlist.avi";
+        WriteBytes(path, "#EXTM3U\n#EXT-X-VERSION:3\n#EXT-X-TARGETDURATION:10\n#EXT-X-MEDIA-SEQUENCE:0\n#EXTINF:10.0,\n" +
+                             c.piece + "\n#EXT-X-ENDLIST\n");
+        FifoWatchdog watchdog(fifo);
+        std::string why;
+        EXPECT_EQ(cMoviePlayback::Open(path, &why), nullptr);
+        EXPECT_EQ(why, "not an AVI movie");
+        EXPECT_FALSE(FifoHasReader(fifo)) << "the FIFO outside is held open";
+        EXPECT_FALSE(watchdog.Waited()) << "the FIFO outside was opened";
+    }
+    EXPECT_FALSE(listener.Connected()) << "the movie connected to the network";
+    // Our own movie still opens.
+    std::filesystem::copy_file(movie, folder / "own.avi");
+    EXPECT_NE(cMoviePlayback::Open(folder / "own.avi"), nullptr);
 }

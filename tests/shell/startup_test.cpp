@@ -1,9 +1,12 @@
-// Start-up before the window: its log lines in order, the refusal without the Unicode layer, a missing
-// layout file, a missing Settings.ini.
+// Start-up before the window: its log lines in order, the refusal without the Unicode layer, a string base
+// that cannot be opened, a missing layout file, a missing Settings.ini.
 #include <gtest/gtest.h>
+
+#include <sys/stat.h>
 
 #include <filesystem>
 #include <fstream>
+#include <functional>
 
 #include "kit/game_lock.h"
 #include "framework/preferences.h"
@@ -12,6 +15,7 @@
 #include "platform/unicode_layer.h"
 #include "framework/string_base.h"
 #include "kit/md5.h"
+#include "kit/text_codec.h"
 #include "test_support.h"
 
 namespace fs = std::filesystem;
@@ -24,6 +28,9 @@ protected:
         previous_ = fs::current_path();
         fs::current_path(dir_.path());
         fs::create_directories("data");
+        // The game folder's string base, read before the layout: fatal lines are its English text, not keys.
+        fs::copy_file(fs::path(BRV_GAME_DIR) / "lang_ENG.db", "lang_ENG.db");
+        cStringBase::SetExpectedDigest(Md5Hex(ReadBytes("lang_ENG.db")));
         Settings::ResetToBuiltIns();
     }
     void TearDown() override {
@@ -78,9 +85,6 @@ TEST_F(StartUp, WithoutTheUnicodeLayerItWritesErrorTxtAndFails) {
 
 TEST_F(StartUp, WithoutTheLayoutFileItEndsWithItsFailedLine) {
     WriteSettings(800, 600);
-    // The game folder's string base is read before the layout: the line is its English text, not the key.
-    fs::copy_file(fs::path(BRV_GAME_DIR) / "lang_ENG.db", "lang_ENG.db");
-    cStringBase::SetExpectedDigest(Md5Hex(ReadBytes("lang_ENG.db")));
     CapturedLog log;
     FatalAsException fatal;
     try {
@@ -91,6 +95,40 @@ TEST_F(StartUp, WithoutTheLayoutFileItEndsWithItsFailedLine) {
         EXPECT_EQ(error.line, L"Loading GUI coordinates from \"data\\GUI_800x600.csv\"... FAILED");
     }
     EXPECT_FALSE(fs::exists("error.txt"));
+}
+
+// Without its string base every label would show its key: the start ends before the layout, naming the file
+// and what is wrong with it.
+TEST_F(StartUp, AStringBaseThatCannotBeOpenedEndsTheStartNamingIt) {
+    ShipLayout();
+    WriteSettings(1280, 720);
+    const struct {
+        const char* what;
+        std::function<void()> make;
+        std::wstring fault;
+    } cases[] = {
+        {"missing", [] {}, L"is missing"},
+        {"a folder", [] { fs::create_directory("lang_ENG.db"); }, L"is a folder"},
+        {"a FIFO", [] { ASSERT_EQ(::mkfifo("lang_ENG.db", 0600), 0); }, L"is no plain file"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        fs::remove_all("lang_ENG.db");
+        c.make();
+        CapturedLog log;
+        FatalAsException fatal;
+        try {
+            StartUpBeforeWindow();
+            ADD_FAILURE() << "started without its texts";
+        } catch (const FatalError& error) {
+            EXPECT_EQ(error.code, 1);
+            EXPECT_TRUE(error.line.starts_with(L"ERROR: lang_ENG.db " + c.fault)) << EncodeUtf8(error.line);
+        }
+        EXPECT_TRUE(InOrder(log.Lines(), {L"Loading string base", L"Failed opening string base", L"ERROR: lang_ENG.db"}));
+        EXPECT_FALSE(log.Contains(L"Loading GUI coordinates")) << "it stops before the layout";
+        DestroyGameLock();
+        ClearAppCallbacks();
+    }
 }
 
 TEST_F(StartUp, WithoutSettingsItStartsAtTheDefaults) {
