@@ -8,7 +8,6 @@
 #include "game/game_players.h"
 #include "game/order_seam.h"
 #include "game/player_assault.h"
-#include "game/read_back_mode.h"
 #include "countries/country.h"
 #include "framework/hint.h"
 #include "framework/music_manager.h"
@@ -21,6 +20,7 @@
 #include "kit/console.h"
 #include "kit/fatal.h"
 #include "kit/game_lock.h"
+#include "kit/own_services.h"
 #include "map/cities.h"
 #include "map/hex_map.h"
 #include "map/topography.h"
@@ -32,7 +32,8 @@
 #include "kit/poison.h"
 
 namespace {
-cGame* gTheGame = nullptr;
+// The process's game, or a thread's own while it reads a save back (kit/own_services.h).
+cServiceSlot<cGame> gTheGame;
 
 // A country's points changed: the current game's information panel shows them anew.
 void RefreshCurrentInfoPanel() {
@@ -40,21 +41,7 @@ void RefreshCurrentInfoPanel() {
 }
 }  // namespace
 
-cGame* CurrentGame() { return gTheGame; }
-
-namespace {
-thread_local bool tReadingBack = false;
-}  // namespace
-
-cReadBackMode::cReadBackMode() : previous_(std::exchange(tReadingBack, true)), game_(gTheGame), session_(gGame) {}
-
-cReadBackMode::~cReadBackMode() {
-    tReadingBack = previous_;
-    gTheGame = game_;
-    gGame = session_;
-}
-
-bool ReadingBack() { return tReadingBack; }
+cGame* CurrentGame() { return gTheGame.Get(); }
 
 cGame::cGame(std::unique_ptr<cGameHost> host) : host_(std::move(host)) { BuildEmpty(); }
 
@@ -71,19 +58,24 @@ void cGame::BuildEmpty() {
     constants.SetDefaults();
     eventFlags.assign(kEventFlagCount, 0);
     controller.viewingCountry = nullptr;
+    // A game built inside a thread's own services (a save read back) is that thread's alone: it is installed
+    // where only that thread looks, and nothing of the screen (the frame loop's game, the map's drawing, the
+    // information panel, the zoom kept in the settings) is set up for it.
+    private_ = KeepsOwnServices();
+    if (private_) saveSettingsOnEnd = false;
     // Readers and the map reach the game through these before the first file is read.
-    gGame = this;
-    gTheGame = this;
+    if (!private_) gGame = this;
+    gTheGame.Exchange(this);
     previousWorld_ = SetUnitWorld(this);
     previousServices_ = SetMapServices(this);
     relations.SetListener(this);
     aiThread_ = std::make_unique<cAiThread>(*this);
     saveGame_ = std::make_unique<cSaveGame>(*this);
     previousCameraServices_ = SetCameraServices(this);
-    SetCountryPointsListener(RefreshCurrentInfoPanel);
+    if (!private_) SetCountryPointsListener(RefreshCurrentInfoPanel);
     controller.camera = &camera_;
     controller.game = this;
-    if (!ReadingBack()) InstallMapDrawing();
+    if (!private_) InstallMapDrawing();
     orders_ = MakeGameOrders(*this);
     controller.orders = orders_.get();
 }
@@ -221,7 +213,7 @@ void cGame::EndGame() {
     StopAiThread();
     // The hint must not keep drawing a sea node of a game that is going away.
     controller.hoveredHex = nullptr;
-    if (controller.IsSeaNodeHint(gHint.source)) gHint.SetSource(nullptr);
+    if (!private_ && controller.IsSeaNodeHint(gHint.source)) gHint.SetSource(nullptr);
     Log(L"Destroying textures");
     for (auto& country : countries) {
         country->unitSkinTexture.Reset();
@@ -229,7 +221,7 @@ void cGame::EndGame() {
     }
     Log(L"Destroying fonts");
     Log(L"Saving settings");
-    if (saveSettingsOnEnd && !ReadingBack()) Settings::SaveZoom();
+    if (saveSettingsOnEnd) Settings::SaveZoom();
     info.savedVersion = -1.0f;
     controller.ReleaseTopography();
     Log(L"Destroing map");
@@ -279,8 +271,8 @@ void cGame::EndGame() {
 // cleared here, not in EndGame: the shell's teardown ends the game and then deletes gGame.
 void cGame::Destroy() {
     units.DeleteAll();
-    if (gTheGame == this) {
-        gTheGame = nullptr;
+    if (gTheGame.Get() == this) {
+        gTheGame.Exchange(nullptr);
         SetUnitWorld(previousWorld_ == this ? nullptr : previousWorld_);
         SetMapServices(previousServices_ == this ? nullptr : previousServices_);
         previousWorld_ = nullptr;
@@ -293,12 +285,12 @@ void cGame::Destroy() {
     if (CameraServices() == this) SetCameraServices(nullptr);
     if (UnitWorld() == this) SetUnitWorld(nullptr);
     if (const cMapServices* current = SetMapServices(nullptr); current != this) SetMapServices(current);
-    if (!ReadingBack()) RemoveMapDrawing();
+    if (!private_) RemoveMapDrawing();
     if (gGame == this) gGame = nullptr;
 }
 
 void DeleteCurrentGame() {
-    cGame* game = gTheGame;
+    cGame* game = gTheGame.Get();
     if (!game) return;
     game->EndGame();
     delete game;

@@ -69,17 +69,23 @@ public:
     static constexpr size_t kScenarioNameBytes = 100;  // the scenario name as the event files get it
 
     // An empty game (the members of a load's first step), installed as gGame, the unit world and the map
-    // services; tests build a game in code from here.
+    // services; tests build a game in code from here. Inside a cOwnServicesScope (kit/own_services.h) the game
+    // is private: the thread's own current game, unit world, map and camera services, never gGame, and nothing
+    // of the screen is set up for it.
     explicit cGame(std::unique_ptr<cGameHost> host);
-    // Reads the folder's whole file set in the load order, the loading bar going from 5 to 75.
+    // Reads the folder (a scenario's, or a saved game's with its own files too) and checks it: every reader of
+    // the load and the whole-game check, in the load's order, the loading bar going from 5 to 60; nothing that
+    // only play or the screen needs. The load goes on with SetUpForPlay; a save's read-back is this alone.
     cGame(std::unique_ptr<cGameHost> host, std::wstring_view folderPattern, int mode);
     ~cGame() override;
     cGame(const cGame&) = delete;
     cGame& operator=(const cGame&) = delete;
 
     // --- Lifecycle ---
-    // The post-load set-up in its order (bar 80 is the caller's).
-    void InitAfterLoad(std::wstring_view folderPattern);
+    // What the load does after the folder is read, for play and the screen: the zoom, the panels, skins and
+    // minimap, the current country, supply, topography, the city hops, the scenario's events, and a new game's
+    // first end of impulse or a saved game's commanders' bonuses (the bar from 65 to 95).
+    void SetUpForPlay();
     // The player starts from the scenario settings: the game's input takes over, the first turn is handed out.
     void StartGame();
     // The teardown, each step after its log line; runs once, whatever calls it again.
@@ -504,7 +510,7 @@ public:
 
 private:
     void BuildEmpty();
-    void Load();
+    void ReadFolder();
     void SetProgress(int percent) { host_->SetLoadingProgress(percent); }
     template <class T>
     void PlaceUnits(const std::vector<T*>& list, const wchar_t* conflictLine, std::wstring_view fileName);
@@ -522,6 +528,7 @@ private:
     eGameState resumeState_ = kGamePlayerTurn;  // where ResumePlay returns to
     std::atomic<bool> menuPause_ = false;        // from EnterMenuState to ResumePlay: the game's frames stand
     bool ended_ = false;
+    bool private_ = false;  // built inside its thread's own services: installed nowhere another thread looks
     std::atomic<bool> eventCheckRequest_ = false;
     std::atomic<bool> eventsChecked_ = false;  // an e-mail game's pass ended: the turn ends
     std::atomic<int> pbemPlayerHere_ = 0;      // PbemPlayerHere
@@ -546,7 +553,7 @@ private:
     bool answeringClick_ = false;
 };
 
-// The one game as the rules see it; null while none exists.
+// The one game as the rules see it; null while none exists. Inside a cOwnServicesScope, the thread's own.
 cGame* CurrentGame();
 
 // Allocates the game for the request (mode 3 as mode 2), runs the post-load steps and hands over to the next

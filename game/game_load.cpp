@@ -18,7 +18,6 @@
 #include "files/save_set.h"
 #include "files/saved_info.h"
 #include "game/game_players.h"
-#include "game/read_back_mode.h"
 #include "game/whole_game_check.h"
 #include "kit/console.h"
 #include "kit/fatal.h"
@@ -80,7 +79,7 @@ cGame::cGame(std::unique_ptr<cGameHost> host, std::wstring_view pattern, int mod
     startMode = mode;
     folderPattern = pattern;
     try {
-        Load();
+        ReadFolder();
     } catch (...) {
         // A fatal handler that throws (a test's, the program's load): the half-built game is torn down once.
         EndGame();
@@ -89,7 +88,7 @@ cGame::cGame(std::unique_ptr<cGameHost> host, std::wstring_view pattern, int mod
     }
 }
 
-void cGame::Load() {
+void cGame::ReadFolder() {
     SetProgress(5);
     gameOver = false;
     // A save cut short or missing a file is refused before any of it is read.
@@ -154,18 +153,95 @@ void cGame::Load() {
     convoyTable->Resize(countries.Count());
 
     SetProgress(55);
-    // A game read back only to be checked shows nothing: no panel, no skin, no minimap.
-    if (ReadingBack()) return;
-    SetProgress(60);
-    host_->CreateGamePanels();
+    // The tables tied together, as play keeps them.
+    ValidateHexOwners();
+    RequireBombableForts(*map, countries);
+    MoveReserveShipsToProduction();
+    CheckFleetIntegrity();
+    RequireCarriers();
+    LoadTransportedUnits();
+    MoveReserveUnitsToProduction();
 
+    citiesDiagram.Build(cities);
+    citiesDiagram.LoadCitiesDiagram(info.scenarioName, map.get(), PatternFile(folderPattern, L"cities.csv"));
+    seaGraph.LoadSeaNodes(folderPattern, *map, cities);
+    seaGraph.LoadSeaEdges(info.scenarioName, *map, PatternFile(folderPattern, L"map.brv"));
+    // Every hex must name a country of the game and a node of the graph before play reads them.
+    ValidateHexReferences(*map, seaGraph, countries.Count(), PatternFile(folderPattern, L"map.brv"));
+    // The computer's destination too, or its fleet would sail for a node that is not there.
+    for (const cFleet* fleet : fleets)
+        if (fleet->aiDestinationNode != -1 && !seaGraph.IsValidId(fleet->aiDestinationNode))
+            LoadError(PatternFile(folderPattern, L"fleets.csv"), fleet->sourceLine, L"Destination sea node ID (AI)",
+                      Format(L"sea node %i does not exist", fleet->aiDestinationNode));
+    CheckCityControllers();
+
+    LoadConvoyFile();
+    AssignNextFreeIds();
+    // The rules that tie the tables together are those every step of play keeps.
+    RequireNoContradiction(*this);
+    LoadAiData();
+    strategicMovement->Init(countries.Count());
+    if (startMode == kStartNewGame) return;
+
+    SetProgress(60);
+    // What only a saved game's folder holds.
+    ResetCitySupplyTables();
+    LoadCitySupplyFiles();
+    LoadTopographyFile();
+    LoadReportLog();
+    LoadAutoEvents();
+    LoadPbemHandOverFile();
+}
+
+void cGame::SetUpForPlay() {
+    // The event files take the name as 8-bit text, cut to what their buffer held.
+    std::string narrowName = EncodeCp1252(info.scenarioName);
+    if (narrowName.size() > kScenarioNameBytes) narrowName.resize(kScenarioNameBytes);
+
+    // The whole map is shown at first.
+    gMapGlobals.currentZoom = map->View().fitZoom;
     SetProgress(65);
+    host_->CreateGamePanels();
     LoadMapSkin(gMapSkin);
     SetProgress(70);
     LoadUnitsSkin(gUnitsSkin);
     // The scenario-settings screen shows the minimap; the game has it from the load on.
     LoadMinimap();
     SetProgress(75);
+
+    SetCurrentCountry(FindNextCountryToMove());
+    CreateSupplyCalculator();
+    controller.topography.ComputeWorldTopography(*map, cities);
+    controller.topography.AssignNearestCities(*map, cities);
+    for (cCity* city : cities)
+        if (city->type != CITY_RESOURCES && city->nodeIndex >= 0) city->ComputeHops(citiesDiagram);
+    SetProgress(80);
+
+    // The events come from the scenario's files alone: a save's folder holds none of them.
+    eventManager->InitFromFiles(narrowName);
+    eventManager->Validate();
+    eventManager->LoadAll(countries.Count());
+    SetProgress(85);
+    UpdateSeaZoneBorders();
+
+    if (startMode == kStartNewGame) {
+        EndImpulse(0);
+        SetProgress(90);
+        InitAutoEventChoices();
+        SetProgress(95);
+        ReadyAirborneUnits();
+        return;
+    }
+    // The month last seen is not saved: a game saved past the first impulse of its month has had its
+    // harbours worn this month already.
+    if (info.date.impulse > 1) harbourMonthSeen = info.date.month;
+    SetProgress(90);
+    // The commander whose bonus a unit gets is not saved: it is picked again, as the last end of impulse
+    // picked it, before the effectiveness that includes the bonus is computed.
+    for (cJednostkaLadowa* unit : units.landUnits) unit->PickSupportUnit();
+    for (cJednostkaLotnicza* unit : units.airUnits) unit->PickSupportUnit();
+    for (cJednostkaLadowa* unit : units.landUnits) unit->RecomputeEffectiveness();
+    SetProgress(95);
 }
 
 void cGame::CheckPlaceholderCountry() const {
@@ -235,64 +311,6 @@ void cGame::PlaceLandUnits() {
 void cGame::PlaceAirUnits() {
     PlaceUnits(units.airUnits, L"ERROR: Trying to place air unit %s (ID=%i) to hex (%i, %i) occupied by %s (ID=%i)",
                L"air_units.csv");
-}
-
-void cGame::InitAfterLoad(std::wstring_view pattern) {
-    // The event files take the name as 8-bit text, cut to what their buffer held.
-    std::string narrowName = EncodeCp1252(info.scenarioName);
-    if (narrowName.size() > kScenarioNameBytes) narrowName.resize(kScenarioNameBytes);
-
-    const bool readBack = ReadingBack();
-    ValidateHexOwners();
-    RequireBombableForts(*map, countries);
-    if (!readBack) SetCurrentCountry(FindNextCountryToMove());
-
-    MoveReserveShipsToProduction();
-    CheckFleetIntegrity();
-    RequireCarriers();
-    LoadTransportedUnits();
-    MoveReserveUnitsToProduction();
-
-    // What play computes from the tables, a read-back leaves out: it reads nothing of the folder.
-    if (!readBack) {
-        CreateSupplyCalculator();
-        strategicMovement->Init(countries.Count());
-        controller.topography.ComputeWorldTopography(*map, cities);
-        controller.topography.AssignNearestCities(*map, cities);
-    }
-
-    citiesDiagram.Build(cities);
-    citiesDiagram.LoadCitiesDiagram(info.scenarioName, map.get(), PatternFile(folderPattern, L"cities.csv"));
-    if (!readBack)
-        for (cCity* city : cities)
-            if (city->type != CITY_RESOURCES && city->nodeIndex >= 0) city->ComputeHops(citiesDiagram);
-
-    seaGraph.LoadSeaNodes(pattern, *map, cities);
-    seaGraph.LoadSeaEdges(info.scenarioName, *map, PatternFile(folderPattern, L"map.brv"));
-    // Every hex must name a country of the game and a node of the graph before play reads them.
-    ValidateHexReferences(*map, seaGraph, countries.Count(), PatternFile(folderPattern, L"map.brv"));
-    // The computer's destination too, or its fleet would sail for a node that is not there.
-    for (const cFleet* fleet : fleets)
-        if (fleet->aiDestinationNode != -1 && !seaGraph.IsValidId(fleet->aiDestinationNode))
-            LoadError(PatternFile(folderPattern, L"fleets.csv"), fleet->sourceLine, L"Destination sea node ID (AI)",
-                      Format(L"sea node %i does not exist", fleet->aiDestinationNode));
-    CheckCityControllers();
-
-    LoadConvoyFile();
-    AssignNextFreeIds();
-    // The rules that tie the tables together are those every step of play keeps.
-    RequireNoContradiction(*this);
-
-    // The events come from the scenario's files alone, which the game being saved has read already.
-    if (readBack) {
-        LoadAiData();
-        return;
-    }
-    eventManager->InitFromFiles(narrowName);
-    eventManager->Validate();
-    eventManager->LoadAll(countries.Count());
-
-    LoadAiData();
 }
 
 void cGame::ReadyAirborneUnits() {
@@ -411,7 +429,7 @@ void cGame::AssignNextFreeIds() {
 }
 
 namespace {
-void FinishLoad(cGame& game, int mode);
+void FinishLoad(cGame& game);
 }  // namespace
 
 int LoadNewScenario(const sLoadRequest& request, std::unique_ptr<cGameHost> host) {
@@ -420,7 +438,7 @@ int LoadNewScenario(const sLoadRequest& request, std::unique_ptr<cGameHost> host
     DeleteCurrentGame();
     cGame* game = new cGame(std::move(host), copy.folderPattern, copy.mode);
     try {
-        FinishLoad(*game, copy.mode);
+        FinishLoad(*game);
     } catch (...) {
         // A fatal handler that throws (a test's, the program's load): the game is torn down once, gGame cleared.
         DeleteCurrentGame();
@@ -431,40 +449,11 @@ int LoadNewScenario(const sLoadRequest& request, std::unique_ptr<cGameHost> host
 
 namespace {
 
-void FinishLoad(cGame& loaded, int mode) {
+void FinishLoad(cGame& loaded) {
     cGame* game = &loaded;
     cGameHost& shown = game->Host();
 
-    shown.SetLoadingProgress(80);
-    game->InitAfterLoad(game->folderPattern);
-    shown.SetLoadingProgress(85);
-    game->UpdateSeaZoneBorders();
-
-    if (mode == kStartNewGame) {
-        game->EndImpulse(0);
-        shown.SetLoadingProgress(90);
-        game->InitAutoEventChoices();
-        shown.SetLoadingProgress(95);
-        game->ReadyAirborneUnits();
-    } else {
-        // The month last seen is not saved: a game saved past the first impulse of its month has had its
-        // harbours worn this month already.
-        if (game->info.date.impulse > 1) game->harbourMonthSeen = game->info.date.month;
-        game->ResetCitySupplyTables();
-        game->LoadCitySupplyFiles();
-        shown.SetLoadingProgress(90);
-        game->strategicMovement->Init(game->countries.Count());
-        game->LoadTopographyFile();
-        // The commander whose bonus a unit gets is not saved: it is picked again, as the last end of impulse
-        // picked it, before the effectiveness that includes the bonus is computed.
-        for (cJednostkaLadowa* unit : game->units.landUnits) unit->PickSupportUnit();
-        for (cJednostkaLotnicza* unit : game->units.airUnits) unit->PickSupportUnit();
-        for (cJednostkaLadowa* unit : game->units.landUnits) unit->RecomputeEffectiveness();
-        shown.SetLoadingProgress(95);
-        game->LoadReportLog();
-        game->LoadAutoEvents();
-        game->LoadPbemHandOverFile();
-    }
+    game->SetUpForPlay();
 
     shown.SetLoadingProgress(100);
     Log(L"-- Loading new scenario done!");

@@ -6,8 +6,8 @@
 #include "framework/string_base.h"
 #include "game/game.h"
 #include "game/report_log.h"
+#include "game/save_mends.h"
 #include "game/save_read_back.h"
-#include "game/whole_game_check.h"
 #include "files/save_folder.h"
 #include "files/save_set.h"
 #include "files/table_writer.h"
@@ -171,8 +171,9 @@ sSaveResult cSaveGame::Replace(const std::wstring& folder, bool keepReports) {
         // The worker changes nothing of the game while the set is written; no dialog waits under the lock.
         GameLockGuard lock(__FILE__, __LINE__);
         // What the load would make of the game (a row it drops, a link it makes again) is made of it now: the
-        // save holds the game as it will load.
-        MendWhatALoadMends(game_, folder);
+        // save holds the game as it will load. Unless the set replaces the previous save, the mends are undone.
+        cSaveMends mends(game_);
+        mends.Apply(folder);
         sFolderReplaceOptions options;
         // The set replaces the previous save only once it reads back, with the load's own readers and checks.
         options.beforeSwap = [this, &folder, &readBack](const std::wstring& temporary, std::wstring& reason) {
@@ -185,6 +186,7 @@ sSaveResult cSaveGame::Replace(const std::wstring& folder, bool keepReports) {
         };
         if (keepReports) options.keptFile = cReportLog::kFileName;
         replaced = ReplaceFolder(folder, [this](const std::wstring& temporary) { return WriteAll(temporary); }, options);
+        if (replaced.ok) mends.Keep();
     }
     if (replaced.ok) {
         result.outcome = eSaveOutcome::kSaved;

@@ -22,9 +22,10 @@ struct sSaveResult {
     bool Saved() const { return outcome == eSaveOutcome::kSaved; }
 };
 
-// Owned by the game. Before it writes, it mends in the game what a load would mend (MendWhatALoadMends); it
-// changes nothing else of it. Runs while the other thread is idle; the set is written and read back under
-// the game lock.
+// Owned by the game. Before it writes, it mends in the game what a load would mend (cSaveMends), and undoes
+// those mends unless the set replaced the previous save; it changes nothing else of it. The set is mended,
+// written and read back under the game lock, on either thread (the e-mail hand-over saves on the worker):
+// the read-back's game is private to the saving thread (ReadBackSave).
 class cSaveGame {
 public:
     // Step numbers of the failure injection: 1 to 24 the files in the save order, then the swap.

@@ -8,11 +8,9 @@
 #include "countries/no_country_pictures.h"
 #include "game/game.h"
 #include "game/game_host.h"
-#include "game/read_back_mode.h"
 #include "kit/fatal_capture.h"
+#include "kit/own_services.h"
 #include "kit/quiet_log.h"
-#include "map/hex_map.h"
-#include "map/topography.h"
 
 #include "kit/poison.h"
 
@@ -33,39 +31,21 @@ private:
     }
 };
 
-// What a saved game's load reads, in its order; what it computes for play is left out.
-void ReadSavedGame(cGame& game) {
-    game.InitAfterLoad(game.folderPattern);
-    game.ResetCitySupplyTables();
-    game.LoadCitySupplyFiles();
-    game.strategicMovement->Init(game.countries.Count());
-    game.LoadTopographyFile();
-    game.LoadReportLog();
-    game.LoadAutoEvents();
-    game.LoadPbemHandOverFile();
-}
-
 }  // namespace
 
 std::wstring ReadBackSave(std::wstring_view folderPattern) {
-    // The map's reader sets the zoom that fits the screen; the game on screen keeps its own.
-    const float zoom = gMapGlobals.currentZoom;
-    std::wstring refusal;
-    {
-        cReadBackMode mode;
-        cFatalCaptureScope captured;
-        cLogQuietScope quiet;
-        cNoCountryPicturesScope noPictures;
-        auto owned = std::make_unique<cReadBackHost>();
-        const cReadBackHost& host = *owned;
-        try {
-            std::unique_ptr<cGame> game = std::make_unique<cGame>(std::move(owned), folderPattern, kStartSavedGame);
-            ReadSavedGame(*game);
-            refusal = host.said;
-        } catch (const cCapturedFatal& fatal) {
-            refusal = fatal.Line();
-        }
+    // The game is built, read and destroyed inside the thread's own services: no other thread ever meets it.
+    cOwnServicesScope own;
+    cFatalCaptureScope captured;
+    cLogQuietScope quiet;
+    cNoCountryPicturesScope noPictures;
+    auto owned = std::make_unique<cReadBackHost>();
+    const cReadBackHost& host = *owned;
+    try {
+        // The load's own reading of the folder, and nothing else of the load.
+        const cGame game(std::move(owned), folderPattern, kStartSavedGame);
+        return host.said;
+    } catch (const cCapturedFatal& fatal) {
+        return fatal.Line();
     }
-    gMapGlobals.currentZoom = zoom;
-    return refusal;
 }

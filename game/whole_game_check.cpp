@@ -65,11 +65,13 @@ sUnitFile FileOf(const cUnit& unit) {
     }
 }
 
-// The mends change the game the check reads: only MendWhatALoadMends runs them, with a game it may change.
-template <class T>
-T* Changeable(const T* object) {
-    return const_cast<T*>(object);
-}
+// The mend a load makes of a contradiction, and what it is made to.
+struct sMendOf {
+    eLoadMend mend = eLoadMend::kNone;
+    const cUnit* unit = nullptr;
+    const sCommander* commander = nullptr;
+    const cFleet* fleet = nullptr;
+};
 
 class cChecker {
 public:
@@ -134,8 +136,9 @@ private:
     }
 
     // A row named in a folder being written has no line yet: the line it was read from is another file's.
-    void Add(std::wstring_view file, long long line, std::wstring field, std::wstring text, LoadMend mend = {}) {
-        found_.push_back({Path(file), folder_.empty() ? line : 0, std::move(field), std::move(text), std::move(mend)});
+    void Add(std::wstring_view file, long long line, std::wstring field, std::wstring text, sMendOf mend = {}) {
+        found_.push_back({Path(file), folder_.empty() ? line : 0, std::move(field), std::move(text), mend.mend,
+                          mend.unit, mend.commander, mend.fleet});
     }
 
     bool Inactive(int id) const {
@@ -387,14 +390,9 @@ private:
         };
         // The air units' reader drops such a row (and says so), its commander heading back to headquarters;
         // the land units' reader refuses it.
-        auto airDropped = [](const cUnit& unit) -> LoadMend {
+        auto airDropped = [](const cUnit& unit) -> sMendOf {
             if (unit.GetCategory() != kCategoryAir) return {};
-            return [air = Changeable(&unit)]() -> std::wstring {
-                // A commander who leads another unit stays with it.
-                if (air->commander && air->commander->unit != air) air->commander = nullptr;
-                air->Kill();
-                return L"the unit is taken out of the game, as a load drops its row";
-            };
+            return {eLoadMend::kDropAirUnit, &unit};
         };
         auto onMap = [&](const cUnit& unit, const wchar_t* reserveField) {
             if (!unit.inReserve) return;
@@ -591,15 +589,7 @@ private:
                     Add(kLandFile, unit->sourceLine, field,
                         Format(L"unit %s (ID=%i) rides %s (ID=%i, type %i), which is not a ship of its kind",
                                unit->GetName(), unit->id, ship->GetName(), ship->id, ship->GetType()),
-                        carrier ? LoadMend([game = &game_, land = Changeable(unit), ship]() -> std::wstring {
-                            sUnitLists& lists = Changeable(game)->units;
-                            for (auto* list : {&lists.landUnitsOnTransports, &lists.landUnitsOnAmphibious})
-                                std::erase(*list, land);
-                            (ship->GetType() == kCargoShip ? lists.landUnitsOnTransports : lists.landUnitsOnAmphibious)
-                                .push_back(land);
-                            return L"the unit is listed with the units aboard ships of its ship's kind";
-                        })
-                                : LoadMend{});
+                        carrier ? sMendOf{eLoadMend::kListAboardByShip, unit} : sMendOf{});
                 // A harbour is built on its hex and never moves: no ship takes one aboard.
                 if (unit->GetType() == kArtificialHarbour)
                     Add(kLandFile, unit->sourceLine, L"Type",
@@ -617,31 +607,17 @@ private:
                     Add(kLandFile, unit->sourceLine, field,
                         Format(L"unit %s (ID=%i) rides %s (ID=%i), which carries another", unit->GetName(), unit->id,
                                ship->GetName(), ship->id),
-                        ship->carriedUnit ? LoadMend{} : LoadMend([unit, vessel = Changeable(ship)]() -> std::wstring {
-                            vessel->carriedUnit = Changeable(unit);
-                            return L"the ship carries the unit, as a load links it back";
-                        }));
+                        ship->carriedUnit ? sMendOf{} : sMendOf{eLoadMend::kShipCarriesUnit, unit});
                 if (unit->transporterId != ship->id)
                     Add(kLandFile, unit->sourceLine, field,
                         Format(L"unit %s (ID=%i) rides %s (ID=%i) but names ship %i", unit->GetName(), unit->id,
                                ship->GetName(), ship->id, unit->transporterId),
-                        [land = Changeable(unit), ship]() -> std::wstring {
-                            land->transporterId = ship->id;
-                            return Format(L"the unit names ship %i", ship->id);
-                        });
+                        {eLoadMend::kUnitNamesItsShip, unit});
                 if (unit->column != -1 || unit->row != -1)
                     Add(kLandFile, unit->sourceLine, L"Hex X, Hex Y",
                         Format(L"unit %s (ID=%i) is aboard %s (ID=%i) and on hex (%i, %i)", unit->GetName(), unit->id,
                                ship->GetName(), ship->id, unit->column, unit->row),
-                        [game = &game_, land = Changeable(unit)]() -> std::wstring {
-                            // Aboard, a unit holds no hex: a load would put it on the hex its row names.
-                            cMap& map = *game->map;
-                            if (map.IsInside(land->column, land->row) && map.GetHex(land->column, land->row).unit == land)
-                                map.GetHex(land->column, land->row).unit = nullptr;
-                            land->column = -1;
-                            land->row = -1;
-                            return L"the unit names no hex while aboard";
-                        });
+                        {eLoadMend::kNoHexAboard, unit});
             }
         };
         aboard(u.landUnitsOnTransports, kCargoShip);
@@ -652,10 +628,7 @@ private:
             Add(kLandFile, land.sourceLine, field,
                 Format(L"unit %s (ID=%i) is not aboard, yet it names ship %i", land.GetName(), land.id,
                        land.transporter ? land.transporter->id : land.transporterId),
-                land.transporter ? LoadMend{} : LoadMend([unit = Changeable(&land)]() -> std::wstring {
-                    unit->transporterId = -1;
-                    return L"the unit names no ship";
-                }));
+                land.transporter ? sMendOf{} : sMendOf{eLoadMend::kNamesNoShip, &land});
         };
         for (const cJednostkaLadowa* unit : u.landUnits) ashore(*unit);
         for (const cJednostka* unit : u.landAirPool)
@@ -666,10 +639,7 @@ private:
                 Add(kNavalFile, ship->sourceLine, L"ID",
                     Format(L"ship %s (ID=%i) carries %s (ID=%i), which is not aboard it", ship->GetName(), ship->id,
                            cargo->GetName(), cargo->id),
-                    [vessel = Changeable(ship)]() -> std::wstring {
-                        vessel->carriedUnit = nullptr;
-                        return L"the ship carries nothing";
-                    });
+                    {eLoadMend::kShipCarriesNothing, ship});
         }
     }
 
@@ -705,12 +675,7 @@ private:
                 // The writer writes the fleet the ship names, and the reader lists the ship in it once.
                 Add(kNavalFile, ship->sourceLine, L"Fleet ID",
                     Format(L"ship %s (ID=%i) is in no fleet of the game", ship->GetName(), ship->id),
-                    gameFleet ? LoadMend([ship, listing = Changeable(fleet)]() -> std::wstring {
-                        std::erase(listing->ships, ship);
-                        listing->ships.push_back(Changeable(ship));
-                        return Format(L"fleet %s (ID=%i) lists the ship once", listing->GetName(), listing->id);
-                    })
-                              : LoadMend{});
+                    gameFleet ? sMendOf{eLoadMend::kFleetListsAsLoaded, ship, nullptr, fleet} : sMendOf{});
                 // The country rule below holds for a ship whose fleet is known, listed or not.
                 if (!gameFleet) continue;
             }
@@ -784,7 +749,7 @@ private:
                                    commander->id, other->GetName(), other->id, static_cast<int>(other->sourceLine))
                           : Format(L"commander %s (ID=%i) leads no unit, yet unit %s (ID=%i) names him", commander->name,
                                    commander->id, unit.GetName(), unit.id),
-                    !other && NamedByOneUnit(commander) ? Relink(commander) : LoadMend{});
+                    !other && NamedByOneUnit(commander) ? Relink(commander) : sMendOf{});
             }
             if (commander->country != unit.owner)
                 Add(file.name, unit.sourceLine, std::wstring(file.commanderField),
@@ -801,7 +766,7 @@ private:
                 Add(L"commanders.csv", commander->sourceLine, L"ID",
                     Format(L"commander %s (ID=%i) leads a unit that is no longer in the game", commander->name,
                            commander->id),
-                    NamedByOneUnit(commander) ? Relink(commander) : LoadMend{});
+                    NamedByOneUnit(commander) ? Relink(commander) : sMendOf{});
                 continue;
             }
             const cUnit& unit = *commander->unit;
@@ -918,23 +883,11 @@ private:
                     Format(L"commander %s (ID=%i) is in state %i (assigned), yet leads no unit: he would never be "
                            L"given one again",
                            commander->name, commander->id, commander->state),
-                    NamedByOneUnit(commander) ? Relink(commander) : LoadMend{});
+                    NamedByOneUnit(commander) ? Relink(commander) : sMendOf{});
     }
 
     // The reader gives a commander the one unit that names him.
-    LoadMend Relink(const sCommander* commander) {
-        // The mend outlives the check: it holds the game, not the checker.
-        return [game = &game_, commander = Changeable(commander)]() -> std::wstring {
-            cUnit* led = nullptr;
-            cChecker(*game, {}).EachUnit([&](const cUnit& unit) {
-                if (unit.commander == commander) led = Changeable(&unit);
-            });
-            commander->unit = led;
-            return led ? Format(L"commander %s (ID=%i) leads %s (ID=%i), the unit that names him", commander->name,
-                                commander->id, led->GetName(), led->id)
-                       : std::wstring(L"nothing to mend");
-        };
-    }
+    static sMendOf Relink(const sCommander* commander) { return {eLoadMend::kRelinkCommander, nullptr, commander}; }
 
     // The reader gives a commander who leads nobody the one unit that names him: a save mends his lost link.
     bool NamedByOneUnit(const sCommander* commander) {
@@ -966,22 +919,6 @@ std::vector<sContradiction> FindContradictions(const cGame& game, std::wstring_v
 }
 
 std::vector<sContradiction> FindOddities(const cGame& game) { return cChecker(game, {}).Oddities(); }
-
-int MendWhatALoadMends(cGame& game, std::wstring_view folder) {
-    // One mend at a time, the game looked at anew after each: a mend may take a unit other rules name out of
-    // the game. A mend that left its rule broken is not tried again (the read-back names the rule).
-    std::vector<std::wstring> tried;
-    for (;;) {
-        std::vector<sContradiction> found = FindContradictions(game, folder);
-        const auto mendable = std::find_if(found.begin(), found.end(), [&](const sContradiction& c) {
-            return c.mend && std::find(tried.begin(), tried.end(), c.Where()) == tried.end();
-        });
-        if (mendable == found.end()) return static_cast<int>(tried.size());
-        tried.push_back(mendable->Where());
-        const std::wstring done = mendable->mend();
-        Log(L"WARNING: %s; mended before the save, as a load mends it: %s", tried.back(), done);
-    }
-}
 
 void RequireNoContradiction(const cGame& game) {
     const std::vector<sContradiction> found = FindContradictions(game);

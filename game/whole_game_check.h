@@ -2,16 +2,29 @@
 // that breaks one, and the play checks count every one that a step of play or an effect breaks.
 #pragma once
 
-#include <functional>
 #include <string>
 #include <string_view>
 #include <vector>
 
+class cFleet;
 class cGame;
+class cUnit;
+struct sCommander;
 
-// What a load makes of a broken rule it mends: done to the game in memory, as the load would do it to
-// what it reads; returns what was done, for the log.
-using LoadMend = std::function<std::wstring()>;
+// What a load makes of a broken rule it mends, named; a save does it to the game before it writes
+// (game/save_mends.h). The check only tells it: it changes nothing.
+enum class eLoadMend {
+    kNone,                 // the load ends with the rule's error
+    kRelinkCommander,      // the commander leads the one unit that names him
+    kDropAirUnit,          // the air unit's row is dropped: the unit leaves the game
+    kListAboardByShip,     // the unit aboard is listed with the units aboard ships of its ship's kind
+    kShipCarriesUnit,      // the unit's ship carries it
+    kUnitNamesItsShip,     // the unit aboard names the ship it rides
+    kNoHexAboard,          // the unit aboard names no hex
+    kNamesNoShip,          // the unit ashore names no ship
+    kShipCarriesNothing,   // the ship's cargo is not aboard: it carries nothing
+    kFleetListsAsLoaded,   // the fleet lists the ships that name it, in the order the load reads them
+};
 
 // One broken rule, placed where a save of the game would hold it.
 struct sContradiction {
@@ -19,7 +32,11 @@ struct sContradiction {
     long long line = 0;  // the row's line as it was read; 0 for what play made (or no line at all)
     std::wstring field;
     std::wstring text;
-    LoadMend mend;  // empty: the load ends with the rule's error
+    eLoadMend mend = eLoadMend::kNone;
+    // What the mend is done to (the check's view of the game; the mend finds the object in the game it mends).
+    const cUnit* unit = nullptr;
+    const sCommander* commander = nullptr;
+    const cFleet* fleet = nullptr;
 
     // "<path> line <line>, field <field>: <text>", or without the line when there is none.
     std::wstring Where() const;
@@ -37,12 +54,6 @@ std::vector<sContradiction> FindContradictions(const cGame& game, std::wstring_v
 // What the rules allow and play reaches, yet a reader of the save may not expect: a convoy from a port its
 // country and its allies do not hold (it does not sail until the port is theirs again). Logged as WARNINGs.
 std::vector<sContradiction> FindOddities(const cGame& game);
-
-// Every contradiction a load of the game's save would mend (a row it drops, a link it makes again) mended in
-// the game now, the way the load would, each logged as a WARNING naming the row in `folder` (as
-// FindContradictions names it); returns how many. A save written after it holds what its load makes of it.
-// Call under the game lock.
-int MendWhatALoadMends(cGame& game, std::wstring_view folder = {});
 
 // The load's end: the first contradiction (every one is logged) ends the load with the table error that names
 // file, line and field; without one, every oddity is logged as a WARNING.

@@ -12,6 +12,7 @@
 #include "kit/console.h"
 #include "kit/format.h"
 #include "kit/game_lock.h"
+#include "kit/own_services.h"
 #include "map/hex_map.h"
 #include "map/map_draw.h"
 #include "platform/render.h"
@@ -20,7 +21,7 @@
 
 namespace {
 
-std::atomic<cCameraServices*> gCameraServices = nullptr;
+cServiceSlot<cCameraServices> gCameraServices;
 
 constexpr float kMinimumSpeed = 0.1f;
 // The slowest downward speed is far below the others; harmless, and kept as the game has always scrolled.
@@ -62,9 +63,9 @@ void MoveAxis(float& camera, float& target, float& velocity, float& shift, float
 
 }  // namespace
 
-cCameraServices* SetCameraServices(cCameraServices* services) { return gCameraServices.exchange(services); }
+cCameraServices* SetCameraServices(cCameraServices* services) { return gCameraServices.Exchange(services); }
 
-cCameraServices* CameraServices() { return gCameraServices.load(); }
+cCameraServices* CameraServices() { return gCameraServices.Get(); }
 
 void CenterAtHex(int column, int row) {
     GameLockGuard lock(__FILE__, __LINE__);

@@ -25,6 +25,7 @@ public:
 };
 
 // Installs the services the camera uses (the game while it lives, a fake in tests); returns the previous ones.
+// Inside a cOwnServicesScope (kit/own_services.h) both calls are the thread's own.
 cCameraServices* SetCameraServices(cCameraServices* services);
 // The installed services, or null.
 cCameraServices* CameraServices();

@@ -185,15 +185,18 @@ enum class eMapSaveTarget { SaveFolder, OutputPattern };
 class cMap {
 public:
     cMap() = default;
-    // Loads map.brv through the path pattern (one "%s"); ends the program on a missing or bad file.
-    explicit cMap(std::wstring_view pathPattern) { LoadFromFile(pathPattern); }
+    // Reads map.brv through the path pattern (one "%s"); ends the program on a missing or bad file. The zoom on
+    // screen stays as it is: whoever shows the map sets it from View().fitZoom.
+    explicit cMap(std::wstring_view pathPattern) { ReadFromFile(pathPattern); }
     cMap(const cMap&) = delete;
     cMap& operator=(const cMap&) = delete;
     // Moving keeps the hex array where it is.
     cMap(cMap&&) = default;
     cMap& operator=(cMap&&) = default;
 
+    // Reads the file as the constructor does, and shows the whole map (the zoom on screen becomes the fit zoom).
     void LoadFromFile(std::wstring_view pathPattern);
+    void ReadFromFile(std::wstring_view pathPattern);
     // Writes the map file; false (logged) when it cannot be written in full.
     bool SaveToFile(std::wstring_view where, eMapSaveTarget target = eMapSaveTarget::SaveFolder) const;
     // Writes the map file to a path of this file system; false when it cannot be written in full.

@@ -232,13 +232,17 @@ void cMap::ReadMapFile(std::wstring_view pathPattern, bool forTool, std::wstring
 }
 
 void cMap::LoadFromFile(std::wstring_view pathPattern) {
+    ReadFromFile(pathPattern);
+    gMapGlobals.currentZoom = view_.fitZoom;
+}
+
+void cMap::ReadFromFile(std::wstring_view pathPattern) {
     view_ = sMapView{};
     std::wstring path;
     ReadMapFile(pathPattern, false, path);
     const float fitX = static_cast<float>(gMapGlobals.screenWidth) / (83.0f * static_cast<float>(width_));
     const float fitY = static_cast<float>(gMapGlobals.screenHeight) / (98.0f * static_cast<float>(height_));
     view_.fitZoom = fitX < fitY ? fitX : fitY;
-    gMapGlobals.currentZoom = view_.fitZoom;
     // The text comes from the string base: Format checks it against the path.
     gConsole.Write(Format(std::wstring_view(gStringBase.LookupText("loading_map_from_%s..._ok")), path));
 }

@@ -28,6 +28,7 @@ public:
 };
 
 // Installs the services the hex rules use (the game at load, a fake in tests); returns the previous ones.
+// Inside a cOwnServicesScope (kit/own_services.h) both calls are the thread's own.
 const cMapServices* SetMapServices(const cMapServices* services);
 // The installed services; a fatal error when none are installed.
 const cMapServices& MapServices();

@@ -6,6 +6,7 @@
 
 #include "framework/string_base.h"
 #include "kit/fatal.h"
+#include "kit/own_services.h"
 #include "kit/format.h"
 #include "kit/stored_ranges.h"
 #include "units/fleet.h"
@@ -17,7 +18,7 @@
 #include "kit/poison.h"
 
 namespace {
-std::atomic<cUnitWorld*> gUnitWorld = nullptr;
+cServiceSlot<cUnitWorld> gUnitWorld;
 
 template <class T>
 void DeleteEach(std::vector<T*>& units) {
@@ -28,12 +29,12 @@ void DeleteEach(std::vector<T*>& units) {
 
 void cUnitWorld::AddReport(sReport) {}
 
-cUnitWorld* SetUnitWorld(cUnitWorld* world) { return gUnitWorld.exchange(world); }
+cUnitWorld* SetUnitWorld(cUnitWorld* world) { return gUnitWorld.Exchange(world); }
 
-cUnitWorld* UnitWorld() { return gUnitWorld.load(); }
+cUnitWorld* UnitWorld() { return gUnitWorld.Get(); }
 
 cUnitWorld& RequireUnitWorld() {
-    cUnitWorld* world = gUnitWorld.load();
+    cUnitWorld* world = gUnitWorld.Get();
     if (!world) FatalExit(gStringBase.LookupText("error:_unit_rules_without_a_game"), 1);
     return *world;
 }

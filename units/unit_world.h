@@ -123,7 +123,8 @@ public:
     virtual bool WalkLandUnit(cJednostkaLadowa&, int /*column*/, int /*row*/, bool /*showUnit*/) { return false; }
 };
 
-// Installs the game's world (null when the game ends); returns the previous one.
+// Installs the game's world (null when the game ends); returns the previous one. Inside a cOwnServicesScope
+// (kit/own_services.h) these calls are the thread's own.
 cUnitWorld* SetUnitWorld(cUnitWorld* world);
 // The installed world, or null while no game exists.
 cUnitWorld* UnitWorld();
