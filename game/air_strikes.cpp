@@ -157,7 +157,7 @@ std::wstring StrikeRefusal(cGame& game, cUnit& attacker, const sHex& hex, int co
     if (!carrier->fleet) return Format(L"%s is not in a fleet", carrier->GetName());
     if (carrier->hitPoints < carrier->OwnerConstants().Int(kSlotCarrierFightingHp)) return KeyText("fleets_attack_hex_hint_hp_to_low");
     if (carrier->airstrikeDone) return KeyText("fleets_attack_hex_hint_already_attacked_using_planes");
-    if (!carrier->fleet->IsCarrierStrikeTarget(hex)) return L"the hex holds no target in reach";
+    if (!carrier->fleet->IsCarrierStrikeTarget(hex)) return KeyText("strike_refusal_no_target");
     return {};
 }
 
@@ -170,7 +170,7 @@ std::wstring NuclearRefusal(cGame& game, cUnit& attacker, const sHex& hex, int c
     const cCountry* country = bomber->GetOwnerCountry();
     if (!country || country->nuclearBombs <= 0) return KeyText("unitpanel_nuclear_icon_hint_no_nuclear_bomb");
     if (bomber->GetActionPoints() <= 0) return KeyText("unitpanel_nuclear_icon_hint_not_enough_ap_or_frozen");
-    if (!game.map->IsInside(hex.column, hex.row) || !bomber->IsNuclearTarget(hex)) return L"the hex is no enemy land in reach";
+    if (!game.map->IsInside(hex.column, hex.row) || !bomber->IsNuclearTarget(hex)) return KeyText("nuclear_refusal_no_target");
     return {};
 }
 
@@ -186,7 +186,7 @@ std::wstring ShoreBombardRefusal(cGame& game, cFleet& fleet, const sHex& hex, in
     }
     if (!gun) return KeyText("fleets_shorebombardment_hint_no_battleship_or_cruiser_selected");
     if (!ready) return KeyText("fleets_shorebombardment_hint_all_selected_battleships_and_cruisers_already_bombed");
-    if (!fleet.IsShoreBombardmentTarget(hex)) return L"the hex holds no enemy unit in the guns' reach";
+    if (!fleet.IsShoreBombardmentTarget(hex)) return KeyText("shore_bombardment_refusal_no_target");
     return {};
 }
 

@@ -261,13 +261,24 @@ eClickEnd AirborneAssaultClick(sHexClick& c) {
     return eClickEnd::kDone;
 }
 
+// An order its check refused fought nothing: a box of its own says why, never an empty combat result. A
+// dialog the order came from comes back under it.
+void ShowRefusal(sHexClick& c, const char* titleKey, const std::wstring& reason) {
+    if (c.dialogUnit) c.orders.ResumeTopDialog();
+    c.game.Host().ShowMessageBox(gStringBase.LookupText(titleKey), reason, cGameHost::eMessageIcon::kInformation);
+}
+
 eClickEnd AirBombardmentClick(sHexClick& c) {
     if (!c.previous && !c.dialogUnit) return eClickEnd::kNext;
     c.map.ClearHighlights(~(1 | kSeaZoneBit), false);
     cUnit& attacker = c.dialogUnit ? *c.dialogUnit : *c.previous;
     // A strike may cost the attacker its life: only a living one is selected again.
-    const bool lives = c.orders.BombardHex(attacker, c.hex);
-    c.orders.ShowCombatResult(c.dialogUnit != nullptr);
+    std::wstring refusal;
+    const bool lives = c.orders.BombardHex(attacker, c.hex, refusal);
+    if (refusal.empty())
+        c.orders.ShowCombatResult(c.dialogUnit != nullptr);
+    else
+        ShowRefusal(c, "strike_refused_title", refusal);
     Reselect(c, lives ? &attacker : nullptr);
     c.game.Host().RefreshUnitPanel();
     return eClickEnd::kDone;
@@ -289,9 +300,13 @@ eClickEnd AirFightClick(sHexClick& c) {
 eClickEnd NuclearClick(sHexClick& c) {
     if (!c.previous) return eClickEnd::kNext;
     Log(Format(L"Player action: Nuclear bombardment / %s on (%i, %i)", c.previous->GetName(), c.column, c.row));
-    const bool lives = c.orders.NuclearStrike(*c.previous, c.hex);
+    std::wstring refusal;
+    const bool lives = c.orders.NuclearStrike(*c.previous, c.hex, refusal);
     c.game.Host().RefreshUnitPanel();
-    c.orders.ShowCombatResult(c.dialogUnit != nullptr);
+    if (refusal.empty())
+        c.orders.ShowCombatResult(c.dialogUnit != nullptr);
+    else
+        ShowRefusal(c, "nuclear_strike_refused_title", refusal);
     c.map.ClearHighlights(~1, false);
     Reselect(c, lives ? c.previous : nullptr);
     c.game.Host().RefreshUnitPanel();
@@ -434,9 +449,12 @@ eClickEnd UnloadOrInvadeClick(sHexClick& c) {
 eClickEnd ShoreBombardmentClick(sHexClick& c) {
     if (!c.dialogUnit) return eClickEnd::kNext;
     if (!c.marked || c.hex.IsWater()) return RefuseUnmarkedHex(c);
-    const bool hit = c.orders.ShoreBombard(c.hex);
+    std::wstring refusal;
+    const bool hit = c.orders.ShoreBombard(c.hex, refusal);
     c.map.ClearHighlights(0x200, false);
-    if (hit)
+    if (!refusal.empty())
+        ShowRefusal(c, "shore_bombardment_result_title", refusal);
+    else if (hit)
         c.orders.ShowCombatResult(true);
     else
         c.game.Host().ShowMessageBox(gStringBase.LookupText("shore_bombardment_result_title"),

@@ -99,27 +99,44 @@ std::wstring DecodeUtf16le(std::string_view bytes) {
     return out;
 }
 
+namespace {
+
+// The code page's byte of the character; false when it has none.
+bool Cp1252Byte(wchar_t wc, char& byte) {
+    const char32_t c = static_cast<char32_t>(wc);
+    if (c < 0x80 || (c >= 0xA0 && c <= 0xFF)) {
+        byte = static_cast<char>(c);
+        return true;
+    }
+    for (int i = 0; i < 32; ++i) {
+        // Undefined bytes round-trip as their own code point.
+        const char32_t code = kCp1252High[i] ? kCp1252High[i] : char32_t(0x80 + i);
+        if (code == c) {
+            byte = static_cast<char>(0x80 + i);
+            return true;
+        }
+    }
+    return false;
+}
+
+}  // namespace
+
 std::string EncodeCp1252(std::wstring_view text) {
     std::string out;
     out.reserve(text.size());
     for (wchar_t wc : text) {
-        char32_t c = static_cast<char32_t>(wc);
-        if (c < 0x80 || (c >= 0xA0 && c <= 0xFF)) {
-            out.push_back(static_cast<char>(c));
-            continue;
-        }
-        char mapped = '?';
-        for (int i = 0; i < 32; ++i) {
-            // Undefined bytes round-trip as their own code point.
-            char32_t code = kCp1252High[i] ? kCp1252High[i] : char32_t(0x80 + i);
-            if (code == c) {
-                mapped = static_cast<char>(0x80 + i);
-                break;
-            }
-        }
-        out.push_back(mapped);
+        char byte = '?';
+        Cp1252Byte(wc, byte);
+        out.push_back(byte);
     }
     return out;
+}
+
+bool FitsCp1252(std::wstring_view text) {
+    char byte = 0;
+    for (wchar_t wc : text)
+        if (!Cp1252Byte(wc, byte)) return false;
+    return true;
 }
 
 std::wstring DecodeCp1252(std::string_view bytes) {

@@ -163,6 +163,7 @@ int RunProgram(const sProgramOptions& options) {
             StartUpWindowAndIntro();
             if (options.startDemo && HasAppWindow()) {
                 cCallbackScope scope;
+                FinishIntro(false);
                 StartDemoGame();
             }
             code = RunMainLoop();

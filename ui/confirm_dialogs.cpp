@@ -4,6 +4,7 @@
 #include "framework/gui_layout.h"
 #include "framework/preferences.h"
 #include "framework/string_base.h"
+#include "framework/string_texts.h"
 #include "game/game.h"
 #include "gui/dxut_controls.h"
 #include "gui/dxut_edit_box.h"
@@ -116,7 +117,7 @@ void cDialogPotwKoncaTury::OnGuiEvent(unsigned, int controlId, CDXUTControl*) {
 
 cDialogPobraniaTekstu::cDialogPobraniaTekstu(std::wstring_view title, std::wstring_view prompt,
                                              std::wstring_view initial)
-    : cAnsweringDialog(kLayoutId, kOkId, kCancelId) {
+    : cAnsweringDialog(kLayoutId, kOkId, kCancelId), prompt_(prompt) {
     gTextInputResult = initial;
     AddTitle(*this, kTitleId, title);
     AddText(*this, kPromptId, prompt);
@@ -129,15 +130,33 @@ cDialogPobraniaTekstu::cDialogPobraniaTekstu(std::wstring_view title, std::wstri
         edit->SetIsDefault(true);
         FocusControl(edit);
     }
+    CheckTyped();
+}
+
+bool cDialogPobraniaTekstu::CheckTyped() {
+    const auto* edit = static_cast<CDXUTEditBox*>(FindControl(kEditId, DXUT_CONTROL_EDITBOX));
+    const std::wstring refusal = FileTextRefusal(edit ? std::wstring_view(edit->GetText()) : std::wstring_view());
+    if (auto* prompt = static_cast<CDXUTStatic*>(FindControl(kPromptId, DXUT_CONTROL_STATIC)))
+        prompt->SetText(refusal.empty() ? prompt_.c_str() : refusal.c_str());
+    EnableControlById(kOkId, refusal.empty());
+    if (CDXUTControl* ok = FindControlById(kOkId))
+        ok->SetHint(refusal.empty() ? gStringBase.LookupText("get_text_dialog_ok_hint") : refusal.c_str());
+    return refusal.empty();
 }
 
 void cDialogPobraniaTekstu::OnGuiEvent(unsigned event, int controlId, CDXUTControl* control) {
+    if (controlId == kEditId && event == EVENT_EDITBOX_CHANGE) {
+        CheckTyped();
+        return;
+    }
     // Enter typed into the line (the focused line takes the key itself) answers as OK does.
     if (controlId == kEditId && event == EVENT_EDITBOX_STRING) {
         PressButton(kOkId);
         return;
     }
     if (controlId == kOkId) {
+        // A text the files cannot hold is never answered: the player reads why and types again.
+        if (!CheckTyped()) return;
         if (const auto* edit = static_cast<CDXUTEditBox*>(FindControl(kEditId, DXUT_CONTROL_EDITBOX)))
             gTextInputResult = edit->GetText();
         if (gTextInputResult.size() > kMaxResult) gTextInputResult.resize(kMaxResult);

@@ -75,8 +75,16 @@ public:
         kCancelId = 700,  // cancel: the answer 700
     };
     static constexpr size_t kMaxResult = 99;
+    // Every text asked for here is a name the game's 8-bit files keep: one they cannot hold is refused as it
+    // is typed, the reason in place of the prompt and OK disabled.
     cDialogPobraniaTekstu(std::wstring_view title, std::wstring_view prompt, std::wstring_view initial);
     void OnGuiEvent(unsigned event, int controlId, CDXUTControl* control) override;
+
+private:
+    // Shows the typed text's refusal (or the prompt again); false when the text is refused.
+    bool CheckTyped();
+
+    std::wstring prompt_;
 };
 
 // A choice of rows; the opener sets the list's columns, style and rows (each row's data a pointer).

@@ -33,8 +33,12 @@ void StartSecondLogo(uint32_t now) {
     PlayMusicOnce("data/music/IntroGameLogo.wav");
 }
 
-// The cursor, console, flag and skin pictures take the logos' place; then the main menu.
-void FinishLogos() {
+void FinishLogos() { FinishIntro(true); }
+
+}  // namespace
+
+// The cursor, console, flag and skin pictures take the logos' place (the skin draws the hint box, among others).
+void FinishIntro(bool toMainMenu) {
     gIntroPhaseStart = 0;
     gIntroNow = 0;
     gIntroPhase = 0;
@@ -45,12 +49,11 @@ void FinishLogos() {
     gTextureSlots[1].Load(L"data\\gfx\\console.png", 1, 1);
     gTextureSlots[11].Load(L"data\\gfx\\Flags\\unknown.png", 1, 1);
     gTextureSlots[2].Load(L"data\\gfx\\GUI.png", 1, 1);
-    if (gMusicManager) gMusicManager->PlayFile("data/music/MainMenuMusicLoop.wav", true);
     SetFrameMoveCallback(nullptr);
+    if (!toMainMenu) return;
+    if (gMusicManager) gMusicManager->PlayFile("data/music/MainMenuMusicLoop.wav", true);
     gCurrentMenu = new cMainMenu();
 }
-
-}  // namespace
 
 uint32_t LogoFadeColour(uint32_t t, uint32_t previous) {
     uint32_t colour = previous;

@@ -24,6 +24,10 @@ void IntroKeyboard(unsigned key, bool keyDown, bool altDown);
 void IntroMouse(bool left, bool right, bool middle, bool side1, bool side2, int wheelDelta, int x, int y);
 // Ends the current logo at once.
 void SkipLogo();
+// The end of the logos: the pictures every later screen draws with (cursor, console, unknown flag, the skin)
+// and the hint box set up; then, with `toMainMenu`, the main menu and its music. A start that skips the
+// menu (--demo) ends the intro here first, so that it draws what a start from the menu draws.
+void FinishIntro(bool toMainMenu);
 
 // The phase and fade step of one frame at the given clock; true when the sequence has just finished.
 bool AdvanceLogoPhase(uint32_t now);

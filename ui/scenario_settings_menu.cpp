@@ -11,6 +11,7 @@
 #include "framework/gui_layout.h"
 #include "framework/preferences.h"
 #include "framework/string_base.h"
+#include "framework/string_texts.h"
 #include "framework/texture.h"
 #include "framework/version.h"
 #include "game/game.h"
@@ -414,6 +415,11 @@ void cScenarioSettingsMenu::SavePbemPlayer() {
     auto* name = Find<CDXUTEditBox>(*this, kPlayerName);
     auto* email = Find<CDXUTEditBox>(*this, kPlayerEmail);
     std::wstring nameText = name ? name->GetText() : L"", emailText = email ? email->GetText() : L"";
+    // Both go into the game's Info.ini, an 8-bit file: kept as typed or refused here.
+    if (!FileTextRefusal(nameText).empty() || !FileTextRefusal(emailText).empty()) {
+        ShowMessage("pbem_game_settings", "text_refusal_not_cp1252");
+        return;
+    }
     auto& players = game->info.pbemPlayers;
     if (selectedPlayer_ > 0 && selectedPlayer_ <= static_cast<int>(players.size())) {
         players[static_cast<size_t>(selectedPlayer_ - 1)].name = nameText;
@@ -490,6 +496,11 @@ void cScenarioSettingsMenu::OnOk() {
     }
     auto* pbemBox = Find<CDXUTCheckBox>(*this, kPbemGame);
     if (startMode_ == kStartNewGame && pbemBox && pbemBox->GetChecked()) {
+        // The game's name keys its Info.ini and the hand-over folder: refused before any folder is made.
+        if (auto* name = Find<CDXUTEditBox>(*this, kPbemName); name && !FileTextRefusal(name->GetText()).empty()) {
+            ShowMessage("pbem_game_settings", "text_refusal_not_cp1252");
+            return;
+        }
         if (!HasTwoPbemPlayers()) {
             ShowMessage("pbem_game_settings", "settings_for_pbem_game_incorrect");
             return;

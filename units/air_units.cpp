@@ -291,12 +291,21 @@ bool cJednostkaLotnicza::IsBombardmentTarget(const sHex& hex, bool playerSight) 
         return hex.city->IsPort() && ports && ports->IsValidId(hex.anchoredSeaNode) &&
                ports->Node(hex.anchoredSeaNode).IsPort();
     }
+    // At sea the target is the zone: any hex of a zone with a hex in the naval strike range is the same target,
+    // as the marks show the zone whole.
     const cSeaGraph* graph = world.NavalGraph();
     if (!graph || !graph->IsValidId(hex.seaNode)) return false;
-    if (HexDistance(column, row, hex.column, hex.row) > OwnerConstants().Int(kSlotNavalStrikeRange)) return false;
-    if (playerSight) return graph->Node(hex.seaNode).CountVisibleEnemyShips() > 0;
+    if (!HasEnemyShipsAt(hex.seaNode, playerSight)) return false;
+    return CoversSeaNode(hex.seaNode);
+}
+
+bool cJednostkaLotnicza::HasEnemyShipsAt(int seaNode, bool playerSight) const {
+    cUnitWorld& world = RequireUnitWorld();
+    const cSeaGraph* graph = world.NavalGraph();
+    if (!graph || !graph->IsValidId(seaNode)) return false;
+    if (playerSight) return graph->Node(seaNode).CountVisibleEnemyShips() > 0;
     for (const cJednostkaMorska* ship : world.Units().navalUnits)
-        if (ship->fleet && ship->fleet->node == hex.seaNode && AtWar(world, owner, ship->owner)) return true;
+        if (ship->fleet && ship->fleet->node == seaNode && AtWar(world, owner, ship->owner)) return true;
     return false;
 }
 
@@ -307,9 +316,14 @@ int cJednostkaLotnicza::MarkBombardmentTargets(bool mark, sBombardmentTargets* k
     if (actionPoints_ <= 0 || !map.IsInside(column, row)) return 0;
     const cSeaGraph* graph = world.NavalGraph();
     const int reach = std::max(AirRange(), OwnerConstants().Int(kSlotNavalStrikeRange));
-    std::vector<int> zones;
+    std::vector<int> zonesSeen;
     int count = 0;
     ForEachHexWithin(map, column, row, reach, [&](sHex& hex) {
+        if (hex.IsWater()) {
+            // The zone is judged once, by the strike's own check, from its first hex in reach.
+            if (std::find(zonesSeen.begin(), zonesSeen.end(), hex.seaNode) != zonesSeen.end()) return;
+            zonesSeen.push_back(hex.seaNode);
+        }
         if (!IsBombardmentTarget(hex, true)) return;
         if (!hex.IsWater()) {
             ++count;
@@ -326,8 +340,6 @@ int cJednostkaLotnicza::MarkBombardmentTargets(bool mark, sBombardmentTargets* k
             return;
         }
         // A zone counts once and is marked whole: any of its hexes is the same target.
-        if (std::find(zones.begin(), zones.end(), hex.seaNode) != zones.end()) return;
-        zones.push_back(hex.seaNode);
         ++count;
         if (kinds) ++kinds->seaZones;
         if (mark && graph) map.HighlightSeaZone(*graph, owner, hex.seaNode, kSeaStrikeBit, false);

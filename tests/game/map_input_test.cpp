@@ -95,8 +95,9 @@ public:
         assaultPlanFrom.push_back(previous.id);
         return false;
     }
-    bool BombardHex(cUnit&, sHex&) override {
+    bool BombardHex(cUnit&, sHex&, std::wstring& refusal) override {
         Note(L"bombard");
+        refusal = refuseWith;
         return true;
     }
     void AirFight(cUnit&, cUnit& attacker) override {
@@ -104,8 +105,9 @@ public:
         // The order removes an attacker shot down.
         if (shootDownAttacker) attacker.Kill();
     }
-    bool NuclearStrike(cUnit&, sHex&) override {
+    bool NuclearStrike(cUnit&, sHex&, std::wstring& refusal) override {
         Note(L"nuclear");
+        refusal = refuseWith;
         return true;
     }
     void RebaseTo(cUnit&, sHex&) override { Note(L"rebase"); }
@@ -126,6 +128,7 @@ public:
     bool shootDownFlyer = false;
     std::vector<int> assaultPlanFrom;  // the units plans were asked from
     sCombatResult* interceptOverSea = nullptr;  // the record a flight over a sea zone fills with a fight
+    std::wstring refuseWith;  // the strikes' check answers this refusal when set
 };
 
 class MapInput : public ::testing::Test {
@@ -633,6 +636,29 @@ TEST_F(MapInput, OrdersOnTheMapByCommandMode) {
         EXPECT_EQ(orders.calls, c.calls) << c.mode;
         EXPECT_EQ(game->controller.mode, kModeNone) << c.mode;
     }
+    // A strike its check refuses opens no combat result: a box of the order's own says why.
+    const struct {
+        int mode;
+        const wchar_t* call;
+        const char* titleKey;
+    } refusedCases[] = {
+        {kModeAirBombardment, L"bombard", "strike_refused_title"},
+        {kModeNuclear, L"nuclear", "nuclear_strike_refused_title"},
+    };
+    orders.refuseWith = L"The hex holds no target in reach.";
+    for (const auto& c : refusedCases) {
+        orders.calls.clear();
+        HostCalls().clear();
+        game->controller.SelectHex(4, 3);
+        game->controller.mode = c.mode;
+        game->map->GetHex(5, 3).SetHighlight(*game->map, 4, 1);
+        game->ClickHex(5, 3);
+        EXPECT_EQ(orders.calls, std::vector<std::wstring>{c.call}) << c.mode;
+        const std::wstring box = L"message box: " + std::wstring(gStringBase.LookupText(c.titleKey)) + L" | " +
+                                 orders.refuseWith;
+        EXPECT_EQ(std::count(HostCalls().begin(), HostCalls().end(), box), 1) << c.mode;
+    }
+    orders.refuseWith.clear();
     // Convoy ports: 14 picks the departure and becomes 15, 15 the destination.
     orders.calls.clear();
     game->map->GetHex(0, 3).anchoredSeaNode = 3;

@@ -33,6 +33,27 @@ TEST(Codec, Cp1252BothWays) {
     }
 }
 
+// A text fits the code page exactly when it comes back from it unchanged.
+TEST(Codec, FitsCp1252ExactlyWhenItRoundTrips) {
+    const struct {
+        const wchar_t* text;
+        bool fits;
+    } cases[] = {
+        {L"", true},
+        {L"Home Fleet", true},
+        {L"Fran\u00E7ois M\u00FCller \u00C6\u00F8 \u20AC\u2122\u0178\u0152", true},  // Western Europe and the 0x80 row
+        {L"\u0141\u00F3d\u017A", false},                            // Polish letters outside it
+        {L"\u03A9mega", false},                                       // Greek
+        {L"Ma\u0142gorzata", false},
+        {L"\u0416", false},                                           // Cyrillic
+        {L"tank \U0001F600", false},                                  // beyond the BMP
+    };
+    for (const auto& c : cases) {
+        EXPECT_EQ(FitsCp1252(c.text), c.fits) << EncodeUtf8(c.text);
+        EXPECT_EQ(DecodeCp1252(EncodeCp1252(c.text)) == c.text, c.fits) << EncodeUtf8(c.text);
+    }
+}
+
 TEST(Codec, Utf8BothWaysAndMalformed) {
     std::wstring text = L"\u0141\u00F3d\u017A \U0001F600";
     EXPECT_EQ(DecodeUtf8(EncodeUtf8(text)), text);

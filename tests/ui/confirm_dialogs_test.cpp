@@ -142,6 +142,58 @@ TEST_F(AnswerDialogs, TextInputIsCutTo99Characters) {
     EXPECT_TRUE(gOpenDialogs.empty());
 }
 
+// Every text asked for is a name kept in a Windows-1252 file: one the file holds is handed back exactly as
+// typed; one it cannot hold is refused as it is typed, the reason in place of the prompt, OK disabled and
+// Enter answering nothing, until the text fits again.
+TEST_F(AnswerDialogs, ANameOutsideWindows1252IsRefusedAsItIsTyped) {
+    LoadEnglishTexts();
+    const std::wstring reason = L"only the letters of Western European languages fit in the game's files";
+    ASSERT_EQ(std::wstring(gStringBase.LookupText("text_refusal_not_cp1252")), reason);
+    const struct {
+        const wchar_t* typed;
+        bool kept;
+    } cases[] = {
+        {L"\u0141\u00F3d\u017A \u03A9mega", false},
+        {L"Ma\u0142gorzata", false},
+        {L"Panzer \U0001F600", false},
+        {L"Zo\u00EB \u00C6lfric \u20AC\u2122 \u0152uvre", true},
+        {L"Home Fleet", true},
+    };
+    for (const auto& c : cases) {
+        cAnswerRecorder owner;
+        auto* dialog = Open(new cDialogPobraniaTekstu(L"Name", L"New name:", L""));
+        dialog->SetOwner(&owner);
+        auto* edit = static_cast<CDXUTEditBox*>(dialog->FindControl(698, DXUT_CONTROL_EDITBOX));
+        auto* prompt = static_cast<CDXUTStatic*>(dialog->FindControl(697, DXUT_CONTROL_STATIC));
+        ASSERT_NE(edit, nullptr);
+        ASSERT_NE(prompt, nullptr);
+        for (const wchar_t* p = c.typed; *p; ++p) edit->HandleWindowMessage(WM_CHAR, static_cast<WPARAM>(*p), 1);
+        ASSERT_EQ(std::wstring(edit->GetText()), c.typed) << "typed as it is";
+        EXPECT_EQ(std::wstring(prompt->GetText()), c.kept ? L"New name:" : reason);
+        EXPECT_EQ(dialog->FindControlById(699)->IsEnabled(), c.kept);
+        gTextInputResult = L"before";
+        edit->HandleWindowMessage(WM_CHAR, 13, 1);
+        if (c.kept) {
+            EXPECT_EQ(gTextInputResult, c.typed);
+            EXPECT_EQ(owner.answers, std::vector<int>{699});
+            EXPECT_TRUE(gOpenDialogs.empty());
+            DestroyRetiredDialogs();
+            continue;
+        }
+        EXPECT_EQ(gTextInputResult, L"before") << "nothing handed back";
+        EXPECT_TRUE(owner.answers.empty());
+        ASSERT_EQ(gTopDialog, dialog) << "the dialog stays for the name to be typed again";
+        // Back to a name the files hold: the prompt and OK come back.
+        edit->SetText(L"Lodz");
+        edit->HandleWindowMessage(WM_CHAR, 'a', 1);
+        EXPECT_EQ(std::wstring(prompt->GetText()), L"New name:");
+        EXPECT_TRUE(dialog->FindControlById(699)->IsEnabled());
+        edit->HandleWindowMessage(WM_CHAR, 13, 1);
+        EXPECT_EQ(owner.answers, std::vector<int>{699});
+        DestroyRetiredDialogs();
+    }
+}
+
 TEST_F(AnswerDialogs, AListChoiceHandsBackTheChosenRowsInListOrder) {
     int rows[4] = {};
     const struct {

@@ -35,6 +35,7 @@
 #include "ui/combat_result_dialog.h"
 #include "ui/confirm_dialogs.h"
 #include "ui/dialog_stack.h"
+#include "ui/intro.h"
 #include "ui/main_menu.h"
 #include "ui/game_start.h"
 #include "ui/message_box.h"
@@ -116,8 +117,9 @@ protected:
         PushSdlMouseMotion(640, 400);
         PumpMessages();
         // A test that sets its game up as a player does begins at the main menu.
+        // The end of the intro as the program has it, then the demo game (as --demo starts it) or the menu.
+        FinishIntro(!startDemo_);
         if (startDemo_) StartDemoGame();
-        else gCurrentMenu = new cMainMenu();
         // Once the game's input is in: the game tracks the pointer from its next event.
         PushSdlMouseMotion(640, 400);
         PumpMessages();

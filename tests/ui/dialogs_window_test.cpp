@@ -707,6 +707,44 @@ TEST_P(CombatResultInWindow, ATwoUnitAssaultAndAnInterceptionShowEveryOutcome) {
         ClickControl(cDialogWynikuWalki::kCloseId);
     }
     EXPECT_TRUE(turnedBack) << "an interception turned the bombers back";
+
+    // A tactical bomber over an enemy corps in a city that a fighter guards, the fighter beaten off: the
+    // defender's block tells the interception, the corps, the city the bombs spare and the port, every line
+    // shown, the city's last.
+    bool throughToTheCity = false;
+    for (int die = 1; die <= 6 && !throughToTheCity; ++die) {
+        sCombatResult strike;
+        std::wstring cityName;
+        {
+            GameLockGuard lock(__FILE__, __LINE__);
+            cJednostkaLotnicza* bomber = nullptr;
+            for (cJednostkaLotnicza* unit : game_->units.airUnits)
+                if (!bomber && unit->owner == player && unit->IsOnMap() && unit->GetType() == kTacticalBomber) bomber = unit;
+            ASSERT_NE(bomber, nullptr);
+            bomber->SetActionPoints(std::max(1, bomber->GetActionPoints()));
+            for (cJednostkaLadowa* enemy : game_->units.landUnits) {
+                if (!enemy->IsOnMap() || !game_->IsAtWar(player, enemy->owner)) continue;
+                sHex& hex = game_->map->GetHex(enemy->column, enemy->row);
+                const cCountry* defender = game_->countries.ById(enemy->owner);
+                if (!hex.city || !defender || !FindInterceptor(*defender, *game_, enemy->column, enemy->row)) continue;
+                cityName = hex.city->GetName();
+                cFixedDice dice(die);
+                BombardHex(*game_, hex, strike, *bomber, dice);
+                break;
+            }
+        }
+        throughToTheCity = strike.interceptionFought && !strike.interceptionSucceeded && !cityName.empty();
+        if (!throughToTheCity) continue;
+        OpenDialog(new cDialogWynikuWalki(strike, -1.0f), 0);
+        Frames(10);
+        Capture(("interception_over_a_city_" + std::to_string(width_) + ".png").c_str());
+        for (int id : {907, 914}) ExpectWholeMemo(*gTopDialog, id, "the strike over the city");
+        auto* defender = dynamic_cast<CDXUTMemo*>(gTopDialog->FindControlById(914));
+        ASSERT_NE(defender, nullptr);
+        EXPECT_NE(std::wstring(defender->GetText()).find(cityName), std::wstring::npos) << EncodeUtf8(defender->GetText());
+        ClickControl(cDialogWynikuWalki::kCloseId);
+    }
+    EXPECT_TRUE(throughToTheCity) << "a bomber came through a fighter to a corps in a city";
 }
 
 INSTANTIATE_TEST_SUITE_P(ShippedSizes, CombatResultInWindow,

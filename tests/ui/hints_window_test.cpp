@@ -21,6 +21,8 @@ using namespace demo_window;
 
 class HintsInWindow : public DemoInWindow {};
 
+constexpr uint32_t kHintFace = 0xFF2B3C4E;  // the skin's tab page, which the hint box is drawn with
+
 }  // namespace
 
 TEST_F(HintsInWindow, TheMouseRestingOnInvestReadsWhyItRefuses) {
@@ -78,7 +80,18 @@ TEST_F(HintsInWindow, TheMouseRestingOnInvestReadsWhyItRefuses) {
     EXPECT_GE(gHint.hoverTime, gHint.delay);
     EXPECT_EQ(gHint.text, gStringBase.LookupText("research_invest_hint_max_investment"));
     Capture("research_invest_refused_hint.png");
-    // The box stands beside the cursor: the skin's hint face differs from the dialog's under it.
+    // The box stands beside the cursor, drawn as a start from the main menu draws it: the skin's hint face
+    // fills the margin left of its text, not only the text over the dialog.
+    ASSERT_GT(gHint.boxWidth, 2 * cHint::kMargin);
+    ASSERT_GT(gHint.boxHeight, 2 * cHint::kMargin);
+    int boxX = x + gHint.offsetX, boxY = y + gHint.offsetY;
+    if (boxX + gHint.boxWidth > kWidth) boxX -= gHint.boxWidth + gHint.offsetX;
+    if (boxY + gHint.boxHeight > kHeight) boxY -= gHint.boxHeight + gHint.offsetY;
+    int face = 0, samples = 0;
+    for (int dy = cHint::kMargin; dy < gHint.boxHeight - cHint::kMargin; dy += 2, ++samples)
+        if (ColourDistance(At(boxX + 3, boxY + dy), kHintFace) <= 4) ++face;
+    ASSERT_GT(samples, 0);
+    EXPECT_EQ(face, samples) << "the hint's box is drawn at " << boxX << "," << boxY;
     int differing = 0;
     for (int dx = 30; dx < 150; dx += 10)
         if (ColourDistance(At(std::min(x + dx, kWidth - 1), std::min(y + 30, kHeight - 1)), kFrameFace) > 24) ++differing;

@@ -177,6 +177,27 @@ TEST_F(SaveDialog, NewNamesSaveAtOnceExistingOnesAskFirst) {
     EXPECT_EQ(game->GetState(), kGamePaused) << "saving keeps the dialog and the pause";
 }
 
+// A save's name is only its folder's, which the disk keeps in UTF-8: a name beyond Windows-1252 is saved,
+// listed and asked about exactly as typed, never as question marks.
+TEST_F(SaveDialog, ANameOutsideWindows1252IsSavedAndListedExactly) {
+    cDialogZapisuGry* dialog = Open();
+    const std::wstring names[] = {L"\u0141\u00F3d\u017A \u03A9mega", L"Ma\u0142gorzata \u0416 \U0001F600",
+                                  L"Zo\u00EB \u20AC"};
+    size_t listed = 0;
+    for (const std::wstring& name : names) {
+        SCOPED_TRACE(EncodeUtf8(name));
+        calls().clear();
+        SaveAs(dialog, name);
+        EXPECT_EQ(calls(), std::vector<std::wstring>{Caption() + L"saved as <" + name + L">"});
+        EXPECT_TRUE(fs::is_directory(folder.Path("data/save/" + EncodeUtf8(name))));
+        ++listed;
+        const auto rows = Rows(dialog);
+        ASSERT_EQ(rows.size(), listed);
+        EXPECT_NE(std::find_if(rows.begin(), rows.end(), [&](const auto& row) { return row[0] == name; }), rows.end());
+        EXPECT_TRUE(game->Saves().FolderExists(name)) << "the same name again asks first";
+    }
+}
+
 TEST_F(SaveDialog, RefusedAndTooLongNamesAndTheLongestNamesQuestion) {
     cDialogZapisuGry* dialog = Open();
     for (const std::wstring& name :

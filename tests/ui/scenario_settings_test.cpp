@@ -12,6 +12,7 @@
 #include "gui/dxut_edit_box.h"
 #include "gui/dxut_list_box.h"
 #include "gui/gui_element.h"
+#include "kit/text_codec.h"
 #include "screens_fixture.h"
 #include "ui/message_box.h"
 #include "ui/scenario_settings_menu.h"
@@ -248,13 +249,21 @@ TEST_F(ScenarioSettings, OkChecksVersionThenTurnThenAHumanThenThePbemSettingsThe
     const struct {
         const wchar_t* name;
         bool made;
-    } names[] = {{L"Taken", false}, {L"..", false}, {L".hidden", false}, {L"", false}, {L"Fresh", true}};
+        const char* refusal;
+    } names[] = {{L"Taken", false, "problems_with_creating_pbem_directory"},
+                 {L"..", false, "problems_with_creating_pbem_directory"},
+                 {L".hidden", false, "problems_with_creating_pbem_directory"},
+                 {L"", false, "problems_with_creating_pbem_directory"},
+                 // Info.ini is Windows-1252: a name it cannot hold is refused, not saved as question marks.
+                 {L"\u0141\u00F3d\u017A", false, "text_refusal_not_cp1252"},
+                 {L"Fresh", true, nullptr}};
     for (const auto& n : names) {
+        Type(Menu::kPlayerName, L"");  // no player edit pending
         Type(Menu::kPbemName, n.name);
         host_->calls.clear();
         Click(Menu::kOk);
         if (!n.made) {
-            EXPECT_EQ(TakeMessage(*menu), "problems_with_creating_pbem_directory") << n.name;
+            EXPECT_EQ(TakeMessage(*menu), n.refusal) << EncodeUtf8(n.name);
             EXPECT_FALSE(game.info.pbem && game.info.pbemGameName == n.name);
             continue;
         }
@@ -266,6 +275,44 @@ TEST_F(ScenarioSettings, OkChecksVersionThenTurnThenAHumanThenThePbemSettingsThe
         EXPECT_NE(std::find(host_->calls.begin(), host_->calls.end(), L"game screen"), host_->calls.end());
     }
     EXPECT_FALSE(Exists("data/pbem/.hidden")) << "a refused name makes no folder";
+    EXPECT_FALSE(Exists(EncodeUtf8(L"data/pbem/\u0141\u00F3d\u017A")));
+}
+
+// A player's name and address go into Info.ini, a Windows-1252 file: each is kept exactly as typed when the
+// file holds it, and otherwise refused with the reason, the players as they were.
+TEST_F(ScenarioSettings, PlayersNamesOutsideWindows1252AreRefusedWithTheReason) {
+    cGame& game = MakeGame({L"Xland", L"Yland"});
+    game.info.pbem = true;
+    AddPlayers(game, {L"Ann"});
+    Menu* menu = Open(kStartNewGame);
+    const struct {
+        const wchar_t* name;
+        const wchar_t* email;
+        bool kept;
+    } cases[] = {
+        {L"Ma\u0142gorzata", L"m@example.com", false},
+        {L"Zo\u00EB \u00C6lfric \u20AC", L"zoe@example.com", true},
+        {L"Bob", L"b\u00F6b@\u0441\u0430\u0439\u0442.example", false},
+        {L"\u03A9mega", L"o@example.com", false},
+        {L"Fran\u00E7ois", L"f@exampl\u00E9.fr", true},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(EncodeUtf8(c.name));
+        const std::vector<sPbemPlayer> before = game.info.pbemPlayers;
+        SelectRow(Menu::kPbemPlayers, Control<CDXUTListBox>(Menu::kPbemPlayers)->GetSize() - 1);  // the new row
+        Type(Menu::kPlayerName, c.name);
+        Type(Menu::kPlayerEmail, c.email);
+        Click(Menu::kSavePlayer);
+        if (!c.kept) {
+            EXPECT_EQ(TakeMessage(*menu), "text_refusal_not_cp1252");
+            EXPECT_EQ(game.info.pbemPlayers, before);
+            continue;
+        }
+        EXPECT_EQ(TakeMessage(*menu), "");
+        ASSERT_EQ(game.info.pbemPlayers.size(), before.size() + 1);
+        EXPECT_EQ(game.info.pbemPlayers.back().name, c.name);
+        EXPECT_EQ(game.info.pbemPlayers.back().email, c.email);
+    }
 }
 
 // A saved e-mail game in the placeholder's events pass passes the check at any machine: the registry still
