@@ -69,11 +69,11 @@ void ParseLinkLine(std::wstring_view line, int (&values)[5], const std::wstring&
         TableLoadError(Format(gStringBase.LookupText("critical_error_at_line_%i._malformed_city_link"), lineNumber),
                        path, lineNumber, field, problem);
     };
-    if (fields.size() < 5)
-        fail(kLinkFields[fields.size()],
-             Format(L"the line holds %i fields; a link is five whole numbers", static_cast<int>(fields.size())));
-    if (fields.size() > 5)
-        fail(L"6", Format(L"the line holds %i fields; a link is five whole numbers", static_cast<int>(fields.size())));
+    const int count = static_cast<int>(fields.size());
+    const std::wstring held =
+        Format(L"the line holds %i field%s; a link is five whole numbers", count, count == 1 ? L"" : L"s");
+    if (count < 5) fail(kLinkFields[count], held);
+    if (count > 5) fail(L"6", held);
     for (size_t k = 0; k < 5; ++k) {
         const std::optional<int> value = ParseTableInt(fields[k]);
         if (!value) {

@@ -252,7 +252,9 @@ TEST(EuropeConsts, BadFilesAreReadWithoutACrashAndMissingValuesAreReported) {
             const bool nul = bytes.find('\0') != std::string::npos;
             EXPECT_TRUE(error.line.starts_with(L"ERROR: " + widePath + (nul ? L" line " : L" ends after row")))
                 << EncodeUtf8(error.line);
-            if (nul) EXPECT_NE(error.line.find(L": a NUL byte"), std::wstring::npos) << EncodeUtf8(error.line);
+            if (nul) {
+                EXPECT_NE(error.line.find(L": a NUL byte"), std::wstring::npos) << EncodeUtf8(error.line);
+            }
             continue;
         }
         if (removedAValue) {

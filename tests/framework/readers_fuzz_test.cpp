@@ -79,6 +79,19 @@ TEST(ReadersFuzz, CsvReader) {
     for (int n = 0; n < kCases; ++n) {
         std::string bytes = Input(rng, n, valid, 2000);
         WriteBytes(path, bytes);
+        // A NUL byte is no text of a table: the load ends naming it. The rest is read as the bytes around it.
+        if (bytes.find('\0') != std::string::npos) {
+            FatalAsException fatal;
+            CapturedLog log;
+            try {
+                cCsvReader refused(DecodeUtf8(path));
+                ADD_FAILURE() << "a NUL byte read";
+            } catch (const FatalError& error) {
+                EXPECT_NE(error.line.find(L": a NUL byte"), std::wstring::npos) << EncodeUtf8(error.line);
+            }
+            std::replace(bytes.begin(), bytes.end(), '\0', '\x01');
+            WriteBytes(path, bytes);
+        }
         cCsvReader reader(DecodeUtf8(path));
         ASSERT_TRUE(reader.IsOpened());
         size_t records = 0;

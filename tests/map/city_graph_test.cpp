@@ -233,9 +233,10 @@ TEST_F(CityGraph, RandomBytesNeverCrashTheReader) {
         const int length = std::uniform_int_distribution<int>(0, 120)(rng);
         for (int i = 0; i < length; ++i)
             bytes += round % 2 ? static_cast<char>(rng() & 0xFF) : alphabet[rng() % (sizeof alphabet - 1)];
+        // Every error names the file.
         const std::wstring error = LoadError(bytes);
         if (!error.empty()) {
-            EXPECT_EQ(error.rfind(L"critical_error", 0), 0u) << EncodeUtf8(error);
+            EXPECT_NE(error.find(L"cities_diagram.csv"), std::wstring::npos) << EncodeUtf8(error);
         }
     }
 }
