@@ -8,11 +8,11 @@
 #include <sys/ioctl.h>
 #include <unistd.h>
 
-#include <chrono>
 #include <filesystem>
 #include <string>
 
 #include "demo_window_fixture.h"
+#include "countries/country.h"
 #include "gui/dxut_controls.h"
 #include "gui/dxut_list_box.h"
 #include "kit/format.h"
@@ -125,7 +125,13 @@ TEST_F(SaveFailureInWindow, AQuickSaveAndAnAutosaveIntoAReadOnlyFolderTellTheCau
     ClickControl(box->OkId());
     EXPECT_EQ(BoxSaying(Cause()), nullptr) << "gone once the player pressed OK";
 
-    // The autosave at the end of the turn: its box outlives the turn's change and the computer's turns.
+    // The autosave at the end of the turn, which hands play to the next country, a player at this machine: its
+    // box opens over the new-turn notice (the turn's change closes every dialog open before it) and stays.
+    {
+        GameLockGuard lock(__FILE__, __LINE__);
+        for (auto& country : game_->countries)
+            if (country.get() != game_->countries.Closer()) country->humanControlled = true;
+    }
     ASSERT_NE(gInfoPanel, nullptr);
     CDXUTControl* endTurn = gInfoPanel->FindControlById(343);
     ASSERT_NE(endTurn, nullptr);
@@ -137,20 +143,13 @@ TEST_F(SaveFailureInWindow, AQuickSaveAndAnAutosaveIntoAReadOnlyFolderTellTheCau
     box = BoxSaying(Cause());
     ASSERT_NE(box, nullptr) << "the autosave's refusal with its cause";
     EXPECT_NE(BoxSaying(L"\"autosave\""), nullptr);
-    Capture("autosave_refused.png");
-    ASSERT_TRUE(FramesUntil([&] { return FindOpenDialog(cDialogNowejTury::kLayoutId) != nullptr; },
-                            std::chrono::seconds(400)))
-        << "the computer's turns ended with the notice";
-    Frames(60);
-    EXPECT_NE(BoxSaying(Cause()), nullptr) << "still there when the player's turn comes back";
-    Click(200, 200);
-    EXPECT_EQ(FindOpenDialog(cDialogNowejTury::kLayoutId), nullptr);
-    Frames(60);
-    box = BoxSaying(Cause());
-    ASSERT_NE(box, nullptr);
+    EXPECT_NE(FindOpenDialog(cDialogNowejTury::kLayoutId), nullptr) << "the next player's notice under it";
     EXPECT_EQ(gTopDialog, box);
+    Capture("autosave_refused.png");
+    ExpectFace(box->Box().x + 14, box->Box().y + box->Box().height / 2, "the box");
     Key("Return");
     EXPECT_EQ(BoxSaying(Cause()), nullptr) << "gone once the player pressed its button";
+    EXPECT_NE(FindOpenDialog(cDialogNowejTury::kLayoutId), nullptr);
 }
 
 }  // namespace
