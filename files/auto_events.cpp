@@ -1,6 +1,7 @@
 // The auto-events list and auto_events.csv.
 #include "files/auto_events.h"
 
+#include <cerrno>
 #include <climits>
 #include <cstdio>
 #include <map>
@@ -11,6 +12,7 @@
 #include "files/table_writer.h"
 #include "kit/console.h"
 #include "kit/fatal.h"
+#include "kit/io_failure.h"
 #include "kit/line_file.h"
 #include "kit/paths.h"
 #include "kit/text_codec.h"
@@ -38,14 +40,22 @@ bool cAutoEventsRepository::WriteFile(const std::wstring& path) const {
         bytes += EncodeCp1252(Format(L"%i;%i\r\n", entry.eventId, entry.optionId));
     std::FILE* file = std::fopen(ResolvePath(std::wstring_view(path)).c_str(), "wb");
     if (!file) {
+        NoteIoFailure(path, errno, true);
         Log(gStringBase.LookupText("error_opening_file_for_writing"));
         return false;
     }
     Log(gStringBase.LookupText("file_opened_ok"));
+    int error = 0;
     bool ok = std::fwrite(bytes.data(), 1, bytes.size(), file) == bytes.size();
+    if (!ok) error = errno;
     ok = std::fflush(file) == 0 && ok;
+    if (!ok && error == 0) error = errno;
     ok = std::fclose(file) == 0 && ok;
-    if (!ok) Log(L"ERROR: writing %s failed", path);
+    if (!ok && error == 0) error = errno;
+    if (!ok) {
+        NoteIoFailure(path, error, true);
+        Log(L"ERROR: writing %s failed: %s", path, SystemErrorText(error));
+    }
     return ok;
 }
 

@@ -22,6 +22,7 @@
 #include <system_error>
 
 #include "kit/console.h"
+#include "kit/io_failure.h"
 #include "kit/paths.h"
 #include "kit/text_codec.h"
 
@@ -34,7 +35,15 @@ namespace {
 std::wstring Wide(const fs::path& path) { return DecodeUtf8(path.string()); }
 
 std::wstring ErrorText(const std::error_code& error) { return DecodeUtf8(error.message()); }
-std::wstring ErrnoText(int error) { return DecodeUtf8(std::strerror(error)); }
+std::wstring ErrnoText(int error) { return SystemErrorText(error); }
+
+// Says why in the result: the words for the log, the file or folder whose call failed and its error number.
+bool Fail(sFolderReplaceResult& result, std::wstring reason, const fs::path& path, int error) {
+    result.reason = std::move(reason);
+    result.path = Wide(path);
+    result.error = error;
+    return false;
+}
 
 std::wstring Folded(const fs::path& name) {
     std::wstring text = Wide(name);
@@ -52,29 +61,26 @@ bool Sync(const fs::path& path, bool folder) {
 }
 
 // Every file directly in the new folder, then the folder itself.
-bool SyncFolder(const fs::path& folder, std::wstring& reason) {
+bool SyncFolder(const fs::path& folder, sFolderReplaceResult& result) {
     std::error_code error;
     for (fs::directory_iterator it(folder, error), end; !error && it != end; it.increment(error)) {
         std::error_code typeError;
         if (it->is_regular_file(typeError) && !Sync(it->path(), false)) {
-            reason = L"cannot flush " + Wide(it->path()) + L": " + ErrnoText(errno);
-            return false;
+            const int syncError = errno;
+            return Fail(result, L"cannot flush " + Wide(it->path()) + L": " + ErrnoText(syncError), it->path(), syncError);
         }
     }
-    if (error) {
-        reason = L"cannot list " + Wide(folder) + L": " + ErrorText(error);
-        return false;
-    }
+    if (error) return Fail(result, L"cannot list " + Wide(folder) + L": " + ErrorText(error), folder, error.value());
     if (!Sync(folder, true)) {
-        reason = L"cannot flush " + Wide(folder) + L": " + ErrnoText(errno);
-        return false;
+        const int syncError = errno;
+        return Fail(result, L"cannot flush " + Wide(folder) + L": " + ErrnoText(syncError), folder, syncError);
     }
     return true;
 }
 
 // The old folder's entries that the new one lacks (names compared case-blind, as the game reads them) are
 // linked, or else copied, into the new one.
-bool CarryOver(const fs::path& from, const fs::path& to, std::wstring& reason) {
+bool CarryOver(const fs::path& from, const fs::path& to, sFolderReplaceResult& result) {
     std::set<std::wstring> present;
     std::error_code error;
     for (fs::directory_iterator it(to, error), end; !error && it != end; it.increment(error))
@@ -97,15 +103,9 @@ bool CarryOver(const fs::path& from, const fs::path& to, std::wstring& reason) {
                 }
             }
         }
-        if (step) {
-            reason = L"cannot keep " + Wide(it->path()) + L": " + ErrorText(step);
-            return false;
-        }
+        if (step) return Fail(result, L"cannot keep " + Wide(it->path()) + L": " + ErrorText(step), to / name, step.value());
     }
-    if (error) {
-        reason = L"cannot list " + Wide(from) + L": " + ErrorText(error);
-        return false;
-    }
+    if (error) return Fail(result, L"cannot list " + Wide(from) + L": " + ErrorText(error), from, error.value());
     return true;
 }
 
@@ -124,15 +124,12 @@ bool IsTemporaryOf(const std::string& entry, const std::string& name) {
 // the two renames of the fallback swap, the old folder under its hidden name with no target (put back).
 // Runs under the target's lock, so no other writer is using any of them. A leftover that cannot be removed
 // stays (each save has its own temporary name): a WARNING, not a failed save.
-bool ClearLeftovers(const fs::path& target, const fs::path& previous, std::wstring& reason) {
+bool ClearLeftovers(const fs::path& target, const fs::path& previous, sFolderReplaceResult& result) {
     std::error_code error;
     if (!fs::exists(fs::symlink_status(target, error)) && fs::is_directory(fs::symlink_status(previous, error))) {
         Log(L"Restoring %s left by an interrupted save", Wide(previous));
         fs::rename(previous, target, error);
-        if (error) {
-            reason = L"cannot restore " + Wide(previous) + L": " + ErrorText(error);
-            return false;
-        }
+        if (error) return Fail(result, L"cannot restore " + Wide(previous) + L": " + ErrorText(error), target, error.value());
     }
     const std::string name = target.filename().string();
     std::vector<fs::path> leftovers;
@@ -165,41 +162,39 @@ bool LockedByFlags(const fs::path& path) {
     return locked;
 }
 
-// Whether the folder's entries can be added and removed: its permissions (access() also says no for a
-// read-only file system and an immutable folder, whoever asks) and its flags.
-bool FolderWritable(const fs::path& folder) { return ::access(folder.c_str(), W_OK | X_OK) == 0 && !LockedByFlags(folder); }
+// Why the folder's entries cannot be added and removed, as an error number; 0 when they can. Its permissions
+// (access() also says no for a read-only file system and an immutable folder, whoever asks: EACCES, EROFS) and
+// its flags (EPERM, what changing an immutable folder gives).
+int FolderWriteError(const fs::path& folder) {
+    if (::access(folder.c_str(), W_OK | X_OK) != 0) return errno;
+    return LockedByFlags(folder) ? EPERM : 0;
+}
 
 // Before anything is written: the swap renames the old folder and then removes it whole, so the parent,
 // the old folder and every folder below it must take changes, and no file in it may be immutable or
 // append-only. Otherwise the swap would succeed and leave the old save stranded under a hidden name.
-bool CheckReplaceable(const fs::path& parent, const fs::path& target, bool replacing, std::wstring& reason) {
-    if (!FolderWritable(parent)) {
-        reason = L"the folder " + Wide(parent) + L" cannot be changed";
-        return false;
-    }
+bool CheckReplaceable(const fs::path& parent, const fs::path& target, bool replacing, sFolderReplaceResult& result) {
+    if (const int error = FolderWriteError(parent); error != 0)
+        return Fail(result, L"the folder " + Wide(parent) + L" cannot be changed: " + ErrnoText(error), parent, error);
     if (!replacing) return true;
-    if (!FolderWritable(target)) {
-        reason = L"the save folder " + Wide(target) + L" cannot be replaced (read-only)";
-        return false;
-    }
+    if (const int error = FolderWriteError(target); error != 0)
+        return Fail(result, L"the save folder " + Wide(target) + L" cannot be replaced (read-only): " + ErrnoText(error),
+                    target, error);
     std::error_code error;
     for (fs::recursive_directory_iterator it(target, fs::directory_options::none, error), end; !error && it != end;
          it.increment(error)) {
         std::error_code typeError;
         const fs::file_status status = it->symlink_status(typeError);
-        const bool locked = fs::is_directory(status) ? !FolderWritable(it->path())
-                            : fs::is_regular_file(status) ? LockedByFlags(it->path())
-                                                          : false;
-        if (locked) {
-            reason = L"the save folder " + Wide(target) + L" cannot be replaced: " + Wide(it->path()) +
-                     L" is read-only";
-            return false;
-        }
+        const int locked = fs::is_directory(status)      ? FolderWriteError(it->path())
+                           : fs::is_regular_file(status) ? (LockedByFlags(it->path()) ? EPERM : 0)
+                                                         : 0;
+        if (locked != 0)
+            return Fail(result,
+                        L"the save folder " + Wide(target) + L" cannot be replaced: " + Wide(it->path()) +
+                            L" is read-only (" + ErrnoText(locked) + L")",
+                        it->path(), locked);
     }
-    if (error) {
-        reason = L"cannot list " + Wide(target) + L": " + ErrorText(error);
-        return false;
-    }
+    if (error) return Fail(result, L"cannot list " + Wide(target) + L": " + ErrorText(error), target, error.value());
     return true;
 }
 
@@ -218,21 +213,22 @@ public:
     }
 
     // False when another writer holds it (`busy`) or the lock file cannot be made.
-    bool Take(bool& busy, std::wstring& reason) {
+    bool Take(bool& busy, sFolderReplaceResult& result) {
         busy = false;
         for (int attempt = 0; attempt < 100; ++attempt) {
             const int fd = ::open(path_.c_str(), O_RDWR | O_CREAT | O_CLOEXEC | O_NOFOLLOW, 0644);
             if (fd < 0) {
-                reason = L"cannot make " + Wide(path_) + L": " + ErrnoText(errno);
-                return false;
+                const int openError = errno;
+                return Fail(result, L"cannot make " + Wide(path_) + L": " + ErrnoText(openError), path_, openError);
             }
             if (::flock(fd, LOCK_EX | LOCK_NB) != 0) {
                 const int lockError = errno;
                 ::close(fd);
                 busy = lockError == EWOULDBLOCK;
-                reason = busy ? L"another program is saving into this folder"
-                              : L"cannot lock " + Wide(path_) + L": " + ErrnoText(lockError);
-                return false;
+                return Fail(result,
+                            busy ? L"another program is saving into this folder"
+                                 : L"cannot lock " + Wide(path_) + L": " + ErrnoText(lockError),
+                            path_, lockError);
             }
             struct stat held {};
             struct stat named {};
@@ -244,8 +240,7 @@ public:
             // The previous holder removed this file after we opened it.
             ::close(fd);
         }
-        reason = L"cannot lock " + Wide(path_);
-        return false;
+        return Fail(result, L"cannot lock " + Wide(path_), path_, 0);
     }
 
 private:
@@ -272,12 +267,13 @@ void KeepFile(const fs::path& oldFolder, const fs::path& kept, const std::wstrin
 // system cannot exchange, two renames with the old folder parked under its hidden name between them (a
 // leftover the next replacement puts back).
 bool Swap(const fs::path& temporary, const fs::path& target, const fs::path& previous, bool replacing, bool exchange,
-          const fs::path& kept, const std::wstring& keptFile, std::wstring& reason) {
+          const fs::path& kept, const std::wstring& keptFile, sFolderReplaceResult& result) {
     std::error_code error;
     if (!replacing) {
         if (::rename(temporary.c_str(), target.c_str()) == 0) return true;
-        reason = L"cannot rename " + Wide(temporary) + L" to " + Wide(target) + L": " + ErrnoText(errno);
-        return false;
+        const int renameError = errno;
+        return Fail(result, L"cannot rename " + Wide(temporary) + L" to " + Wide(target) + L": " + ErrnoText(renameError),
+                    target, renameError);
     }
     if (exchange) {
         if (::renameat2(AT_FDCWD, temporary.c_str(), AT_FDCWD, target.c_str(), RENAME_EXCHANGE) == 0) {
@@ -288,17 +284,19 @@ bool Swap(const fs::path& temporary, const fs::path& target, const fs::path& pre
             return true;
         }
         const int exchangeError = errno;
-        if (exchangeError != EINVAL && exchangeError != ENOSYS && exchangeError != EOPNOTSUPP) {
-            reason = L"cannot exchange " + Wide(temporary) + L" and " + Wide(target) + L": " + ErrnoText(exchangeError);
-            return false;
-        }
+        if (exchangeError != EINVAL && exchangeError != ENOSYS && exchangeError != EOPNOTSUPP)
+            return Fail(result,
+                        L"cannot exchange " + Wide(temporary) + L" and " + Wide(target) + L": " + ErrnoText(exchangeError),
+                        target, exchangeError);
     }
     if (::rename(target.c_str(), previous.c_str()) != 0) {
-        reason = L"cannot move " + Wide(target) + L" aside: " + ErrnoText(errno);
-        return false;
+        const int renameError = errno;
+        return Fail(result, L"cannot move " + Wide(target) + L" aside: " + ErrnoText(renameError), target, renameError);
     }
     if (::rename(temporary.c_str(), target.c_str()) != 0) {
-        reason = L"cannot rename " + Wide(temporary) + L" to " + Wide(target) + L": " + ErrnoText(errno);
+        const int renameError = errno;
+        Fail(result, L"cannot rename " + Wide(temporary) + L" to " + Wide(target) + L": " + ErrnoText(renameError), target,
+             renameError);
         if (::rename(previous.c_str(), target.c_str()) != 0)
             Log(L"ERROR: the old folder stays as %s until the next save", Wide(previous));
         return false;
@@ -317,7 +315,7 @@ sFolderReplaceResult ReplaceFolder(const std::wstring& targetName, const std::fu
     const fs::path target = fs::path(ResolvePath(std::wstring_view(targetName))).lexically_normal();
     fs::path name = target.filename();
     if (name.empty() || name == "." || name == "..") {
-        result.reason = L"\"" + targetName + L"\" names no folder";
+        Fail(result, L"\"" + targetName + L"\" names no folder", target, 0);
         return result;
     }
     const fs::path parent = target.has_parent_path() ? target.parent_path() : fs::path(".");
@@ -328,25 +326,26 @@ sFolderReplaceResult ReplaceFolder(const std::wstring& targetName, const std::fu
     std::error_code error;
     fs::create_directories(parent, error);
     if (error) {
-        result.reason = L"cannot make " + Wide(parent) + L": " + ErrorText(error);
+        Fail(result, L"cannot make " + Wide(parent) + L": " + ErrorText(error), parent, error.value());
         return result;
     }
     cTargetLock lock(parent / ("." + name.string() + ".lock"));
     bool busy = false;
-    if (!lock.Take(busy, result.reason)) {
+    if (!lock.Take(busy, result)) {
         if (busy) result.reason = L"another program is saving into " + Wide(target) + L" at this moment";
         return result;
     }
-    if (!ClearLeftovers(target, previous, result.reason)) return result;
+    if (!ClearLeftovers(target, previous, result)) return result;
     const fs::file_status existing = fs::status(target, error);
     const bool replacing = fs::exists(existing);
     if (replacing && !fs::is_directory(existing)) {
-        result.reason = Wide(target) + L" is not a folder";
+        Fail(result, Wide(target) + L" is not a folder", target, ENOTDIR);
         return result;
     }
-    if (!CheckReplaceable(parent, target, replacing, result.reason)) return result;
+    if (!CheckReplaceable(parent, target, replacing, result)) return result;
     if (!fs::create_directory(temporary, error)) {
-        result.reason = L"cannot make " + Wide(temporary) + (error ? L": " + ErrorText(error) : L"");
+        Fail(result, L"cannot make " + Wide(temporary) + (error ? L": " + ErrorText(error) : L""), temporary,
+             error.value());
         return result;
     }
     // The file kept from the replacement before last is the writer's to extend or to write anew; whatever
@@ -354,10 +353,24 @@ sFolderReplaceResult ReplaceFolder(const std::wstring& targetName, const std::fu
     if (!options.keptFile.empty() && fs::is_regular_file(fs::symlink_status(kept, error)))
         fs::rename(kept, temporary / fs::path(EncodeUtf8(options.keptFile)), error);
 
-    bool ok = write(Wide(temporary));
-    if (!ok) result.reason = L"a file of the save could not be written (see above)";
-    ok = ok && (!replacing || CarryOver(target, temporary, result.reason));
-    ok = ok && SyncFolder(temporary, result.reason);
+    bool ok = false;
+    {
+        cIoFailureScope writing;
+        ok = write(Wide(temporary));
+        if (!ok) {
+            const std::optional<sIoFailure>& failed = writing.First();
+            result.reason = L"a file of the save could not be written (see above)";
+            if (failed) {
+                result.path = failed->path;
+                result.error = failed->error;
+                result.reason = (failed->writing ? L"a file of the save could not be written: "
+                                                 : L"a file of the save could not be read back: ") +
+                                failed->path + (failed->error != 0 ? L": " + ErrnoText(failed->error) : L"");
+            }
+        }
+    }
+    ok = ok && (!replacing || CarryOver(target, temporary, result));
+    ok = ok && SyncFolder(temporary, result);
     if (ok && options.beforeSwap) {
         std::wstring refusal;
         if (!options.beforeSwap(Wide(temporary), refusal)) {
@@ -365,7 +378,7 @@ sFolderReplaceResult ReplaceFolder(const std::wstring& targetName, const std::fu
             result.reason = refusal.empty() ? L"the swap into " + Wide(target) + L" was refused" : refusal;
         }
     }
-    ok = ok && Swap(temporary, target, previous, replacing, options.exchange, kept, options.keptFile, result.reason);
+    ok = ok && Swap(temporary, target, previous, replacing, options.exchange, kept, options.keptFile, result);
     if (!ok) {
         fs::remove_all(temporary, error);
         if (error) Log(L"WARNING: %s stays until the next save: %s", Wide(temporary), ErrorText(error));

@@ -4,10 +4,14 @@
 #include <functional>
 #include <string>
 
-// How a folder replacement went; on failure the target is as it was and `reason` says why (for the log).
+// How a folder replacement went; on failure the target is as it was and `reason` says why (for the log),
+// `path` names the file or folder whose call failed (as the file system names it) and `error` is that call's
+// error number (0 when none said why: a refused swap, a writer that noted nothing).
 struct sFolderReplaceResult {
     bool ok = false;
     std::wstring reason;
+    std::wstring path;
+    int error = 0;
 };
 
 // How the swap may be made.
@@ -34,6 +38,7 @@ struct sFolderReplaceOptions {
 // failure. The entries of the old folder that the new one lacks are carried over unchanged. At every moment
 // the target's name holds the whole old folder or the whole new one (with the exchange); on failure the
 // hidden folder is removed and the target is untouched. Leftovers of an interrupted replacement are cleared
-// at the next one.
+// at the next one. A file that `write` fails to write is known by the first failure a writer notes
+// (NoteIoFailure).
 sFolderReplaceResult ReplaceFolder(const std::wstring& target, const std::function<bool(const std::wstring& folder)>& write,
                                    const sFolderReplaceOptions& options = {});

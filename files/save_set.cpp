@@ -1,6 +1,7 @@
 // The save set written in the save order.
 #include "files/save_set.h"
 
+#include <cerrno>
 #include <climits>
 #include <cstdio>
 #include <set>
@@ -22,6 +23,7 @@
 #include "kit/format.h"
 #include "kit/game_file.h"
 #include "kit/helpers.h"
+#include "kit/io_failure.h"
 #include "kit/line_file.h"
 #include "kit/md5.h"
 #include "kit/paths.h"
@@ -127,10 +129,19 @@ bool EndsInLineBreak(const std::string& bytes, eSaveFileKind kind) {
 
 bool AppendBytes(const std::wstring& path, const std::string& bytes) {
     std::FILE* file = std::fopen(ResolvePath(std::wstring_view(path)).c_str(), "ab");
-    if (!file) return false;
+    if (!file) {
+        NoteIoFailure(path, errno, true);
+        return false;
+    }
+    int error = 0;
     bool ok = std::fwrite(bytes.data(), 1, bytes.size(), file) == bytes.size();
+    if (!ok) error = errno;
     ok = std::fflush(file) == 0 && ok;
-    return std::fclose(file) == 0 && ok;
+    if (!ok && error == 0) error = errno;
+    ok = std::fclose(file) == 0 && ok;
+    if (!ok && error == 0) error = errno;
+    if (!ok) NoteIoFailure(path, error, true);
+    return ok;
 }
 
 // A binary file's size and digest, read a piece at a time: a long war's report log runs to megabytes.
@@ -148,7 +159,9 @@ bool DigestFile(const std::wstring& path, size_t& size, std::string& digest) {
     return ok;
 }
 
-[[noreturn]] void RefuseFile(const std::wstring& path, std::wstring_view problem) {
+// A file of a set that is not whole was written and is not read as written: a failure to read, not a rule.
+[[noreturn]] void RefuseFile(const std::wstring& path, std::wstring_view problem, int error = 0) {
+    NoteIoFailure(path, error, false);
     FatalExit(Format(L"ERROR: %s %s; the save is not whole and is not loaded", path, std::wstring(problem)), 1);
 }
 
@@ -172,6 +185,7 @@ bool SealSaveSet(std::wstring_view folder) {
             size_t size = 0;
             std::string digest;
             if (!DigestFile(path, size, digest)) {
+                NoteIoFailure(path, errno, false);
                 Log(L"ERROR: cannot read %s back", path);
                 return false;
             }
@@ -179,6 +193,7 @@ bool SealSaveSet(std::wstring_view folder) {
             continue;
         }
         if (!ReadGameFile(path, bytes)) {
+            NoteIoFailure(path, errno, false);
             Log(L"ERROR: cannot read %s back", path);
             return false;
         }
@@ -229,12 +244,12 @@ void RequireWholeSaveSet(std::wstring_view folderPattern) {
         return;
     }
     std::string manifest;
-    if (!ReadGameFile(manifestPath, manifest)) RefuseFile(manifestPath, L"cannot be read");
+    if (!ReadGameFile(manifestPath, manifest)) RefuseFile(manifestPath, L"cannot be read", errno);
     if (manifest.empty()) RefuseFile(manifestPath, L"is empty");
     if (!HasEndLine(manifest, eSaveFileKind::kText)) RefuseFile(manifestPath, EndLineProblem(manifest, eSaveFileKind::kText));
 
     cLineFile lines;
-    if (!lines.Load(manifestPath)) RefuseFile(manifestPath, L"cannot be read");
+    if (!lines.Load(manifestPath)) RefuseFile(manifestPath, L"cannot be read", errno);
     std::set<std::wstring> listed;
     while (lines.Next()) {
         if (lines.Line().empty() || lines.IsComment()) continue;

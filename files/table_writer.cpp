@@ -5,6 +5,7 @@
 #include <cstring>
 
 #include "kit/console.h"
+#include "kit/io_failure.h"
 #include "kit/paths.h"
 #include "kit/text_codec.h"
 
@@ -44,6 +45,7 @@ bool cTableWriter::Open(const std::wstring& path) {
     Log(path);
     file_ = std::fopen(ResolvePath(std::wstring_view(path)).c_str(), "wb");
     if (!file_) {
+        NoteIoFailure(path, errno, true);
         Log(L"Error opening file for writing");
         return false;
     }
@@ -64,12 +66,20 @@ void cTableWriter::Write(std::wstring_view text) {
 
 bool cTableWriter::Close() {
     if (!file_) return false;
+    // The first call that fails says why (a full disk shows at the write, the flush or the close).
+    int error = 0;
     bool ok = std::fwrite(bytes_.data(), 1, bytes_.size(), file_) == bytes_.size();
+    if (!ok) error = errno;
     ok = std::fflush(file_) == 0 && ok;
+    if (!ok && error == 0) error = errno;
     ok = std::fclose(file_) == 0 && ok;
+    if (!ok && error == 0) error = errno;
     file_ = nullptr;
     bytes_.clear();
-    if (!ok) Log(L"ERROR: writing %s failed", path_);
+    if (!ok) {
+        NoteIoFailure(path_, error, true);
+        Log(L"ERROR: writing %s failed: %s", path_, SystemErrorText(error));
+    }
     return ok;
 }
 

@@ -241,7 +241,8 @@ public:
     void ShowFromSideOf(cCountry* country);
     // The human player ends the turn (main thread): the occupancy check, a new log opened by the autosave,
     // the turn flag, then the play-by-e-mail hand-over (state 3 stays), or the interface for the computer
-    // (state 9) or for the next human (state 7 and the new-turn notice).
+    // (state 9) or for the next human (state 7 and the new-turn notice). A failed autosave's box opens last,
+    // over whatever the turn's change opened, since that change closes every dialog open before it.
     void EndHumanTurn();
     // Why the player may not end the turn now (kNone: he may). A dialog that pauses the game holds the turn:
     // the computer's moves play in the game's frames, which the pause stops. The end-turn button and its
@@ -459,7 +460,7 @@ public:
     // --- Saving and the end of a human turn ---
     // The save driver (created with the game).
     cSaveGame& Saves() { return *saveGame_; }
-    // The autosave: a silent save under the text of "autosave"; a failure is told on the status line.
+    // The autosave: a silent save under the text of "autosave"; a failure is told in a box.
     bool Autosave();
     // Logs every unit on a water hex or on a hex other than its own, each with a blocking "DBG WARNING"
     // box; changes nothing.
@@ -509,6 +510,8 @@ public:
     cCountry* SideShownAtStart(cCountry* current);
 
 private:
+    // EndHumanTurn's steps; the autosave's outcome is left for it to tell.
+    sSaveResult CloseHumanTurn();
     void BuildEmpty();
     void ReadFolder();
     void SetProgress(int percent) { host_->SetLoadingProgress(percent); }

@@ -114,6 +114,11 @@ void cGame::EndHumanTurn() {
         Log(L"The end of the turn is refused: the game is paused");
         return;
     }
+    const sSaveResult autosaved = CloseHumanTurn();
+    saveGame_->TellFailure(autosaved, gStringBase.LookupText("autosave"));
+}
+
+sSaveResult cGame::CloseHumanTurn() {
     // A unit still walking arrives first: the turn ends, and is saved, with every unit on its hex.
     FinishPlayerWalk();
     CheckHexOccupancy();
@@ -128,7 +133,7 @@ void cGame::EndHumanTurn() {
     ShowFromSideOf(current);
     // Each human turn starts a new log, and the autosave's lines open it.
     gConsole.Reopen();
-    Autosave();
+    const sSaveResult autosaved = saveGame_->Autosave(gStringBase.LookupText("autosave"));
     // A paratrooper of the viewing country that did not act this turn is one turn further from its last drop.
     if (current) {
         for (cJednostkaLadowa* unit : units.landUnits) {
@@ -159,7 +164,7 @@ void cGame::EndHumanTurn() {
     if (info.pbem && current && nextHuman && !nextHuman->finishedTurn && nextHuman->pbemPlayer != current->pbemPlayer &&
         nextHuman->specialFlags != 1) {
         HandOverPbemTurn(current->specialFlags == 1 ? 0 : current->pbemPlayer, *nextHuman);
-        return;
+        return autosaved;
     }
     if (!next) {
         // Every country has moved (a human placeholder in an e-mail game moves last): the worker ends the
@@ -169,17 +174,17 @@ void cGame::EndHumanTurn() {
         SetCurrentCountry(next);
         host_->SetInterfaceForComputerTurn();
         SetState(kGameComputerTurn);
-        return;
+        return autosaved;
     }
     SetCurrentCountry(next);
     if (!next->humanControlled) {
         host_->SetInterfaceForComputerTurn();
         SetState(kGameComputerTurn);
-        return;
+        return autosaved;
     }
     if (info.pbem && next->specialFlags == 1) {
         RequestEventCheck();
-        return;
+        return autosaved;
     }
     RecalculateVisibility(next);
     host_->SetInterfaceForHumanTurn();
@@ -191,6 +196,7 @@ void cGame::EndHumanTurn() {
         controller.camera->DragTo(view[0], view[1], view[2], true);
     GameLockGuard lock(__FILE__, __LINE__);
     host_->OpenNewTurnNotice(next->id);
+    return autosaved;
 }
 
 void cGame::ShowFromSideOf(cCountry* country) {

@@ -49,7 +49,12 @@ void cGame::PostStatusBarHint(int commandMode) {
                                                          : gStringBase.LookupText(StatusBarHintKey(commandMode))));
 }
 
-bool cGame::Autosave() { return saveGame_->Autosave(gStringBase.LookupText("autosave")).Saved(); }
+bool cGame::Autosave() {
+    const wchar_t* name = gStringBase.LookupText("autosave");
+    const sSaveResult saved = saveGame_->Autosave(name);
+    saveGame_->TellFailure(saved, name);
+    return saved.Saved();
+}
 
 void cGame::CheckHexOccupancy() {
     if (!map) return;
@@ -95,7 +100,7 @@ void cGame::HandOverPbemTurn(int senderPlayer, const cCountry& nextHuman) {
     if (const sSaveResult saved = saveGame_->SavePbem(name); !saved.Saved()) {
         // The autosave holds the turn: the player can load it and hand the turn over again.
         GameLockGuard lock(__FILE__, __LINE__);
-        host_->OpenHandOverBox(title, PbemSaveFailureText(saved, name));
+        host_->OpenHandOverBox(title, PbemSaveFailureText(saved, name, info.scenarioName));
         return;
     }
     std::wstring playerName, email;

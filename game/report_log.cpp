@@ -18,6 +18,7 @@
 #include "kit/fatal.h"
 #include "kit/format.h"
 #include "kit/game_file.h"
+#include "kit/io_failure.h"
 #include "kit/paths.h"
 #include "kit/text_codec.h"
 #include "map/load_errors.h"
@@ -218,6 +219,7 @@ bool cReportLog::WriteFile(const std::wstring& path) const {
         fd = ::open(file.c_str(), O_RDWR | O_CREAT | O_EXCL | O_CLOEXEC, 0666);
     }
     if (fd < 0) {
+        NoteIoFailure(path, errno, true);
         Log(L"ERROR: Opening reports file for writing");
         return false;
     }
@@ -231,13 +233,18 @@ bool cReportLog::WriteFile(const std::wstring& path) const {
     } else {
         ok = ::ftruncate(fd, 0) == 0 && WriteAt(fd, bytes.data(), bytes.size(), 0);
     }
+    int error = ok ? 0 : errno;
     if (ok && ::fstat(fd, &info) == 0) {
         if (written_.size() == kWrittenFiles) written_.erase(written_.begin());
         written_.push_back({static_cast<uint64_t>(info.st_dev), static_cast<uint64_t>(info.st_ino),
                             static_cast<int64_t>(info.st_size), ChangedNs(info)});
     }
     ok = ::close(fd) == 0 && ok;
-    if (!ok) Log(L"ERROR: writing %s failed", path);
+    if (!ok && error == 0) error = errno;
+    if (!ok) {
+        NoteIoFailure(path, error, true);
+        Log(L"ERROR: writing %s failed: %s", path, SystemErrorText(error));
+    }
     return ok;
 }
 

@@ -1,7 +1,9 @@
 // The save driver: name checks, the 24 files under the game lock, the atomic swap and what the player is told.
 #include "game/save_game.h"
 
+#include <cerrno>
 #include <filesystem>
+#include <optional>
 
 #include "framework/string_base.h"
 #include "game/game.h"
@@ -14,6 +16,7 @@
 #include "kit/console.h"
 #include "kit/format.h"
 #include "kit/game_lock.h"
+#include "kit/io_failure.h"
 #include "kit/paths.h"
 #include "kit/text_codec.h"
 
@@ -64,6 +67,21 @@ std::wstring PatternOfFolder(std::wstring_view folder) {
         pattern += c;
     }
     return pattern + L"\\%s";
+}
+
+// A path as the player reads it: in the game's separators, and a file of the set being written named in the
+// folder it was to become. The lock and the other hidden names beside the target stand for the folder that
+// holds them.
+std::wstring ShownInTarget(std::wstring path, std::wstring temporary, std::wstring_view target) {
+    for (std::wstring* text : {&path, &temporary})
+        for (wchar_t& c : *text)
+            if (c == L'/') c = L'\\';
+    while (path.size() > 1 && path.back() == L'\\') path.pop_back();
+    if (!temporary.empty() && (path == temporary || path.starts_with(temporary + L"\\")))
+        return std::wstring(target) + path.substr(temporary.size());
+    const size_t slash = path.rfind(L'\\');
+    if (slash != std::wstring::npos && slash + 1 < path.size() && path[slash + 1] == L'.') return path.substr(0, slash);
+    return path;
 }
 
 // A load's refusal of the set written under its temporary name, said of the folder it was to become (the
@@ -143,6 +161,7 @@ bool cSaveGame::WriteAll(std::wstring_view folder) {
     for (const sSaveSetFile& file : SaveSetFiles()) {
         ++step;
         if (failureInjection && !failureInjection(step)) {
+            NoteIoFailure(FileInFolder(folder, file.name), injectedError, true);
             Log(L"ERROR: writing %s failed (injected)", FileInFolder(folder, file.name));
             return false;
         }
@@ -167,6 +186,8 @@ sSaveResult cSaveGame::Replace(const std::wstring& folder, bool keepReports) {
     }
     sFolderReplaceResult replaced;
     std::wstring readBack;  // the read-back's refusal, named in the target folder
+    std::optional<sIoFailure> unread;  // a file of the new set the read-back could not read
+    std::wstring written;   // the hidden folder the set was written into
     {
         // The worker changes nothing of the game while the set is written; no dialog waits under the lock.
         GameLockGuard lock(__FILE__, __LINE__);
@@ -176,41 +197,72 @@ sSaveResult cSaveGame::Replace(const std::wstring& folder, bool keepReports) {
         mends.Apply(folder);
         sFolderReplaceOptions options;
         // The set replaces the previous save only once it reads back, with the load's own readers and checks.
-        options.beforeSwap = [this, &folder, &readBack](const std::wstring& temporary, std::wstring& reason) {
+        options.beforeSwap = [this, &folder, &readBack, &unread](const std::wstring& temporary, std::wstring& reason) {
             if (failureInjection && !failureInjection(kSwapStep)) return false;
+            // A file the read-back cannot open or read is a fault of the disk, not a rule the game breaks.
+            cIoFailureScope reading;
             std::wstring refusal = ReadBackSave(PatternOfFolder(temporary));
             if (refusal.empty()) return true;
             readBack = NamedInTarget(refusal, temporary, folder);
-            reason = L"it does not read back: " + readBack;
+            unread = reading.First();
+            reason = (unread ? L"it cannot be read back: " : L"it does not read back: ") + readBack;
             return false;
         };
         if (keepReports) options.keptFile = cReportLog::kFileName;
-        replaced = ReplaceFolder(folder, [this](const std::wstring& temporary) { return WriteAll(temporary); }, options);
+        replaced = ReplaceFolder(
+            folder,
+            [this, &written](const std::wstring& temporary) {
+                written = temporary;
+                return WriteAll(temporary);
+            },
+            options);
         if (replaced.ok) mends.Keep();
     }
     if (replaced.ok) {
         result.outcome = eSaveOutcome::kSaved;
         return result;
     }
-    result.outcome = readBack.empty() ? eSaveOutcome::kFailed : eSaveOutcome::kRuleBroken;
-    result.rule = readBack;
     result.reason = replaced.reason;
+    if (unread) {
+        result.outcome = eSaveOutcome::kFailed;
+        result.fault = eSaveFault::kReadFailed;
+        result.file = ShownInTarget(unread->path, written, folder);
+        result.error = unread->error;
+    } else if (!readBack.empty()) {
+        result.outcome = eSaveOutcome::kRuleBroken;
+        result.fault = eSaveFault::kRuleBroken;
+        result.rule = readBack;
+    } else {
+        result.outcome = eSaveOutcome::kFailed;
+        result.fault = WriteFaultOf(replaced.error);
+        if (replaced.error == EWOULDBLOCK && replaced.reason.starts_with(L"another program is saving"))
+            result.fault = eSaveFault::kBusy;
+        if (!replaced.path.empty()) result.file = ShownInTarget(replaced.path, written, folder);
+        result.error = replaced.error;
+    }
     Log(L"ERROR: the game could not be saved in %s: %s; the previous save there is unchanged", folder, result.reason);
     return result;
 }
 
-sSaveResult cSaveGame::Save(std::wstring_view name, bool silent) { return SaveNamed(name, silent, false); }
+sSaveResult cSaveGame::Save(std::wstring_view name, bool silent) {
+    return SaveNamed(name, silent ? eTell::kFailure : eTell::kAlways, false);
+}
 
-sSaveResult cSaveGame::Autosave(std::wstring_view name) { return SaveNamed(name, true, true); }
+sSaveResult cSaveGame::Autosave(std::wstring_view name) { return SaveNamed(name, eTell::kNobody, true); }
 
-sSaveResult cSaveGame::SaveNamed(std::wstring_view name, bool silent, bool keepReports) {
+void cSaveGame::TellFailure(const sSaveResult& result, std::wstring_view name) {
+    // A box, not the status line: the next frame's hint or the next country's greeting would cover a line at
+    // once, and a failed save must not look like one that worked.
+    if (!result.Saved()) game_.Host().OpenTextDialog(gStringBase.LookupText("save_game"), OutcomeText(result, name));
+}
+
+sSaveResult cSaveGame::SaveNamed(std::wstring_view name, eTell tell, bool keepReports) {
     // No unit is saved between two hexes of its path.
     game_.FinishPlayerWalk();
     const std::wstring folder = SaveFolderOf(name);
     sSaveResult result;
     result.folder = folder;
-    const bool tooLong = IsTooLong(name);
-    if (tooLong) {
+    if (IsTooLong(name)) {
         result.outcome = eSaveOutcome::kNameRefused;
         result.reason = Format(L"\"%s\" is longer than %i characters", TrimSaveName(name),
                                static_cast<int>(kSaveNameLength));
@@ -219,27 +271,25 @@ sSaveResult cSaveGame::SaveNamed(std::wstring_view name, bool silent, bool keepR
         result = Replace(folder, keepReports);
     }
 
-    // The dialog tells the player; the autosave tells only a failure, on the status line.
-    if (silent && result.Saved()) return result;
-    // A name that holds a control or an invisible character is shown with those written out, and says so.
-    const bool invisible =
-        result.outcome == eSaveOutcome::kNameRefused && !InvisibleCharacterRefusal(TrimSaveName(name)).empty();
-    const char* key = result.outcome == eSaveOutcome::kSaved         ? "save_game_successfull"
-                      : invisible                                    ? "save_game_name_invisible"
-                      : tooLong                                      ? "save_game_name_too_long"
-                      : result.outcome == eSaveOutcome::kNameRefused ? "save_game_name_refused"
-                      : result.outcome == eSaveOutcome::kRuleBroken  ? "save_game_rule_broken"
-                                                                     : "save_game_failed";
-    const std::wstring text = invisible ? Format(gStringBase.LookupText(key), ShownWithInvisibles(name))
-                              : tooLong ? Format(gStringBase.LookupText(key), static_cast<int>(kSaveNameLength), name)
-                              : result.outcome == eSaveOutcome::kRuleBroken
-                                  ? Format(gStringBase.LookupText(key), name, result.rule)
-                                  : Format(gStringBase.LookupText(key), name);
-    if (silent)
-        game_.Host().PostInfoMessage(InfoMessageText(text));
-    else
-        game_.Host().OpenTextDialog(gStringBase.LookupText("save_game"), text);
+    if (tell == eTell::kAlways)
+        game_.Host().OpenTextDialog(gStringBase.LookupText("save_game"), OutcomeText(result, name));
+    else if (tell == eTell::kFailure)
+        TellFailure(result, name);
     return result;
+}
+
+std::wstring cSaveGame::OutcomeText(const sSaveResult& result, std::wstring_view name) const {
+    const bool refused = result.outcome == eSaveOutcome::kNameRefused;
+    // A name that holds a control or an invisible character is shown with those written out, and says so.
+    const bool invisible = refused && !InvisibleCharacterRefusal(TrimSaveName(name)).empty();
+    const bool tooLong = refused && IsTooLong(name);
+    const auto text = [](const char* key) { return std::wstring_view(gStringBase.LookupText(key)); };
+    if (result.Saved()) return Format(text("save_game_successfull"), name);
+    if (invisible) return Format(text("save_game_name_invisible"), ShownWithInvisibles(name));
+    if (tooLong) return Format(text("save_game_name_too_long"), static_cast<int>(kSaveNameLength), name);
+    if (refused) return Format(text("save_game_name_refused"), name);
+    if (result.outcome == eSaveOutcome::kRuleBroken) return Format(text("save_game_rule_broken"), name, result.rule);
+    return Format(text("save_game_failed"), name, SaveFailureCause(result));
 }
 
 sSaveResult cSaveGame::SavePbem(std::wstring_view name) {
@@ -251,10 +301,71 @@ sSaveResult cSaveGame::SavePbem(std::wstring_view name) {
     return SaveToFolder(folder);
 }
 
-std::wstring PbemSaveFailureText(const sSaveResult& result, std::wstring_view name) {
+eSaveFault WriteFaultOf(int error) {
+    switch (error) {
+        case ENOSPC:
+        case EDQUOT: return eSaveFault::kDiskFull;
+        case EROFS:
+        case EACCES:
+        case EPERM: return eSaveFault::kReadOnly;
+        default: return eSaveFault::kWriteFailed;
+    }
+}
+
+std::wstring SaveFailureCause(const sSaveResult& result) {
+    const auto text = [](const char* key) { return std::wstring_view(gStringBase.LookupText(key)); };
+    const std::wstring& file = result.file.empty() ? result.folder : result.file;
+    const std::wstring system = SystemErrorText(result.error);
+    if (result.outcome == eSaveOutcome::kNameRefused) return Format(text("save_fault_name_refused"), result.folder);
+    switch (result.fault) {
+        case eSaveFault::kNone: return {};
+        case eSaveFault::kRuleBroken: return Format(text("save_fault_rule_broken"), result.rule);
+        case eSaveFault::kDiskFull: return Format(text("save_fault_disk_full"), file, system);
+        case eSaveFault::kReadOnly: return Format(text("save_fault_read_only"), file, system);
+        case eSaveFault::kBusy: return Format(text("save_fault_busy"), result.folder);
+        case eSaveFault::kReadFailed:
+            return result.error != 0 ? Format(text("save_fault_read"), file, system)
+                                     : Format(text("save_fault_read_unexplained"), file);
+        case eSaveFault::kWriteFailed:
+            if (result.file.empty()) return std::wstring(text("save_fault_unexplained"));
+            return result.error != 0 ? Format(text("save_fault_write"), file, system)
+                                     : Format(text("save_fault_write_unexplained"), file);
+    }
+    return {};
+}
+
+namespace {
+
+// The newest save in data\save of the scenario (by when its Info.ini was written), as the sentence that sends
+// the player there; another sentence when there is none.
+std::wstring LastSaveSentence(std::wstring_view scenarioName) {
+    namespace fs = std::filesystem;
+    std::wstring newest;
+    sFolderListInfo newestInfo;
+    fs::file_time_type newestTime{};
+    for (const std::wstring& folder : ListVisibleFolders(eGameFolder::kSaves)) {
+        std::error_code error;
+        const fs::file_time_type written = fs::last_write_time(
+            ResolvePath(std::wstring_view(PatternFile(MakeFolderPattern(eGameFolder::kSaves, folder), L"Info.ini"))), error);
+        if (error || (!newest.empty() && written <= newestTime)) continue;
+        const sFolderListInfo info = ReadFolderListInfo(eGameFolder::kSaves, folder, gStringBase.GetLanguageCode(), 1);
+        if (!info.found || info.scenarioName != scenarioName) continue;
+        newest = folder;
+        newestInfo = info;
+        newestTime = written;
+    }
+    if (newest.empty()) return gStringBase.LookupText("pbem_save_no_save");
+    return Format(std::wstring_view(gStringBase.LookupText("pbem_save_last_save")), newest, newestInfo.turn,
+                  SaveDateShown(newestInfo.date));
+}
+
+}  // namespace
+
+std::wstring PbemSaveFailureText(const sSaveResult& result, std::wstring_view name, std::wstring_view scenarioName) {
+    const std::wstring where = LastSaveSentence(scenarioName);
     if (result.outcome == eSaveOutcome::kRuleBroken)
-        return Format(gStringBase.LookupText("pbem_save_rule_broken"), name, result.rule);
-    return Format(gStringBase.LookupText("pbem_save_failed"), name);
+        return Format(gStringBase.LookupText("pbem_save_rule_broken"), name, result.rule, where);
+    return Format(gStringBase.LookupText("pbem_save_failed"), name, SaveFailureCause(result), where);
 }
 
 // The report log's and the auto-events list's own writers, each reporting a failure instead of ending the game.

@@ -1,6 +1,7 @@
 // The INI store.
 #include "kit/ini_file.h"
 
+#include <cerrno>
 #include <cstdio>
 #include <vector>
 
@@ -8,6 +9,7 @@
 
 #include "kit/console.h"
 #include "kit/game_file.h"
+#include "kit/io_failure.h"
 #include "kit/paths.h"
 #include "kit/text_codec.h"
 
@@ -151,17 +153,26 @@ bool cIniFile::Save(bool flush) {
     std::string temporary = path + ".tmp";
     std::FILE* file = std::fopen(temporary.c_str(), "wb");
     if (!file) {
+        NoteIoFailure(fileName_, errno, true);
         Log(L"ERROR during saving INI file %s", fileName_);
         return false;
     }
+    // The first call that fails says why.
+    int error = 0;
     bool ok = std::fwrite(text.data(), 1, text.size(), file) == text.size();
+    if (!ok) error = errno;
     ok = std::fflush(file) == 0 && ok;
+    if (!ok && error == 0) error = errno;
     ok = (!flush || ::fsync(::fileno(file)) == 0) && ok;
+    if (!ok && error == 0) error = errno;
     ok = std::fclose(file) == 0 && ok;
+    if (!ok && error == 0) error = errno;
     ok = ok && std::rename(temporary.c_str(), path.c_str()) == 0;
+    if (!ok && error == 0) error = errno;
     if (!ok) {
+        NoteIoFailure(fileName_, error, true);
         std::remove(temporary.c_str());
-        Log(L"ERROR during saving INI file %s", fileName_);
+        Log(L"ERROR during saving INI file %s: %s", fileName_, SystemErrorText(error));
     }
     return ok;
 }

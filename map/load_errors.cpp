@@ -1,6 +1,7 @@
 // The load's fatal errors about whole files.
 #include "map/load_errors.h"
 
+#include <cerrno>
 #include <filesystem>
 #include <string>
 
@@ -9,6 +10,7 @@
 #include "kit/fatal.h"
 #include "kit/format.h"
 #include "kit/game_file.h"
+#include "kit/io_failure.h"
 #include "kit/paths.h"
 #include "kit/text_codec.h"
 
@@ -23,10 +25,19 @@ namespace {
 }  // namespace
 
 void FileOpenError(std::wstring_view path, std::wstring_view logLine) {
+    // The reader's failing call set it; a save reading its new set back tells a failure to read by it.
+    const int error = errno;
     if (!logLine.empty()) Log(logLine);
     // What the game's opener finds there, without reading it.
     std::string realPlace;
-    switch (ExamineGameFile(ResolvePath(path), &realPlace)) {
+    const eGameFileFault fault = ExamineGameFile(ResolvePath(path), &realPlace);
+    NoteIoFailure(path,
+                  fault == eGameFileFault::kMissing  ? ENOENT
+                  : fault == eGameFileFault::kFolder ? EISDIR
+                  : fault == eGameFileFault::kNotPlain || fault == eGameFileFault::kOutside ? 0
+                                                                                             : error,
+                  false);
+    switch (fault) {
         case eGameFileFault::kMissing: FailNaming("load_error:_%s_is_missing", path);
         case eGameFileFault::kFolder: FailNaming("load_error:_%s_is_a_folder", path);
         case eGameFileFault::kNotPlain: FailNaming("load_error:_%s_is_no_plain_file", path);

@@ -1,6 +1,7 @@
 // Reading and writing map.brv: the header, the 37-byte hex records, the loader and the writer.
 #include "map/map_file.h"
 
+#include <cerrno>
 #include <cstdio>
 #include <cstring>
 #include <memory>
@@ -9,6 +10,7 @@
 #include "kit/fatal.h"
 #include "kit/format.h"
 #include "kit/game_file.h"
+#include "kit/io_failure.h"
 #include "map/load_errors.h"
 #include "kit/paths.h"
 #include "framework/string_base.h"
@@ -255,12 +257,24 @@ bool cMap::WriteFile(const std::string& path) const {
     // the map that was there before stays intact.
     const std::string temporary = path + ".part";
     FilePtr file(std::fopen(temporary.c_str(), "wb"));
-    if (!file) return false;
+    if (!file) {
+        NoteIoFailure(DecodeUtf8(path), errno, true);
+        return false;
+    }
+    // The first call that fails says why.
+    int error = 0;
     bool ok = std::fwrite(image.data(), 1, image.size(), file.get()) == image.size();
+    if (!ok) error = errno;
     ok = std::fflush(file.get()) == 0 && ok;
+    if (!ok && error == 0) error = errno;
     ok = std::fclose(file.release()) == 0 && ok;
+    if (!ok && error == 0) error = errno;
     ok = ok && std::rename(temporary.c_str(), path.c_str()) == 0;
-    if (!ok) std::remove(temporary.c_str());
+    if (!ok && error == 0) error = errno;
+    if (!ok) {
+        NoteIoFailure(DecodeUtf8(path), error, true);
+        std::remove(temporary.c_str());
+    }
     return ok;
 }
 

@@ -79,10 +79,12 @@ void cDialogZapisuGry::OnGuiEvent(unsigned, int controlId, CDXUTControl* control
             const std::wstring folder = row->Cell(0);
             // The key as it is now: the map's own Ctrl flag gets no keys while the game is paused.
             if (IsKeyDown(VK_CONTROL)) {
-                game_.Saves().Save(folder, true);
+                // Back on the map first: the box of a failed save opens over it and stays until the player
+                // closes it (this dialog is freed only after its own event returns).
                 gCurrentMenu = nullptr;
                 game_.ResumePlay();
                 CloseTopDialogs(1);
+                game_.Saves().Save(folder, true);
             } else if (auto* box = static_cast<CDXUTEditBox*>(FindControl(kName, DXUT_CONTROL_EDITBOX))) {
                 box->SetText(folder.c_str(), false);
             }

@@ -129,7 +129,7 @@ void cDialogEventu::OnGuiEvent(unsigned, int controlId, CDXUTControl*) {
         const std::wstring& name = game->info.pbemGameName;
         if (const sSaveResult saved = game->Saves().SavePbem(name); !saved.Saved()) {
             // The player may try again or choose an option instead.
-            OpenDialog(new cDialogTekstowy(PbemSaveFailureText(saved, name),
+            OpenDialog(new cDialogTekstowy(PbemSaveFailureText(saved, name, game->info.scenarioName),
                                            gStringBase.LookupText("information")),
                        0);
             return;

@@ -4,6 +4,8 @@
 
 #include <algorithm>
 #include <array>
+#include <cerrno>
+#include <cstring>
 #include <filesystem>
 
 #include "countries/country.h"
@@ -123,12 +125,16 @@ TEST(HumanTurnEnd, AComputerCountryNextGetsTheTurnAfterTheAutosave) {
     EXPECT_EQ(foreign->turnsSinceParadrop, 2);
 }
 
-TEST(HumanTurnEnd, AFailedAutosaveIsToldOnTheStatusLineAndTheTurnPasses) {
+// The box opens last, after the interface has passed to the computer (which closes every dialog open
+// before), so that it stays until the player closes it.
+TEST(HumanTurnEnd, AFailedAutosaveIsToldInABoxOnceTheTurnHasPassed) {
     sTurnFixture fx;
     fx.files.folder.Put("data/save/autosave", "a file where the autosave goes");
     fx.PlayerTurn(1);
     fx.game->EndHumanTurn();
-    EXPECT_TRUE(fx.Called(L"info message: not saved as <autosave>"));
+    EXPECT_EQ(fx.calls().back(), L"text dialog: save_game | not saved as <autosave> because <write failed "
+                                 L"<data\\save\\autosave> <" + DecodeUtf8(std::strerror(ENOTDIR)) + L">>");
+    EXPECT_EQ(fx.calls().end()[-2], L"computer turn");
     EXPECT_EQ(fx.game->GetState(), kGameComputerTurn);
     EXPECT_EQ(fx.files.folder.Read("data/save/autosave"), "a file where the autosave goes");
 }
@@ -421,7 +427,13 @@ TEST(HumanTurnEnd, AHandOverThatCannotBeSavedSaysSo) {
             EXPECT_EQ(fx.SavedFiles("data/pbem/Channel"), 26u);
             continue;
         }
-        EXPECT_EQ(fx.calls().back(), L"hand-over box: pbem_turn_end_title | pbem not saved <" + std::wstring(c.gameName) + L">");
+        // The cause, and the save to play the turn again from: the autosave this turn's end made.
+        const std::wstring cause = c.blockFolder ? L"write failed <data\\pbem\\Channel> <" + DecodeUtf8(std::strerror(ENOTDIR)) + L">"
+                                                 : L"name refused <data\\pbem\\" + std::wstring(c.gameName) + L">";
+        const std::wstring told = L"hand-over box: pbem_turn_end_title | pbem not saved <" + std::wstring(c.gameName) +
+                                  L"> because <" + cause + L"> then <last <autosave> turn " +
+                                  std::to_wstring(fx.game->info.turn) + L" at <";
+        EXPECT_EQ(fx.calls().back().rfind(told, 0), 0u) << EncodeUtf8(fx.calls().back());
         EXPECT_FALSE(std::filesystem::exists(fx.files.folder.Path("escape")));
         for (const std::string& entry : EntriesOf(fx.files.folder.Path("data")))
             EXPECT_TRUE(entry == "pbem" || entry == "save" || entry == "scenarios") << entry << " written beside them";
@@ -589,7 +601,8 @@ TEST(HumanTurnEnd, EveryKeyHasAnEnglishText) {
         EXPECT_EQ(english[key].find(L'%'), std::wstring::npos) << key;
     }
     EXPECT_EQ(english["autosave"], L"autosave") << "it names the autosave's folder";
-    for (const char* key : {"save_game_successfull", "save_game_failed", "save_game_name_refused", "pbem_save_failed"}) {
+    // (The failures' texts take the cause too: the save failure tests check them.)
+    for (const char* key : {"save_game_successfull", "save_game_name_refused"}) {
         ASSERT_TRUE(english.contains(key)) << key;
         EXPECT_NE(Format(english[key], L"Game\u00A7"), english[key]) << key;
         EXPECT_NE(Format(english[key], L"Game\u00A7").find(L"Game\u00A7"), std::wstring::npos) << key;

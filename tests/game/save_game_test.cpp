@@ -76,7 +76,7 @@ TEST(SaveGame, NamesBecomeOneFolderUnderDataSave) {
     }
     EXPECT_EQ(EntriesOf(fx.folder.Path("data/save")).size(), std::size(cases)) << "no hidden folder is left";
 
-    // Names that are no plain folder name write nothing and say why; a silent save says it on the status line.
+    // Names that are no plain folder name write nothing and say why, a silent save too (in the same box).
     for (const std::wstring& name : {std::wstring(L""), std::wstring(L"   "), std::wstring(L"\u00A0\u3000\u2003"),
                                      std::wstring(L".."), std::wstring(L"a/b"),
                                      std::wstring(L"a\\b"), std::wstring(L".hidden"), std::wstring(L"c:drive")}) {
@@ -84,7 +84,7 @@ TEST(SaveGame, NamesBecomeOneFolderUnderDataSave) {
             fx.calls().clear();
             const sSaveResult result = fx.saves().Save(name, silent);
             EXPECT_EQ(result.outcome, eSaveOutcome::kNameRefused) << EncodeUtf8(name);
-            EXPECT_EQ(fx.calls(), std::vector<std::wstring>{(silent ? L"info message: " : L"text dialog: save_game | ") +
+            EXPECT_EQ(fx.calls(), std::vector<std::wstring>{std::wstring(L"text dialog: save_game | ") +
                                                             std::wstring(L"refused <") + name + L">"});
         }
         EXPECT_FALSE(fx.saves().FolderExists(name));
@@ -123,7 +123,7 @@ TEST(SaveGame, NamesBecomeOneFolderUnderDataSave) {
             EXPECT_EQ(result.outcome, eSaveOutcome::kNameRefused);
             EXPECT_NE(result.reason.find(L"\"" + c.shown + L"\" holds <U+"), std::wstring::npos)
                 << EncodeUtf8(result.reason);
-            EXPECT_EQ(fx.calls(), std::vector<std::wstring>{(silent ? L"info message: " : L"text dialog: save_game | ") +
+            EXPECT_EQ(fx.calls(), std::vector<std::wstring>{std::wstring(L"text dialog: save_game | ") +
                                                             std::wstring(L"invisible in <") + c.shown + L">"});
         }
         EXPECT_FALSE(fx.saves().FolderExists(c.name));
@@ -138,7 +138,7 @@ TEST(SaveGame, NamesBecomeOneFolderUnderDataSave) {
         for (bool silent : {false, true}) {
             fx.calls().clear();
             EXPECT_EQ(fx.saves().Save(name, silent).outcome, eSaveOutcome::kNameRefused);
-            EXPECT_EQ(fx.calls(), std::vector<std::wstring>{(silent ? L"info message: " : L"text dialog: save_game | ") +
+            EXPECT_EQ(fx.calls(), std::vector<std::wstring>{std::wstring(L"text dialog: save_game | ") +
                                                             std::wstring(L"longer than 54 <") + name + L">"});
         }
         EXPECT_FALSE(fx.saves().FolderExists(name)) << "no question about overwriting the save of the first 54";
@@ -194,8 +194,13 @@ TEST(SaveGame, AFailureAnywhereLeavesThePreviousSaveIntact) {
             EXPECT_EQ(steps, failAt) << "the save stops at the failure";
             EXPECT_EQ(fx.Saved("data/save/Kept"), before);
             EXPECT_EQ(EntriesOf(fx.folder.Path("data/save")), std::vector<std::string>{"Kept"});
-            EXPECT_EQ(fx.calls(), std::vector<std::wstring>{silent ? L"info message: not saved as <Kept>"
-                                                                   : L"text dialog: save_game | not saved as <Kept>"});
+            // A silent save tells its failure in the same box, with the file it could not write.
+            const std::wstring cause = failAt == cSaveGame::kSwapStep
+                                           ? L"unexplained"
+                                           : L"write failed <data\\save\\Kept\\" +
+                                                 std::wstring(SaveSetFiles()[failAt - 1].name) + L">";
+            EXPECT_EQ(fx.calls(),
+                      std::vector<std::wstring>{L"text dialog: save_game | not saved as <Kept> because <" + cause + L">"});
             EXPECT_EQ(fx.game->GetState(), state);
         }
     }

@@ -209,7 +209,7 @@ TEST(SaveRules, AGameThatBreaksARuleKeepsThePreviousSave) {
     EXPECT_TRUE(fixture.log.Contains(L", field Hex X, Hex Y: unit"));
     EXPECT_TRUE(fixture.log.Contains(L"the previous save there is unchanged"));
 
-    // The player is told which rule, on the status line for the autosave and in the box for a save he asked for.
+    // The player is told which rule in a box, for the autosave as for a save he asked for.
     auto& host = dynamic_cast<cRecordingHost&>(g.Host());
     const std::wstring rule = L"rule <data\\save\\Named\\land_units.csv line ";
     const sSaveResult named = g.Saves().Save(L"Named", false);
@@ -218,8 +218,8 @@ TEST(SaveRules, AGameThatBreaksARuleKeepsThePreviousSave) {
     EXPECT_EQ(host.calls.back().rfind(L"text dialog: ", 0), 0u) << EncodeUtf8(host.calls.back());
     EXPECT_NE(host.calls.back().find(L"not saved as <Named>: " + rule), std::wstring::npos) << EncodeUtf8(host.calls.back());
     EXPECT_FALSE(std::filesystem::exists(fixture.folder.Path("data/save/Named")));
-    g.Saves().Autosave(L"autosave");
-    EXPECT_EQ(host.calls.back().rfind(L"info message: ", 0), 0u) << EncodeUtf8(host.calls.back());
+    EXPECT_FALSE(g.Autosave());
+    EXPECT_EQ(host.calls.back().rfind(L"text dialog: ", 0), 0u) << EncodeUtf8(host.calls.back());
     EXPECT_NE(host.calls.back().find(L"rule <data\\save\\autosave\\land_units.csv"), std::wstring::npos)
         << EncodeUtf8(host.calls.back());
 }

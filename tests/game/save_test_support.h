@@ -27,13 +27,26 @@ inline void UseTexts(const std::vector<sStringRecord>& records) {
 // The texts the saves and the hand-over format, with every argument visible.
 inline void UseSaveTexts() {
     UseTexts({{"save_game_successfull", L"saved as <%s>"},
-              {"save_game_failed", L"not saved as <%s>"},
+              {"save_game_failed", L"not saved as <%s> because <%s>"},
+              {"save_fault_rule_broken", L"rule <%s>"},
+              {"save_fault_disk_full", L"disk full <%s> <%s>"},
+              {"save_fault_read_only", L"read-only <%s> <%s>"},
+              {"save_fault_write", L"write failed <%s> <%s>"},
+              {"save_fault_write_unexplained", L"write failed <%s>"},
+              {"save_fault_read", L"read failed <%s> <%s>"},
+              {"save_fault_read_unexplained", L"read differs <%s>"},
+              {"save_fault_busy", L"busy <%s>"},
+              {"save_fault_unexplained", L"unexplained"},
+              {"save_fault_name_refused", L"name refused <%s>"},
+              {"pbem_save_rule_broken", L"pbem not saved <%s>: rule <%s> then <%s>"},
+              {"pbem_save_last_save", L"last <%s> turn %i at <%s>"},
+              {"pbem_save_no_save", L"no save"},
               {"save_game_rule_broken", L"not saved as <%s>: rule <%s>"},
               {"save_game_name_refused", L"refused <%s>"},
               {"save_game_name_invisible", L"invisible in <%s>"},
               {"save_game_name_too_long", L"longer than %i <%s>"},
               {"pbem_turn_end_message", L"game <%s> next <%s> mail <%s> country <%s>"},
-              {"pbem_save_failed", L"pbem not saved <%s>"}});
+              {"pbem_save_failed", L"pbem not saved <%s> because <%s> then <%s>"}});
 }
 
 // Every file below the folder, by path relative to it, with its bytes; empty when there is no folder.

@@ -1,0 +1,155 @@
+// A failed save in a real window under Xvfb: the quick save and the autosave into a save folder that may not be
+// changed show their box with the cause, which stays over the map until the player presses its button.
+// BRV_SCREENSHOT_DIR keeps the pictures.
+#include <gtest/gtest.h>
+
+#include <fcntl.h>
+#include <linux/fs.h>
+#include <sys/ioctl.h>
+#include <unistd.h>
+
+#include <filesystem>
+#include <string>
+
+#include "demo_window_fixture.h"
+#include "countries/country.h"
+#include "gui/dxut_controls.h"
+#include "gui/dxut_list_box.h"
+#include "kit/format.h"
+#include "kit/text_codec.h"
+#include "ui/dialog_zapisu_gry.h"
+#include "ui/info_panel.h"
+#include "ui/pause_menu.h"
+
+namespace {
+
+using namespace demo_window;
+
+// The save folder made read-only for the test's lifetime. Root ignores permission bits, so the folder is made
+// immutable (which refuses root too); a user without that right gets the bits taken away instead.
+class cReadOnlyFolder {
+public:
+    explicit cReadOnlyFolder(fs::path folder) : folder_(std::move(folder)) {
+        if (SetImmutable(true)) {
+            immutable_ = true;
+        } else if (::geteuid() != 0) {
+            std::error_code error;
+            fs::permissions(folder_, fs::perms::owner_read | fs::perms::owner_exec, error);
+            bits_ = !error;
+        }
+    }
+    ~cReadOnlyFolder() {
+        if (immutable_) SetImmutable(false);
+        std::error_code error;
+        if (bits_) fs::permissions(folder_, fs::perms::owner_all, error);
+    }
+    cReadOnlyFolder(const cReadOnlyFolder&) = delete;
+    cReadOnlyFolder& operator=(const cReadOnlyFolder&) = delete;
+    bool Made() const { return immutable_ || bits_; }
+
+private:
+    bool SetImmutable(bool on) {
+        const int fd = ::open(folder_.c_str(), O_RDONLY | O_NONBLOCK | O_CLOEXEC);
+        if (fd < 0) return false;
+        int flags = 0;
+        bool ok = ::ioctl(fd, FS_IOC_GETFLAGS, &flags) == 0;
+        flags = on ? flags | FS_IMMUTABLE_FL : flags & ~FS_IMMUTABLE_FL;
+        ok = ok && ::ioctl(fd, FS_IOC_SETFLAGS, &flags) == 0;
+        ::close(fd);
+        return ok;
+    }
+    fs::path folder_;
+    bool immutable_ = false;
+    bool bits_ = false;
+};
+
+class SaveFailureInWindow : public DemoInWindow {
+protected:
+    // The open box (a text dialog) whose body holds the text; null when none is open.
+    cDialogTekstowy* BoxSaying(const std::wstring& text) {
+        GameLockGuard lock(nullptr, 0);
+        for (cDialog* dialog : gOpenDialogs) {
+            auto* box = dynamic_cast<cDialogTekstowy*>(dialog);
+            if (!box) continue;
+            auto* body = dynamic_cast<CDXUTStatic*>(
+                box->FindControlById(cDialogTekstowy::kLayoutIndex + cDialogTekstowy::kBodyOffset));
+            if (body && body->GetText().find(text) != std::wstring::npos) return box;
+        }
+        return nullptr;
+    }
+    // The start of what the English texts say of data\save being read-only (the system's words follow).
+    static std::wstring Cause() {
+        const std::wstring cause = Format(std::wstring_view(gStringBase.LookupText("save_fault_read_only")),
+                                          std::wstring(L"data\\save"), std::wstring(L"\u0001"));
+        return cause.substr(0, cause.find(L'\u0001'));
+    }
+    void ClickOnScreen(int id) {
+        ASSERT_NE(gCurrentMenu, nullptr);
+        CDXUTControl* control = gCurrentMenu->FindControlById(id);
+        ASSERT_NE(control, nullptr) << id;
+        Click(control->GetX() + control->GetWidth() / 2, control->GetY() + control->GetHeight() / 2);
+    }
+};
+
+TEST_F(SaveFailureInWindow, AQuickSaveAndAnAutosaveIntoAReadOnlyFolderTellTheCauseUntilThePlayerActs) {
+    PlayersTurnBegun();
+    ASSERT_TRUE(game_->Saves().Save(L"Slot", true).Saved()) << "a save the quick save writes over";
+    cReadOnlyFolder readOnly(dir_.path() / "data" / "save");
+    if (!readOnly.Made()) GTEST_SKIP() << "no way here to make a folder read-only for this user";
+
+    // The quick save: the pause menu's save, then a click on the save's row with Ctrl held.
+    Key("Escape");
+    ClickOnScreen(cPauseMenu::kSave);
+    auto* dialog = dynamic_cast<cDialogZapisuGry*>(gTopDialog);
+    ASSERT_NE(dialog, nullptr);
+    auto* list = dynamic_cast<CDXUTListBox*>(dialog->FindControlById(cDialogZapisuGry::kList));
+    ASSERT_NE(list, nullptr);
+    ASSERT_EQ(list->GetSize(), 1);
+    ASSERT_EQ(list->GetItem(0)->Cell(0), L"Slot");
+    const sRect& rows = list->RowsRect();
+    PushSdlKey("Left Ctrl", true, kTestCtrl);
+    Frames(1);
+    Click(rows.left + 20, rows.top + list->GetRowHeight() / 2);
+    PushSdlKey("Left Ctrl", false);
+    Frames(1);
+    EXPECT_EQ(FindOpenDialog(cDialogZapisuGry::kDialog), nullptr) << "back on the map";
+    // Many frames later (the mode's hint on the status line every frame) the box is still there.
+    Frames(150);
+    cDialogTekstowy* box = BoxSaying(Cause());
+    ASSERT_NE(box, nullptr) << "the quick save's refusal with its cause";
+    EXPECT_NE(BoxSaying(L"\"Slot\""), nullptr);
+    EXPECT_EQ(gTopDialog, box);
+    Capture("quick_save_refused.png");
+    ExpectFace(box->Box().x + 14, box->Box().y + box->Box().height / 2, "the box");
+    EXPECT_TRUE(PlayersTurn()) << "the game goes on";
+    ClickControl(box->OkId());
+    EXPECT_EQ(BoxSaying(Cause()), nullptr) << "gone once the player pressed OK";
+
+    // The autosave at the end of the turn, which hands play to the next country, a player at this machine: its
+    // box opens over the new-turn notice (the turn's change closes every dialog open before it) and stays.
+    {
+        GameLockGuard lock(__FILE__, __LINE__);
+        for (auto& country : game_->countries)
+            if (country.get() != game_->countries.Closer()) country->humanControlled = true;
+    }
+    ASSERT_NE(gInfoPanel, nullptr);
+    CDXUTControl* endTurn = gInfoPanel->FindControlById(343);
+    ASSERT_NE(endTurn, nullptr);
+    Click(endTurn->GetX() + endTurn->GetWidth() / 2, endTurn->GetY() + endTurn->GetHeight() / 2);
+    Frames(30);
+    ASSERT_NE(FindOpenDialog(701), nullptr) << "the question before the end of the turn";
+    ClickControl(cDialogPotwKoncaTury::kYesId);
+    Frames(150);
+    box = BoxSaying(Cause());
+    ASSERT_NE(box, nullptr) << "the autosave's refusal with its cause";
+    EXPECT_NE(BoxSaying(L"\"autosave\""), nullptr);
+    EXPECT_NE(FindOpenDialog(cDialogNowejTury::kLayoutId), nullptr) << "the next player's notice under it";
+    EXPECT_EQ(gTopDialog, box);
+    Capture("autosave_refused.png");
+    ExpectFace(box->Box().x + 14, box->Box().y + box->Box().height / 2, "the box");
+    Key("Return");
+    EXPECT_EQ(BoxSaying(Cause()), nullptr) << "gone once the player pressed its button";
+    EXPECT_NE(FindOpenDialog(cDialogNowejTury::kLayoutId), nullptr);
+}
+
+}  // namespace
