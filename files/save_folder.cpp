@@ -22,6 +22,7 @@
 #include <system_error>
 
 #include "kit/console.h"
+#include "kit/game_file.h"
 #include "kit/paths.h"
 #include "kit/text_codec.h"
 
@@ -344,6 +345,12 @@ sFolderReplaceResult ReplaceFolder(const std::wstring& targetName, const std::fu
         result.reason = Wide(target) + L" is not a folder";
         return result;
     }
+    // The old folder's entries are carried over: one linked out of the game would be read from outside it.
+    std::string realPlace;
+    if (replacing && ExamineGameFolder(target.string(), &realPlace) == eGameFileFault::kOutside) {
+        result.reason = Wide(target) + L" leads outside the game folder (to " + DecodeUtf8(realPlace) + L")";
+        return result;
+    }
     if (!CheckReplaceable(parent, target, replacing, result.reason)) return result;
     if (!fs::create_directory(temporary, error)) {
         result.reason = L"cannot make " + Wide(temporary) + (error ? L": " + ErrorText(error) : L"");
@@ -359,6 +366,8 @@ sFolderReplaceResult ReplaceFolder(const std::wstring& targetName, const std::fu
     ok = ok && (!replacing || CarryOver(target, temporary, result.reason));
     ok = ok && SyncFolder(temporary, result.reason);
     if (ok && options.beforeSwap) {
+        // What reads the new folder back reads each file of it once.
+        cReadOnceScope readOnce;
         std::wstring refusal;
         if (!options.beforeSwap(Wide(temporary), refusal)) {
             ok = false;

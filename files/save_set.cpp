@@ -132,9 +132,8 @@ bool AppendBytes(const std::wstring& path, const std::string& bytes) {
 }
 
 // A binary file's size and digest, read a piece at a time: a long war's report log runs to megabytes.
-bool DigestFile(const std::wstring& path, size_t& size, std::string& digest) {
-    cGameFile opened;
-    std::FILE* file = opened.Open(ResolvePath(std::wstring_view(path))) ? opened.TakeStream() : nullptr;
+bool DigestFile(cGameFile& opened, size_t& size, std::string& digest) {
+    std::FILE* file = opened.TakeStream();
     if (!file) return false;
     cMd5 md5;
     size = 0;
@@ -164,22 +163,24 @@ bool SealSaveSet(std::wstring_view folder) {
     for (const sSaveSetFile& file : kFiles) {
         const std::wstring path = FileInFolder(folder, file.name);
         std::string bytes;
+        cGameFile opened;
         // A writer that writes nothing (a set without its Info.ini) leaves nothing to list.
-        if (!FileExists(path)) continue;
+        if (!opened.Open(ResolvePath(std::wstring_view(path))) && opened.Fault() == eGameFileFault::kMissing) continue;
         if (file.kind == eSaveFileKind::kBinary) {
             size_t size = 0;
             std::string digest;
-            if (!DigestFile(path, size, digest)) {
+            if (!DigestFile(opened, size, digest)) {
                 Log(L"ERROR: cannot read %s back", path);
                 return false;
             }
             manifest += Format(L"\n%s;%i;%S", std::wstring(file.name), static_cast<int>(size), digest);
             continue;
         }
-        if (!ReadGameFile(path, bytes)) {
+        if (!opened.ReadAll(bytes)) {
             Log(L"ERROR: cannot read %s back", path);
             return false;
         }
+        opened.Close();
         if (!HasEndLine(bytes, file.kind)) {
             const std::string end = EndLineBytes(file.kind, !bytes.empty() && !EndsInLineBreak(bytes, file.kind));
             if (!AppendBytes(path, end)) {
@@ -249,8 +250,9 @@ void RequireWholeSaveSet(std::wstring_view folderPattern) {
 
         const std::wstring path = PatternFile(folderPattern, file->name);
         std::string bytes;
+        cGameFile opened;
         // Missing, a folder or unreadable: named as every reader names a file it cannot open.
-        if (!FileExists(path) || !ReadGameFile(path, bytes))
+        if (!opened.Open(ResolvePath(std::wstring_view(path))) || !opened.ReadAll(bytes))
             FileOpenError(path, Format(L"%s is listed in the save's manifest and cannot be read", path));
         if (bytes.empty()) RefuseFile(path, L"is empty");
         const bool same = static_cast<int>(bytes.size()) == size && Md5Hex(bytes) == digest;
@@ -263,6 +265,8 @@ void RequireWholeSaveSet(std::wstring_view folderPattern) {
                 RefuseFile(path, EndLineProblem(bytes, file->kind));
             if (!same) Log(L"%s differs from the save's manifest: changed after the save", path);
         }
+        // Its reader takes these very bytes where it may (a save read back): checked once, read once.
+        opened.HandOn(std::move(bytes));
     }
     // A file the manifest leaves out was not written with the save; a text file of it still shows whether it
     // is whole by its end line.

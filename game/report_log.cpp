@@ -243,6 +243,29 @@ bool cReportLog::WriteFile(const std::wstring& path) const {
 
 bool cReportLog::Save(std::wstring_view folder) const { return WriteFile(FileInFolder(folder, kFileName)); }
 
+namespace {
+
+// The bytes are exactly the file's bytes for the reports: each report's encoding compared in turn.
+bool EncodesAs(const std::vector<sReport>& reports, std::string_view bytes) {
+    const std::string head = cReportLog::Encode({});
+    const size_t countAt = cReportLog::kMagic.size();
+    if (bytes.size() < head.size() || bytes.substr(0, countAt) != cReportLog::kMagic ||
+        GetInt32(bytes, countAt) != static_cast<int32_t>(reports.size()))
+        return false;
+    size_t at = head.size();
+    std::vector<sReport> one(1);
+    for (const sReport& report : reports) {
+        one[0] = report;
+        const std::string encoded = cReportLog::Encode(one);
+        const std::string_view record = std::string_view(encoded).substr(head.size());
+        if (bytes.size() - at < record.size() || bytes.compare(at, record.size(), record) != 0) return false;
+        at += record.size();
+    }
+    return at == bytes.size();
+}
+
+}  // namespace
+
 bool cReportLog::ReadFile(const std::wstring& path, int countryCount) {
     std::string bytes;
     if (!ReadGameFileBytes(ResolvePath(std::wstring_view(path)), bytes)) return false;
@@ -260,7 +283,12 @@ bool cReportLog::ReadFile(const std::wstring& path, int countryCount) {
     keys_.clear();
     keys_.reserve(reports_.size());
     for (const sReport& report : reports_) keys_.push_back({report.countryId, report.kind});
-    bytes_ = Encode(reports_);
+    // The file's own bytes are kept when they are what the reports encode to: a second copy of a long war's
+    // log, made only to be compared and thrown away, would double what a load holds.
+    if (EncodesAs(reports_, bytes))
+        bytes_ = std::move(bytes);
+    else
+        bytes_ = Encode(reports_);
     written_.clear();
     return true;
 }
