@@ -16,6 +16,7 @@
 #include <cstring>
 #include <cwctype>
 #include <filesystem>
+#include <optional>
 #include <set>
 #include <string>
 #include <vector>
@@ -361,13 +362,15 @@ sFolderReplaceResult ReplaceFolder(const std::wstring& targetName, const std::fu
     if (!options.keptFile.empty() && fs::is_regular_file(fs::symlink_status(kept, error)))
         fs::rename(kept, temporary / fs::path(EncodeUtf8(options.keptFile)), error);
 
+    // What the writer reads of the new folder (its seal) waits for whatever reads the folder back before the
+    // swap: each file of it is read once.
+    std::optional<cReadOnceScope> readOnce;
+    if (options.beforeSwap) readOnce.emplace();
     bool ok = write(Wide(temporary));
     if (!ok) result.reason = L"a file of the save could not be written (see above)";
     ok = ok && (!replacing || CarryOver(target, temporary, result.reason));
     ok = ok && SyncFolder(temporary, result.reason);
     if (ok && options.beforeSwap) {
-        // What reads the new folder back reads each file of it once.
-        cReadOnceScope readOnce;
         std::wstring refusal;
         if (!options.beforeSwap(Wide(temporary), refusal)) {
             ok = false;

@@ -166,14 +166,23 @@ bool SealSaveSet(std::wstring_view folder) {
         cGameFile opened;
         // A writer that writes nothing (a set without its Info.ini) leaves nothing to list.
         if (!opened.Open(ResolvePath(std::wstring_view(path))) && opened.Fault() == eGameFileFault::kMissing) continue;
+        // A read-back follows within the replacement: each file's bytes and digest wait for it, so that it reads
+        // and digests nothing a second time.
+        const bool handOn = cReadOnceScope::Active();
         if (file.kind == eSaveFileKind::kBinary) {
             size_t size = 0;
             std::string digest;
-            if (!DigestFile(opened, size, digest)) {
+            const bool read = handOn ? opened.ReadAll(bytes) : DigestFile(opened, size, digest);
+            if (!read) {
                 Log(L"ERROR: cannot read %s back", path);
                 return false;
             }
+            if (handOn) {
+                size = bytes.size();
+                digest = Md5Hex(bytes);
+            }
             manifest += Format(L"\n%s;%i;%S", std::wstring(file.name), static_cast<int>(size), digest);
+            opened.HandOn(std::move(bytes), digest);
             continue;
         }
         if (!opened.ReadAll(bytes)) {
@@ -181,7 +190,8 @@ bool SealSaveSet(std::wstring_view folder) {
             return false;
         }
         opened.Close();
-        if (!HasEndLine(bytes, file.kind)) {
+        const bool whole = HasEndLine(bytes, file.kind);
+        if (!whole) {
             const std::string end = EndLineBytes(file.kind, !bytes.empty() && !EndsInLineBreak(bytes, file.kind));
             if (!AppendBytes(path, end)) {
                 Log(L"ERROR: writing %s failed", path);
@@ -189,7 +199,15 @@ bool SealSaveSet(std::wstring_view folder) {
             }
             bytes += end;
         }
-        manifest += Format(L"\n%s;%i;%S", std::wstring(file.name), static_cast<int>(bytes.size()), Md5Hex(bytes));
+        const std::string digest = Md5Hex(bytes);
+        manifest += Format(L"\n%s;%i;%S", std::wstring(file.name), static_cast<int>(bytes.size()), digest);
+        if (whole) {
+            opened.HandOn(std::move(bytes), digest);
+            continue;
+        }
+        // Handed on as the file stands now, its end line added.
+        cGameFile now;
+        if (handOn && now.Open(ResolvePath(std::wstring_view(path)))) now.HandOn(std::move(bytes), digest);
     }
     manifest += L"\n" + DecodeCp1252(kSaveEndLine) + L"\n";
     cTableWriter out;
@@ -255,7 +273,9 @@ void RequireWholeSaveSet(std::wstring_view folderPattern) {
         if (!opened.Open(ResolvePath(std::wstring_view(path))) || !opened.ReadAll(bytes))
             FileOpenError(path, Format(L"%s is listed in the save's manifest and cannot be read", path));
         if (bytes.empty()) RefuseFile(path, L"is empty");
-        const bool same = static_cast<int>(bytes.size()) == size && Md5Hex(bytes) == digest;
+        // The digest the save computed of these very bytes when they were handed on with them.
+        const std::string actual = opened.HandedOnDigest().empty() ? Md5Hex(bytes) : opened.HandedOnDigest();
+        const bool same = static_cast<int>(bytes.size()) == size && actual == digest;
         if (file->kind == eSaveFileKind::kBinary) {
             // Nobody edits a binary file by hand: any difference is damage.
             if (static_cast<int>(bytes.size()) < size) RefuseFile(path, Format(L"is cut short (%i of %i bytes)", static_cast<int>(bytes.size()), size));
@@ -266,7 +286,7 @@ void RequireWholeSaveSet(std::wstring_view folderPattern) {
             if (!same) Log(L"%s differs from the save's manifest: changed after the save", path);
         }
         // Its reader takes these very bytes where it may (a save read back): checked once, read once.
-        opened.HandOn(std::move(bytes));
+        opened.HandOn(std::move(bytes), actual);
     }
     // A file the manifest leaves out was not written with the save; a text file of it still shows whether it
     // is whole by its end line.

@@ -245,21 +245,26 @@ bool cReportLog::Save(std::wstring_view folder) const { return WriteFile(FileInF
 
 namespace {
 
-// The bytes are exactly the file's bytes for the reports: each report's encoding compared in turn.
+// The bytes are exactly the file's bytes for the reports: each record's fields and text compared in turn.
 bool EncodesAs(const std::vector<sReport>& reports, std::string_view bytes) {
-    const std::string head = cReportLog::Encode({});
     const size_t countAt = cReportLog::kMagic.size();
-    if (bytes.size() < head.size() || bytes.substr(0, countAt) != cReportLog::kMagic ||
+    if (bytes.size() < countAt + kFieldBytes || bytes.substr(0, countAt) != cReportLog::kMagic ||
         GetInt32(bytes, countAt) != static_cast<int32_t>(reports.size()))
         return false;
-    size_t at = head.size();
-    std::vector<sReport> one(1);
+    size_t at = countAt + kFieldBytes;
+    std::string text;
     for (const sReport& report : reports) {
-        one[0] = report;
-        const std::string encoded = cReportLog::Encode(one);
-        const std::string_view record = std::string_view(encoded).substr(head.size());
-        if (bytes.size() - at < record.size() || bytes.compare(at, record.size(), record) != 0) return false;
-        at += record.size();
+        if (bytes.size() - at < kRecordHeadBytes) return false;
+        for (int sReport::*field : kFileFields) {
+            if (GetInt32(bytes, at) != report.*field) return false;
+            at += kFieldBytes;
+        }
+        text.clear();
+        AppendUtf16le(text, report.text);
+        if (GetInt32(bytes, at) != static_cast<int32_t>(text.size() / 2)) return false;
+        at += kFieldBytes;
+        if (bytes.size() - at < text.size() || bytes.compare(at, text.size(), text) != 0) return false;
+        at += text.size();
     }
     return at == bytes.size();
 }

@@ -185,17 +185,23 @@ cGameFile::sIdentity IdentityOf(const struct stat& info) {
 }
 
 // The bytes handed on on this thread, waiting for their file's next reader, while a scope lives.
+struct sHandedOnFile {
+    cGameFile::sIdentity identity;
+    std::string bytes;
+    std::string digest;
+};
 struct sHandedOn {
     int scopes = 0;
-    std::vector<std::pair<cGameFile::sIdentity, std::string>> files;
+    std::vector<sHandedOnFile> files;
 };
 thread_local sHandedOn tHandedOn;
 
-bool TakeHandedOn(const cGameFile::sIdentity& identity, std::string& out) {
+bool TakeHandedOn(const cGameFile::sIdentity& identity, std::string& out, std::string& digest) {
     auto& files = tHandedOn.files;
     for (auto it = files.begin(); it != files.end(); ++it) {
-        if (!(it->first == identity)) continue;
-        out = std::move(it->second);
+        if (!(it->identity == identity)) continue;
+        out = std::move(it->bytes);
+        digest = std::move(it->digest);
         files.erase(it);
         return true;
     }
@@ -210,11 +216,13 @@ cReadOnceScope::~cReadOnceScope() {
     if (--tHandedOn.scopes == 0) tHandedOn.files.clear();
 }
 
-void cGameFile::HandOn(std::string&& bytes) const {
+bool cReadOnceScope::Active() { return tHandedOn.scopes > 0; }
+
+void cGameFile::HandOn(std::string&& bytes, std::string digest) const {
     if (tHandedOn.scopes == 0 || identity_.size < 0 || static_cast<uint64_t>(identity_.size) != bytes.size()) return;
-    std::string dropped;
-    TakeHandedOn(identity_, dropped);  // one state of a file is handed on once
-    tHandedOn.files.emplace_back(identity_, std::move(bytes));
+    std::string dropped, droppedDigest;
+    TakeHandedOn(identity_, dropped, droppedDigest);  // one state of a file is handed on once
+    tHandedOn.files.push_back({identity_, std::move(bytes), std::move(digest)});
 }
 
 bool cGameFile::Open(const std::string& path, bool forWriting) {
@@ -243,9 +251,11 @@ bool cGameFile::ReadAll(std::string& out, uint64_t limit) {
     if (fd_ < 0) return false;
     // Room for the whole file at once (its size as the place was checked): growing by chunks would copy a
     // save's megabytes over and over.
-    if (TakeHandedOn(identity_, out)) {
+    handedOnDigest_.clear();
+    if (TakeHandedOn(identity_, out, handedOnDigest_)) {
         if (out.size() <= limit) return true;
         out.clear();
+        handedOnDigest_.clear();
         return false;
     }
     if (identity_.size > 0) {

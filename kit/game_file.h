@@ -46,9 +46,11 @@ public:
     bool ReadAll(std::string& out, uint64_t limit = UINT64_MAX);
     // Hands the file's whole bytes, read and checked by this reader, to the next reader that opens this same file
     // (the same place, size and times of change) on this thread while a cReadOnceScope lives there: its ReadAll
-    // takes them instead of reading the file again, so that what it reads is what was checked. Without a scope
-    // they are dropped.
-    void HandOn(std::string&& bytes) const;
+    // takes them instead of reading the file again, so that what it reads is what was checked. With them may go
+    // their MD5 digest, computed of these very bytes. Without a scope they are dropped.
+    void HandOn(std::string&& bytes, std::string digest = {}) const;
+    // The digest handed on with the bytes the last ReadAll took; empty when none came with them.
+    const std::string& HandedOnDigest() const { return handedOnDigest_; }
     // The open file as a stream ("rb", or "r+b" when opened for writing), which the caller closes; the object
     // holds nothing more.
     std::FILE* TakeStream();
@@ -76,6 +78,7 @@ public:
 private:
     int fd_ = -1;
     sIdentity identity_;  // as the place was checked
+    std::string handedOnDigest_;
     bool forWriting_ = false;
     eGameFileFault fault_ = eGameFileFault::kNone;
     std::string realPlace_;
@@ -87,6 +90,8 @@ class cReadOnceScope {
 public:
     cReadOnceScope();
     ~cReadOnceScope();
+    // One lives on this thread: bytes handed on are kept.
+    static bool Active();
     cReadOnceScope(const cReadOnceScope&) = delete;
     cReadOnceScope& operator=(const cReadOnceScope&) = delete;
 };
