@@ -249,8 +249,7 @@ bool cGameFile::Open(const std::string& path, bool forWriting) {
 bool cGameFile::ReadAll(std::string& out, uint64_t limit) {
     out.clear();
     if (fd_ < 0) return false;
-    // Room for the whole file at once (its size as the place was checked): growing by chunks would copy a
-    // save's megabytes over and over.
+    // Bytes handed on for this very state of the file are what was checked: they are not read again.
     handedOnDigest_.clear();
     if (TakeHandedOn(identity_, out, handedOnDigest_)) {
         if (out.size() <= limit) return true;
@@ -258,6 +257,8 @@ bool cGameFile::ReadAll(std::string& out, uint64_t limit) {
         handedOnDigest_.clear();
         return false;
     }
+    // Room for the whole file at once (its size as the place was checked): growing by chunks would copy a
+    // save's megabytes over and over.
     if (identity_.size > 0) {
         if (static_cast<uint64_t>(identity_.size) > limit) return false;
         out.reserve(static_cast<size_t>(identity_.size));
