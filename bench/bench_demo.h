@@ -31,12 +31,15 @@ inline const std::filesystem::path& BenchGameFolder() {
             for (const auto& entry : fs::directory_iterator(built, error)) {
                 const std::string name = entry.path().filename().string();
                 if (name == "data" || name == "ConsoleOut.txt") continue;
-                if (name == "Settings.ini") fs::copy_file(entry.path(), path / name, error);
-                else fs::create_symlink(entry.path(), path / name, error);
+                // Folders and the programs are linked; a plain file is copied, as the game reads no file linked in.
+                if (entry.is_directory(error) || name == "brv" || name == "brinevale") fs::create_symlink(entry.path(), path / name, error);
+                else fs::copy_file(entry.path(), path / name, error);
             }
             for (const auto& entry : fs::directory_iterator(built / "data", error)) {
                 const std::string name = entry.path().filename().string();
-                if (name != "save") fs::create_symlink(entry.path(), path / "data" / name, error);
+                if (name == "save") continue;
+                if (entry.is_directory(error)) fs::create_symlink(entry.path(), path / "data" / name, error);
+                else fs::copy_file(entry.path(), path / "data" / name, error);
             }
         }
         ~sFolder() {

@@ -3,6 +3,7 @@
 
 #include <atomic>
 
+#include "countries/no_country_pictures.h"
 #include "framework/preferences.h"
 #include "kit/helpers.h"
 #include "kit/paths.h"
@@ -44,14 +45,15 @@ void cCountry::SetSkinName(std::wstring_view text) {
 void cCountry::LoadUnitSkin(std::wstring_view skinFolderName) {
     unitSkinTexture.Reset();
     // Names from data files become path components: a traversal loads nothing.
-    if (!IsSafeComponent(skinFolderName) || !IsSafeComponent(name)) return;
+    // A game read only to be checked looks for no picture at all.
+    if (!IsSafeComponent(skinFolderName) || !IsSafeComponent(name) || !CountryPicturesLoadHere()) return;
     std::wstring path = L"data\\gfx\\[UnitsSkin]" + std::wstring(skinFolderName) + L"\\units_" + name + L".png";
     if (FileExists(path)) unitSkinTexture.Reset(LoadCountryTexture(path, eCountryPicture::kUnitSheet));
 }
 
 void cCountry::LoadFlag(std::wstring_view scenarioName) {
     flagTexture.Reset();
-    if (!IsSafeComponent(name)) return;
+    if (!IsSafeComponent(name) || !CountryPicturesLoadHere()) return;
     std::wstring path;
     if (IsSafeComponent(scenarioName)) path = L"data\\scenarios\\" + std::wstring(scenarioName) + L"\\Flags\\" + name + L".png";
     if (path.empty() || !FileExists(path)) path = L"data\\gfx\\Flags\\" + name + L".png";

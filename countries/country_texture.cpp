@@ -36,6 +36,8 @@ cNoCountryPicturesScope::cNoCountryPicturesScope() : previous_(std::exchange(tNo
 
 cNoCountryPicturesScope::~cNoCountryPicturesScope() { tNoPictures = previous_; }
 
+bool CountryPicturesLoadHere() { return !tNoPictures; }
+
 TextureHandle LoadCountryTexture(const std::wstring& path, eCountryPicture kind) {
     if (tNoPictures) return kNoTexture;
     CountryTextureLoader loader;

@@ -13,3 +13,6 @@ public:
 private:
     bool previous_;
 };
+
+// No cNoCountryPicturesScope lives on this thread.
+bool CountryPicturesLoadHere();

@@ -8,6 +8,7 @@
 #include <cstring>
 #include <array>
 #include <map>
+#include <optional>
 #include <string>
 #include <variant>
 #include <vector>
@@ -224,6 +225,7 @@ void LoadCountries(std::wstring_view folderPattern, std::wstring_view scenarioNa
 
     countries.Clear();
     int closerLine = 0;
+    std::optional<cScenarioConstants> scenarioConstants;
     // A save writes every column, the skin name too; a scenario may leave the skin out.
     while (NextRow(reader, path, savedGame ? kCountryColumns : kCountryColumnsNeeded, kCountryColumns)) {
         const std::vector<std::wstring>& fields = reader.Fields();
@@ -245,7 +247,12 @@ void LoadCountries(std::wstring_view folderPattern, std::wstring_view scenarioNa
                       1);
 
         record.LoadFlag(scenarioName);
-        if (!record.constants.Load(scenarioName, true)) record.constants = global;
+        // Every country takes the scenario's one consts.csv: it is read for the first and copied to the rest.
+        if (!scenarioConstants) {
+            scenarioConstants.emplace(record.constants);
+            if (!scenarioConstants->Load(scenarioName, true)) *scenarioConstants = global;
+        }
+        record.constants = *scenarioConstants;
         RequireCountryRules(countries, record, path, line, names);
         if (!countries.AppendCopyOf(record)) FatalExit(Format(L"ERROR: no memory left for country %s", record.name), 1);
         if (countries.IsCloser(record.id)) closerLine = line;

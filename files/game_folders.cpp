@@ -15,6 +15,7 @@
 #include "kit/console.h"
 #include "kit/fatal.h"
 #include "kit/format.h"
+#include "kit/game_file.h"
 #include "kit/helpers.h"
 #include "kit/ini_file.h"
 #include "kit/paths.h"
@@ -127,6 +128,7 @@ std::vector<std::wstring> ListVisibleFolders(eGameFolder kind) {
     std::vector<std::wstring> names;
     std::error_code error;
     fs::path root(ResolvePath(std::wstring_view(GameFolderRoot(kind))));
+    if (ExamineGameFolder(root.string()) != eGameFileFault::kNone) return names;
     for (fs::directory_iterator it(root, error), end; !error && it != end; it.increment(error)) {
         std::error_code ignored;
         if (!it->is_directory(ignored)) continue;
@@ -135,6 +137,13 @@ std::vector<std::wstring> ListVisibleFolders(eGameFolder kind) {
         if (!IsUtf8(raw)) continue;
         std::wstring name = DecodeUtf8(raw);
         if (name.empty() || name[0] == L'.') continue;
+        // A folder linked out of the game is no entry of it: nothing of it is read, not even its Info.ini.
+        std::string realPlace;
+        if (ExamineGameFolder(it->path().string(), &realPlace) != eGameFileFault::kNone) {
+            Log(L"WARNING: %s leads outside the game folder (to %s); it is not listed", DecodeUtf8(it->path().string()),
+                DecodeUtf8(realPlace));
+            continue;
+        }
         names.push_back(std::move(name));
     }
     std::sort(names.begin(), names.end());

@@ -19,8 +19,9 @@ std::wstring PatternFile(std::wstring_view pattern, std::wstring_view fileName);
 // The folder a pattern names: the pattern without its final separator and "%s".
 std::wstring PatternFolder(std::wstring_view pattern);
 
-// The folders of the kind's root that are not hidden (dot-named: a save's temporary or leftover) and whose
-// names are UTF-8, in name order (the file system's order differs between machines).
+// The folders of the kind's root that are not hidden (dot-named: a save's temporary or leftover), whose names
+// are UTF-8 and that lie in the game (one linked out is left out unlisted, with a WARNING), in name order (the
+// file system's order differs between machines).
 std::vector<std::wstring> ListVisibleFolders(eGameFolder kind);
 
 struct sPbemPlayer {

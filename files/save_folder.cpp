@@ -16,6 +16,7 @@
 #include <cstring>
 #include <cwctype>
 #include <filesystem>
+#include <optional>
 #include <set>
 #include <string>
 #include <vector>
@@ -23,6 +24,7 @@
 
 #include "kit/console.h"
 #include "kit/io_failure.h"
+#include "kit/game_file.h"
 #include "kit/paths.h"
 #include "kit/text_codec.h"
 
@@ -342,6 +344,12 @@ sFolderReplaceResult ReplaceFolder(const std::wstring& targetName, const std::fu
         Fail(result, Wide(target) + L" is not a folder", target, ENOTDIR);
         return result;
     }
+    // The old folder's entries are carried over: one linked out of the game would be read from outside it.
+    std::string realPlace;
+    if (replacing && ExamineGameFolder(target.string(), &realPlace) == eGameFileFault::kOutside) {
+        result.reason = Wide(target) + L" leads outside the game folder (to " + DecodeUtf8(realPlace) + L")";
+        return result;
+    }
     if (!CheckReplaceable(parent, target, replacing, result)) return result;
     if (!fs::create_directory(temporary, error)) {
         Fail(result, L"cannot make " + Wide(temporary) + (error ? L": " + ErrorText(error) : L""), temporary,
@@ -353,6 +361,10 @@ sFolderReplaceResult ReplaceFolder(const std::wstring& targetName, const std::fu
     if (!options.keptFile.empty() && fs::is_regular_file(fs::symlink_status(kept, error)))
         fs::rename(kept, temporary / fs::path(EncodeUtf8(options.keptFile)), error);
 
+    // What the writer reads of the new folder (its seal) waits for whatever reads the folder back before the
+    // swap: each file of it is read once.
+    std::optional<cReadOnceScope> readOnce;
+    if (options.beforeSwap) readOnce.emplace();
     bool ok = false;
     {
         cIoFailureScope writing;

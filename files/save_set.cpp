@@ -145,9 +145,8 @@ bool AppendBytes(const std::wstring& path, const std::string& bytes) {
 }
 
 // A binary file's size and digest, read a piece at a time: a long war's report log runs to megabytes.
-bool DigestFile(const std::wstring& path, size_t& size, std::string& digest) {
-    cGameFile opened;
-    std::FILE* file = opened.Open(ResolvePath(std::wstring_view(path))) ? opened.TakeStream() : nullptr;
+bool DigestFile(cGameFile& opened, size_t& size, std::string& digest) {
+    std::FILE* file = opened.TakeStream();
     if (!file) return false;
     cMd5 md5;
     size = 0;
@@ -179,25 +178,37 @@ bool SealSaveSet(std::wstring_view folder) {
     for (const sSaveSetFile& file : kFiles) {
         const std::wstring path = FileInFolder(folder, file.name);
         std::string bytes;
+        cGameFile opened;
         // A writer that writes nothing (a set without its Info.ini) leaves nothing to list.
-        if (!FileExists(path)) continue;
+        if (!opened.Open(ResolvePath(std::wstring_view(path))) && opened.Fault() == eGameFileFault::kMissing) continue;
+        // A read-back follows within the replacement: each file's bytes and digest wait for it, so that it reads
+        // and digests nothing a second time.
+        const bool handOn = cReadOnceScope::Active();
         if (file.kind == eSaveFileKind::kBinary) {
             size_t size = 0;
             std::string digest;
-            if (!DigestFile(path, size, digest)) {
+            const bool read = handOn ? opened.ReadAll(bytes) : DigestFile(opened, size, digest);
+            if (!read) {
                 NoteIoFailure(path, errno, false);
                 Log(L"ERROR: cannot read %s back", path);
                 return false;
             }
+            if (handOn) {
+                size = bytes.size();
+                digest = Md5Hex(bytes);
+            }
             manifest += Format(L"\n%s;%i;%S", std::wstring(file.name), static_cast<int>(size), digest);
+            opened.HandOn(std::move(bytes), digest);
             continue;
         }
-        if (!ReadGameFile(path, bytes)) {
+        if (!opened.ReadAll(bytes)) {
             NoteIoFailure(path, errno, false);
             Log(L"ERROR: cannot read %s back", path);
             return false;
         }
-        if (!HasEndLine(bytes, file.kind)) {
+        opened.Close();
+        const bool whole = HasEndLine(bytes, file.kind);
+        if (!whole) {
             const std::string end = EndLineBytes(file.kind, !bytes.empty() && !EndsInLineBreak(bytes, file.kind));
             if (!AppendBytes(path, end)) {
                 Log(L"ERROR: writing %s failed", path);
@@ -205,7 +216,15 @@ bool SealSaveSet(std::wstring_view folder) {
             }
             bytes += end;
         }
-        manifest += Format(L"\n%s;%i;%S", std::wstring(file.name), static_cast<int>(bytes.size()), Md5Hex(bytes));
+        const std::string digest = Md5Hex(bytes);
+        manifest += Format(L"\n%s;%i;%S", std::wstring(file.name), static_cast<int>(bytes.size()), digest);
+        if (whole) {
+            opened.HandOn(std::move(bytes), digest);
+            continue;
+        }
+        // Handed on as the file stands now, its end line added.
+        cGameFile now;
+        if (handOn && now.Open(ResolvePath(std::wstring_view(path)))) now.HandOn(std::move(bytes), digest);
     }
     manifest += L"\n" + DecodeCp1252(kSaveEndLine) + L"\n";
     cTableWriter out;
@@ -266,11 +285,14 @@ void RequireWholeSaveSet(std::wstring_view folderPattern) {
 
         const std::wstring path = PatternFile(folderPattern, file->name);
         std::string bytes;
+        cGameFile opened;
         // Missing, a folder or unreadable: named as every reader names a file it cannot open.
-        if (!FileExists(path) || !ReadGameFile(path, bytes))
+        if (!opened.Open(ResolvePath(std::wstring_view(path))) || !opened.ReadAll(bytes))
             FileOpenError(path, Format(L"%s is listed in the save's manifest and cannot be read", path));
         if (bytes.empty()) RefuseFile(path, L"is empty");
-        const bool same = static_cast<int>(bytes.size()) == size && Md5Hex(bytes) == digest;
+        // The digest the save computed of these very bytes when they were handed on with them.
+        const std::string actual = opened.HandedOnDigest().empty() ? Md5Hex(bytes) : opened.HandedOnDigest();
+        const bool same = static_cast<int>(bytes.size()) == size && actual == digest;
         if (file->kind == eSaveFileKind::kBinary) {
             // Nobody edits a binary file by hand: any difference is damage.
             if (static_cast<int>(bytes.size()) < size) RefuseFile(path, Format(L"is cut short (%i of %i bytes)", static_cast<int>(bytes.size()), size));
@@ -280,6 +302,8 @@ void RequireWholeSaveSet(std::wstring_view folderPattern) {
                 RefuseFile(path, EndLineProblem(bytes, file->kind));
             if (!same) Log(L"%s differs from the save's manifest: changed after the save", path);
         }
+        // Its reader takes these very bytes where it may (a save read back): checked once, read once.
+        opened.HandOn(std::move(bytes), actual);
     }
     // A file the manifest leaves out was not written with the save; a text file of it still shows whether it
     // is whole by its end line.

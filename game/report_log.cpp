@@ -250,6 +250,34 @@ bool cReportLog::WriteFile(const std::wstring& path) const {
 
 bool cReportLog::Save(std::wstring_view folder) const { return WriteFile(FileInFolder(folder, kFileName)); }
 
+namespace {
+
+// The bytes are exactly the file's bytes for the reports: each record's fields and text compared in turn.
+bool EncodesAs(const std::vector<sReport>& reports, std::string_view bytes) {
+    const size_t countAt = cReportLog::kMagic.size();
+    if (bytes.size() < countAt + kFieldBytes || bytes.substr(0, countAt) != cReportLog::kMagic ||
+        GetInt32(bytes, countAt) != static_cast<int32_t>(reports.size()))
+        return false;
+    size_t at = countAt + kFieldBytes;
+    std::string text;
+    for (const sReport& report : reports) {
+        if (bytes.size() - at < kRecordHeadBytes) return false;
+        for (int sReport::*field : kFileFields) {
+            if (GetInt32(bytes, at) != report.*field) return false;
+            at += kFieldBytes;
+        }
+        text.clear();
+        AppendUtf16le(text, report.text);
+        if (GetInt32(bytes, at) != static_cast<int32_t>(text.size() / 2)) return false;
+        at += kFieldBytes;
+        if (bytes.size() - at < text.size() || bytes.compare(at, text.size(), text) != 0) return false;
+        at += text.size();
+    }
+    return at == bytes.size();
+}
+
+}  // namespace
+
 bool cReportLog::ReadFile(const std::wstring& path, int countryCount) {
     std::string bytes;
     if (!ReadGameFileBytes(ResolvePath(std::wstring_view(path)), bytes)) return false;
@@ -267,7 +295,12 @@ bool cReportLog::ReadFile(const std::wstring& path, int countryCount) {
     keys_.clear();
     keys_.reserve(reports_.size());
     for (const sReport& report : reports_) keys_.push_back({report.countryId, report.kind});
-    bytes_ = Encode(reports_);
+    // The file's own bytes are kept when they are what the reports encode to: a second copy of a long war's
+    // log, made only to be compared and thrown away, would double what a load holds.
+    if (EncodesAs(reports_, bytes))
+        bytes_ = std::move(bytes);
+    else
+        bytes_ = Encode(reports_);
     written_.clear();
     return true;
 }

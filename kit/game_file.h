@@ -20,11 +20,12 @@ enum class eGameFileFault {
 // start, the tools run in one) for a relative path and for an absolute one that lies in it as named; another
 // absolute path (a tool's argument, a test's file) belongs to the nearest folder above it, as named, that holds
 // a data folder, and outside every game folder to the folder that names the file. A file lies in the game when
-// its real place (every link followed) lies in the game folder's real place, or in the real place of a link
-// that the game folder, its data folder or its scenarios folder holds: the parts a game is set up with (data
-// linked from a build, a scenario folder linked from another copy); such a link to what holds the game (the
-// root, a folder above the game) is no part of it. A link deeper down (a scenario's table, an event file) that
-// leads out is refused.
+// its real place (every link followed) lies in the game folder's real place, or in a part of another copy of
+// the game that the game is set up with: a folder linked in as the data folder, as a folder of data under the
+// same name (graphics, music, scenarios), or as a scenario under any name, its real place being that folder
+// of a copy (a folder that holds a data folder). Such a link to a plain file (a string base, a layout table, a
+// movie), to a folder of no copy (/etc, /dev) or to what holds the game (the root, a folder above it) is no
+// part of it, and a link deeper down (a scenario's table, an event file) that leads out is refused.
 //
 // The file is first opened as a place only (which reads nothing and never waits, a FIFO neither), its real
 // place is the one the descriptor names, and the file read is that very descriptor's: what is read is what was
@@ -43,6 +44,13 @@ public:
     bool Open(const std::string& path, bool forWriting = false);
     // The file's whole contents; false when it cannot be read (or is larger than `limit` bytes).
     bool ReadAll(std::string& out, uint64_t limit = UINT64_MAX);
+    // Hands the file's whole bytes, read and checked by this reader, to the next reader that opens this same file
+    // (the same place, size and times of change) on this thread while a cReadOnceScope lives there: its ReadAll
+    // takes them instead of reading the file again, so that what it reads is what was checked. With them may go
+    // their MD5 digest, computed of these very bytes. Without a scope they are dropped.
+    void HandOn(std::string&& bytes, std::string digest = {}) const;
+    // The digest handed on with the bytes the last ReadAll took; empty when none came with them.
+    const std::string& HandedOnDigest() const { return handedOnDigest_; }
     // The open file as a stream ("rb", or "r+b" when opened for writing), which the caller closes; the object
     // holds nothing more.
     std::FILE* TakeStream();
@@ -56,11 +64,36 @@ public:
     // folder (to /etc/passwd)".
     std::wstring FaultText() const;
 
+    // What tells one state of a file from another: its place, its size and the times its bytes and the file
+    // last changed.
+    struct sIdentity {
+        uint64_t device = 0;
+        uint64_t inode = 0;
+        int64_t size = -1;
+        int64_t changedNs = 0;
+        int64_t statusChangedNs = 0;
+        friend bool operator==(const sIdentity&, const sIdentity&) = default;
+    };
+
 private:
     int fd_ = -1;
+    sIdentity identity_;  // as the place was checked
+    std::string handedOnDigest_;
     bool forWriting_ = false;
     eGameFileFault fault_ = eGameFileFault::kNone;
     std::string realPlace_;
+};
+
+// While one lives on a thread, the bytes handed on there (cGameFile::HandOn) wait for their file's next reader;
+// the last one to end drops what no reader took. A save read back reads each file of its set once so.
+class cReadOnceScope {
+public:
+    cReadOnceScope();
+    ~cReadOnceScope();
+    // One lives on this thread: bytes handed on are kept.
+    static bool Active();
+    cReadOnceScope(const cReadOnceScope&) = delete;
+    cReadOnceScope& operator=(const cReadOnceScope&) = delete;
 };
 
 // The whole file through cGameFile; false when it is refused or cannot be read.
@@ -68,3 +101,6 @@ bool ReadGameFileBytes(const std::string& path, std::string& out);
 // Why the file would not be opened, without reading it (for the message after a failed read); kNone when it
 // would.
 eGameFileFault ExamineGameFile(const std::string& path, std::string* realPlace = nullptr);
+// The same of a folder, before it is listed: kNone for a folder in the game, kOutside for one that leads
+// outside it (even to the root or a device folder), kNotPlain for a place that is no folder, kMissing.
+eGameFileFault ExamineGameFolder(const std::string& path, std::string* realPlace = nullptr);

@@ -9,6 +9,7 @@
 #include <system_error>
 #include <vector>
 
+#include "kit/game_file.h"
 #include "kit/text_codec.h"
 
 #include "kit/poison.h"
@@ -59,8 +60,10 @@ bool OnDisk(const std::string& path) {
     return ::stat(path.c_str(), &status) == 0;
 }
 
-// The entry of the folder whose name matches the part but for case; empty when there is none.
+// The entry of the folder whose name matches the part but for case; empty when there is none. A folder that
+// leads outside the game is not listed.
 std::string CaseBlindEntry(const std::string& folder, const std::string& part) {
+    if (ExamineGameFolder(folder.empty() ? "." : folder) != eGameFileFault::kNone) return {};
     std::wstring want = DecodeUtf8(part);
     for (wchar_t& c : want) c = static_cast<wchar_t>(towlower(c));
     std::error_code ec;

@@ -64,6 +64,13 @@ void RequireGameFolder(std::wstring_view folder) {
     namespace fs = std::filesystem;
     std::error_code error;
     const fs::path resolved = ResolvePath(folder);
+    // Before anything of it is listed: a folder linked out of the game (to /etc, to the root, to /dev) is told as
+    // such, not as missing or empty.
+    std::string realPlace;
+    if (ExamineGameFolder(resolved.string(), &realPlace) == eGameFileFault::kOutside)
+        FatalExit(Format(std::wstring_view(gStringBase.LookupText("load_error:_%s_leads_outside_the_game_folder_(to_%s)")),
+                         std::wstring(folder), DecodeUtf8(realPlace)),
+                  1);
     const fs::file_status status = fs::status(resolved, error);
     if (!fs::exists(status)) FailNaming("load_error:_game_folder_%s_does_not_exist", folder);
     if (!fs::is_directory(status)) FailNaming("load_error:_%s_is_a_file_not_a_game_folder", folder);

@@ -21,5 +21,6 @@ inline constexpr std::wstring_view kOpenFailedLogLine = L"Blad otwarcia pliku! (
                                  std::wstring_view field, std::wstring_view problem);
 
 // Ends the load (code 1) with the string base's text naming a game folder that cannot be loaded at all (missing,
-// a file, or empty); returns when the folder exists and holds something.
+// a file, empty, or leading outside the game folder, told before it is listed); returns when the folder exists
+// and holds something.
 void RequireGameFolder(std::wstring_view folder);

@@ -3,6 +3,7 @@
 
 #include <cerrno>
 #include <cstdio>
+#include <algorithm>
 #include <cstring>
 #include <memory>
 
@@ -176,14 +177,20 @@ void cMap::ReadMapFile(std::wstring_view pathPattern, bool forTool, std::wstring
     path = Format(pathPattern, L"map.brv");
     Log(L"------ Loading map ------");
     cGameFile opened;
-    FilePtr file(opened.Open(ResolvePath(path)) ? opened.TakeStream() : nullptr);
+    // The whole file at once (a save's check may have handed its bytes on); no map is larger than the largest
+    // map's records.
+    constexpr uint64_t kLargestFile = kMapFileHeaderSize + uint64_t{kMaxMapSide} * kMaxMapSide * kHexFileRecordSize;
+    std::string image;
+    const bool read = opened.Open(ResolvePath(path)) && opened.ReadAll(image, kLargestFile);
     // A map that leads out of the game is named as such after the design's line; any other failure is that line.
-    if (!file && opened.Fault() == eGameFileFault::kOutside)
+    if (!read && opened.Fault() == eGameFileFault::kOutside)
         FileOpenError(path, Format(L"Loading from %s... FAILED", path));
-    if (!file) FatalExit(Format(L"Loading from %s... FAILED", path), 1);
+    if (!read) FatalExit(Format(L"Loading from %s... FAILED", path), 1);
+    opened.Close();
 
     uint8_t headerBytes[kMapFileHeaderSize] = {};
-    const size_t headerRead = std::fread(headerBytes, 1, kMapFileHeaderSize, file.get());
+    const size_t headerRead = std::min(image.size(), static_cast<size_t>(kMapFileHeaderSize));
+    std::memcpy(headerBytes, image.data(), headerRead);
     if (headerRead < static_cast<size_t>(kMapFileMagicSize) ||
         std::memcmp(headerBytes, kMapFileMagic, kMapFileMagicSize) != 0) {
         Log(L"ERROR: Wrong map file version");
@@ -206,16 +213,14 @@ void cMap::ReadMapFile(std::wstring_view pathPattern, bool forTool, std::wstring
                   1);
 
     const size_t count = static_cast<size_t>(header.width) * header.height;
-    std::vector<uint8_t> records(count * kHexFileRecordSize);
-    const size_t recordsRead = std::fread(records.data(), kHexFileRecordSize, count, file.get());
+    const size_t recordsRead = std::min(count, (image.size() - headerRead) / kHexFileRecordSize);
     if (recordsRead != count)
         FatalExit(Format(L"ERROR: Map file %s is truncated (%u of %u hexes)", path,
                          static_cast<unsigned>(recordsRead), static_cast<unsigned>(count)),
                   1);
-    file.reset();
 
     Reset(header.width, header.height);
-    const uint8_t* in = records.data();
+    const auto* in = reinterpret_cast<const uint8_t*>(image.data()) + headerRead;
     for (int row = 0; row < height_; ++row)
         for (int column = 0; column < width_; ++column) {
             sHex& hex = GetHex(column, row);

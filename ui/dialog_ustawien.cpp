@@ -9,6 +9,7 @@
 #include "kit/console.h"
 #include "kit/format.h"
 #include "kit/game_lock.h"
+#include "kit/game_file.h"
 #include "kit/paths.h"
 #include "kit/text_codec.h"
 #include "framework/hint.h"
@@ -145,7 +146,10 @@ int cDialogUstawien::VolumePercentOf(int position) {
 std::vector<std::wstring> cDialogUstawien::SkinNames(const std::wstring& prefix) {
     std::vector<std::wstring> names;
     std::error_code error;
-    std::filesystem::directory_iterator it(ResolvePath(std::wstring_view(L"data\\gfx")), error), end;
+    const std::string folder = ResolvePath(std::wstring_view(L"data\\gfx"));
+    // A folder linked out of the game is not listed.
+    if (ExamineGameFolder(folder) != eGameFileFault::kNone) return {};
+    std::filesystem::directory_iterator it(folder, error), end;
     for (; !error && it != end; it.increment(error)) {
         if (!it->is_directory(error)) continue;
         const std::wstring name = DecodeUtf8(it->path().filename().string());

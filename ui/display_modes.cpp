@@ -7,6 +7,7 @@
 #include <string>
 
 #include "kit/console.h"
+#include "kit/game_file.h"
 #include "kit/paths.h"
 #include "framework/gui_layout.h"
 #include "gui/dxut_combo_box.h"
@@ -38,7 +39,10 @@ namespace {
 std::vector<sScreenSize> LayoutFileSizes() {
     std::vector<sScreenSize> sizes;
     std::error_code error;
-    std::filesystem::directory_iterator it(ResolvePath(std::wstring_view(L"data")), error), end;
+    const std::string folder = ResolvePath(std::wstring_view(L"data"));
+    // A folder linked out of the game is not listed.
+    if (ExamineGameFolder(folder) != eGameFileFault::kNone) return {};
+    std::filesystem::directory_iterator it(folder, error), end;
     for (; !error && it != end; it.increment(error)) {
         const std::string name = it->path().filename().string();
         int width = 0, height = 0;

@@ -493,14 +493,16 @@ TEST(EventFiles, AFileWhoseRealPathLeavesTheGameIsRefusedBeforeItIsRead) {
     }
 
     // Inside the game: a scenario folder that is a link to another game's, and a file shared from data.
-    TempDir other;
+    TempDir otherGame;
+    const fs::path other = otherGame.path() / "data/scenarios/Other";
+    fs::create_directories(other);
     const std::string shared = Events(Event("eventID=\"2\" " + kPlain));
     WriteBytes(other / "a.xml", Events(Event("eventID=\"1\" " + kPlain)));
     WriteBytes(other / "event_files.txt", "data\\scenarios\\S\\a.xml\r\ndata\\scenarios\\S\\shared.xml\r\n");
     EventScenario s;
     s.folder.Put("data/events/common.xml", shared);
     s.folder.MakeFolder("data/scenarios");
-    fs::create_symlink(other.path(), s.folder.Path("data/scenarios/S"));
+    fs::create_symlink(other, s.folder.Path("data/scenarios/S"));
     fs::create_symlink(s.folder.Path("data/events/common.xml"), other / "shared.xml");
     s.Load();
     ASSERT_EQ(s.manager.Events().size(), 2u);

@@ -250,7 +250,7 @@ TEST(CountryFiles, FlagsComeFromTheScenarioThenTheGame) {
     SetCountryTextureLoader(previous);
 }
 
-TEST(CountryFiles, EachCountryReadsTheScenarioConstantsAgain) {
+TEST(CountryFiles, EachCountryHoldsTheScenarioConstants) {
     const std::string demo = std::string(BRV_GAME_DIR) + "/data/scenarios/Europe1939/consts.csv";
     if (!std::filesystem::exists(demo)) GTEST_SKIP() << "the scenario consts.csv is not built";
     // The shipped constants research navies to 5 and nuclear weapons to 3: Arland's levels stay within them.

@@ -72,7 +72,20 @@ TEST(BrvTool, LoadSaysWhatIsWrongWithTheFolder) {
     fixture.folder.MakeFolder("data/save/Empty");
     fixture.folder.Put("data/save/NoInfo/countries.csv", "#\r\n");
     fixture.folder.Put("data/save/NoScenario/Info.ini", "[Save]\r\nTurn = 1\r\n");
+    // Folders linked out of the game: told where they lead before anything of them is listed or read.
+    TempDir outside;
+    WriteBytes(outside / "Info.ini", "[Save]\r\nScenarioName = Europe1939\r\n");
+    const std::string outsideReal = std::filesystem::canonical(outside.path()).string();
+    std::filesystem::create_symlink(outside.path(), fixture.folder.Path("data/save/Outside"));
+    std::filesystem::create_symlink("/", fixture.folder.Path("data/save/Root"));
+    std::filesystem::create_symlink("/dev", fixture.folder.Path("data/save/Devices"));
+    auto leads = [](const std::string& folder, const std::string& to) {
+        return "ERROR: " + folder + " leads outside the game folder (to " + to + "); nothing outside the game is read.\n";
+    };
     const std::pair<std::string, std::string> cases[] = {
+        {"data/save/Outside", leads("data/save/Outside", outsideReal)},
+        {"data/save/Root", leads("data/save/Root", "/")},
+        {"data/save/Devices", leads("data/save/Devices", "/dev")},
         {"data/save/Nope", "ERROR: the game folder data/save/Nope does not exist.\n"},
         {"data/save/File", "ERROR: data/save/File is a file, not a game folder.\n"},
         {"data/save/Empty", "ERROR: the game folder data/save/Empty is empty.\n"},

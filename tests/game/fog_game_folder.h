@@ -11,8 +11,15 @@ class cFogGameFolder {
 public:
     explicit cFogGameFolder(int fog) {
         namespace fs = std::filesystem;
-        for (const auto& entry : fs::directory_iterator(BRV_GAME_DIR))
-            if (entry.path().filename() != "Settings.ini") fs::create_symlink(entry.path(), dir_.path() / entry.path().filename());
+        // Folders and the programs are linked; the string base is copied, as the game reads no file linked in.
+        for (const auto& entry : fs::directory_iterator(BRV_GAME_DIR)) {
+            const fs::path name = entry.path().filename();
+            if (name == "Settings.ini") continue;
+            if (entry.is_directory() || name == "brv" || name == "brinevale")
+                fs::create_symlink(entry.path(), dir_.path() / name);
+            else
+                fs::copy_file(entry.path(), dir_.path() / name);
+        }
         std::string settings = ReadBytes(std::string(BRV_GAME_DIR) + "/Settings.ini");
         const size_t at = settings.find("\nFogOfWar = ");
         EXPECT_NE(at, std::string::npos) << "the shipped Settings.ini names the fog of war";

@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 
 #include <fcntl.h>
+#include <sys/inotify.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -17,6 +18,7 @@
 #include "kit/csv_reader.h"
 #include "kit/game_file.h"
 #include "kit/line_file.h"
+#include "kit/paths.h"
 #include "kit/text_codec.h"
 #include "test_support.h"
 
@@ -146,54 +148,143 @@ TEST(GameFile, ALinkOutOfTheGameIsRefusedNamingTheFileAndNothingOutsideIsRead) {
     EXPECT_FALSE(lines.Load(L"data\\scenarios\\S\\system\\passwd"));
 }
 
-// A game folder as the builds and the tests set one up: its data parts, a scenario folder, the string base and
-// the whole data folder links to another copy of the game. What those hold is the game's; a link deeper down
-// that leaves is still refused.
-TEST(GameFile, TheLinksAGameFolderIsSetUpWithAreItsOwn) {
+// Watches a folder outside the game for anything that lists it or reads a file in it (opening a place only, as
+// the opener's check does, reads nothing).
+class cReadWatch {
+public:
+    explicit cReadWatch(const fs::path& folder) : fd_(::inotify_init1(IN_NONBLOCK | IN_CLOEXEC)) {
+        if (fd_ >= 0) ::inotify_add_watch(fd_, folder.c_str(), IN_ACCESS);
+    }
+    ~cReadWatch() {
+        if (fd_ >= 0) ::close(fd_);
+    }
+    bool Read() const {
+        alignas(inotify_event) char events[4096];
+        return fd_ < 0 || ::read(fd_, events, sizeof events) > 0;
+    }
+
+private:
+    int fd_;
+};
+
+// Links at every level of a game folder: at its root, in data, in data/scenarios and deeper. A plain file
+// linked in is refused wherever it leads, another copy of the game too (the string base, the settings, a
+// layout table, a movie, a scenario's table); a folder is a part of the game only as a folder of another copy
+// at its own place (the data folder, a folder of data under its name, a scenario under any name), and a
+// folder linked anywhere else (/etc, the root, /dev, a folder of no copy) is refused before it is listed.
+TEST(GameFile, LinksAtEveryLevelOfTheGameFolder) {
     TempDir built;  // another copy of the game
     WriteBytes(built / "lang_ENG.db", "texts");
+    WriteBytes(built / "Settings.ini", "settings");
     fs::create_directories(built.path() / "data/gfx");
     WriteBytes(built / "data/gfx/units.png", "picture");
     WriteBytes(built / "data/GUI_1280x720.csv", "layout");
+    WriteBytes(built / "data/intro.avi", "movie");
     fs::create_directories(built.path() / "data/scenarios/Europe1939");
     WriteBytes(built / "data/scenarios/Europe1939/countries.csv", "countries");
     TempDir outside;
-    WriteBytes(outside / "secret.csv", "secret");
-    fs::create_symlink(outside / "secret.csv", built / "data/scenarios/Europe1939/units.csv");
+    fs::create_directories(outside.path() / "system");
+    WriteBytes(outside / "system/passwd", "root");
+    const std::string copy = Real(built.path());
 
-    {
-        // Each part of data linked, as the window tests' game folders are; the scenario folder linked into a
-        // scenarios folder of its own, as the exit tests'.
+    const struct {
+        const char* what;
+        std::string link;    // made in the game folder ...
+        std::string target;  // ... leading here
+        std::string path;    // then opened
+        eGameFileFault fault;
+        std::string real;    // where it leads (a refusal) or lies
+        bool folderOutside;  // the folder it lies in leads outside the game
+    } cases[] = {
+        // The game folder's root.
+        {"the string base from another copy", "lang_ENG.db", built / "lang_ENG.db", "lang_ENG.db",
+         eGameFileFault::kOutside, copy + "/lang_ENG.db", false},
+        {"the settings from outside", "Settings.ini", outside / "system/passwd", "Settings.ini", eGameFileFault::kOutside,
+         Real(outside / "system/passwd"), false},
+        {"the data folder of another copy", "data", built / "data", "data/gfx/units.png", eGameFileFault::kNone,
+         copy + "/data/gfx/units.png", false},
+        {"a folder of no copy", "Docs", outside / "system", "Docs/passwd", eGameFileFault::kOutside,
+         Real(outside / "system/passwd"), true},
+        {"another copy's data under another name", "Old", built / "data", "Old/gfx/units.png", eGameFileFault::kOutside,
+         copy + "/data/gfx/units.png", true},
+        // In data.
+        {"a layout table from another copy", "data/GUI_1280x720.csv", built / "data/GUI_1280x720.csv",
+         "data/GUI_1280x720.csv", eGameFileFault::kOutside, copy + "/data/GUI_1280x720.csv", false},
+        {"a movie from another copy", "data/intro.avi", built / "data/intro.avi", "data/intro.avi",
+         eGameFileFault::kOutside, copy + "/data/intro.avi", false},
+        {"another copy's graphics", "data/gfx", built / "data/gfx", "data/gfx/units.png", eGameFileFault::kNone,
+         copy + "/data/gfx/units.png", false},
+        {"another copy's graphics as the music", "data/Music", built / "data/gfx", "data/Music/units.png",
+         eGameFileFault::kOutside, copy + "/data/gfx/units.png", true},
+        {"the graphics from a folder of no copy", "data/gfx", outside / "system", "data/gfx/passwd",
+         eGameFileFault::kOutside, Real(outside / "system/passwd"), true},
+        // In data/scenarios.
+        {"another copy's scenario", "data/scenarios/S", built / "data/scenarios/Europe1939",
+         "data/scenarios/S/countries.csv", eGameFileFault::kNone, copy + "/data/scenarios/Europe1939/countries.csv", false},
+        {"a scenario of a folder of no copy", "data/scenarios/S", outside / "system", "data/scenarios/S/passwd",
+         eGameFileFault::kOutside, Real(outside / "system/passwd"), true},
+        {"a scenario of the system's", "data/scenarios/S", "/etc", "data/scenarios/S/passwd", eGameFileFault::kOutside,
+         "/etc/passwd", true},
+        {"a scenario of the root", "data/scenarios/S", "/", "data/scenarios/S/etc/passwd", eGameFileFault::kOutside,
+         "/etc/passwd", true},
+        {"a scenario of the devices", "data/scenarios/S", "/dev", "data/scenarios/S/null", eGameFileFault::kOutside,
+         "/dev/null", true},
+        // Deeper down.
+        {"a scenario's table from another copy", "data/scenarios/T/countries.csv",
+         built / "data/scenarios/Europe1939/countries.csv", "data/scenarios/T/countries.csv", eGameFileFault::kOutside,
+         copy + "/data/scenarios/Europe1939/countries.csv", false},
+        {"a folder in a scenario from another copy", "data/scenarios/T/more", built / "data/scenarios/Europe1939",
+         "data/scenarios/T/more/countries.csv", eGameFileFault::kOutside,
+         copy + "/data/scenarios/Europe1939/countries.csv", true},
+        {"a movie in a scenario from outside", "data/scenarios/T/movies/intro.avi", outside / "system/passwd",
+         "data/scenarios/T/movies/intro.avi", eGameFileFault::kOutside, Real(outside / "system/passwd"), false},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
         GameFolder game;
-        fs::create_symlink(built / "lang_ENG.db", game.Path("lang_ENG.db"));
-        game.MakeFolder("data/scenarios");
-        fs::create_symlink(built / "data/gfx", game.Path("data/gfx"));
-        fs::create_symlink(built / "data/GUI_1280x720.csv", game.Path("data/GUI_1280x720.csv"));
-        fs::create_symlink(built / "data/scenarios/Europe1939", game.Path("data/scenarios/Europe1939"));
-        std::string bytes;
-        EXPECT_TRUE(ReadGameFileBytes("lang_ENG.db", bytes));
-        EXPECT_TRUE(ReadGameFileBytes("data/gfx/units.png", bytes));
-        EXPECT_TRUE(ReadGameFileBytes("data/GUI_1280x720.csv", bytes));
-        EXPECT_TRUE(ReadGameFileBytes("data/scenarios/Europe1939/countries.csv", bytes));
-        EXPECT_EQ(bytes, "countries");
-        EXPECT_EQ(ExamineGameFile("data/scenarios/Europe1939/units.csv"), eGameFileFault::kOutside);
+        game.MakeFolder("data/scenarios/T/movies");
+        if (c.link == "data") fs::remove_all(game.Path("data"));
+        fs::create_symlink(c.target, game.Path(c.link));
+        cReadWatch watch(outside / "system");
+        CapturedLog log;
+        const sOpened opened = OpenAsTheGame(c.path, {});
+        EXPECT_EQ(opened.fault, c.fault);
+        EXPECT_EQ(opened.opened, c.fault == eGameFileFault::kNone);
+        EXPECT_EQ(opened.real, c.real);
+        EXPECT_EQ(log.Contains(L"ERROR: " + DecodeUtf8(c.path) + L" leads outside the game folder (to " +
+                               DecodeUtf8(c.real) + L"); it is not read"),
+                  c.fault == eGameFileFault::kOutside);
+        // The folder the link makes: a part of the game, or refused as leading outside before it is listed,
+        // by the resolver's case-blind search too.
+        const std::string folder = fs::path(c.path).parent_path().string();
+        EXPECT_EQ(ExamineGameFolder(folder.empty() ? "." : folder) == eGameFileFault::kOutside, c.folderOutside);
+        ResolvePath(std::string_view((folder.empty() ? "." : folder) + "/NO-SUCH-FILE"));
+        EXPECT_FALSE(watch.Read()) << "a folder outside the game was listed or read";
     }
-    {
-        // The whole data folder linked.
-        GameFolder game;
-        fs::create_symlink(built / "data", game.Path("data"));
-        std::string bytes;
-        EXPECT_TRUE(ReadGameFileBytes("data/scenarios/Europe1939/countries.csv", bytes));
-        EXPECT_EQ(ExamineGameFile("data/scenarios/Europe1939/units.csv"), eGameFileFault::kOutside);
+
+    // A folder linked out is said to lead where it leads, the root and a device folder too, never to be missing.
+    GameFolder game;
+    game.MakeFolder("data/scenarios");
+    for (const std::string target : {std::string("/"), std::string("/dev"), Real(outside / "system")}) {
+        SCOPED_TRACE(target);
+        fs::create_symlink(target, game.Path("data/scenarios/X"));
+        std::string real;
+        EXPECT_EQ(ExamineGameFolder("data/scenarios/X", &real), eGameFileFault::kOutside);
+        EXPECT_EQ(real, target);
+        fs::remove(game.Path("data/scenarios/X"));
     }
+    EXPECT_EQ(ExamineGameFolder("data/scenarios"), eGameFileFault::kNone);
+    EXPECT_EQ(ExamineGameFolder("data/scenarios/Nothing"), eGameFileFault::kMissing);
+
     // An absolute path belongs to the game folder above it (a tool's argument, a test's file), and outside every
     // game folder to its own folder: a link there that leaves it is refused too.
     std::string bytes;
     EXPECT_TRUE(ReadGameFileBytes(built / "data/scenarios/Europe1939/countries.csv", bytes));
+    fs::create_symlink(outside / "system/passwd", built / "data/scenarios/Europe1939/units.csv");
     EXPECT_EQ(ExamineGameFile(built / "data/scenarios/Europe1939/units.csv"), eGameFileFault::kOutside);
     TempDir plain;
     WriteBytes(plain / "table.csv", "table");
-    fs::create_symlink(outside / "secret.csv", plain / "linked.csv");
+    fs::create_symlink(outside / "system/passwd", plain / "linked.csv");
     EXPECT_TRUE(ReadGameFileBytes(plain / "table.csv", bytes));
     EXPECT_EQ(ExamineGameFile(plain / "linked.csv"), eGameFileFault::kOutside);
 }
@@ -215,4 +306,45 @@ TEST(GameFile, ALinkToWhatHoldsTheGameMakesNothingOutsideItsOwn) {
         EXPECT_EQ(ExamineGameFile("data/scenarios/S/cities.csv"), eGameFileFault::kNone);
         fs::remove(game.Path(link));
     }
+}
+
+// Bytes read and checked by one reader are what the next reader of that file takes while a scope lives on the
+// thread: the file is read once. Taken once only; a file changed in between is read anew; without a scope
+// nothing is kept.
+TEST(GameFile, BytesHandedOnAreTakenByTheFilesNextReaderOnce) {
+    GameFolder game;
+    game.Put("data/save/S/a.csv", "checked");
+    game.Put("data/save/S/b.csv", "other");
+    auto handOn = [](const std::string& path) {
+        cGameFile file;
+        std::string bytes;
+        EXPECT_TRUE(file.Open(path) && file.ReadAll(bytes));
+        file.HandOn(std::move(bytes));
+    };
+    auto read = [](const std::string& path) {
+        std::string bytes;
+        EXPECT_TRUE(ReadGameFileBytes(path, bytes));
+        return bytes;
+    };
+    {
+        cReadOnceScope scope;
+        handOn("data/save/S/a.csv");
+        {
+            cReadWatch watch(game.Path("data/save/S"));
+            EXPECT_EQ(read("data/save/S/a.csv"), "checked");
+            EXPECT_FALSE(watch.Read()) << "read a second time";
+        }
+        {
+            cReadWatch watch(game.Path("data/save/S"));
+            EXPECT_EQ(read("data/save/S/a.csv"), "checked");
+            EXPECT_TRUE(watch.Read()) << "taken twice";
+        }
+        handOn("data/save/S/b.csv");
+        game.Put("data/save/S/b.csv", "changed");
+        EXPECT_EQ(read("data/save/S/b.csv"), "changed");
+    }
+    handOn("data/save/S/a.csv");
+    cReadWatch watch(game.Path("data/save/S"));
+    EXPECT_EQ(read("data/save/S/a.csv"), "checked");
+    EXPECT_TRUE(watch.Read()) << "kept without a scope";
 }

@@ -67,13 +67,17 @@ protected:
         // The saves a test makes (the autosave at Q among them) stay in its own folder.
         for (const auto& entry : fs::directory_iterator(BRV_GAME_DIR)) {
             const std::string name = entry.path().filename().string();
-            if (name == "lang_ENG.db") fs::create_symlink(entry.path(), dir_.path() / name);
+            // A plain file is copied: the game reads no file linked in from elsewhere, only folders.
+            if (name == "lang_ENG.db") fs::copy_file(entry.path(), dir_.path() / name);
             if (name != "data") continue;
             fs::create_directory(dir_.path() / name);
             for (const auto& part : fs::directory_iterator(entry.path())) {
                 const std::string partName = part.path().filename().string();
-                if (partName != "save" && partName != "pbem")
+                if (partName == "save" || partName == "pbem") continue;
+                if (part.is_directory())
                     fs::create_symlink(part.path(), dir_.path() / name / partName);
+                else
+                    fs::copy_file(part.path(), dir_.path() / name / partName);
             }
             fs::create_directory(dir_.path() / name / "save");
             fs::create_directory(dir_.path() / name / "pbem");

@@ -45,18 +45,27 @@ public:
         for (const auto& entry : fs::directory_iterator(game)) {
             std::string name = entry.path().filename().string();
             if (name == "brinevale" || name == "data" || name == "ConsoleOut.txt" || name == "Settings.ini") continue;
-            fs::create_symlink(entry.path(), dir_.path() / name);
+            LinkOrCopy(entry, dir_.path() / name);
         }
         fs::create_directory(dir_.path() / "data");
         for (const auto& entry : fs::directory_iterator(game / "data")) {
             std::string name = entry.path().filename().string();
             if (!withMovies && name.rfind("intro", 0) == 0 && entry.path().extension() == ".avi") continue;
-            fs::create_symlink(entry.path(), dir_.path() / "data" / name);
+            LinkOrCopy(entry, dir_.path() / "data" / name);
         }
     }
     fs::path Path(const std::string& name) const { return dir_.path() / name; }
 
 private:
+    // A folder is linked; a plain file (the string base, a layout table, a movie) is copied: the game reads no
+    // file linked in from elsewhere.
+    static void LinkOrCopy(const fs::directory_entry& entry, const fs::path& to) {
+        if (entry.is_directory())
+            fs::create_symlink(entry.path(), to);
+        else
+            fs::copy_file(entry.path(), to);
+    }
+
     TempDir dir_;
 };
 
