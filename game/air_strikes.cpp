@@ -112,15 +112,35 @@ std::wstring SparedOnLand(cGame& game, const sHex& hex, int reader) {
     return FormatKey("report_bombardment_turned_back", hex.column, hex.row);
 }
 
-// The strike's first line: the attacker, and the hex with the city, resource site or sea zone on it.
+// The interception before a strike, put in front of the strike's result: its texts first, its losses added;
+// a strike it turned back is the interception's result.
+void PrependInterception(sCombatResult& result, const sCombatResult& interception) {
+    if (!interception.interceptionFought) return;
+    result.attackerText = interception.attackerText + result.attackerText;
+    result.defenderText = interception.defenderText + result.defenderText;
+    result.attackerDetails = interception.attackerDetails + result.attackerDetails;
+    result.defenderDetails = interception.defenderDetails + result.defenderDetails;
+    result.attackerLosses += interception.attackerLosses;
+    result.defenderLosses += interception.defenderLosses;
+    result.attackerKilled = result.attackerKilled || interception.attackerKilled;
+    result.defenderKilled = result.defenderKilled || interception.defenderKilled;
+    result.interceptionFought = true;
+    result.interceptionSucceeded = interception.interceptionSucceeded;
+    if (!interception.interceptionSucceeded) return;
+    result.kind = interception.kind;
+    result.attackerCountry = interception.attackerCountry;
+    result.defenderCountry = interception.defenderCountry;
+}
+
+// The strike's first line: the attacker, and the city or resource site on the hex, or the sea zone (any hex of
+// it is the same target).
 std::wstring StrikeOpening(cGame& game, const sHex& hex, const std::wstring& attackerName, const std::wstring& attackerCountry) {
-    const std::wstring* place = nullptr;
+    if (hex.IsWater() && game.seaGraph.IsValidId(hex.seaNode))
+        return FormatKey("report_air_strike_opening_zone", attackerName, attackerCountry, game.seaGraph.Node(hex.seaNode).name);
     if (!hex.IsWater() && hex.city)
-        place = &hex.city->GetName();
-    else if (hex.IsWater() && game.seaGraph.IsValidId(hex.seaNode))
-        place = &game.seaGraph.Node(hex.seaNode).name;
-    if (!place) return FormatKey("report_air_strike_opening", attackerName, attackerCountry, hex.column, hex.row);
-    return FormatKey("report_air_strike_opening_place", attackerName, attackerCountry, *place, hex.column, hex.row);
+        return FormatKey("report_air_strike_opening_place", attackerName, attackerCountry, hex.city->GetName(), hex.column,
+                         hex.row);
+    return FormatKey("report_air_strike_opening", attackerName, attackerCountry, hex.column, hex.row);
 }
 
 // Why the bomber's strike would find nothing to hit on the hex.
@@ -244,11 +264,17 @@ void BombardHex(cGame& game, sHex& hex, sCombatResult& result, cUnit& attacker, 
     } else {
         interceptor = FindSeaInterceptor(hex.seaNode, attacker.owner);
     }
-    // The interception tells its own reports; the strike's come after it.
-    size_t reportsBefore = game.reportLog.Reports().size();
+    // The interception is told in its own reports; the strike's stories tell the strike alone, while the
+    // combat result the player reads holds both, the interception first.
+    sCombatResult interception;
+    struct sInterceptionFirst {
+        sCombatResult& result;
+        const sCombatResult& interception;
+        ~sInterceptionFirst() { PrependInterception(result, interception); }
+    } interceptionFirst{result, interception};
     if (interceptor) {
-        const bool stopped = air ? air->Intercept(*interceptor, result, draws) : carrier->Intercept(interceptor, &result);
-        reportsBefore = game.reportLog.Reports().size();
+        const bool stopped =
+            air ? air->Intercept(*interceptor, interception, draws) : carrier->Intercept(interceptor, &interception);
         if (stopped) {
             // Nothing on the hex was reached: say so, naming what the bombs were meant for as each reader sees it
             // (the combat result is the viewing player's).
@@ -256,17 +282,17 @@ void BombardHex(cGame& game, sHex& hex, sCombatResult& result, cUnit& attacker, 
                 return land ? SparedOnLand(game, hex, reader) : SparedAtSea(game, hex, attackerOwner, reader);
             };
             ReportForSidesLeftOut(game, hex, result, attackerName, attackerCountry,
-                                  {attackerOwner, defender, result.defenderCountry}, reportsBefore, false, spared);
+                                  {attackerOwner, defender, interception.defenderCountry},
+                                  game.reportLog.Reports().size(), false, spared);
             result.defenderDetails += spared(game.ViewingCountryId()) + L"\n";
-            if (result.attackerKilled) {
+            if (interception.attackerKilled) {
                 Log(L"Przechwycenie przy bombowaniu heksa udane, ataker zabijany");
                 KillAttacker(attacker);
             }
             return;
         }
-        result.kind = air ? (land ? kCombatAirStrikeOnLand : kCombatAirStrikeOnSeaZone)
-                          : (land ? kCombatCarrierStrikeOnLand : kCombatCarrierStrikeOnSeaZone);
     }
+    const size_t reportsBefore = game.reportLog.Reports().size();
     if (attacker.IsSpotted())
         PlaySoundEffect(attacker.GetType() == kStrategicBomber || carrier ? SFX_STRATEGIC_BOMBARDMENT : SFX_AIR_STRIKE);
     result.attackerCountry = attacker.owner;
@@ -274,7 +300,7 @@ void BombardHex(cGame& game, sHex& hex, sCombatResult& result, cUnit& attacker, 
     bool spared = false;  // an air unit on the hex the bombs cannot reach
     // The bomber's side names it and its fate even when nothing on the hex fought back.
     auto closeStory = [&] {
-        if (result.attackerDetails.empty() && !result.attackerKilled)
+        if (result.attackerDetails.empty() && !result.attackerKilled && !interception.interceptionFought)
             result.attackerDetails += FormatKey("report_bombardment_attacker_unhurt", attackerType, attackerName,
                                                 air ? air->GetStrength() : carrier->hitPoints) + L"\n";
         ReportForSidesLeftOut(game, hex, result, attackerName, attackerCountry, {attackerOwner, defender}, reportsBefore,

@@ -504,7 +504,8 @@ void ReportInterception(cUnitWorld& world, const sInterceptionStory& story) {
     auto fallen = [&](int reader) {
         std::wstring text;
         if (story.interceptedLeft < 1) text += destroyed(reader, intercepted);
-        if (story.interceptorLeft < 1) text += destroyed(reader, interceptor);
+        // An intercepting carrier keeps its least hit points: only a fighter falls.
+        if (story.interceptorLeft < 1 && interceptor.GetCategory() == kCategoryAir) text += destroyed(reader, interceptor);
         return text;
     };
     const int attacker = intercepted.owner;

@@ -251,6 +251,7 @@ TEST(AttackExecution, EachStrikeReportsItselfAndTheDefendersInterceptionIsTold) 
     for (const bool intercepted : {false, true}) {
         SCOPED_TRACE(intercepted);
         sStrikeGame g;
+        LoadEnglishTexts();
         g.target->real = true;
         g.Put(1, Beside(0).column, Beside(0).row, 1, 40, 6);
         std::vector<cJednostkaLotnicza*> bombers;
@@ -264,7 +265,8 @@ TEST(AttackExecution, EachStrikeReportsItselfAndTheDefendersInterceptionIsTold) 
         ASSERT_EQ(plan.interceptors.size(), intercepted ? 1u : 0u);
         plan.goodAirStrikes = 3;
         plan.ExecuteAttack(g.ai);
-        ASSERT_GE(g.ai.turnCounts.strikes, 2);
+        // A strong interceptor may end the strikes after the first.
+        ASSERT_GE(g.ai.turnCounts.strikes, intercepted ? 1 : 2);
 
         int strikes = 0;
         for (const sReport& report : g->reportLog.Reports()) {
@@ -275,8 +277,10 @@ TEST(AttackExecution, EachStrikeReportsItselfAndTheDefendersInterceptionIsTold) 
             }));
             EXPECT_EQ(named, 1) << EncodeUtf8(report.text);
         }
-        if (!intercepted) EXPECT_EQ(strikes, 2 * g.ai.turnCounts.strikes) << "one for each side of each strike";
-        if (!intercepted) continue;
+        if (!intercepted) {
+            EXPECT_EQ(strikes, 2 * g.ai.turnCounts.strikes) << "one for each side of each strike";
+            continue;
+        }
         // Every interception the fighter fought is in its player's reports, named as his own.
         const std::wstring own = FormatKey("report_unit_named", L"Home Fighters", g->CountryById(2)->name);
         int told = 0;

@@ -509,8 +509,12 @@ TEST(HexStrike, ReportsUnderTheFogNameOnlyWhatTheReaderSeesAndTheTargetAimedAt) 
             told = told || text.find(aimed) != std::wstring::npos;
             EXPECT_EQ(text.find(L"Air 8") != std::wstring::npos && !c.fighterSeen, false) << EncodeUtf8(text);
             EXPECT_EQ(text.find(L"Tirpitz"), std::wstring::npos) << EncodeUtf8(text);
-            if (c.shipsSeen == 0) EXPECT_EQ(text.find(L"Bismarck"), std::wstring::npos) << EncodeUtf8(text);
-            if (c.sea) EXPECT_EQ(text.find(L"hex (5, 2)"), std::wstring::npos) << EncodeUtf8(text);
+            if (c.shipsSeen == 0) {
+                EXPECT_EQ(text.find(L"Bismarck"), std::wstring::npos) << EncodeUtf8(text);
+            }
+            if (c.sea) {
+                EXPECT_EQ(text.find(L"hex (5, 2)"), std::wstring::npos) << EncodeUtf8(text);
+            }
         }
         EXPECT_TRUE(told) << EncodeUtf8(aimed);
         // Borvia reads its own fighter's interception, and the strike names what was aimed at its side.

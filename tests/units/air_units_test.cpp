@@ -134,6 +134,18 @@ TEST_F(AirUnits, InterceptionOutcomesWhenUnitsFall) {
                                                                               : "report_details_interception_failed_att")),
                   std::wstring::npos)
             << c.name;
+        // Each side's player finds the interception in his reports, the outcome as his side reads it.
+        ASSERT_EQ(fresh.reports.size(), 2u) << c.name;
+        const struct {
+            int country, kind;
+            const char* outcome;
+        } told[] = {{1, kReportAirFightAttack, c.stopped ? "report_details_interception_succeeded_att" : "report_details_interception_failed_att"},
+                    {2, kReportAirFightDefence, c.stopped ? "report_details_interception_succeeded" : "report_details_interception_failed"}};
+        for (size_t i = 0; i < 2; ++i) {
+            EXPECT_EQ(fresh.reports[i].countryId, told[i].country) << c.name;
+            EXPECT_EQ(fresh.reports[i].kind, told[i].kind) << c.name;
+            EXPECT_NE(fresh.reports[i].text.find(gStringBase.LookupText(told[i].outcome)), std::wstring::npos) << c.name;
+        }
         EXPECT_TRUE(fresh.OnePlacePerUnit()) << c.name;
     }
 }
