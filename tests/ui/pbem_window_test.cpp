@@ -324,6 +324,8 @@ TEST_F(PbemInWindow, ThreePlayersEachSeeTheirOwnSideOnly) {
             EXPECT_TRUE(registered == 0 || registered == here_ + 1) << "player " << registered << " registered";
         }
     }
+    // The last receiver's turn: what was kept for him comes with his load.
+    ASSERT_NO_FATAL_FAILURE(PlayTo(own[here_]));
     EXPECT_GE(handOvers, 6);
     EXPECT_TRUE(impulseEnded);
     EXPECT_TRUE(placeholderFolder) << "no folder began in the placeholder's pass";
