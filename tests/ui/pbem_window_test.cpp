@@ -12,9 +12,12 @@
 #include "gui/dxut_list_box.h"
 #include "gui/dxut_edit_box.h"
 #include "gui/dxut_frame.h"
+#include "kit/format.h"
+#include "kit/text_codec.h"
 #include "tests/game/save_test_support.h"
 #include "ui/convoys_dialog.h"
 #include "ui/event_dialog.h"
+#include "ui/info_panel.h"
 #include "ui/scenario_menu.h"
 #include "ui/scenario_settings_menu.h"
 
@@ -23,6 +26,7 @@ using namespace demo_window;
 namespace {
 
 constexpr int kUnitedKingdom = 1;
+constexpr int kFrance = 2;
 constexpr int kGermany = 4;
 constexpr const char* kRepo = "data/pbem/repo.dat";
 
@@ -107,6 +111,7 @@ protected:
     // What the player at this machine reads and answers while the others play: his events (the first
     // option), his convoys' results and the boxes of the impulse's end, each closed as he would.
     void AnswerDialogs() {
+        CheckSide();
         if (!gTopDialog || HandOverBox()) return;
         if (auto* event = dynamic_cast<cDialogEventu*>(gTopDialog)) {
             answered_.push_back(event->CountryId());
@@ -139,10 +144,31 @@ protected:
         game_ = nullptr;
     }
 
-    std::optional<std::string> repos_[2];
+    // What this machine shows is its own player's (machine k plays player k + 1): the viewing country and
+    // the country the bar names. Checked every frame; the first fault is kept.
+    void CheckSide() {
+        if (!game_ || !game_->info.pbem) return;
+        const cCountry* viewing = game_->controller.viewingCountry;
+        cInfoPanel* bar = InfoPanel();
+        if (!viewing || !bar) return;
+        std::wstring fault;
+        if (viewing->pbemPlayer != here_ + 1) fault = L"the map is " + viewing->name + L"'s";
+        const std::wstring name = bar->ControlText(cInfoPanel::kCountryName);
+        const cCountry* named = nullptr;
+        for (const auto& country : game_->countries)
+            if (country->name == name) named = country.get();
+        if (named && named->pbemPlayer != here_ + 1) fault += L" the bar is " + name + L"'s";
+        if (fault.empty()) return;
+        ++sideFaults_;
+        if (firstSideFault_.empty()) firstSideFault_ = Format(L"machine %i: ", here_) + fault;
+    }
+
+    std::optional<std::string> repos_[3];
     int here_ = 0;
     std::vector<int> answered_;           // the countries whose events were answered by hand
-    std::vector<int> convoyResults_[2];  // the countries whose convoys' results each machine showed
+    std::vector<int> convoyResults_[3];  // the countries whose convoys' results each machine showed
+    int sideFaults_ = 0;                  // frames that showed another player's side
+    std::wstring firstSideFault_;
 };
 
 }  // namespace
@@ -214,4 +240,99 @@ TEST_F(PbemInWindow, ThreeHandOversEachLoadIntoTheNextPlayersTurn) {
     for (int machine : {0, 1})
         for (int id : convoyResults_[machine])
             EXPECT_EQ(game_->countries.ById(id)->pbemPlayer, machine + 1) << "country " << id << " at machine " << machine;
+}
+
+// Three players by e-mail: Ann plays Germany, Bob the United Kingdom, Cid France. At every hand-over (within the
+// impulse, after an impulse's end, with an event handed on in a folder that begins in the placeholder's pass)
+// each machine shows its own player's side alone, frame by frame: the map's side and the bar, under the
+// hand-over box too, and each player reads his own convoys' results, at his own machine.
+TEST_F(PbemInWindow, ThreePlayersEachSeeTheirOwnSideOnly) {
+    ASSERT_NO_FATAL_FAILURE(ToSettings(0));
+    auto* settings = Current<cScenarioSettingsMenu>();
+    ASSERT_NE(settings, nullptr);
+    auto* pbem = dynamic_cast<CDXUTCheckBox*>(settings->FindControlById(cScenarioSettingsMenu::kPbemGame));
+    ASSERT_NE(pbem, nullptr);
+    pbem->SetCheckedState(true, true, true);
+    dynamic_cast<CDXUTEditBox*>(settings->FindControlById(cScenarioSettingsMenu::kPbemName))->SetText(L"Channel");
+    game_->info.pbemPlayers = {{1, L"Ann", L"ann@example.org"}, {2, L"Bob", L"bob@example.org"},
+                               {3, L"Cid", L"cid@example.org"}};
+    const int own[] = {kGermany, kUnitedKingdom, kFrance};
+    for (int machine = 0; machine < 3; ++machine) {
+        cCountry* country = game_->countries.ById(own[machine]);
+        country->humanControlled = true;
+        country->pbemPlayer = machine + 1;
+    }
+    ClickMenuControl(cScenarioSettingsMenu::kOk);
+    ASSERT_EQ(Current<cScenarioSettingsMenu>(), nullptr) << "the settings took the game";
+
+    int handOvers = 0;
+    bool impulseEnded = false, placeholderFolder = false, boxShot = false, loadShot = false;
+    sGameDate loaded = game_->info.date;
+    while (handOvers < 10 && !(handOvers >= 6 && impulseEnded && placeholderFolder)) {
+        SCOPED_TRACE(Format(L"hand-over %i at machine %i", handOvers + 1, here_));
+        // This machine's turn, unless the game goes on to another player first (an event of his met in the
+        // pass, or the impulse ended here and his turn comes first in the next).
+        ASSERT_TRUE(FramesUntil(
+            [&] {
+                AnswerDialogs();
+                const cCountry* current = game_->controller.GetCurrentCountry();
+                return HandOverBox() || (PlayersTurn() && current->id == own[here_] &&
+                                         (!gTopDialog || gTopDialog == FindOpenDialog(cDialogNowejTury::kLayoutId)));
+            },
+            std::chrono::seconds(900)))
+            << "state " << game_->GetState();
+        if (!HandOverBox()) {
+            Frames(30);
+            if (FindOpenDialog(cDialogNowejTury::kLayoutId)) Click(200, 200);
+            if (!loadShot && here_ == 2) {
+                Capture("pbem3_cid_loads_his_turn.png");
+                loadShot = true;
+            }
+            EndTurnUntilHandedOver();
+        }
+        ASSERT_NE(HandOverBox(), nullptr);
+        ++handOvers;
+        Frames(3);
+        CheckSide();
+        // The sender's box: his own country's name on the bar, whoever the game goes to.
+        EXPECT_EQ(InfoPanel()->ControlText(cInfoPanel::kCountryName), game_->countries.ById(own[here_])->name);
+        const int to = game_->pbemHandOver.addressee;
+        ASSERT_GE(to, 1);
+        ASSERT_LE(to, 3);
+        EXPECT_NE(to, here_ + 1);
+        const cCountry* current = game_->controller.GetCurrentCountry();
+        const bool fromPass = current && current->specialFlags == 1;
+        if (game_->info.date != loaded) {
+            impulseEnded = true;
+            if (!boxShot) {
+                Capture("pbem3_box_after_impulse_end.png");
+                boxShot = true;
+            }
+        }
+        placeholderFolder = placeholderFolder || fromPass;
+        EXPECT_EQ(sideFaults_, 0) << EncodeUtf8(firstSideFault_);
+        ASSERT_NO_FATAL_FAILURE(LeaveByTheBox());
+        AtMachine(to - 1);
+        ASSERT_NO_FATAL_FAILURE(ToSettings(2));
+        ClickMenuControl(cScenarioSettingsMenu::kOk);
+        ASSERT_EQ(Current<cScenarioSettingsMenu>(), nullptr) << "the settings took the game";
+        loaded = game_->info.date;
+        if (fromPass) {
+            EXPECT_EQ(game_->controller.viewingCountry, game_->countries.ById(own[here_]))
+                << "the pass's folder shows the player it was sent to";
+            const int registered = FindPbemGameId(L"Channel");
+            EXPECT_TRUE(registered == 0 || registered == here_ + 1) << "player " << registered << " registered";
+        }
+    }
+    // The last receiver's turn: what was kept for him comes with his load.
+    ASSERT_NO_FATAL_FAILURE(PlayTo(own[here_]));
+    EXPECT_GE(handOvers, 6);
+    EXPECT_TRUE(impulseEnded);
+    EXPECT_TRUE(placeholderFolder) << "no folder began in the placeholder's pass";
+    EXPECT_EQ(sideFaults_, 0) << EncodeUtf8(firstSideFault_);
+    for (int machine = 0; machine < 3; ++machine)
+        for (int id : convoyResults_[machine])
+            EXPECT_EQ(id, own[machine]) << "country " << id << "'s convoys at machine " << machine;
+    EXPECT_FALSE(convoyResults_[1].empty()) << "Bob read the United Kingdom's convoys";
+    EXPECT_FALSE(convoyResults_[2].empty()) << "Cid read France's convoys";
 }
