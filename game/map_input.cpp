@@ -12,6 +12,7 @@
 #include "framework/string_base.h"
 #include "map/cities.h"
 #include "framework/preferences.h"
+#include "game/air_strikes.h"
 #include "game/airborne_orders.h"
 #include "game/game.h"
 #include "game/invasion_orders.h"
@@ -25,6 +26,7 @@
 #include "map/map_services.h"
 #include "platform/clock.h"
 #include "units/assault_plan.h"
+#include "units/fleet.h"
 #include "units/unit.h"
 #include "units/unit_deploy.h"
 
@@ -261,7 +263,15 @@ eClickEnd AirborneAssaultClick(sHexClick& c) {
     return eClickEnd::kDone;
 }
 
-// An order its check refused fought nothing: a box of its own says why, never an empty combat result. A
+// The order's own check asked at the click, under the lock: the game may have changed since the marks were
+// made (the unit's points spent, the ships gone).
+template <class Check>
+std::wstring CheckedAtTheClick(Check check) {
+    GameLockGuard lock(__FILE__, __LINE__);
+    return check();
+}
+
+// An order its check refused fights nothing: a box of its own says why, never an empty combat result. A
 // dialog the order came from comes back under it.
 void ShowRefusal(sHexClick& c, const char* titleKey, const std::wstring& reason) {
     if (c.dialogUnit) c.orders.ResumeTopDialog();
@@ -272,13 +282,16 @@ eClickEnd AirBombardmentClick(sHexClick& c) {
     if (!c.previous && !c.dialogUnit) return eClickEnd::kNext;
     c.map.ClearHighlights(~(1 | kSeaZoneBit), false);
     cUnit& attacker = c.dialogUnit ? *c.dialogUnit : *c.previous;
-    // A strike may cost the attacker its life: only a living one is selected again.
-    std::wstring refusal;
-    const bool lives = c.orders.BombardHex(attacker, c.hex, refusal);
-    if (refusal.empty())
-        c.orders.ShowCombatResult(c.dialogUnit != nullptr);
-    else
+    if (const std::wstring refusal = CheckedAtTheClick([&] { return StrikeRefusal(c.game, attacker, c.hex, c.current, true); });
+        !refusal.empty()) {
         ShowRefusal(c, "strike_refused_title", refusal);
+        Reselect(c, &attacker);
+        c.game.Host().RefreshUnitPanel();
+        return eClickEnd::kDone;
+    }
+    // A strike may cost the attacker its life: only a living one is selected again.
+    const bool lives = c.orders.BombardHex(attacker, c.hex);
+    c.orders.ShowCombatResult(c.dialogUnit != nullptr);
     Reselect(c, lives ? &attacker : nullptr);
     c.game.Host().RefreshUnitPanel();
     return eClickEnd::kDone;
@@ -300,13 +313,18 @@ eClickEnd AirFightClick(sHexClick& c) {
 eClickEnd NuclearClick(sHexClick& c) {
     if (!c.previous) return eClickEnd::kNext;
     Log(Format(L"Player action: Nuclear bombardment / %s on (%i, %i)", c.previous->GetName(), c.column, c.row));
-    std::wstring refusal;
-    const bool lives = c.orders.NuclearStrike(*c.previous, c.hex, refusal);
-    c.game.Host().RefreshUnitPanel();
-    if (refusal.empty())
-        c.orders.ShowCombatResult(c.dialogUnit != nullptr);
-    else
+    if (const std::wstring refusal =
+            CheckedAtTheClick([&] { return NuclearRefusal(c.game, *c.previous, c.hex, c.current); });
+        !refusal.empty()) {
         ShowRefusal(c, "nuclear_strike_refused_title", refusal);
+        c.map.ClearHighlights(~1, false);
+        Reselect(c, c.previous);
+        c.game.Host().RefreshUnitPanel();
+        return eClickEnd::kDone;
+    }
+    const bool lives = c.orders.NuclearStrike(*c.previous, c.hex);
+    c.game.Host().RefreshUnitPanel();
+    c.orders.ShowCombatResult(c.dialogUnit != nullptr);
     c.map.ClearHighlights(~1, false);
     Reselect(c, lives ? c.previous : nullptr);
     c.game.Host().RefreshUnitPanel();
@@ -449,8 +467,11 @@ eClickEnd UnloadOrInvadeClick(sHexClick& c) {
 eClickEnd ShoreBombardmentClick(sHexClick& c) {
     if (!c.dialogUnit) return eClickEnd::kNext;
     if (!c.marked || c.hex.IsWater()) return RefuseUnmarkedHex(c);
-    std::wstring refusal;
-    const bool hit = c.orders.ShoreBombard(c.hex, refusal);
+    auto* ship = dynamic_cast<cJednostkaMorska*>(c.dialogUnit);
+    const std::wstring refusal = CheckedAtTheClick([&] {
+        return ship && ship->fleet ? ShoreBombardRefusal(c.game, *ship->fleet, c.hex, c.current, false) : std::wstring();
+    });
+    const bool hit = refusal.empty() && c.orders.ShoreBombard(c.hex);
     c.map.ClearHighlights(0x200, false);
     if (!refusal.empty())
         ShowRefusal(c, "shore_bombardment_result_title", refusal);

@@ -27,12 +27,11 @@ public:
     virtual void AirReconOfSeaZone(cUnit&, int /*seaNode*/, bool /*afterHexRecon*/) {}
     virtual void NavalReconOfHex(cUnit&, sHex&) {}
     virtual void NavalReconOfSeaZone(cUnit&, int /*seaNode*/) {}
-    // A strike on the hex (mode 8) by an air unit or a carrier; true while the attacker lives. A strike the
-    // order's check refuses leaves its reason in `refusal` and changes nothing.
-    virtual bool BombardHex(cUnit& /*attacker*/, sHex&, std::wstring& /*refusal*/) { return true; }
+    // A strike on the hex (mode 8) by an air unit or a carrier; true while the attacker lives.
+    virtual bool BombardHex(cUnit& /*attacker*/, sHex&) { return true; }
     virtual void AirFight(cUnit& /*target*/, cUnit& /*attacker*/) {}
-    // True while the bomber lives; a refusal as for BombardHex.
-    virtual bool NuclearStrike(cUnit&, sHex&, std::wstring& /*refusal*/) { return true; }
+    // True while the bomber lives.
+    virtual bool NuclearStrike(cUnit&, sHex&) { return true; }
     virtual void RebaseTo(cUnit&, sHex&) {}
     // Highlights the targets of the unit's air order for the mode (8-11); returns how many.
     virtual int MarkTargets(cUnit&, int /*mode*/) { return 0; }
@@ -49,8 +48,8 @@ public:
     virtual void ShowConvoysDialog() {}
     virtual void UnloadSeaTransport(cUnit& /*ship*/, sHex&) {}
     virtual void RecomputeNavalVisibility(cUnit& /*ship*/) {}
-    // True when the fleet hit something; a refusal as for BombardHex.
-    virtual bool ShoreBombard(sHex&, std::wstring& /*refusal*/) { return false; }
+    // True when the fleet hit something.
+    virtual bool ShoreBombard(sHex&) { return false; }
 
     // --- The assault plan (mode 7): steps 3 and 4 of the dispatch ---
     // Whether a plan exists. With one (mode 7) every click is the plan's: executed, cancelled, or a unit

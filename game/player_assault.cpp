@@ -114,30 +114,32 @@ public:
     void ShowConvoysDialog() override { game_.Host().ShowConvoysDialog(); }
 
     // The strikes (air_strikes.cpp): the check, then the act; a refusal is logged as an ERROR.
-    bool BombardHex(cUnit& attacker, sHex& hex, std::wstring& refusal) override {
+    bool BombardHex(cUnit& attacker, sHex& hex) override {
         GameLockGuard lock(__FILE__, __LINE__);
         game_.lastCombatResult.Clear();
         bool lives = true;
-        refusal = OrderStrike(game_, attacker, hex, game_.CurrentCountryId(), true, game_.lastCombatResult,
-                              StrikeDraws(), lives);
+        const std::wstring refusal = OrderStrike(game_, attacker, hex, game_.CurrentCountryId(), true,
+                                                 game_.lastCombatResult, StrikeDraws(), lives);
         if (!refusal.empty()) Log(L"ERROR: the player's air strike was refused: %s", refusal);
         return lives;
     }
-    bool NuclearStrike(cUnit& attacker, sHex& hex, std::wstring& refusal) override {
+    bool NuclearStrike(cUnit& attacker, sHex& hex) override {
         GameLockGuard lock(__FILE__, __LINE__);
         game_.lastCombatResult.Clear();
-        refusal = OrderNuclearStrike(game_, attacker, hex, game_.CurrentCountryId(), game_.lastCombatResult, StrikeDraws());
+        const std::wstring refusal =
+            OrderNuclearStrike(game_, attacker, hex, game_.CurrentCountryId(), game_.lastCombatResult, StrikeDraws());
         if (!refusal.empty()) Log(L"ERROR: the player's nuclear strike was refused: %s", refusal);
         return true;
     }
     // The fleets dialog's fleet fires with the ships selected in it (their marks).
-    bool ShoreBombard(sHex& hex, std::wstring& refusal) override {
+    bool ShoreBombard(sHex& hex) override {
         auto* ship = dynamic_cast<cJednostkaMorska*>(game_.Host().FleetsDialogShip());
         if (!ship || !ship->fleet) return false;
         GameLockGuard lock(__FILE__, __LINE__);
         game_.lastCombatResult.Clear();
         bool hit = false;
-        refusal = OrderShoreBombard(game_, *ship->fleet, hex, game_.CurrentCountryId(), false, game_.lastCombatResult, hit);
+        const std::wstring refusal =
+            OrderShoreBombard(game_, *ship->fleet, hex, game_.CurrentCountryId(), false, game_.lastCombatResult, hit);
         if (!refusal.empty()) Log(L"ERROR: the player's shore bombardment was refused: %s", refusal);
         return hit;
     }

@@ -4,7 +4,7 @@
 #include "framework/gui_layout.h"
 #include "framework/preferences.h"
 #include "framework/string_base.h"
-#include "framework/string_texts.h"
+#include "framework/file_text.h"
 #include "game/game.h"
 #include "gui/dxut_controls.h"
 #include "gui/dxut_edit_box.h"

@@ -11,7 +11,7 @@
 #include "framework/gui_layout.h"
 #include "framework/preferences.h"
 #include "framework/string_base.h"
-#include "framework/string_texts.h"
+#include "framework/file_text.h"
 #include "framework/texture.h"
 #include "framework/version.h"
 #include "game/game.h"

@@ -276,6 +276,14 @@ bool EnemyLandUnitTarget(cUnitWorld& world, int owner, const sHex& hex, bool pla
            (!playerSight || (unit->spottedLevel >= 3 && unit->spottedLevel <= 6));
 }
 
+// Whether the sea node holds ships of a country at war with `owner` (with `playerSight` only the seen ones).
+bool EnemyShipsAt(cUnitWorld& world, const cSeaGraph& graph, int owner, int seaNode, bool playerSight) {
+    if (playerSight) return graph.Node(seaNode).CountVisibleEnemyShips() > 0;
+    for (const cJednostkaMorska* ship : world.Units().navalUnits)
+        if (ship->fleet && ship->fleet->node == seaNode && AtWar(world, owner, ship->owner)) return true;
+    return false;
+}
+
 }  // namespace
 
 bool cJednostkaLotnicza::IsBombardmentTarget(const sHex& hex, bool playerSight) const {
@@ -295,19 +303,11 @@ bool cJednostkaLotnicza::IsBombardmentTarget(const sHex& hex, bool playerSight) 
     // as the marks show the zone whole.
     const cSeaGraph* graph = world.NavalGraph();
     if (!graph || !graph->IsValidId(hex.seaNode)) return false;
-    if (!HasEnemyShipsAt(hex.seaNode, playerSight)) return false;
+    if (!EnemyShipsAt(world, *graph, owner, hex.seaNode, playerSight)) return false;
     return CoversSeaNode(hex.seaNode);
 }
 
-bool cJednostkaLotnicza::HasEnemyShipsAt(int seaNode, bool playerSight) const {
-    cUnitWorld& world = RequireUnitWorld();
-    const cSeaGraph* graph = world.NavalGraph();
-    if (!graph || !graph->IsValidId(seaNode)) return false;
-    if (playerSight) return graph->Node(seaNode).CountVisibleEnemyShips() > 0;
-    for (const cJednostkaMorska* ship : world.Units().navalUnits)
-        if (ship->fleet && ship->fleet->node == seaNode && AtWar(world, owner, ship->owner)) return true;
-    return false;
-}
+
 
 int cJednostkaLotnicza::MarkBombardmentTargets(bool mark, sBombardmentTargets* kinds) {
     cUnitWorld& world = RequireUnitWorld();

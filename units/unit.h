@@ -470,12 +470,9 @@ public:
     // the first on a tie; null for none.
     cJednostkaLotnicza* FindAirFightTarget(int type) const;
     // A target of this bomber's strike: an enemy land unit (with `playerSight` only a seen one, spotted 3-6)
-    // or an enemy city within air range; or a sea hex of a zone that holds enemy ships (the ones its country
-    // sees, with `playerSight`) and has a hex within the naval strike range. Nothing for a unit off the map.
-    // The marks, the hint and the strike's check all ask this.
+    // or an enemy city within air range; or a sea hex within the naval strike range whose zone holds enemy
+    // ships (the ones its country sees, with `playerSight`). Nothing for a unit off the map.
     bool IsBombardmentTarget(const sHex& hex, bool playerSight) const;
-    // Whether the sea node holds ships of a country at war with this one (with `playerSight` seen ones).
-    bool HasEnemyShipsAt(int seaNode, bool playerSight) const;
     // The player's targets by kind: enemy units, cities and ports on land, sea zones with enemy ships. A city
     // a strategic bomber may bomb counts as a city, and as a port too when it has one.
     struct sBombardmentTargets {

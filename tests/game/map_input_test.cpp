@@ -19,6 +19,7 @@
 #include "game/sim_harness.h"
 #include "game_fixture.h"
 #include "kit/game_lock.h"
+#include "countries/scenario_constants.h"
 #include "map/cities.h"
 #include "test_support.h"
 #include "units/combat_result.h"
@@ -95,9 +96,8 @@ public:
         assaultPlanFrom.push_back(previous.id);
         return false;
     }
-    bool BombardHex(cUnit&, sHex&, std::wstring& refusal) override {
+    bool BombardHex(cUnit&, sHex&) override {
         Note(L"bombard");
-        refusal = refuseWith;
         return true;
     }
     void AirFight(cUnit&, cUnit& attacker) override {
@@ -105,9 +105,8 @@ public:
         // The order removes an attacker shot down.
         if (shootDownAttacker) attacker.Kill();
     }
-    bool NuclearStrike(cUnit&, sHex&, std::wstring& refusal) override {
+    bool NuclearStrike(cUnit&, sHex&) override {
         Note(L"nuclear");
-        refusal = refuseWith;
         return true;
     }
     void RebaseTo(cUnit&, sHex&) override { Note(L"rebase"); }
@@ -128,7 +127,6 @@ public:
     bool shootDownFlyer = false;
     std::vector<int> assaultPlanFrom;  // the units plans were asked from
     sCombatResult* interceptOverSea = nullptr;  // the record a flight over a sea zone fills with a fight
-    std::wstring refuseWith;  // the strikes' check answers this refusal when set
 };
 
 class MapInput : public ::testing::Test {
@@ -615,9 +613,17 @@ TEST_F(MapInput, OrdersOnTheMapByCommandMode) {
     EXPECT_EQ(game->controller.selectedHex, nullptr);
     game.host->shiftHeld = false;
 
-    // The later parts' orders go through the seam.
+    // The later parts' orders go through the seam: a strategic bomber with a bomb in store, an enemy city in
+    // reach.
     cJednostkaLotnicza* plane = game.AddAir(1, 4, 3, 50);
     game->map->GetHex(4, 3).unit = plane;
+    plane->SetType(kStrategicBomber);
+    plane->SetActionPoints(2);
+    game->countries.ById(1)->techLevel[kTechAircraft] = 1;
+    game->countries.ById(1)->constants.SetFloat(1151, 1.0f);
+    game->countries.ById(1)->constants.SetInt(378, 3);
+    game->countries.ById(1)->nuclearBombs = 1;
+    game.AddCity(5, 3, CITY_REGULAR);
     const struct {
         int mode;
         std::vector<std::wstring> calls;
@@ -636,29 +642,32 @@ TEST_F(MapInput, OrdersOnTheMapByCommandMode) {
         EXPECT_EQ(orders.calls, c.calls) << c.mode;
         EXPECT_EQ(game->controller.mode, kModeNone) << c.mode;
     }
-    // A strike its check refuses opens no combat result: a box of the order's own says why.
+    // A strike the order's check refuses when the click comes (here the bomber's points spent since its marks
+    // were made) is not flown and opens no combat result: a box of the order's own says why.
     const struct {
         int mode;
-        const wchar_t* call;
         const char* titleKey;
+        const char* reasonKey;
     } refusedCases[] = {
-        {kModeAirBombardment, L"bombard", "strike_refused_title"},
-        {kModeNuclear, L"nuclear", "nuclear_strike_refused_title"},
+        {kModeAirBombardment, "strike_refused_title", "unitpanel_bombardment_icon_hint_not_enough_ap_or_frozen"},
+        {kModeNuclear, "nuclear_strike_refused_title", "unitpanel_nuclear_icon_hint_not_enough_ap_or_frozen"},
     };
-    orders.refuseWith = L"The hex holds no target in reach.";
     for (const auto& c : refusedCases) {
-        orders.calls.clear();
-        HostCalls().clear();
+        plane->SetActionPoints(2);
         game->controller.SelectHex(4, 3);
         game->controller.mode = c.mode;
         game->map->GetHex(5, 3).SetHighlight(*game->map, 4, 1);
+        plane->SetActionPoints(0);
+        orders.calls.clear();
+        HostCalls().clear();
         game->ClickHex(5, 3);
-        EXPECT_EQ(orders.calls, std::vector<std::wstring>{c.call}) << c.mode;
+        EXPECT_TRUE(orders.calls.empty()) << c.mode << ": nothing flown, no combat result";
         const std::wstring box = L"message box: " + std::wstring(gStringBase.LookupText(c.titleKey)) + L" | " +
-                                 orders.refuseWith;
+                                 gStringBase.LookupText(c.reasonKey);
         EXPECT_EQ(std::count(HostCalls().begin(), HostCalls().end(), box), 1) << c.mode;
+        EXPECT_EQ(game->controller.mode, kModeNone) << c.mode;
     }
-    orders.refuseWith.clear();
+    plane->SetActionPoints(2);
     // Convoy ports: 14 picks the departure and becomes 15, 15 the destination.
     orders.calls.clear();
     game->map->GetHex(0, 3).anchoredSeaNode = 3;

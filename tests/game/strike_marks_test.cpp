@@ -20,14 +20,13 @@ namespace {
 
 constexpr int32_t kSeaStrikeBit = 0x10000;
 
-// Column 5 is one sea zone (node 1) whose hexes lie at several distances from a bomber at (1, 1); an enemy
-// fleet there is seen. Column 4 rows 0-1 are another zone (node 2) with a seen enemy fleet too.
+// Column 5 is one sea zone (node 1) whose hexes lie at distances 4 and 5 from a bomber at (1, 0); an enemy
+// fleet there is seen.
 struct sSeaStrikeGame : sCodeGame {
     sSeaStrikeGame() {
         game->relations.SetWar(1, 2, true);
         game->relations.SetWar(2, 1, true);
         Zone(1, L"Outer Sea");
-        Zone(2, L"Inner Sea");
         for (int row = 0; row < 4; ++row) Water(5, row, 1);
         Fleet(1, 1);
     }
@@ -57,12 +56,12 @@ struct sSeaStrikeGame : sCodeGame {
         game->seaGraph.Node(node).visibleEnemyShips[0] = 1;  // seen by the bomber's country
     }
     cJednostkaLotnicza* Bomber() {
-        cJednostkaLotnicza* unit = AddAir(1, 1, 1, 7);
+        cJednostkaLotnicza* unit = AddAir(1, 1, 0, 7);
         unit->SetType(kStrategicBomber);
         unit->SetStrength(10);
         unit->SetActionPoints(3);
         unit->SetStartingActionPoints(3);
-        game->map->GetHex(1, 1).unit = unit;
+        game->map->GetHex(1, 0).unit = unit;
         return unit;
     }
 };
@@ -78,10 +77,12 @@ TEST(StrikeMarks, EveryMarkedSeaHexIsOneTheStrikeTakes) {
         int range;
         bool marked;
     } cases[] = {
-        {"the zone's nearest hexes in reach, its farthest not", 4, true},
+        {"the zone's nearest hexes in reach, its farthest not", 4, true},  // row 3 lies 5 away
         {"every hex in reach", 9, true},
         {"no hex in reach", 3, false},
     };
+    ASSERT_EQ(HexDistance(1, 0, 5, 0), 4);
+    ASSERT_EQ(HexDistance(1, 0, 5, 3), 5);
     for (const auto& c : cases) {
         SCOPED_TRACE(c.what);
         sSeaStrikeGame g;
@@ -93,10 +94,12 @@ TEST(StrikeMarks, EveryMarkedSeaHexIsOneTheStrikeTakes) {
             sHex& hex = g->map->GetHex(5, row);
             const bool isMarked = (hex.highlightBits & kSeaStrikeBit) != 0;
             marks += isMarked;
-            EXPECT_EQ(isMarked, c.marked) << "row " << row << ", distance " << HexDistance(1, 1, 5, row);
+            EXPECT_EQ(isMarked, c.marked) << "row " << row << ", distance " << HexDistance(1, 0, 5, row);
             const std::wstring refusal = StrikeRefusal(*g, *bomber, hex, 1, true);
             EXPECT_EQ(refusal.empty(), isMarked) << "row " << row << ": " << EncodeUtf8(refusal);
-            if (!isMarked) EXPECT_EQ(refusal, KeyText("strike_refusal_no_target"));
+            if (!isMarked) {
+                EXPECT_EQ(refusal, KeyText("strike_refusal_no_target"));
+            }
         }
         EXPECT_EQ(marks, c.marked ? 4 : 0);
         // The strike on the farthest hex: flown (its point spent) exactly when the hex is marked.
@@ -106,6 +109,8 @@ TEST(StrikeMarks, EveryMarkedSeaHexIsOneTheStrikeTakes) {
         const std::wstring refusal =
             OrderStrike(*g, *bomber, g->map->GetHex(5, 3), 1, true, result, draws, lives);
         EXPECT_EQ(refusal.empty(), c.marked);
-        if (lives) EXPECT_EQ(bomber->GetActionPoints(), c.marked ? 2 : 3);
+        if (lives) {
+            EXPECT_EQ(bomber->GetActionPoints(), c.marked ? 2 : 3);
+        }
     }
 }

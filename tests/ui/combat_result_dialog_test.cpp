@@ -120,12 +120,12 @@ TEST_F(CombatResult, IconsInTheirRow) {
         std::vector<sIcon> icons;
     } cases[] = {
         {"none", {}, {}},
-        {"ships alone start the row", {"naval"}, {{7506, 286, 539}}},
-        {"killed and city", {"defenderKilled", "city"}, {{7501, 286, 539}, {7504, 356, 539}}},
+        {"ships alone start the row", {"naval"}, {{7506, 286, 567}}},
+        {"killed and city", {"defenderKilled", "city"}, {{7501, 286, 567}, {7504, 356, 567}}},
         {"all",
          {"attackerKilled", "defenderKilled", "surrendered", "retreated", "city", "port", "naval"},
-         {{7500, 286, 299}, {7501, 286, 539}, {7502, 356, 539}, {7503, 406, 539}, {7504, 456, 539},
-          {7505, 506, 539}, {7506, 556, 539}}},
+         {{7500, 286, 247}, {7501, 286, 567}, {7502, 356, 567}, {7503, 406, 567}, {7504, 456, 567},
+          {7505, 506, 567}, {7506, 556, 567}}},
     };
     for (const auto& c : cases) {
         sCombatResult record = Record();

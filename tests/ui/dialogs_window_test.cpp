@@ -16,6 +16,7 @@
 #include <vector>
 
 #include "countries/country.h"
+#include "map/cities.h"
 #include "framework/gui_layout.h"
 #include "framework/preferences.h"
 #include "framework/render_frame.h"

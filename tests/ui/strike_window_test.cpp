@@ -11,6 +11,7 @@
 #include "framework/string_texts.h"
 #include "game/air_strikes.h"
 #include "game/map_input.h"
+#include "gui/dxut_controls.h"
 #include "kit/text_codec.h"
 #include "map/hex_coord.h"
 #include "ui/info_panel.h"
