@@ -4,6 +4,8 @@
 #include <algorithm>
 #include <climits>
 #include <optional>
+#include <set>
+#include <tuple>
 #include <utility>
 
 #include "kit/console.h"
@@ -83,7 +85,6 @@ void cSeaGraph::LoadSeaNodes(std::wstring_view folderPattern, cMap& map, const s
     Log(L"Otwarcie OK");
     nodes_.clear();
     nodesPath_ = path;
-    besideNodes_.clear();
     // The map's sea-node layer as read, before the ports' anchors take their ships' hexes from their zones.
     std::vector<int> layer;
     layer.reserve(map.Hexes().size());
@@ -263,18 +264,24 @@ void cSeaGraph::LoadSeaNodes(std::wstring_view folderPattern, cMap& map, const s
         if (const std::wstring problem = PortCityProblem(map, node); !problem.empty())
             TableLoadError(path, nodeLines[static_cast<size_t>(node.id - 1)], L"Hex X, Hex Y", problem);
 
-    // What lies beside each port's city, for its edges (LoadSeaEdges): the sea node of each water neighbour of
-    // the city as the map was read, before the anchors above.
-    besideNodes_.resize(nodes_.size());
-    for (const sWezelGrafuMorz& node : nodes_) {
-        if (node.maxPortSize == 0) continue;
-        std::vector<int>& beside = besideNodes_[static_cast<size_t>(node.id - 1)];
-        for (int direction = 0; direction < kHexDirections; ++direction) {
-            const sHex* hex = map.GetNeighbour(node.column, node.row, direction);
-            if (!hex || !hex->IsWater()) continue;
-            const int id = layer[static_cast<size_t>(hex->column) + static_cast<size_t>(hex->row) * static_cast<size_t>(map.GetWidth())];
-            if (IsValidId(id) && std::find(beside.begin(), beside.end(), id) == beside.end()) beside.push_back(id);
-        }
+    // The map gives a port only its ships' hexes: a saved map holds them as the port's (the anchors above), a
+    // scenario's as their zones. A hex of a port elsewhere is a row that changed places with another port's, or
+    // was moved to another city: its fleets and convoys would lie where the map does not put them.
+    const int width = map.GetWidth();
+    for (size_t k = 0; k < layer.size(); ++k) {
+        const int id = layer[k];
+        if (!IsValidId(id)) continue;
+        const sWezelGrafuMorz& port = nodes_[static_cast<size_t>(id - 1)];
+        if (port.maxPortSize == 0) continue;
+        const int column = static_cast<int>(k % static_cast<size_t>(width)), row = static_cast<int>(k / static_cast<size_t>(width));
+        if ((column == port.ownUnitColumn && row == port.ownUnitRow) ||
+            (column == port.enemyUnitColumn && row == port.enemyUnitRow))
+            continue;
+        TableLoadError(path, nodeLines[static_cast<size_t>(id - 1)], L"Hex X, Hex Y",
+                       Format(L"the map gives hex (%i, %i) to port %i (%s), whose city lies at (%i, %i) and whose ships "
+                              L"lie at (%i, %i) and (%i, %i); a port's hexes on the map are its ships' hexes beside its city",
+                              column, row, id, port.name, port.column, port.row, port.ownUnitColumn, port.ownUnitRow,
+                              port.enemyUnitColumn, port.enemyUnitRow));
     }
     nodeLines_ = std::move(nodeLines);
 }
@@ -288,12 +295,10 @@ void cSeaGraph::LoadSeaEdges(std::wstring_view scenarioName, const cMap& map, st
     Log(L"Otwarcie OK");
 
     constexpr std::wstring_view kGate = L"gate column, gate row";
-    struct sEdgeLine {
-        int from, to;
-        long long line;
-    };
     std::vector<sEdgeLine> edgeLines;
+    bool anyLine = false;
     while (file.Next(500)) {
+        anyLine = true;
         const long long line = file.LineNumber();
         if (file.Line().size() <= 5 || file.IsComment()) continue;
         std::vector<std::wstring> fields = file.Fields(true);
@@ -322,42 +327,219 @@ void cSeaGraph::LoadSeaEdges(std::wstring_view scenarioName, const cMap& map, st
             edge.gateRow = -1;
         }
         Node(from).edges.push_back(edge);
-        edgeLines.push_back({from, to, line});
+        edgeLines.push_back({from, edge, line});
+    }
+    // A file emptied or cut before its first edge leaves every fleet where it lies.
+    if (!anyLine) TableLoadError(path, 1, L"from, to, gate column, gate row", L"the file is empty");
+    if (edgeLines.empty() && NodeCount() > 0)
+        TableLoadError(path, file.LineNumber(), L"from, to, gate column, gate row",
+                       Format(L"the file holds no edge, yet %s holds %i sea nodes", nodesPath_, NodeCount()));
+    RequireSoundEdges(map, path, mapPath, edgeLines);
+}
+
+namespace {
+
+// How far a strait's land hex may lie from the water of its farther zone: a canal's length.
+constexpr int kStraitReach = 3;
+
+// How far a port reaches: its ship hexes beside the city and the water beside them, whose zone a saved map
+// holds as the port's.
+constexpr int kPortReach = 2;
+
+// Index of a hex in the map's row-major order.
+size_t HexIndex(const cMap& map, int column, int row) {
+    return static_cast<size_t>(column) + static_cast<size_t>(row) * static_cast<size_t>(map.GetWidth());
+}
+
+}  // namespace
+
+// One set of rules for a scenario's graph and a saved game's alike. The two maps differ only in the ports' ship
+// hexes (a saved map holds them as their port's, a scenario's as their zones), so those hexes count for no zone
+// here: the water around them does. Whatever a scenario's load accepts, the read-back of its save accepts too.
+void cSeaGraph::RequireSoundEdges(const cMap& map, const std::wstring& path, std::wstring_view mapPath,
+                                  const std::vector<sEdgeLine>& edgeLines) const {
+    const auto isPort = [&](int id) { return Node(id).maxPortSize > 0; };
+    auto nodeName = [&](int id) {
+        return Format(isPort(id) ? L"port %i (%s)" : L"sea zone %i (%s)", id, Node(id).name);
+    };
+
+    // The ports' ship hexes, and the zone of every other water hex (0: none).
+    std::vector<char> shipHex(map.Hexes().size(), 0);
+    for (const sWezelGrafuMorz& node : nodes_) {
+        if (!isPort(node.id)) continue;
+        for (const auto& [column, row] : {std::pair{node.ownUnitColumn, node.ownUnitRow},
+                                          std::pair{node.enemyUnitColumn, node.enemyUnitRow}})
+            if (map.IsInside(column, row)) shipHex[HexIndex(map, column, row)] = 1;
+    }
+    std::vector<int> zoneOf(map.Hexes().size(), 0);
+    for (const sHex& hex : map.Hexes()) {
+        const size_t k = HexIndex(map, hex.column, hex.row);
+        if (hex.IsWater() && !shipHex[k] && IsValidId(hex.seaNode) && !isPort(hex.seaNode)) zoneOf[k] = hex.seaNode;
+    }
+    auto zoneAt = [&](const sHex* hex) { return hex ? zoneOf[HexIndex(map, hex->column, hex->row)] : 0; };
+
+    // Ship hexes side by side make one stretch of water whose zones are not known: each stretch counts as beside
+    // every zone whose water borders it.
+    std::vector<int> stretchOf(map.Hexes().size(), -1);
+    std::vector<std::set<int>> stretchZones;
+    for (size_t start = 0; start < shipHex.size(); ++start) {
+        if (!shipHex[start] || stretchOf[start] != -1) continue;
+        const int stretch = static_cast<int>(stretchZones.size());
+        stretchZones.emplace_back();
+        std::vector<size_t> queue{start};
+        stretchOf[start] = stretch;
+        for (size_t head = 0; head < queue.size(); ++head) {
+            const sHex& hex = map.Hexes()[queue[head]];
+            for (int direction = 0; direction < kHexDirections; ++direction) {
+                const sHex* near = map.GetNeighbour(hex.column, hex.row, direction);
+                if (!near) continue;
+                const size_t k = HexIndex(map, near->column, near->row);
+                if (const int zone = zoneOf[k]; zone != 0) stretchZones[static_cast<size_t>(stretch)].insert(zone);
+                if (shipHex[k] && stretchOf[k] == -1) {
+                    stretchOf[k] = stretch;
+                    queue.push_back(k);
+                }
+            }
+        }
     }
 
-    // A port is the sea approach of its city: its passages lead to the zones beside it and come from them.
-    // Two ports that changed places in sea_nodes.csv, or a port moved to another city, keep the edges of where
-    // they were and would sail in a sea they do not lie on. Beside the city lies the zone of each water
-    // neighbour; a saved map holds a port's ships' hexes as that port's, no longer as their zone, and such a
-    // hex lies in one of the zones that port sails to (its own port's: in any of them).
-    std::vector<std::vector<int>> zonesOf(nodes_.size());
-    for (const sWezelGrafuMorz& node : nodes_)
-        for (const sSeaEdge& edge : node.edges)
-            if (Node(edge.neighbour).maxPortSize == 0) zonesOf[static_cast<size_t>(node.id - 1)].push_back(edge.neighbour);
-    auto zoneName = [&](int id) { return Format(L"sea zone %i (%s)", id, Node(id).name); };
-    for (const auto& [from, to, line] : edgeLines) {
-        for (const auto& [port, other] : {std::pair{from, to}, std::pair{to, from}}) {
-            const sWezelGrafuMorz& node = Node(port);
-            if (node.maxPortSize == 0 || static_cast<size_t>(port) > besideNodes_.size()) continue;
-            if (Node(other).maxPortSize > 0)
-                TableLoadError(path, line, port == from ? L"to" : L"from",
-                               Format(L"the edge joins port %i (%s) to port %i (%s); a port's edges lead to sea zones",
-                                      port, node.name, other, Node(other).name));
-            std::vector<int> zones;
-            for (int beside : besideNodes_[static_cast<size_t>(port - 1)]) {
-                if (Node(beside).maxPortSize == 0) zones.push_back(beside);
-                else for (int zone : zonesOf[static_cast<size_t>(beside - 1)]) zones.push_back(zone);
-            }
-            if (std::find(zones.begin(), zones.end(), other) != zones.end()) continue;
-            std::sort(zones.begin(), zones.end());
-            zones.erase(std::unique(zones.begin(), zones.end()), zones.end());
-            std::wstring named;
-            for (int zone : zones) named += (named.empty() ? L"" : L", ") + zoneName(zone);
-            TableLoadError(nodesPath_, nodeLines_[static_cast<size_t>(port - 1)], L"Hex X, Hex Y",
-                           Format(L"port %i (%s) lies at (%i, %i) beside %s, yet line %i of %s joins it to %s",
-                                  port, node.name, node.column, node.row, named.empty() ? L"no sea zone" : named,
-                                  static_cast<int>(line), path, zoneName(other)));
+    // Zones whose water touches, directly or across a stretch of ship hexes: a passage between them needs no strait.
+    std::set<std::pair<int, int>> touching;
+    for (const sHex& hex : map.Hexes()) {
+        const int zone = zoneAt(&hex);
+        if (zone == 0) continue;
+        for (int direction = 0; direction < kHexDirections; ++direction) {
+            const int other = zoneAt(map.GetNeighbour(hex.column, hex.row, direction));
+            if (other != 0 && other != zone) touching.insert({zone, other});
         }
+    }
+    // The zones beside a hex: those of its water neighbours, and those a stretch of ship hexes among them borders.
+    auto zonesBeside = [&](int column, int row) {
+        std::set<int> zones;
+        for (int direction = 0; direction < kHexDirections; ++direction) {
+            const sHex* near = map.GetNeighbour(column, row, direction);
+            if (!near || !near->IsWater()) continue;
+            const size_t k = HexIndex(map, near->column, near->row);
+            if (zoneOf[k] != 0) zones.insert(zoneOf[k]);
+            if (stretchOf[k] != -1) zones.insert(stretchZones[static_cast<size_t>(stretchOf[k])].begin(),
+                                                 stretchZones[static_cast<size_t>(stretchOf[k])].end());
+        }
+        return zones;
+    };
+    // The zones within a canal's length of a hex: a strait may cut through land to the other zone.
+    auto zonesNear = [&](int column, int row, int reach) {
+        std::set<int> zones;
+        std::vector<std::pair<size_t, int>> queue{{HexIndex(map, column, row), 0}};
+        std::set<size_t> seen{queue.front().first};
+        for (size_t head = 0; head < queue.size(); ++head) {
+            const auto [k, distance] = queue[head];
+            if (zoneOf[k] != 0) zones.insert(zoneOf[k]);
+            if (stretchOf[k] != -1) zones.insert(stretchZones[static_cast<size_t>(stretchOf[k])].begin(),
+                                                 stretchZones[static_cast<size_t>(stretchOf[k])].end());
+            if (distance == reach) continue;
+            const sHex& hex = map.Hexes()[k];
+            for (int direction = 0; direction < kHexDirections; ++direction)
+                if (const sHex* next = map.GetNeighbour(hex.column, hex.row, direction))
+                    if (seen.insert(HexIndex(map, next->column, next->row)).second)
+                        queue.push_back({HexIndex(map, next->column, next->row), distance + 1});
+        }
+        return zones;
+    };
+    auto named = [&](const std::set<int>& zones) {
+        std::wstring text;
+        for (int zone : zones) text += (text.empty() ? L"" : L", ") + nodeName(zone);
+        return text.empty() ? std::wstring(L"no sea zone") : text;
+    };
+
+    // A port is the sea approach of its city: its passages lead to the zones beside it and come from them. Two
+    // ports that changed places in sea_nodes.csv, or a port moved to another city, keep the edges of where they
+    // were and would sail in a sea they do not lie on.
+    for (const auto& [from, edge, line] : edgeLines) {
+        const int to = edge.neighbour;
+        if (isPort(from) || isPort(to)) {
+            for (const auto& [port, other] : {std::pair{from, to}, std::pair{to, from}}) {
+                if (!isPort(port)) continue;
+                const sWezelGrafuMorz& node = Node(port);
+                if (isPort(other))
+                    TableLoadError(path, line, port == from ? L"to" : L"from",
+                                   Format(L"the edge joins port %i (%s) to port %i (%s); a port's edges lead to sea zones",
+                                          port, node.name, other, Node(other).name));
+                const std::set<int> zones = zonesNear(node.column, node.row, kPortReach);
+                if (zones.count(other)) continue;
+                TableLoadError(nodesPath_, NodeLine(port), L"Hex X, Hex Y",
+                               Format(L"port %i (%s) lies at (%i, %i) beside %s, yet line %i of %s joins it to %s",
+                                      port, node.name, node.column, node.row, named(zones), static_cast<int>(line),
+                                      path, nodeName(other)));
+            }
+        }
+    }
+
+    // Across a stretch of ship hexes the zones it borders touch, and so do those its ports sail to: a saved map no
+    // longer tells which zone each of those hexes was, and the ports' edges have passed the test above.
+    std::vector<std::set<int>> stretchSeas = stretchZones;
+    for (const sWezelGrafuMorz& node : nodes_) {
+        if (!isPort(node.id)) continue;
+        for (const auto& [column, row] : {std::pair{node.ownUnitColumn, node.ownUnitRow},
+                                          std::pair{node.enemyUnitColumn, node.enemyUnitRow}}) {
+            if (!map.IsInside(column, row)) continue;
+            std::set<int>& seas = stretchSeas[static_cast<size_t>(stretchOf[HexIndex(map, column, row)])];
+            for (const sSeaEdge& edge : node.edges)
+                if (!isPort(edge.neighbour)) seas.insert(edge.neighbour);
+        }
+    }
+    for (const std::set<int>& zones : stretchSeas)
+        for (int a : zones)
+            for (int b : zones)
+                if (a != b) touching.insert({a, b});
+
+    for (const auto& [from, edge, line] : edgeLines) {
+        const int to = edge.neighbour;
+        if (isPort(from) || isPort(to)) continue;
+        // Between zones, an edge joins water that touches, or passes the strait its gate names: a land hex on the
+        // water of one zone, with the other's near enough for a canal.
+        if (from == to)
+            TableLoadError(path, line, L"to", Format(L"the edge leads from %s to itself", nodeName(from)));
+        if (!edge.HasGate()) {
+            if (!touching.count({from, to}))
+                TableLoadError(path, line, L"from, to",
+                               Format(L"the water of %s and %s touches nowhere on the map of %s; an edge between "
+                                      L"them passes a strait, whose land hex the gate columns name",
+                                      nodeName(from), nodeName(to), std::wstring(mapPath)));
+            continue;
+        }
+        const sHex& gate = map.GetHex(edge.gateColumn, edge.gateRow);
+        const std::set<int> beside = zonesBeside(edge.gateColumn, edge.gateRow);
+        const std::set<int> near = zonesNear(edge.gateColumn, edge.gateRow, kStraitReach);
+        if (gate.IsWater() || (!beside.count(from) && !beside.count(to)) || !near.count(from) || !near.count(to))
+            TableLoadError(path, line, L"gate column, gate row",
+                           Format(L"the strait at (%i, %i) between %s and %s is %s beside %s, within %i hexes of %s; "
+                                  L"a strait is a land hex on the water of one zone, the other's within %i hexes",
+                                  edge.gateColumn, edge.gateRow, nodeName(from), nodeName(to),
+                                  gate.IsWater() ? L"water" : L"land", named(beside), kStraitReach, named(near),
+                                  kStraitReach));
+    }
+
+    // A passage runs both ways, through the same strait: the format has no mark for one that does not, and a
+    // port reached but never left would keep its fleets for good.
+    std::set<std::tuple<int, int, int, int>> present;
+    for (const auto& [from, edge, line] : edgeLines) present.insert({from, edge.neighbour, edge.gateColumn, edge.gateRow});
+    for (const auto& [from, edge, line] : edgeLines) {
+        if (present.count({edge.neighbour, from, edge.gateColumn, edge.gateRow})) continue;
+        TableLoadError(path, line, L"from, to",
+                       Format(L"the edge from %s to %s has no way back: no line %i;%i;%i;%i", nodeName(from),
+                              nodeName(edge.neighbour), edge.neighbour, from, edge.gateColumn, edge.gateRow));
+    }
+
+    // A port sails out to a zone beside it (the edges above lead nowhere else).
+    for (const sWezelGrafuMorz& node : nodes_) {
+        if (!isPort(node.id)) continue;
+        const auto out = std::find_if(node.edges.begin(), node.edges.end(),
+                                      [&](const sSeaEdge& edge) { return !isPort(edge.neighbour); });
+        if (out != node.edges.end()) continue;
+        TableLoadError(nodesPath_, NodeLine(node.id), L"ID",
+                       Format(L"port %i (%s) has no edge in %s; a port needs one out to a sea zone beside its city "
+                              L"(%s)",
+                              node.id, node.name, path, named(zonesNear(node.column, node.row, kPortReach))));
     }
 }
 

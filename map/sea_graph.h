@@ -91,9 +91,11 @@ public:
     void LoadSeaNodes(std::wstring_view folderPattern, cMap& map, const std::vector<cCity*>& cities);
     // Reads data\scenarios\<scenario>\sea_edges.csv into the nodes' edge lists. Bad data ends the program
     // with "ERROR: <sea_edges.csv> line <n>, field <field>: <problem>"; a gate's fault names `mapPath` too,
-    // the map.brv the gate hex was read from (a saved game's own, where one is loaded). Every edge of a port
-    // joins it to a sea zone beside its city; one that does not ends the program naming the port's line of
-    // sea_nodes.csv and the edge's line (the nodes must be loaded first).
+    // the map.brv the gate hex was read from (a saved game's own, where one is loaded). The graph's rules, the
+    // same for a scenario and a saved game: every edge has its way back; a port's edges join it to sea zones
+    // beside its city (a fault names the port's line of sea_nodes.csv and the edge's line), and each port has
+    // one; zones are joined where their water touches or through a strait beside both; an empty file or one
+    // without edges is refused. The nodes must be loaded first.
     void LoadSeaEdges(std::wstring_view scenarioName, const cMap& map, std::wstring_view mapPath = L"map.brv");
 
     int NodeCount() const { return static_cast<int>(nodes_.size()); }
@@ -132,15 +134,27 @@ public:
     bool MayEnter(int id, int countryId, bool strict, const cMap& map) const;
 
 private:
+    struct sEdgeLine {
+        int from;
+        sSeaEdge edge;
+        long long line;
+    };
+
     [[noreturn]] void BadNodeId(int id) const;
+    // The node's line of sea_nodes.csv; 0 for a graph built otherwise.
+    int NodeLine(int id) const {
+        return id >= 1 && static_cast<size_t>(id) <= nodeLines_.size() ? nodeLines_[static_cast<size_t>(id - 1)] : 0;
+    }
+    // The rules every edge keeps, at a scenario's load and a save's read-back alike; a fault ends the load naming
+    // the file, the line and the field.
+    void RequireSoundEdges(const cMap& map, const std::wstring& path, std::wstring_view mapPath,
+                           const std::vector<sEdgeLine>& edgeLines) const;
 
     std::vector<sWezelGrafuMorz> nodes_;
     int viewingCountry_ = 0;
-    // Kept from LoadSeaNodes for LoadSeaEdges: the file, each node's line, and the sea nodes the map gave the
-    // water beside each port's city (empty for the open sea).
+    // Kept from LoadSeaNodes for LoadSeaEdges: the file and each node's line.
     std::wstring nodesPath_;
     std::vector<int> nodeLines_;
-    std::vector<std::vector<int>> besideNodes_;
 };
 
 // Hops from a node to the nearest port held by the country or an ally; -1 when none can be reached.

@@ -430,9 +430,9 @@ TEST_F(SaveContradictions, APortInTheWrongSeaIsRefusedInAScenarioAndInASave) {
         std::string fragment;
     } cases[] = {
         {"Athens and Dublin exchange places", [&](Tables& t) { return exchange(t, "Athens", "Dublin", 4, 9); },
-         ", field Hex X, Hex Y: port "},
+         ", field Hex X, Hex Y: "},
         {"Newcastle and Taranto exchange all but their IDs",
-         [&](Tables& t) { return exchange(t, "Newcastle", "Taranto", 1, 9); }, ", field Hex X, Hex Y: port "},
+         [&](Tables& t) { return exchange(t, "Newcastle", "Taranto", 1, 9); }, ", field Hex X, Hex Y: "},
         {"Athens and Dublin exchange whole lines",
          [&](Tables& t) {
              std::string& nodes = t["sea_nodes.csv"];

@@ -4,6 +4,7 @@
 
 #include <algorithm>
 #include <climits>
+#include <functional>
 #include <random>
 
 #include "framework/string_base.h"
@@ -297,7 +298,8 @@ TEST_F(SeaWorld, BadEdgeLinesEndTheLoadWithCodeOne) {
     }
 }
 
-// A port's edges join it to the sea zones beside its city, both ways; Westport (1, 1) lies on zone 1 only.
+// A port's edges lead to sea zones, never to another port. (On a map this small every zone lies within a port's
+// reach; Europe 1939's tests refuse an edge to a sea elsewhere.)
 TEST_F(SeaWorld, APortEdgeToASeaElsewhereOrToAPortIsRefused) {
     const std::wstring nodes = Format(folder.Pattern(), L"sea_nodes.csv");
     const std::wstring edges = L"data\\scenarios\\test\\sea_edges.csv";
@@ -305,10 +307,6 @@ TEST_F(SeaWorld, APortEdgeToASeaElsewhereOrToAPortIsRefused) {
         const char* line;
         std::wstring fatal;
     } cases[] = {
-        {"2;5;-1;-1", nodes + L" line 3, field Hex X, Hex Y: port 2 (Westport) lies at (1, 1) beside sea zone 1 (North), "
-                              L"yet line 2 of " + edges + L" joins it to sea zone 5 (South)"},
-        {"5;2;-1;-1", nodes + L" line 3, field Hex X, Hex Y: port 2 (Westport) lies at (1, 1) beside sea zone 1 (North), "
-                              L"yet line 2 of " + edges + L" joins it to sea zone 5 (South)"},
         {"2;4;-1;-1", edges + L" line 2, field to: the edge joins port 2 (Westport) to port 4 (Midport); a port's "
                               L"edges lead to sea zones"},
     };
@@ -324,10 +322,178 @@ TEST_F(SeaWorld, APortEdgeToASeaElsewhereOrToAPortIsRefused) {
 }
 
 TEST_F(SeaWorld, EdgeFileKeepsRepeatsAndItsLastLineWithoutLineEnd) {
-    Load(kNodes, "1;2;-1;-1\n1;2;-1;-1;\n2;1;-1;7");
-    EXPECT_EQ(graph.Node(1).edges.size(), 2u);
-    ASSERT_EQ(graph.Node(2).edges.size(), 1u);
-    EXPECT_EQ(graph.Node(2).edges[0].gateRow, -1);  // no gate: the row means nothing
+    Load(kNodes, std::string(kEdges) + "1;2;-1;-1;\n2;1;-1;7");
+    EXPECT_EQ(graph.Node(1).edges.size(), 4u);
+    ASSERT_EQ(graph.Node(2).edges.size(), 2u);
+    EXPECT_EQ(graph.Node(2).edges[1].gateRow, -1);  // no gate: the row means nothing
+}
+
+namespace {
+
+// The node rows with the places of two nodes exchanged, each keeping its ID.
+std::string Exchanged(const std::string& rows, int a, int b) {
+    std::vector<std::string> lines;
+    for (size_t start = 0, end; start < rows.size(); start = end + 1) {
+        end = rows.find('\n', start);
+        if (end == std::string::npos) end = rows.size();
+        lines.push_back(rows.substr(start, end - start));
+    }
+    auto find = [&](int id) {
+        const std::string head = std::to_string(id) + ";";
+        return std::find_if(lines.begin(), lines.end(), [&](const std::string& l) { return l.rfind(head, 0) == 0; });
+    };
+    auto first = find(a), second = find(b);
+    const std::string restA = first->substr(first->find(';')), restB = second->substr(second->find(';'));
+    *first = std::to_string(a) + restB;
+    *second = std::to_string(b) + restA;
+    std::string joined;
+    for (const std::string& line : lines) joined += line + "\n";
+    return joined;
+}
+
+// The fatal line of the load; empty when it loaded.
+std::wstring RefusalOf(const std::function<void()>& load) {
+    try {
+        load();
+    } catch (const FatalError& e) {
+        return e.line;
+    }
+    return L"";
+}
+
+}  // namespace
+
+// The graph's rules are one set for a scenario's map and its save's, whose ports' ship hexes are anchored as the
+// ports': each damaged file is refused naming the file, the line and the field, or loads on both maps. Zone 6 is
+// the water at (6, 4), which touches zone 5 only.
+TEST_F(SeaWorld, TheGraphsRulesHoldAlikeForAScenarioAndItsSave) {
+    std::string sea = kSea;
+    sea.replace(sea.find("5555555\n"), 8, "5555556\n");
+    cMap coves;
+    BuildTestMap(coves, sea);
+    cCityBook ports;
+    ports.Add(coves, L"Westport", 1, 1, CITY_PORT_SUPPLY);
+    ports.Add(coves, L"Eastport", 5, 1, CITY_PORT);
+    ports.Add(coves, L"Midport", 3, 2, CITY_PORT);
+    std::vector<uint16_t> layer;
+    for (const sHex& hex : coves.Hexes()) layer.push_back(hex.seaNode);
+    auto asScenario = [&] {
+        size_t k = 0;
+        for (sHex& hex : coves.Hexes()) {
+            hex.seaNode = layer[k++];
+            hex.anchoredSeaNode = 0;
+        }
+    };
+    const std::string nodes = std::string(kNodes) + "6;Cove;0;0;6;4;6;4;6;4\r\n";
+    const std::string edges = std::string(kEdges) + "5;6;-1;-1\n6;5;-1;-1\n";  // lines 14 and 15
+    auto without = [](std::string text, const std::string& line) { return text.erase(text.find(line), line.size()); };
+    const std::wstring edgeFile = L"data\\scenarios\\test\\sea_edges.csv";
+    const std::wstring nodeFile = Format(folder.Pattern(), L"sea_nodes.csv");
+    const struct {
+        const char* what;
+        std::string nodes, edges;
+        std::wstring fatal;  // after "ERROR: "; empty: loads
+    } cases[] = {
+        {"as made", nodes, edges, L""},
+        {"zones whose water touches, joined", nodes, edges + "1;5;-1;-1\n5;1;-1;-1\n", L""},
+        {"an edge one way", nodes, without(edges, "1;2;-1;-1\n"),
+         edgeFile + L" line 2, field from, to: the edge from port 2 (Westport) to sea zone 1 (North) has no way back: "
+                    L"no line 1;2;-1;-1"},
+        // The zone's edge to the port is kept, the port's way out is lost.
+        {"a port's edge out missing", nodes, without(edges, "2;1;-1;-1\n"),
+         edgeFile + L" line 2, field from, to: the edge from sea zone 1 (North) to port 2 (Westport) has no way "
+                    L"back: no line 2;1;-1;-1"},
+        {"a port without edges", nodes, without(without(edges, "2;1;-1;-1\n"), "1;2;-1;-1\n"),
+         nodeFile + L" line 3, field ID: port 2 (Westport) has no edge in " + edgeFile +
+             L"; a port needs one out to a sea zone beside its city (sea zone 1 (North), sea zone 5 (South))"},
+        {"a strait one way", nodes, without(edges, "5;1;3;1\n"),
+         edgeFile + L" line 6, field from, to: the edge from sea zone 1 (North) to sea zone 5 (South) has no way "
+                    L"back: no line 5;1;3;1"},
+        {"emptied", nodes, "", edgeFile + L" line 1, field from, to, gate column, gate row: the file is empty"},
+        {"only its header", nodes, "# from;to;gate column;gate row\r\n",
+         edgeFile + L" line 1, field from, to, gate column, gate row: the file holds no edge, yet " + nodeFile +
+             L" holds 6 sea nodes"},
+        {"cut inside a line", nodes, edges.substr(0, edges.find("1;5;3;1") + 6),
+         edgeFile + L" line 6, field from, to, gate column, gate row: expected four whole numbers: from;to;gate "
+                    L"column;gate row"},
+        {"cut at a line's end", nodes, edges.substr(0, edges.find("5;1;3;1")),
+         edgeFile + L" line 6, field from, to: the edge from sea zone 1 (North) to sea zone 5 (South) has no way "
+                    L"back: no line 5;1;3;1"},
+        {"zones that touch nowhere", nodes, edges + "1;6;-1;-1\n6;1;-1;-1\n",
+         edgeFile + L" line 16, field from, to: the water of sea zone 1 (North) and sea zone 6 (Cove) touches nowhere "
+                    L"on the map of map.brv; an edge between them passes a strait, whose land hex the gate columns name"},
+        {"a strait beside one of its zones", nodes, edges + "1;6;3;1\n6;1;3;1\n",
+         edgeFile + L" line 16, field gate column, gate row: the strait at (3, 1) between sea zone 1 (North) and sea "
+                    L"zone 6 (Cove) is land beside sea zone 1 (North), sea zone 5 (South), within 3 hexes of sea zone "
+                    L"1 (North), sea zone 5 (South); a strait is a land hex on the water of one zone, the other's "
+                    L"within 3 hexes"},
+        {"an edge to itself", nodes, edges + "5;5;-1;-1\n",
+         edgeFile + L" line 16, field to: the edge leads from sea zone 5 (South) to itself"},
+        // Ports exchanged in a scenario: on a map this small each still reaches both zones, so the rows load, and
+        // so does the save's map that the load anchors.
+        {"two ports far apart exchanged", Exchanged(nodes, 2, 3), edges, L""},
+        {"two ports near each other exchanged", Exchanged(nodes, 2, 4), edges, L""},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        folder.Write("sea_nodes.csv", c.nodes);
+        folder.Write("sea_edges.csv", c.edges);
+        asScenario();
+        const std::wstring fatal = RefusalOf([&] {
+            cSeaGraph scenario;
+            scenario.LoadSeaNodes(folder.Pattern(), coves, ports.List());
+            scenario.LoadSeaEdges(folder.Name(), coves);
+        });
+        EXPECT_EQ(fatal, c.fatal.empty() ? L"" : L"ERROR: " + c.fatal);
+        if (!fatal.empty()) continue;
+        // The save's map: the anchors of the load above stay.
+        EXPECT_NE(coves.GetHex(0, 0).seaNode, layer[0]);
+        EXPECT_EQ(RefusalOf([&] {
+                      cSeaGraph save;
+                      save.LoadSeaNodes(folder.Pattern(), coves, ports.List());
+                      save.LoadSeaEdges(folder.Name(), coves);
+                  }),
+                  L"");
+    }
+}
+
+// In a save the map gives each port its ships' hexes: rows that changed places contradict it, near or far.
+TEST_F(SeaWorld, PortsExchangedInASaveContradictItsMap) {
+    Load();  // the map now holds the ports' ship hexes as a saved map does
+    std::vector<uint16_t> saved;
+    for (const sHex& hex : map.Hexes()) saved.push_back(hex.seaNode);
+    auto asSaved = [&] {
+        size_t k = 0;
+        for (sHex& hex : map.Hexes()) hex.seaNode = saved[k++];
+    };
+    const std::wstring nodeFile = Format(folder.Pattern(), L"sea_nodes.csv");
+    const struct {
+        int a, b;
+        std::wstring fatal;
+    } cases[] = {
+        {2, 3, nodeFile + L" line 3, field Hex X, Hex Y: the map gives hex (0, 0) to port 2 (Eastport), whose city lies "
+                          L"at (5, 1) and whose ships lie at (6, 1) and (6, 0); a port's hexes on the map are its "
+                          L"ships' hexes beside its city"},
+        {2, 4, nodeFile + L" line 3, field Hex X, Hex Y: the map gives hex (0, 0) to port 2 (Midport), whose city lies "
+                          L"at (3, 2) and whose ships lie at (2, 2) and (4, 2); a port's hexes on the map are its "
+                          L"ships' hexes beside its city"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.b);
+        folder.Write("sea_nodes.csv", Exchanged(kNodes, c.a, c.b));
+        asSaved();
+        EXPECT_EQ(RefusalOf([&] {
+                      cSeaGraph save;
+                      save.LoadSeaNodes(folder.Pattern(), map, cities.List());
+                  }),
+                  L"ERROR: " + c.fatal);
+    }
+    // The rows as they were load again.
+    folder.Write("sea_nodes.csv", kNodes);
+    asSaved();
+    cSeaGraph again;
+    again.LoadSeaNodes(folder.Pattern(), map, cities.List());
+    again.LoadSeaEdges(folder.Name(), map);
 }
 
 TEST_F(SeaWorld, RandomBytesNeverCrashTheLoaders) {
