@@ -74,7 +74,7 @@ public:
     // of the screen is set up for it.
     explicit cGame(std::unique_ptr<cGameHost> host);
     // Reads the folder (a scenario's, or a saved game's with its own files too) and checks it: every reader of
-    // the load and the whole-game check, in the load's order, the loading bar going from 5 to 60; nothing that
+    // the load and the whole-game check, in the load's order, the loading bar going from 5 to 55; nothing that
     // only play or the screen needs. The load goes on with SetUpForPlay; a save's read-back is this alone.
     cGame(std::unique_ptr<cGameHost> host, std::wstring_view folderPattern, int mode);
     ~cGame() override;
@@ -84,7 +84,7 @@ public:
     // --- Lifecycle ---
     // What the load does after the folder is read, for play and the screen: the zoom, the panels, skins and
     // minimap, the current country, supply, topography, the city hops, the scenario's events, and a new game's
-    // first end of impulse or a saved game's commanders' bonuses (the bar from 65 to 95).
+    // first end of impulse or a saved game's commanders' bonuses (the bar from 60 to 95).
     void SetUpForPlay();
     // The player starts from the scenario settings: the game's input takes over, the first turn is handed out.
     void StartGame();

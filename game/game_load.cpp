@@ -183,7 +183,6 @@ void cGame::ReadFolder() {
     strategicMovement->Init(countries.Count());
     if (startMode == kStartNewGame) return;
 
-    SetProgress(60);
     // What only a saved game's folder holds.
     ResetCitySupplyTables();
     LoadCitySupplyFiles();
@@ -200,8 +199,9 @@ void cGame::SetUpForPlay() {
 
     // The whole map is shown at first.
     gMapGlobals.currentZoom = map->View().fitZoom;
-    SetProgress(65);
+    SetProgress(60);
     host_->CreateGamePanels();
+    SetProgress(65);
     LoadMapSkin(gMapSkin);
     SetProgress(70);
     LoadUnitsSkin(gUnitsSkin);
@@ -209,13 +209,13 @@ void cGame::SetUpForPlay() {
     LoadMinimap();
     SetProgress(75);
 
+    SetProgress(80);
     SetCurrentCountry(FindNextCountryToMove());
     CreateSupplyCalculator();
     controller.topography.ComputeWorldTopography(*map, cities);
     controller.topography.AssignNearestCities(*map, cities);
     for (cCity* city : cities)
         if (city->type != CITY_RESOURCES && city->nodeIndex >= 0) city->ComputeHops(citiesDiagram);
-    SetProgress(80);
 
     // The events come from the scenario's files alone: a save's folder holds none of them.
     eventManager->InitFromFiles(narrowName);
