@@ -92,9 +92,11 @@ TEST_F(HintsInWindow, TheMouseRestingOnInvestReadsWhyItRefuses) {
         if (ColourDistance(At(boxX + 3, boxY + dy), kHintFace) <= 4) ++face;
     ASSERT_GT(samples, 0);
     EXPECT_EQ(face, samples) << "the hint's box is drawn at " << boxX << "," << boxY;
-    int differing = 0;
-    for (int dx = 30; dx < 150; dx += 10)
-        if (ColourDistance(At(std::min(x + dx, kWidth - 1), std::min(y + 30, kHeight - 1)), kFrameFace) > 24) ++differing;
-    EXPECT_GT(differing, 3) << "the hint box is on the screen";
+    // And the reason's letters on it.
+    int letters = 0;
+    for (int dy = cHint::kMargin; dy < gHint.boxHeight - cHint::kMargin; ++dy)
+        for (int dx = cHint::kMargin; dx < gHint.boxWidth - cHint::kMargin; ++dx)
+            if (ColourDistance(At(boxX + dx, boxY + dy), kHintFace) > 100) ++letters;
+    EXPECT_GT(letters, 50) << "the hint's text is on its box";
     Key("Escape");
 }
