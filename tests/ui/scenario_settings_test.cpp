@@ -335,7 +335,9 @@ TEST_F(ScenarioSettings, ASavedEmailGameKnowsThePlayerOfThisMachineFromTheRegist
         placeholder.specialFlags = 1;
         placeholder.humanControlled = true;
         game.SetCurrentCountry(&placeholder);
-        if (registered > 0) ASSERT_TRUE(StorePbemGameId(registered, L"Match"));
+        if (registered > 0) {
+            ASSERT_TRUE(StorePbemGameId(registered, L"Match"));
+        }
         Menu* menu = Open(kStartSavedGame);
         Click(Menu::kOk);
         EXPECT_EQ(TakeMessage(*menu), "") << registered;
