@@ -33,7 +33,8 @@ sPbemHandOver Sample() {
     r.details = L"A U-boat\nsank two";
     convoys.convoys = {r, r};
     record.kept.push_back(convoys);
-    record.kept.push_back(sKeptBox{.countryId = 4, .convoyResults = true});  // a run with no convoy row
+    // A run with no convoy row.
+    record.kept.push_back(sKeptBox{.countryId = 4, .convoyResults = true, .caption = {}, .text = {}, .convoys = {}});
     return record;
 }
 

@@ -265,7 +265,7 @@ TEST(GameFile, LinksAtEveryLevelOfTheGameFolder) {
     // A folder linked out is said to lead where it leads, the root and a device folder too, never to be missing.
     GameFolder game;
     game.MakeFolder("data/scenarios");
-    for (const std::string target : {std::string("/"), std::string("/dev"), Real(outside / "system")}) {
+    for (const std::string& target : {std::string("/"), std::string("/dev"), Real(outside / "system")}) {
         SCOPED_TRACE(target);
         fs::create_symlink(target, game.Path("data/scenarios/X"));
         std::string real;
