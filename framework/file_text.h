@@ -4,12 +4,14 @@
 #include <string>
 #include <string_view>
 
-#include "framework/string_texts.h"
 #include "kit/code_page.h"
 
-// Why a text the player enters cannot go into the game's 8-bit files (a name of a unit, a fleet, a ship, a
-// play-by-e-mail game or player, an address); empty when it fits. Every entry that writes to such a file asks
-// this, so that a name is never turned into question marks.
-inline std::wstring FileTextRefusal(std::wstring_view text) {
-    return FitsCp1252(text) ? std::wstring() : KeyText("text_refusal_not_cp1252");
+// The key of why a name typed for one of the game's files cannot be kept as typed: a letter the 8-bit files
+// cannot hold, the files' own separators (a table's semicolon, a tab, a line break), or more characters than
+// the file keeps; nullptr when it can be kept. A name is refused as it is typed, never changed on its way.
+inline const char* FileFieldRefusalKey(std::wstring_view text, size_t maxLength) {
+    if (!FitsCp1252(text)) return "text_refusal_not_cp1252";
+    if (text.find_first_of(L";\t\r\n") != std::wstring_view::npos) return "text_refusal_separator";
+    if (text.size() > maxLength) return "text_refusal_too_long";
+    return nullptr;
 }

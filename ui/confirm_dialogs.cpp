@@ -5,6 +5,7 @@
 #include "framework/preferences.h"
 #include "framework/string_base.h"
 #include "framework/file_text.h"
+#include "framework/string_texts.h"
 #include "game/game.h"
 #include "gui/dxut_controls.h"
 #include "gui/dxut_edit_box.h"
@@ -135,7 +136,9 @@ cDialogPobraniaTekstu::cDialogPobraniaTekstu(std::wstring_view title, std::wstri
 
 bool cDialogPobraniaTekstu::CheckTyped() {
     const auto* edit = static_cast<CDXUTEditBox*>(FindControl(kEditId, DXUT_CONTROL_EDITBOX));
-    const std::wstring refusal = FileTextRefusal(edit ? std::wstring_view(edit->GetText()) : std::wstring_view());
+    const std::wstring_view typed = edit ? std::wstring_view(edit->GetText()) : std::wstring_view();
+    const char* refused = FileFieldRefusalKey(typed, kMaxResult);
+    const std::wstring refusal = refused ? KeyText(refused) : std::wstring();
     if (auto* prompt = static_cast<CDXUTStatic*>(FindControl(kPromptId, DXUT_CONTROL_STATIC)))
         prompt->SetText(refusal.empty() ? prompt_.c_str() : refusal.c_str());
     EnableControlById(kOkId, refusal.empty());
@@ -159,7 +162,6 @@ void cDialogPobraniaTekstu::OnGuiEvent(unsigned event, int controlId, CDXUTContr
         if (!CheckTyped()) return;
         if (const auto* edit = static_cast<CDXUTEditBox*>(FindControl(kEditId, DXUT_CONTROL_EDITBOX)))
             gTextInputResult = edit->GetText();
-        if (gTextInputResult.size() > kMaxResult) gTextInputResult.resize(kMaxResult);
     } else if (controlId != kCancelId) {
         return;
     }

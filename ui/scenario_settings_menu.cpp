@@ -416,8 +416,10 @@ void cScenarioSettingsMenu::SavePbemPlayer() {
     auto* email = Find<CDXUTEditBox>(*this, kPlayerEmail);
     std::wstring nameText = name ? name->GetText() : L"", emailText = email ? email->GetText() : L"";
     // Both go into the game's Info.ini, an 8-bit file: kept as typed or refused here.
-    if (!FileTextRefusal(nameText).empty() || !FileTextRefusal(emailText).empty()) {
-        ShowMessage("pbem_game_settings", "text_refusal_not_cp1252");
+    const char* refused = FileFieldRefusalKey(nameText, sGameInfo::kPbemPlayerFieldLength);
+    if (!refused) refused = FileFieldRefusalKey(emailText, sGameInfo::kPbemPlayerFieldLength);
+    if (refused) {
+        ShowMessage("pbem_game_settings", refused);
         return;
     }
     auto& players = game->info.pbemPlayers;
@@ -497,9 +499,11 @@ void cScenarioSettingsMenu::OnOk() {
     auto* pbemBox = Find<CDXUTCheckBox>(*this, kPbemGame);
     if (startMode_ == kStartNewGame && pbemBox && pbemBox->GetChecked()) {
         // The game's name keys its Info.ini and the hand-over folder: refused before any folder is made.
-        if (auto* name = Find<CDXUTEditBox>(*this, kPbemName); name && !FileTextRefusal(name->GetText()).empty()) {
-            ShowMessage("pbem_game_settings", "text_refusal_not_cp1252");
-            return;
+        if (auto* name = Find<CDXUTEditBox>(*this, kPbemName)) {
+            if (const char* refused = FileFieldRefusalKey(name->GetText(), sGameInfo::kPbemGameNameLength)) {
+                ShowMessage("pbem_game_settings", refused);
+                return;
+            }
         }
         if (!HasTwoPbemPlayers()) {
             ShowMessage("pbem_game_settings", "settings_for_pbem_game_incorrect");

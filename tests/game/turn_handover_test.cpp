@@ -29,6 +29,14 @@ std::vector<int> StatesLogged(const CapturedLog& log) {
     return states;
 }
 
+// The last call of the turn's change: a game built in code has no folder to autosave into, and the box that
+// says so opens after the turn has passed on.
+std::wstring LastTurnCall(const std::vector<std::wstring>& calls) {
+    for (auto call = calls.rbegin(); call != calls.rend(); ++call)
+        if (!call->starts_with(L"text dialog: save_game |")) return *call;
+    return {};
+}
+
 }  // namespace
 
 TEST(TurnHandOver, FindMainCityPrefersSupplyCitiesThenTheLargest) {
@@ -271,7 +279,7 @@ TEST(TurnHandOver, EndHumanTurnPassesTheTurnOn) {
     EXPECT_EQ(idle->turnsSinceParadrop, 3);
     EXPECT_EQ(moved->turnsSinceParadrop, 0);
     EXPECT_EQ(game->GetState(), kGameComputerTurn);
-    EXPECT_EQ(game.host->calls.back(), L"computer turn");
+    EXPECT_EQ(LastTurnCall(game.host->calls), L"computer turn");
     game->controller.camera = nullptr;
 }
 
@@ -286,7 +294,7 @@ TEST(TurnHandOver, EndHumanTurnToAnotherHumanOpensItsNotice) {
     EXPECT_EQ(game->GetState(), kGamePlayerTurn) << "no main city: no scrolling";
     const auto& calls = game.host->calls;
     EXPECT_NE(std::find(calls.begin(), calls.end(), L"human turn"), calls.end());
-    EXPECT_EQ(calls.back(), L"new turn notice 1");
+    EXPECT_EQ(LastTurnCall(calls), L"new turn notice 1");
 }
 
 // A human's end of turn with nobody left in the impulse leaves its end to the worker, from the placeholder's
@@ -302,7 +310,7 @@ TEST(TurnHandOver, EndHumanTurnWithNobodyLeftGoesToTheWorkerOrIsFatal) {
         game->EndHumanTurn();
         EXPECT_EQ(game->controller.GetCurrentCountry(), game->countries.ById(3));
         EXPECT_EQ(game->GetState(), kGameComputerTurn);
-        EXPECT_EQ(game.host->calls.back(), L"computer turn");
+        EXPECT_EQ(LastTurnCall(game.host->calls), L"computer turn");
         EXPECT_EQ(game->FinishCurrentTurn(), nullptr) << "the worker's next step ends the impulse";
     }
     sCodeGame game;

@@ -104,11 +104,12 @@ TEST_F(AnswerDialogs, AFollowUpOpenedFromTheAnswerEndsOnTop) {
     EXPECT_EQ(gTopDialog->GetLayoutId(), 8000);
 }
 
-TEST_F(AnswerDialogs, TextInputIsCutTo99Characters) {
+// A name the files keep up to 99 characters: a longer one is refused as typed, never cut on its way.
+TEST_F(AnswerDialogs, TextInputHoldsUpTo99Characters) {
     const struct {
         size_t typed;
-        size_t arrives;
-    } cases[] = {{0, 0}, {99, 99}, {100, 99}, {150, 99}};
+        bool kept;
+    } cases[] = {{0, true}, {99, true}, {100, false}, {150, false}};
     for (const auto& c : cases) {
         cAnswerRecorder owner;
         auto* dialog = Open(new cDialogPobraniaTekstu(L"Name", L"New name:", L"Old"));
@@ -119,8 +120,9 @@ TEST_F(AnswerDialogs, TextInputIsCutTo99Characters) {
         EXPECT_TRUE(edit->HasFocus());
         edit->SetText(std::wstring(c.typed, L'n').c_str());
         Key(*dialog, 13);
-        EXPECT_EQ(gTextInputResult, std::wstring(c.arrives, L'n')) << c.typed;
-        EXPECT_EQ(owner.answers, std::vector<int>{699});
+        EXPECT_EQ(gTextInputResult, c.kept ? std::wstring(c.typed, L'n') : L"Old") << c.typed;
+        EXPECT_EQ(owner.answers, c.kept ? std::vector<int>{699} : std::vector<int>{}) << c.typed;
+        if (!c.kept) CloseTopDialogs(1);
         DestroyRetiredDialogs();
     }
     cAnswerRecorder owner;
@@ -147,19 +149,22 @@ TEST_F(AnswerDialogs, TextInputIsCutTo99Characters) {
 // Enter answering nothing, until the text fits again.
 TEST_F(AnswerDialogs, ANameOutsideWindows1252IsRefusedAsItIsTyped) {
     LoadEnglishTexts();
-    const std::wstring reason = L"only the letters of Western European languages fit in the game's files";
-    ASSERT_EQ(std::wstring(gStringBase.LookupText("text_refusal_not_cp1252")), reason);
+    ASSERT_EQ(std::wstring(gStringBase.LookupText("text_refusal_not_cp1252")),
+              L"only the letters of Western European languages fit in the game's files");
     const struct {
         const wchar_t* typed;
-        bool kept;
+        const char* refusal;  // nullptr: kept
     } cases[] = {
-        {L"\u0141\u00F3d\u017A \u03A9mega", false},
-        {L"Ma\u0142gorzata", false},
-        {L"Panzer \U0001F600", false},
-        {L"Zo\u00EB \u00C6lfric \u20AC\u2122 \u0152uvre", true},
-        {L"Home Fleet", true},
+        {L"\u0141\u00F3d\u017A \u03A9mega", "text_refusal_not_cp1252"},
+        {L"Ma\u0142gorzata", "text_refusal_not_cp1252"},
+        {L"Panzer \U0001F600", "text_refusal_not_cp1252"},
+        {L"Panzer;Lehr", "text_refusal_separator"},
+        {L"Zo\u00EB \u00C6lfric \u20AC\u2122 \u0152uvre", nullptr},
+        {L"Home Fleet", nullptr},
     };
     for (const auto& c : cases) {
+        const bool kept = !c.refusal;
+        const std::wstring reason = kept ? L"" : gStringBase.LookupText(c.refusal);
         cAnswerRecorder owner;
         auto* dialog = Open(new cDialogPobraniaTekstu(L"Name", L"New name:", L""));
         dialog->SetOwner(&owner);
@@ -169,11 +174,11 @@ TEST_F(AnswerDialogs, ANameOutsideWindows1252IsRefusedAsItIsTyped) {
         ASSERT_NE(prompt, nullptr);
         for (const wchar_t* p = c.typed; *p; ++p) edit->HandleWindowMessage(WM_CHAR, static_cast<WPARAM>(*p), 1);
         ASSERT_EQ(std::wstring(edit->GetText()), c.typed) << "typed as it is";
-        EXPECT_EQ(std::wstring(prompt->GetText()), c.kept ? L"New name:" : reason);
-        EXPECT_EQ(dialog->FindControlById(699)->IsEnabled(), c.kept);
+        EXPECT_EQ(std::wstring(prompt->GetText()), kept ? L"New name:" : reason);
+        EXPECT_EQ(dialog->FindControlById(699)->IsEnabled(), kept);
         gTextInputResult = L"before";
         edit->HandleWindowMessage(WM_CHAR, 13, 1);
-        if (c.kept) {
+        if (kept) {
             EXPECT_EQ(gTextInputResult, c.typed);
             EXPECT_EQ(owner.answers, std::vector<int>{699});
             EXPECT_TRUE(gOpenDialogs.empty());

@@ -246,6 +246,7 @@ TEST_F(ScenarioSettings, OkChecksVersionThenTurnThenAHumanThenThePbemSettingsThe
     EXPECT_EQ(Country(L"Beta").pbemPlayer, 2);
 
     Put("data/pbem/Taken/Info.ini", "");
+    const std::wstring longName(200, L'g');
     const struct {
         const wchar_t* name;
         bool made;
@@ -256,6 +257,8 @@ TEST_F(ScenarioSettings, OkChecksVersionThenTurnThenAHumanThenThePbemSettingsThe
                  {L"", false, "problems_with_creating_pbem_directory"},
                  // Info.ini is Windows-1252: a name it cannot hold is refused, not saved as question marks.
                  {L"\u0141\u00F3d\u017A", false, "text_refusal_not_cp1252"},
+                 // Its reader keeps 199 characters: a longer name would key another game on every machine.
+                 {longName.c_str(), false, "text_refusal_too_long"},
                  {L"Fresh", true, nullptr}};
     for (const auto& n : names) {
         Type(Menu::kPlayerName, L"");  // no player edit pending
@@ -285,16 +288,19 @@ TEST_F(ScenarioSettings, PlayersNamesOutsideWindows1252AreRefusedWithTheReason) 
     game.info.pbem = true;
     AddPlayers(game, {L"Ann"});
     Menu* menu = Open(kStartNewGame);
+    const std::wstring longPlayer(100, L'p');  // Info.ini keeps 99 characters
     const struct {
         const wchar_t* name;
         const wchar_t* email;
-        bool kept;
+        const char* refusal;  // nullptr: kept
     } cases[] = {
-        {L"Ma\u0142gorzata", L"m@example.com", false},
-        {L"Zo\u00EB \u00C6lfric \u20AC", L"zoe@example.com", true},
-        {L"Bob", L"b\u00F6b@\u0441\u0430\u0439\u0442.example", false},
-        {L"\u03A9mega", L"o@example.com", false},
-        {L"Fran\u00E7ois", L"f@exampl\u00E9.fr", true},
+        {L"Ma\u0142gorzata", L"m@example.com", "text_refusal_not_cp1252"},
+        {L"Zo\u00EB \u00C6lfric \u20AC", L"zoe@example.com", nullptr},
+        {L"Bob", L"b\u00F6b@\u0441\u0430\u0439\u0442.example", "text_refusal_not_cp1252"},
+        {L"\u03A9mega", L"o@example.com", "text_refusal_not_cp1252"},
+        {L"Fran\u00E7ois", L"f@exampl\u00E9.fr", nullptr},
+        {L"Ann;Bob", L"a@example.com", "text_refusal_separator"},
+        {longPlayer.c_str(), L"l@example.com", "text_refusal_too_long"},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(EncodeUtf8(c.name));
@@ -303,8 +309,8 @@ TEST_F(ScenarioSettings, PlayersNamesOutsideWindows1252AreRefusedWithTheReason) 
         Type(Menu::kPlayerName, c.name);
         Type(Menu::kPlayerEmail, c.email);
         Click(Menu::kSavePlayer);
-        if (!c.kept) {
-            EXPECT_EQ(TakeMessage(*menu), "text_refusal_not_cp1252");
+        if (c.refusal) {
+            EXPECT_EQ(TakeMessage(*menu), c.refusal);
             EXPECT_EQ(game.info.pbemPlayers, before);
             continue;
         }
