@@ -283,6 +283,25 @@ void cSeaGraph::LoadSeaNodes(std::wstring_view folderPattern, cMap& map, const s
                               column, row, id, port.name, port.column, port.row, port.ownUnitColumn, port.ownUnitRow,
                               port.enemyUnitColumn, port.enemyUnitRow));
     }
+    // And the other way: each port's ship hexes are its own. Two ports given one hex leave one of them with no
+    // hex on the map, a port its fleets could sail into and nobody could pick.
+    for (const sWezelGrafuMorz& port : nodes_) {
+        if (port.maxPortSize == 0) continue;
+        const struct {
+            int column, row;
+            const wchar_t* field;
+        } markers[] = {{port.ownUnitColumn, port.ownUnitRow, L"Player unit hex X, Player unit hex Y"},
+                       {port.enemyUnitColumn, port.enemyUnitRow, L"Enemy unit hex X, Enemy unit hex Y"}};
+        for (const auto& marker : markers) {
+            if (!map.IsInside(marker.column, marker.row)) continue;
+            const int holder = map.GetHex(marker.column, marker.row).seaNode;
+            if (holder == port.id || !IsValidId(holder)) continue;
+            TableLoadError(path, nodeLines[static_cast<size_t>(port.id - 1)], marker.field,
+                           Format(L"port %i's ships lie at (%i, %i), which is port %i's (%s) too; two ports share no hex",
+                                  port.id, marker.column, marker.row, holder,
+                                  nodes_[static_cast<size_t>(holder - 1)].name));
+        }
+    }
     nodeLines_ = std::move(nodeLines);
 }
 

@@ -256,14 +256,19 @@ TEST(BrvEvents, EuropeFiresItsEventsInASimulation) {
         return text;
     };
     const std::string arguments = "sim data/scenarios/Europe1939 --impulses 12 --seed 5 --idle-human 1 --check";
-    sToolRun first = RunBrv(arguments, BRV_GAME_DIR);
+    // A game folder of its own: an autosave that met another test's save in the shared one would say so in a
+    // box, which the output counts.
+    TempDir dir;
+    const std::string game = dir / "game";
+    std::filesystem::copy(BRV_GAME_DIR, game, std::filesystem::copy_options::recursive);
+    sToolRun first = RunBrv(arguments, game);
     ASSERT_EQ(first.code, 0) << first.err;
     const size_t summary = first.out.find("summary impulses=12 ");
     ASSERT_NE(summary, std::string::npos) << first.out;
     EXPECT_NE(first.out.find(" violations=0 game_over=no events=", summary), std::string::npos) << first.out;
     const int events = std::stoi(first.out.substr(first.out.find("events=", summary) + 7));
     EXPECT_GE(events, 3);
-    sToolRun second = RunBrv(arguments, BRV_GAME_DIR);
+    sToolRun second = RunBrv(arguments, game);
     EXPECT_EQ(withoutTimings(second.out), withoutTimings(first.out));
 }
 

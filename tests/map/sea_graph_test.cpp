@@ -387,6 +387,9 @@ TEST_F(SeaWorld, TheGraphsRulesHoldAlikeForAScenarioAndItsSave) {
     const std::string nodes = std::string(kNodes) + "6;Cove;0;0;6;4;6;4;6;4\r\n";
     const std::string edges = std::string(kEdges) + "5;6;-1;-1\n6;5;-1;-1\n";  // lines 14 and 15
     auto without = [](std::string text, const std::string& line) { return text.erase(text.find(line), line.size()); };
+    auto replaced = [](std::string text, const std::string& from, const std::string& to) {
+        return text.replace(text.find(from), from.size(), to);
+    };
     const std::wstring edgeFile = L"data\\scenarios\\test\\sea_edges.csv";
     const std::wstring nodeFile = Format(folder.Pattern(), L"sea_nodes.csv");
     const struct {
@@ -433,6 +436,13 @@ TEST_F(SeaWorld, TheGraphsRulesHoldAlikeForAScenarioAndItsSave) {
         // so does the save's map that the load anchors.
         {"two ports far apart exchanged", Exchanged(nodes, 2, 3), edges, L""},
         {"two ports near each other exchanged", Exchanged(nodes, 2, 4), edges, L""},
+        // One hex for the ships of two ports would leave one of them nowhere on the map.
+        {"two ports given one ship hex",
+         replaced(replaced(nodes, "3;-;2;2;5;1;6;1;6;0", "3;-;2;2;5;1;4;1;6;0"), "4;-;1;1;3;2;2;2;4;2",
+                  "4;-;1;1;3;2;4;1;4;2"),
+         edges,
+         nodeFile + L" line 4, field Player unit hex X, Player unit hex Y: port 3's ships lie at (4, 1), which is "
+                    L"port 4's (Midport) too; two ports share no hex"},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.what);

@@ -110,6 +110,8 @@ TEST_F(StartUp, AStringBaseThatCannotBeOpenedEndsTheStartNamingIt) {
         {"missing", [] {}, L"is missing"},
         {"a folder", [] { fs::create_directory("lang_ENG.db"); }, L"is a folder"},
         {"a FIFO", [] { ASSERT_EQ(::mkfifo("lang_ENG.db", 0600), 0); }, L"is no plain file"},
+        {"empty", [] { WriteBytes("lang_ENG.db", ""); }, L"holds no text"},
+        {"damaged", [] { WriteBytes("lang_ENG.db", std::string(100, '\x5a')); }, L"holds no text"},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.what);
