@@ -300,6 +300,8 @@ void RequireWholeSaveSet(std::wstring_view folderPattern) {
         } else {
             if (!HasEndLine(bytes, file->kind))
                 RefuseFile(path, EndLineProblem(bytes, file->kind));
+            // Read back by the save that wrote it, a difference is damage, not a player's edit.
+            if (!same && cReadOnceScope::Active()) RefuseFile(path, L"differs from what the save wrote");
             if (!same) Log(L"%s differs from the save's manifest: changed after the save", path);
         }
         // Its reader takes these very bytes where it may (a save read back): checked once, read once.

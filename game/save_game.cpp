@@ -1,4 +1,4 @@
-// The save driver: name checks, the 24 files under the game lock, the atomic swap and what the player is told.
+// The save driver: name checks, the set's files under the game lock, the atomic swap and what the player is told.
 #include "game/save_game.h"
 
 #include <cerrno>

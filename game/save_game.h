@@ -7,6 +7,7 @@
 #include <string_view>
 
 #include "files/game_folders.h"
+#include "files/save_set.h"
 
 class cGame;
 
@@ -49,8 +50,8 @@ std::wstring SaveFailureCause(const sSaveResult& result);
 // the read-back's game is private to the saving thread (ReadBackSave).
 class cSaveGame {
 public:
-    // Step numbers of the failure injection: 1 to 24 the files in the save order, then the swap.
-    static constexpr int kSwapStep = 25;
+    // Step numbers of the failure injection: 1 to kSaveSetFileCount the files in the save order, then the swap.
+    static constexpr int kSwapStep = static_cast<int>(kSaveSetFileCount) + 1;
     // The longest folder path of a save: "data\save\" and at most 54 characters of the name.
     static constexpr size_t kSavePathLength = 64;
     static constexpr size_t kSaveRootLength = 10;  // "data\save\"
@@ -82,12 +83,12 @@ public:
     // The atomic save into a folder directly inside data\save or data\pbem (a path relative to the game folder
     // or absolute; any other folder, those two themselves included, is refused like a bad name); tells nobody.
     sSaveResult SaveToFolder(const std::wstring& folder);
-    // The 24 files in the save order into the folder, which must exist; false at the first that fails.
+    // The files of the set in the save order into the folder, which must exist; false at the first that fails.
     bool WriteAll(std::wstring_view folder);
 
     // The time a save is stamped with; the local time when unset.
     std::optional<sLocalTime> clock;
-    // Called before each step (1-24 a file, kSwapStep the swap); false makes that step fail, as a write that
+    // Called before each step (1 to kSaveSetFileCount a file, kSwapStep the swap); false makes that step fail, as a write that
     // failed with the error number `injectedError` (0: none said why). For tests.
     std::function<bool(int step)> failureInjection;
     int injectedError = 0;
