@@ -177,12 +177,16 @@ void cGame::StartGame() {
 
     // The map and the bar are this machine's player's from the first frame, whoever moves; his boxes kept
     // in the folder come with them.
+    const bool viewedBefore = controller.viewingCountry != nullptr;
+    const bool computerMoves = impulseOver || !current->humanControlled;
     if (cCountry* side = SideShownAtStart(impulseOver ? nullptr : current)) {
         ShowFromSideOf(side);
-        RecalculateVisibility(side);
+        // An e-mail player's side need not be the one that moves: the map shows what his side sees. Elsewhere
+        // the sight is worked out where it always was, so that a game plays on as it did.
+        if (info.pbem || (computerMoves && viewedBefore)) RecalculateVisibility(side);
     }
     if (info.pbem) ShowKeptBoxes();
-    if (impulseOver || !current->humanControlled) {
+    if (computerMoves) {
         host_->SetInterfaceForComputerTurn();
         SetState(kGameComputerTurn);
         return;
