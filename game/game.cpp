@@ -175,13 +175,13 @@ void cGame::StartGame() {
         CenterOnCapital();
     }
 
-    // The map and the bar are this machine's player's from the first frame, whoever moves; his boxes kept
-    // in the folder come with them.
+    // The map and the bar are this machine's player's from the first frame, whoever moves.
     if (cCountry* side = SideShownAtStart(impulseOver ? nullptr : current)) {
         ShowFromSideOf(side);
         RecalculateVisibility(side);
     }
-    if (info.pbem) ShowKeptBoxes();
+    // His boxes kept in the folder wait for his turn: the computer's turns that come first close every dialog.
+    if (info.pbem && !impulseOver && BoxReaderOf(*current) == eBoxReader::kHere) ShowKeptBoxes();
     if (impulseOver || !current->humanControlled) {
         host_->SetInterfaceForComputerTurn();
         SetState(kGameComputerTurn);
