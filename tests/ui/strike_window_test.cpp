@@ -135,7 +135,6 @@ TEST_P(StrikeInWindow, EveryMarkedSeaHexIsStruckAndARefusalSaysWhy) {
         }
     }
     Capture(Shot("bomber_sea_marks").c_str());
-    const int points = bomber->GetActionPoints();
     ClickHex(farthest->column, farthest->row);
     ASSERT_NE(FindOpenDialog(cDialogWynikuWalki::kLayoutId), nullptr) << "the strike was flown and its result shown";
     const int kind = game_->lastCombatResult.kind;
