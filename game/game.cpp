@@ -175,8 +175,7 @@ void cGame::StartGame() {
         CenterOnCapital();
     }
 
-    // The map and the bar are this machine's player's from the first frame, whoever moves; his boxes kept
-    // in the folder come with them.
+    // The map and the bar are this machine's player's from the first frame, whoever moves.
     const bool viewedBefore = controller.viewingCountry != nullptr;
     const bool computerMoves = impulseOver || !current->humanControlled;
     if (cCountry* side = SideShownAtStart(impulseOver ? nullptr : current)) {
@@ -185,7 +184,8 @@ void cGame::StartGame() {
         // the sight is worked out where it always was, so that a game plays on as it did.
         if (info.pbem || (computerMoves && viewedBefore)) RecalculateVisibility(side);
     }
-    if (info.pbem) ShowKeptBoxes();
+    // His boxes kept in the folder wait for his turn: the computer's turns that come first close every dialog.
+    if (info.pbem && !impulseOver && BoxReaderOf(*current) == eBoxReader::kHere) ShowKeptBoxes();
     if (computerMoves) {
         host_->SetInterfaceForComputerTurn();
         SetState(kGameComputerTurn);

@@ -502,7 +502,8 @@ public:
     void TellConvoyResultsOf(const cCountry& country);
     // The same message for the players of several countries, once per player.
     void TellPlayersOf(const std::vector<const cCountry*>& readers, std::wstring_view caption, std::wstring_view text);
-    // At the start of a saved e-mail game: the boxes kept for this machine's player are shown and dropped.
+    // When this machine's player's turn opens in an e-mail game (at the load, or after the computer's turns):
+    // the boxes kept for him are shown and dropped.
     void ShowKeptBoxes();
     // The side a started game is shown from: in an e-mail game this machine's player's country (the current
     // one when it is his); in a hot-seat game the human whose turn it is, else the one who moved last.

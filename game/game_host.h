@@ -65,6 +65,9 @@ public:
     // The box that tells the sender of an e-mail turn where the game went: the game is over at this machine,
     // and its button leads to the main menu. Returns at once.
     virtual void OpenHandOverBox(std::wstring_view caption, std::wstring_view text) { OpenTextDialog(caption, text); }
+    // A text dialog that stays until the player presses its button: closed any other way (a screen that
+    // closes every dialog), it opens again when a player's turn next opens. Returns at once.
+    virtual void OpenBoxUntilAcknowledged(std::wstring_view caption, std::wstring_view text) { OpenTextDialog(caption, text); }
     // The attack panel shows the odds of the selection again (it was cancelled).
     virtual void UpdateAttackOdds() = 0;
     // A click on the map in the player's turn: the top open dialog, when hidden, is told it is on top again.

@@ -90,6 +90,8 @@ void cGame::HandOverToCurrentCountry() {
             CenterOnCapital(true);
         else if (controller.camera)
             controller.camera->DragTo(view[0], view[1], view[2], false);
+        // An e-mail player's boxes kept in the folder he loaded come with his turn, before its notice.
+        if (info.pbem && BoxReaderOf(*current) == eBoxReader::kHere) ShowKeptBoxes();
         if (current->humanControlled) {
             GameLockGuard lock(__FILE__, __LINE__);
             host_->OpenNewTurnNotice(current->id);

@@ -5,6 +5,7 @@
 #include <algorithm>
 #include <set>
 #include <tuple>
+#include <utility>
 
 #include "countries/country.h"
 #include "game/turn_order.h"
@@ -109,14 +110,19 @@ void cGame::ShowKeptBoxes() {
             host_->ShowMessageBox(box.caption, box.text, cGameHost::eMessageIcon::kInformation);
             continue;
         }
-        // The dialog reads the country's results as the impulse's end left them.
+        // The dialog copies the country's results as the impulse's end left them; the table then gets back
+        // what this machine's impulses left (an impulse may have ended here since).
+        std::vector<sConvoyResult> own;
         {
             GameLockGuard lock(__FILE__, __LINE__);
             std::vector<sConvoyResult>* results = convoyTable ? convoyTable->ResultsOf(box.countryId) : nullptr;
             if (!results) continue;
-            *results = box.convoys;
+            own = std::exchange(*results, box.convoys);
         }
         host_->OpenConvoyResults(box.countryId);
+        GameLockGuard lock(__FILE__, __LINE__);
+        if (std::vector<sConvoyResult>* results = convoyTable ? convoyTable->ResultsOf(box.countryId) : nullptr)
+            *results = std::move(own);
     }
 }
 

@@ -253,7 +253,8 @@ sSaveResult cSaveGame::Autosave(std::wstring_view name) { return SaveNamed(name,
 void cSaveGame::TellFailure(const sSaveResult& result, std::wstring_view name) {
     // A box, not the status line: the next frame's hint or the next country's greeting would cover a line at
     // once, and a failed save must not look like one that worked.
-    if (!result.Saved()) game_.Host().OpenTextDialog(gStringBase.LookupText("save_game"), OutcomeText(result, name));
+    // A screen that closes every dialog (a sea battle's) does not take it away unread.
+    if (!result.Saved()) game_.Host().OpenBoxUntilAcknowledged(gStringBase.LookupText("save_game"), OutcomeText(result, name));
 }
 
 sSaveResult cSaveGame::SaveNamed(std::wstring_view name, eTell tell, bool keepReports) {

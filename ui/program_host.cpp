@@ -195,6 +195,57 @@ public:
 
 }  // namespace
 
+namespace {
+
+// A box the player must see: its button drops it from the host's held boxes; closed any other way, it stays
+// held and opens again.
+class cHeldBox : public cDialogTekstowy {
+public:
+    cHeldBox(const std::wstring& text, const std::wstring& caption,
+             std::shared_ptr<std::vector<cProgramHost::sHeldBox>> held)
+        : cDialogTekstowy(text, caption), held_(std::move(held)) {}
+    void OnGuiEvent(unsigned event, int controlId, CDXUTControl* control) override {
+        if (controlId == OkId())
+            std::erase_if(*held_, [serial = Serial()](const cProgramHost::sHeldBox& box) { return box.serial == serial; });
+        cDialogTekstowy::OnGuiEvent(event, controlId, control);
+    }
+
+private:
+    std::shared_ptr<std::vector<cProgramHost::sHeldBox>> held_;
+};
+
+// Runs at once on the main thread, else as a frame's job there after the ones asked for before.
+void OnMainThread(std::function<void()> job) {
+    if (IsMainThread()) {
+        GameLockGuard lock(__FILE__, __LINE__);
+        job();
+        return;
+    }
+    RunOnMainThread(std::move(job));
+}
+
+}  // namespace
+
+void cProgramHost::OpenBoxUntilAcknowledged(std::wstring_view caption, std::wstring_view text) {
+    OnMainThread([held = held_, caption = std::wstring(caption), text = std::wstring(text)] {
+        auto* box = new cHeldBox(text, caption, held);
+        held->push_back({caption, text, box->Serial()});
+        OpenDialog(box, 0);
+    });
+}
+
+void cProgramHost::ReopenHeldBoxes() {
+    OnMainThread([held = held_] {
+        for (sHeldBox& entry : *held) {
+            if (entry.serial != 0 && IsDialogSerialOpen(entry.serial)) continue;
+            Log(L"A box closed before its player acknowledged it opens again: %s", entry.caption);
+            auto* box = new cHeldBox(entry.text, entry.caption, held);
+            entry.serial = box->Serial();
+            OpenDialog(box, 0);
+        }
+    });
+}
+
 void cProgramHost::OpenHandOverBox(std::wstring_view caption, std::wstring_view text) {
     OpenOnMainThread([caption = std::wstring(caption), text = std::wstring(text)] { return new cHandOverBox(text, caption); },
                      false);
@@ -234,6 +285,8 @@ void cProgramHost::OpenEventDialog(const sEventChoiceRequest& request, std::func
 
 void cProgramHost::OpenNewTurnNotice(int countryId) {
     OpenOnMainThread([countryId] { return new cDialogNowejTury(countryId); }, false);
+    // Over the notice: what a player was to read and the turns since closed unread.
+    ReopenHeldBoxes();
 }
 
 void cProgramHost::ShowCombatResult(const sCombatResult& result, int delayMs) {

@@ -2,8 +2,12 @@
 #pragma once
 
 #include <chrono>
+#include <cstdint>
 #include <functional>
+#include <memory>
+#include <string>
 #include <string_view>
+#include <vector>
 
 #include "game/game_host.h"
 
@@ -51,6 +55,7 @@ public:
     void ShowMessageBox(std::wstring_view caption, std::wstring_view text, eMessageIcon icon) override;
     void OpenTextDialog(std::wstring_view caption, std::wstring_view text) override;
     void OpenHandOverBox(std::wstring_view caption, std::wstring_view text) override;
+    void OpenBoxUntilAcknowledged(std::wstring_view caption, std::wstring_view text) override;
     void OpenNewTurnNotice(int countryId) override;
     void ShowCombatResult(const sCombatResult& result, int delayMs) override;
     void ResumeHiddenTopDialog() override;
@@ -92,6 +97,19 @@ public:
     bool CallOffMapPick() override;
     bool TopDialogTakesMouse(bool left, bool right, bool middle, bool side1, bool side2, int wheelDelta, int x,
                              int y) override;
+
+    // A box opened until acknowledged: its texts and the serial of its dialog (0 while none is open).
+    struct sHeldBox {
+        std::wstring caption, text;
+        uint64_t serial = 0;
+    };
+
+private:
+    // Opens the held boxes not open now, on the main thread after what was asked for before.
+    void ReopenHeldBoxes();
+
+    // Read and written on the main thread alone; shared with the boxes, whose button drops their entry.
+    std::shared_ptr<std::vector<sHeldBox>> held_ = std::make_shared<std::vector<sHeldBox>>();
 };
 
 class cDialog;

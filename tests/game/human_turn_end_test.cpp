@@ -344,14 +344,22 @@ TEST(HumanTurnEnd, EachEmailPlayerReadsHisOwnBoxesAtHisOwnMachine) {
     fx.game->StartGame();
     EXPECT_EQ(fx.game->PbemPlayerHere(), 2);
     EXPECT_EQ(fx.game->controller.viewingCountry, &fx.country(2)) << "Bob's side from the first frame";
+    // The folder begins in the placeholder's pass: the computer's turns, whose screens close every dialog, may
+    // come before his; his boxes wait for his turn, and the table keeps what this machine's impulses left.
+    EXPECT_FALSE(fx.Called(L"convoy results 2"));
+    EXPECT_EQ(fx.game->pbemHandOver.kept.size(), 2u);
+    *fx.game->convoyTable->ResultsOf(2) = {convoy(L"this machine's")};
+    fx.game->SetCurrentCountry(&fx.country(2));
+    fx.calls().clear();
+    fx.game->HandOverToCurrentCountry();
     EXPECT_TRUE(fx.Called(L"convoy results 2"));
     EXPECT_FALSE(fx.Called(L"convoy results 1"));
     EXPECT_TRUE(fx.Called(L"message box: Doctrine | " + borvias));
     EXPECT_TRUE(fx.Called(L"message box: Raiders | both"));
     EXPECT_FALSE(fx.Called(L"message box: Doctrine | Arland's doctrine"));
+    EXPECT_EQ(fx.calls().back(), L"new turn notice 2") << "his boxes before his turn's notice";
     ASSERT_EQ(fx.game->convoyTable->ResultsOf(2)->size(), 1u);
-    EXPECT_EQ(fx.game->convoyTable->ResultsOf(2)->front().details, L"Borvia's\nlast; \\ convoy");
-    EXPECT_EQ(fx.game->convoyTable->ResultsOf(2)->front().to, L"Port; B");
+    EXPECT_EQ(fx.game->convoyTable->ResultsOf(2)->front().details, L"this machine's");
     EXPECT_TRUE(fx.game->pbemHandOver.kept.empty());
 
     // A folder of an older program, without the record, loads and keeps nothing.

@@ -334,4 +334,5 @@ TEST_F(PbemInWindow, ThreePlayersEachSeeTheirOwnSideOnly) {
         for (int id : convoyResults_[machine])
             EXPECT_EQ(id, own[machine]) << "country " << id << "'s convoys at machine " << machine;
     EXPECT_FALSE(convoyResults_[1].empty()) << "Bob read the United Kingdom's convoys";
+    EXPECT_FALSE(convoyResults_[2].empty()) << "Cid read France's convoys (Marseille to Algiers)";
 }

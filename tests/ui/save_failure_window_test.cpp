@@ -1,5 +1,6 @@
 // A failed save in a real window under Xvfb: the quick save and the autosave into a save folder that may not be
-// changed show their box with the cause, which stays over the map until the player presses its button.
+// changed show their box with the cause, which stays over the map until the player presses its button; closed
+// unread by a screen that closes every dialog, it opens again when the next turn opens.
 // BRV_SCREENSHOT_DIR keeps the pictures.
 #include <gtest/gtest.h>
 
@@ -9,6 +10,7 @@
 #include <unistd.h>
 
 #include <filesystem>
+#include <memory>
 #include <string>
 
 #include "demo_window_fixture.h"
@@ -18,6 +20,7 @@
 #include "kit/format.h"
 #include "kit/text_codec.h"
 #include "ui/dialog_zapisu_gry.h"
+#include "ui/dialog_stack.h"
 #include "ui/info_panel.h"
 #include "ui/pause_menu.h"
 
@@ -83,6 +86,17 @@ protected:
                                           std::wstring(L"data\\save"), std::wstring(L"\u0001"));
         return cause.substr(0, cause.find(L'\u0001'));
     }
+    // The end-turn button and the question's Yes.
+    void EndTurn() {
+        ASSERT_NE(gInfoPanel, nullptr);
+        CDXUTControl* endTurn = gInfoPanel->FindControlById(343);
+        ASSERT_NE(endTurn, nullptr);
+        Click(endTurn->GetX() + endTurn->GetWidth() / 2, endTurn->GetY() + endTurn->GetHeight() / 2);
+        Frames(30);
+        ASSERT_NE(FindOpenDialog(701), nullptr) << "the question before the end of the turn";
+        ClickControl(cDialogPotwKoncaTury::kYesId);
+        Frames(150);
+    }
     void ClickOnScreen(int id) {
         ASSERT_NE(gCurrentMenu, nullptr);
         CDXUTControl* control = gCurrentMenu->FindControlById(id);
@@ -94,8 +108,8 @@ protected:
 TEST_F(SaveFailureInWindow, AQuickSaveAndAnAutosaveIntoAReadOnlyFolderTellTheCauseUntilThePlayerActs) {
     PlayersTurnBegun();
     ASSERT_TRUE(game_->Saves().Save(L"Slot", true).Saved()) << "a save the quick save writes over";
-    cReadOnlyFolder readOnly(dir_.path() / "data" / "save");
-    if (!readOnly.Made()) GTEST_SKIP() << "no way here to make a folder read-only for this user";
+    auto readOnly = std::make_unique<cReadOnlyFolder>(dir_.path() / "data" / "save");
+    if (!readOnly->Made()) GTEST_SKIP() << "no way here to make a folder read-only for this user";
 
     // The quick save: the pause menu's save, then a click on the save's row with Ctrl held.
     Key("Escape");
@@ -132,14 +146,7 @@ TEST_F(SaveFailureInWindow, AQuickSaveAndAnAutosaveIntoAReadOnlyFolderTellTheCau
         for (auto& country : game_->countries)
             if (country.get() != game_->countries.Closer()) country->humanControlled = true;
     }
-    ASSERT_NE(gInfoPanel, nullptr);
-    CDXUTControl* endTurn = gInfoPanel->FindControlById(343);
-    ASSERT_NE(endTurn, nullptr);
-    Click(endTurn->GetX() + endTurn->GetWidth() / 2, endTurn->GetY() + endTurn->GetHeight() / 2);
-    Frames(30);
-    ASSERT_NE(FindOpenDialog(701), nullptr) << "the question before the end of the turn";
-    ClickControl(cDialogPotwKoncaTury::kYesId);
-    Frames(150);
+    ASSERT_NO_FATAL_FAILURE(EndTurn());
     box = BoxSaying(Cause());
     ASSERT_NE(box, nullptr) << "the autosave's refusal with its cause";
     EXPECT_NE(BoxSaying(L"\"autosave\""), nullptr);
@@ -147,9 +154,29 @@ TEST_F(SaveFailureInWindow, AQuickSaveAndAnAutosaveIntoAReadOnlyFolderTellTheCau
     EXPECT_EQ(gTopDialog, box);
     Capture("autosave_refused.png");
     ExpectFace(box->Box().x + 14, box->Box().y + box->Box().height / 2, "the box");
+
+    // A sea battle's screen closes every dialog before the player read the box: the next turn's opening shows
+    // it again (the folder writable by then, so no new refusal joins it), until the player presses its button.
+    {
+        GameLockGuard lock(__FILE__, __LINE__);
+        CloseTopDialogs(-1);
+    }
+    Frames(3);
+    EXPECT_EQ(BoxSaying(Cause()), nullptr);
+    readOnly.reset();
+    ASSERT_NO_FATAL_FAILURE(EndTurn());
+    box = BoxSaying(Cause());
+    ASSERT_NE(box, nullptr) << "the autosave's refusal again at the next turn";
+    EXPECT_NE(BoxSaying(L"\"autosave\""), nullptr);
+    EXPECT_EQ(gTopDialog, box);
+    Capture("autosave_refused_again.png");
     Key("Return");
     EXPECT_EQ(BoxSaying(Cause()), nullptr) << "gone once the player pressed its button";
-    EXPECT_NE(FindOpenDialog(cDialogNowejTury::kLayoutId), nullptr);
+    ASSERT_NE(FindOpenDialog(cDialogNowejTury::kLayoutId), nullptr);
+    Click(200, 200);
+    Frames(3);
+    ASSERT_NO_FATAL_FAILURE(EndTurn());
+    EXPECT_EQ(BoxSaying(Cause()), nullptr) << "acknowledged, it does not come back";
 }
 
 }  // namespace
