@@ -132,9 +132,11 @@ void PrependInterception(sCombatResult& result, const sCombatResult& interceptio
     result.defenderCountry = interception.defenderCountry;
 }
 
-// The strike's first line: the attacker, and the city or resource site on the hex, or the sea zone (any hex of
+// The strike's first line: the attacker as the reader saw it, and the city or resource site on the hex, or the sea zone (any hex of
 // it is the same target).
-std::wstring StrikeOpening(cGame& game, const sHex& hex, const std::wstring& attackerName, const std::wstring& attackerCountry) {
+std::wstring StrikeOpening(cGame& game, const sHex& hex, const sUnitAsSeen& attacker, int reader) {
+    const std::wstring attackerName = attacker.NameFor(reader);
+    const std::wstring& attackerCountry = attacker.country;
     if (hex.IsWater() && game.seaGraph.IsValidId(hex.seaNode))
         return FormatKey("report_air_strike_opening_zone", attackerName, attackerCountry, game.seaGraph.Node(hex.seaNode).name);
     if (!hex.IsWater() && hex.city)
@@ -218,18 +220,19 @@ namespace {
 // a target it could not hurt), or for every side when something on the hex was spared that no other report
 // names: what was on the hex and what became of both sides. `spared`, when given, says to each reader what the
 // bombs were meant for, as he sees it.
-void ReportForSidesLeftOut(cGame& game, const sHex& hex, const sCombatResult& result, const std::wstring& attackerName,
-                           const std::wstring& attackerCountry, std::initializer_list<int> sides, size_t reportsBefore,
+void ReportForSidesLeftOut(cGame& game, const sHex& hex, const sCombatResult& result, const sUnitAsSeen& attacker,
+                           std::initializer_list<int> sides, size_t reportsBefore,
                            bool everySide = false, const std::function<std::wstring(int)>& spared = {}) {
     std::vector<int> told;
     const std::vector<sReport>& reports = game.reportLog.Reports();
     for (size_t i = reportsBefore; i < reports.size() && !everySide; ++i) told.push_back(reports[i].countryId);
-    const std::wstring opening = StrikeOpening(game, hex, attackerName, attackerCountry);
     for (int id : sides) {
         if (!game.countries.ById(id) || std::find(told.begin(), told.end(), id) != told.end()) continue;
         told.push_back(id);
         const std::wstring aimed = spared ? spared(id) + L"\n" : std::wstring();
-        game.AddReport({kReportBombardment, 0, 0, 0, 0, id, 1, opening + result.defenderDetails + aimed + result.attackerDetails});
+        game.AddReport({kReportBombardment, 0, 0, 0, 0, id, 1,
+                        StrikeOpening(game, hex, attacker, id) +
+                            attacker.StoryFor(id, result.defenderDetails + aimed + result.attackerDetails)});
     }
 }
 
@@ -240,10 +243,8 @@ void BombardHex(cGame& game, sHex& hex, sCombatResult& result, cUnit& attacker, 
     auto* carrier = dynamic_cast<cJednostkaMorska*>(&attacker);
     if (!air && !carrier) return;
     const bool land = !hex.IsWater();
-    // Read before the strike: the attacker may not live through it.
-    const std::wstring attackerName = attacker.GetName();
-    const std::wstring attackerCountry = NameOf(attacker.GetOwnerCountry());
-    const std::wstring attackerType = TypeName(attacker);
+    // Read before the strike, and who sees it: the attacker may not live through it.
+    const sUnitAsSeen attackerSeen = sUnitAsSeen::Of(game, attacker);
     const int attackerOwner = attacker.owner;
 
     // The flight is paid for when it takes off: an interceptor that turns it back does not refund it.
@@ -281,7 +282,7 @@ void BombardHex(cGame& game, sHex& hex, sCombatResult& result, cUnit& attacker, 
             auto spared = [&](int reader) {
                 return land ? SparedOnLand(game, hex, reader) : SparedAtSea(game, hex, attackerOwner, reader);
             };
-            ReportForSidesLeftOut(game, hex, result, attackerName, attackerCountry,
+            ReportForSidesLeftOut(game, hex, result, attackerSeen,
                                   {attackerOwner, defender, interception.defenderCountry},
                                   game.reportLog.Reports().size(), false, spared);
             result.defenderDetails += spared(game.ViewingCountryId()) + L"\n";
@@ -301,9 +302,9 @@ void BombardHex(cGame& game, sHex& hex, sCombatResult& result, cUnit& attacker, 
     // The bomber's side names it and its fate even when nothing on the hex fought back.
     auto closeStory = [&] {
         if (result.attackerDetails.empty() && !result.attackerKilled && !interception.interceptionFought)
-            result.attackerDetails += FormatKey("report_bombardment_attacker_unhurt", attackerType, attackerName,
+            result.attackerDetails += FormatKey("report_bombardment_attacker_unhurt", attackerSeen.type, attackerSeen.name,
                                                 air ? air->GetStrength() : carrier->hitPoints) + L"\n";
-        ReportForSidesLeftOut(game, hex, result, attackerName, attackerCountry, {attackerOwner, defender}, reportsBefore,
+        ReportForSidesLeftOut(game, hex, result, attackerSeen, {attackerOwner, defender}, reportsBefore,
                               spared);
     };
 
@@ -385,6 +386,7 @@ void StrategicBombardment(cGame& game, cCity& city, sCombatResult& result, cUnit
     const cScenarioConstants& constants = attacker.OwnerConstants();
     const int defenderId = hex.controller;
     const cCountry* defender = game.countries.ById(defenderId);
+    const sUnitAsSeen attackerSeen = sUnitAsSeen::Of(game, attacker);
 
     int ratio = 0;
     if (air) {
@@ -433,12 +435,13 @@ void StrategicBombardment(cGame& game, cCity& city, sCombatResult& result, cUnit
     result.defenderCountry = defenderId;
     result.attackerCountry = attacker.owner;
 
-    // Both sides read what the city lost and what became of the bomber.
+    // Both sides read what the city lost and what became of the bomber, the city's side as it saw the bomber.
     const std::wstring bomber = killed ? FormatKey("combatresult_destroyed", attacker.GetName())
                                        : FormatKey("report_strategic_bomber_losses", attacker.GetName(), loss);
     game.AddReport({kReportStrategicDefence, 0, 0, 0, 0, defenderId, 1,
                     FormatKey("report_strategic_bombardment_defence", city.GetName(), hex.column, hex.row,
-                              attacker.GetName(), NameOf(own), damage) + bomber});
+                              attackerSeen.NameFor(defenderId), NameOf(own), damage) +
+                        attackerSeen.StoryFor(defenderId, bomber)});
     game.AddReport({kReportStrategicAttack, 0, 0, 0, 0, attacker.owner, 1,
                     FormatKey("report_strategic_bombardment_attack", city.GetName(), hex.column, hex.row,
                               NameOf(defender), attacker.GetName(), damage) + bomber});
@@ -487,6 +490,7 @@ void BombardPortOrSeaZone(cGame& game, sWezelGrafuMorz& node, sCombatResult& res
     }
 
     std::set<int> owners;
+    std::vector<sUnitAsSeen> hitAsSeen;  // read before a ship sinks: the attacker's report names only what it saw
     if (hits.empty()) {
         result.defenderDetails += KeyText(port ? "report_bombardment_port_no_naval_units_affected"
                                            : "report_bombardment_sea_zone_no_naval_units_affected");
@@ -498,6 +502,7 @@ void BombardPortOrSeaZone(cGame& game, sWezelGrafuMorz& node, sCombatResult& res
         for (auto it = hits.rbegin(); it != hits.rend(); ++it) {
             cJednostkaMorska* ship = *it;
             owners.insert(ship->owner);
+            hitAsSeen.push_back(sUnitAsSeen::Of(game, *ship));
             result.defenderDetails += L"\n";
             ship->Attack(&result, &attacker, nullptr);
             if (ship->hitPoints >= 1) continue;
@@ -512,11 +517,16 @@ void BombardPortOrSeaZone(cGame& game, sWezelGrafuMorz& node, sCombatResult& res
     result.defenderDetails += L"\n";
     result.defenderText += FormatKey("report_looses_sea_zone_port_bombardment", static_cast<int>(hits.size())) + L"\n";
 
-    // The ships' fate, then what their fire cost the attacker.
-    const std::wstring report = FormatKey("report_sea_bombardment_opening", attacker.GetName(), NameOf(own), node.name) +
-                                result.defenderDetails + result.attackerDetails;
-    game.AddReport({kReportSeaBombardment, 0, 0, 0, 0, attacker.owner, 1, report});
-    for (int id : owners) game.AddReport({kReportSeaBombardment, 0, 0, 0, 0, id, 1, report});
+    // The ships' fate, then what their fire cost the attacker: each side reads the other's units as it saw them.
+    const sUnitAsSeen attackerSeen = sUnitAsSeen::Of(game, attacker);
+    auto report = [&](int reader) {
+        std::wstring story = result.defenderDetails + result.attackerDetails;
+        for (const sUnitAsSeen& ship : hitAsSeen) story = ship.StoryFor(reader, std::move(story));
+        return FormatKey("report_sea_bombardment_opening", attackerSeen.NameFor(reader), NameOf(own), node.name) +
+               attackerSeen.StoryFor(reader, std::move(story));
+    };
+    game.AddReport({kReportSeaBombardment, 0, 0, 0, 0, attacker.owner, 1, report(attacker.owner)});
+    for (int id : owners) game.AddReport({kReportSeaBombardment, 0, 0, 0, 0, id, 1, report(id)});
 }
 
 // --- Nuclear bombs ---

@@ -2,6 +2,7 @@
 #include "units/air_units.h"
 
 #include <algorithm>
+#include <cwctype>
 #include <deque>
 #include <vector>
 
@@ -482,6 +483,50 @@ int TakeInterceptionLoss(cJednostkaMorska& carrier, int points) {
 std::wstring UnitAsSeenBy(cUnitWorld& world, int countryId, const cUnit& unit) {
     if (CountrySeesUnit(world, countryId, unit)) return FormatKey("report_unit_named", unit.GetName(), OwnerName(unit));
     return FormatKey("report_unit_unseen", TypeName(unit), OwnerName(unit));
+}
+
+namespace {
+
+// Replaces each whole mention of `what` (not part of a longer name: "Bomber 2" in "Bomber 21").
+void ReplaceMentions(std::wstring& text, const std::wstring& what, const std::wstring& with) {
+    if (what.empty()) return;
+    for (size_t at = text.find(what); at != std::wstring::npos; at = text.find(what, at)) {
+        const size_t end = at + what.size();
+        if ((end < text.size() && std::iswalnum(text[end])) || (at > 0 && std::iswalnum(text[at - 1]))) {
+            at = end;
+            continue;
+        }
+        text.replace(at, what.size(), with);
+        at += with.size();
+    }
+}
+
+}  // namespace
+
+sUnitAsSeen sUnitAsSeen::Of(cUnitWorld& world, const cUnit& unit) {
+    sUnitAsSeen seen{unit.GetName(), TypeName(unit), OwnerName(unit), {}, {}};
+    if (const auto* ship = dynamic_cast<const cJednostkaMorska*>(&unit); ship && ship->fleet) seen.fleet = ship->fleet->GetName();
+    for (const auto& country : world.Countries())
+        if (country && CountrySeesUnit(world, country->id, unit)) seen.seenBy.push_back(country->id);
+    return seen;
+}
+
+bool sUnitAsSeen::SeenBy(int reader) const { return std::find(seenBy.begin(), seenBy.end(), reader) != seenBy.end(); }
+
+std::wstring sUnitAsSeen::NameFor(int reader) const { return SeenBy(reader) ? name : FormatKey("report_unseen_kind", type); }
+
+std::wstring sUnitAsSeen::StoryFor(int reader, std::wstring story) const {
+    if (SeenBy(reader)) return story;
+    const std::wstring unseen = FormatKey("report_unseen_kind", type);
+    const std::wstring withCountry = FormatKey("report_unit_unseen", type, country);
+    // The longest forms first: each holds the name alone.
+    if (!fleet.empty())
+        ReplaceMentions(story, name + L" (" + type + L", " + fleet + L", " + country + L")", withCountry);
+    ReplaceMentions(story, type + L" " + name + L"\n   (" + fleet + L", " + country + L")", withCountry);
+    ReplaceMentions(story, type + L" " + name, unseen);
+    ReplaceMentions(story, name + L" (" + country + L")", withCountry);
+    ReplaceMentions(story, name, withCountry);
+    return story;
 }
 
 std::wstring InterceptionDetails(cUnitWorld& world, const cUnit& unit, const std::string& key, int left, double otherLost) {

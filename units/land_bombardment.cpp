@@ -115,6 +115,8 @@ void cJednostkaLadowa::Attack(sCombatResult* resultPointer, cUnit* attackerPoint
     const cScenarioConstants& global = world.GlobalConstants();
 
     Log(L"%s is bombed by %s", GetName(), attacker.GetName());
+    // Who sees the attacker, read before it is hurt: each side's story names it as that side saw it.
+    const sUnitAsSeen attackerSeen = sUnitAsSeen::Of(world, attacker);
     result.kind = carrier ? kCombatCarrierStrikeOnLand : kCombatAirStrikeOnLand;
     result.attackerCountry = attacker.owner;
     result.defenderCountry = owner;
@@ -173,8 +175,8 @@ void cJednostkaLadowa::Attack(sCombatResult* resultPointer, cUnit* attackerPoint
                               FormatKey("report_bombardment_land_unit_parameters", f.terrain, f.city, f.fort, f.weather,
                                    f.entrenchment);
     // Everything the reports name is read before a killed defender is deleted.
-    const std::wstring opening = FormatKey("report_bombardment_land_unit_opening", attacker.GetName(),
-                                           OwnerName(attacker), GetName(), OwnerName(*this), hex.column, hex.row);
+    const std::wstring defenderName = GetName();
+    const std::wstring defenderCountry = OwnerName(*this);
     const int defenderOwner = owner;
     if (killed) {
         result.defenderDetails += KeyText("report_unit_killed");
@@ -185,10 +187,14 @@ void cJednostkaLadowa::Attack(sCombatResult* resultPointer, cUnit* attackerPoint
     // Strength points, the figure the summary names.
     result.defenderLosses += static_cast<float>(lost);
     result.defenderText += FormatKey("report_looses_bombardment", lost) + L"\n";
-    // Each side reads both: what the unit lost and what the bombers lost.
-    const std::wstring story = opening + result.defenderDetails + result.attackerDetails;
-    world.AddReport({kReportBombardment, 0, 0, 0, 0, attacker.owner, 1, story});
-    world.AddReport({kReportBombardment, 0, 0, 0, 0, defenderOwner, 1, story});
+    // Each side reads both: what the unit lost and what the bombers lost, the bombers as it saw them.
+    auto story = [&](int reader) {
+        return FormatKey("report_bombardment_land_unit_opening", attackerSeen.NameFor(reader), attackerSeen.country,
+                         defenderName, defenderCountry, hex.column, hex.row) +
+               attackerSeen.StoryFor(reader, result.defenderDetails + result.attackerDetails);
+    };
+    world.AddReport({kReportBombardment, 0, 0, 0, 0, attacker.owner, 1, story(attacker.owner)});
+    world.AddReport({kReportBombardment, 0, 0, 0, 0, defenderOwner, 1, story(defenderOwner)});
     Log(L"Bombowanie skonczone");
     if (killed) Kill();  // deletes this unit: nothing of it is read after
 }

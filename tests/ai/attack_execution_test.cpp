@@ -13,6 +13,7 @@
 #include "units/combat_result.h"
 #include "units/fleet.h"
 #include "units/report.h"
+#include "units/unit_names.h"
 #include "kit/text_codec.h"
 #include "framework/string_texts.h"
 
@@ -275,7 +276,13 @@ TEST(AttackExecution, EachStrikeReportsItselfAndTheDefendersInterceptionIsTold) 
             const int named = static_cast<int>(std::count_if(bombers.begin(), bombers.end(), [&](const cJednostkaLotnicza* b) {
                 return report.text.find(b->GetName() + L" (") != std::wstring::npos;
             }));
-            EXPECT_EQ(named, 1) << EncodeUtf8(report.text);
+            // The defender's player does not see the bombers: his report tells one unseen bomber's strike.
+            const std::wstring unseen = FormatKey("report_unit_unseen", TypeName(*bombers[0]), g->CountryById(1)->name);
+            int unseenTold = 0;
+            for (size_t at = report.text.find(unseen); at != std::wstring::npos; at = report.text.find(unseen, at + 1))
+                ++unseenTold;
+            EXPECT_EQ(named, report.countryId == 1 ? 1 : 0) << EncodeUtf8(report.text);
+            EXPECT_EQ(unseenTold, report.countryId == 1 ? 0 : 1) << EncodeUtf8(report.text);
         }
         if (!intercepted) {
             EXPECT_EQ(strikes, 2 * g.ai.turnCounts.strikes) << "one for each side of each strike";

@@ -55,6 +55,12 @@ struct sStrikeGame : sCodeGame {
 
 size_t Position(const std::wstring& text, const char* key) { return text.find(gStringBase.LookupText(key)); }
 
+// How a report to the country names the attacker: by name to its owner, else as an unseen unit of its kind.
+std::wstring AsSeen(cGame& game, int country, const cUnit& attacker) {
+    if (country == attacker.owner) return attacker.GetName();
+    return FormatKey("report_unit_unseen", TypeName(attacker), game.countries.ById(attacker.owner)->name);
+}
+
 }  // namespace
 
 TEST(HexStrike, AStrategicBomberOverAnEmptyHexFindsNoUnitNoCityAndNoPort) {
@@ -154,10 +160,10 @@ TEST(HexStrike, StrategicBombardmentOfACity) {
         EXPECT_EQ(g->reportLog.Reports()[0].countryId, 2);
         EXPECT_EQ(g->reportLog.Reports()[1].kind, kReportStrategicAttack);
         EXPECT_EQ(g->reportLog.Reports()[1].countryId, 1);
-        // Both sides read what the city lost and what the bomber lost.
+        // Both sides read what the city lost and what the bomber lost, the city's side (not viewing) as an unseen bomber.
         for (const sReport& report : g->reportLog.Reports()) {
             EXPECT_NE(report.text.find(L"lost " + std::to_wstring(c.damage) + L" PP"), std::wstring::npos) << c.what;
-            EXPECT_NE(report.text.find(bomber->GetName() + L" loses 2 strength"), std::wstring::npos)
+            EXPECT_NE(report.text.find(AsSeen(*g, report.countryId, *bomber) + L" loses 2 strength"), std::wstring::npos)
                 << c.what << ": " << EncodeUtf8(report.text);
         }
     }
@@ -198,7 +204,8 @@ TEST(HexStrike, TheCitysGunsTakeFromAWeakAttackerOnlyWhatItHas) {
         EXPECT_NE(result.attackerDetails.find(Format(L"0 strength left, %i lost", c.strength)), std::wstring::npos)
             << EncodeUtf8(result.attackerDetails);
         for (const sReport& report : g->reportLog.Reports())
-            EXPECT_NE(report.text.find(attacker->GetName() + L" is destroyed!"), std::wstring::npos) << EncodeUtf8(report.text);
+            EXPECT_NE(report.text.find(AsSeen(*g, report.countryId, *attacker) + L" is destroyed!"), std::wstring::npos)
+                << EncodeUtf8(report.text);
     }
 }
 
@@ -396,8 +403,8 @@ TEST(HexStrike, TheMarksAndTheCheckAgreeWithWhatTheBombsCanHit) {
 }
 
 // A strike on a hex where an air unit stands, flown by each side in turn: the result and both sides' reports
-// name the wing and say it was not hit and why, name the city and the bomber and what they lost, and the
-// bomber's point is spent.
+// name the wing and say it was not hit and why, name the city and the bomber (as each side sees it) and what
+// they lost, and the bomber's point is spent.
 TEST(HexStrike, AStrikeOnAParkedWingNamesEveryUnitAndItsFateForBothSides) {
     const struct {
         int attacker, defender, bomberColumn, targetColumn;
@@ -427,7 +434,10 @@ TEST(HexStrike, AStrikeOnAParkedWingNamesEveryUnitAndItsFateForBothSides) {
                 if (report->text.find(spared) == std::wstring::npos) continue;
                 named = true;
                 EXPECT_NE(report->text.find(L"Poznan"), std::wstring::npos) << EncodeUtf8(report->text);
-                EXPECT_NE(report->text.find(L"Heavy Bombers"), std::wstring::npos) << EncodeUtf8(report->text);
+                EXPECT_NE(report->text.find(country == side.attacker ? std::wstring(L"Heavy Bombers")
+                                                                       : FormatKey("report_unseen_kind", TypeName(*bomber))),
+                          std::wstring::npos)
+                    << EncodeUtf8(report->text);
             }
             EXPECT_TRUE(named) << "country " << country;
         }
@@ -437,25 +447,29 @@ TEST(HexStrike, AStrikeOnAParkedWingNamesEveryUnitAndItsFateForBothSides) {
 // Every report of a strike under the fog, and the combat result its player reads, names an enemy unit only
 // where his map shows it, and names the city or zone the bombs were meant for. Arland (1) views and strikes;
 // Borvia's fighter "Air 8" stands on the target hex (4, 2) and intercepts, turning the bombers back (the
-// table costs them 5 points and the fighter none). Borvia's own reports name its own units.
+// table costs them 5 points and the fighter none). Borvia's own reports name its own units, and Arland's bomber
+// only where Borvia views and its map shows the bomber.
 TEST(HexStrike, ReportsUnderTheFogNameOnlyWhatTheReaderSeesAndTheTargetAimedAt) {
     const struct {
         const char* what;
         bool sea;
         bool fighterSeen;   // the interceptor on the target hex, on Arland's map
         int shipsSeen;      // of Bismarck and Tirpitz (the first seen is the one the zone shows)
+        bool bomberSeen;    // Borvia views, and its map shows the bomber
     } cases[] = {
-        {"a land strike turned back by a fighter the map does not show", false, false, 0},
-        {"a land strike turned back by a fighter the map shows", false, true, 0},
-        {"a strike at sea on a zone that shows no ship", true, false, 0},
-        {"a strike at sea on a zone that shows one of two ships", true, false, 1},
+        {"a land strike turned back by a fighter the map does not show", false, false, 0, false},
+        {"a land strike turned back by a fighter the map shows", false, true, 0, false},
+        {"a strike at sea on a zone that shows no ship", true, false, 0, false},
+        {"a strike at sea on a zone that shows one of two ships", true, false, 1, false},
+        {"a land strike on Borvia's map that shows the bomber", false, false, 0, true},
+        {"a strike at sea on Borvia's map that shows the bomber", true, false, 0, true},
     };
     const int fog = gFogOfWar;
     gFogOfWar = 3;
     for (const auto& c : cases) {
         SCOPED_TRACE(c.what);
         sParkedWingGame g;
-        g->controller.viewingCountry = g->countries.ById(1);
+        g->controller.viewingCountry = g->countries.ById(c.bomberSeen ? 2 : 1);
         sHex& land = g->map->GetHex(4, 2);
         g.City(4, 2, 20.0f)->SetName(L"Lille");
         cFleet* fleet = nullptr;
@@ -487,6 +501,7 @@ TEST(HexStrike, ReportsUnderTheFogNameOnlyWhatTheReaderSeesAndTheTargetAimedAt) 
         sHex& target = c.sea ? g->map->GetHex(5, 2) : land;
         cJednostkaLotnicza* bomber = g.Flyer(1, kTacticalBomber, 1, 1, 7, 10);
         bomber->SetName(L"Light Bombers");
+        bomber->spottedLevel = c.bomberSeen ? 6 : 0;
         cJednostkaLotnicza* fighter = g.Flyer(2, kFighter, 4, 2, 8, 6);
         fighter->spottedLevel = c.fighterSeen ? 6 : 0;
         for (int slot = 262; slot < 262 + 54; ++slot) g->constants.SetInt(slot, 5);
@@ -501,9 +516,10 @@ TEST(HexStrike, ReportsUnderTheFogNameOnlyWhatTheReaderSeesAndTheTargetAimedAt) 
             : c.shipsSeen ? FormatKey("report_bombardment_turned_back_ship", L"Bismarck", L"Borvia", L"North Sea")
                           : FormatKey("report_bombardment_turned_back_sea_zone", L"North Sea");
         // Arland reads the result and its reports: the target named, nothing hidden.
-        std::vector<std::wstring> arland{result.defenderDetails + result.attackerDetails};
+        std::vector<std::wstring> arland;
+        if (!c.bomberSeen) arland.push_back(result.defenderDetails + result.attackerDetails);
         for (const sReport* report : g.ReportsOf(1)) arland.push_back(report->text);
-        ASSERT_GE(arland.size(), 3u) << "the interception's report and the strike's";
+        ASSERT_GE(arland.size(), c.bomberSeen ? 2u : 3u) << "the interception's report and the strike's";
         bool told = false;
         for (const std::wstring& text : arland) {
             told = told || text.find(aimed) != std::wstring::npos;
@@ -518,12 +534,18 @@ TEST(HexStrike, ReportsUnderTheFogNameOnlyWhatTheReaderSeesAndTheTargetAimedAt) 
         }
         EXPECT_TRUE(told) << EncodeUtf8(aimed);
         // Borvia reads its own fighter's interception, and the strike names what was aimed at its side.
+        // Every one of Borvia's reports names the bomber as its map showed it.
+        const std::wstring unseenBomber = FormatKey("report_unseen_kind", TypeName(*bomber));
         bool ownFighter = false, strike = false;
         for (const sReport* report : g.ReportsOf(2)) {
             if (report->kind == kReportAirFightDefence)
                 ownFighter = report->text.find(FormatKey("report_unit_named", L"Air 8", L"Borvia")) != std::wstring::npos;
-            if (report->kind == kReportBombardment)
+            if (report->kind == kReportBombardment) {
                 strike = report->text.find(c.sea ? L"North Sea" : L"Lille") != std::wstring::npos;
+                EXPECT_NE(report->text.find(c.bomberSeen ? L"Light Bombers" : unseenBomber), std::wstring::npos)
+                    << EncodeUtf8(report->text);
+            }
+            EXPECT_EQ(report->text.find(L"Light Bombers") != std::wstring::npos, c.bomberSeen) << EncodeUtf8(report->text);
         }
         EXPECT_TRUE(ownFighter);
         EXPECT_TRUE(strike);
