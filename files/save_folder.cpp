@@ -368,6 +368,8 @@ sFolderReplaceResult ReplaceFolder(const std::wstring& targetName, const std::fu
     bool ok = false;
     {
         cIoFailureScope writing;
+        // Each file the writer makes is new in a folder made just now: its name is looked up nowhere.
+        cFreshFolderScope fresh(temporary.string());
         ok = write(Wide(temporary));
         if (!ok) {
             const std::optional<sIoFailure>& failed = writing.First();

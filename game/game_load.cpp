@@ -232,6 +232,8 @@ void cGame::SetUpForPlay() {
         ReadyAirborneUnits();
         return;
     }
+    // The folder's read checked the report log and kept its bytes; play reads the reports.
+    reportLog.Unpack();
     // The month last seen is not saved: a game saved past the first impulse of its month has had its
     // harbours worn this month already.
     if (info.date.impulse > 1) harbourMonthSeen = info.date.month;

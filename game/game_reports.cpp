@@ -31,6 +31,6 @@ void cGame::AddReport(int kind, int countryId, std::wstring_view text) {
     AddReport(report);
 }
 
-void cGame::LoadReportLog() { reportLog.Load(folderPattern, countries.Count()); }
+void cGame::LoadReportLog() { reportLog.LoadChecked(folderPattern, countries.Count()); }
 
 void cGame::LoadAutoEvents() { autoEvents.Load(folderPattern); }

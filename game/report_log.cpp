@@ -54,6 +54,7 @@ int32_t GetInt32(std::string_view bytes, size_t at) {
 }  // namespace
 
 void cReportLog::Add(sReport report, const sReportStamp& stamp) {
+    Unpack();
     sReport& added = reports_.emplace_back(std::move(report));
     keys_.push_back({added.countryId, added.kind});
     added.year = stamp.year;
@@ -101,33 +102,38 @@ std::string cReportLog::Encode(const std::vector<sReport>& reports) {
     return bytes;
 }
 
-std::vector<sReport> cReportLog::Decode(std::string_view bytes, std::wstring_view source, std::wstring* problem) {
-    std::vector<sReport> reports;
+namespace {
+
+// The one reading of the bytes: each whole report in file order goes to `visit` with its text's UTF-16LE bytes
+// (the report's text left empty). Returns what keeps the bytes from being a whole log, empty when they are one;
+// a break within the reports is logged as a WARNING naming the source.
+template <class Visit>
+std::wstring WalkReports(std::string_view bytes, std::wstring_view source, Visit&& visit) {
+    std::wstring problem;
     auto stop = [&](const std::wstring& text) {
         Log(L"WARNING: %s %s", std::wstring(source), text);
-        if (problem) *problem = text;
+        problem = text;
     };
-    if (bytes.size() < kMagic.size() || bytes.substr(0, kMagic.size()) != kMagic) {
-        if (problem) *problem = L"does not begin with its mark " + DecodeCp1252(kMagic);
-        return reports;
-    }
-    size_t at = kMagic.size();
+    const std::string_view magic = cReportLog::kMagic;
+    if (bytes.size() < magic.size() || bytes.substr(0, magic.size()) != magic)
+        return L"does not begin with its mark " + DecodeCp1252(magic);
+    size_t at = magic.size();
     if (bytes.size() - at < kFieldBytes) {
         stop(L"ends before the number of reports; the log is empty");
-        return reports;
+        return problem;
     }
     const int32_t count = GetInt32(bytes, at);
     at += kFieldBytes;
     if (count < 0) {
         stop(Format(L"gives %i reports; the log is empty", count));
-        return reports;
+        return problem;
     }
     for (int32_t n = 0; n < count; ++n) {
         // Each count is checked against the bytes left, so a damaged file can neither overrun the buffer
         // nor ask for a huge text.
         if (bytes.size() - at < kRecordHeadBytes) {
             stop(Format(L"ends within report %i of %i; %i reports loaded", n + 1, count, n));
-            break;
+            return problem;
         }
         sReport report;
         for (int sReport::*field : kFileFields) {
@@ -139,15 +145,40 @@ std::vector<sReport> cReportLog::Decode(std::string_view bytes, std::wstring_vie
         if (length < 0 || static_cast<uint64_t>(length) * 2 > bytes.size() - at) {
             stop(Format(L"report %i of %i has a text of %i characters beyond the file's end; %i reports loaded", n + 1,
                         count, length, n));
-            break;
+            return problem;
         }
-        report.text = DecodeUtf16le(bytes.substr(at, static_cast<size_t>(length) * 2));
+        visit(report, bytes.substr(at, static_cast<size_t>(length) * 2));
         at += static_cast<size_t>(length) * 2;
-        reports.push_back(std::move(report));
     }
-    if (problem && problem->empty() && at != bytes.size())
-        *problem = Format(L"holds %i bytes after its %i reports", static_cast<int>(bytes.size() - at), count);
+    if (at != bytes.size())
+        return Format(L"holds %i bytes after its %i reports", static_cast<int>(bytes.size() - at), count);
+    return {};
+}
+
+}  // namespace
+
+std::vector<sReport> cReportLog::Decode(std::string_view bytes, std::wstring_view source, std::wstring* problem) {
+    std::vector<sReport> reports;
+    const std::wstring found = WalkReports(bytes, source, [&](sReport& report, std::string_view text) {
+        report.text = DecodeUtf16le(text);
+        reports.push_back(std::move(report));
+    });
+    if (problem) *problem = found;
     return reports;
+}
+
+std::wstring cReportLog::Check(std::string_view bytes, std::wstring_view source, int countryCount) {
+    // The reading of Decode that keeps nothing: a save's read-back checks a long war's log without a copy of it.
+    int number = 0;
+    std::wstring wrong;
+    std::wstring problem = WalkReports(bytes, source, [&](const sReport& report, std::string_view) {
+        ++number;
+        if (wrong.empty()) {
+            const std::wstring fields = CheckFields(report, countryCount);
+            if (!fields.empty()) wrong = Format(L"report %i: %s", number, fields);
+        }
+    });
+    return problem.empty() ? wrong : problem;
 }
 
 std::wstring cReportLog::CheckFields(const sReport& report, int countryCount) {
@@ -278,20 +309,56 @@ bool EncodesAs(const std::vector<sReport>& reports, std::string_view bytes) {
 
 }  // namespace
 
-bool cReportLog::ReadFile(const std::wstring& path, int countryCount) {
-    std::string bytes;
+namespace {
+
+// The file's bytes; false when it cannot be opened.
+bool ReadLogBytes(const std::wstring& path, std::string& bytes) {
     if (!ReadGameFileBytes(ResolvePath(std::wstring_view(path)), bytes)) return false;
-    Clear();
-    if (bytes.size() >= kMagic.size() && std::string_view(bytes).substr(0, kMagic.size()) == kMagic)
+    if (bytes.size() >= cReportLog::kMagic.size() &&
+        std::string_view(bytes).substr(0, cReportLog::kMagic.size()) == cReportLog::kMagic)
         Log(L"Reports file opened OK");
-    std::wstring problem;
-    reports_ = Decode(bytes, path, countryCount > 0 ? &problem : nullptr);
-    if (!problem.empty()) FatalExit(Format(L"ERROR: %s %s", path, problem), 1);
-    for (size_t i = 0; countryCount > 0 && i < reports_.size(); ++i) {
-        const std::wstring wrong = CheckFields(reports_[i], countryCount);
-        if (!wrong.empty())
-            FatalExit(Format(L"ERROR: %s report %i: %s", path, static_cast<int>(i) + 1, wrong), 1);
+    return true;
+}
+
+}  // namespace
+
+bool cReportLog::ReadFile(const std::wstring& path, int countryCount) {
+    if (countryCount > 0) {
+        if (!ReadChecked(path, countryCount)) return false;
+        Unpack();
+        return true;
     }
+    std::string bytes;
+    if (!ReadLogBytes(path, bytes)) return false;
+    std::vector<sReport> reports = Decode(bytes, path);
+    Keep(std::move(bytes), std::move(reports));
+    return true;
+}
+
+bool cReportLog::ReadChecked(const std::wstring& path, int countryCount) {
+    std::string bytes;
+    if (!ReadLogBytes(path, bytes)) return false;
+    Clear();
+    const std::wstring problem = Check(bytes, path, countryCount);
+    if (!problem.empty()) FatalExit(Format(L"ERROR: %s %s", path, problem), 1);
+    bytes_ = std::move(bytes);
+    packed_ = true;
+    return true;
+}
+
+void cReportLog::Unpack() {
+    if (!packed_) return;
+    packed_ = false;
+    std::string bytes = std::move(bytes_);
+    bytes_.clear();
+    // Checked whole when read: nothing is cut short here.
+    std::vector<sReport> reports = Decode(bytes, kFileName);
+    Keep(std::move(bytes), std::move(reports));
+}
+
+void cReportLog::Keep(std::string bytes, std::vector<sReport> reports) {
+    Clear();
+    reports_ = std::move(reports);
     keys_.clear();
     keys_.reserve(reports_.size());
     for (const sReport& report : reports_) keys_.push_back({report.countryId, report.kind});
@@ -302,7 +369,6 @@ bool cReportLog::ReadFile(const std::wstring& path, int countryCount) {
     else
         bytes_ = Encode(reports_);
     written_.clear();
-    return true;
 }
 
 const std::string& cReportLog::Bytes() const {
@@ -310,10 +376,15 @@ const std::string& cReportLog::Bytes() const {
     return bytes_.empty() ? kNone : bytes_;
 }
 
-void cReportLog::Load(std::wstring_view folderPattern, int countryCount) {
+void cReportLog::LoadChecked(std::wstring_view folderPattern, int countryCount) {
     const std::wstring path = PatternFile(folderPattern, kFileName);
     // Named as every reader names a file it cannot open: missing, a folder, leading outside the game ...
-    if (!ReadFile(path, countryCount)) FileOpenError(path, {});
+    if (!ReadChecked(path, countryCount)) FileOpenError(path, {});
+}
+
+void cReportLog::Load(std::wstring_view folderPattern, int countryCount) {
+    LoadChecked(folderPattern, countryCount);
+    Unpack();
 }
 
 std::wstring InfoMessageText(std::wstring_view text) {

@@ -42,6 +42,11 @@ public:
     // reports, or a report whose kind, date, turn, flag or country is out of range ends the load (code 1)
     // naming the file.
     void Load(std::wstring_view folderPattern, int countryCount);
+    // The reading and the refusals of Load, keeping only the file's bytes: the reports are unpacked from them
+    // by Unpack (or the next Add); till then Reports() and Filter see none. A save's read-back holds no
+    // decoded copy of a long war's log so.
+    void LoadChecked(std::wstring_view folderPattern, int countryCount);
+    void Unpack();
     // The reading of Load on the file at the path; false when the file cannot be opened (nothing changed).
     // Without a country count (0) nothing is checked: a file that ends early keeps the reports before the
     // break with a WARNING.
@@ -52,6 +57,9 @@ public:
     static std::string Encode(const std::vector<sReport>& reports);
     static std::vector<sReport> Decode(std::string_view bytes, std::wstring_view source,
                                        std::wstring* problem = nullptr);
+    // What keeps the bytes from being a whole log of `countryCount` countries, with every field in range (as
+    // Load refuses it), empty when nothing does; nothing of the reports is kept.
+    static std::wstring Check(std::string_view bytes, std::wstring_view source, int countryCount);
     // What lies outside its range in the report, empty when nothing does.
     static std::wstring CheckFields(const sReport& report, int countryCount);
 
@@ -63,6 +71,7 @@ public:
         keys_.clear();
         bytes_.clear();
         written_.clear();
+        packed_ = false;
     }
 
 private:
@@ -82,6 +91,9 @@ private:
     static constexpr size_t kWrittenFiles = 4;  // the autosave takes turns between two
 
     static void AppendRecord(std::string& bytes, const sReport& report);
+    bool ReadChecked(const std::wstring& path, int countryCount);
+    // The reports and the bytes they were read from become the log's.
+    void Keep(std::string bytes, std::vector<sReport> reports);
     // How many of the log's bytes the open file already holds: its size when it is one of written_ and
     // unchanged, else 0 (it is written whole).
     size_t BytesAlreadyIn(int fd) const;
@@ -89,6 +101,7 @@ private:
     std::vector<sReport> reports_;
     std::vector<sKey> keys_;
     std::string bytes_;  // empty while the log is
+    bool packed_ = false;  // bytes_ hold checked reports not yet unpacked into reports_
     // What the log wrote, not what it holds: saving notes it.
     mutable std::vector<sWrittenFile> written_;
 };

@@ -7,6 +7,7 @@
 #include <cwctype>
 #include <filesystem>
 #include <system_error>
+#include <utility>
 #include <vector>
 
 #include "kit/game_file.h"
@@ -29,6 +30,9 @@ bool ChangeToExecutableFolder() {
 }
 
 namespace {
+
+// The folder of the innermost cFreshFolderScope on this thread, empty for none.
+thread_local std::string tFreshFolder;
 
 // A path as components, backslashes taken as separators and empty and "." components left out.
 struct sPathParts {
@@ -93,6 +97,7 @@ std::string ResolveParts(const sPathParts& path, size_t count, bool& exists) {
     if (!exists) return candidate;
     exists = candidate != named && OnDisk(candidate);
     if (exists || part == "..") return candidate;
+    if (!tFreshFolder.empty() && folder == tFreshFolder) return candidate;
     const std::string entry = CaseBlindEntry(folder, part);
     if (entry.empty()) return candidate;
     candidate = Joined(folder, entry);
@@ -109,6 +114,14 @@ std::string ResolvePath(std::string_view path) {
 }
 
 std::string ResolvePath(std::wstring_view path) { return ResolvePath(EncodeUtf8(path)); }
+
+cFreshFolderScope::cFreshFolderScope(const std::string& folder) : previous_(std::move(tFreshFolder)) {
+    // Named as ResolveParts joins a path's components: no "." and no trailing slash.
+    tFreshFolder = ResolvePath(std::string_view(folder));
+    while (tFreshFolder.size() > 1 && tFreshFolder.back() == '/') tFreshFolder.pop_back();
+}
+
+cFreshFolderScope::~cFreshFolderScope() { tFreshFolder = std::move(previous_); }
 
 bool IsSafeComponent(std::wstring_view name) {
     if (name.empty() || name == L"." || name == L".." || name.front() == L'.') return false;

@@ -15,6 +15,20 @@ bool ChangeToExecutableFolder();
 std::string ResolvePath(std::wstring_view path);
 std::string ResolvePath(std::string_view path);
 
+// While one lives on the thread, a name missing as named directly in the folder is taken as named, without the
+// case-blind search: the folder is one the caller has just made and fills itself (a save's new folder), so no
+// other case of the name can be there. The folder as the file system names it.
+class cFreshFolderScope {
+public:
+    explicit cFreshFolderScope(const std::string& folder);
+    ~cFreshFolderScope();
+    cFreshFolderScope(const cFreshFolderScope&) = delete;
+    cFreshFolderScope& operator=(const cFreshFolderScope&) = delete;
+
+private:
+    std::string previous_;
+};
+
 // A name from a player or a data file that becomes one path component (a save, a scenario, a skin,
 // a picture): not empty, no separator, no "..", no drive, no leading dot, no control character and no
 // invisible one (IsControlOrInvisible: a name that shows as another).

@@ -63,6 +63,15 @@ TEST(ReportLog, GoldenFileReadsAndWritesByteForByte) {
     ASSERT_TRUE(log.Save(L"data\\save\\H"));
     EXPECT_EQ(folder.Read("data/save/H/reports.dat"), kGolden);
     EXPECT_EQ(cReportLog::Encode(GoldenReports()), kGolden);
+
+    // The folder's read keeps the checked bytes alone (a save's read-back stops there); play unpacks them.
+    cReportLog checked;
+    checked.LoadChecked(MakeFolderPattern(eGameFolder::kSaves, L"G"), 3);
+    EXPECT_TRUE(checked.Reports().empty());
+    EXPECT_EQ(checked.Bytes(), kGolden);
+    checked.Unpack();
+    EXPECT_EQ(checked.Reports(), GoldenReports());
+    EXPECT_EQ(checked.Bytes(), kGolden);
 }
 
 TEST(ReportLog, AnotherMagicDecodesToAnEmptyLogSilently) {

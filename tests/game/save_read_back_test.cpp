@@ -14,6 +14,7 @@
 #include "events/event_manager.h"
 #include "game/game.h"
 #include "game/game_host.h"
+#include "game/report_log.h"
 #include "game/save_game.h"
 #include "game/sim_harness.h"
 #include "kit/game_lock.h"
@@ -92,6 +93,13 @@ TEST(SaveReadBack, EachStateIsWrittenAndLoadsOrRefusedWithThePreviousSaveKept) {
          [](cGame& g) { g.units.airUnits.front()->inReserve = true; }, eSaveOutcome::kSaved,
          {"the unit is taken out of the game, as a load drops its row"},
          [](cGame& g) { EXPECT_FALSE(HasAirUnit(g, 1)); }},
+        // The read-back checks the report log without unpacking it: what the load refuses, it refuses.
+        {"a report of a country the game does not have",
+         [](cGame& g) { g.reportLog.Add({.kind = kReportProduction, .countryId = 99, .text = L"x"}, {1940, 5, 1, 3}); },
+         eSaveOutcome::kRuleBroken, {"reports.dat report ", "country ID 99 is outside 1 to "}},
+        {"a report of a kind beyond those a save may hold",
+         [](cGame& g) { g.reportLog.Add({.kind = 100, .countryId = 1}, {1940, 5, 1, 3}); }, eSaveOutcome::kRuleBroken,
+         {"reports.dat report ", "kind 100 is outside 0 to 99"}},
         {"a fault writing a file of the set",
          [](cGame& g) { g.Saves().failureInjection = [](int step) { return step != 5; }; }, eSaveOutcome::kFailed,
          {"a file of the save could not be written"}},
