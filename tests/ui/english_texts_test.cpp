@@ -306,7 +306,9 @@ const char* const kLoadErrorFiles[] = {
     "map/sea_graph.cpp", "countries/relations.cpp", "countries/scenario_constants.cpp",
     "units/unit_transport.cpp", "units/unit_world.cpp", "game/game_load.cpp", "game/pbem_registry.cpp",
     "game/report_log.cpp", "game/whole_game_check.cpp", "events/event_manager.cpp", "files/",
-    "framework/gui_layout.cpp"};
+    "framework/gui_layout.cpp",
+    // A string base that cannot be read is said in English at the start: there is no other text to say it with.
+    "shell/startup.cpp"};
 
 bool IsLoadErrorFile(const std::string& relative) {
     return std::any_of(std::begin(kLoadErrorFiles), std::end(kLoadErrorFiles),
