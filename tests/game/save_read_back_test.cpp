@@ -98,7 +98,7 @@ TEST(SaveReadBack, EachStateIsWrittenAndLoadsOrRefusedWithThePreviousSaveKept) {
          [](cGame& g) { g.reportLog.Add({.kind = kReportProduction, .countryId = 99, .text = L"x"}, {1940, 5, 1, 3}); },
          eSaveOutcome::kRuleBroken, {"reports.dat report ", "country ID 99 is outside 1 to "}},
         {"a report of a kind beyond those a save may hold",
-         [](cGame& g) { g.reportLog.Add({.kind = 100, .countryId = 1}, {1940, 5, 1, 3}); }, eSaveOutcome::kRuleBroken,
+         [](cGame& g) { g.reportLog.Add({.kind = 100, .countryId = 1, .text = L"x"}, {1940, 5, 1, 3}); }, eSaveOutcome::kRuleBroken,
          {"reports.dat report ", "kind 100 is outside 0 to 99"}},
         {"a fault writing a file of the set",
          [](cGame& g) { g.Saves().failureInjection = [](int step) { return step != 5; }; }, eSaveOutcome::kFailed,
