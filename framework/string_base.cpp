@@ -160,14 +160,6 @@ bool cStringBase::Load(std::string_view pattern, bool replace) {
     }
     bool scramble = ScrambleWanted(bytes);
     std::vector<sStringRecord> records = ParseStringBase(bytes);
-    // A file cut short or damaged before its first text (an empty one too) gives no text at all: every label
-    // would show its key.
-    if (records.empty() && (bytes.size() < 9 || ReadLe(bytes, 1, 8) != 0)) {
-        Log(L"Failed opening string base");
-        std::lock_guard guard(lock_);
-        failure_ = Format(L"%s holds no text (empty or damaged)", DecodeUtf8(name));
-        return false;
-    }
     size_t size;
     {
         std::lock_guard guard(lock_);

@@ -102,6 +102,11 @@ void StartUpBeforeWindow() {
     // other text to say it with).
     if (!gStringBase.Load("lang_LANGID.db", true))
         FatalExit(Format(L"ERROR: %s: it holds every text the program shows", gStringBase.LoadFailure()), 1);
+    // One cut short or damaged before its first text reads as none at all.
+    if (gStringBase.Size() == 0)
+        FatalExit(Format(L"ERROR: lang_%s.db holds no text (empty or damaged): it holds every text the program shows",
+                         gStringBase.GetLanguageCode()),
+                  1);
     ChooseScreenWithLayout();
     GuiLayout::Load();
     gCurrentMenu = nullptr;

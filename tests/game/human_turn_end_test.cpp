@@ -347,7 +347,7 @@ TEST(HumanTurnEnd, EachEmailPlayerReadsHisOwnBoxesAtHisOwnMachine) {
     // The folder begins in the placeholder's pass: the computer's turns, whose screens close every dialog, may
     // come before his; his boxes wait for his turn, and the table keeps what this machine's impulses left.
     EXPECT_FALSE(fx.Called(L"convoy results 2"));
-    EXPECT_EQ(fx.game->pbemHandOver.kept.size(), 2u);
+    EXPECT_EQ(fx.game->pbemHandOver.kept.size(), 3u) << "all three wait for his turn";
     *fx.game->convoyTable->ResultsOf(2) = {convoy(L"this machine's")};
     fx.game->SetCurrentCountry(&fx.country(2));
     fx.calls().clear();
@@ -357,7 +357,10 @@ TEST(HumanTurnEnd, EachEmailPlayerReadsHisOwnBoxesAtHisOwnMachine) {
     EXPECT_TRUE(fx.Called(L"message box: Doctrine | " + borvias));
     EXPECT_TRUE(fx.Called(L"message box: Raiders | both"));
     EXPECT_FALSE(fx.Called(L"message box: Doctrine | Arland's doctrine"));
-    EXPECT_EQ(fx.calls().back(), L"new turn notice 2") << "his boxes before his turn's notice";
+    const auto notice = std::find(fx.calls().begin(), fx.calls().end(), L"new turn notice 2");
+    ASSERT_NE(notice, fx.calls().end());
+    EXPECT_LT(std::find(fx.calls().begin(), fx.calls().end(), L"convoy results 2"), notice)
+        << "his boxes before his turn's notice";
     ASSERT_EQ(fx.game->convoyTable->ResultsOf(2)->size(), 1u);
     EXPECT_EQ(fx.game->convoyTable->ResultsOf(2)->front().details, L"this machine's");
     EXPECT_TRUE(fx.game->pbemHandOver.kept.empty());

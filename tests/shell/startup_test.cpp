@@ -126,7 +126,11 @@ TEST_F(StartUp, AStringBaseThatCannotBeOpenedEndsTheStartNamingIt) {
             EXPECT_EQ(error.code, 1);
             EXPECT_TRUE(error.line.starts_with(L"ERROR: lang_ENG.db " + c.fault)) << EncodeUtf8(error.line);
         }
-        EXPECT_TRUE(InOrder(log.Lines(), {L"Loading string base", L"Failed opening string base", L"ERROR: lang_ENG.db"}));
+        if (c.fault == L"holds no text") {
+            EXPECT_TRUE(InOrder(log.Lines(), {L"Loading string base", L"ERROR: lang_ENG.db"}));
+        } else {
+            EXPECT_TRUE(InOrder(log.Lines(), {L"Loading string base", L"Failed opening string base", L"ERROR: lang_ENG.db"}));
+        }
         EXPECT_FALSE(log.Contains(L"Loading GUI coordinates")) << "it stops before the layout";
         DestroyGameLock();
         ClearAppCallbacks();
