@@ -2,6 +2,7 @@
 #include "map/sea_graph.h"
 
 #include <algorithm>
+#include <array>
 #include <climits>
 #include <optional>
 #include <set>
@@ -69,6 +70,16 @@ void AnchorHex(cMap& map, int column, int row, int id, bool alsoSeaNode, const w
 // Whether (column, row) is one of the six neighbours of (mainColumn, mainRow).
 bool Beside(const cMap& map, int mainColumn, int mainRow, int column, int row) {
     return map.IsInside(column, row) && cMap::DirectionBetween(mainColumn, mainRow, column, row) != HEX_NONE;
+}
+
+// A node's two ship hexes, each with the fields of its row that place it.
+struct sShipHex {
+    int column, row;
+    const wchar_t* field;
+};
+std::array<sShipHex, 2> ShipHexes(const sWezelGrafuMorz& node) {
+    return {{{node.ownUnitColumn, node.ownUnitRow, L"Player unit hex X, Player unit hex Y"},
+             {node.enemyUnitColumn, node.enemyUnitRow, L"Enemy unit hex X, Enemy unit hex Y"}}};
 }
 
 }  // namespace
@@ -179,12 +190,7 @@ void cSeaGraph::LoadSeaNodes(std::wstring_view folderPattern, cMap& map, const s
         // A port's ships lie on water beside its city: the anchors below make those hexes the port's in the
         // map's sea-node layer, and a fleet in port is drawn and found there. A port bombed to nothing keeps them.
         if (node.maxPortSize > 0) {
-            const struct {
-                int column, row;
-                const wchar_t* field;
-            } markers[] = {{node.ownUnitColumn, node.ownUnitRow, L"Player unit hex X, Player unit hex Y"},
-                           {node.enemyUnitColumn, node.enemyUnitRow, L"Enemy unit hex X, Enemy unit hex Y"}};
-            for (const auto& marker : markers) {
+            for (const sShipHex& marker : ShipHexes(node)) {
                 const bool water = map.IsInside(marker.column, marker.row) && map.GetHex(marker.column, marker.row).IsWater();
                 if (!water || !Beside(map, node.column, node.row, marker.column, marker.row))
                     TableLoadError(path, line, marker.field,
@@ -246,12 +252,7 @@ void cSeaGraph::LoadSeaNodes(std::wstring_view folderPattern, cMap& map, const s
             TableLoadError(path, line, L"Hex X, Hex Y",
                            Format(L"hex (%i, %i), the main hex of sea zone %i, is %s, not water of the zone", zone.column,
                                   zone.row, id, what));
-        const struct {
-            int column, row;
-            const wchar_t* field;
-        } markers[] = {{zone.ownUnitColumn, zone.ownUnitRow, L"Player unit hex X, Player unit hex Y"},
-                       {zone.enemyUnitColumn, zone.enemyUnitRow, L"Enemy unit hex X, Enemy unit hex Y"}};
-        for (const auto& marker : markers) {
+        for (const sShipHex& marker : ShipHexes(zone)) {
             if (!map.IsInside(marker.column, marker.row)) continue;
             if (const std::wstring what = notOwnWater(marker.column, marker.row, id); !what.empty())
                 TableLoadError(path, line, marker.field,
@@ -287,12 +288,7 @@ void cSeaGraph::LoadSeaNodes(std::wstring_view folderPattern, cMap& map, const s
     // hex on the map, a port its fleets could sail into and nobody could pick.
     for (const sWezelGrafuMorz& port : nodes_) {
         if (port.maxPortSize == 0) continue;
-        const struct {
-            int column, row;
-            const wchar_t* field;
-        } markers[] = {{port.ownUnitColumn, port.ownUnitRow, L"Player unit hex X, Player unit hex Y"},
-                       {port.enemyUnitColumn, port.enemyUnitRow, L"Enemy unit hex X, Enemy unit hex Y"}};
-        for (const auto& marker : markers) {
+        for (const sShipHex& marker : ShipHexes(port)) {
             if (!map.IsInside(marker.column, marker.row)) continue;
             const int holder = map.GetHex(marker.column, marker.row).seaNode;
             if (holder == port.id || !IsValidId(holder)) continue;

@@ -2,10 +2,7 @@
 // written or read back, a rule) with the file, in the box and the log; and the e-mail refusal's save to go back to.
 #include <gtest/gtest.h>
 
-#include <fcntl.h>
 #include <linux/fs.h>
-#include <sys/ioctl.h>
-#include <unistd.h>
 
 #include <cerrno>
 #include <cstring>
@@ -19,6 +16,7 @@
 #include "game/save_game.h"
 #include "kit/format.h"
 #include "kit/text_codec.h"
+#include "inode_flag.h"
 #include "save_test_support.h"
 #include "scenario_fixture.h"
 
@@ -54,17 +52,6 @@ struct sFailureFixture {
         return {};
     }
 };
-
-bool SetImmutable(const std::string& path, bool on) {
-    const int fd = ::open(path.c_str(), O_RDONLY | O_NONBLOCK | O_CLOEXEC);
-    if (fd < 0) return false;
-    int flags = 0;
-    bool ok = ::ioctl(fd, FS_IOC_GETFLAGS, &flags) == 0;
-    flags = on ? flags | FS_IMMUTABLE_FL : flags & ~FS_IMMUTABLE_FL;
-    ok = ok && ::ioctl(fd, FS_IOC_SETFLAGS, &flags) == 0;
-    ::close(fd);
-    return ok;
-}
 
 }  // namespace
 
@@ -206,10 +193,10 @@ TEST(SaveFailure, AFileTheReadBackCannotReadIsAReadFailure) {
 TEST(SaveFailure, AReadOnlySaveFolderIsToldAsSuch) {
     sFailureFixture fx;
     const std::string saves = fx.folder.Path("data/save");
-    if (!SetImmutable(saves, true)) GTEST_SKIP() << "this file system or process sets no inode flags";
+    if (!SetInodeFlag(saves, FS_IMMUTABLE_FL, true)) GTEST_SKIP() << "this file system or process sets no inode flags";
     const sSaveResult result = fx.game->Saves().Save(L"Kept", true);
     const sSaveResult fresh = fx.game->Saves().Save(L"Fresh", true);
-    ASSERT_TRUE(SetImmutable(saves, false));
+    ASSERT_TRUE(SetInodeFlag(saves, FS_IMMUTABLE_FL, false));
     EXPECT_EQ(result.fault, eSaveFault::kReadOnly);
     EXPECT_EQ(result.file, L"data\\save") << "the lock beside the save stands for its folder";
     EXPECT_EQ(fresh.fault, eSaveFault::kReadOnly);

@@ -2,9 +2,7 @@
 // byte-identical round trip of a new game through two saves.
 #include <gtest/gtest.h>
 
-#include <fcntl.h>
 #include <linux/fs.h>
-#include <sys/ioctl.h>
 #include <unistd.h>
 
 #include <atomic>
@@ -17,6 +15,7 @@
 #include "game/save_game.h"
 #include "files/save_set.h"
 #include "kit/text_codec.h"
+#include "inode_flag.h"
 #include "save_test_support.h"
 #include "scenario_fixture.h"
 
@@ -368,18 +367,6 @@ TEST(SaveGame, TheFolderSwapWithAndWithoutTheExchange) {
 }
 
 namespace {
-
-// Sets or clears an inode flag (immutable, append-only); false where the file system or the process cannot.
-bool SetInodeFlag(const std::string& path, int flag, bool on) {
-    const int fd = ::open(path.c_str(), O_RDONLY | O_NONBLOCK | O_CLOEXEC);
-    if (fd < 0) return false;
-    int flags = 0;
-    bool ok = ::ioctl(fd, FS_IOC_GETFLAGS, &flags) == 0;
-    flags = on ? flags | flag : flags & ~flag;
-    ok = ok && ::ioctl(fd, FS_IOC_SETFLAGS, &flags) == 0;
-    ::close(fd);
-    return ok;
-}
 
 // The entries of the folder whose names begin with a dot: what a save may leave behind.
 std::vector<std::string> HiddenEntriesOf(const std::string& folder) {

@@ -4,9 +4,7 @@
 // BRV_SCREENSHOT_DIR keeps the pictures.
 #include <gtest/gtest.h>
 
-#include <fcntl.h>
 #include <linux/fs.h>
-#include <sys/ioctl.h>
 #include <unistd.h>
 
 #include <filesystem>
@@ -14,6 +12,7 @@
 #include <string>
 
 #include "demo_window_fixture.h"
+#include "inode_flag.h"
 #include "countries/country.h"
 #include "gui/dxut_controls.h"
 #include "gui/dxut_list_box.h"
@@ -51,16 +50,7 @@ public:
     bool Made() const { return immutable_ || bits_; }
 
 private:
-    bool SetImmutable(bool on) {
-        const int fd = ::open(folder_.c_str(), O_RDONLY | O_NONBLOCK | O_CLOEXEC);
-        if (fd < 0) return false;
-        int flags = 0;
-        bool ok = ::ioctl(fd, FS_IOC_GETFLAGS, &flags) == 0;
-        flags = on ? flags | FS_IMMUTABLE_FL : flags & ~FS_IMMUTABLE_FL;
-        ok = ok && ::ioctl(fd, FS_IOC_SETFLAGS, &flags) == 0;
-        ::close(fd);
-        return ok;
-    }
+    bool SetImmutable(bool on) { return SetInodeFlag(folder_.string(), FS_IMMUTABLE_FL, on); }
     fs::path folder_;
     bool immutable_ = false;
     bool bits_ = false;
