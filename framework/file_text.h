@@ -4,7 +4,7 @@
 #include <string>
 #include <string_view>
 
-#include "kit/code_page.h"
+#include "kit/text_codec.h"
 
 // The key of why a name typed for one of the game's files cannot be kept as typed: a letter the 8-bit files
 // cannot hold, the files' own separators (a table's semicolon, a tab, a line break), or more characters than

@@ -1,6 +1,5 @@
 // Text conversions at the file boundary.
 #include "kit/text_codec.h"
-#include "kit/code_page.h"
 
 #include <cstdio>
 

@@ -17,6 +17,9 @@ std::wstring DecodeUtf16le(std::string_view bytes);
 
 // Windows-1252 bytes of the text; a character the code page lacks becomes '?'.
 std::string EncodeCp1252(std::wstring_view text);
+// Whether every character has a Windows-1252 byte, so that the text comes back from an 8-bit file as it was
+// (EncodeCp1252 writes a '?' for any other): the entries that refuse what the files cannot hold ask it.
+bool FitsCp1252(std::wstring_view text);
 // Every byte maps to one character (the five undefined bytes keep their own code point).
 std::wstring DecodeCp1252(std::string_view bytes);
 

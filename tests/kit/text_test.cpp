@@ -3,7 +3,6 @@
 
 #include "kit/console.h"
 #include "kit/format.h"
-#include "kit/code_page.h"
 #include "kit/text_codec.h"
 #include "test_support.h"
 

@@ -291,6 +291,15 @@ protected:
         x = static_cast<int>((fx + 83.0f) * gMapGlobals.currentZoom);
         y = static_cast<int>((fy + 83.0f) * gMapGlobals.currentZoom);
     }
+    // A click on the hex, the map centred on it first.
+    void ClickHex(int column, int row) {
+        game_->map->CenterAtHex(column, row);
+        Frames(10);
+        int x = 0, y = 0;
+        HexPoint(column, row, x, y);
+        Click(x, y);
+        Frames(3);
+    }
 
     void InstallClock() {
         clock_.start = std::chrono::steady_clock::now();

@@ -51,15 +51,6 @@ protected:
             if (hex.highlightBits & kPickMarks) return {hex.column, hex.row};
         return {-1, -1};
     }
-    // A click on the hex, the map centred on it.
-    void ClickHex(int column, int row) {
-        game_->map->CenterAtHex(column, row);
-        Frames(10);
-        int x = 0, y = 0;
-        HexPoint(column, row, x, y);
-        Click(x, y);
-        Frames(3);
-    }
     // The same, and a dialog the click opens (a fleet's) is closed again.
     void ClickHexOnScreen(int column, int row) {
         ClickHex(column, row);

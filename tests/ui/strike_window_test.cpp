@@ -32,13 +32,9 @@ constexpr int32_t kSeaStrikeBit = 0x10000;
 
 class StrikeInWindow : public SizedDemoInWindow {
 protected:
-    // A hex clicked with the map centred on it.
-    void ClickHex(int column, int row) {
-        game_->map->CenterAtHex(column, row);
-        Frames(10);
-        int x = 0, y = 0;
-        HexPoint(column, row, x, y);
-        Click(x, y);
+    // A hex clicked with the map centred on it, the pointer then off it.
+    void ClickHexAndLeave(int column, int row) {
+        ClickHex(column, row);
         PushSdlMouseMotion(width_ / 2, height_ / 2);
         Frames(3);
     }
@@ -46,7 +42,7 @@ protected:
     void GiveBombOrder(const cUnit& bomber) {
         game_->map->ClearHighlights(-2, true);
         game_->controller.mode = kModeNone;
-        ClickHex(bomber.column, bomber.row);
+        ClickHexAndLeave(bomber.column, bomber.row);
         cUnitPanel* panel = UnitPanel();
         ASSERT_EQ(panel->View().unitId, bomber.id);
         CDXUTControl* icon = panel->FindControlById(kUnitPanelBombard);
@@ -135,7 +131,7 @@ TEST_P(StrikeInWindow, EveryMarkedSeaHexIsStruckAndARefusalSaysWhy) {
         }
     }
     Capture(Shot("bomber_sea_marks").c_str());
-    ClickHex(farthest->column, farthest->row);
+    ClickHexAndLeave(farthest->column, farthest->row);
     ASSERT_NE(FindOpenDialog(cDialogWynikuWalki::kLayoutId), nullptr) << "the strike was flown and its result shown";
     const int kind = game_->lastCombatResult.kind;
     EXPECT_TRUE(kind == kCombatAirStrikeOnSeaZone || kind == kCombatInterception) << kind;
@@ -174,7 +170,7 @@ TEST_P(StrikeInWindow, EveryMarkedSeaHexIsStruckAndARefusalSaysWhy) {
             bomber->SetActionPoints(0);
         }
         const int pointsBefore = bomber->GetActionPoints();
-        ClickHex(column, row);
+        ClickHexAndLeave(column, row);
         EXPECT_EQ(FindOpenDialog(cDialogWynikuWalki::kLayoutId), nullptr) << "no combat result for a strike not flown";
         EXPECT_EQ(bomber->GetActionPoints(), pointsBefore) << "a strike not flown costs nothing";
         auto* box = dynamic_cast<cDialogTekstowy*>(gTopDialog);
