@@ -1,6 +1,8 @@
 // The recording host of the tests and the headless host of the tools.
 #include "game/game_host.h"
 
+#include <utility>
+
 #include "game/game.h"
 #include "game/sea_battle.h"
 #include "game/unit_move.h"
@@ -12,36 +14,36 @@
 
 #include "kit/poison.h"
 
-void cRecordingHost::SetLoadingProgress(int percent) { calls.push_back(Format(L"progress %i", percent)); }
+void cRecordingHost::SetLoadingProgress(int percent) { Record(Format(L"progress %i", percent)); }
 
 void cRecordingHost::ShowMessageBox(std::wstring_view caption, std::wstring_view text, eMessageIcon) {
-    calls.push_back(L"message box: " + std::wstring(caption) + L" | " + std::wstring(text));
+    Record(L"message box: " + std::wstring(caption) + L" | " + std::wstring(text));
 }
 
 void cRecordingHost::OpenTextDialog(std::wstring_view caption, std::wstring_view text) {
-    calls.push_back(L"text dialog: " + std::wstring(caption) + L" | " + std::wstring(text));
+    Record(L"text dialog: " + std::wstring(caption) + L" | " + std::wstring(text));
 }
 
 void cRecordingHost::OpenHandOverBox(std::wstring_view caption, std::wstring_view text) {
-    calls.push_back(L"hand-over box: " + std::wstring(caption) + L" | " + std::wstring(text));
+    Record(L"hand-over box: " + std::wstring(caption) + L" | " + std::wstring(text));
 }
 
-void cRecordingHost::PostInfoMessage(std::wstring_view text) { calls.push_back(L"info message: " + std::wstring(text)); }
+void cRecordingHost::PostInfoMessage(std::wstring_view text) { Record(L"info message: " + std::wstring(text)); }
 
-void cRecordingHost::OpenNewTurnNotice(int countryId) { calls.push_back(Format(L"new turn notice %i", countryId)); }
+void cRecordingHost::OpenNewTurnNotice(int countryId) { Record(Format(L"new turn notice %i", countryId)); }
 
-void cRecordingHost::OpenFleetsDialog(int seaNode) { calls.push_back(Format(L"fleets dialog %i", seaNode)); }
-void cRecordingHost::ToggleDialog(int controlId) { calls.push_back(Format(L"dialog %i", controlId)); }
-void cRecordingHost::TogglePanel(int controlId) { calls.push_back(Format(L"panel %i", controlId)); }
-void cRecordingHost::PressInfoPanelButton(int controlId) { calls.push_back(Format(L"press %i", controlId)); }
-void cRecordingHost::OpenConvoyResults(int countryId) { calls.push_back(Format(L"convoy results %i", countryId)); }
+void cRecordingHost::OpenFleetsDialog(int seaNode) { Record(Format(L"fleets dialog %i", seaNode)); }
+void cRecordingHost::ToggleDialog(int controlId) { Record(Format(L"dialog %i", controlId)); }
+void cRecordingHost::TogglePanel(int controlId) { Record(Format(L"panel %i", controlId)); }
+void cRecordingHost::PressInfoPanelButton(int controlId) { Record(Format(L"press %i", controlId)); }
+void cRecordingHost::OpenConvoyResults(int countryId) { Record(Format(L"convoy results %i", countryId)); }
 
 void cRecordingHost::ShowCombatResult(const sCombatResult& result, int delayMs) {
-    calls.push_back(Format(L"combat result %i %i %i", result.attackerCountry, result.defenderCountry, delayMs));
+    Record(Format(L"combat result %i %i %i", result.attackerCountry, result.defenderCountry, delayMs));
 }
 
 int cRecordingHost::ChooseEventOption(const sEventChoiceRequest& request) {
-    calls.push_back(Format(L"event choice %i", request.eventId));
+    Record(Format(L"event choice %i", request.eventId));
     if (onEventChoice) onEventChoice();
     if (eventAnswers.empty()) return request.computerChoice;
     const int answer = eventAnswers.front();
@@ -50,7 +52,7 @@ int cRecordingHost::ChooseEventOption(const sEventChoiceRequest& request) {
 }
 
 void cRecordingHost::OpenEventDialog(const sEventChoiceRequest& request, std::function<void(int)> chosen) {
-    calls.push_back(Format(L"event dialog %i", request.eventId));
+    Record(Format(L"event dialog %i", request.eventId));
     int answer = request.computerChoice;
     if (!eventAnswers.empty()) {
         answer = eventAnswers.front();
@@ -78,17 +80,17 @@ void PlayComputerMoveAtOnce(sUnitMove& move) {
 
 void cGameHost::PlayComputerMove(sUnitMove& move) { PlayComputerMoveAtOnce(move); }
 
-void cRecordingHost::CenterAtHex(int column, int row) { calls.push_back(Format(L"centre %i,%i", column, row)); }
+void cRecordingHost::CenterAtHex(int column, int row) { Record(Format(L"centre %i,%i", column, row)); }
 
 void cRecordingHost::SleepDelay(const char* key, int milliseconds) {
-    calls.push_back(Format(L"sleep %S %i", key, milliseconds));
+    Record(Format(L"sleep %S %i", key, milliseconds));
 }
 
 void cRecordingHost::PlayComputerMove(sUnitMove& move) {
     if (!move.Running()) return;
     const sHexCoord from = move.walked.empty() ? sHexCoord{move.unit->column, move.unit->row} : move.walked.front();
     const sHexCoord to = move.path.empty() ? from : sHexCoord{move.path.back().column, move.path.back().row};
-    calls.push_back(Format(L"move %i %i,%i -> %i,%i", move.unit->id, from.column, from.row, to.column, to.row));
+    Record(Format(L"move %i %i,%i -> %i,%i", move.unit->id, from.column, from.row, to.column, to.row));
     PlayComputerMoveAtOnce(move);
 }
 
@@ -101,6 +103,11 @@ void cGameHost::FightSeaBattle(cSeaBattle& battle) {
 }
 
 void cRecordingHost::FightSeaBattle(cSeaBattle& battle) {
-    calls.push_back(L"sea battle " + battle.zoneName);
+    Record(L"sea battle " + battle.zoneName);
     cGameHost::FightSeaBattle(battle);
+}
+
+void cRecordingHost::Record(std::wstring call) {
+    std::lock_guard lock(callsMutex_);
+    calls.push_back(std::move(call));
 }

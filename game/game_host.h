@@ -2,6 +2,7 @@
 #pragma once
 
 #include <functional>
+#include <mutex>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -183,36 +184,36 @@ public:
 class cRecordingHost : public cGameHost {
 public:
     void SetLoadingProgress(int percent) override;
-    void CreateGamePanels() override { calls.push_back(L"panels"); }
-    void RenderPanels(float) override { calls.push_back(L"render panels"); }
-    void ShowNextScreen() override { calls.push_back(L"next screen"); }
-    void EnterGameScreen() override { calls.push_back(L"game screen"); }
-    void InstallMenuInput() override { calls.push_back(L"menu input"); }
-    void InstallGameInput() override { calls.push_back(L"game input"); }
-    void SetInterfaceForComputerTurn() override { calls.push_back(L"computer turn"); }
-    void SetInterfaceForHumanTurn() override { calls.push_back(L"human turn"); }
+    void CreateGamePanels() override { Record(L"panels"); }
+    void RenderPanels(float) override { Record(L"render panels"); }
+    void ShowNextScreen() override { Record(L"next screen"); }
+    void EnterGameScreen() override { Record(L"game screen"); }
+    void InstallMenuInput() override { Record(L"menu input"); }
+    void InstallGameInput() override { Record(L"game input"); }
+    void SetInterfaceForComputerTurn() override { Record(L"computer turn"); }
+    void SetInterfaceForHumanTurn() override { Record(L"human turn"); }
     void ShowMessageBox(std::wstring_view caption, std::wstring_view text, eMessageIcon icon) override;
     void OpenTextDialog(std::wstring_view caption, std::wstring_view text) override;
     void OpenHandOverBox(std::wstring_view caption, std::wstring_view text) override;
-    void UpdateAttackOdds() override { calls.push_back(L"attack odds"); }
-    void ResumeHiddenTopDialog() override { calls.push_back(L"resume hidden dialog"); }
-    void RefreshInfoPanel() override { calls.push_back(L"info panel"); }
-    void RefreshHexPanel() override { calls.push_back(L"hex panel"); }
-    void RefreshUnitPanel() override { calls.push_back(L"unit panel"); }
+    void UpdateAttackOdds() override { Record(L"attack odds"); }
+    void ResumeHiddenTopDialog() override { Record(L"resume hidden dialog"); }
+    void RefreshInfoPanel() override { Record(L"info panel"); }
+    void RefreshHexPanel() override { Record(L"hex panel"); }
+    void RefreshUnitPanel() override { Record(L"unit panel"); }
     void PostInfoMessage(std::wstring_view text) override;
-    void RefreshMinimapDate() override { calls.push_back(L"minimap date"); }
+    void RefreshMinimapDate() override { Record(L"minimap date"); }
     void OpenNewTurnNotice(int countryId) override;
-    void RestorePanelsForHumanTurn() override { calls.push_back(L"restore panels"); }
-    void RefreshDiplomacyPanel() override { calls.push_back(L"diplomacy panel"); }
+    void RestorePanelsForHumanTurn() override { Record(L"restore panels"); }
+    void RefreshDiplomacyPanel() override { Record(L"diplomacy panel"); }
     bool AnyDialogOpen() override { return dialogOpen; }
     void CloseOpenDialogs() override {
-        calls.push_back(L"close dialogs");
+        Record(L"close dialogs");
         dialogOpen = dialogHidden = false;
     }
     void OpenFleetsDialog(int seaNode) override;
     void ToggleDialog(int controlId) override;
     void TogglePanel(int controlId) override;
-    void OpenPauseMenu() override { calls.push_back(L"pause menu"); }
+    void OpenPauseMenu() override { Record(L"pause menu"); }
     void PressInfoPanelButton(int controlId) override;
     void OpenConvoyResults(int countryId) override;
     void CenterAtHex(int column, int row) override;
@@ -226,19 +227,27 @@ public:
     bool DialogShown() override { return dialogOpen && !dialogHidden; }
     bool CallOffMapPick() override {
         if (!dialogOpen || !dialogHidden) return false;
-        calls.push_back(L"call off pick");
+        Record(L"call off pick");
         dialogHidden = false;
         return true;
     }
     int ChooseEventOption(const sEventChoiceRequest& request) override;
     void OpenEventDialog(const sEventChoiceRequest& request, std::function<void(int)> chosen) override;
 
+    // Each call, in order; the worker and the main thread both record (a failed autosave's box is opened on the
+    // main thread while the worker already plays), so reading it while the worker runs is the reader's risk.
     std::vector<std::wstring> calls;
     std::vector<int> eventAnswers;        // the script of the choice dialogs, first answer first
     std::function<void()> onEventChoice;  // called inside each choice, e.g. to look at the lock
     bool dialogOpen = false;
     bool dialogHidden = false;  // the open top dialog waits hidden for a pick on the map
     bool shiftHeld = false;
+
+protected:
+    void Record(std::wstring call);
+
+private:
+    std::mutex callsMutex_;
 };
 
 // No interface at all, for tools and soaks: nothing is drawn, and a message box or text dialog becomes a log

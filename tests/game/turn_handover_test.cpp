@@ -32,8 +32,9 @@ std::vector<int> StatesLogged(const CapturedLog& log) {
 // The last call of the turn's change: a game built in code has no folder to autosave into, and the box that
 // says so opens after the turn has passed on.
 std::wstring LastTurnCall(const std::vector<std::wstring>& calls) {
+    const std::wstring box = L"text dialog: " + std::wstring(gStringBase.LookupText("save_game")) + L" |";
     for (auto call = calls.rbegin(); call != calls.rend(); ++call)
-        if (!call->starts_with(L"text dialog: save_game |")) return *call;
+        if (!call->starts_with(box)) return *call;
     return {};
 }
 

@@ -251,9 +251,16 @@ protected:
         PushSdlKey(name, false);
         Frames(2);
     }
+    // The worker writes the current country under the game lock; a test reads it as a frame would.
     bool PlayersTurn() {
+        GameLockGuard lock(__FILE__, __LINE__);
         const cCountry* current = game_->controller.GetCurrentCountry();
         return game_->GetState() == kGamePlayerTurn && current && current->humanControlled;
+    }
+    int CurrentCountryId() {
+        GameLockGuard lock(__FILE__, __LINE__);
+        const cCountry* current = game_->controller.GetCurrentCountry();
+        return current ? current->id : 0;
     }
     // The first frame of the player's turn, the new-turn notice closed by a click on the map.
     void PlayersTurnBegun() {

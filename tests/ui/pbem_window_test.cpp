@@ -88,8 +88,7 @@ protected:
         ASSERT_TRUE(FramesUntil(
             [&] {
                 AnswerDialogs();
-                const cCountry* current = game_->controller.GetCurrentCountry();
-                return PlayersTurn() && current->id == country &&
+                return PlayersTurn() && CurrentCountryId() == country &&
                        (!gTopDialog || gTopDialog == FindOpenDialog(cDialogNowejTury::kLayoutId));
             },
             std::chrono::seconds(600)))
@@ -148,6 +147,8 @@ protected:
     // the country the bar names. Checked every frame; the first fault is kept.
     void CheckSide() {
         if (!game_ || !game_->info.pbem) return;
+        // Read as a frame draws: the worker hands the turn on under the game lock.
+        GameLockGuard lock(__FILE__, __LINE__);
         const cCountry* viewing = game_->controller.viewingCountry;
         cInfoPanel* bar = InfoPanel();
         if (!viewing || !bar) return;
@@ -275,8 +276,7 @@ TEST_F(PbemInWindow, ThreePlayersEachSeeTheirOwnSideOnly) {
         ASSERT_TRUE(FramesUntil(
             [&] {
                 AnswerDialogs();
-                const cCountry* current = game_->controller.GetCurrentCountry();
-                return HandOverBox() || (PlayersTurn() && current->id == own[here_] &&
+                return HandOverBox() || (PlayersTurn() && CurrentCountryId() == own[here_] &&
                                          (!gTopDialog || gTopDialog == FindOpenDialog(cDialogNowejTury::kLayoutId)));
             },
             std::chrono::seconds(900)))
