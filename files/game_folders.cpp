@@ -298,6 +298,7 @@ sFolderListInfo ReadFolderListInfo(eGameFolder kind, std::wstring_view folderNam
     info.turn = ini.GetInteger("Save/Turn", turnDefault);
     info.date = ini.GetString("Save/Date", L"--.--.-- --:--");
     info.scenarioName = ini.GetString("Save/ScenarioName", L"unknown scenario");
+    info.pbemGameName = Cut(ini.GetString("Save/PBEMGameName", L""), sGameInfo::kPbemGameNameLength);
     info.startDate = ini.GetString("Duration/StartDate", L"--.--.-- --:--");
     info.endDate = ini.GetString("Duration/EndDate", L"--.--.-- --:--");
     info.author = ini.GetString("Misc/Author", L"unknown");

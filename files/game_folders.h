@@ -101,6 +101,7 @@ struct sFolderListInfo {
     int turn = 0;
     std::wstring date = L"--.--.-- --:--";
     std::wstring scenarioName;
+    std::wstring pbemGameName;  // Save/PBEMGameName: empty for a game not played by e-mail
     std::wstring startDate = L"--.--.-- --:--";
     std::wstring endDate = L"--.--.-- --:--";
     std::wstring author = L"unknown";

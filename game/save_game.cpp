@@ -337,9 +337,9 @@ std::wstring SaveFailureCause(const sSaveResult& result) {
 
 namespace {
 
-// The newest save in data\save of the scenario (by when its Info.ini was written), as the sentence that sends
-// the player there; another sentence when there is none.
-std::wstring LastSaveSentence(std::wstring_view scenarioName) {
+// The newest save in data\save of this game (its scenario and e-mail name; by when its Info.ini was written), as
+// the sentence that sends the player there; another sentence when there is none.
+std::wstring LastSaveSentence(std::wstring_view scenarioName, std::wstring_view pbemGameName) {
     namespace fs = std::filesystem;
     std::wstring newest;
     sFolderListInfo newestInfo;
@@ -350,7 +350,8 @@ std::wstring LastSaveSentence(std::wstring_view scenarioName) {
             ResolvePath(std::wstring_view(PatternFile(MakeFolderPattern(eGameFolder::kSaves, folder), L"Info.ini"))), error);
         if (error || (!newest.empty() && written <= newestTime)) continue;
         const sFolderListInfo info = ReadFolderListInfo(eGameFolder::kSaves, folder, gStringBase.GetLanguageCode(), 1);
-        if (!info.found || info.scenarioName != scenarioName) continue;
+        // Another game of the scenario (another e-mail game, or one not played by e-mail) is not this game's.
+        if (!info.found || info.scenarioName != scenarioName || info.pbemGameName != pbemGameName) continue;
         newest = folder;
         newestInfo = info;
         newestTime = written;
@@ -363,7 +364,7 @@ std::wstring LastSaveSentence(std::wstring_view scenarioName) {
 }  // namespace
 
 std::wstring PbemSaveFailureText(const sSaveResult& result, std::wstring_view name, std::wstring_view scenarioName) {
-    const std::wstring where = LastSaveSentence(scenarioName);
+    const std::wstring where = LastSaveSentence(scenarioName, name);
     if (result.outcome == eSaveOutcome::kRuleBroken)
         return Format(gStringBase.LookupText("pbem_save_rule_broken"), name, result.rule, where);
     return Format(gStringBase.LookupText("pbem_save_failed"), name, SaveFailureCause(result), where);

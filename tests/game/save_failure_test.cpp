@@ -205,11 +205,15 @@ TEST(SaveFailure, AReadOnlySaveFolderIsToldAsSuch) {
     EXPECT_FALSE(fs::exists(fx.folder.Path("data/save/Fresh")));
 }
 
-// The e-mail refusal sends the player to the newest save of the scenario that exists: the autosave when it was
+// The e-mail refusal sends the player to the newest save of his game that exists: the autosave when it was
 // made, else the save before it (an autosave the same rule refused still holds its older turn), never a save
-// of another scenario; and says so when there is none.
+// of another scenario or another game of it; and says so when there is none.
 TEST(SaveFailure, TheEmailRefusalNamesTheLastSaveThatExists) {
     sFailureFixture fx;
+    fx.game->info.pbem = true;
+    fx.game->info.pbemGameName = L"Mail";
+    fx.game->info.pbemPlayers = {{1, L"Ann", L"ann@example.org"}, {2, L"Bob", L"bob@example.org"}};
+    ASSERT_TRUE(fx.game->Saves().Save(L"Kept", true).Saved());
     sSaveResult refused;
     refused.outcome = eSaveOutcome::kRuleBroken;
     refused.fault = eSaveFault::kRuleBroken;
@@ -230,7 +234,12 @@ TEST(SaveFailure, TheEmailRefusalNamesTheLastSaveThatExists) {
     age("autosave", 600);
     EXPECT_NE(told().find(L"then <last <Kept> turn "), std::wstring::npos) << EncodeUtf8(told());
     // A newer save of another scenario is not this game's.
-    fx.folder.Put("data/save/Other/Info.ini", "[Save]\r\nScenarioName=Elsewhere\r\nTurn=9\r\n");
+    fx.folder.Put("data/save/Other/Info.ini", "[Save]\r\nScenarioName=Elsewhere\r\nTurn=9\r\nPBEMGameName=Mail\r\n");
+    EXPECT_NE(told().find(L"then <last <Kept> turn "), std::wstring::npos) << EncodeUtf8(told());
+    // Nor one of another game of this scenario: by e-mail under another name, or not by e-mail.
+    const std::string same = "[Save]\r\nScenarioName=" + EncodeCp1252(scenario) + "\r\nTurn=9\r\n";
+    fx.folder.Put("data/save/Post/Info.ini", same + "PBEMGameName=Post\r\n");
+    fx.folder.Put("data/save/Alone/Info.ini", same);
     EXPECT_NE(told().find(L"then <last <Kept> turn "), std::wstring::npos) << EncodeUtf8(told());
     fs::remove_all(fx.folder.Path("data/save/Kept"));
     fs::remove_all(fx.folder.Path("data/save/autosave"));
