@@ -162,8 +162,10 @@ sSaveResult cGame::CloseHumanTurn() {
     cCountry* next = FindNextCountryToMove();
     cCountry* nextHuman = NextCountry();
     // The next human of this impulse plays at another machine: the game goes to that player, and nobody
-    // moves here. One whose turn lies in the next impulse gets it when the worker has ended this one.
-    if (info.pbem && current && nextHuman && !nextHuman->finishedTurn && nextHuman->pbemPlayer != current->pbemPlayer &&
+    // moves here. One whose turn lies in the next impulse gets it when the worker has ended this one. The
+    // placeholder's pass belongs to no player: after it, this machine's player is the one who plays here.
+    const int playerHere = current && current->specialFlags == 1 ? PbemPlayerHere() : current ? current->pbemPlayer : 0;
+    if (info.pbem && current && nextHuman && !nextHuman->finishedTurn && nextHuman->pbemPlayer != playerHere &&
         nextHuman->specialFlags != 1) {
         HandOverPbemTurn(current->specialFlags == 1 ? 0 : current->pbemPlayer, *nextHuman);
         return autosaved;

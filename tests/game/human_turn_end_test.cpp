@@ -204,6 +204,24 @@ TEST(HumanTurnEnd, PlayByEmailCasesThatDoNotHandOver) {
         EXPECT_EQ(fx.calls().back(), L"new turn notice 1");
         EXPECT_FALSE(std::filesystem::exists(fx.files.folder.Path("data/pbem")));
     }
+    // The placeholder's pass ends mid-impulse at Bob's machine, Borvia's turn next: Bob plays it here, as he
+    // would have at his own turn's end; at Ann's machine the game goes to Bob.
+    for (const int here : {2, 1}) {
+        SCOPED_TRACE(here == 2 ? "at Bob's machine" : "at Ann's machine");
+        sTurnFixture fx;
+        fx.MakePbem();
+        cCountry& closer = fx.country(3);
+        closer.specialFlags = 1;
+        closer.humanControlled = true;
+        ASSERT_FALSE(fx.game->HandEventToItsPlayer(fx.country(here), -1, {})) << "the machine's player is named";
+        ASSERT_EQ(fx.game->PbemPlayerHere(), here);
+        fx.PlayerTurn(3, false);
+        fx.country(1).finishedTurn = true;
+        fx.game->EndHumanTurn();
+        const bool handedOn = std::filesystem::exists(fx.files.folder.Path("data/pbem/Channel"));
+        EXPECT_EQ(handedOn, here == 1);
+        if (here == 2) EXPECT_EQ(fx.calls().back(), L"new turn notice 2");
+    }
     // The next human is a special country: the worker checks its events.
     {
         sTurnFixture fx;
