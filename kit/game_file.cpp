@@ -281,6 +281,28 @@ bool cGameFile::ReadAll(std::string& out, uint64_t limit) {
     }
 }
 
+bool cGameFile::Append(const std::string& bytes) {
+    if (fd_ < 0 || !forWriting_) {
+        errno = EBADF;
+        return false;
+    }
+    const off_t end = ::lseek(fd_, 0, SEEK_END);
+    if (end < 0) return false;
+    for (size_t done = 0; done < bytes.size();) {
+        const ssize_t put = ::pwrite(fd_, bytes.data() + done, bytes.size() - done, end + static_cast<off_t>(done));
+        if (put < 0 && errno == EINTR) continue;
+        if (put <= 0) {
+            if (put == 0) errno = EIO;
+            return false;
+        }
+        done += static_cast<size_t>(put);
+    }
+    struct stat info {};
+    if (::fstat(fd_, &info) != 0) return false;
+    identity_ = IdentityOf(info);
+    return true;
+}
+
 std::FILE* cGameFile::TakeStream() {
     if (fd_ < 0) return nullptr;
     std::FILE* stream = ::fdopen(fd_, forWriting_ ? "r+b" : "rb");

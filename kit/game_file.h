@@ -51,6 +51,10 @@ public:
     void HandOn(std::string&& bytes, std::string digest = {}) const;
     // The digest handed on with the bytes the last ReadAll took; empty when none came with them.
     const std::string& HandedOnDigest() const { return handedOnDigest_; }
+    // Adds the bytes at the end of a file opened for writing, through its descriptor, and takes the file as it
+    // stands then as the state checked (what HandOn hands on next). False, errno telling why, when they are
+    // not all written.
+    bool Append(const std::string& bytes);
     // The open file as a stream ("rb", or "r+b" when opened for writing), which the caller closes; the object
     // holds nothing more.
     std::FILE* TakeStream();

@@ -348,3 +348,32 @@ TEST(GameFile, BytesHandedOnAreTakenByTheFilesNextReaderOnce) {
     EXPECT_EQ(read("data/save/S/a.csv"), "checked");
     EXPECT_TRUE(watch.Read()) << "kept without a scope";
 }
+
+// A file opened for writing takes bytes at its end through its own descriptor, and what it hands on after them
+// is the file as it stands with them: the next reader takes that without reading it again. A file opened for
+// reading only takes none.
+TEST(GameFile, BytesAppendedThroughTheDescriptorAreHandedOnWithTheFile) {
+    GameFolder game;
+    game.Put("data/save/S/a.csv", "row");
+    cReadOnceScope scope;
+    {
+        cGameFile reading;
+        ASSERT_TRUE(reading.Open("data/save/S/a.csv"));
+        errno = 0;
+        EXPECT_FALSE(reading.Append("#end"));
+        EXPECT_EQ(errno, EBADF);
+    }
+    cGameFile file;
+    std::string bytes;
+    ASSERT_TRUE(file.Open("data/save/S/a.csv", true) && file.ReadAll(bytes));
+    ASSERT_TRUE(file.Append("\r\n#end\r\n"));
+    file.HandOn(bytes + "\r\n#end\r\n");
+    file.Close();
+    EXPECT_EQ(game.Read("data/save/S/a.csv"), "row\r\n#end\r\n");
+
+    cReadWatch watch(game.Path("data/save/S"));
+    std::string again;
+    EXPECT_TRUE(ReadGameFileBytes("data/save/S/a.csv", again));
+    EXPECT_EQ(again, "row\r\n#end\r\n");
+    EXPECT_FALSE(watch.Read()) << "read again: what was handed on is not the file as it stands";
+}
