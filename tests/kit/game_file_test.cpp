@@ -377,3 +377,37 @@ TEST(GameFile, BytesAppendedThroughTheDescriptorAreHandedOnWithTheFile) {
     EXPECT_EQ(again, "row\r\n#end\r\n");
     EXPECT_FALSE(watch.Read()) << "read again: what was handed on is not the file as it stands";
 }
+
+// A reader whose bytes wait handed on is checked as every other, and opens the file for reading only when it
+// asks for more than those bytes: until then its descriptor is the place's, which still tells the file's size,
+// and a stream asked for afterwards reads the file itself.
+TEST(GameFile, AReaderOfBytesHandedOnOpensTheFileOnlyWhenItAsksForMore) {
+    GameFolder game;
+    game.Put("data/save/S/a.csv", "checked");
+    cReadOnceScope scope;
+    {
+        cGameFile first;
+        std::string bytes;
+        ASSERT_TRUE(first.Open("data/save/S/a.csv") && first.ReadAll(bytes));
+        EXPECT_NE(::fcntl(first.Descriptor(), F_GETFL) & O_PATH, O_PATH);
+        first.HandOn(std::move(bytes));
+    }
+    cGameFile file;
+    ASSERT_TRUE(file.Open("data/save/S/a.csv"));
+    EXPECT_EQ(file.RealPlace(), Real(game.Path("data/save/S/a.csv")));
+    EXPECT_EQ(::fcntl(file.Descriptor(), F_GETFL) & O_PATH, O_PATH);
+    struct stat info {};
+    ASSERT_EQ(::fstat(file.Descriptor(), &info), 0);
+    EXPECT_EQ(info.st_size, 7);
+    std::string bytes;
+    ASSERT_TRUE(file.ReadAll(bytes));
+    EXPECT_EQ(bytes, "checked");
+    EXPECT_EQ(::fcntl(file.Descriptor(), F_GETFL) & O_PATH, O_PATH);
+    std::FILE* stream = file.TakeStream();
+    ASSERT_NE(stream, nullptr);
+    char read[16] = {};
+    EXPECT_EQ(std::fread(read, 1, sizeof read, stream), 7u);
+    std::fclose(stream);
+    EXPECT_EQ(std::string(read), "checked");
+    EXPECT_EQ(file.Descriptor(), -1);
+}
