@@ -204,11 +204,13 @@ bool CheckReplaceable(const fs::path& parent, const fs::path& target, bool repla
     std::error_code error;
     for (fs::recursive_directory_iterator it(target, fs::directory_options::none, error), end; !error && it != end;
          it.increment(error)) {
+        // The kind of each entry as its folder's listing tells it: no look at the entry itself.
         std::error_code typeError;
-        const fs::file_status status = it->symlink_status(typeError);
-        const int locked = fs::is_directory(status)      ? FolderWriteError(it->path())
-                           : fs::is_regular_file(status) ? (LockedByFlags(it->path()) ? EPERM : 0)
-                                                         : 0;
+        const bool link = it->is_symlink(typeError);
+        const int locked = link                               ? 0
+                           : it->is_directory(typeError)      ? FolderWriteError(it->path())
+                           : it->is_regular_file(typeError)   ? (LockedByFlags(it->path()) ? EPERM : 0)
+                                                              : 0;
         if (locked != 0)
             return Fail(result,
                         L"the save folder " + Wide(target) + L" cannot be replaced: " + Wide(it->path()) +
