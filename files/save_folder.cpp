@@ -53,27 +53,46 @@ std::wstring Folded(const fs::path& name) {
     return text;
 }
 
-// Flushes a file or folder to the disk, so that the swap never publishes a folder whose files are not
-// yet written.
-bool Sync(const fs::path& path, bool folder) {
-    const int fd = ::open(path.c_str(), (folder ? O_RDONLY | O_DIRECTORY : O_RDONLY) | O_CLOEXEC);
+// Flushes a folder's entries to the disk, so that the swap never publishes a folder whose files are not
+// yet named in it.
+bool SyncEntries(const fs::path& path) {
+    const int fd = ::open(path.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
     if (fd < 0) return false;
     const bool ok = ::fsync(fd) == 0;
     return ::close(fd) == 0 && ok;
 }
 
-// Every file directly in the new folder, then the folder itself.
+// Every file directly in the new folder, then the folder itself. The writing of every file is started before
+// the first is waited for, so that their data and the blocks that describe them go to the disk together rather
+// than once per file; each file's own flush still follows.
 bool SyncFolder(const fs::path& folder, sFolderReplaceResult& result) {
+    struct sOpenFiles {
+        std::vector<std::pair<fs::path, int>> files;
+        ~sOpenFiles() {
+            for (const auto& file : files) ::close(file.second);
+        }
+    } open;
     std::error_code error;
     for (fs::directory_iterator it(folder, error), end; !error && it != end; it.increment(error)) {
         std::error_code typeError;
-        if (it->is_regular_file(typeError) && !Sync(it->path(), false)) {
-            const int syncError = errno;
-            return Fail(result, L"cannot flush " + Wide(it->path()) + L": " + ErrnoText(syncError), it->path(), syncError);
+        if (!it->is_regular_file(typeError)) continue;
+        const int fd = ::open(it->path().c_str(), O_RDONLY | O_CLOEXEC);
+        if (fd < 0) {
+            const int openError = errno;
+            return Fail(result, L"cannot flush " + Wide(it->path()) + L": " + ErrnoText(openError), it->path(), openError);
         }
+        open.files.emplace_back(it->path(), fd);
+        // Only a start: whatever it meets, the flush below meets and tells.
+        ::sync_file_range(fd, 0, 0, SYNC_FILE_RANGE_WRITE);
     }
     if (error) return Fail(result, L"cannot list " + Wide(folder) + L": " + ErrorText(error), folder, error.value());
-    if (!Sync(folder, true)) {
+    for (const auto& [path, fd] : open.files) {
+        if (::fsync(fd) != 0) {
+            const int syncError = errno;
+            return Fail(result, L"cannot flush " + Wide(path) + L": " + ErrnoText(syncError), path, syncError);
+        }
+    }
+    if (!SyncEntries(folder)) {
         const int syncError = errno;
         return Fail(result, L"cannot flush " + Wide(folder) + L": " + ErrnoText(syncError), folder, syncError);
     }
@@ -185,11 +204,13 @@ bool CheckReplaceable(const fs::path& parent, const fs::path& target, bool repla
     std::error_code error;
     for (fs::recursive_directory_iterator it(target, fs::directory_options::none, error), end; !error && it != end;
          it.increment(error)) {
+        // The kind of each entry as its folder's listing tells it: no look at the entry itself.
         std::error_code typeError;
-        const fs::file_status status = it->symlink_status(typeError);
-        const int locked = fs::is_directory(status)      ? FolderWriteError(it->path())
-                           : fs::is_regular_file(status) ? (LockedByFlags(it->path()) ? EPERM : 0)
-                                                         : 0;
+        const bool link = it->is_symlink(typeError);
+        const int locked = link                               ? 0
+                           : it->is_directory(typeError)      ? FolderWriteError(it->path())
+                           : it->is_regular_file(typeError)   ? (LockedByFlags(it->path()) ? EPERM : 0)
+                                                              : 0;
         if (locked != 0)
             return Fail(result,
                         L"the save folder " + Wide(target) + L" cannot be replaced: " + Wide(it->path()) +
@@ -399,7 +420,7 @@ sFolderReplaceResult ReplaceFolder(const std::wstring& targetName, const std::fu
         return result;
     }
     // The new name in its folder reaches the disk too.
-    if (!Sync(parent, true)) Log(L"WARNING: cannot flush %s: %s", Wide(parent), ErrnoText(errno));
+    if (!SyncEntries(parent)) Log(L"WARNING: cannot flush %s: %s", Wide(parent), ErrnoText(errno));
     result.ok = true;
     return result;
 }

@@ -127,23 +127,6 @@ bool EndsInLineBreak(const std::string& bytes, eSaveFileKind kind) {
     return last == '\n' || last == '\r';
 }
 
-bool AppendBytes(const std::wstring& path, const std::string& bytes) {
-    std::FILE* file = std::fopen(ResolvePath(std::wstring_view(path)).c_str(), "ab");
-    if (!file) {
-        NoteIoFailure(path, errno, true);
-        return false;
-    }
-    int error = 0;
-    bool ok = std::fwrite(bytes.data(), 1, bytes.size(), file) == bytes.size();
-    if (!ok) error = errno;
-    ok = std::fflush(file) == 0 && ok;
-    if (!ok && error == 0) error = errno;
-    ok = std::fclose(file) == 0 && ok;
-    if (!ok && error == 0) error = errno;
-    if (!ok) NoteIoFailure(path, error, true);
-    return ok;
-}
-
 // A binary file's size and digest, read a piece at a time: a long war's report log runs to megabytes.
 bool DigestFile(cGameFile& opened, size_t& size, std::string& digest) {
     std::FILE* file = opened.TakeStream();
@@ -179,8 +162,11 @@ bool SealSaveSet(std::wstring_view folder) {
         const std::wstring path = FileInFolder(folder, file.name);
         std::string bytes;
         cGameFile opened;
+        // A text file is opened for writing too: the end line its writer left out goes through the descriptor
+        // that was read.
+        const bool text = file.kind != eSaveFileKind::kBinary;
         // A writer that writes nothing (a set without its Info.ini) leaves nothing to list.
-        if (!opened.Open(ResolvePath(std::wstring_view(path))) && opened.Fault() == eGameFileFault::kMissing) continue;
+        if (!opened.Open(ResolvePath(std::wstring_view(path)), text) && opened.Fault() == eGameFileFault::kMissing) continue;
         // A read-back follows within the replacement: each file's bytes and digest wait for it, so that it reads
         // and digests nothing a second time.
         const bool handOn = cReadOnceScope::Active();
@@ -206,11 +192,10 @@ bool SealSaveSet(std::wstring_view folder) {
             Log(L"ERROR: cannot read %s back", path);
             return false;
         }
-        opened.Close();
-        const bool whole = HasEndLine(bytes, file.kind);
-        if (!whole) {
+        if (!HasEndLine(bytes, file.kind)) {
             const std::string end = EndLineBytes(file.kind, !bytes.empty() && !EndsInLineBreak(bytes, file.kind));
-            if (!AppendBytes(path, end)) {
+            if (!opened.Append(end)) {
+                NoteIoFailure(path, errno, true);
                 Log(L"ERROR: writing %s failed", path);
                 return false;
             }
@@ -218,13 +203,8 @@ bool SealSaveSet(std::wstring_view folder) {
         }
         const std::string digest = Md5Hex(bytes);
         manifest += Format(L"\n%s;%i;%S", std::wstring(file.name), static_cast<int>(bytes.size()), digest);
-        if (whole) {
-            opened.HandOn(std::move(bytes), digest);
-            continue;
-        }
         // Handed on as the file stands now, its end line added.
-        cGameFile now;
-        if (handOn && now.Open(ResolvePath(std::wstring_view(path)))) now.HandOn(std::move(bytes), digest);
+        opened.HandOn(std::move(bytes), digest);
     }
     manifest += L"\n" + DecodeCp1252(kSaveEndLine) + L"\n";
     cTableWriter out;

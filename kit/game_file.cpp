@@ -196,6 +196,12 @@ struct sHandedOn {
 };
 thread_local sHandedOn tHandedOn;
 
+bool HandedOnWaits(const cGameFile::sIdentity& identity) {
+    for (const sHandedOnFile& file : tHandedOn.files)
+        if (file.identity == identity) return true;
+    return false;
+}
+
 bool TakeHandedOn(const cGameFile::sIdentity& identity, std::string& out, std::string& digest) {
     auto& files = tHandedOn.files;
     for (auto it = files.begin(); it != files.end(); ++it) {
@@ -237,18 +243,25 @@ bool cGameFile::Open(const std::string& path, bool forWriting) {
                 DecodeUtf8(realPlace_));
         return false;
     }
+    place_ = place;
+    if (!forWriting && HandedOnWaits(identity_)) return true;
+    return OpenChecked();
+}
+
+bool cGameFile::OpenChecked() {
     // The very file checked, opened for reading through its descriptor.
-    const int access = forWriting ? O_RDWR : O_RDONLY;
-    fd_ = ::open(DescriptorPath(place).c_str(), access | O_CLOEXEC);
-    if (fd_ < 0 && errno == ENOENT) fd_ = ReopenByName(place, realPlace_, access);
-    ::close(place);
+    const int access = forWriting_ ? O_RDWR : O_RDONLY;
+    fd_ = ::open(DescriptorPath(place_).c_str(), access | O_CLOEXEC);
+    if (fd_ < 0 && errno == ENOENT) fd_ = ReopenByName(place_, realPlace_, access);
+    ::close(place_);
+    place_ = -1;
     if (fd_ < 0) fault_ = eGameFileFault::kUnreadable;
     return fd_ >= 0;
 }
 
 bool cGameFile::ReadAll(std::string& out, uint64_t limit) {
     out.clear();
-    if (fd_ < 0) return false;
+    if (fd_ < 0 && place_ < 0) return false;
     // Bytes handed on for this very state of the file are what was checked: they are not read again.
     handedOnDigest_.clear();
     if (TakeHandedOn(identity_, out, handedOnDigest_)) {
@@ -257,6 +270,7 @@ bool cGameFile::ReadAll(std::string& out, uint64_t limit) {
         handedOnDigest_.clear();
         return false;
     }
+    if (fd_ < 0 && !OpenChecked()) return false;
     // Room for the whole file at once (its size as the place was checked): growing by chunks would copy a
     // save's megabytes over and over.
     if (identity_.size > 0) {
@@ -281,8 +295,30 @@ bool cGameFile::ReadAll(std::string& out, uint64_t limit) {
     }
 }
 
+bool cGameFile::Append(const std::string& bytes) {
+    if (fd_ < 0 || !forWriting_) {
+        errno = EBADF;
+        return false;
+    }
+    const off_t end = ::lseek(fd_, 0, SEEK_END);
+    if (end < 0) return false;
+    for (size_t done = 0; done < bytes.size();) {
+        const ssize_t put = ::pwrite(fd_, bytes.data() + done, bytes.size() - done, end + static_cast<off_t>(done));
+        if (put < 0 && errno == EINTR) continue;
+        if (put <= 0) {
+            if (put == 0) errno = EIO;
+            return false;
+        }
+        done += static_cast<size_t>(put);
+    }
+    struct stat info {};
+    if (::fstat(fd_, &info) != 0) return false;
+    identity_ = IdentityOf(info);
+    return true;
+}
+
 std::FILE* cGameFile::TakeStream() {
-    if (fd_ < 0) return nullptr;
+    if (fd_ < 0 && (place_ < 0 || !OpenChecked())) return nullptr;
     std::FILE* stream = ::fdopen(fd_, forWriting_ ? "r+b" : "rb");
     if (stream) fd_ = -1;
     return stream;
@@ -290,7 +326,9 @@ std::FILE* cGameFile::TakeStream() {
 
 void cGameFile::Close() {
     if (fd_ >= 0) ::close(fd_);
+    if (place_ >= 0) ::close(place_);
     fd_ = -1;
+    place_ = -1;
 }
 
 std::wstring cGameFile::FaultText() const {

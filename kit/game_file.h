@@ -29,7 +29,8 @@ enum class eGameFileFault {
 //
 // The file is first opened as a place only (which reads nothing and never waits, a FIFO neither), its real
 // place is the one the descriptor names, and the file read is that very descriptor's: what is read is what was
-// checked, whatever a link is changed to in between.
+// checked, whatever a link is changed to in between. A file whose bytes wait handed on (HandOn) is checked as
+// every other, and opened for reading only if something asks for more than those bytes.
 class cGameFile {
 public:
     cGameFile() = default;
@@ -51,12 +52,18 @@ public:
     void HandOn(std::string&& bytes, std::string digest = {}) const;
     // The digest handed on with the bytes the last ReadAll took; empty when none came with them.
     const std::string& HandedOnDigest() const { return handedOnDigest_; }
+    // Adds the bytes at the end of a file opened for writing, through its descriptor, and takes the file as it
+    // stands then as the state checked (what HandOn hands on next). False, errno telling why, when they are
+    // not all written.
+    bool Append(const std::string& bytes);
     // The open file as a stream ("rb", or "r+b" when opened for writing), which the caller closes; the object
     // holds nothing more.
     std::FILE* TakeStream();
     void Close();
 
-    int Descriptor() const { return fd_; }
+    // The descriptor of the open file, to ask about it (fstat); while its bytes wait handed on and nothing has
+    // read it, the place's own.
+    int Descriptor() const { return fd_ >= 0 ? fd_ : place_; }
     eGameFileFault Fault() const { return fault_; }
     // Where the file really lies; set when it was opened or refused as outside.
     const std::string& RealPlace() const { return realPlace_; }
@@ -76,7 +83,13 @@ public:
     };
 
 private:
+    // Opens the checked place for reading (and writing when asked) through its descriptor, which it closes.
+    bool OpenChecked();
+
     int fd_ = -1;
+    // The checked place, kept instead of opening it for reading while bytes handed on for it wait: they are all
+    // a reader usually takes.
+    int place_ = -1;
     sIdentity identity_;  // as the place was checked
     std::string handedOnDigest_;
     bool forWriting_ = false;

@@ -17,6 +17,12 @@ public:
 };
 
 // Builds a T in a block of the memory manager; null (and no constructor run) when there is no block.
+// Every save builds a whole game to read the save back and drops it again, and every impulse reads and writes
+// files of hundreds of kilobytes: the heap keeps such blocks, freed, for the next ones instead of handing
+// their pages back to the system, which would fault each page in anew at the next save. Called once at the
+// start of a program, before its threads; false when the heap does not take the setting.
+bool KeepFreedBlocksForReuse();
+
 template <class T, class... Args>
 T* CreateObject(Args&&... args) {
     void* block = XMEMORY_MANAGER::Allocate(sizeof(T));

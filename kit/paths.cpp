@@ -86,7 +86,14 @@ std::string CaseBlindEntry(const std::string& folder, const std::string& part) {
 // missing as named.
 std::string ResolveParts(const sPathParts& path, size_t count, bool& exists) {
     std::string named = path.absolute ? "/" : "";
-    for (size_t i = 0; i < count; ++i) named = Joined(named, path.parts[i]);
+    for (size_t i = 0; i + 1 < count; ++i) named = Joined(named, path.parts[i]);
+    // A name directly in the fresh folder stands as named whether it is there yet or not: no look at the disk.
+    const bool inFreshFolder = count > 0 && !tFreshFolder.empty() && named == tFreshFolder;
+    if (count > 0) named = Joined(named, path.parts[count - 1]);
+    if (inFreshFolder) {
+        exists = true;
+        return named;
+    }
     if (count == 0 || OnDisk(named)) {
         exists = true;
         return named;

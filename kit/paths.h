@@ -15,8 +15,8 @@ bool ChangeToExecutableFolder();
 std::string ResolvePath(std::wstring_view path);
 std::string ResolvePath(std::string_view path);
 
-// While one lives on the thread, a name missing as named directly in the folder is taken as named, without the
-// case-blind search: the folder is one the caller has just made and fills itself (a save's new folder), so no
+// While one lives on the thread, a name directly in the folder is taken as named, without a look at the disk or
+// the case-blind search: the folder is one the caller has just made and fills itself (a save's new folder), so no
 // other case of the name can be there. The folder as the file system names it.
 class cFreshFolderScope {
 public:

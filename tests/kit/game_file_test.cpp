@@ -348,3 +348,66 @@ TEST(GameFile, BytesHandedOnAreTakenByTheFilesNextReaderOnce) {
     EXPECT_EQ(read("data/save/S/a.csv"), "checked");
     EXPECT_TRUE(watch.Read()) << "kept without a scope";
 }
+
+// A file opened for writing takes bytes at its end through its own descriptor, and what it hands on after them
+// is the file as it stands with them: the next reader takes that without reading it again. A file opened for
+// reading only takes none.
+TEST(GameFile, BytesAppendedThroughTheDescriptorAreHandedOnWithTheFile) {
+    GameFolder game;
+    game.Put("data/save/S/a.csv", "row");
+    cReadOnceScope scope;
+    {
+        cGameFile reading;
+        ASSERT_TRUE(reading.Open("data/save/S/a.csv"));
+        errno = 0;
+        EXPECT_FALSE(reading.Append("#end"));
+        EXPECT_EQ(errno, EBADF);
+    }
+    cGameFile file;
+    std::string bytes;
+    ASSERT_TRUE(file.Open("data/save/S/a.csv", true) && file.ReadAll(bytes));
+    ASSERT_TRUE(file.Append("\r\n#end\r\n"));
+    file.HandOn(bytes + "\r\n#end\r\n");
+    file.Close();
+    EXPECT_EQ(game.Read("data/save/S/a.csv"), "row\r\n#end\r\n");
+
+    cReadWatch watch(game.Path("data/save/S"));
+    std::string again;
+    EXPECT_TRUE(ReadGameFileBytes("data/save/S/a.csv", again));
+    EXPECT_EQ(again, "row\r\n#end\r\n");
+    EXPECT_FALSE(watch.Read()) << "read again: what was handed on is not the file as it stands";
+}
+
+// A reader whose bytes wait handed on is checked as every other, and opens the file for reading only when it
+// asks for more than those bytes: until then its descriptor is the place's, which still tells the file's size,
+// and a stream asked for afterwards reads the file itself.
+TEST(GameFile, AReaderOfBytesHandedOnOpensTheFileOnlyWhenItAsksForMore) {
+    GameFolder game;
+    game.Put("data/save/S/a.csv", "checked");
+    cReadOnceScope scope;
+    {
+        cGameFile first;
+        std::string bytes;
+        ASSERT_TRUE(first.Open("data/save/S/a.csv") && first.ReadAll(bytes));
+        EXPECT_NE(::fcntl(first.Descriptor(), F_GETFL) & O_PATH, O_PATH);
+        first.HandOn(std::move(bytes));
+    }
+    cGameFile file;
+    ASSERT_TRUE(file.Open("data/save/S/a.csv"));
+    EXPECT_EQ(file.RealPlace(), Real(game.Path("data/save/S/a.csv")));
+    EXPECT_EQ(::fcntl(file.Descriptor(), F_GETFL) & O_PATH, O_PATH);
+    struct stat info {};
+    ASSERT_EQ(::fstat(file.Descriptor(), &info), 0);
+    EXPECT_EQ(info.st_size, 7);
+    std::string bytes;
+    ASSERT_TRUE(file.ReadAll(bytes));
+    EXPECT_EQ(bytes, "checked");
+    EXPECT_EQ(::fcntl(file.Descriptor(), F_GETFL) & O_PATH, O_PATH);
+    std::FILE* stream = file.TakeStream();
+    ASSERT_NE(stream, nullptr);
+    char read[16] = {};
+    EXPECT_EQ(std::fread(read, 1, sizeof read, stream), 7u);
+    std::fclose(stream);
+    EXPECT_EQ(std::string(read), "checked");
+    EXPECT_EQ(file.Descriptor(), -1);
+}

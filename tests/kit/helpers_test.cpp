@@ -1,8 +1,12 @@
 // Random generator, hex distance, square fitting, file test, paths, fatal exit, memory manager.
 #include <gtest/gtest.h>
 
+#include <sys/resource.h>
+
 #include <array>
 #include <cmath>
+#include <cstdlib>
+#include <cstring>
 #include <filesystem>
 #include <thread>
 
@@ -192,4 +196,27 @@ TEST(MemoryManager, CreationYieldsNullWhenTheHeapFails) {
     DestroyObject<Counted>(nullptr);
     XMEMORY_MANAGER::Deallocate(nullptr, 0);
     XMEMORY_MANAGER::Deallocate(nullptr, 1);
+}
+
+// A block of a save's size freed goes back to the heap, not to the system: the next one is made of the same
+// pages and faults none of them in anew.
+TEST(MemoryManager, FreedBlocksOfASavesSizeAreReusedWithoutFaultingPagesIn) {
+    if (!KeepFreedBlocksForReuse()) GTEST_SKIP() << "this heap (a sanitizer's) takes no such setting";
+    constexpr size_t kBlock = 2 << 20;  // 512 pages
+    auto faults = [] {
+        rusage usage {};
+        ::getrusage(RUSAGE_THREAD, &usage);
+        return usage.ru_minflt;
+    };
+    auto useBlock = [] {
+        char* block = static_cast<char*>(std::malloc(kBlock));
+        ASSERT_NE(block, nullptr);
+        std::memset(block, 1, kBlock);
+        asm volatile("" : : "r"(block) : "memory");  // the pages are touched, not optimised away
+        std::free(block);
+    };
+    useBlock();
+    const long before = faults();
+    useBlock();
+    EXPECT_LT(faults() - before, 64);
 }

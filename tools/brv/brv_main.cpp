@@ -9,6 +9,7 @@
 #include "framework/string_base.h"
 #include "kit/console.h"
 #include "kit/fatal.h"
+#include "kit/memory_manager.h"
 #include "kit/text_codec.h"
 
 #include "kit/poison.h"
@@ -86,6 +87,7 @@ int Usage(const char* message) {
 
 int main(int argc, char** argv) {
     using namespace brv;
+    KeepFreedBlocksForReuse();
     gConsole.OpenStandardError();
     InstallGamePlayers();
     // A fatal data error has written its line to standard error (the log's, or its own when the log is a
