@@ -266,7 +266,8 @@ void cCountryAI::StrategicBombing() {
         ++turnCounts.strategic;
         if (result.attackerKilled) shotDown.push_back(bomber->id);
         const cCountry* holder = game.countries.ById(hex.controller);
-        if (holder && (holder->pbemPlayer >= 1 || holder->humanControlled)) ShowCombatResult(result);
+        // Shown to the city's player only: by e-mail a player at another machine is not the one here.
+        if (holder && game.BoxReaderOf(*holder) == cGame::eBoxReader::kHere) ShowCombatResult(result);
     }
     if (shotDown.empty()) return;
     {

@@ -265,7 +265,9 @@ bool cCountryAI::AirFightsAgainst(int targetType) {
             row = target->row;
             seen = fighter->IsSpotted() || target->IsSpotted();
             const cCountry* targetOwner = target->GetOwnerCountry();
-            shown = (seen && game.controller.showActions) || (targetOwner && targetOwner->humanControlled);
+            // A player's own fighter attacked is shown to him, not to another player at this machine.
+            shown = (seen && game.controller.showActions) ||
+                    (targetOwner && game.BoxReaderOf(*targetOwner) == cGame::eBoxReader::kHere);
         }
         sHex& hex = map->GetHex(column, row);
         if (shown) {

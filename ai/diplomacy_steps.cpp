@@ -55,7 +55,11 @@ void cCountryAI::ConductDiplomacy() {
             Refused(Format(L"diplomacy order %i on country %i: %s", static_cast<int>(what), targetId, result.text));
             return false;
         }
-        game.Host().ShowMessageBox(country->name, result.text, cGameHost::eMessageIcon::kInformation);
+        // The act is news (the figures it changes are on every player's diplomacy panel); a human country
+        // pressed hears of it wherever its player plays.
+        std::vector<const cCountry*> concerned;
+        if (targetId != id) concerned.push_back(game.countries.ById(targetId));
+        game.TellNews(concerned, country->name, result.text);
         return true;
     };
     bool delay = false, hasten = false;

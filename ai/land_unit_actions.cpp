@@ -105,11 +105,10 @@ void cCountryAI::ParatroopActions() {
             sParadrop drop;
             cCombatDraws draws;
             std::wstring refusal;
-            bool tell = false;
+            const cCountry* holder = nullptr;
             {
                 GameLockGuard lock(__FILE__, __LINE__);
-                const cCountry* holder = game.CountryById(game.map->GetHex(target->column, target->row).controller);
-                tell = holder && (holder->pbemPlayer >= 1 || holder->humanControlled);
+                holder = game.CountryById(game.map->GetHex(target->column, target->row).controller);
                 refusal = Paradrop(game, *unit, target->column, target->row, draws, drop);
             }
             if (!refusal.empty()) {
@@ -120,7 +119,8 @@ void cCountryAI::ParatroopActions() {
             Log(L"[AI]: %s - paratroops dropped on %s: %s", country->name, target->GetName(),
                 drop.survived ? L"landed" : L"eliminated");
             removed = removed || !drop.survived;
-            if (tell) game.Host().ShowMessageBox(title, drop.text, cGameHost::eMessageIcon::kInformation);
+            // The box is the attacked country's player's, at his machine or at his next load.
+            if (holder) game.TellPlayerOf(*holder, title, drop.text);
             continue;
         }
         // No jump: toward the nearest city of the fronts, the first found of equals.

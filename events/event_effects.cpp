@@ -88,7 +88,7 @@ void JoinLeanedAlliance(sEffectRun& run, cCountry& country) {
     text += gStringBase.LookupText("_reaches_100%%_and_");
     text += Format(gStringBase.LookupText("%s_joins_%s"), country.name, allianceName);
     if (country.JoinAlliance(run.game.countries, run.game.relations, country.TargetAlliance()))
-        run.manager.messages.push_back(text);
+        run.manager.messages.push_back({.text = text, .onlyFor = 0, .concerned = {country.id}});
 }
 
 bool ValidOrientation(int value) { return value >= kFirmDemocracy && value <= kProCommunist; }
@@ -114,20 +114,21 @@ void DeclareWarFromEvent(sEffectRun& run) {
             L"WARNING: Seems that war declared from event (at line %i in xml) is an incorrect war declaration!",
             run.effect.line);
         Log(warning);
-        run.manager.messages.push_back(warning);
+        run.manager.messages.push_back({.text = warning, .onlyFor = 0, .concerned = {}});
         return;
     }
     sDiplomacyWorld world = DiplomacyWorldOf(run.game);
     const int warCase = DeclareWar(world, *attacker, *target, false);
     if (warCase != 0) {
-        run.manager.messages.push_back(
-            Format(gStringBase.LookupText("event_declares_war_on"), attacker->name, target->name));
+        run.manager.messages.push_back({.text = Format(gStringBase.LookupText("event_declares_war_on"), attacker->name, target->name),
+                                        .onlyFor = 0,
+                                        .concerned = {attacker->id, target->id}});
     } else {
         const std::wstring warning = Format(
             L"WARNING: Seems that war declared from event (at line %i in xml) is an incorrect war declaration!",
             run.effect.line);
         Log(warning);
-        run.manager.messages.push_back(warning);
+        run.manager.messages.push_back({.text = warning, .onlyFor = 0, .concerned = {}});
     }
 }
 
@@ -140,7 +141,9 @@ void ChangeDoctrineMonths(sEffectRun& run, cCountry& country) {
             months = std::min(months + change, kMaxCount);
     }
     // The box of a new level waits for the player: its text joins the messages shown after the option.
-    RaiseLandDoctrine(country, run.game, &run.manager.messages);
+    std::vector<std::wstring> raised;
+    RaiseLandDoctrine(country, run.game, &raised);
+    for (std::wstring& text : raised) run.manager.messages.push_back({.text = std::move(text), .onlyFor = country.id, .concerned = {}});
 }
 
 // What ties a country to the map: land it controls, a city it owns, a unit or a convoy; empty when nothing.

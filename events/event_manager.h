@@ -15,6 +15,14 @@
 class cCountryList;
 class cGame;
 
+// A text an event's effects leave for the players: news, or one country's alone (`onlyFor`, its ID).
+struct sEventMessage {
+    std::wstring text;
+    int onlyFor = 0;
+    std::vector<int> concerned;  // news: the countries it is about, whose players read it wherever they play
+    bool operator==(const sEventMessage&) const = default;
+};
+
 // One per game, created empty after the relations. Loading is InitFromFiles, Validate, LoadAll in that
 // order; the documents stay for the whole game (the description export reads them again).
 class cEventManager : public cScriptedEvents {
@@ -69,12 +77,12 @@ public:
     // when no option can be chosen (a WARNING; nothing runs, nothing is reported).
     bool RunComputerChoice(cGame& game, const sEvent& event);
     // The texts the last option's effects left for the player, taken out.
-    std::vector<std::wstring> TakeMessages();
+    std::vector<sEventMessage> TakeMessages();
 
     static constexpr int kMaxFiringsPerPass = 1000;
     // The last fired event (a copy) and the texts the running option's effects leave for the player.
     sEvent firedEvent;
-    std::vector<std::wstring> messages;
+    std::vector<sEventMessage> messages;
 
     // The description export: one UTF-8 text file per document in `folder`, named after the listed file
     // with ".xml" (any case) replaced by ".txt". A file that cannot be created skips its document with a

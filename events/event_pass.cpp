@@ -137,8 +137,8 @@ bool cEventManager::RunComputerChoice(cGame& game, const sEvent& event) {
     return true;
 }
 
-std::vector<std::wstring> cEventManager::TakeMessages() {
-    std::vector<std::wstring> taken;
+std::vector<sEventMessage> cEventManager::TakeMessages() {
+    std::vector<sEventMessage> taken;
     taken.swap(messages);
     return taken;
 }
@@ -178,10 +178,20 @@ void cEventManager::Handle(cGame& game, const sEvent& event) {
         RunComputerChoice(game, event);
     }
     const std::wstring caption = gStringBase.LookupText("information");
-    for (const std::wstring& text : TakeMessages()) {
-        // A human country's event tells its own player, at his machine or at his next load.
-        if (game.info.pbem && country->humanControlled && country->specialFlags != 1) game.TellPlayerOf(*country, caption, text);
-        else game.Host().ShowMessageBox(caption, text, cGameHost::eMessageIcon::kInformation);
+    for (const sEventMessage& message : TakeMessages()) {
+        if (!game.info.pbem) {
+            game.Host().ShowMessageBox(caption, message.text, cGameHost::eMessageIcon::kInformation);
+            continue;
+        }
+        // By e-mail one country's text goes to its player alone, at his machine or at his next load; news
+        // goes to the players it concerns (the event's country among them) and is read here all the same.
+        if (message.onlyFor != 0) {
+            if (const cCountry* reader = game.countries.ById(message.onlyFor)) game.TellPlayerOf(*reader, caption, message.text);
+            continue;
+        }
+        std::vector<const cCountry*> concerned{country};
+        for (int id : message.concerned) concerned.push_back(game.countries.ById(id));
+        game.TellNews(concerned, caption, message.text);
     }
 }
 
@@ -238,9 +248,9 @@ bool cEventManager::FireNow(cGame& game, int eventId) {
     // On the main thread: the messages become text dialogs on the stack, never a wait.
     auto showMessages = [this, &game] {
         const std::wstring caption = gStringBase.LookupText("information");
-        for (const std::wstring& text : TakeMessages()) {
+        for (const sEventMessage& message : TakeMessages()) {
             GameLockGuard lock(__FILE__, __LINE__);
-            game.Host().OpenTextDialog(caption, text);
+            game.Host().OpenTextDialog(caption, message.text);
         }
     };
     if (PlayerChooses(game, *country, event)) {

@@ -502,6 +502,9 @@ public:
     void TellConvoyResultsOf(const cCountry& country);
     // The same message for the players of several countries, once per player.
     void TellPlayersOf(const std::vector<const cCountry*>& readers, std::wstring_view caption, std::wstring_view text);
+    // News any player may read (a diplomatic act, a declaration of war): the players of the human countries
+    // it concerns read it wherever they play, and this machine's player reads it here all the same.
+    void TellNews(const std::vector<const cCountry*>& concerned, std::wstring_view caption, std::wstring_view text);
     // When this machine's player's turn opens in an e-mail game (at the load, or after the computer's turns):
     // the boxes kept for him are shown and dropped.
     void ShowKeptBoxes();

@@ -73,6 +73,14 @@ void cGame::TellPlayersOf(const std::vector<const cCountry*>& readers, std::wstr
     }
 }
 
+void cGame::TellNews(const std::vector<const cCountry*>& concerned, std::wstring_view caption, std::wstring_view text) {
+    const bool readHere = std::any_of(concerned.begin(), concerned.end(), [this](const cCountry* country) {
+        return country && BoxReaderOf(*country) == eBoxReader::kHere;
+    });
+    TellPlayersOf(concerned, caption, text);
+    if (!readHere) host_->ShowMessageBox(caption, text, cGameHost::eMessageIcon::kInformation);
+}
+
 void cGame::TellConvoyResultsOf(const cCountry& country) {
     switch (BoxReaderOf(country)) {
         case eBoxReader::kHere: host_->OpenConvoyResults(country.id); break;

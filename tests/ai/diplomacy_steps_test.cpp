@@ -146,6 +146,48 @@ TEST(PlannedWars, TheEntryPolicyAndThePressure) {
     }
 }
 
+// By e-mail the computer's acts are news: read at this machine, and by the player of a human country pressed
+// wherever he plays, never twice.
+TEST(PlannedWars, APressedPlayerReadsTheActAtHisOwnMachine) {
+    const struct {
+        const char* what;
+        int daniasPlayer;  // 0: the computer's
+        int here;
+        int boxes;
+        size_t kept;
+    } cases[] = {
+        {"a computer country pressed", 0, 3, 1, 0},
+        {"Dania's player here", 2, 2, 1, 0},
+        {"Dania's player at another machine", 2, 3, 1, 1},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        sPlannedWar w;
+        w.game->info.pbem = true;
+        w.Dania().diplomaticPoints = 100;
+        w.Dania().orientation = kProAllied;
+        w.Dania().humanControlled = c.daniasPlayer > 0;
+        w.Dania().pbemPlayer = c.daniasPlayer;
+        cCountry& borvia = *w.game->CountryById(2);
+        borvia.humanControlled = true;
+        borvia.pbemPlayer = 3;
+        // The first answer given here names this machine's player.
+        ASSERT_FALSE(w.game->HandEventToItsPlayer(c.here == 3 ? borvia : w.Dania()));
+        ASSERT_EQ(w.game->PbemPlayerHere(), c.here);
+        w.Play(1);
+        w.ai.country = &w.Arland();
+        w.Arland().aiData.allianceEntryPolicy = 2;
+        w.Arland().aiData.countriesToPress = {5};
+        w.ai.ConductDiplomacy();
+        EXPECT_EQ(w.ai.turnCounts.pressures, 1);
+        int boxes = 0;
+        for (const std::wstring& call : w.host->calls) boxes += call.starts_with(L"message box: Arland | ");
+        EXPECT_EQ(boxes, c.boxes);
+        ASSERT_EQ(w.game->pbemHandOver.kept.size(), c.kept);
+        if (c.kept > 0) EXPECT_EQ(w.game->pbemHandOver.kept[0].countryId, 5);
+    }
+}
+
 TEST(PlannedWars, TheBuildUpSendsFreeUnitsToTheStagingCityUpToTheLimit) {
     struct sCase {
         const char* what;

@@ -157,15 +157,29 @@ TEST(ParatroopActions, AHumanHolderIsToldAndOnlyOwnReadyTroopsJump) {
         bool human;        // the city's holder
         int paradrops;
         int boxes;
+        int here = 0;      // by e-mail: this machine's player (the holder's is 2); 0: one screen
+        size_t kept = 0;   // boxes kept for the holder's player's next load
     } cases[] = {
         {"ready, a human holder", 1, 4, 4, true, 1, 1},
         {"an ally's troops stay", 4, 4, 4, true, 0, 0},
         {"moved earlier", 1, 3, 4, true, 0, 0},
         {"not ready again", 1, 4, 3, true, 0, 0},
+        {"by e-mail, the holder's player here", 1, 4, 4, true, 1, 1, 2, 0},
+        {"by e-mail, another player here", 1, 4, 4, true, 1, 0, 3, 1},
     };
     for (const Case& c : cases) {
         sParaGame g;
         g->CountryById(2)->humanControlled = c.human;
+        if (c.here > 0) {
+            g->info.pbem = true;
+            g->CountryById(2)->pbemPlayer = 2;
+            cCountry& hers = *g->CountryById(c.here == 2 ? 2 : 3);
+            hers.humanControlled = true;
+            hers.pbemPlayer = c.here;
+            // The first answer given here names this machine's player.
+            ASSERT_FALSE(g->HandEventToItsPlayer(hers));
+            ASSERT_EQ(g->PbemPlayerHere(), c.here);
+        }
         cJednostkaLadowa* unit = g.Paratroops(c.owner, 3, 1);
         unit->SetActionPoints(c.points);
         unit->turnsSinceParadrop = c.sinceDrop;
@@ -174,6 +188,8 @@ TEST(ParatroopActions, AHumanHolderIsToldAndOnlyOwnReadyTroopsJump) {
         EXPECT_EQ(g.ai.turnCounts.paradrops, c.paradrops) << c.what;
         EXPECT_EQ(g.MessageBoxes(), c.boxes) << c.what;
         EXPECT_EQ(g.ai.turnCounts.refused, 0) << c.what;
+        ASSERT_EQ(g->pbemHandOver.kept.size(), c.kept) << c.what;
+        if (c.kept > 0) EXPECT_EQ(g->pbemHandOver.kept[0].countryId, 2) << c.what;
     }
     DestroyGameLock();
 }

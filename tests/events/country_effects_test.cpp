@@ -141,7 +141,8 @@ TEST(CountryEffects, JoinAndWarMessagesReadWell) {
     C(g, 3).alliance = kAllianceNeutral;
     g.manager().ExecuteEffect(MakeEffect(L"Country.DeclareWarOnCountry", {3, 1}), *g);
     ASSERT_EQ(g.manager().messages.size(), 1u);
-    EXPECT_EQ(g.manager().messages[0], L"Placeholder declares war on Arland!");
+    EXPECT_EQ(g.manager().messages[0].text, L"Placeholder declares war on Arland!");
+    EXPECT_EQ(g.manager().messages[0].concerned, (std::vector<int>{3, 1})) << "news of both sides";
     C(g, 1).alliance = kAlliesLeader;
     g.manager().messages.clear();
     // At war with the Allies' leader, Placeholder joins nobody and nothing is said; at peace it joins.
@@ -152,7 +153,7 @@ TEST(CountryEffects, JoinAndWarMessagesReadWell) {
     C(g, 3).allianceEntry = 90;
     g.manager().ExecuteEffect(MakeEffect(L"Country.ChangeAllianceEntry", {3, 10}), *g);
     ASSERT_EQ(g.manager().messages.size(), 1u);
-    EXPECT_EQ(g.manager().messages[0], L"Alliance entry level in Placeholder reaches 100% and Placeholder joins the Allies.");
+    EXPECT_EQ(g.manager().messages[0].text, L"Alliance entry level in Placeholder reaches 100% and Placeholder joins the Allies.");
 }
 
 TEST(CountryEffects, ConvoysGoBetweenTheCitiesOfTheHexes) {

@@ -153,10 +153,11 @@ TEST(EventOption, RunsInOrderUnderTheLockAndKeepsMessagesOnABadNumber) {
                                  Option(2, 10)));
     cEventManager& m = g.manager();
     const sEvent& event = m.Events()[0];
-    m.messages = {L"old"};
+    m.messages = {{.text = L"old", .onlyFor = 0, .concerned = {}}};
     EXPECT_FALSE(event.ExecuteOption(0, m, *g));
     EXPECT_FALSE(event.ExecuteOption(3, m, *g));
-    EXPECT_EQ(m.messages, std::vector<std::wstring>{L"old"});
+    ASSERT_EQ(m.messages.size(), 1u);
+    EXPECT_EQ(m.messages[0].text, L"old");
     g.Mark();
     EXPECT_TRUE(event.ExecuteOption(1, m, *g));
     EXPECT_EQ(g->eventFlags[3], 4);   // set, then 2.9 read as 2
@@ -243,6 +244,43 @@ TEST(EventPass, MailGamesLeaveEventsToTheComputerOrSaveAndLeave) {
         EXPECT_TRUE(gEndTurnRequested.exchange(false));
         g->PassOnEventsChecked();
         EXPECT_FALSE(gEndTurnRequested.load());
+    }
+}
+
+// By e-mail a computer's event tells each player what is his: a new doctrine level goes to its country's player
+// alone, a declaration is news read here and by the player declared on, wherever he plays.
+TEST(EventPass, AMailGameTellsEachPlayerWhatIsHis) {
+    const struct {
+        const char* what;
+        std::string effect;
+        int boxes;                   // shown at Ann's machine
+        std::vector<int> keptFor;    // kept for the players at other machines
+    } cases[] = {
+        {"Ann's new doctrine level", Effect("Country.ChangeMonthsToReachWarfareDoctrineLevel", {1, -4}), 1, {}},
+        {"Bob's new doctrine level", Effect("Country.ChangeMonthsToReachWarfareDoctrineLevel", {2, -4}), 0, {2}},
+        {"a war on Ann", Effect("Country.DeclareWarOnCountry", {3, 1}), 1, {}},
+        {"a war on Bob", Effect("Country.DeclareWarOnCountry", {3, 2}), 1, {2}},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        EventTestGame g(EventXml(1, 3, 0, 1, "", Option(1, 5, c.effect)));
+        g->info.pbem = true;
+        g->info.pbemPlayers = {{1, L"Ann", L"ann@example.org"}, {2, L"Bob", L"bob@example.org"}};
+        g->countries.ById(1)->alliance = kAllianceNeutral;
+        for (int id : {1, 2}) {
+            cCountry& human = *g->countries.ById(id);
+            human.humanControlled = true;
+            human.pbemPlayer = id;
+            human.doctrineCountdown = {2, 9, 9, 9, 9};
+        }
+        ASSERT_FALSE(g->HandEventToItsPlayer(*g->countries.ById(1)));  // Ann's answer names her machine's player
+        g->CheckEvents();
+        const auto boxes = std::count_if(g.host->calls.begin(), g.host->calls.end(),
+                                         [](const std::wstring& call) { return call.starts_with(L"message box: "); });
+        EXPECT_EQ(boxes, c.boxes);
+        std::vector<int> keptFor;
+        for (const sKeptBox& box : g->pbemHandOver.kept) keptFor.push_back(box.countryId);
+        EXPECT_EQ(keptFor, c.keptFor);
     }
 }
 

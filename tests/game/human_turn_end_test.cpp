@@ -395,6 +395,53 @@ TEST(HumanTurnEnd, EachEmailPlayerReadsHisOwnBoxesAtHisOwnMachine) {
     EXPECT_TRUE(fx.game->pbemHandOver.kept.empty());
 }
 
+// Whose box each is, at Ann's machine: one country's box goes to its player alone, shown here or kept for his
+// load; news is read here and by every player it concerns, at his own machine. At one screen all is shown once.
+TEST(HumanTurnEnd, EachBoxReachesItsReadersAndNoOtherPlayer) {
+    enum eKind { kOwnBox, kNews };
+    const struct {
+        const char* what;
+        bool pbem;
+        eKind kind;
+        std::vector<int> countries;
+        int shownHere;
+        std::vector<int> keptFor;
+    } cases[] = {
+        {"Ann's own box", true, kOwnBox, {1}, 1, {}},
+        {"Bob's own box", true, kOwnBox, {2}, 0, {2}},
+        {"news of nobody's country", true, kNews, {}, 1, {}},
+        {"news of the placeholder", true, kNews, {3}, 1, {}},
+        {"news of Ann's country", true, kNews, {1}, 1, {}},
+        {"news of Bob's country", true, kNews, {2}, 1, {2}},
+        {"news of both, Bob's twice", true, kNews, {1, 2, 2}, 1, {2}},
+        {"one screen: Borvia's own box", false, kOwnBox, {2}, 1, {}},
+        {"one screen: news of both", false, kNews, {1, 2}, 1, {}},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        sTurnFixture fx;
+        fx.MakePbem();
+        fx.game->info.pbem = c.pbem;
+        fx.country(3).specialFlags = 1;
+        fx.PlayerTurn(1);
+        fx.game->EndHumanTurn();  // Ann plays here; the computer's pass follows
+        ASSERT_EQ(fx.game->PbemPlayerHere(), c.pbem ? 1 : 0);
+        fx.calls().clear();
+        std::vector<const cCountry*> countries;
+        for (int id : c.countries) countries.push_back(&fx.country(id));
+        if (c.kind == kOwnBox) fx.game->TellPlayerOf(*countries.front(), L"Box", L"what happened");
+        else fx.game->TellNews(countries, L"Box", L"what happened");
+        EXPECT_EQ(std::count(fx.calls().begin(), fx.calls().end(), L"message box: Box | what happened"), c.shownHere);
+        EXPECT_EQ(fx.calls().size(), static_cast<size_t>(c.shownHere)) << "nothing else shown";
+        std::vector<int> keptFor;
+        for (const sKeptBox& box : fx.game->pbemHandOver.kept) {
+            keptFor.push_back(box.countryId);
+            EXPECT_EQ(box.text, L"what happened");
+        }
+        EXPECT_EQ(keptFor, c.keptFor);
+    }
+}
+
 // The side a started game shows: by e-mail this machine's player's (the registry's, else the one the folder
 // was sent to), whoever moves; at one screen the human whose turn it is or was last.
 TEST(HumanTurnEnd, AStartedGameShowsThisMachinesPlayersSide) {

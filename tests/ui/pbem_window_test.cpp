@@ -118,7 +118,8 @@ protected:
         } else if (auto* convoys = dynamic_cast<cDialogWynikuKonwojow*>(gTopDialog)) {
             convoyResults_[here_].push_back(convoys->CountryId());
             Key("Return");
-        } else if (dynamic_cast<cDialogTekstowy*>(gTopDialog) && game_->GetState() != kGameSeaBattles) {
+        } else if (auto* box = dynamic_cast<cDialogTekstowy*>(gTopDialog); box && game_->GetState() != kGameSeaBattles) {
+            boxes_[here_].push_back(StaticText(*box, cDialogTekstowy::kLayoutIndex + cDialogTekstowy::kTitleOffset));
             Key("Return");
         }
     }
@@ -168,6 +169,7 @@ protected:
     int here_ = 0;
     std::vector<int> answered_;           // the countries whose events were answered by hand
     std::vector<int> convoyResults_[3];  // the countries whose convoys' results each machine showed
+    std::vector<std::wstring> boxes_[3];  // the titles of the text boxes each machine showed
     int sideFaults_ = 0;                  // frames that showed another player's side
     std::wstring firstSideFault_;
 };
@@ -335,4 +337,65 @@ TEST_F(PbemInWindow, ThreePlayersEachSeeTheirOwnSideOnly) {
             EXPECT_EQ(id, own[machine]) << "country " << id << "'s convoys at machine " << machine;
     EXPECT_FALSE(convoyResults_[1].empty()) << "Bob read the United Kingdom's convoys";
     EXPECT_FALSE(convoyResults_[2].empty()) << "Cid read France's convoys (Marseille to Algiers)";
+}
+
+// The computer's paratroops land on France's Lorraine iron in Germany's turn at Ann's machine: the box is Bob's,
+// kept in the folder and shown when he loads it, never at Ann's.
+TEST_F(PbemInWindow, AComputersParadropIsReadByTheHoldersPlayerAlone) {
+    ASSERT_NO_FATAL_FAILURE(ToSettings(0));
+    auto* settings = Current<cScenarioSettingsMenu>();
+    ASSERT_NE(settings, nullptr);
+    dynamic_cast<CDXUTCheckBox*>(settings->FindControlById(cScenarioSettingsMenu::kPbemGame))->SetCheckedState(true, true, true);
+    dynamic_cast<CDXUTEditBox*>(settings->FindControlById(cScenarioSettingsMenu::kPbemName))->SetText(L"Channel");
+    game_->info.pbemPlayers = {{1, L"Ann", L"ann@example.org"}, {2, L"Bob", L"bob@example.org"}};
+    const int own[] = {kUnitedKingdom, kFrance};
+    for (int machine = 0; machine < 2; ++machine) {
+        cCountry* country = game_->countries.ById(own[machine]);
+        country->humanControlled = true;
+        country->pbemPlayer = machine + 1;
+    }
+    // Germany's paratroops stand ready in reach of Lorraine iron (37, 61), at war with France.
+    cJednostkaLadowa* paratroops = nullptr;
+    for (cJednostkaLadowa* unit : game_->units.landUnits)
+        if (unit->owner == kGermany && unit->GetType() == kAirborne) paratroops = unit;
+    ASSERT_NE(paratroops, nullptr);
+    ASSERT_EQ(game_->map->GetHex(42, 60).unit, nullptr);
+    if (game_->map->GetHex(paratroops->column, paratroops->row).unit == paratroops)
+        game_->map->GetHex(paratroops->column, paratroops->row).unit = nullptr;
+    paratroops->column = 42;
+    paratroops->row = 60;
+    game_->map->GetHex(42, 60).unit = paratroops;
+    // A hex fortified beyond what Germany holds at all cost: its moves leave the paratroops there.
+    game_->map->GetHex(42, 60).fortLevel = game_->countries.ById(kGermany)->aiData.fortLevelToHoldAtAllCost + 1;
+    game_->relations.SetWar(kGermany, kFrance, true);
+    game_->relations.SetWar(kFrance, kGermany, true);
+    const std::wstring title = Format(gStringBase.LookupText("airborne_assault_title_unit%s"), L"Lorraine iron");
+    ClickMenuControl(cScenarioSettingsMenu::kOk);
+    ASSERT_EQ(Current<cScenarioSettingsMenu>(), nullptr) << "the settings took the game";
+
+    ASSERT_NO_FATAL_FAILURE(PlayTo(kUnitedKingdom));
+    EXPECT_EQ(game_->map->GetHex(37, 61).unit, paratroops) << "the paratroops landed";
+    EXPECT_EQ(std::count(boxes_[0].begin(), boxes_[0].end(), title), 0) << "nothing of it at Ann's";
+    ASSERT_EQ(game_->pbemHandOver.kept.size(), 1u);
+    EXPECT_EQ(game_->pbemHandOver.kept[0].countryId, kFrance);
+    EXPECT_EQ(game_->pbemHandOver.kept[0].caption, title);
+    EndTurnUntilHandedOver();
+    ASSERT_NO_FATAL_FAILURE(LeaveByTheBox());
+    AtMachine(1);
+    ASSERT_NO_FATAL_FAILURE(ToSettings(2));
+    ClickMenuControl(cScenarioSettingsMenu::kOk);
+    ASSERT_TRUE(FramesUntil(
+        [&] {
+            auto* box = dynamic_cast<cDialogTekstowy*>(gTopDialog);
+            if (box && StaticText(*box, cDialogTekstowy::kLayoutIndex + cDialogTekstowy::kTitleOffset) == title) return true;
+            AnswerDialogs();
+            return false;
+        },
+        std::chrono::seconds(600)));
+    EXPECT_EQ(game_->controller.GetCurrentCountry(), game_->countries.ById(kFrance)) << "shown in Bob's turn";
+    Frames(10);
+    Capture("pbem_paradrop_at_bobs_load.png");
+    ASSERT_NO_FATAL_FAILURE(PlayTo(kFrance));
+    EXPECT_EQ(std::count(boxes_[1].begin(), boxes_[1].end(), title), 1) << "Bob read it once";
+    EXPECT_EQ(sideFaults_, 0) << EncodeUtf8(firstSideFault_);
 }

@@ -178,7 +178,7 @@ int FireEvent(cGame& game, cEventManager& manager, int eventId, int option, cons
             Format(L"%s in %s went with option %s", country ? country->name : std::wstring(), event.title, title);
         for (int id = 1; id <= game.countries.Count(); ++id) game.AddReport(kReportEventChoices, id, text);
     }
-    for (const std::wstring& text : manager.TakeMessages()) PrintLine("message", OneLine(text));
+    for (const sEventMessage& message : manager.TakeMessages()) PrintLine("message", OneLine(message.text));
     PrintChanges(before, sFireSnapshot(game));
     {
         GameLockGuard lock(__FILE__, __LINE__);
