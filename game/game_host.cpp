@@ -1,6 +1,8 @@
 // The recording host of the tests and the headless host of the tools.
 #include "game/game_host.h"
 
+#include <algorithm>
+
 #include "game/game.h"
 #include "game/sea_battle.h"
 #include "game/unit_move.h"
@@ -11,6 +13,15 @@
 #include "units/unit.h"
 
 #include "kit/poison.h"
+
+namespace {
+
+// What the combat result box holds: each side's summary and details, the attacker's first.
+std::wstring BoxTexts(const sCombatResult& result) {
+    return result.attackerText + L"\n" + result.attackerDetails + L"\n" + result.defenderText + L"\n" + result.defenderDetails;
+}
+
+}  // namespace
 
 void cRecordingHost::SetLoadingProgress(int percent) { calls.push_back(Format(L"progress %i", percent)); }
 
@@ -38,6 +49,7 @@ void cRecordingHost::OpenConvoyResults(int countryId) { calls.push_back(Format(L
 
 void cRecordingHost::ShowCombatResult(const sCombatResult& result, int delayMs) {
     calls.push_back(Format(L"combat result %i %i %i", result.attackerCountry, result.defenderCountry, delayMs));
+    combatBoxes.push_back(BoxTexts(result));
 }
 
 int cRecordingHost::ChooseEventOption(const sEventChoiceRequest& request) {
@@ -92,7 +104,11 @@ void cRecordingHost::PlayComputerMove(sUnitMove& move) {
     PlayComputerMoveAtOnce(move);
 }
 
-void cHeadlessHost::ShowCombatResult(const sCombatResult& result, int) { Log(L"COMBAT RESULT: kind %i", result.kind); }
+void cHeadlessHost::ShowCombatResult(const sCombatResult& result, int) {
+    std::wstring line = BoxTexts(result);
+    std::replace(line.begin(), line.end(), L'\n', L' ');
+    Log(L"COMBAT RESULT: kind %i: %s", result.kind, line);
+}
 
 void cGameHost::FightSeaBattle(cSeaBattle& battle) {
     battle.PlaceShipsOnGrid();

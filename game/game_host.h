@@ -234,6 +234,7 @@ public:
     void OpenEventDialog(const sEventChoiceRequest& request, std::function<void(int)> chosen) override;
 
     std::vector<std::wstring> calls;
+    std::vector<std::wstring> combatBoxes;  // each combat result shown: its four texts as the box holds them
     std::vector<int> eventAnswers;        // the script of the choice dialogs, first answer first
     std::function<void()> onEventChoice;  // called inside each choice, e.g. to look at the lock
     bool dialogOpen = false;
@@ -243,7 +244,7 @@ public:
 
 // No interface at all, for tools and soaks: nothing is drawn, and a message box or text dialog becomes a log
 // line "MESSAGE BOX: <caption>: <text>" answered at once; a computer move is played at once, the sleeps take no
-// time and a combat result is only logged ("COMBAT RESULT: kind <kind>").
+// time and a combat result is only logged ("COMBAT RESULT: kind <kind>: <its texts on one line>").
 class cHeadlessHost : public cGameHost {
 public:
     void SetLoadingProgress(int) override {}
