@@ -209,7 +209,9 @@ void cCountryAI::ShowCombatResult(const sCombatResult& result) {
     const int milliseconds = DelayMilliseconds("Delay/AICombatResult");
     // 0 shows no dialog; below 0 the dialog waits for a click.
     if (milliseconds == 0) return;
-    AiGame().Host().ShowCombatResult(result, milliseconds);
+    // The box is read by the viewing player: it names the units as his map showed them before the fight.
+    cGame& game = AiGame();
+    game.Host().ShowCombatResult(result.AsSeenBy(game.ViewingCountryId()), milliseconds);
 }
 
 bool cCountryAI::HasThreatenedFront() const {

@@ -126,6 +126,7 @@ void PrependInterception(sCombatResult& result, const sCombatResult& interceptio
     result.defenderKilled = result.defenderKilled || interception.defenderKilled;
     result.interceptionFought = true;
     result.interceptionSucceeded = interception.interceptionSucceeded;
+    for (const sUnitAsSeen& unit : interception.named) result.Names(unit);
     if (!interception.interceptionSucceeded) return;
     result.kind = interception.kind;
     result.attackerCountry = interception.attackerCountry;
@@ -246,6 +247,8 @@ void BombardHex(cGame& game, sHex& hex, sCombatResult& result, cUnit& attacker, 
     // Read before the strike, and who sees it: the attacker may not live through it.
     const sUnitAsSeen attackerSeen = sUnitAsSeen::Of(game, attacker);
     const int attackerOwner = attacker.owner;
+    result.Names(attackerSeen);
+    if (land && hex.unit) result.Names(sUnitAsSeen::Of(game, *hex.unit));
 
     // The flight is paid for when it takes off: an interceptor that turns it back does not refund it.
     if (air) {
@@ -387,6 +390,7 @@ void StrategicBombardment(cGame& game, cCity& city, sCombatResult& result, cUnit
     const int defenderId = hex.controller;
     const cCountry* defender = game.countries.ById(defenderId);
     const sUnitAsSeen attackerSeen = sUnitAsSeen::Of(game, attacker);
+    result.Names(attackerSeen);
 
     int ratio = 0;
     if (air) {
@@ -455,6 +459,9 @@ void BombardPortOrSeaZone(cGame& game, sWezelGrafuMorz& node, sCombatResult& res
     const cScenarioConstants& constants = attacker.OwnerConstants();
     const cCountry* defender = game.countries.ById(hex.controller);
     const bool port = node.IsPort();
+    // Read before the ships fire back: the attacker may not live through it.
+    const sUnitAsSeen attackerSeen = sUnitAsSeen::Of(game, attacker);
+    result.Names(attackerSeen);
     if (!port) {
         result.defenderDetails += FormatKey("report_bombardment_sea_zone", node.name) + L"\n";
     } else {
@@ -490,7 +497,6 @@ void BombardPortOrSeaZone(cGame& game, sWezelGrafuMorz& node, sCombatResult& res
     }
 
     std::set<int> owners;
-    std::vector<sUnitAsSeen> hitAsSeen;  // read before a ship sinks: the attacker's report names only what it saw
     if (hits.empty()) {
         result.defenderDetails += KeyText(port ? "report_bombardment_port_no_naval_units_affected"
                                            : "report_bombardment_sea_zone_no_naval_units_affected");
@@ -502,7 +508,8 @@ void BombardPortOrSeaZone(cGame& game, sWezelGrafuMorz& node, sCombatResult& res
         for (auto it = hits.rbegin(); it != hits.rend(); ++it) {
             cJednostkaMorska* ship = *it;
             owners.insert(ship->owner);
-            hitAsSeen.push_back(sUnitAsSeen::Of(game, *ship));
+            // Read before it sinks: each report and box names only what its reader saw.
+            result.Names(sUnitAsSeen::Of(game, *ship));
             result.defenderDetails += L"\n";
             ship->Attack(&result, &attacker, nullptr);
             if (ship->hitPoints >= 1) continue;
@@ -518,12 +525,9 @@ void BombardPortOrSeaZone(cGame& game, sWezelGrafuMorz& node, sCombatResult& res
     result.defenderText += FormatKey("report_looses_sea_zone_port_bombardment", static_cast<int>(hits.size())) + L"\n";
 
     // The ships' fate, then what their fire cost the attacker: each side reads the other's units as it saw them.
-    const sUnitAsSeen attackerSeen = sUnitAsSeen::Of(game, attacker);
     auto report = [&](int reader) {
-        std::wstring story = result.defenderDetails + result.attackerDetails;
-        for (const sUnitAsSeen& ship : hitAsSeen) story = ship.StoryFor(reader, std::move(story));
         return FormatKey("report_sea_bombardment_opening", attackerSeen.NameFor(reader), NameOf(own), node.name) +
-               attackerSeen.StoryFor(reader, std::move(story));
+               result.StoryFor(reader, result.defenderDetails + result.attackerDetails);
     };
     game.AddReport({kReportSeaBombardment, 0, 0, 0, 0, attacker.owner, 1, report(attacker.owner)});
     for (int id : owners) game.AddReport({kReportSeaBombardment, 0, 0, 0, 0, id, 1, report(id)});
@@ -549,6 +553,8 @@ void NuclearStrikeOnPort(cGame& game, sWezelGrafuMorz& node, sCombatResult& resu
         result.defenderText += KeyText("report_nuclear_on_port_destroyed_naval_units") + L"\n";
         const cCountry* current = game.countries.ById(game.CurrentCountryId());
         for (cJednostkaMorska* ship : doomed) {
+            result.Names(sUnitAsSeen::Of(game, *ship));
+            if (ship->fleet) result.Names(sUnitAsSeen::Of(game, *ship->fleet));
             const std::wstring fleetName = ship->fleet ? ship->fleet->GetName() : std::wstring();
             result.defenderText += Format(L" %s - %s (%s)\n", fleetName, ship->GetName(), NameOf(ship->GetOwnerCountry()));
             game.AddReport({kReportShipsLost, 0, 0, 0, 0, ship->owner, 1,
@@ -598,6 +604,7 @@ void NuclearStrike(cGame& game, cJednostkaLotnicza& bomber, sHex& target, sComba
             if (cUnit* unit = hex.unit; unit && unit != &bomber) {
                 if (firstUnit) result.defenderText += KeyText("report_nuclear_affected_units") + L"\n";
                 firstUnit = false;
+                result.Names(sUnitAsSeen::Of(game, *unit));
                 result.defenderText += Format(L" %s (%s)", unit->GetName(), NameOf(unit->GetOwnerCountry())) + L"\n";
                 result.defenderKilled = true;
                 unit->Kill();
@@ -612,6 +619,7 @@ void NuclearStrike(cGame& game, cJednostkaLotnicza& bomber, sHex& target, sComba
             one.defenderCountry = -1;
             NuclearStrikeOnCity(game, *city, one, draws);
             result.defenderText += one.defenderText;
+            for (const sUnitAsSeen& unit : one.named) result.Names(unit);
             if (one.defenderKilled) result.defenderKilled = true;
         }
     }

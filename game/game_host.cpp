@@ -1,6 +1,7 @@
 // The recording host of the tests and the headless host of the tools.
 #include "game/game_host.h"
 
+#include <algorithm>
 #include <utility>
 
 #include "game/game.h"
@@ -13,6 +14,15 @@
 #include "units/unit.h"
 
 #include "kit/poison.h"
+
+namespace {
+
+// What the combat result box holds: each side's summary and details, the attacker's first.
+std::wstring BoxTexts(const sCombatResult& result) {
+    return result.attackerText + L"\n" + result.attackerDetails + L"\n" + result.defenderText + L"\n" + result.defenderDetails;
+}
+
+}  // namespace
 
 void cRecordingHost::SetLoadingProgress(int percent) { Record(Format(L"progress %i", percent)); }
 
@@ -40,6 +50,8 @@ void cRecordingHost::OpenConvoyResults(int countryId) { Record(Format(L"convoy r
 
 void cRecordingHost::ShowCombatResult(const sCombatResult& result, int delayMs) {
     Record(Format(L"combat result %i %i %i", result.attackerCountry, result.defenderCountry, delayMs));
+    std::lock_guard lock(callsMutex_);
+    combatBoxes.push_back(BoxTexts(result));
 }
 
 int cRecordingHost::ChooseEventOption(const sEventChoiceRequest& request) {
@@ -94,7 +106,11 @@ void cRecordingHost::PlayComputerMove(sUnitMove& move) {
     PlayComputerMoveAtOnce(move);
 }
 
-void cHeadlessHost::ShowCombatResult(const sCombatResult& result, int) { Log(L"COMBAT RESULT: kind %i", result.kind); }
+void cHeadlessHost::ShowCombatResult(const sCombatResult& result, int) {
+    std::wstring line = BoxTexts(result);
+    std::replace(line.begin(), line.end(), L'\n', L' ');
+    Log(L"COMBAT RESULT: kind %i: %s", result.kind, line);
+}
 
 void cGameHost::FightSeaBattle(cSeaBattle& battle) {
     battle.PlaceShipsOnGrid();

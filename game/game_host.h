@@ -237,6 +237,7 @@ public:
     // Each call, in order; the worker and the main thread both record (a failed autosave's box is opened on the
     // main thread while the worker already plays), so reading it while the worker runs is the reader's risk.
     std::vector<std::wstring> calls;
+    std::vector<std::wstring> combatBoxes;  // each combat result shown: its four texts as the box holds them
     std::vector<int> eventAnswers;        // the script of the choice dialogs, first answer first
     std::function<void()> onEventChoice;  // called inside each choice, e.g. to look at the lock
     bool dialogOpen = false;
@@ -252,7 +253,7 @@ private:
 
 // No interface at all, for tools and soaks: nothing is drawn, and a message box or text dialog becomes a log
 // line "MESSAGE BOX: <caption>: <text>" answered at once; a computer move is played at once, the sleeps take no
-// time and a combat result is only logged ("COMBAT RESULT: kind <kind>").
+// time and a combat result is only logged ("COMBAT RESULT: kind <kind>: <its texts on one line>").
 class cHeadlessHost : public cGameHost {
 public:
     void SetLoadingProgress(int) override {}

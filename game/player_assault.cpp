@@ -267,7 +267,7 @@ bool cGame::CreateAssaultPlan(cUnit& previous, sHex& clicked) {
 void cGame::ShowCombatResult(bool dialogUnitUsed) {
     const int delay = HumanCombatResultDelay();
     if (delay != 0)
-        host_->ShowCombatResult(lastCombatResult, delay);
+        host_->ShowCombatResult(lastCombatResult.AsSeenBy(ViewingCountryId()), delay);
     else if (dialogUnitUsed)
         controller.Orders().ResumeTopDialog();
 }

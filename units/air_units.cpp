@@ -511,11 +511,25 @@ sUnitAsSeen sUnitAsSeen::Of(cUnitWorld& world, const cUnit& unit) {
     return seen;
 }
 
+sUnitAsSeen sUnitAsSeen::Of(cUnitWorld& world, const cFleet& fleet) {
+    const cCountry* owner = world.Countries().ById(fleet.owner);
+    sUnitAsSeen seen{fleet.GetName(), KeyText("report_fleet_kind"), owner ? owner->name : std::wstring(), {}, {}};
+    for (const auto& country : world.Countries()) {
+        if (!country) continue;
+        for (const cJednostkaMorska* ship : fleet.ships) {
+            if (!ship || !CountrySeesUnit(world, country->id, *ship)) continue;
+            seen.seenBy.push_back(country->id);
+            break;
+        }
+    }
+    return seen;
+}
+
 bool sUnitAsSeen::SeenBy(int reader) const { return std::find(seenBy.begin(), seenBy.end(), reader) != seenBy.end(); }
 
 std::wstring sUnitAsSeen::NameFor(int reader) const { return SeenBy(reader) ? name : FormatKey("report_unseen_kind", type); }
 
-std::wstring sUnitAsSeen::StoryFor(int reader, std::wstring story) const {
+std::wstring sUnitAsSeen::StoryFor(int reader, std::wstring story, bool alone) const {
     if (SeenBy(reader)) return story;
     const std::wstring unseen = FormatKey("report_unseen_kind", type);
     const std::wstring withCountry = FormatKey("report_unit_unseen", type, country);
@@ -523,9 +537,10 @@ std::wstring sUnitAsSeen::StoryFor(int reader, std::wstring story) const {
     if (!fleet.empty())
         ReplaceMentions(story, name + L" (" + type + L", " + fleet + L", " + country + L")", withCountry);
     ReplaceMentions(story, type + L" " + name + L"\n   (" + fleet + L", " + country + L")", withCountry);
+    ReplaceMentions(story, KeyText("report_the") + L" " + type + L" " + name, withCountry);  // "the fleet <name>"
     ReplaceMentions(story, type + L" " + name, unseen);
     ReplaceMentions(story, name + L" (" + country + L")", withCountry);
-    ReplaceMentions(story, name, withCountry);
+    if (alone) ReplaceMentions(story, name, withCountry);
     return story;
 }
 
@@ -588,6 +603,8 @@ bool cJednostkaLotnicza::Intercept(cUnit& interceptor, sCombatResult& result, cC
     const int interceptorLevel = fighter ? fighter->level : WarshipLevel(*carrier);
     PlayIfSeen(*this, &interceptor, SFX_AIR_TO_AIR_COMBAT);
     result.kind = kCombatInterception;
+    result.Names(sUnitAsSeen::Of(world, *this));
+    result.Names(sUnitAsSeen::Of(world, interceptor));
     Log(L"%s tries to intercept %s", interceptor.GetName(), GetName());
 
     // The interceptor reads the tables as an air fight's attacker: the stronger side loses less.
@@ -679,6 +696,8 @@ void cJednostkaLotnicza::AirFight(sCombatResult& result, cUnit& attacker, cComba
     result.kind = kCombatAirFight;
     result.attackerCountry = attacker.owner;
     result.defenderCountry = owner;
+    result.Names(sUnitAsSeen::Of(world, attacker));
+    result.Names(sUnitAsSeen::Of(world, *this));
     const cScenarioConstants& global = world.GlobalConstants();
     const int attackerModifier = SupplyModifier(global, attackerSupply);
     const int defenderModifier = SupplyModifier(global, supply_);

@@ -5,6 +5,8 @@
 #include <string>
 #include <vector>
 
+#include "units/unit_as_seen.h"
+
 class cJednostkaLotnicza;
 class cJednostkaMorska;
 class cUnit;
@@ -31,24 +33,6 @@ int TakeInterceptionLoss(cJednostkaMorska& carrier, int points);
 // How a text the country's player reads names the unit: its name and country where he sees it (the fog's one
 // rule), else only its kind and country.
 std::wstring UnitAsSeenBy(cUnitWorld& world, int countryId, const cUnit& unit);
-
-// A unit a strike's stories name, read before the strike (the unit may not live through it), and told to each
-// reader as he saw it then: by its name where he saw it, else as "an unseen <type>".
-struct sUnitAsSeen {
-    std::wstring name;
-    std::wstring type;
-    std::wstring country;
-    std::wstring fleet;
-    std::vector<int> seenBy;  // the countries that saw it
-
-    static sUnitAsSeen Of(cUnitWorld& world, const cUnit& unit);
-    bool SeenBy(int reader) const;
-    // What stands for the unit's name where a text names it before its country: "<name> (<country>)".
-    std::wstring NameFor(int reader) const;
-    // The story with every mention of the unit put as the reader saw it: its type and name, its name with its
-    // country and fleet, its name alone.
-    std::wstring StoryFor(int reader, std::wstring story) const;
-};
 
 // One interception as both sides' reports of the air war tell it, each its own unit's loss and what is left of
 // it, the other side named only as its reader sees it. Told before either unit is killed.

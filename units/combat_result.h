@@ -2,6 +2,9 @@
 #pragma once
 
 #include <string>
+#include <vector>
+
+#include "units/unit_as_seen.h"
 
 enum eCombatKind : int {
     kCombatLand = 0,
@@ -22,8 +25,17 @@ enum eCombatKind : int {
 struct sCombatResult {
     sCombatResult() { Clear(); }
 
-    // Kind 0, no losses, the texts emptied (their storage kept), no countries (-1), no flag.
+    // Kind 0, no losses, the texts emptied (their storage kept), no countries (-1), no flag, no unit named.
     void Clear();
+
+    // Keeps the unit the texts are about to name, as every country saw it; a unit kept already keeps how it was
+    // seen first (before the fight).
+    void Names(sUnitAsSeen unit);
+    // The text with every unit the result names put as the reader saw it before the fight. A hidden unit that
+    // shares its name with one the reader saw is hidden only where its type or country goes with the name.
+    std::wstring StoryFor(int reader, std::wstring story) const;
+    // The result as the reader's box shows it: his own and the units he saw by name, the others unseen.
+    sCombatResult AsSeenBy(int reader) const;
 
     int kind = kCombatLand;  // eCombatKind
     float attackerLosses = 0.0f;
@@ -43,6 +55,7 @@ struct sCombatResult {
     bool navalUnitsAffected = false;
     bool interceptionFought = false;
     bool interceptionSucceeded = false;
+    std::vector<sUnitAsSeen> named;  // every unit and fleet the texts name
 
     friend bool operator==(const sCombatResult&, const sCombatResult&) = default;
 };

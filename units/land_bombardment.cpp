@@ -117,6 +117,8 @@ void cJednostkaLadowa::Attack(sCombatResult* resultPointer, cUnit* attackerPoint
     Log(L"%s is bombed by %s", GetName(), attacker.GetName());
     // Who sees the attacker, read before it is hurt: each side's story names it as that side saw it.
     const sUnitAsSeen attackerSeen = sUnitAsSeen::Of(world, attacker);
+    result.Names(attackerSeen);
+    result.Names(sUnitAsSeen::Of(world, *this));
     result.kind = carrier ? kCombatCarrierStrikeOnLand : kCombatAirStrikeOnLand;
     result.attackerCountry = attacker.owner;
     result.defenderCountry = owner;
@@ -208,6 +210,10 @@ void cJednostkaLadowa::ShoreBombardmentReceived(cFleet& fleet, sCombatResult& re
     result.kind = kCombatShoreBombardment;
     result.attackerCountry = fleet.owner;
     result.defenderCountry = owner;
+    result.Names(sUnitAsSeen::Of(world, fleet));
+    result.Names(sUnitAsSeen::Of(world, *this));
+    for (const cJednostkaMorska* ship : fleet.ships)
+        if (ship) result.Names(sUnitAsSeen::Of(world, *ship));
 
     std::vector<cJednostkaMorska*> battleships, cruisers;
     for (cJednostkaMorska* ship : fleet.ships) {

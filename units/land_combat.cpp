@@ -167,10 +167,12 @@ bool cAssaultPlan::Resolve(sCombatResult& result, cCombatDraws& draws) {
 
     result.kind = kCombatLand;
     result.defenderCountry = defender->owner;
+    result.Names(sUnitAsSeen::Of(world, *defender));
     int attackerCount = 0;
     int attackingId = 0;
     for (cJednostka* attacker : attackers) {
         if (!attacker) continue;
+        result.Names(sUnitAsSeen::Of(world, *attacker));
         ++attackerCount;
         attacker->AddActionPoints(-AttackCost(*attacker));
         if (attacker->GetActionPoints() < 0) attacker->SetActionPoints(0);

@@ -191,11 +191,15 @@ void cJednostkaMorska::Attack(sCombatResult* result, cUnit* attacker, sHex*) {
     else if (flyer) factor = flyer->EffectiveStrength();
     result->attackerCountry = attacker->owner;
     result->defenderCountry = owner;
+    cUnitWorld* world = UnitWorld();
+    if (world) {
+        result->Names(sUnitAsSeen::Of(*world, *attacker));
+        result->Names(sUnitAsSeen::Of(*world, *this));
+    }
 
     const int before = hitPoints;
     ChangeValueClamped(-1.0f);
     result->defenderLosses += 1.0f;
-    cUnitWorld* world = UnitWorld();
     const cScenarioConstants* global = world ? &world->GlobalConstants() : nullptr;
     if (hitPoints >= 1 && draws.Range(1, 100) <= (global ? global->Int(kSlotSecondHpChance) : 0)) {
         ChangeValueClamped(-1.0f);
@@ -241,6 +245,10 @@ bool cJednostkaMorska::Intercept(cUnit* interceptor, sCombatResult* result) {
     if (Seen(*this) || Seen(*interceptor)) PlaySoundEffect(SFX_AIR_TO_AIR_COMBAT);
     result->kind = kCombatInterception;
     Log(Format(L"%s tries to intercept %s", interceptor->GetName(), GetName()));
+    if (cUnitWorld* world = UnitWorld()) {
+        result->Names(sUnitAsSeen::Of(*world, *this));
+        result->Names(sUnitAsSeen::Of(*world, *interceptor));
+    }
 
     // The interceptor reads the tables as an air fight's attacker, as against an air unit: the stronger side
     // loses less.

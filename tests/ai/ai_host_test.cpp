@@ -106,6 +106,14 @@ TEST(AiHost, ShowingGoesThroughTheHostWithItsDelays) {
     g.ai.ShowCombatResult(result);  // below 0: a dialog waiting for a click
     EXPECT_EQ(g.host->calls, (std::vector<std::wstring>{L"centre 3,2", L"sleep Delay/AIMoveBefore 250",
                                                         L"combat result 1 2 -1000"}));
+    // The box is the viewing player's: a unit nobody saw is not named in it, his own is.
+    result.attackerDetails = L"Dark Bombers bombed Coast Guard.";
+    result.Names({L"Dark Bombers", L"Tactical Bomber Wing", L"Nowhere", L"", {}});
+    result.Names({L"Coast Guard", L"Infantry Corps", L"Home", L"", {g.game->ViewingCountryId()}});
+    g.ai.ShowCombatResult(result);
+    ASSERT_FALSE(g.host->combatBoxes.empty());
+    EXPECT_EQ(g.host->combatBoxes.back().find(L"Dark Bombers"), std::wstring::npos) << EncodeUtf8(g.host->combatBoxes.back());
+    EXPECT_NE(g.host->combatBoxes.back().find(L"Coast Guard"), std::wstring::npos);
     CapturedLog log;
     g.ai.Pause("Delay/Nothing");
     EXPECT_TRUE(log.Contains(L"ERROR: no delay preference is called Delay/Nothing"));

@@ -3,8 +3,10 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <array>
 #include <memory>
 #include <string>
+#include <string_view>
 
 #include "../units/combat_fixture.h"
 #include "countries/country.h"
@@ -21,6 +23,7 @@
 #include "map/sea_graph.h"
 #include "units/combat_result.h"
 #include "units/fleet.h"
+#include "units/land_bombardment.h"
 #include "units/naval_unit.h"
 #include "units/report.h"
 #include "units/unit.h"
@@ -550,5 +553,154 @@ TEST(HexStrike, ReportsUnderTheFogNameOnlyWhatTheReaderSeesAndTheTargetAimedAt) 
         EXPECT_TRUE(ownFighter);
         EXPECT_TRUE(strike);
     }
+    gFogOfWar = fog;
+}
+
+// The combat result box is read by the viewing player (Arland, 1): it names an enemy unit or fleet only where
+// his map showed it before the fight, and the zone or city aimed at; his own units and the ones he saw keep
+// their names. Borvia (2) plays the computer; Caldia (4), at war with Borvia alone, has ships Arland does not
+// see. Each case's box goes the way the player's own results go, through the game to its host.
+TEST(HexStrike, TheCombatResultBoxNamesOnlyWhatItsReaderSawAndTheTarget) {
+    enum eFight { kOwnSeaStrike, kComputerSeaStrike, kCarrierStrike, kInterceptedComputerStrike, kInterceptedOwnStrike, kShore };
+    const struct {
+        const char* what;
+        eFight fight;
+        std::vector<std::wstring> named;   // each must be in the box
+        std::vector<std::wstring> hidden;  // none may be
+    } cases[] = {
+        {"the player's strike at sea hits a ship he sees and one he does not", kOwnSeaStrike,
+         {L"North Sea", L"Bismarck", L"Light Bombers", L"an unseen Battleship"}, {L"Tirpitz"}},
+        {"the computer's strike on a zone whose ships the player does not see", kComputerSeaStrike,
+         {L"North Sea", L"an unseen Battleship", L"an unseen Tactical Bomber"}, {L"Gneisenau", L"Dark Bombers", L"Caldia Fleet"}},
+        {"the computer's carrier strike on the player's ship", kCarrierStrike,
+         {L"North Sea", L"Hood", L"an unseen Aircraft Carrier"}, {L"Akagi", L"Kido Butai"}},
+        {"the computer's strike on a city turned back by the player's fighter", kInterceptedComputerStrike,
+         {L"Lille", L"Arland Wing"}, {L"Dark Bombers"}},
+        {"the player's strike turned back by a fighter he does not see", kInterceptedOwnStrike,
+         {L"Lille", L"Light Bombers"}, {L"Air 8"}},
+        {"the computer's unseen fleet shells the player's coast", kShore,
+         {L"Shore bombardment by an unseen fleet (Borvia)", L"an unseen Battleship (Borvia)"},
+         {L"Scharnhorst", L"Hochseeflotte"}},
+    };
+    const int fog = gFogOfWar;
+    gFogOfWar = 3;
+    const std::array<float, kDelayCount> delays = gDelays;
+    for (size_t i = 0; i < kDelayCount; ++i)
+        if (std::string_view(DelaySettingsTable[i].iniKey) == "Delay/HumanCombatResult") gDelays[i] = 1500.0f;
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        sParkedWingGame g;
+        cCountry caldia;
+        caldia.id = 4;
+        caldia.name = L"Caldia";
+        caldia.isActive = true;
+        caldia.alliance = kAllianceNeutral;
+        g->countries.AppendCopyOf(caldia);
+        g->relations.Reset(4);
+        for (auto [a, b] : {std::pair{1, 2}, std::pair{2, 4}}) {
+            g->relations.SetWar(a, b, true);
+            g->relations.SetWar(b, a, true);
+        }
+        g->controller.viewingCountry = g->countries.ById(1);
+        g.City(4, 2, 20.0f)->SetName(L"Lille");
+        g->map->GetHex(4, 2).controller = 1;
+        sWezelGrafuMorz zone;
+        zone.id = 1;
+        zone.type = SEA_NODE_ZONE;
+        zone.name = L"North Sea";
+        g->seaGraph.Nodes().push_back(zone);
+        sHex& water = g->map->GetHex(5, 2);
+        water.terrain = TERRAIN_WATER;
+        water.seaNode = 1;
+        int nextId = 11;
+        auto fleetOf = [&](int owner, const wchar_t* name, std::initializer_list<std::pair<const wchar_t*, int>> ships,
+                           int type = kBattleship) {
+            auto* fleet = new cFleet;
+            fleet->id = static_cast<int>(g->fleets.size()) + 1;
+            fleet->owner = owner;
+            fleet->node = 1;
+            fleet->SetName(name);
+            g->fleets.push_back(fleet);
+            for (const auto& [shipName, spotted] : ships) {
+                cJednostkaMorska* ship = g.AddShip(owner, type, nextId++, fleet->id);
+                ship->hitPoints = ship->maxHitPoints = 10;
+                ship->SetName(shipName);
+                ship->fleet = fleet;
+                ship->spottedLevel = spotted;
+                fleet->ships.push_back(ship);
+            }
+            return fleet;
+        };
+        for (int id : {1, 2}) {
+            g.ConstantsOf(id).SetInt(1211, 50);  // a ship is hit on a draw below 50 seen, 40 unseen
+            g.ConstantsOf(id).SetInt(1212, 40);
+        }
+        sHighest naval;
+        cNavalDrawsScope navalScope(naval);
+        sCombatResult result;
+        switch (c.fight) {
+            case kOwnSeaStrike: {
+                fleetOf(2, L"Borvian Fleet", {{L"Bismarck", 6}, {L"Tirpitz", 0}});
+                cJednostkaLotnicza* bomber = g.Flyer(1, kTacticalBomber, 1, 1, 7, 10);
+                bomber->SetName(L"Light Bombers");
+                D draws{D::Percent(1), D::Percent(1)};
+                BombardHex(*g, water, result, *bomber, draws);
+                ASSERT_EQ(result.named.size(), 3u) << "the bomber and both ships";
+                break;
+            }
+            case kComputerSeaStrike: {
+                fleetOf(4, L"Caldia Fleet", {{L"Gneisenau", 0}});
+                cJednostkaLotnicza* bomber = g.Flyer(2, kTacticalBomber, 1, 1, 7, 10);
+                bomber->SetName(L"Dark Bombers");
+                D draws{D::Percent(1)};
+                BombardHex(*g, water, result, *bomber, draws);
+                ASSERT_TRUE(result.navalUnitsAffected);
+                break;
+            }
+            case kCarrierStrike: {
+                fleetOf(1, L"Home Fleet", {{L"Hood", 6}});
+                cFleet* raiders = fleetOf(2, L"Kido Butai", {{L"Akagi", 0}}, kAircraftCarrier);
+                D draws{D::Percent(1)};
+                BombardHex(*g, water, result, *raiders->ships.front(), draws);
+                ASSERT_EQ(result.kind, kCombatCarrierStrikeOnSeaZone);
+                break;
+            }
+            case kInterceptedComputerStrike:
+            case kInterceptedOwnStrike: {
+                const bool own = c.fight == kInterceptedOwnStrike;
+                cJednostkaLotnicza* bomber = g.Flyer(own ? 1 : 2, kTacticalBomber, own ? 1 : 6, 1, 7, 10);
+                bomber->SetName(own ? L"Light Bombers" : L"Dark Bombers");
+                if (own) {
+                    g->map->GetHex(4, 2).controller = 2;
+                    g.Flyer(2, kFighter, 4, 2, 8, 6)->spottedLevel = 0;
+                } else {
+                    g.Flyer(1, kFighter, 4, 2, 8, 6)->SetName(L"Arland Wing");
+                }
+                for (int slot = 262; slot < 262 + 54; ++slot) g->constants.SetInt(slot, 5);
+                D draws{D::Die(3)};
+                BombardHex(*g, g->map->GetHex(4, 2), result, *bomber, draws);
+                ASSERT_TRUE(result.interceptionSucceeded);
+                break;
+            }
+            case kShore: {
+                cJednostkaLadowa* coast = g.AddLand(1, 4, 1, 40);
+                coast->SetName(L"Coast Guard");
+                g->map->GetHex(4, 1).unit = coast;
+                cFleet* fleet = fleetOf(2, L"Hochseeflotte", {{L"Scharnhorst", 0}});
+                D draws{D::Die(3)};
+                cStrikeDrawsScope scope(draws);
+                coast->ShoreBombardmentReceived(*fleet, result, true);
+                break;
+            }
+        }
+        const size_t shown = g.host->combatBoxes.size();
+        g->lastCombatResult = result;
+        g->ShowCombatResult(false);
+        ASSERT_EQ(g.host->combatBoxes.size(), shown + 1);
+        const std::wstring& box = g.host->combatBoxes.back();
+        for (const std::wstring& name : c.named) EXPECT_NE(box.find(name), std::wstring::npos) << EncodeUtf8(name) << "\n" << EncodeUtf8(box);
+        for (const std::wstring& name : c.hidden) EXPECT_EQ(box.find(name), std::wstring::npos) << EncodeUtf8(name) << "\n" << EncodeUtf8(box);
+    }
+    gDelays = delays;
     gFogOfWar = fog;
 }

@@ -5,6 +5,7 @@
 // BRV_SCREENSHOT_DIR keeps the pictures.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <string>
 #include <vector>
 
@@ -13,6 +14,7 @@
 #include "game/air_strikes.h"
 #include "game/map_input.h"
 #include "gui/dxut_controls.h"
+#include "gui/dxut_memo.h"
 #include "kit/text_codec.h"
 #include "map/hex_coord.h"
 #include "ui/info_panel.h"
@@ -20,6 +22,7 @@
 #include "ui/unit_panel.h"
 #include "map/sea_graph.h"
 #include "units/air_units.h"
+#include "units/country_visibility.h"
 #include "units/fleet.h"
 #include "units/naval_unit.h"
 #include "units/naval_visibility.h"
@@ -115,6 +118,22 @@ TEST_P(StrikeInWindow, EveryMarkedSeaHexIsStruckAndARefusalSaysWhy) {
     }();
     ASSERT_GT(home, 0) << "a zone out of the bomber's reach";
 
+    // One ship of the fleet slips out of the player's sight: the box he reads may not name it.
+    std::vector<std::wstring> hidden;
+    {
+        GameLockGuard lock(__FILE__, __LINE__);
+        const cUnit* onMap = game_->seaGraph.Node(zone).shownEnemyUnit;
+        const bool kept = std::find(fleet->ships.begin(), fleet->ships.end(), onMap) != fleet->ships.end();
+        for (cJednostkaMorska* ship : fleet->ships)
+            if (kept && ship != onMap) {
+                ship->spottedLevel = 0;
+                break;
+            }
+        for (const cJednostkaMorska* ship : fleet->ships)
+            if (!CountrySeesUnit(*game_, player, *ship)) hidden.push_back(ship->GetName());
+    }
+    const std::wstring zoneName = game_->seaGraph.Node(zone).name;
+
     GiveBombOrder(*bomber);
     const std::vector<const sHex*> marked = MarkedSeaHexes();
     ASSERT_FALSE(marked.empty()) << "enemy ships at sea within reach";
@@ -132,9 +151,16 @@ TEST_P(StrikeInWindow, EveryMarkedSeaHexIsStruckAndARefusalSaysWhy) {
     }
     Capture(Shot("bomber_sea_marks").c_str());
     ClickHexAndLeave(farthest->column, farthest->row);
-    ASSERT_NE(FindOpenDialog(cDialogWynikuWalki::kLayoutId), nullptr) << "the strike was flown and its result shown";
+    cDialog* box = FindOpenDialog(cDialogWynikuWalki::kLayoutId);
+    ASSERT_NE(box, nullptr) << "the strike was flown and its result shown";
     const int kind = game_->lastCombatResult.kind;
     EXPECT_TRUE(kind == kCombatAirStrikeOnSeaZone || kind == kCombatInterception) << kind;
+    // The box names the zone struck and no ship the player did not see.
+    std::wstring shown;
+    for (int id : {cDialogWynikuWalki::kAttackerMemoId, cDialogWynikuWalki::kDefenderMemoId})
+        if (auto* memo = dynamic_cast<CDXUTMemo*>(box->FindControlById(id))) shown += std::wstring(memo->GetText()) + L"\n";
+    EXPECT_NE(shown.find(zoneName), std::wstring::npos) << EncodeUtf8(shown);
+    for (const std::wstring& name : hidden) EXPECT_EQ(shown.find(name), std::wstring::npos) << EncodeUtf8(name) << "\n" << EncodeUtf8(shown);
     Capture(Shot("bomber_sea_strike").c_str());
     ClickControl(cDialogWynikuWalki::kCloseId);
     ASSERT_EQ(FindOpenDialog(cDialogWynikuWalki::kLayoutId), nullptr);

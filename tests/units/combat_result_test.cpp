@@ -1,6 +1,9 @@
-// The record of one combat: cleared, flagged and copied.
+// The record of one combat: cleared, flagged, copied and told to each reader as he saw its units.
 #include <gtest/gtest.h>
 
+#include "kit/format.h"
+#include "framework/string_texts.h"
+#include "unit_world_fixture.h"
 #include "units/combat_result.h"
 
 TEST(CombatResult, FreshAndClearedRecordsAreEqual) {
@@ -23,6 +26,7 @@ TEST(CombatResult, FreshAndClearedRecordsAreEqual) {
                        &used.cityAffected, &used.portAffected, &used.navalUnitsAffected, &used.interceptionFought,
                        &used.interceptionSucceeded})
         *flag = true;
+    used.Names({L"Hood", L"Battleship", L"Arland", L"Home Fleet", {1}});
     used.Clear();
     EXPECT_EQ(used, fresh);
     EXPECT_GE(used.attackerText.capacity(), 5000u);  // the storage is kept for the next combat
@@ -56,4 +60,36 @@ TEST(CombatResult, ACopyIsIndependent) {
     source = copy;
     copy.Clear();
     EXPECT_EQ(source.attackerText, L"Bombers lost");
+}
+
+// The box and the sea strike's reports read the texts through the units the result names: a unit the reader
+// did not see loses its name in every form the texts give it, a unit he saw keeps it, and a hidden unit that
+// shares its name with a seen one is hidden only where its kind or country goes with the name.
+TEST(CombatResult, EachReaderReadsTheUnitsAsHeSawThem) {
+    LoadShippedStrings();
+    sCombatResult result;
+    result.Names({L"Hood", L"Battleship", L"Arland", L"Home Fleet", {1}});
+    result.Names({L"Tirpitz", L"Battleship", L"Borvia", L"Hochseeflotte", {2}});
+    result.Names({L"Tirpitz", L"Battleship", L"Borvia", L"Hochseeflotte", {1, 2}});  // kept as first seen
+    result.Names({L"Air 8", L"Fighter Wing", L"Borvia", L"", {2}});
+    result.Names({L"Air 8", L"Bomber Wing", L"Arland", L"", {1}});
+    ASSERT_EQ(result.named.size(), 4u);
+    result.defenderDetails = L" - Battleship Tirpitz\n   (Hochseeflotte, Borvia)\n - Battleship Hood\n   (Home Fleet, Arland)\n"
+                             L"Intercepted by Air 8 (Borvia).\nAir 8 flew on.";
+    const std::wstring unseenShip = FormatKey("report_unit_unseen", L"Battleship", L"Borvia");
+    const struct {
+        int reader;
+        std::wstring text;
+    } cases[] = {
+        {1, L" - " + unseenShip + L"\n - Battleship Hood\n   (Home Fleet, Arland)\nIntercepted by " +
+                FormatKey("report_unit_unseen", L"Fighter Wing", L"Borvia") + L".\nAir 8 flew on."},
+        {2, L" - Battleship Tirpitz\n   (Hochseeflotte, Borvia)\n - " + FormatKey("report_unit_unseen", L"Battleship", L"Arland") +
+                L"\nIntercepted by Air 8 (Borvia).\nAir 8 flew on."},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.reader);
+        const sCombatResult seen = result.AsSeenBy(c.reader);
+        EXPECT_EQ(seen.defenderDetails, c.text);
+        EXPECT_EQ(result.StoryFor(c.reader, result.defenderDetails), c.text);
+    }
 }

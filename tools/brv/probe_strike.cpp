@@ -96,6 +96,13 @@ void PrintReports(cGame& game, size_t from) {
                     EncodeUtf8(OneLine(reports[i].text)).c_str());
 }
 
+// The combat result box as the viewing player reads it, on one line.
+void PrintBox(cGame& game, const sCombatResult& result) {
+    const sCombatResult seen = result.AsSeenBy(game.ViewingCountryId());
+    PrintLine("box", OneLine(seen.attackerText + L"\n" + seen.attackerDetails + L"\n" + seen.defenderText + L"\n" +
+                             seen.defenderDetails));
+}
+
 // The port node anchored on a land hex, or the sea node of a water hex; null for none.
 sWezelGrafuMorz* NodeOf(cGame& game, const sHex& hex) {
     const int id = hex.IsWater() ? hex.seaNode.get() : hex.anchoredSeaNode;
@@ -196,6 +203,7 @@ int RunProbeStrike(cGame& game, const Arguments& given) {
         PrintLine("city_pp", Format(L"%.2f->%.2f", static_cast<double>(cityBefore), static_cast<double>(hex->city->productionPoints)));
     if (node && node->IsPort()) PrintLine("port_size", Format(L"%i->%i", portBefore, node->portSize));
     if (node) PrintLine("ships_hit", std::to_wstring(ShipsHit(game, shipsBefore)));
+    PrintBox(game, result);
     PrintReports(game, reportsBefore);
     return kExitDone;
 }
@@ -232,6 +240,7 @@ int RunProbeShore(cGame& game, const Arguments& given) {
     PrintLine("effect", Format(L"%.4f", effect));
     PrintLine("hit", Flag(hit));
     PrintLine("defender_killed", Flag(game.lastCombatResult.defenderKilled));
+    PrintBox(game, game.lastCombatResult);
     PrintReports(game, reportsBefore);
     return kExitDone;
 }
