@@ -123,6 +123,8 @@ void cGame::StartGame() {
     gTextureSlots[10].Release();
     gTextureSlots[10].Load(L"data\\gfx\\wallpaper_pause.png", 1, 1);
     Log(L"============== Starting game ==============");
+    // A pass's end of turn asked for in a game left before its frame ends no turn of this one.
+    gEndTurnRequested = false;
     cCountry* first = NextCountry();
     RecalculateVisibility(first);
     Log(L"Updating units appearance");
@@ -169,10 +171,10 @@ void cGame::StartGame() {
         if (!current) FatalExit(gStringBase.LookupText("error:_end_of_turn_from_main_thread._no_dummy_country?"), 1);
         Log(L"Every country has finished its turn of impulse %i: the impulse ends first", info.turn);
         SetCurrentCountry(current);
-    } else if (current->specialFlags == 1) {
-        RequestEventCheck();
-    } else {
-        CenterOnCapital();
+    } else if (!current->humanControlled) {
+        // A human's turn is set up below, once: a pass asked for twice would check the events twice.
+        if (current->specialFlags == 1) RequestEventCheck();
+        else CenterOnCapital();
     }
 
     // The map and the bar are this machine's player's from the first frame, whoever moves.

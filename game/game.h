@@ -214,6 +214,8 @@ public:
     // After a pass of an e-mail game, the main thread is asked to end the turn; the worker calls this as the
     // last act of its work, so the request cannot overtake a hand-over still running.
     void PassOnEventsChecked();
+    // The end of turn an e-mail game's pass asked for, when it is due in this turn (taken either way).
+    bool TakePassTurnEnd();
     // The events fired by the passes of this game.
     int EventFirings() const { return eventFirings_.load(); }
     // The turn order's choosers over the game's countries: the next country of the impulse (null when all

@@ -16,6 +16,15 @@ void cGame::PassOnEventsChecked() {
     if (eventsChecked_.exchange(false)) gEndTurnRequested = true;
 }
 
+bool cGame::TakePassTurnEnd() {
+    if (!gEndTurnRequested.exchange(false)) return false;
+    // The pass ends the placeholder's turn, set up at this machine. Found in another turn (the worker already
+    // plays, or ends the impulse) the request is stale: ending that turn would play it on both threads.
+    const cCountry* current = controller.GetCurrentCountry();
+    const eGameState state = GetState();
+    return current && current->specialFlags == 1 && (state == kGamePlayerTurn || state == kGameEndOfImpulse);
+}
+
 void cGame::InitAutoEventChoices() {
     if (!eventManager) return;
     // An ID given twice keeps the choice of its first event.

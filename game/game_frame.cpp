@@ -304,7 +304,7 @@ void cGame::FrameMove(double time, float elapsed) {
     if (map) map->UpdateCamera(elapsed, gHint, gCtrlDown);
     AnimateUnitMove(TickMs());
     host_->AdvanceTopDialogCountdown(elapsed);
-    if (gEndTurnRequested.exchange(false)) EndHumanTurn();
+    if (TakePassTurnEnd()) EndHumanTurn();
 }
 
 bool cGame::WalkLandUnit(cJednostkaLadowa& unit, int column, int row, bool showUnit) {

@@ -118,7 +118,7 @@ void cSimHarness::Start() {
 
 void cSimHarness::Pump() {
     // As the frame does: an e-mail game's events pass ends the turn of the country it began.
-    if (gEndTurnRequested.exchange(false)) {
+    if (game_.TakePassTurnEnd()) {
         game_.EndHumanTurn();
         return;
     }

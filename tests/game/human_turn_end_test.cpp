@@ -268,7 +268,8 @@ TEST(HumanTurnEnd, AnEmailGameGoesToTheNextImpulsesPlayerOnceTheImpulseHasEnded)
         ASSERT_TRUE(fx.game->TakeEventCheckRequest());
         fx.game->CheckEvents();
         fx.game->PassOnEventsChecked();
-        ASSERT_TRUE(gEndTurnRequested.exchange(false)) << "the pass ends the placeholder's turn";
+        ASSERT_TRUE(fx.game->TakePassTurnEnd()) << "the pass ends the placeholder's turn";
+        EXPECT_FALSE(fx.game->TakePassTurnEnd()) << "once";
         // Its end leaves the impulse's end to the worker: nobody is left to move in this impulse.
         fx.calls().clear();
         fx.game->EndHumanTurn();
@@ -276,11 +277,16 @@ TEST(HumanTurnEnd, AnEmailGameGoesToTheNextImpulsesPlayerOnceTheImpulseHasEnded)
         EXPECT_EQ(fx.game->GetState(), kGameComputerTurn);
         EXPECT_EQ(fx.game->controller.GetCurrentCountry(), &closer);
         EXPECT_EQ(fx.calls().back(), L"computer turn");
+        // A second pass's end met while the worker ends the impulse ends no turn: the worker plays it.
+        gEndTurnRequested = true;
+        EXPECT_FALSE(fx.game->TakePassTurnEnd());
 
         // The worker's part: the placeholder's turn closes the impulse, then the hand-over.
         EXPECT_EQ(fx.game->FinishCurrentTurn(), nullptr);
         fx.game->CloseImpulse();
         ASSERT_FALSE(fx.game->gameOver.load());
+        gEndTurnRequested = true;
+        EXPECT_FALSE(fx.game->TakePassTurnEnd()) << "nor that of the next impulse's first country";
         EXPECT_EQ(fx.game->controller.GetCurrentCountry(), &fx.country(2));
         fx.calls().clear();
         fx.game->HandOverToCurrentCountry();
