@@ -6,6 +6,7 @@
 
 #include "game/ai_thread.h"
 #include "game/game_players.h"
+#include "game/map_input.h"
 #include "game/order_seam.h"
 #include "game/player_assault.h"
 #include "countries/country.h"
