@@ -54,7 +54,8 @@ void cGame::CheckForSurrenders() {
         if (!country.isActive || !IsDefeated(country, *this)) continue;
         std::wstring title, body;
         if (!Surrender(country, *this, title, body)) continue;
-        host_->ShowMessageBox(title, body, cGameHost::eMessageIcon::kInformation);
+        // News for every player, and the surrendering country's own reads it wherever he plays.
+        TellNews({&country}, title, body);
         const int code = country.alliance;
         if (code < kAlliesLeader || code > kCominternLeader) continue;
         std::wstring allianceName;
@@ -68,10 +69,9 @@ void cGame::CheckForSurrenders() {
             LeaveForbiddenGround(*this);
         }
         if (leader) {
-            host_->ShowMessageBox(Format(Text("leader_of_%s_eliminated!"), allianceName),
-                                  Format(Text("with_%s_annexed,_%s_becomes_new_leader_of_%s"), country.name,
-                                         leader->name, allianceName),
-                                  cGameHost::eMessageIcon::kInformation);
+            TellNews({&country, leader}, Format(Text("leader_of_%s_eliminated!"), allianceName),
+                     Format(Text("with_%s_annexed,_%s_becomes_new_leader_of_%s"), country.name, leader->name,
+                            allianceName));
             continue;
         }
         {
@@ -84,8 +84,8 @@ void cGame::CheckForSurrenders() {
                            other->orientation));
             }
         }
-        host_->ShowMessageBox(Text("last_country_in_alliance_has_been_annexed._alliance_ceases_to_exist."),
-                              Format(Text("%s_eliminated!"), allianceName), cGameHost::eMessageIcon::kInformation);
+        TellNews({&country}, Text("last_country_in_alliance_has_been_annexed._alliance_ceases_to_exist."),
+                 Format(Text("%s_eliminated!"), allianceName));
     }
     Log(L"CHECKING FOR SURRENDERS FINISHED");
 }
@@ -118,16 +118,18 @@ void cGame::CheckForSieges() {
         if (!city->IsBesieged(*map)) continue;
         std::wstring result;
         std::wstring controllerName;
+        const cCountry* controller = nullptr;
         {
             GameLockGuard lock(__FILE__, __LINE__);
             SiegeCheck(*city, *this, result);
-            const cCountry* controller = countries.ById(city->GetController(*map));
+            controller = countries.ById(city->GetController(*map));
             controllerName = controller ? controller->name : std::wstring();
         }
         const std::wstring title = Format(Text("siege_of_%s_%s"), city->GetName(), controllerName);
         // Every country hears of the siege and its outcome.
         for (int id = 1; id <= countries.Count(); ++id) AddReport(kReportSieges, id, title + L"\n\n" + result);
-        host_->ShowMessageBox(title, result, cGameHost::eMessageIcon::kInformation);
+        // The box is news too: the city's holder reads it wherever he plays.
+        TellNews({controller}, title, result);
     }
     Log(L"CHECKING FOR SIEGES FINISHED");
 }

@@ -487,27 +487,63 @@ std::wstring UnitAsSeenBy(cUnitWorld& world, int countryId, const cUnit& unit) {
 
 namespace {
 
-// Replaces each whole mention of `what` (not part of a longer name: "Bomber 2" in "Bomber 21").
-void ReplaceMentions(std::wstring& text, const std::wstring& what, const std::wstring& with) {
-    if (what.empty()) return;
-    for (size_t at = text.find(what); at != std::wstring::npos; at = text.find(what, at)) {
+// A letter of a name: the game's names are Windows-1252, whose letters past ASCII lie from 0xC0 up to Latin
+// Extended (Œ, Š, Ž, Ÿ); the C locale's iswalnum knows none of them.
+bool IsNameLetter(wchar_t c) { return std::iswalnum(c) || (c >= 0xC0 && c <= 0x24F && c != 0xD7 && c != 0xF7); }
+
+// The first whole mention of `what` at or after `from` (not part of a longer name: "Bomber 2" in "Bomber 21").
+size_t FindMention(const std::wstring& text, const std::wstring& what, size_t from) {
+    if (what.empty()) return std::wstring::npos;
+    for (size_t at = text.find(what, from); at != std::wstring::npos; at = text.find(what, at + 1)) {
         const size_t end = at + what.size();
-        if ((end < text.size() && std::iswalnum(text[end])) || (at > 0 && std::iswalnum(text[at - 1]))) {
-            at = end;
-            continue;
-        }
-        text.replace(at, what.size(), with);
-        at += with.size();
+        if ((end < text.size() && IsNameLetter(text[end])) || (at > 0 && IsNameLetter(text[at - 1]))) continue;
+        return at;
     }
+    return std::wstring::npos;
 }
+
+// Replaces each whole mention of `what`.
+void ReplaceMentions(std::wstring& text, const std::wstring& what, const std::wstring& with) {
+    for (size_t at = FindMention(text, what, 0); at != std::wstring::npos; at = FindMention(text, what, at + with.size()))
+        text.replace(at, what.size(), with);
+}
+
+bool HoldsWord(const std::wstring& text, const std::wstring& word) { return FindMention(text, word, 0) != std::wstring::npos; }
+
+// The text with each whole mention of the names put out of reach (longest first), and the way back.
+struct sHeldNames {
+    std::vector<std::pair<std::wstring, std::wstring>> held;  // marker, name
+    void Hold(std::wstring& text, std::vector<std::wstring> names) {
+        std::sort(names.begin(), names.end(), [](const auto& a, const auto& b) { return a.size() > b.size(); });
+        for (const std::wstring& name : names) {
+            // A private-use character never stands in a name of the game's files.
+            std::wstring marker = std::wstring(1, wchar_t(0xE000)) + std::to_wstring(held.size()) + wchar_t(0xE001);
+            ReplaceMentions(text, name, marker);
+            held.emplace_back(std::move(marker), name);
+        }
+    }
+    void Restore(std::wstring& text) const {
+        for (auto entry = held.rbegin(); entry != held.rend(); ++entry)
+            for (size_t at = text.find(entry->first); at != std::wstring::npos; at = text.find(entry->first, at)) {
+                text.replace(at, entry->first.size(), entry->second);
+                at += entry->second.size();
+            }
+    }
+};
 
 }  // namespace
 
 sUnitAsSeen sUnitAsSeen::Of(cUnitWorld& world, const cUnit& unit) {
-    sUnitAsSeen seen{unit.GetName(), TypeName(unit), OwnerName(unit), {}, {}};
+    sUnitAsSeen seen{unit.GetName(), TypeName(unit), OwnerName(unit), {}, {}, {}};
     if (const auto* ship = dynamic_cast<const cJednostkaMorska*>(&unit); ship && ship->fleet) seen.fleet = ship->fleet->GetName();
-    for (const auto& country : world.Countries())
+    for (const auto& country : world.Countries()) {
         if (country && CountrySeesUnit(world, country->id, unit)) seen.seenBy.push_back(country->id);
+        if (country && !seen.name.empty() && HoldsWord(country->name, seen.name)) seen.clashes.push_back(country->name);
+    }
+    // A ship named like the port or the sea zone a strike aims at.
+    if (const cSeaGraph* graph = world.NavalGraph(); graph && !seen.name.empty())
+        for (int id = 1; id <= graph->NodeCount(); ++id)
+            if (HoldsWord(graph->Node(id).name, seen.name)) seen.clashes.push_back(graph->Node(id).name);
     return seen;
 }
 
@@ -529,10 +565,17 @@ bool sUnitAsSeen::SeenBy(int reader) const { return std::find(seenBy.begin(), se
 
 std::wstring sUnitAsSeen::NameFor(int reader) const { return SeenBy(reader) ? name : FormatKey("report_unseen_kind", type); }
 
-std::wstring sUnitAsSeen::StoryFor(int reader, std::wstring story, bool alone) const {
+std::wstring sUnitAsSeen::StoryFor(int reader, std::wstring story, bool alone, const std::vector<std::wstring>& kept) const {
     if (SeenBy(reader)) return story;
     const std::wstring unseen = FormatKey("report_unseen_kind", type);
     const std::wstring withCountry = FormatKey("report_unit_unseen", type, country);
+    // Longer names that hold this one as a word are no mention of it.
+    sHeldNames held;
+    std::vector<std::wstring> longer;
+    for (const std::vector<std::wstring>* names : {&kept, &clashes})
+        for (const std::wstring& other : *names)
+            if (other.size() > name.size() && HoldsWord(other, name)) longer.push_back(other);
+    held.Hold(story, longer);
     // The longest forms first: each holds the name alone.
     if (!fleet.empty())
         ReplaceMentions(story, name + L" (" + type + L", " + fleet + L", " + country + L")", withCountry);
@@ -540,7 +583,11 @@ std::wstring sUnitAsSeen::StoryFor(int reader, std::wstring story, bool alone) c
     ReplaceMentions(story, KeyText("report_the") + L" " + type + L" " + name, withCountry);  // "the fleet <name>"
     ReplaceMentions(story, type + L" " + name, unseen);
     ReplaceMentions(story, name + L" (" + country + L")", withCountry);
-    if (alone) ReplaceMentions(story, name, withCountry);
+    // The name alone: not where it is the very name of a place, a country or another unit the text names.
+    const bool namesOther = std::any_of(clashes.begin(), clashes.end(), [&](const auto& c) { return c == name; }) ||
+                            std::any_of(kept.begin(), kept.end(), [&](const auto& c) { return c == name; });
+    if (alone && !namesOther) ReplaceMentions(story, name, withCountry);
+    held.Restore(story);
     return story;
 }
 

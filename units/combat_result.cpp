@@ -28,8 +28,10 @@ void sCombatResult::Clear() {
 }
 
 void sCombatResult::Names(sUnitAsSeen unit) {
+    // Two units of one name, type and country seen by different countries are two: one may be hidden.
     const bool kept = std::any_of(named.begin(), named.end(), [&](const sUnitAsSeen& other) {
-        return other.name == unit.name && other.country == unit.country && other.type == unit.type;
+        return other.name == unit.name && other.country == unit.country && other.type == unit.type &&
+               other.seenBy == unit.seenBy;
     });
     if (!kept) named.push_back(std::move(unit));
 }
@@ -40,7 +42,12 @@ std::wstring sCombatResult::StoryFor(int reader, std::wstring story) const {
         const bool shared = std::any_of(named.begin(), named.end(), [&](const sUnitAsSeen& other) {
             return other.name == unit.name && other.SeenBy(reader);
         });
-        story = unit.StoryFor(reader, std::move(story), !shared);
+        // The other names the texts hold stay whole: "Tirpitz" is not looked for inside "Graf Tirpitz".
+        std::vector<std::wstring> kept;
+        for (const sUnitAsSeen& other : named)
+            for (const std::wstring* name : {&other.name, &other.fleet, &other.country})
+                if (!name->empty() && *name != unit.name) kept.push_back(*name);
+        story = unit.StoryFor(reader, std::move(story), !shared, kept);
     }
     return story;
 }

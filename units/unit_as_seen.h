@@ -16,6 +16,9 @@ struct sUnitAsSeen {
     std::wstring country;
     std::wstring fleet;
     std::vector<int> seenBy;  // the countries that saw it
+    // Names of the world that hold the unit's name as a word (a sea zone or port, a country): a mention of
+    // the unit is never looked for inside them.
+    std::vector<std::wstring> clashes;
 
     static sUnitAsSeen Of(cUnitWorld& world, const cUnit& unit);
     // A fleet is seen where one of its ships is.
@@ -25,7 +28,9 @@ struct sUnitAsSeen {
     std::wstring NameFor(int reader) const;
     // The story with every mention of the unit put as the reader saw it: its type and name, its name with its
     // country and fleet, and (unless `alone` is false) its name alone.
-    std::wstring StoryFor(int reader, std::wstring story, bool alone = true) const;
+    // Names of other units the texts name are kept whole too (`kept`).
+    std::wstring StoryFor(int reader, std::wstring story, bool alone = true,
+                          const std::vector<std::wstring>& kept = {}) const;
 
     friend bool operator==(const sUnitAsSeen&, const sUnitAsSeen&) = default;
 };

@@ -359,26 +359,47 @@ TEST(EndOfImpulse, SurrenderToAnActiveEnemyWhenTheLossesNameNone) {
     EXPECT_FALSE(game.Country(2).isActive);
 }
 
+// Every country reads of a siege in its reports; its box is news: shown here, and in a game by e-mail kept too
+// for the holder's player at another machine.
 TEST(EndOfImpulse, SiegeIsReportedToEveryCountry) {
-    sImpulseGame game;
-    // Beta (5, 0) held by Borvia's unit; Arland's units on every neighbour.
-    game.Place(2, 5, 0, 1);
-    int id = 1;
-    for (int direction = 0; direction < 6; ++direction)
-        if (sHex* next = game->map->GetNeighbour(5, 0, direction)) {
-            next->controller = 1;
-            game.Place(1, next->column, next->row, ++id);
+    for (const bool byEmail : {false, true}) {
+        SCOPED_TRACE(byEmail ? "by e-mail" : "against the computer");
+        sImpulseGame game;
+        if (byEmail) {
+            game->info.pbem = true;
+            game->info.pbemPlayers = {{1, L"Ann", L"ann@example.org"}, {2, L"Bob", L"bob@example.org"}};
+            for (int player : {1, 2}) {
+                game.Country(player).humanControlled = true;
+                game.Country(player).pbemPlayer = player;
+            }
+            ASSERT_FALSE(game->HandEventToItsPlayer(game.Country(1))) << "Ann plays here";
         }
-    ASSERT_GE(id, 3);
-    SeedRandom(3);
-    game->CheckForSieges();
-    std::vector<int> told;
-    for (const auto& report : game->reportLog.Reports()) {
-        EXPECT_EQ(report.kind, 21);
-        EXPECT_EQ(report.text.rfind(L"Siege of Beta (Borvia)\n\nLand 1 holds the city.", 0), 0u) << report.text;
-        told.push_back(report.countryId);
+        // Beta (5, 0) held by Borvia's unit; Arland's units on every neighbour.
+        game.Place(2, 5, 0, 1);
+        int id = 1;
+        for (int direction = 0; direction < 6; ++direction)
+            if (sHex* next = game->map->GetNeighbour(5, 0, direction)) {
+                next->controller = 1;
+                game.Place(1, next->column, next->row, ++id);
+            }
+        ASSERT_GE(id, 3);
+        SeedRandom(3);
+        game->CheckForSieges();
+        std::vector<int> told;
+        for (const auto& report : game->reportLog.Reports()) {
+            EXPECT_EQ(report.kind, 21);
+            EXPECT_EQ(report.text.rfind(L"Siege of Beta (Borvia)\n\nLand 1 holds the city.", 0), 0u) << report.text;
+            told.push_back(report.countryId);
+        }
+        EXPECT_EQ(told, (std::vector<int>{1, 2, 3}));
+        const auto& calls = game.host->calls;
+        EXPECT_EQ(std::count_if(calls.begin(), calls.end(),
+                                [](const std::wstring& call) { return call.starts_with(L"message box: Siege of Beta"); }),
+                  1);
+        std::vector<int> kept;
+        for (const sKeptBox& box : game->pbemHandOver.kept) kept.push_back(box.countryId);
+        EXPECT_EQ(kept, byEmail ? std::vector<int>{2} : std::vector<int>{});
     }
-    EXPECT_EQ(told, (std::vector<int>{1, 2, 3}));
 }
 
 TEST(EndOfImpulse, GameOverReasonsResultsAndTopTwentyScores) {

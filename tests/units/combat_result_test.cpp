@@ -70,10 +70,12 @@ TEST(CombatResult, EachReaderReadsTheUnitsAsHeSawThem) {
     sCombatResult result;
     result.Names({L"Hood", L"Battleship", L"Arland", L"Home Fleet", {1}});
     result.Names({L"Tirpitz", L"Battleship", L"Borvia", L"Hochseeflotte", {2}});
-    result.Names({L"Tirpitz", L"Battleship", L"Borvia", L"Hochseeflotte", {1, 2}});  // kept as first seen
+    result.Names({L"Tirpitz", L"Battleship", L"Borvia", L"Hochseeflotte", {2}});  // the same unit again
+    // Another of that name, seen by Arland: the text cannot tell them apart, so Arland reads neither's name.
+    result.Names({L"Tirpitz", L"Battleship", L"Borvia", L"Hochseeflotte", {1, 2}});
     result.Names({L"Air 8", L"Fighter Wing", L"Borvia", L"", {2}});
     result.Names({L"Air 8", L"Bomber Wing", L"Arland", L"", {1}});
-    ASSERT_EQ(result.named.size(), 4u);
+    ASSERT_EQ(result.named.size(), 5u);
     result.defenderDetails = L" - Battleship Tirpitz\n   (Hochseeflotte, Borvia)\n - Battleship Hood\n   (Home Fleet, Arland)\n"
                              L"Intercepted by Air 8 (Borvia).\nAir 8 flew on.";
     const std::wstring unseenShip = FormatKey("report_unit_unseen", L"Battleship", L"Borvia");
@@ -91,5 +93,39 @@ TEST(CombatResult, EachReaderReadsTheUnitsAsHeSawThem) {
         const sCombatResult seen = result.AsSeenBy(c.reader);
         EXPECT_EQ(seen.defenderDetails, c.text);
         EXPECT_EQ(result.StoryFor(c.reader, result.defenderDetails), c.text);
+    }
+}
+
+// A hidden unit's name is looked for only where it names that unit: not inside the name of another unit, a
+// country or a place (its clashes), whatever letters the names hold.
+TEST(CombatResult, AHiddenNameIsNotLookedForInsideOtherNames) {
+    LoadShippedStrings();
+    const std::wstring unseen = FormatKey("report_unit_unseen", L"Battleship", L"Borvia");
+    const struct {
+        const char* what;
+        std::vector<sUnitAsSeen> named;
+        std::wstring text, read;
+    } cases[] = {
+        {"a longer seen name",
+         {{L"Tirpitz", L"Battleship", L"Borvia", L"", {2}}, {L"Graf Tirpitz", L"Battleship", L"Borvia", L"", {1, 2}}},
+         L"Graf Tirpitz (Borvia) was hit; Tirpitz (Borvia) was not.",
+         L"Graf Tirpitz (Borvia) was hit; " + unseen + L" was not."},
+        {"named like its country",
+         {{L"Borvia", L"Battleship", L"Borvia", L"", {2}, {L"Borvia"}}},
+         L"Borvia (Borvia) sank. Borvia lost 1 ship.", unseen + L" sank. Borvia lost 1 ship."},
+        {"named like the zone aimed at",
+         {{L"North Sea", L"Battleship", L"Borvia", L"", {2}, {L"North Sea", L"Southern North Sea"}}},
+         L"Sea zone North Sea: Battleship North Sea hit. Southern North Sea calm.",
+         L"Sea zone North Sea: " + FormatKey("report_unseen_kind", L"Battleship") + L" hit. Southern North Sea calm."},
+        {"letters past ASCII",
+         {{L"A\u00e9", L"Battleship", L"Borvia", L"", {2}}, {L"\u00c9A\u00e9", L"Battleship", L"Borvia", L"", {1, 2}}},
+         L"\u00c9A\u00e9 (Borvia) and A\u00e9 (Borvia).", L"\u00c9A\u00e9 (Borvia) and " + unseen + L"."},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        sCombatResult result;
+        for (const sUnitAsSeen& unit : c.named) result.Names(unit);
+        EXPECT_EQ(result.StoryFor(1, c.text), c.read);
+        EXPECT_EQ(result.StoryFor(2, c.text), c.text) << "Borvia saw its own";
     }
 }
