@@ -29,7 +29,7 @@ TEST_F(EventInWindow, TheUnitedKingdomChoosesItsWarEconomyAfterTheFirstImpulse) 
             cCountry* current = game_->controller.GetCurrentCountry();
             if (PlayersTurn() && !current->finishedTurn && ended < 4) {
                 CloseTopDialogs(-1);
-                gEndTurnRequested = true;
+                game_->EndHumanTurn();
                 ++ended;
             }
             return false;
