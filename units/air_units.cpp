@@ -512,15 +512,34 @@ bool HoldsWord(const std::wstring& text, const std::wstring& word) { return Find
 
 // The text with each whole mention of the names put out of reach (longest first), and the way back.
 struct sHeldNames {
-    std::vector<std::pair<std::wstring, std::wstring>> held;  // marker, name
-    void Hold(std::wstring& text, std::vector<std::wstring> names) {
-        std::sort(names.begin(), names.end(), [](const auto& a, const auto& b) { return a.size() > b.size(); });
-        for (const std::wstring& name : names) {
-            // A private-use character never stands in a name of the game's files.
-            std::wstring marker = std::wstring(1, wchar_t(0xE000)) + std::to_wstring(held.size()) + wchar_t(0xE001);
+    std::vector<std::pair<std::wstring, std::wstring>> held;  // marker, name or text put in
+    size_t names = 0;                                         // the first entries are names held
+    std::wstring NextMarker() const {
+        // A private-use character never stands in a name of the game's files; its number is one too: a digit
+        // of it would be a mention of a unit named "1".
+        std::wstring marker(1, wchar_t(0xE000));
+        for (wchar_t digit : std::to_wstring(held.size())) marker += wchar_t(0xE010 + (digit - L'0'));
+        return marker + wchar_t(0xE001);
+    }
+    void Hold(std::wstring& text, std::vector<std::wstring> longer) {
+        std::sort(longer.begin(), longer.end(), [](const auto& a, const auto& b) { return a.size() > b.size(); });
+        for (const std::wstring& name : longer) {
+            std::wstring marker = NextMarker();
             ReplaceMentions(text, name, marker);
             held.emplace_back(std::move(marker), name);
         }
+        names = held.size();
+    }
+    // A form of the name as the held text reads it: "Tirpitz (Battleship, Tirpitz Group, Borvia)" holds the fleet.
+    std::wstring Form(std::wstring form) const {
+        for (size_t i = 0; i < names; ++i) ReplaceMentions(form, held[i].second, held[i].first);
+        return form;
+    }
+    // What a mention becomes, out of reach of the later forms until the text is restored.
+    std::wstring Put(const std::wstring& text) {
+        std::wstring marker = NextMarker();
+        held.emplace_back(marker, text);
+        return marker;
     }
     void Restore(std::wstring& text) const {
         for (auto entry = held.rbegin(); entry != held.rend(); ++entry)
@@ -531,6 +550,19 @@ struct sHeldNames {
     }
 };
 
+// The names of the world's countries, sea zones and ports that hold `name` as a word.
+std::vector<std::wstring> ClashesOf(cUnitWorld& world, const std::wstring& name) {
+    std::vector<std::wstring> clashes;
+    if (name.empty()) return clashes;
+    for (const auto& country : world.Countries())
+        if (country && HoldsWord(country->name, name)) clashes.push_back(country->name);
+    // A ship or fleet named like the port or the sea zone a strike aims at.
+    if (const cSeaGraph* graph = world.NavalGraph())
+        for (int id = 1; id <= graph->NodeCount(); ++id)
+            if (HoldsWord(graph->Node(id).name, name)) clashes.push_back(graph->Node(id).name);
+    return clashes;
+}
+
 }  // namespace
 
 sUnitAsSeen sUnitAsSeen::Of(cUnitWorld& world, const cUnit& unit) {
@@ -538,12 +570,8 @@ sUnitAsSeen sUnitAsSeen::Of(cUnitWorld& world, const cUnit& unit) {
     if (const auto* ship = dynamic_cast<const cJednostkaMorska*>(&unit); ship && ship->fleet) seen.fleet = ship->fleet->GetName();
     for (const auto& country : world.Countries()) {
         if (country && CountrySeesUnit(world, country->id, unit)) seen.seenBy.push_back(country->id);
-        if (country && !seen.name.empty() && HoldsWord(country->name, seen.name)) seen.clashes.push_back(country->name);
     }
-    // A ship named like the port or the sea zone a strike aims at.
-    if (const cSeaGraph* graph = world.NavalGraph(); graph && !seen.name.empty())
-        for (int id = 1; id <= graph->NodeCount(); ++id)
-            if (HoldsWord(graph->Node(id).name, seen.name)) seen.clashes.push_back(graph->Node(id).name);
+    seen.clashes = ClashesOf(world, seen.name);
     return seen;
 }
 
@@ -558,6 +586,7 @@ sUnitAsSeen sUnitAsSeen::Of(cUnitWorld& world, const cFleet& fleet) {
             break;
         }
     }
+    seen.clashes = ClashesOf(world, seen.name);
     return seen;
 }
 
@@ -576,17 +605,21 @@ std::wstring sUnitAsSeen::StoryFor(int reader, std::wstring story, bool alone, c
         for (const std::wstring& other : *names)
             if (other.size() > name.size() && HoldsWord(other, name)) longer.push_back(other);
     held.Hold(story, longer);
+    // A form replaced where the held text still names the unit in it (not where a longer held name swallowed it).
+    const auto replace = [&](const std::wstring& form, const std::wstring& with) {
+        const std::wstring seenForm = held.Form(form);
+        if (HoldsWord(story, seenForm) && HoldsWord(seenForm, name)) ReplaceMentions(story, seenForm, held.Put(with));
+    };
     // The longest forms first: each holds the name alone.
-    if (!fleet.empty())
-        ReplaceMentions(story, name + L" (" + type + L", " + fleet + L", " + country + L")", withCountry);
-    ReplaceMentions(story, type + L" " + name + L"\n   (" + fleet + L", " + country + L")", withCountry);
-    ReplaceMentions(story, KeyText("report_the") + L" " + type + L" " + name, withCountry);  // "the fleet <name>"
-    ReplaceMentions(story, type + L" " + name, unseen);
-    ReplaceMentions(story, name + L" (" + country + L")", withCountry);
+    if (!fleet.empty()) replace(name + L" (" + type + L", " + fleet + L", " + country + L")", withCountry);
+    replace(type + L" " + name + L"\n   (" + fleet + L", " + country + L")", withCountry);
+    replace(KeyText("report_the") + L" " + type + L" " + name, withCountry);  // "the fleet <name>"
+    replace(type + L" " + name, unseen);
+    replace(name + L" (" + country + L")", withCountry);
     // The name alone: not where it is the very name of a place, a country or another unit the text names.
     const bool namesOther = std::any_of(clashes.begin(), clashes.end(), [&](const auto& c) { return c == name; }) ||
                             std::any_of(kept.begin(), kept.end(), [&](const auto& c) { return c == name; });
-    if (alone && !namesOther) ReplaceMentions(story, name, withCountry);
+    if (alone && !namesOther) replace(name, withCountry);
     held.Restore(story);
     return story;
 }

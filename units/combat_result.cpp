@@ -3,6 +3,8 @@
 
 #include <algorithm>
 
+#include "framework/string_texts.h"
+
 #include "kit/poison.h"
 
 void sCombatResult::Clear() {
@@ -47,6 +49,11 @@ std::wstring sCombatResult::StoryFor(int reader, std::wstring story) const {
         for (const sUnitAsSeen& other : named)
             for (const std::wstring* name : {&other.name, &other.fleet, &other.country})
                 if (!name->empty() && *name != unit.name) kept.push_back(*name);
+        // What an earlier unit's mentions became: "Battleship" is not looked for in "an unseen Battleship".
+        for (const sUnitAsSeen& other : named) {
+            kept.push_back(FormatKey("report_unit_unseen", other.type, other.country));
+            kept.push_back(FormatKey("report_unseen_kind", other.type));
+        }
         story = unit.StoryFor(reader, std::move(story), !shared, kept);
     }
     return story;
