@@ -360,6 +360,18 @@ struct sParkedWingGame : sStrikeGame {
         wing->spottedLevel = 5;
         return wing;
     }
+    // The sea zone "North Sea" (node 1) on the water hex (5, 2), beside Lille at (4, 2).
+    void NorthSeaBesideLille() {
+        City(4, 2, 20.0f)->SetName(L"Lille");
+        sWezelGrafuMorz zone;
+        zone.id = 1;
+        zone.type = SEA_NODE_ZONE;
+        zone.name = L"North Sea";
+        game->seaGraph.Nodes().push_back(zone);
+        sHex& water = game->map->GetHex(5, 2);
+        water.terrain = TERRAIN_WATER;
+        water.seaNode = 1;
+    }
     std::vector<const sReport*> ReportsOf(int country) const {
         std::vector<const sReport*> found;
         for (const sReport& report : game->reportLog.Reports())
@@ -474,17 +486,10 @@ TEST(HexStrike, ReportsUnderTheFogNameOnlyWhatTheReaderSeesAndTheTargetAimedAt) 
         sParkedWingGame g;
         g->controller.viewingCountry = g->countries.ById(c.bomberSeen ? 2 : 1);
         sHex& land = g->map->GetHex(4, 2);
-        g.City(4, 2, 20.0f)->SetName(L"Lille");
         cFleet* fleet = nullptr;
-        if (c.sea) {
-            sWezelGrafuMorz zone;
-            zone.id = 1;
-            zone.type = SEA_NODE_ZONE;
-            zone.name = L"North Sea";
-            g->seaGraph.Nodes().push_back(zone);
-            sHex& water = g->map->GetHex(5, 2);
-            water.terrain = TERRAIN_WATER;
-            water.seaNode = 1;
+        if (!c.sea) g.City(4, 2, 20.0f)->SetName(L"Lille");
+        else {
+            g.NorthSeaBesideLille();
             fleet = new cFleet;
             fleet->id = 1;
             fleet->owner = 2;
@@ -602,16 +607,9 @@ TEST(HexStrike, TheCombatResultBoxNamesOnlyWhatItsReaderSawAndTheTarget) {
             g->relations.SetWar(b, a, true);
         }
         g->controller.viewingCountry = g->countries.ById(1);
-        g.City(4, 2, 20.0f)->SetName(L"Lille");
+        g.NorthSeaBesideLille();
         g->map->GetHex(4, 2).controller = 1;
-        sWezelGrafuMorz zone;
-        zone.id = 1;
-        zone.type = SEA_NODE_ZONE;
-        zone.name = L"North Sea";
-        g->seaGraph.Nodes().push_back(zone);
         sHex& water = g->map->GetHex(5, 2);
-        water.terrain = TERRAIN_WATER;
-        water.seaNode = 1;
         int nextId = 11;
         auto fleetOf = [&](int owner, const wchar_t* name, std::initializer_list<std::pair<const wchar_t*, int>> ships,
                            int type = kBattleship) {
